@@ -1,0 +1,37 @@
+#include "StandInHost/Objects/Object.h"
+
+namespace StandIn
+{
+const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper)
+{
+    const auto* Own = dynamic_cast<const Object*>(&Wrapper);
+    return Own ? Own->GetRecord().get() : nullptr;
+}
+
+bool Object::Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const
+{
+    return Other && Equals(*Other);
+}
+
+bool Object::Equals(const Quorify::IQCW_UObject& Other) const
+{
+    const EngineObject* OtherRecord = RecordOf(Other);
+    return OtherRecord && OtherRecord->Id == Record->Id;
+}
+
+bool Object::IsLessThan(const Quorify::IQCW_UObject& Other) const
+{
+    const EngineObject* OtherRecord = RecordOf(Other);
+    return OtherRecord && Record->Id < OtherRecord->Id;
+}
+
+std::shared_ptr<const Quorify::IQCW_UObject> Object::AsSharedConst() const
+{
+    return std::static_pointer_cast<const Quorify::IQCW_UObject>(shared_from_this());
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> Object::AsShared()
+{
+    return std::static_pointer_cast<Quorify::IQCW_UObject>(shared_from_this());
+}
+} // namespace StandIn

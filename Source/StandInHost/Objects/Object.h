@@ -1,0 +1,32 @@
+#pragma once
+
+#include "StandInHost/Objects/EngineObject.h"
+
+#include "Host/QCW_Objects.h"
+
+namespace StandIn
+{
+// Base of every stand-in object wrapper: identity and order come from the record it wraps,
+// never from the wrapper's address.
+class Object : public virtual Quorify::IQCW_UObject, public std::enable_shared_from_this<Object>
+{
+public:
+    explicit Object(std::shared_ptr<EngineObject> InRecord) : Record(std::move(InRecord)) {}
+
+    const std::shared_ptr<EngineObject>& GetRecord() const { return Record; }
+
+    std::wstring GetName() const override { return Record->Name; }
+    std::wstring GetPathName() const override { return Record->PathName(); }
+    bool Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const override;
+    bool Equals(const Quorify::IQCW_UObject& Other) const override;
+    bool IsLessThan(const Quorify::IQCW_UObject& Other) const override;
+    std::shared_ptr<const Quorify::IQCW_UObject> AsSharedConst() const override;
+    std::shared_ptr<Quorify::IQCW_UObject> AsShared() override;
+
+private:
+    std::shared_ptr<EngineObject> Record;
+};
+
+// The record behind any wrapper of this host, or null for a foreign wrapper.
+const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper);
+} // namespace StandIn

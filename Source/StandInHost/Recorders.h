@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+struct LogLine
+{
+    int32_t Category = 0;
+    int32_t Level = 0;
+    std::wstring Message;
+    std::wstring SourceFile;
+    int32_t Line = 0;
+};
+
+struct DialogRecord
+{
+    int32_t Category = 0;
+    int32_t Buttons = 0;
+    std::wstring Message;
+    std::wstring Title;
+    int32_t Answer = 0;
+};
+
+// Everything that happened to one progress task, in order: "Initialize", "MakeDialog",
+// "Frame:<text>", "Finish".
+struct ProgressRecord
+{
+    int32_t Steps = 0;
+    std::wstring FirstMessage;
+    bool bShowDialog = false;
+    std::vector<std::wstring> Events;
+};
+
+// Scripted answers for message dialogs; when none is left the answer is DefaultAnswer.
+struct DialogScript
+{
+    std::deque<int32_t> Answers;
+    int32_t DefaultAnswer = 0;
+
+    int32_t Next()
+    {
+        if (Answers.empty())
+        {
+            return DefaultAnswer;
+        }
+        const int32_t Answer = Answers.front();
+        Answers.pop_front();
+        return Answer;
+    }
+};
+} // namespace StandIn

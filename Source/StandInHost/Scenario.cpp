@@ -1,0 +1,17 @@
+#include "StandInHost/Scenario.h"
+
+#include "StandInHost/StandInEngine.h"
+
+namespace StandIn
+{
+Scenario::Scenario(const std::string& ProjectName) : Project(ProjectName)
+{
+    Previous = Engine::Get().CurrentScenario();
+    Engine::Get().SetScenario(this);
+}
+
+Scenario::~Scenario()
+{
+    Engine::Get().SetScenario(Previous);
+}
+} // namespace StandIn

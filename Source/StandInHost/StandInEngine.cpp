@@ -1,0 +1,110 @@
+#include "StandInHost/StandInEngine.h"
+
+#include "StandInHost/ProgressTask.h"
+#include "StandInHost/Scenario.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+namespace StandIn
+{
+Engine& Engine::Get()
+{
+    // Never destroyed: the module's globals are released at unload, after this would be.
+    static Engine* Instance = new Engine();
+    return *Instance;
+}
+
+void* Engine::Malloc(uint64_t Size, uint32_t Alignment)
+{
+    ++Allocator.MallocCalls;
+    Allocator.LastMallocSize = Size;
+    Allocator.LastMallocAlignment = Alignment;
+    uint32_t Minimum = Allocator.MinMallocAlignment.load();
+    while (Alignment < Minimum && !Allocator.MinMallocAlignment.compare_exchange_weak(Minimum, Alignment))
+    {
+    }
+    void* Block = nullptr;
+    const std::size_t Align = Alignment < sizeof(void*) ? sizeof(void*) : Alignment;
+    if (posix_memalign(&Block, Align, Size == 0 ? 1 : Size) != 0)
+    {
+        return nullptr;
+    }
+    return Block;
+}
+
+void Engine::Free(void* Block)
+{
+    ++Allocator.FreeCalls;
+    if (Block != nullptr && Block == Allocator.TrackedBlock.load())
+    {
+        ++Allocator.TrackedFreeCalls;
+    }
+    std::free(Block);
+}
+
+void* Engine::Realloc(void* Block, uint64_t Size, uint32_t Alignment)
+{
+    ++Allocator.ReallocCalls;
+    if (Block == nullptr)
+    {
+        return Malloc(Size, Alignment);
+    }
+    if (Alignment <= alignof(std::max_align_t))
+    {
+        return std::realloc(Block, Size);
+    }
+    void* Moved = nullptr;
+    if (posix_memalign(&Moved, Alignment, Size) != 0)
+    {
+        return nullptr;
+    }
+    const std::size_t Old = malloc_usable_size(Block);
+    std::memcpy(Moved, Block, Old < Size ? Old : Size);
+    std::free(Block);
+    return Moved;
+}
+
+void Engine::Log(int32_t Category, int32_t Level, const std::wstring& Message, const std::wstring& SourceFile,
+                 int32_t Line)
+{
+    if (Current != nullptr)
+    {
+        Current->Logs.push_back(LogLine{Category, Level, Message, SourceFile, Line});
+    }
+}
+
+int32_t Engine::ShowMessageDialog(int32_t Category, int32_t Buttons, const std::wstring& Message,
+                                  const std::wstring& Title)
+{
+    if (Current == nullptr)
+    {
+        return 0;
+    }
+    const int32_t Answer = Current->DialogAnswers.Next();
+    Current->Dialogs.push_back(DialogRecord{Category, Buttons, Message, Title, Answer});
+    return Answer;
+}
+
+std::shared_ptr<Quorify::IQCW_ProgressTask> Engine::CreateProgressTask(int32_t Steps, const std::wstring& Message,
+                                                                       bool bShowDialog)
+{
+    std::shared_ptr<ProgressRecord> Record = std::make_shared<ProgressRecord>();
+    Record->Steps = Steps;
+    Record->FirstMessage = Message;
+    Record->bShowDialog = bShowDialog;
+    if (Current != nullptr)
+    {
+        Current->ProgressTasks.push_back(Record);
+    }
+    return std::make_shared<ProgressTask>(Record);
+}
+
+std::shared_ptr<Quorify::IQCW_OstrelEngine> Engine::GetSharedEngine()
+{
+    // The engine lives for the whole process: the handle owns nothing.
+    return std::shared_ptr<Quorify::IQCW_OstrelEngine>(this, [](Quorify::IQCW_OstrelEngine*) {});
+}
+} // namespace StandIn

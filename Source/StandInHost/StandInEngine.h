@@ -1,0 +1,58 @@
+#pragma once
+
+#include "StandInHost/Recorders.h"
+
+#include "Host/IQCW_OstrelEngine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace StandIn
+{
+class Scenario;
+
+// Calls the stand-in's allocator has seen. Blocks come from posix_memalign and are released
+// with free, so the allocator accepts any malloc block, also ones it did not hand out.
+struct AllocatorCounters
+{
+    std::atomic<uint64_t> MallocCalls{0};
+    std::atomic<uint64_t> FreeCalls{0};
+    std::atomic<uint64_t> ReallocCalls{0};
+    std::atomic<uint64_t> LastMallocSize{0};
+    std::atomic<uint32_t> LastMallocAlignment{0};
+    std::atomic<uint32_t> MinMallocAlignment{UINT32_MAX};
+    // When set, FreeCalls of exactly this block are counted in TrackedFreeCalls.
+    std::atomic<void*> TrackedBlock{nullptr};
+    std::atomic<uint64_t> TrackedFreeCalls{0};
+};
+
+// The process-lifetime engine given to the module. It forwards host work to the current
+// Scenario (one per test); without one it records nothing and answers defaults.
+class Engine final : public Quorify::IQCW_OstrelEngine
+{
+public:
+    static Engine& Get();
+
+    AllocatorCounters& Counters() { return Allocator; }
+    Scenario* CurrentScenario() const { return Current; }
+    void SetScenario(Scenario* InScenario) { Current = InScenario; }
+
+    void* Malloc(uint64_t Size, uint32_t Alignment) override;
+    void Free(void* Block) override;
+    void* Realloc(void* Block, uint64_t Size, uint32_t Alignment) override;
+    void Log(int32_t Category, int32_t Level, const std::wstring& Message, const std::wstring& SourceFile,
+             int32_t Line) override;
+    int32_t ShowMessageDialog(int32_t Category, int32_t Buttons, const std::wstring& Message,
+                              const std::wstring& Title) override;
+    std::shared_ptr<Quorify::IQCW_ProgressTask> CreateProgressTask(int32_t Steps, const std::wstring& Message,
+                                                                   bool bShowDialog) override;
+    std::shared_ptr<Quorify::IQCW_OstrelEngine> GetSharedEngine() override;
+
+private:
+    Engine() = default;
+
+    AllocatorCounters Allocator;
+    Scenario* Current = nullptr;
+};
+} // namespace StandIn
