@@ -26,6 +26,14 @@ void* Engine::Malloc(uint64_t Size, uint32_t Alignment)
     while (Alignment < Minimum && !Allocator.MinMallocAlignment.compare_exchange_weak(Minimum, Alignment))
     {
     }
+    for (uint64_t Failing = Allocator.FailingMallocs.load();
+         Failing != 0 && Size >= Allocator.FailingMallocMinimumSize.load();)
+    {
+        if (Allocator.FailingMallocs.compare_exchange_weak(Failing, Failing - 1))
+        {
+            return nullptr;
+        }
+    }
     void* Block = nullptr;
     const std::size_t Align = Alignment < sizeof(void*) ? sizeof(void*) : Alignment;
     if (posix_memalign(&Block, Align, Size == 0 ? 1 : Size) != 0)

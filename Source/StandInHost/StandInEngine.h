@@ -25,6 +25,10 @@ struct AllocatorCounters
     // When set, FreeCalls of exactly this block are counted in TrackedFreeCalls.
     std::atomic<void*> TrackedBlock{nullptr};
     std::atomic<uint64_t> TrackedFreeCalls{0};
+    // While non-zero, each Malloc of at least FailingMallocMinimumSize bytes fails (returns
+    // null) and counts it down.
+    std::atomic<uint64_t> FailingMallocs{0};
+    std::atomic<uint64_t> FailingMallocMinimumSize{0};
 };
 
 // The process-lifetime engine given to the module. It forwards host work to the current

@@ -12,11 +12,14 @@ namespace Quorify
 {
 class IQCW_UObject;
 
-// One configuration (ini) reference to a referenced type found in class defaults.
+// One configuration (ini) reference to a referenced type found in class defaults: the
+// configuration file's base name ("Default" and the configuration name for a default
+// configuration), the path name of the class whose default object holds the value, and the
+// property's name.
 struct IniReference
 {
-    std::wstring ConfigFileName;
-    std::wstring ClassPathName;
+    std::wstring IniName;
+    std::wstring ClassPath;
     std::wstring PropertyName;
 };
 

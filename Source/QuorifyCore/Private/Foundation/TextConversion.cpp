@@ -128,4 +128,9 @@ std::wstring Utf8ToWide(const std::string& Text)
     }
     return Out;
 }
+
+std::string WideToAnsi(const std::wstring& Text)
+{
+    return WideToUtf8(Text.substr(0, Text.find(L'\0')));
+}
 } // namespace Quorify
