@@ -1,9 +1,12 @@
 #pragma once
 
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Recorders.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace StandIn
@@ -23,6 +26,10 @@ public:
     std::vector<DialogRecord> Dialogs;
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
+    // The engine objects of the test (built with StandIn::Builder).
+    ObjectRegistry Objects;
+    // Metadata keys the engine renames (old key to new key); every other key stays.
+    std::map<std::wstring, std::wstring> MetaDataKeyRedirects;
 
 private:
     Scenario* Previous = nullptr;

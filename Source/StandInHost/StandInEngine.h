@@ -54,6 +54,10 @@ public:
                                                                    bool bShowDialog) override;
     std::shared_ptr<Quorify::IQCW_OstrelEngine> GetSharedEngine() override;
 
+    // Metadata (StandInEngine_MetaData.cpp).
+    Quorify::FMetaDataMap GetMetaDataMap(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
+    std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
+
 private:
     Engine() = default;
 

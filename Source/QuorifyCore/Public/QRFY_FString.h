@@ -103,6 +103,9 @@ public:
     // searched again. An empty From changes nothing.
     void ReplaceInline(const wchar_t* From, const wchar_t* To, int32_t SearchCase);
     QRFY_FString Replace(const wchar_t* From, const wchar_t* To, int32_t SearchCase) const;
+    // Escapes the string for a C++ string literal: backslash, newline, carriage return, tab, double quote and
+    // single quote become their backslash forms.
+    void ReplaceCharsWithEscapesInline();
     // Appends a path element, first adding "/" unless the string ends with "/" or "\".
     void PathAppend(const wchar_t* Text);
     void PathAppend(const QRFY_FString& Text);

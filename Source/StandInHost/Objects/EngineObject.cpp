@@ -14,13 +14,24 @@ std::wstring EngineObject::PathName() const
     return Outer->PathName() + Separator + Name;
 }
 
-std::shared_ptr<EngineObject> MakeEngineObject(std::wstring Name, std::shared_ptr<EngineObject> Outer)
+const EngineObject& EngineObject::Outermost() const
+{
+    const EngineObject* Current = this;
+    while (Current->Outer)
+    {
+        Current = Current->Outer.get();
+    }
+    return *Current;
+}
+
+uint64_t NextObjectId()
 {
     static std::atomic<uint64_t> NextId{1};
-    auto Object = std::make_shared<EngineObject>();
-    Object->Id = NextId++;
-    Object->Name = std::move(Name);
-    Object->Outer = std::move(Outer);
-    return Object;
+    return NextId++;
+}
+
+std::shared_ptr<EngineObject> MakeEngineObject(std::wstring Name, std::shared_ptr<EngineObject> Outer)
+{
+    return MakeRecord<EngineObject>(std::move(Name), std::move(Outer));
 }
 } // namespace StandIn

@@ -1,0 +1,281 @@
+#include "Contexts/ContextHelpers.h"
+
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "QuorifyCoreExceptions.h"
+
+#include <set>
+#include <string>
+
+namespace Quorify
+{
+namespace
+{
+const wchar_t* const InvalidIdentifierBase = L"__INVALID_CPP_IDENTIFIER__";
+// Property flag of deprecated members.
+constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
+
+// Words that cannot name a member or type.
+bool IsReservedWord(const std::wstring& Text)
+{
+    static const std::set<std::wstring> Keywords{L"void",     L"bool",     L"true",     L"false",
+                                                 L"char",     L"wchar_t",  L"char8_t",  L"char16_t",
+                                                 L"char32_t", L"int",      L"short",    L"long",
+                                                 L"signed",   L"unsigned", L"float",    L"double"};
+    return Keywords.contains(Text);
+}
+
+// Name followed by "_DUPLICATE_" and the counter, which then advances.
+QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
+{
+    return QRFY_FString::Printf(L"%ls_DUPLICATE_%llu", *Name, GUniqueNameCounter++);
+}
+
+void FirstLetterToLowerCase(std::wstring& Text)
+{
+    if (!Text.empty() && Text[0] >= L'A' && Text[0] <= L'Z')
+    {
+        Text[0] = static_cast<wchar_t>(Text[0] - L'A' + L'a');
+    }
+}
+
+// The characters of Name that may stand in a C++ identifier, in their order.
+QRFY_FString FilterIdentifierChars(const QRFY_FString& Name)
+{
+    std::wstring Filtered;
+    for (const wchar_t Character : Name.GetData())
+    {
+        if (ContextHelpers::IsValidCppIdentifierChar(Character))
+        {
+            Filtered.push_back(Character);
+        }
+    }
+    return QRFY_FString(std::move(Filtered));
+}
+
+// True when a registered identifier equals Candidate, or differs from it only in the case of its first letter.
+bool ClashesWithRegisteredName(const std::wstring& Candidate)
+{
+    std::wstring LowerCaseCandidate = Candidate;
+    FirstLetterToLowerCase(LowerCaseCandidate);
+    for (const auto& Entry : GUniqueNameCache)
+    {
+        if (Entry.second == Candidate)
+        {
+            return true;
+        }
+        std::wstring LowerCaseVariable = Entry.second;
+        FirstLetterToLowerCase(LowerCaseVariable);
+        if (LowerCaseVariable == LowerCaseCandidate)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when some ancestor of Owner (not Owner itself) has a property of that name.
+bool IsNameOfParentProperty(const IQCW_UStruct& Owner, const std::wstring& Name)
+{
+    for (std::shared_ptr<IQCW_UStruct> Current = Owner.GetSuperStruct(); Current; Current = Current->GetSuperStruct())
+    {
+        if (Current->FindPropertyByName(Name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveTrailingPf(QRFY_FString& Name)
+{
+    if (Name.EndsWith(L"__pf", ESearchCase::IgnoreCase))
+    {
+        Name.LeftChopInline(4);
+    }
+}
+
+// "%s%s" of the struct's type prefix and its name; a host without a prefix text gives the name alone.
+QRFY_FString PrefixedName(const IQCW_UStruct& Struct)
+{
+    const wchar_t* Prefix = Struct.GetPrefixCPP();
+    return QRFY_FString::Printf(L"%s%s", Prefix ? Prefix : L"", Struct.GetName().c_str());
+}
+} // namespace
+
+bool ContextHelpers::IsValidCppIdentifierChar(wchar_t Character)
+{
+    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'a' && Character <= L'z') || Character == L'_';
+}
+
+QRFY_FString ContextHelpers::MakeDuplicateName(const QRFY_FString& Name)
+{
+    return FormatInvalidVariableName(Name);
+}
+
+void ContextHelpers::ResetUniqueNames()
+{
+    GUniqueNameCounter = 0;
+    GUniqueNameCache.clear();
+}
+
+QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool Deprecated, const wchar_t* Prefix,
+                                                       int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner)
+{
+    if (Name.IsEmpty())
+    {
+        return FormatInvalidVariableName(InvalidIdentifierBase);
+    }
+
+    // One host name yields one identifier per pass, whatever else is asked.
+    if (const auto Cached = GUniqueNameCache.find(Name.GetData()); Cached != GUniqueNameCache.end())
+    {
+        return QRFY_FString(Cached->second);
+    }
+
+    QRFY_FString Ret = FilterIdentifierChars(Name);
+
+    // A function parameter named like a property of a parent of its class would hide it: it becomes a numbered
+    // duplicate of its filtered name, registered whatever SkipRegistration says.
+    if (Owner && IsNameOfParentProperty(*Owner, Name.GetData()))
+    {
+        QRFY_FString Duplicate = FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidIdentifierBase) : Ret);
+        GUniqueNameCache[Name.GetData()] = Duplicate.GetData();
+        return Duplicate;
+    }
+
+    if (Ret.IsEmpty())
+    {
+        Ret = FormatInvalidVariableName(InvalidIdentifierBase);
+    }
+    else
+    {
+        if (Prefix != nullptr)
+        {
+            Ret.InsertAt(0, Prefix);
+        }
+        if (Deprecated)
+        {
+            Ret.Append(L"_DEPRECATED");
+        }
+        if (IsReservedWord(Ret.GetData()))
+        {
+            Ret = FormatInvalidVariableName(InvalidIdentifierBase);
+        }
+    }
+
+    if (SkipRegistration == 0)
+    {
+        // Each clash adds another suffix; the scan repeats until the candidate is free.
+        while (ClashesWithRegisteredName(Ret.GetData()))
+        {
+            Ret = FormatInvalidVariableName(Ret);
+        }
+        GUniqueNameCache[Name.GetData()] = Ret.GetData();
+    }
+    return Ret;
+}
+
+QRFY_FString ContextHelpers::GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration,
+                                              std::shared_ptr<IQCW_UStruct> Owner)
+{
+    QRFY_FString VarName = EnsureUniqueCppIdentifier(Name, Deprecated, nullptr, SkipRegistration, std::move(Owner));
+    RemoveTrailingPf(VarName);
+    // The cache keeps the text without this underscore, so the same host name always ends up the same.
+    if (!VarName.IsEmpty() && VarName[0] >= L'0' && VarName[0] <= L'9')
+    {
+        VarName.InsertAt(0, L"_");
+    }
+    return VarName;
+}
+
+QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, int32_t SkipRegistration,
+                                                bool ForceGeneration)
+{
+    const std::shared_ptr<IQCW_UStruct> Owner = Property.GetOwnerStruct();
+
+    // Parameters are checked against the properties of the parents of the class that declares the function.
+    std::shared_ptr<IQCW_UStruct> FunctionOwner;
+    if (IsA<IQCW_UFunction>(Owner.get()))
+    {
+        FunctionOwner = std::dynamic_pointer_cast<IQCW_UStruct>(Owner->GetOuter());
+    }
+
+    const bool Generate = Owner && (IsA<IQCW_UBlueprintGeneratedClass>(Owner.get()) || !Owner->IsNative() ||
+                                    ForceGeneration || FunctionOwner);
+    if (!Generate)
+    {
+        return QRFY_FString(Property.GetNameCPP());
+    }
+
+    QRFY_FString PropertyName(Property.GetName());
+    if (IsA<IQCW_UUserDefinedStruct>(Owner.get()))
+    {
+        ChopGuidInline(PropertyName);
+    }
+    return GetCppIdentifier(PropertyName, Property.HasAnyPropertyFlags(DeprecatedPropertyFlag), SkipRegistration,
+                            FunctionOwner);
+}
+
+QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object, int32_t SkipRegistration,
+                                            bool InterfacePrefixI)
+{
+    if (!Object)
+    {
+        ReportAndThrow<StructConversionContextException>(L"Name generation was passed a null object");
+    }
+
+    QRFY_FString CppName;
+    const std::shared_ptr<IQCW_UClass> AsClass = std::dynamic_pointer_cast<IQCW_UClass>(Object);
+    const std::shared_ptr<IQCW_UScriptStruct> AsScriptStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Object);
+    if (AsClass || AsScriptStruct)
+    {
+        if (AsClass && AsClass->IsInterface())
+        {
+            if (!AsClass->IsChildOfInterface())
+            {
+                ReportAndThrow<StructConversionContextException>(
+                    L"Name generation was passed an interface that is not a proper child");
+            }
+            // Interfaces keep their host name: the "I" and "U" types must match each other exactly.
+            CppName = QRFY_FString::Printf(L"%s%s", InterfacePrefixI ? L"I" : L"U", AsClass->GetName().c_str());
+        }
+        else
+        {
+            const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
+            if (!AsStruct)
+            {
+                ReportAndThrow<StructConversionContextException>(
+                    L"Name generation was passed a struct that is not a proper child");
+            }
+            if (AsStruct->IsNative())
+            {
+                CppName = PrefixedName(*AsStruct);
+            }
+            else
+            {
+                CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
+                                                    SkipRegistration, nullptr);
+            }
+        }
+    }
+    else if (IsA<IQCW_UUserDefinedEnum>(Object.get()))
+    {
+        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr);
+    }
+    else if (Object->IsNative())
+    {
+        CppName = QRFY_FString(Object->GetName());
+    }
+    else
+    {
+        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, nullptr, SkipRegistration, nullptr);
+    }
+
+    RemoveTrailingPf(CppName);
+    return CppName;
+}
+} // namespace Quorify

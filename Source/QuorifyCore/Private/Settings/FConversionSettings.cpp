@@ -1,0 +1,41 @@
+#include "FConversionSettings.h"
+
+#include "QRFY_FString.h"
+#include "Settings/QuorifyCoreSettings.h"
+#include "StringUtilities.h"
+
+namespace Quorify
+{
+bool FConversionSettings::IsDirectoryInAnyModule() const
+{
+    QRFY_FString Path(OutputDirectory);
+    Path.PathAppend(OutputFileName.c_str());
+    QRFY_FString ModuleName;
+    QRFY_FString ModulePath;
+    // PENDING: module lookup
+    (void)ModulePath;
+    return !ModuleName.IsEmpty();
+}
+
+void FConversionSettings::PopulateFromClassName(const std::wstring& ClassName)
+{
+    TypePrefix = StringUtilities::Left(ClassName, 1);
+    QRFY_FString StringName(StringUtilities::RightChop(ClassName, 1));
+    RemoveFirstMatchingPrefix(StringName, GetCoreSettings()->GetNamePrefixesToRemove());
+    TypeName = StringName.GetData();
+    OutputFileName = TypeName;
+}
+
+std::wstring FConversionSettings::GetFullFilePath(bool Source) const
+{
+    return OutputDirectory + L"/" + OutputFileName + (Source ? L".cpp" : L".h");
+}
+
+void FConversionSettings::SaveDefaults()
+{
+    DefaultOutputDirectory = OutputDirectory;
+    DefaultOutputFileName = OutputFileName;
+    DefaultTypeName = TypeName;
+    DefaultTypePrefix = TypePrefix;
+}
+} // namespace Quorify

@@ -1,0 +1,226 @@
+#pragma once
+
+// A concise way for a test to set up the engine objects it needs, reading like the scene:
+//
+//     StandIn::Builder Build(Scenario);
+//     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+//     Door.Property(StandIn::EPropertyKind::Float, L"Health").Flags(0x5).Default(L"100.000000");
+//     Door.Function(L"Open").Flags(0x4020400).Param(StandIn::EPropertyKind::Bool, L"bFast");
+//
+// Every object lands in the scenario's registry. Each Get() hands out a new wrapper, as the editor would.
+
+#include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/Packages.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace StandIn
+{
+class Scenario;
+class ObjectRegistry;
+class ClassRef;
+class StructRef;
+class EnumRef;
+class FunctionRef;
+
+class PackageRef
+{
+public:
+    PackageRef(ObjectRegistry& InRegistry, std::shared_ptr<PackageRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    std::shared_ptr<Quorify::IQCW_UPackage> Get() const;
+    const std::shared_ptr<PackageRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<PackageRecord> Data;
+};
+
+class PropertyRef
+{
+public:
+    PropertyRef(ObjectRegistry& InRegistry, std::shared_ptr<PropertyRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    // Adds property flags.
+    PropertyRef& Flags(uint64_t Flags);
+    PropertyRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
+    // The value as the engine exports it as text.
+    PropertyRef& Default(const std::wstring& Text);
+    // Replicated with a notify function (adds the flags the editor sets for it).
+    PropertyRef& RepNotify(const std::wstring& FunctionName);
+    // What the type names: the referenced class (object, weak, soft and interface references), the enum (byte,
+    // enum), the struct, or the signature (delegates).
+    PropertyRef& Of(const ClassRef& Class);
+    PropertyRef& Of(const EnumRef& Enum);
+    PropertyRef& Of(const StructRef& Struct);
+    PropertyRef& Of(const FunctionRef& Signature);
+    // The class a class reference (hard or soft) is limited to.
+    PropertyRef& MetaClass(const ClassRef& Class);
+    // The element of an array or set, the key of a map.
+    PropertyRef Element(EPropertyKind Kind);
+    // The value of a map.
+    PropertyRef Value(EPropertyKind Kind);
+
+    std::shared_ptr<Quorify::IQCW_FProperty> Get() const { return WrapProperty(Data); }
+    const std::shared_ptr<PropertyRecord>& Record() const { return Data; }
+
+private:
+    PropertyRef Inner(EPropertyKind Kind, const wchar_t* Suffix, std::shared_ptr<PropertyRecord> PropertyRecord::*Slot);
+
+    ObjectRegistry* Registry;
+    std::shared_ptr<PropertyRecord> Data;
+};
+
+class FunctionRef
+{
+public:
+    FunctionRef(ObjectRegistry& InRegistry, std::shared_ptr<FunctionRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    // Adds function flags.
+    FunctionRef& Flags(uint32_t Flags);
+    FunctionRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
+    // A parameter (property flag 0x80).
+    PropertyRef Param(EPropertyKind Kind, const std::wstring& Name);
+    // The return value, "ReturnValue" (property flags 0x80 and 0x400).
+    PropertyRef Return(EPropertyKind Kind);
+
+    std::shared_ptr<Quorify::IQCW_UFunction> Get() const;
+    const std::shared_ptr<FunctionRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<FunctionRecord> Data;
+};
+
+class ClassRef
+{
+public:
+    ClassRef(ObjectRegistry& InRegistry, std::shared_ptr<ClassRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    ClassRef& Super(const ClassRef& Parent);
+    // Adds class flags (0x4000 interface; native classes report 0x80 by themselves).
+    ClassRef& Flags(uint32_t Flags);
+    ClassRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
+    // The C++ prefix of this class and, unless they set their own, its descendants.
+    ClassRef& Prefix(const std::wstring& Prefix);
+    ClassRef& Native(bool bNative);
+    PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);
+    FunctionRef Function(const std::wstring& Name);
+    // A component node of the class's construction script (Blueprint classes); Parent names the node it is
+    // attached to, empty for a root node.
+    ClassRef& Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
+                        const std::wstring& Parent = std::wstring());
+
+    std::shared_ptr<Quorify::IQCW_UClass> Get() const;
+    const std::shared_ptr<ClassRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<ClassRecord> Data;
+};
+
+class StructRef
+{
+public:
+    StructRef(ObjectRegistry& InRegistry, std::shared_ptr<ScriptStructRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    StructRef& Super(const StructRef& Parent);
+    StructRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
+    StructRef& Prefix(const std::wstring& Prefix);
+    StructRef& Native(bool bNative);
+    // A member. Members of user-defined structs get the editor's decorated name ("Health_0_<GUID>"); the name
+    // given here stays their authored name.
+    PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);
+
+    std::shared_ptr<Quorify::IQCW_UScriptStruct> Get() const;
+    const std::shared_ptr<ScriptStructRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<ScriptStructRecord> Data;
+};
+
+class EnumRef
+{
+public:
+    EnumRef(ObjectRegistry& InRegistry, std::shared_ptr<EnumRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    // An enumerator with the next value (one above the largest so far).
+    EnumRef& Entry(const std::wstring& Name, const std::wstring& DisplayName = std::wstring());
+    EnumRef& Entry(const std::wstring& Name, int64_t Value, const std::wstring& DisplayName = std::wstring());
+    EnumRef& CppForm(uint8_t Form);
+    EnumRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
+
+    std::shared_ptr<Quorify::IQCW_UEnum> Get() const;
+    const std::shared_ptr<EnumRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<EnumRecord> Data;
+};
+
+class Builder
+{
+public:
+    explicit Builder(Scenario& InScenario);
+    explicit Builder(ObjectRegistry& InRegistry);
+
+    // The engine's own classes, made on first use: "Object" (prefix U), "Actor" (prefix A), "ActorComponent" and
+    // "SceneComponent" (component classes), "Interface" (the root of interfaces) and "Class" (the class of
+    // classes, which class references point at).
+    ClassRef Object();
+    ClassRef Actor();
+    ClassRef ActorComponent();
+    ClassRef SceneComponent();
+    ClassRef InterfaceBase();
+    ClassRef ClassClass();
+
+    // The package at that path, made on first use ("/Game/Doors/BP_Door", "/Script/Engine").
+    PackageRef Package(const std::wstring& Path);
+
+    // A class of the C++ code of Module ("/Script/<Module>").
+    ClassRef NativeClass(const std::wstring& Name, const ClassRef& Super, const std::wstring& Module = L"Game");
+    // The class a Blueprint generates ("BP_Door_C"), by default in "/Game/<name without _C>".
+    ClassRef BlueprintClass(const std::wstring& Name, const ClassRef& Parent);
+    ClassRef BlueprintClass(const std::wstring& Name, const ClassRef& Parent, const PackageRef& Package);
+    // An interface class (flag 0x4000) deriving from the engine's interface root.
+    ClassRef NativeInterface(const std::wstring& Name, const std::wstring& Module = L"Game");
+    ClassRef BlueprintInterface(const std::wstring& Name);
+    StructRef NativeStruct(const std::wstring& Name, const std::wstring& Module = L"Game");
+    StructRef UserStruct(const std::wstring& Name);
+    StructRef UserStruct(const std::wstring& Name, const PackageRef& Package);
+    EnumRef NativeEnum(const std::wstring& Name, const std::wstring& Module = L"Game");
+    EnumRef UserEnum(const std::wstring& Name);
+    EnumRef UserEnum(const std::wstring& Name, const PackageRef& Package);
+
+private:
+    // The engine class made earlier under that name, or a new native class made by Make.
+    template <typename Make>
+    ClassRef EngineClass(const std::wstring& Module, const std::wstring& Name, Make&& MakeClass);
+    ClassRef NewClass(const std::wstring& Name, const PackageRef& Package, bool bNative);
+
+    ObjectRegistry& Registry;
+};
+} // namespace StandIn

@@ -1,0 +1,151 @@
+#include "StandInHost/Objects/Types.h"
+
+#include "StandInHost/Objects/ConstructionScripts.h"
+#include "StandInHost/Objects/Properties.h"
+
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
+namespace StandIn
+{
+const wchar_t* StructRecord::EffectivePrefix() const
+{
+    for (const StructRecord* Current = this; Current; Current = Current->Super.get())
+    {
+        if (!Current->PrefixCPP.empty())
+        {
+            return Current->PrefixCPP.c_str();
+        }
+    }
+    return DefaultPrefix();
+}
+
+std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& PropertyName) const
+{
+    for (const StructRecord* Current = this; Current; Current = Current->Super.get())
+    {
+        for (const std::shared_ptr<PropertyRecord>& Property : Current->Properties)
+        {
+            if (NamesEqual(Property->Name, PropertyName))
+            {
+                return Property;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool ClassRecord::IsChildOf(const EngineObject& Other) const
+{
+    for (const StructRecord* Current = this; Current; Current = Current->Super.get())
+    {
+        if (Current->Id == Other.Id)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+template <typename Predicate>
+bool AnyClassInChain(const ClassRecord& Class, Predicate Accepts)
+{
+    for (const StructRecord* Current = &Class; Current; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        if (AsClass != nullptr && Accepts(*AsClass))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool ClassRecord::DerivesFromInterfaceRoot() const
+{
+    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bInterfaceRoot; });
+}
+
+bool ClassRecord::DerivesFromComponentRoot() const
+{
+    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bComponentRoot; });
+}
+
+std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const
+{
+    for (const StructRecord* Current = this; Current; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        if (AsClass == nullptr)
+        {
+            break;
+        }
+        for (const std::weak_ptr<FunctionRecord>& Function : AsClass->Functions)
+        {
+            std::shared_ptr<FunctionRecord> Locked = Function.lock();
+            if (Locked && NamesEqual(Locked->Name, FunctionName))
+            {
+                return Locked;
+            }
+        }
+        if (!IncludeSuper)
+        {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> ClassRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
+{
+    if (bBlueprintGenerated)
+    {
+        return std::make_shared<BlueprintGeneratedClass>(Self);
+    }
+    return std::make_shared<Class>(Self);
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> FunctionRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
+{
+    return std::make_shared<Function>(Self);
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> ScriptStructRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
+{
+    if (bUserDefined)
+    {
+        return std::make_shared<UserDefinedStruct>(Self);
+    }
+    return std::make_shared<ScriptStruct>(Self);
+}
+
+void AppendFunctionNames(const ClassRecord& Class, Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames)
+{
+    for (const std::weak_ptr<FunctionRecord>& Function : Class.Functions)
+    {
+        if (const std::shared_ptr<FunctionRecord> Locked = Function.lock())
+        {
+            OutNames.Add(Quorify::QRFY_FString(Locked->Name));
+        }
+    }
+}
+
+std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> BlueprintGeneratedClass::GetSimpleConstructionScript() const
+{
+    return WrapAs<Quorify::IQCW_USimpleConstructionScript>(ClassData().ConstructionScript);
+}
+
+bool Function::HasAllFunctionFlags(Quorify::EFunctionFlags Flags) const
+{
+    const auto Mask = static_cast<uint32_t>(Flags);
+    return (RecordAs<FunctionRecord>().FunctionFlags & Mask) == Mask;
+}
+
+bool Function::HasAnyFunctionFlags(Quorify::EFunctionFlags Flags) const
+{
+    return (RecordAs<FunctionRecord>().FunctionFlags & static_cast<uint32_t>(Flags)) != 0;
+}
+} // namespace StandIn

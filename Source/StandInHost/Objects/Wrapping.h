@@ -1,0 +1,95 @@
+#pragma once
+
+// Wrappers over the stand-in's records. Every host operation that returns an object hands out a new wrapper
+// (Wrap), so the core sees several wrapper objects per engine object, as with the editor; identity comes from the
+// record. The mixins below model what every object and every field has; the concrete wrappers of each family
+// (Objects/Types.h, Objects/Enums.h, ...) derive from them over the StandIn::Default* classes.
+
+#include "StandInHost/Defaults/DefaultObjects.h"
+#include "StandInHost/Objects/EngineObject.h"
+
+#include <memory>
+#include <string>
+
+namespace StandIn
+{
+// A new wrapper for the record, or empty for an empty record.
+std::shared_ptr<Quorify::IQCW_UObject> Wrap(const std::shared_ptr<EngineObject>& Record);
+
+// A new wrapper for the record as interface I, or empty when the object is not of that kind.
+template <typename I>
+std::shared_ptr<I> WrapAs(const std::shared_ptr<EngineObject>& Record)
+{
+    return std::dynamic_pointer_cast<I>(Wrap(Record));
+}
+
+template <typename I, typename R>
+std::shared_ptr<I> WrapAs(const std::weak_ptr<R>& Record)
+{
+    return WrapAs<I>(std::static_pointer_cast<EngineObject>(Record.lock()));
+}
+
+// The outermost record above Record (Record itself when it has no outer).
+std::shared_ptr<EngineObject> OutermostOf(const std::shared_ptr<EngineObject>& Record);
+
+// The typed record behind a wrapper of this host, or null.
+template <typename R>
+const R* TypedRecordOf(const Quorify::IQCW_UObject& Wrapper)
+{
+    return dynamic_cast<const R*>(RecordOf(Wrapper));
+}
+
+// Text equality as the engine's names compare: ignoring case.
+bool NamesEqual(const std::wstring& Left, const std::wstring& Right);
+
+// What every object models: outer, package, flags and nativeness.
+template <typename Base>
+class ObjectWrapper : public Base
+{
+public:
+    using Base::Base;
+
+    std::shared_ptr<Quorify::IQCW_UObject> GetOuter() const override { return Wrap(this->GetRecord()->Outer); }
+    std::shared_ptr<Quorify::IQCW_UPackage> GetPackage() const override
+    {
+        return WrapAs<Quorify::IQCW_UPackage>(OutermostOf(this->GetRecord()));
+    }
+    int32_t GetFlags() const override { return this->GetRecord()->Flags; }
+    bool HasAnyFlags(int32_t Mask) const override { return (this->GetRecord()->Flags & Mask) != 0; }
+    bool IsNative() const override { return this->GetRecord()->bNative; }
+
+protected:
+    template <typename R>
+    const R& RecordAs() const
+    {
+        return static_cast<const R&>(*this->GetRecord());
+    }
+};
+
+// What every type and member with metadata models: its metadata and the class it belongs to.
+template <typename Base>
+class FieldWrapper : public ObjectWrapper<Base>
+{
+public:
+    using ObjectWrapper<Base>::ObjectWrapper;
+
+    bool HasMetaData(const std::wstring& Key) const override { return this->GetRecord()->MetaData.contains(Key); }
+    std::wstring GetMetaData(const std::wstring& Key) const override
+    {
+        const auto Found = this->GetRecord()->MetaData.find(Key);
+        return Found == this->GetRecord()->MetaData.end() ? std::wstring() : Found->second;
+    }
+    // As the engine reads flags from metadata: the text "true" in any case.
+    bool GetBoolMetaData(const std::wstring& Key) const override { return NamesEqual(GetMetaData(Key), L"true"); }
+    std::shared_ptr<Quorify::IQCW_UClass> GetOwnerClass() const override;
+};
+
+// The nearest class at or above Record in its outer chain, or empty.
+std::shared_ptr<Quorify::IQCW_UClass> OwnerClassOf(const std::shared_ptr<EngineObject>& Record);
+
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_UClass> FieldWrapper<Base>::GetOwnerClass() const
+{
+    return OwnerClassOf(this->GetRecord());
+}
+} // namespace StandIn

@@ -1,0 +1,237 @@
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+
+#include "QuorifyCoreExceptions.h"
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class ContextHelpersIdentifiers : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
+        ContextHelpers::ResetUniqueNames();
+    }
+
+    static std::wstring Unique(const wchar_t* Name, bool Deprecated = false, const wchar_t* Prefix = nullptr,
+                               int32_t SkipRegistration = 0)
+    {
+        return ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(Name), Deprecated, Prefix, SkipRegistration,
+                                                         nullptr)
+            .GetData();
+    }
+
+    static std::wstring ErrorOf(const std::function<void()>& Body)
+    {
+        try
+        {
+            Body();
+        }
+        catch (const StructConversionContextException& Error)
+        {
+            return Error.ToResults().Message;
+        }
+        return L"(no StructConversionContextException)";
+    }
+
+    StandIn::Scenario Scenario;
+    StandIn::Builder Build{Scenario};
+};
+} // namespace
+
+TEST_F(ContextHelpersIdentifiers, SequenceRepeatsAfterEachReset)
+{
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> Sequence{
+        {L"My Var", L"MyVar"},
+        {L"My-Var", L"MyVar_DUPLICATE_0"},
+        {L"int", L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1"},
+        {L"speed", L"speed"},
+        {L"Speed", L"Speed_DUPLICATE_2"},
+        {L"MyVar_DUPLICATE_3", L"MyVar_DUPLICATE_3"},
+        {L"MyVar", L"MyVar_DUPLICATE_3_DUPLICATE_4"},
+    };
+    for (int Pass = 0; Pass < 3; ++Pass)
+    {
+        for (const auto& [Name, Expected] : Sequence)
+        {
+            EXPECT_EQ(Unique(Name), Expected) << "pass " << Pass << ": " << testing::PrintToString(std::wstring(Name));
+        }
+        ContextHelpers::ResetUniqueNames();
+        EXPECT_TRUE(GUniqueNameCache.empty());
+        EXPECT_EQ(GUniqueNameCounter, 0u);
+    }
+}
+
+TEST_F(ContextHelpersIdentifiers, ClashAfterSuffixStacksAnotherSuffix)
+{
+    EXPECT_EQ(Unique(L"Door"), L"Door");
+    EXPECT_EQ(Unique(L"Door_DUPLICATE_1"), L"Door_DUPLICATE_1");
+    // "Door!" filters to "Door" and takes 0; "Door?" takes 1, which is taken, so it stacks 2.
+    EXPECT_EQ(Unique(L"Door!"), L"Door_DUPLICATE_0");
+    EXPECT_EQ(Unique(L"Door?"), L"Door_DUPLICATE_1_DUPLICATE_2");
+}
+
+TEST_F(ContextHelpersIdentifiers, EmptyAndUnusableNames)
+{
+    EXPECT_EQ(Unique(L""), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_0");
+    EXPECT_EQ(Unique(L""), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1");
+    EXPECT_TRUE(GUniqueNameCache.empty()) << "an empty name is never cached";
+
+    EXPECT_EQ(Unique(L"   "), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_2");
+    EXPECT_EQ(Unique(L"\u00e9\u00e8"), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_3");
+    EXPECT_EQ(Unique(L"   "), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_2") << "cached under the name";
+    EXPECT_EQ(GUniqueNameCounter, 4u);
+}
+
+TEST_F(ContextHelpersIdentifiers, KeywordsPrefixesAndDeprecation)
+{
+    EXPECT_EQ(Unique(L"double"), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_0");
+    EXPECT_EQ(Unique(L"Double"), L"Double");
+    EXPECT_EQ(Unique(L"int", false, L"E"), L"Eint");
+    EXPECT_EQ(Unique(L"Speed", true), L"Speed_DEPRECATED");
+    EXPECT_EQ(Unique(L"Caf\u00e9 Table", false, L"F"), L"FCafTable");
+    EXPECT_EQ(Unique(L"char16_t"), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1");
+    EXPECT_EQ(Unique(L"Int"), L"Int") << "keywords compare case-sensitively";
+}
+
+TEST_F(ContextHelpersIdentifiers, CacheHitIgnoresOtherArgumentsAndKeepsTheCounter)
+{
+    EXPECT_EQ(Unique(L"Open Door"), L"OpenDoor");
+    EXPECT_EQ(Unique(L"Open-Door"), L"OpenDoor_DUPLICATE_0");
+    EXPECT_EQ(GUniqueNameCounter, 1u);
+    EXPECT_EQ(Unique(L"Open-Door", true, L"U", 1), L"OpenDoor_DUPLICATE_0");
+    EXPECT_EQ(Unique(L"Open Door", true, L"A", 0), L"OpenDoor");
+    EXPECT_EQ(GUniqueNameCounter, 1u);
+}
+
+TEST_F(ContextHelpersIdentifiers, SkippedRegistrationNeitherScansNorStores)
+{
+    EXPECT_EQ(Unique(L"Red"), L"Red");
+    EXPECT_EQ(Unique(L"Red!", false, nullptr, 1), L"Red");
+    EXPECT_EQ(Unique(L"Red!", false, nullptr, 1), L"Red");
+    EXPECT_FALSE(GUniqueNameCache.contains(L"Red!"));
+    EXPECT_EQ(GUniqueNameCounter, 0u);
+}
+
+TEST_F(ContextHelpersIdentifiers, GetCppIdentifierTrimsPfAndGuardsLeadingDigits)
+{
+    const auto Identifier = [](const wchar_t* Name) {
+        return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr).GetData();
+    };
+    EXPECT_EQ(Identifier(L"3DModel"), L"_3DModel");
+    EXPECT_EQ(GUniqueNameCache.at(L"3DModel"), L"3DModel") << "the cache keeps the text without the underscore";
+    EXPECT_EQ(Identifier(L"3DModel"), L"_3DModel");
+    EXPECT_EQ(Identifier(L"Thing__PF"), L"Thing");
+    EXPECT_EQ(Identifier(L"__pf"), L"");
+}
+
+TEST_F(ContextHelpersIdentifiers, ParameterNamedLikeAParentPropertyBecomesAFilteredDuplicate)
+{
+    StandIn::ClassRef Base = Build.BlueprintClass(L"BP_Vehicle_C", Build.Actor());
+    Base.Property(EPropertyKind::Float, L"Max Speed");
+    StandIn::ClassRef Car = Build.BlueprintClass(L"BP_Car_C", Base);
+    Car.Property(EPropertyKind::Int, L"Gears");
+    StandIn::FunctionRef Drive = Car.Function(L"Drive");
+    StandIn::PropertyRef MaxSpeed = Drive.Param(EPropertyKind::Float, L"Max Speed");
+    StandIn::PropertyRef Gears = Drive.Param(EPropertyKind::Int, L"Gears");
+
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*MaxSpeed.Get(), 1, false).GetData(), L"MaxSpeed_DUPLICATE_0");
+    EXPECT_EQ(GUniqueNameCache.at(L"Max Speed"), L"MaxSpeed_DUPLICATE_0") << "stored even without registration";
+    // The class's own properties are not searched.
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Gears.Get(), 0, false).GetData(), L"Gears");
+}
+
+TEST_F(ContextHelpersIdentifiers, PropertyNamesAreGeneratedOnlyWhereNeeded)
+{
+    StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
+    NativeDoor.Property(EPropertyKind::Float, L"Old Health").Flags(0x20000000);
+    NativeDoor.Property(EPropertyKind::Float, L"Width");
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", NativeDoor);
+    Door.Property(EPropertyKind::Float, L"Hinge Angle");
+    Door.Property(EPropertyKind::Float, L"Speed").Flags(0x20000000);
+    StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
+    Stats.Property(EPropertyKind::Int, L"Hit Points");
+    const auto Name = [](const StandIn::PropertyRef& Property, bool Force = false) {
+        return ContextHelpers::GetCppPropertyName(*Property.Get(), 0, Force).GetData();
+    };
+
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, NativeDoor.Record()->Properties[0])),
+              L"Old Health_DEPRECATED")
+        << "a native member keeps the host's C++ name";
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, NativeDoor.Record()->Properties[1]), true), L"Width");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Door.Record()->Properties[0])), L"HingeAngle");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Door.Record()->Properties[1])), L"Speed_DEPRECATED");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Stats.Record()->Properties[0])), L"HitPoints");
+
+    const auto Loose = StandIn::WrapProperty(StandIn::MakePropertyRecord(EPropertyKind::Int, L"No Owner"));
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Loose, 0, true).GetData(), L"No Owner");
+}
+
+TEST_F(ContextHelpersIdentifiers, TypeNames)
+{
+    const auto TypeName = [](std::shared_ptr<IQCW_UObject> Object, bool InterfaceI = false) {
+        return ContextHelpers::GetCppTypeName(std::move(Object), 0, InterfaceI).GetData();
+    };
+    StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
+    EXPECT_EQ(TypeName(NativeDoor.Get()), L"ADoor");
+    EXPECT_EQ(TypeName(Build.BlueprintClass(L"BP_Door_C", NativeDoor).Get()), L"ABP_Door_C");
+    EXPECT_EQ(TypeName(Build.BlueprintClass(L"BP_Gate__pf", Build.Object()).Get()), L"UBP_Gate");
+    EXPECT_EQ(TypeName(Build.UserStruct(L"S_Stats").Get()), L"FS_Stats");
+    EXPECT_EQ(TypeName(Build.NativeStruct(L"Vector").Get()), L"FVector");
+    EXPECT_EQ(TypeName(Build.UserEnum(L"Colors").Get()), L"EColors");
+    EXPECT_EQ(TypeName(Build.UserEnum(L"EState").Get()), L"EEState");
+    EXPECT_EQ(TypeName(Build.NativeEnum(L"ECollisionChannel").Get()), L"ECollisionChannel");
+    EXPECT_EQ(TypeName(NativeDoor.Function(L"Open").Get()), L"Open");
+    EXPECT_EQ(TypeName(Build.BlueprintClass(L"BP_Wall_C", NativeDoor).Function(L"Close Door").Get()), L"CloseDoor");
+
+    const std::wstring Before = std::to_wstring(GUniqueNameCounter);
+    StandIn::ClassRef Iface = Build.BlueprintInterface(L"MyIface");
+    EXPECT_EQ(TypeName(Iface.Get(), true), L"IMyIface");
+    EXPECT_EQ(TypeName(Iface.Get(), false), L"UMyIface");
+    EXPECT_EQ(TypeName(Build.BlueprintInterface(L"My Iface").Get(), true), L"IMy Iface") << "interfaces are not filtered";
+    EXPECT_EQ(std::to_wstring(GUniqueNameCounter), Before);
+    EXPECT_FALSE(GUniqueNameCache.contains(L"MyIface"));
+}
+
+TEST_F(ContextHelpersIdentifiers, TypeNameErrors)
+{
+    EXPECT_EQ(ErrorOf([] { ContextHelpers::GetCppTypeName(nullptr, 0, false); }),
+              L"Name generation was passed a null object");
+    StandIn::ClassRef Stray = Build.NativeClass(L"Stray", Build.Object()).Flags(0x4000);
+    EXPECT_EQ(ErrorOf([&] { ContextHelpers::GetCppTypeName(Stray.Get(), 0, true); }),
+              L"Name generation was passed an interface that is not a proper child");
+    EXPECT_TRUE(GUniqueNameCache.empty());
+}
+
+TEST_F(ContextHelpersIdentifiers, DuplicateNamesShareTheCounter)
+{
+    EXPECT_EQ(ContextHelpers::MakeDuplicateName(QRFY_FString(L"Mesh")).GetData(), L"Mesh_DUPLICATE_0");
+    EXPECT_EQ(Unique(L"My-Var"), L"MyVar");
+    EXPECT_EQ(Unique(L"My Var"), L"MyVar_DUPLICATE_1");
+    EXPECT_EQ(ContextHelpers::MakeDuplicateName(QRFY_FString(L"Mesh")).GetData(), L"Mesh_DUPLICATE_2");
+}
+
+TEST_F(ContextHelpersIdentifiers, ValidIdentifierCharacters)
+{
+    for (const wchar_t Character : std::wstring(L"09AZaz_"))
+    {
+        EXPECT_TRUE(ContextHelpers::IsValidCppIdentifierChar(Character)) << int(Character);
+    }
+    for (const wchar_t Character : std::wstring(L" -/:@[`{\u00e9\u0416$"))
+    {
+        EXPECT_FALSE(ContextHelpers::IsValidCppIdentifierChar(Character)) << int(Character);
+    }
+}

@@ -1,0 +1,195 @@
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class StandInBuilder : public testing::Test
+{
+protected:
+    StandIn::Scenario Scenario;
+    StandIn::Builder Build{Scenario};
+};
+} // namespace
+
+TEST_F(StandInBuilder, EveryGetIsANewWrapperOfTheSameObject)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    const std::shared_ptr<IQCW_UClass> First = Door.Get();
+    const std::shared_ptr<IQCW_UClass> Second = Door.Get();
+    EXPECT_NE(First.get(), Second.get());
+    EXPECT_TRUE(First == Second);
+    EXPECT_FALSE(First == Build.Actor().Get());
+
+    std::set<std::shared_ptr<IQCW_UClass>> Keys{First, Second, Build.Actor().Get(), Build.Actor().Get()};
+    EXPECT_EQ(Keys.size(), 2u);
+    EXPECT_TRUE(Door.Get()->GetSuperClass() == Build.Actor().Get());
+    EXPECT_TRUE(Build.Actor().Record() == Build.Actor().Record()) << "engine classes are made once";
+
+    const auto Health = Door.Property(EPropertyKind::Float, L"Health");
+    std::set<std::shared_ptr<const IQCW_FField>> Fields{Health.Get(), Health.Get()};
+    EXPECT_EQ(Fields.size(), 1u) << "property wrappers order by the property";
+}
+
+TEST_F(StandInBuilder, ClassesModelChainPrefixFlagsAndPaths)
+{
+    StandIn::ClassRef Door = Build.NativeClass(L"Door", Build.Actor()).Meta(L"BlueprintType", L"true");
+    StandIn::ClassRef Gate = Build.BlueprintClass(L"BP_Gate_C", Door);
+    const std::shared_ptr<IQCW_UClass> Class = Gate.Get();
+
+    EXPECT_EQ(std::wstring(Class->GetPrefixCPP()), L"A");
+    EXPECT_EQ(std::wstring(Build.Object().Get()->GetPrefixCPP()), L"U");
+    EXPECT_EQ(std::wstring(Build.NativeStruct(L"Vector").Get()->GetPrefixCPP()), L"F");
+    EXPECT_FALSE(Class->IsNative());
+    EXPECT_TRUE(Door.Get()->IsNative());
+    EXPECT_TRUE(Door.Get()->HasAnyClassFlags(0x80));
+    EXPECT_FALSE(Class->HasAnyClassFlags(0x80));
+    EXPECT_TRUE(IsA<IQCW_UBlueprintGeneratedClass>(Class.get()));
+    EXPECT_FALSE(IsA<IQCW_UBlueprintGeneratedClass>(Door.Get().get()));
+    EXPECT_TRUE(Class->IsChildOf(Build.Actor().Get()));
+    EXPECT_FALSE(Build.Actor().Get()->IsChildOf(Class));
+    EXPECT_EQ(Class->GetPathName(), L"/Game/BP_Gate.BP_Gate_C");
+    EXPECT_EQ(Door.Get()->GetPathName(), L"/Script/Game.Door");
+    EXPECT_TRUE(Door.Get()->GetBoolMetaData(L"BlueprintType"));
+
+    StandIn::ClassRef Usable = Build.NativeInterface(L"Usable");
+    EXPECT_TRUE(Usable.Get()->IsInterface());
+    EXPECT_TRUE(Usable.Get()->IsChildOfInterface());
+    EXPECT_FALSE(Build.NativeClass(L"Odd", Build.Object()).Flags(0x4000).Get()->IsChildOfInterface());
+    EXPECT_TRUE(Build.SceneComponent().Get()->TestForPropertySpecifiers());
+    EXPECT_FALSE(Build.Actor().Get()->TestForPropertySpecifiers());
+}
+
+TEST_F(StandInBuilder, MembersAreFoundLikeTheEngineFindsThem)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    Door.Property(EPropertyKind::Float, L"Health").Flags(0x5).Default(L"100.000000").Meta(L"Category", L"Door");
+    StandIn::ClassRef Gate = Build.BlueprintClass(L"BP_Gate_C", Door);
+    StandIn::FunctionRef Open = Gate.Function(L"Open").Flags(0x4000000);
+    Open.Param(EPropertyKind::Bool, L"bFast");
+    Open.Return(EPropertyKind::Int);
+
+    const std::shared_ptr<IQCW_FProperty> Health = Gate.Get()->FindPropertyByName(L"health");
+    ASSERT_TRUE(Health);
+    EXPECT_EQ(Health->GetName(), L"Health");
+    EXPECT_TRUE(Health->GetOwnerStruct() == Door.Get());
+    EXPECT_EQ(Health->GetPropertyFlags(), 0x5u);
+    std::wstring Exported;
+    Health->ExportText_InContainer(Exported, nullptr, 0);
+    EXPECT_EQ(Exported, L"100.000000");
+    EXPECT_EQ(Health->GetMetaDataMap(), (FMetaDataMap{{L"Category", L"Door"}}));
+    EXPECT_TRUE(std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Health->AsShared())->IsFloatingPoint());
+
+    const std::shared_ptr<IQCW_UFunction> Function = Gate.Get()->FindFunctionByName(L"open", 0);
+    ASSERT_TRUE(Function);
+    EXPECT_EQ(Function->GetFunctionFlags(), 0x4000000u);
+    EXPECT_TRUE(Function->GetOuter() == Gate.Get());
+    EXPECT_TRUE(Function->GetOwnerClass() == Gate.Get());
+    EXPECT_TRUE(Function->FindPropertyByName(L"bFast")->HasAnyPropertyFlags(0x80));
+    EXPECT_TRUE(Function->FindPropertyByName(L"ReturnValue")->HasAllPropertyFlags(0x480));
+    EXPECT_FALSE(Door.Get()->FindFunctionByName(L"Open", 1));
+}
+
+TEST_F(StandInBuilder, UserStructMembersCarryTheEditorsDecoratedNames)
+{
+    StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
+    Stats.Property(EPropertyKind::Int, L"Hit Points");
+    Stats.Property(EPropertyKind::Float, L"Speed");
+    const std::shared_ptr<IQCW_UScriptStruct> Struct = Stats.Get();
+    EXPECT_TRUE(IsA<IQCW_UUserDefinedStruct>(Struct.get()));
+
+    const auto& Members = Stats.Record()->Properties;
+    ASSERT_EQ(Members.size(), 2u);
+    const std::shared_ptr<IQCW_FProperty> Speed = StandIn::WrapProperty(Members[1]);
+    EXPECT_TRUE(Speed->GetName().starts_with(L"Speed_1_"));
+    EXPECT_EQ(Speed->GetName().size(), std::wstring(L"Speed_1_").size() + 32);
+    EXPECT_EQ(Speed->GetAuthoredName(), L"Speed");
+    EXPECT_TRUE(Struct->FindPropertyByName(Speed->GetName()));
+}
+
+TEST_F(StandInBuilder, EnumsEndWithTheEnginesMaxEntry)
+{
+    const std::shared_ptr<IQCW_UEnum> Colors =
+        Build.UserEnum(L"Colors").Entry(L"Red", L"Bright Red").Entry(L"Blue").Get();
+    ASSERT_EQ(Colors->NumEnums(), 3);
+    EXPECT_EQ(Colors->GetNameByIndex(0), L"Colors::Red");
+    EXPECT_EQ(Colors->GetAuthoredNameStringByIndex(0), L"Bright Red");
+    EXPECT_EQ(Colors->GetAuthoredNameStringByIndex(1), L"Blue");
+    EXPECT_EQ(Colors->GetNameByIndex(2), L"Colors::Colors_MAX");
+    EXPECT_EQ(Colors->GetValueByIndex(2), 2);
+    EXPECT_EQ(Colors->GetIndexByNameString(L"Colors::Blue", 0), 1);
+    EXPECT_EQ(Colors->GetIndexByNameString(L"Green", 0), -1);
+    EXPECT_EQ(Colors->GetNameStringByValue(1), L"Blue");
+    EXPECT_TRUE(IsA<IQCW_UUserDefinedEnum>(Colors.get()));
+
+    const std::shared_ptr<IQCW_UEnum> Native = Build.NativeEnum(L"ESide").CppForm(0).Entry(L"Left", 4).Get();
+    EXPECT_EQ(Native->GetNameByIndex(0), L"Left");
+    EXPECT_EQ(Native->GetValueByIndex(1), 5);
+    EXPECT_EQ(Native->GetCppForm(), 0);
+}
+
+TEST_F(StandInBuilder, PackagesKeepTheMetadataOfTheirObjects)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    Door.Meta(L"QuorifiedClass", L"/Script/Game.Door");
+    const std::shared_ptr<IQCW_UPackage> Package = Door.Get()->GetPackage();
+    ASSERT_TRUE(Package);
+    EXPECT_EQ(Package->GetName(), L"/Game/BP_Door");
+    const std::shared_ptr<IQCW_UMetaData> Store = Package->GetMetaData();
+    EXPECT_TRUE(Store == Package->GetMetaData());
+    EXPECT_EQ(Store->GetValue(Door.Get(), L"QuorifiedClass"), L"/Script/Game.Door");
+    EXPECT_EQ(Store->GetValue(Door.Get(), L"Missing"), L"");
+    EXPECT_EQ(Store->GetValue(Build.Actor().Get(), L"QuorifiedClass"), L"") << "another package's object";
+
+    Quorify::IQCW_OstrelEngine& Engine = StandIn::Engine::Get();
+    EXPECT_EQ(Engine.GetMetaDataMap(Door.Get()), (FMetaDataMap{{L"QuorifiedClass", L"/Script/Game.Door"}}));
+    EXPECT_EQ(Engine.NormalizeMetaDataKey(L"Category"), L"None");
+    Scenario.MetaDataKeyRedirects[L"OldKey"] = L"NewKey";
+    EXPECT_EQ(Engine.NormalizeMetaDataKey(L"OldKey"), L"NewKey");
+}
+
+TEST_F(StandInBuilder, PropertiesOfEveryKind)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
+    StandIn::FunctionRef Signature = Door.Function(L"OnOpened__DelegateSignature").Flags(0x100000);
+    StandIn::PropertyRef Map = Door.Property(EPropertyKind::Map, L"Scores");
+    Map.Element(EPropertyKind::Name);
+    Map.Value(EPropertyKind::Struct).Of(Stats);
+    StandIn::PropertyRef Array = Door.Property(EPropertyKind::Array, L"Hinges");
+    Array.Element(EPropertyKind::Class).MetaClass(Build.SceneComponent());
+    Door.Property(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature);
+    Door.Property(EPropertyKind::Str, L"Label").RepNotify(L"OnRep_Label");
+
+    const auto Scores = std::dynamic_pointer_cast<IQCW_FMapProperty>(Door.Get()->FindPropertyByName(L"Scores"));
+    ASSERT_TRUE(Scores);
+    EXPECT_TRUE(std::dynamic_pointer_cast<IQCW_FNameProperty>(Scores->GetKeyProp()));
+    const auto Value = std::dynamic_pointer_cast<IQCW_FStructProperty>(Scores->GetValueProp());
+    ASSERT_TRUE(Value);
+    EXPECT_TRUE(Value->GetStruct() == Stats.Get());
+    EXPECT_TRUE(Value->GetOwnerStruct() == Door.Get());
+
+    const auto Hinges = std::dynamic_pointer_cast<IQCW_FArrayProperty>(Door.Get()->FindPropertyByName(L"Hinges"));
+    const auto Element = std::dynamic_pointer_cast<IQCW_FClassProperty>(Hinges->GetInner());
+    ASSERT_TRUE(Element);
+    EXPECT_TRUE(Element->GetMetaClass() == Build.SceneComponent().Get());
+    EXPECT_TRUE(Element->GetPropertyClass() == Build.ClassClass().Get());
+
+    const auto OnOpened =
+        std::dynamic_pointer_cast<IQCW_FMulticastDelegateProperty>(Door.Get()->FindPropertyByName(L"OnOpened"));
+    EXPECT_TRUE(OnOpened->GetSignatureFunction() == Signature.Get());
+    const auto Label = Door.Get()->FindPropertyByName(L"Label");
+    EXPECT_EQ(Label->GetRepNotifyFunc(), L"OnRep_Label");
+    EXPECT_TRUE(Label->HasAllPropertyFlags(0x100000020));
+}
