@@ -54,7 +54,7 @@ public:
     std::shared_ptr<Quorify::IQCW_OstrelEngine> GetSharedEngine() override;
 
 private:
-    Engine() = default;
+    Engine();
 
     AllocatorCounters Allocator;
     Scenario* Current = nullptr;
