@@ -1,6 +1,12 @@
 #pragma once
 
 #include "Foundation/MinidumpPlatform.h"
+#include "Foundation/ModuleGlobals.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +44,13 @@ public:
     std::optional<uint64_t> ArchiveByteLimit;
     bool bFailCloseArchive = false;
     bool bFailReadDump = false;
+
+    void ResetSwitches()
+    {
+        DumpContent.reset();
+        bFailCreateDump = bFailWriteDump = bFailCreateArchive = bFailCloseArchive = bFailReadDump = false;
+        ArchiveByteLimit.reset();
+    }
 
     // Everything written into the dump file.
     std::string DumpBytes;
@@ -222,3 +235,49 @@ inline std::string NoiseBytes(std::size_t Size)
     }
     return Bytes;
 }
+
+inline std::wstring Wide(const std::filesystem::path& Path)
+{
+    return Quorify::Utf8ToWide(Path.string());
+}
+
+// 2024-03-09 17:45:38.
+inline std::tm FixedLocalTime()
+{
+    std::tm Time{};
+    Time.tm_year = 124;
+    Time.tm_mon = 2;
+    Time.tm_mday = 9;
+    Time.tm_hour = 17;
+    Time.tm_min = 45;
+    Time.tm_sec = 38;
+    return Time;
+}
+
+// A scenario that records dialogs and progress, with the engine handle set and the reporter's
+// files in the scenario's folder "Reports", where the module counts as installed too.
+class MinidumpReportTest : public ::testing::Test
+{
+protected:
+    MinidumpReportTest()
+    {
+        Quorify::GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
+        std::filesystem::create_directories(Folder);
+        Platform.LocalTime = FixedLocalTime();
+    }
+    ~MinidumpReportTest() override { Quorify::GSharedHostEngine.reset(); }
+
+    void ForgetRecords()
+    {
+        Scene.Dialogs.clear();
+        Scene.ProgressTasks.clear();
+        Platform.DumpBytes.clear();
+    }
+
+    StandIn::Scenario Scene;
+    const std::filesystem::path Folder = Scene.Project.Root() / "Reports";
+    TestMinidumpPlatform Platform{Folder};
+    const std::wstring Base = Wide(Folder / "report");
+    const std::wstring ArchivePath = Wide(Folder / "report.zip");
+    const std::wstring DumpPath = Wide(Folder / "report.dmp");
+};

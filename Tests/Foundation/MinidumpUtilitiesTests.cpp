@@ -1,9 +1,6 @@
 #include "Foundation/MinidumpUtilities.h"
-#include "Foundation/ModuleGlobals.h"
 #include "MinidumpTestSupport.h"
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
-#include "TextConversion.h"
+#include "StandInHost/Defaults/DefaultEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,61 +11,22 @@
 
 using namespace Quorify;
 
+// minizip keeps the central header it allocated for an entry whose local header cannot be
+// written (it frees it only when the entry is closed, and a failed entry is never open): a
+// known leak of the library on that failure path, which the leak checker is told about.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:zipOpenNewFileInZip4_64\n";
+}
+
 namespace
 {
 namespace fs = std::filesystem;
-
-std::wstring Wide(const fs::path& Path)
-{
-    return Utf8ToWide(Path.string());
-}
-
-std::tm FixedLocalTime()
-{
-    std::tm Time{};
-    Time.tm_year = 124; // 2024
-    Time.tm_mon = 2;    // March
-    Time.tm_mday = 9;
-    Time.tm_hour = 17;
-    Time.tm_min = 45;
-    Time.tm_sec = 38;
-    return Time;
-}
-
-const std::vector<std::wstring> NoProgress;
 
 std::vector<std::wstring> ProgressOfAFailedDump()
 {
     return {L"Initialize", L"MakeDialog", L"Frame:Capturing crash dump data...", L"Finish"};
 }
-
-// A scenario that records dialogs and progress, with the engine handle set and the reporter's
-// files in the scenario's folder "Reports", where the module counts as installed too.
-class MinidumpReportTest : public ::testing::Test
-{
-protected:
-    MinidumpReportTest()
-    {
-        GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
-        fs::create_directories(Folder);
-        Platform.LocalTime = FixedLocalTime();
-    }
-    ~MinidumpReportTest() override { GSharedHostEngine.reset(); }
-
-    void ForgetRecords()
-    {
-        Scene.Dialogs.clear();
-        Scene.ProgressTasks.clear();
-        Platform.DumpBytes.clear();
-    }
-
-    StandIn::Scenario Scene;
-    const fs::path Folder = Scene.Project.Root() / "Reports";
-    TestMinidumpPlatform Platform{Folder};
-    const std::wstring Base = Wide(Folder / "report");
-    const std::wstring ArchivePath = Wide(Folder / "report.zip");
-    const std::wstring DumpPath = Wide(Folder / "report.dmp");
-};
 
 TEST_F(MinidumpReportTest, ResolvesArchiveDumpAndEntryFromTheGivenPath)
 {
@@ -261,7 +219,7 @@ TEST_F(MinidumpReportTest, AnArchiveFailureLeavesTheRawDumpAndSaysSo)
         EXPECT_EQ(Scene.ProgressTasks[0]->Events.back(), L"Finish") << Each.Name;
 
         fs::remove(Folder / "report.dmp");
-        Platform = TestMinidumpPlatform::Settings{};
+        Platform.ResetSwitches();
     }
 }
 
@@ -287,7 +245,7 @@ TEST_F(MinidumpReportTest, ADumpThatCannotBeWrittenLeavesNothingAndShowsNothing)
         {
             EXPECT_EQ(Progress->Events, ProgressOfAFailedDump());
         }
-        Platform = TestMinidumpPlatform::Settings{};
+        Platform.ResetSwitches();
     }
 }
 
@@ -323,16 +281,9 @@ TEST_F(MinidumpReportTest, NothingHappensWhileNoEngineHandleIsSet)
 TEST_F(MinidumpReportTest, WithoutAProgressTaskTheReportStillGoesThrough)
 {
     // A host that creates no progress task.
-    class NoProgressEngine final : public IQCW_OstrelEngine
+    class NoProgressEngine final : public StandIn::DefaultEngine
     {
     public:
-        void* Malloc(uint64_t Size, uint32_t Alignment) override { return StandIn::Engine::Get().Malloc(Size, Alignment); }
-        void Free(void* Block) override { StandIn::Engine::Get().Free(Block); }
-        void* Realloc(void* Block, uint64_t Size, uint32_t Alignment) override
-        {
-            return StandIn::Engine::Get().Realloc(Block, Size, Alignment);
-        }
-        void Log(int32_t, int32_t, const std::wstring&, const std::wstring&, int32_t) override {}
         int32_t ShowMessageDialog(int32_t Category, int32_t Buttons, const std::wstring& Message,
                                   const std::wstring& Title) override
         {
@@ -342,7 +293,6 @@ TEST_F(MinidumpReportTest, WithoutAProgressTaskTheReportStillGoesThrough)
         {
             return nullptr;
         }
-        std::shared_ptr<IQCW_OstrelEngine> GetSharedEngine() override { return nullptr; }
     };
     GSharedHostEngine = std::make_shared<NoProgressEngine>();
 
