@@ -221,7 +221,7 @@ inline std::filesystem::perms PermissionsOf(const std::filesystem::path& Path)
     return std::filesystem::status(Path).permissions() & std::filesystem::perms::all;
 }
 
-// Bytes that deflate cannot shrink much, so the archive is written in several pieces.
+// Bytes that deflate cannot shrink much, so the archive is written in several chunks.
 inline std::string NoiseBytes(std::size_t Size)
 {
     std::string Bytes(Size, '\0');
