@@ -59,7 +59,7 @@ public:
     std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
 
 private:
-    Engine() = default;
+    Engine();
 
     AllocatorCounters Allocator;
     Scenario* Current = nullptr;
