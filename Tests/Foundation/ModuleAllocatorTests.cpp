@@ -97,6 +97,8 @@ TEST_F(ModuleAllocatorTest, ThrowingFormsNeverReturnNull)
             return nullptr;
         }
         std::shared_ptr<IQCW_OstrelEngine> GetSharedEngine() override { return nullptr; }
+        std::wstring GetProjectStorageDir() override { return {}; }
+        void NormalizeFilename(std::wstring*) override {}
     } NoMemory;
     EXPECT_THROW(Allocation::AllocatePlain(*Table, &NoMemory, 16), std::bad_alloc);
     EXPECT_THROW(Allocation::AllocateAligned(*Table, &NoMemory, 16, 64), std::bad_alloc);

@@ -34,6 +34,11 @@ public:
 
     // A shared handle to this engine wrapper.
     virtual std::shared_ptr<IQCW_OstrelEngine> GetSharedEngine() = 0;
+
+    // The project's storage folder (parent of the backup roots), ending with a separator.
+    virtual std::wstring GetProjectStorageDir() = 0;
+    // In place; equal files give equal text.
+    virtual void NormalizeFilename(std::wstring* InOutPath) = 0;
 };
 
 class IQCW_ProgressTask
