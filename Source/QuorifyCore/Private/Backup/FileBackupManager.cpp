@@ -1,6 +1,7 @@
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupFileSystem.h"
+#include "Backup/BackupLogLine.h"
 #include "Backup/BackupSessionFolders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -21,7 +22,7 @@ FileBackupManager::~FileBackupManager()
     // The session folder stays as it is: nothing is restored or committed here.
     if (SessionActive)
     {
-        Log(3, L"FileBackupManager destroyed with active session");
+        QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
     }
 }
 
@@ -58,7 +59,7 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     TotalBackupSize = 0;
     BackupEntries.clear();
     ModificationOrder = QRFY_TArray<QRFY_FString>();
-    Log(5, QRFY_FString::Printf(L"Backup session started: %s", *SessionDirectory));
+    QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backup session started: %s", *SessionDirectory));
     Result.Success = true;
     return Result;
 }
@@ -73,11 +74,11 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
         Result.Message = L"No active backup session";
         return Result;
     }
-    Log(5, L"Committing backup session");
+    QUORIFY_BACKUP_LOG(5, L"Committing backup session");
     if (bCleanup && HasFailedEntries())
     {
         // A failed restore must stay retryable: its copies are the only good versions left.
-        Log(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
                                     *SessionDirectory));
     }
     else if (bCleanup)
@@ -101,7 +102,7 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
         FileSystem->RemoveDirectoryTree(SessionDirectory);
     }
     EndSession();
-    Log(5, L"Backup session committed and cleaned up");
+    QUORIFY_BACKUP_LOG(5, L"Backup session committed and cleaned up");
     return Result;
 }
 
@@ -173,7 +174,7 @@ void FileBackupManager::EndSession()
     TotalBackupSize = 0;
 }
 
-void FileBackupManager::Log(int32_t Level, const QRFY_FString& Message, std::source_location Where) const
+void FileBackupManager::Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const
 {
     IQCW_OstrelEngine* Host = GetHostEngine();
     if (!Configuration.EnableLogging || Host == nullptr)
@@ -181,13 +182,12 @@ void FileBackupManager::Log(int32_t Level, const QRFY_FString& Message, std::sou
         return;
     }
     // The source path from the module's folder on, as the project lays it out.
-    std::string_view File = Where.file_name();
+    std::string_view File = SourceFile;
     const std::size_t Private = File.rfind("Private/");
     if (Private != std::string_view::npos)
     {
         File.remove_prefix(Private);
     }
-    Host->Log(1, Level, Message.GetData(), std::wstring(File.begin(), File.end()),
-              static_cast<int32_t>(Where.line()));
+    Host->Log(1, Level, Message.GetData(), std::wstring(File.begin(), File.end()), Line);
 }
 } // namespace Quorify

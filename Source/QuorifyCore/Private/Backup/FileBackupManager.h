@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <source_location>
 
 namespace Quorify
 {
@@ -73,8 +72,8 @@ private:
     bool IsSafeLoadedEntry(const BackupEntry& Entry) const;
     bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
     void EndSession();
-    void Log(int32_t Level, const QRFY_FString& Message,
-             std::source_location Where = std::source_location::current()) const;
+    // Through the module's engine handle, when the configuration asks for log lines.
+    void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
     IQCW_OstrelEngine* Engine = nullptr;
     BackupConfig Configuration;

@@ -3,6 +3,7 @@
 #include "Backup/BackupContentHash.h"
 #include "Backup/BackupCopyNames.h"
 #include "Backup/BackupFileSystem.h"
+#include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
 
 #include <limits>
@@ -79,12 +80,12 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         }
         TotalBackupSize += Entry.OriginalSize;
         Entry.State = EBackupEntryState::Registered;
-        Log(5, QRFY_FString::Printf(L"Backed up: %s -> %s", *Normalized, *Entry.BackupPath));
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backed up: %s -> %s", *Normalized, *Entry.BackupPath));
     }
     else
     {
         Entry.State = EBackupEntryState::Registered;
-        Log(5, QRFY_FString::Printf(L"Registered new file: %s", *Normalized));
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Registered new file: %s", *Normalized));
     }
     BackupEntries.emplace(Normalized, Entry);
     ModificationOrder.Add(Normalized);
@@ -163,7 +164,7 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
         Result.Message = L"No active backup session";
         return Result;
     }
-    Log(5, L"Beginning restoration of all backups");
+    QUORIFY_BACKUP_LOG(5, L"Beginning restoration of all backups");
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {
         const QRFY_FString Path = ModificationOrder[static_cast<int32_t>(Index)];
@@ -179,14 +180,14 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
             {
                 Entry.State = EBackupEntryState::Restored;
                 Result.RestoredFiles.Add(Path);
-                Log(5, QRFY_FString::Printf(L"Restored: %s", *Path));
+                QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Path));
             }
             else
             {
                 Entry.State = EBackupEntryState::Failed;
                 Result.FailedFiles.Add(Path);
                 Result.Success = false;
-                Log(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Path));
+                QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Path));
             }
             continue;
         }
@@ -199,14 +200,14 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
         {
             Entry.State = EBackupEntryState::Restored;
             Result.RestoredFiles.Add(Path);
-            Log(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
         }
         else
         {
             Entry.State = EBackupEntryState::Failed;
             Result.FailedFiles.Add(Path);
             Result.Success = false;
-            Log(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
         }
     }
     SaveManifest();
@@ -235,14 +236,14 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
             Entry.State = EBackupEntryState::Restored;
             Result.RestoredFiles.Add(Normalized);
             Result.Success = true;
-            Log(5, QRFY_FString::Printf(L"Restored: %s", *Normalized));
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Normalized));
         }
         else
         {
             Entry.State = EBackupEntryState::Failed;
             Result.FailedFiles.Add(Normalized);
             Result.Message = L"Failed to restore file";
-            Log(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Normalized));
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Normalized));
         }
         return Result;
     }
@@ -254,7 +255,7 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
         Result.Success = true;
         if (Deleted.has_value())
         {
-            Log(5, QRFY_FString::Printf(L"Deleted new file: %s", *Normalized));
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Normalized));
         }
     }
     else
@@ -262,7 +263,7 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
         Entry.State = EBackupEntryState::Failed;
         Result.FailedFiles.Add(Normalized);
         Result.Message = L"Failed to delete new file";
-        Log(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Normalized));
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Normalized));
     }
     return Result;
 }

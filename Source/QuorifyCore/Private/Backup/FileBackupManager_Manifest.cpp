@@ -1,6 +1,7 @@
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupFileSystem.h"
+#include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
 #include "TextConversion.h"
 
@@ -46,11 +47,11 @@ void FileBackupManager::SaveManifest()
         {
             return;
         }
-        Log(5, QRFY_FString::Printf(L"Saved backup manifest: %s", *Path));
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Saved backup manifest: %s", *Path));
     }
     catch (const std::exception& Error)
     {
-        Log(2, QRFY_FString::Printf(L"Failed to save manifest: %s", Utf8ToWide(Error.what()).c_str()));
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s", Utf8ToWide(Error.what()).c_str()));
     }
 }
 
@@ -98,14 +99,14 @@ bool FileBackupManager::LoadManifest()
         SessionActive = true;
         for (const QRFY_FString& Path : Skipped)
         {
-            Log(3, QRFY_FString::Printf(L"Skipped unsafe manifest entry: %s", *Path));
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Skipped unsafe manifest entry: %s", *Path));
         }
-        Log(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
         return true;
     }
     catch (const std::exception& Error)
     {
-        Log(2, QRFY_FString::Printf(L"Failed to load manifest: %s", Utf8ToWide(Error.what()).c_str()));
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", Utf8ToWide(Error.what()).c_str()));
         return false;
     }
 }
