@@ -2,14 +2,14 @@
 
 #include "StandInHost/Recorders.h"
 
-#include "Host/IQCW_OstrelEngine.h"
+#include "StandInHost/Defaults/DefaultEngine.h"
 
 #include <memory>
 
 namespace StandIn
 {
 // Records every call into its ProgressRecord.
-class ProgressTask final : public Quorify::IQCW_ProgressTask
+class ProgressTask final : public DefaultProgressTask
 {
 public:
     explicit ProgressTask(std::shared_ptr<ProgressRecord> InRecord) : Record(std::move(InRecord)) {}

@@ -2,7 +2,7 @@
 
 #include "StandInHost/Recorders.h"
 
-#include "Host/IQCW_OstrelEngine.h"
+#include "StandInHost/Defaults/DefaultEngine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,8 +32,9 @@ struct AllocatorCounters
 };
 
 // The process-lifetime engine given to the module. It forwards host work to the current
-// Scenario (one per test); without one it records nothing and answers defaults.
-class Engine final : public Quorify::IQCW_OstrelEngine
+// Scenario (one per test); without one it records nothing and answers defaults. Operations it
+// does not model answer NotModeled (DefaultEngine).
+class Engine final : public DefaultEngine
 {
 public:
     static Engine& Get();
@@ -58,7 +59,7 @@ public:
     void NormalizeFilename(std::wstring* InOutPath) override;
 
 private:
-    Engine() = default;
+    Engine();
 
     AllocatorCounters Allocator;
     Scenario* Current = nullptr;

@@ -84,21 +84,11 @@ TEST_F(ModuleAllocatorTest, ReleasedEarlyEntryNoLongerMatchesALaterBlockAtTheSam
 TEST_F(ModuleAllocatorTest, ThrowingFormsNeverReturnNull)
 {
     // A host that has no memory: the throwing form raises std::bad_alloc, the no-throw form gives null.
-    class NoMemoryEngine final : public IQCW_OstrelEngine
+    class NoMemoryEngine final : public StandIn::DefaultEngine
     {
     public:
         void* Malloc(uint64_t, uint32_t) override { return nullptr; }
-        void Free(void*) override {}
         void* Realloc(void*, uint64_t, uint32_t) override { return nullptr; }
-        void Log(int32_t, int32_t, const std::wstring&, const std::wstring&, int32_t) override {}
-        int32_t ShowMessageDialog(int32_t, int32_t, const std::wstring&, const std::wstring&) override { return 0; }
-        std::shared_ptr<IQCW_ProgressTask> CreateProgressTask(int32_t, const std::wstring&, bool) override
-        {
-            return nullptr;
-        }
-        std::shared_ptr<IQCW_OstrelEngine> GetSharedEngine() override { return nullptr; }
-        std::wstring GetProjectStorageDir() override { return {}; }
-        void NormalizeFilename(std::wstring*) override {}
     } NoMemory;
     EXPECT_THROW(Allocation::AllocatePlain(*Table, &NoMemory, 16), std::bad_alloc);
     EXPECT_THROW(Allocation::AllocateAligned(*Table, &NoMemory, 16, 64), std::bad_alloc);

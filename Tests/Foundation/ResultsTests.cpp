@@ -1,5 +1,5 @@
 #include "Results.h"
-#include "StandInHost/Objects/Object.h"
+#include "StandInHost/Defaults/DefaultObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace
 {
 std::shared_ptr<IQCW_UObject> Wrap(const std::shared_ptr<StandIn::EngineObject>& Record)
 {
-    return std::make_shared<StandIn::Object>(Record);
+    return std::make_shared<StandIn::DefaultUObject>(Record);
 }
 
 Results Filled()
