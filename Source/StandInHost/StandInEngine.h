@@ -58,6 +58,10 @@ public:
     Quorify::FMetaDataMap GetMetaDataMap(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
 
+    // Paths and folders (StandInEngine_Files.cpp).
+    std::wstring GetProjectStorageDir() override;
+    void NormalizeFilename(std::wstring* InOutPath) override;
+
 private:
     Engine();
 
