@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/FileSystemScript.h"
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Recorders.h"
 
@@ -23,6 +24,7 @@ public:
     std::vector<DialogRecord> Dialogs;
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
+    FileSystemScript Files;
 
 private:
     Scenario* Previous = nullptr;
