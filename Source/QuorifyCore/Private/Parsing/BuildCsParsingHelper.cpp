@@ -4,10 +4,11 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CSharpCodeScan.h"
+#include "Parsing/CaseFolding.h"
 
-#include <cwctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -23,8 +24,22 @@ struct QuietParseFailure
 {
 };
 
+// A quiet reading keeps the last QuietTranscriptKept characters of its transcript (more than the
+// longest list name) once it holds more than QuietTranscriptLimit.
+constexpr std::size_t QuietTranscriptLimit = 4096;
+constexpr std::size_t QuietTranscriptKept = 64;
+
+// Room kept in the text for the blocks AddModules inserts, so that a large file's buffer is not
+// reallocated for them.
+constexpr std::size_t InsertionRoom = 1024;
+
+constexpr std::wstring_view PrivateModulesList = L"PrivateDependencyModuleNames";
+constexpr std::wstring_view PublicModulesList = L"PublicDependencyModuleNames";
+constexpr std::wstring_view PrivatePathsList = L"PrivateIncludePaths";
+constexpr std::wstring_view PublicPathsList = L"PublicIncludePaths";
+
 // Whether Text ends with Suffix, ignoring case (character by character, as the string type
-// compares).
+// compares). Compared from the last character, which tells most positions apart at once.
 bool EndsWithIgnoringCase(const std::wstring& Text, std::wstring_view Suffix)
 {
     if (Suffix.size() > Text.size())
@@ -32,10 +47,9 @@ bool EndsWithIgnoringCase(const std::wstring& Text, std::wstring_view Suffix)
         return false;
     }
     const std::size_t Offset = Text.size() - Suffix.size();
-    for (std::size_t Index = 0; Index < Suffix.size(); ++Index)
+    for (std::size_t Index = Suffix.size(); Index-- > 0;)
     {
-        if (std::towlower(static_cast<wint_t>(Text[Offset + Index])) !=
-            std::towlower(static_cast<wint_t>(Suffix[Index])))
+        if (FoldCase(Text[Offset + Index]) != FoldCase(Suffix[Index]))
         {
             return false;
         }
@@ -53,7 +67,7 @@ void LogWarning(const QRFY_FString& Message, int32_t Line)
 } // namespace
 
 BuildCsParsingHelper::BuildCsParsingHelper(const QRFY_FString& Path, const QRFY_FString& InContent)
-    : ParserBase(InContent)
+    : ParserBase(InContent, InsertionRoom)
 {
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
     {
@@ -84,6 +98,12 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
 {
     const bool bHasText = ContentLength > 0;
     HeadIndex = 0;
+    std::wstring& Transcript = ReadText.GetData();
+    if (!bQuietFailures)
+    {
+        // The transcript grows by about one character per character read.
+        Transcript.reserve(Transcript.size() + static_cast<std::size_t>(ContentLength) + 1);
+    }
     while (HeadIndex < ContentLength)
     {
         EatWhitespace();
@@ -101,23 +121,29 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
         EatComment();
         ReadText.AppendChar(GetCurrentChar());
         const std::wstring& Read = ReadText.GetData();
-        if (EndsWithIgnoringCase(Read, L"PrivateDependencyModuleNames"))
+        if (EndsWithIgnoringCase(Read, PrivateModulesList))
         {
             ParseDependencies(PrivateModules);
         }
-        else if (EndsWithIgnoringCase(Read, L"PublicDependencyModuleNames"))
+        else if (EndsWithIgnoringCase(Read, PublicModulesList))
         {
             ParseDependencies(PublicModules);
         }
-        else if (EndsWithIgnoringCase(Read, L"PrivateIncludePaths"))
+        else if (EndsWithIgnoringCase(Read, PrivatePathsList))
         {
             ParseDependencies(PrivatePaths);
         }
-        else if (EndsWithIgnoringCase(Read, L"PublicIncludePaths"))
+        else if (EndsWithIgnoringCase(Read, PublicPathsList))
         {
             ParseDependencies(PublicPaths);
         }
         ++HeadIndex;
+        if (bQuietFailures && Transcript.size() > QuietTranscriptLimit)
+        {
+            // A quiet reading only asks which list name the transcript ends with: its tail is
+            // enough, and the whole transcript of a large file is not kept.
+            Transcript.erase(0, Transcript.size() - QuietTranscriptKept);
+        }
     }
     return bHasText;
 }
@@ -255,21 +281,30 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return false;
     }
 
-    // What the file lists already, read from a copy so that this helper's state is untouched.
+    // What the file lists already. The text is read once more by this helper, quietly, and the
+    // head and transcript are put back afterwards.
     QRFY_TArray<QRFY_FString> Listed;
     {
-        BuildCsParsingHelper Reader(*this);
-        Reader.ResetReadHead();
-        Reader.ContentLength = Reader.Content.Len();
-        Reader.bQuietFailures = true;
         QRFY_TArray<QRFY_FString> PrivateModules;
         QRFY_TArray<QRFY_FString> PublicPaths;
         QRFY_TArray<QRFY_FString> PrivatePaths;
+        const int32_t SavedHead = HeadIndex;
+        QRFY_FString SavedReadText = std::move(ReadText);
+        ReadText = QRFY_FString();
+        bQuietFailures = true;
+        bool bReadable = true;
         try
         {
-            Reader.ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
+            ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
         }
         catch (const QuietParseFailure&)
+        {
+            bReadable = false;
+        }
+        bQuietFailures = false;
+        HeadIndex = SavedHead;
+        ReadText = std::move(SavedReadText);
+        if (!bReadable)
         {
             return false;
         }
@@ -328,6 +363,8 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     {
         FormattedModuleArray = QRFY_FString(L"\r\n") + FormattedModuleArray;
     }
+    // Exactly the room needed: the string's own growth would double a large file's buffer.
+    Content.GetData().reserve(Content.GetData().size() + FormattedModuleArray.GetData().size());
     Content.InsertAt(static_cast<int32_t>(InsertAt), FormattedModuleArray);
     ContentLength = Content.Len();
     return true;

@@ -57,7 +57,7 @@ private:
     [[noreturn]] void Fail(const wchar_t* Phrase, const wchar_t* Operation);
 
     // While set, failures throw a quiet internal signal instead of the reported exception:
-    // used when AddModules reads the lists of its own text.
+    // set while AddModules reads the lists of its own text.
     bool bQuietFailures = false;
 };
 

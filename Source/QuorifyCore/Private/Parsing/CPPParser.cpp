@@ -1,11 +1,11 @@
 #include "Parsing/CPPParser.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Parsing/CaseFolding.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +20,62 @@ constexpr const wchar_t* Blanks = L" \t\n\r";
 
 wchar_t Lower(wchar_t Character)
 {
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
+    return FoldCase(Character);
 }
 
-// Whether Data holds Prefix at Position, ignoring case, without reaching End.
-bool StartsWithIgnoreCaseAt(const std::wstring& Data, int32_t Position, int32_t End, std::wstring_view Prefix)
+std::wstring Lowered(std::wstring_view Text)
 {
-    if (Position < 0 || static_cast<int64_t>(Position) + static_cast<int64_t>(Prefix.size()) > End)
+    std::wstring Out(Text);
+    for (wchar_t& Character : Out)
+    {
+        Character = Lower(Character);
+    }
+    return Out;
+}
+
+// Whether Text contains Wanted, ignoring case, folding the text as it goes (no lowered copy of a
+// large text is made).
+bool ContainsIgnoringCase(const std::wstring& Text, std::wstring_view Wanted)
+{
+    const std::wstring LowerWanted = Lowered(Wanted);
+    if (LowerWanted.empty())
+    {
+        return true;
+    }
+    if (LowerWanted.size() > Text.size())
     {
         return false;
     }
-    for (std::size_t Offset = 0; Offset < Prefix.size(); ++Offset)
+    const std::size_t Last = Text.size() - LowerWanted.size();
+    for (std::size_t Position = 0; Position <= Last; ++Position)
     {
-        if (Lower(Data[static_cast<std::size_t>(Position) + Offset]) != Lower(Prefix[Offset]))
+        if (Lower(Text[Position]) != LowerWanted[0])
+        {
+            continue;
+        }
+        std::size_t Offset = 1;
+        while (Offset < LowerWanted.size() && Lower(Text[Position + Offset]) == LowerWanted[Offset])
+        {
+            ++Offset;
+        }
+        if (Offset == LowerWanted.size())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether Data holds LowerPrefix (lower-cased) at Position, ignoring case, without reaching End.
+bool StartsWithIgnoreCaseAt(const std::wstring& Data, int32_t Position, int32_t End, std::wstring_view LowerPrefix)
+{
+    if (Position < 0 || static_cast<int64_t>(Position) + static_cast<int64_t>(LowerPrefix.size()) > End)
+    {
+        return false;
+    }
+    for (std::size_t Offset = 0; Offset < LowerPrefix.size(); ++Offset)
+    {
+        if (Lower(Data[static_cast<std::size_t>(Position) + Offset]) != LowerPrefix[Offset])
         {
             return false;
         }
@@ -54,14 +97,19 @@ int32_t KindOfParameters(const QRFY_FString& ParameterBlock)
     return ParameterBlock.Contains(ObjectInitializerParameter, ESearchCase::IgnoreCase) ? 2 : 1;
 }
 
-// An access label at Position: 0 public, 1 protected, 2 private, -1 none.
+// An access label at Position: 0 public, 1 protected, 2 private, -1 none. Every label begins
+// with "p", so one comparison rules out most positions.
 int32_t AccessLabelAt(const std::wstring& Data, int32_t Position, int32_t End)
 {
-    static constexpr const wchar_t* Labels[3][2] = {
+    static constexpr std::wstring_view Labels[3][2] = {
         {L"public:", L"public :"}, {L"protected:", L"protected :"}, {L"private:", L"private :"}};
+    if (Position < 0 || Position >= End || Lower(Data[static_cast<std::size_t>(Position)]) != L'p')
+    {
+        return -1;
+    }
     for (int32_t Access = 0; Access < 3; ++Access)
     {
-        for (const wchar_t* Label : Labels[Access])
+        for (const std::wstring_view Label : Labels[Access])
         {
             if (StartsWithIgnoreCaseAt(Data, Position, End, Label))
             {
@@ -83,13 +131,14 @@ CPPParser::CPPParser(const QRFY_FString& InContent, const QRFY_FString& InClassN
     : ParserBase(InContent), ClassName(InClassName), ModuleName(InModuleName)
 {
     SkipComments = 1;
+    bRecordReadText = false;
 }
 
 CPPParser::~CPPParser() = default;
 
 bool CPPParser::IsHeader() const
 {
-    return Content.Contains(GeneratedInclude, ESearchCase::IgnoreCase);
+    return ContainsIgnoringCase(Content.GetData(), GeneratedInclude);
 }
 
 int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
@@ -100,7 +149,7 @@ int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
     const QRFY_FString WithAPIWithSpace = WithAPINoSpace.Replace(L":", L" :", ESearchCase::CaseSensitive);
     for (const QRFY_FString* Form : {&NoAPINoSpace, &NoAPIWithSpace, &WithAPINoSpace, &WithAPIWithSpace})
     {
-        if (!Content.Contains(*Form, ESearchCase::IgnoreCase))
+        if (!ContainsIgnoringCase(Content.GetData(), Form->GetData()))
         {
             continue;
         }
@@ -155,7 +204,7 @@ ConstructorInfo CPPParser::FindConstructor()
         return Result;
     }
     const std::wstring& Data = Content.GetData();
-    const std::wstring& Name = ClassName.GetData();
+    const std::wstring LowerName = Lowered(ClassName.GetData());
     int32_t CurrentAccess = 3;
     while (HeadIndex < ClassEnd)
     {
@@ -176,7 +225,7 @@ ConstructorInfo CPPParser::FindConstructor()
             AdvanceReadHead();
             continue;
         }
-        if (StartsWithIgnoreCaseAt(Data, HeadIndex, ClassEnd, Name))
+        if (StartsWithIgnoreCaseAt(Data, HeadIndex, ClassEnd, LowerName))
         {
             int32_t Next = HeadIndex + ClassName.Len();
             while (Next < ClassEnd && (Data[static_cast<std::size_t>(Next)] == L' ' ||
@@ -250,8 +299,8 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
     ResetReadHead();
     if (!IsHeader())
     {
-        return Content.Contains(QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName),
-                                ESearchCase::IgnoreCase);
+        return ContainsIgnoringCase(Content.GetData(),
+                                    QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName).GetData());
     }
     AdvanceReadHeadUntilString(ClassName);
     AdvanceReadHeadUntilChar(L'{');

@@ -10,7 +10,8 @@ namespace Quorify
 {
 // Reads and edits an existing native C++ header or source file: where a class's constructor
 // is and in which access section, whether GetLifetimeReplicatedProps exists, and insertion of
-// prepared code at well-defined places. Head steps skip comments.
+// prepared code at well-defined places. Head steps skip comments; no transcript is kept
+// (ReadText stays empty except for inserted and appended text).
 //
 // A text is a header when it contains ".generated.h\"" (ignoring case), a source file
 // otherwise. Every operation starts from the beginning of the text, so one parser serves

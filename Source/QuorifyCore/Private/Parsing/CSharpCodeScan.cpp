@@ -1,17 +1,13 @@
 #include "Parsing/CSharpCodeScan.h"
 
+#include "Parsing/CaseFolding.h"
+
 #include <cstdint>
-#include <cwctype>
 
 namespace Quorify
 {
 namespace
 {
-wchar_t Lower(wchar_t Character)
-{
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-}
-
 bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const std::wstring& Wanted)
 {
     if (Wanted.size() > Text.size() - Position)
@@ -20,7 +16,7 @@ bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const s
     }
     for (std::size_t Offset = 0; Offset < Wanted.size(); ++Offset)
     {
-        if (Lower(Text[Position + Offset]) != Lower(Wanted[Offset]))
+        if (FoldCase(Text[Position + Offset]) != FoldCase(Wanted[Offset]))
         {
             return false;
         }

@@ -25,11 +25,6 @@ std::wstring ModuleOfPathName(const std::wstring& PathName)
     }
     return Module;
 }
-
-bool IsBlank(wchar_t Character)
-{
-    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
-}
 } // namespace
 
 QRFY_FString ResolveNativeHeaderPath(const IQCW_UClass& NativeClass, IQCW_OstrelEngine& Engine)
@@ -94,38 +89,7 @@ const QRFY_FString* NativeHeaderLookup::GetHeaderText(const QRFY_FString& Header
 int32_t NativeHeaderLookup::FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
                                                   const QRFY_FString& ModuleName, const QRFY_FString& FunctionName)
 {
-    int32_t BodyStart = -1;
-    int32_t BodyEnd = -1;
-    if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
-    {
-        return -1;
-    }
-    // Candidates come in ascending order, so one tracker answers the comment test for all of
-    // them in a single pass over the text.
-    const std::wstring& Data = Text.GetData();
-    CommentTracker Comments(Data);
-    int32_t From = BodyStart;
-    while (true)
-    {
-        const int32_t Position = FindWholeWord(Text, FunctionName, From);
-        if (Position < 0 || Position >= BodyEnd)
-        {
-            return -1;
-        }
-        if (!Comments.IsInsideComment(Position))
-        {
-            int32_t Next = Position + FunctionName.Len();
-            while (Next < BodyEnd && IsBlank(Data[static_cast<std::size_t>(Next)]))
-            {
-                ++Next;
-            }
-            if (Next < BodyEnd && Data[static_cast<std::size_t>(Next)] == L'(')
-            {
-                return Position;
-            }
-        }
-        From = Position + 1;
-    }
+    return FindMemberDeclarationIn(Text, ClassName, ModuleName, FunctionName);
 }
 
 std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const IQCW_UClass& Class,

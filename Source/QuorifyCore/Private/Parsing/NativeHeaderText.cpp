@@ -8,6 +8,11 @@ namespace Quorify
 {
 namespace
 {
+bool IsBlank(wchar_t Character)
+{
+    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
+}
+
 bool IsIdentChar(wchar_t Character)
 {
     return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
@@ -172,5 +177,42 @@ int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
     const std::wstring& Data = Text.GetData();
     const std::size_t End = std::min(static_cast<std::size_t>(std::max(Index, 0)), Data.size());
     return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
+}
+
+int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                                const QRFY_FString& FunctionName)
+{
+    int32_t BodyStart = -1;
+    int32_t BodyEnd = -1;
+    if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    {
+        return -1;
+    }
+    // Candidates come in ascending order, so one tracker answers the comment test for all of
+    // them in a single pass over the text.
+    const std::wstring& Data = Text.GetData();
+    CommentTracker Comments(Data);
+    int32_t From = BodyStart;
+    while (true)
+    {
+        const int32_t Position = FindWholeWord(Text, FunctionName, From);
+        if (Position < 0 || Position >= BodyEnd)
+        {
+            return -1;
+        }
+        if (!Comments.IsInsideComment(Position))
+        {
+            int32_t Next = Position + FunctionName.Len();
+            while (Next < BodyEnd && IsBlank(Data[static_cast<std::size_t>(Next)]))
+            {
+                ++Next;
+            }
+            if (Next < BodyEnd && Data[static_cast<std::size_t>(Next)] == L'(')
+            {
+                return Position;
+            }
+        }
+        From = Position + 1;
+    }
 }
 } // namespace Quorify

@@ -28,6 +28,11 @@ bool IsInsideComment(const QRFY_FString& Text, int32_t Index);
 // 1 plus the number of line feeds before Index.
 int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index);
 
+// Index of the first character of FunctionName declared in the body of ClassName
+// (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
+int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                                const QRFY_FString& FunctionName);
+
 // IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the
 // text for the whole series. Same answers as IsInsideComment.
 class CommentTracker

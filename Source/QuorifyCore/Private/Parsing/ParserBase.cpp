@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Quorify
 {
@@ -21,6 +22,14 @@ ParserBase::ParserBase(const QRFY_FString& InContent) : Content(InContent), Cont
 {
 }
 
+ParserBase::ParserBase(const QRFY_FString& InContent, std::size_t ExtraCapacity) : ContentLength(LengthOf(InContent))
+{
+    std::wstring Copy;
+    Copy.reserve(InContent.GetData().size() + ExtraCapacity);
+    Copy = InContent.GetData();
+    Content = QRFY_FString(std::move(Copy));
+}
+
 ParserBase::~ParserBase() = default;
 
 bool ParserBase::MatchesAt(int64_t Position, const QRFY_FString& Text) const
@@ -34,21 +43,13 @@ bool ParserBase::MatchesAt(int64_t Position, const QRFY_FString& Text) const
     return Data.compare(static_cast<std::size_t>(Position), Wanted.size(), Wanted) == 0;
 }
 
-wchar_t ParserBase::GetCurrentChar() const
-{
-    const std::wstring& Data = Content.GetData();
-    return static_cast<uint32_t>(HeadIndex) < Data.size() ? Data[static_cast<std::size_t>(HeadIndex)] : L'\0';
-}
-
-bool ParserBase::IsWhitespace(wchar_t Character)
-{
-    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
-}
-
 void ParserBase::AdvanceReadHead()
 {
     ++HeadIndex;
-    ReadText.AppendChar(GetCurrentChar());
+    if (bRecordReadText)
+    {
+        ReadText.AppendChar(GetCurrentChar());
+    }
     if (SkipComments == 1)
     {
         EatComment();
@@ -58,7 +59,11 @@ void ParserBase::AdvanceReadHead()
 void ParserBase::AdvanceReadHead(int32_t Count)
 {
     HeadIndex += Count;
-    ReadText += Content.Mid(HeadIndex, Count);
+    const QRFY_FString Passed = Content.Mid(HeadIndex, Count);
+    if (bRecordReadText)
+    {
+        ReadText += Passed;
+    }
     if (SkipComments == 1)
     {
         EatComment();

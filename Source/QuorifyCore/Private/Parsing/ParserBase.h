@@ -2,6 +2,7 @@
 
 #include "QRFY_FString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,10 +51,17 @@ public:
     // The same count over any text.
     static int32_t FindMatchingClosingCharIn(const std::wstring& Text, int32_t Start, wchar_t Open, wchar_t Close);
     // The character under the head, or 0 when the head is outside the text.
-    wchar_t GetCurrentChar() const;
+    wchar_t GetCurrentChar() const
+    {
+        const std::wstring& Data = Content.GetData();
+        return static_cast<uint32_t>(HeadIndex) < Data.size() ? Data[static_cast<std::size_t>(HeadIndex)] : L'\0';
+    }
     // Inserts Text at the head and leaves the head just after it.
     void InsertAtHeadIndex(const QRFY_FString& Text);
-    static bool IsWhitespace(wchar_t Character);
+    static bool IsWhitespace(wchar_t Character)
+    {
+        return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
+    }
     // Backward scans; Placement 1 moves the head just after what was found. They return the
     // final head; 0 means nothing was found (position 0 itself is never compared by the string
     // form).
@@ -72,6 +80,14 @@ public:
     int32_t SkipComments = 0;
 
 protected:
+    // Copies the content with room for ExtraCapacity more characters, for a parser that will
+    // insert into it.
+    ParserBase(const QRFY_FString& InContent, std::size_t ExtraCapacity);
+
+    // Whether head steps record into ReadText. A parser that never reads its transcript turns it
+    // off, so that scanning a large text does not build a second copy of it.
+    bool bRecordReadText = true;
+
     // Whether Text occurs in Content exactly at Position.
     bool MatchesAt(int64_t Position, const QRFY_FString& Text) const;
 };
