@@ -1,5 +1,6 @@
 #include "StandInHost/StandInEngine.h"
 
+#include "StandInHost/CrashReports.h"
 #include "StandInHost/ProgressTask.h"
 #include "StandInHost/Scenario.h"
 
@@ -15,6 +16,12 @@ Engine& Engine::Get()
     // Never destroyed: the module's globals are released at unload, after this would be.
     static Engine* Instance = new Engine();
     return *Instance;
+}
+
+Engine::Engine()
+{
+    // Crash reports of the core go into the current scenario's folder.
+    InstallCrashReportPlatform();
 }
 
 void* Engine::Malloc(uint64_t Size, uint32_t Alignment)

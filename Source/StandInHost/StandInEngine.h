@@ -75,8 +75,12 @@ public:
                                                                    bool bShowDialog) override;
     std::shared_ptr<Quorify::IQCW_OstrelEngine> GetSharedEngine() override;
 
+    // Paths and folders (StandInEngine_Files.cpp).
+    std::wstring GetProjectStorageDir() override;
+    void NormalizeFilename(std::wstring* InOutPath) override;
+
 private:
-    Engine() = default;
+    Engine();
 
     AllocatorCounters Allocator;
     Scenario* Current = nullptr;

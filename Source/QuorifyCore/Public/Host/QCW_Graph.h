@@ -61,16 +61,19 @@ public:
     virtual void SetNodePosY(int32_t Y) = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<const IQCW_UEdGraphNode> AsSharedConst() const &
+    template <typename Self = const IQCW_UEdGraphNode>
+    std::shared_ptr<Self> AsSharedConst() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UEdGraphNode>(
+        return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
-    std::shared_ptr<IQCW_UEdGraphNode> AsShared() &
+    template <typename Self = IQCW_UEdGraphNode>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UEdGraphNode>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UEdGraphNode> AsShared() const & { return AsSharedConst(); }
+    template <typename Self = const IQCW_UEdGraphNode>
+    std::shared_ptr<Self> AsShared() const { return AsSharedConst(); }
 };
 
 // A Blueprint node; every node kind below derives from it.

@@ -57,7 +57,7 @@ public:
     // A handle to this object, for casting an object held by reference.
     virtual std::shared_ptr<const IQCW_UObject> AsSharedConst() const = 0;
     // Derived interfaces add typed AsShared helpers that call this one: a shared_ptr return cannot be covariant, so
-    // they are &-qualified to hide it rather than override it.
+    // they are member templates, which hide it rather than override it.
     virtual std::shared_ptr<IQCW_UObject> AsShared() = 0;
 };
 
@@ -74,15 +74,18 @@ public:
     virtual bool RequiresListedDefault() const = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<const IQCW_UField> AsSharedConst() const &
+    template <typename Self = const IQCW_UField>
+    std::shared_ptr<Self> AsSharedConst() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UField>(static_cast<const IQCW_UObject&>(*this).AsSharedConst());
+        return std::dynamic_pointer_cast<Self>(static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
-    std::shared_ptr<IQCW_UField> AsShared() &
+    template <typename Self = IQCW_UField>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UField>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UField> AsShared() const & { return AsSharedConst(); }
+    template <typename Self = const IQCW_UField>
+    std::shared_ptr<Self> AsShared() const { return AsSharedConst(); }
 };
 
 // A type with members: classes, script structs and functions.
@@ -101,13 +104,15 @@ class IQCW_UClass : public virtual IQCW_UStruct
 {
 public:
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<IQCW_UClass> AsShared() &
+    template <typename Self = IQCW_UClass>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UClass>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UClass> AsShared() const &
+    template <typename Self = const IQCW_UClass>
+    std::shared_ptr<Self> AsShared() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UClass>(static_cast<const IQCW_UObject&>(*this).AsSharedConst());
+        return std::dynamic_pointer_cast<Self>(static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
 
     virtual std::shared_ptr<IQCW_UObject> GetReparentObject() const = 0;
@@ -180,13 +185,15 @@ class IQCW_UUserDefinedStruct : public virtual IQCW_UScriptStruct
 {
 public:
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<IQCW_UUserDefinedStruct> AsShared() &
+    template <typename Self = IQCW_UUserDefinedStruct>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UUserDefinedStruct> AsShared() const &
+    template <typename Self = const IQCW_UUserDefinedStruct>
+    std::shared_ptr<Self> AsShared() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(
+        return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
 
@@ -228,13 +235,15 @@ class IQCW_UUserDefinedEnum : public virtual IQCW_UEnum
 {
 public:
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<IQCW_UUserDefinedEnum> AsShared() &
+    template <typename Self = IQCW_UUserDefinedEnum>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UUserDefinedEnum> AsShared() const &
+    template <typename Self = const IQCW_UUserDefinedEnum>
+    std::shared_ptr<Self> AsShared() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(
+        return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
 };
@@ -264,13 +273,15 @@ public:
     virtual std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> GetNewVariables() const = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<IQCW_UBlueprint> AsShared() &
+    template <typename Self = IQCW_UBlueprint>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_UBlueprint>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_UBlueprint> AsShared() const &
+    template <typename Self = const IQCW_UBlueprint>
+    std::shared_ptr<Self> AsShared() const
     {
-        return std::dynamic_pointer_cast<const IQCW_UBlueprint>(
+        return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
 
@@ -371,13 +382,15 @@ public:
     virtual bool IsParentComponentNative() const = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
-    std::shared_ptr<IQCW_USCS_Node> AsShared() &
+    template <typename Self = IQCW_USCS_Node>
+    std::shared_ptr<Self> AsShared()
     {
-        return std::dynamic_pointer_cast<IQCW_USCS_Node>(static_cast<IQCW_UObject&>(*this).AsShared());
+        return std::dynamic_pointer_cast<Self>(static_cast<IQCW_UObject&>(*this).AsShared());
     }
-    std::shared_ptr<const IQCW_USCS_Node> AsShared() const &
+    template <typename Self = const IQCW_USCS_Node>
+    std::shared_ptr<Self> AsShared() const
     {
-        return std::dynamic_pointer_cast<const IQCW_USCS_Node>(
+        return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
 };

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+// What the backup manager learns about a path.
+struct FBackupFileStatus
+{
+    bool bExists = false;
+    bool bIsDirectory = false;
+    bool bIsRegularFile = false;
+    // The owner may write to it (not read-only).
+    bool bOwnerWritable = false;
+    uint64_t Size = 0;
+    // Last-write time in whole seconds since 1970-01-01 UTC (0 for earlier times).
+    uint64_t LastWriteSeconds = 0;
+};
+
+// A folder found by ListSubdirectories.
+struct FBackupDirectoryEntry
+{
+    std::wstring Name;
+    std::wstring Path;
+    // Last-write time in nanoseconds since 1970-01-01 UTC.
+    int64_t LastWriteNanoseconds = 0;
+};
+
+// A file opened for reading in binary mode.
+class IBackupReadStream
+{
+public:
+    virtual ~IBackupReadStream() = default;
+    // Reads up to Size bytes into Buffer: the number read, 0 at the end, -1 on an error.
+    virtual int64_t Read(char* Buffer, int64_t Size) = 0;
+};
+
+// Every file operation of the backup manager goes through this interface, so that tests can
+// make each one fail. Paths are wide text; every operation answers false (or null) on an error
+// and never throws for a file-system failure.
+class IBackupFileSystem
+{
+public:
+    virtual ~IBackupFileSystem() = default;
+
+    // A missing path is no error: the status then says it does not exist.
+    virtual bool GetStatus(const std::wstring& Path, FBackupFileStatus& OutStatus) = 0;
+    // Creates the folder with its missing parents; an existing folder is no error.
+    virtual bool CreateDirectories(const std::wstring& Path) = 0;
+    // Copies a file's content and permissions, replacing an existing destination.
+    virtual bool CopyFile(const std::wstring& From, const std::wstring& To) = 0;
+    virtual bool SetOwnerWritable(const std::wstring& Path, bool bWritable) = 0;
+    // True when the file was removed.
+    virtual bool RemoveFile(const std::wstring& Path) = 0;
+    // Removes a folder with everything in it; a missing folder is no error.
+    virtual bool RemoveDirectoryTree(const std::wstring& Path) = 0;
+    // Null when the file cannot be opened.
+    virtual std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) = 0;
+    // Replaces the file's content with Bytes; the earlier content survives a failed write.
+    virtual bool WriteFile(const std::wstring& Path, const std::string& Bytes) = 0;
+    virtual bool ReadFile(const std::wstring& Path, std::string& OutBytes) = 0;
+    // The immediate subfolders of a folder, in no particular order.
+    virtual bool ListSubdirectories(const std::wstring& Path, std::vector<FBackupDirectoryEntry>& OutEntries) = 0;
+};
+
+// The real file system of this machine.
+std::shared_ptr<IBackupFileSystem> MakeDefaultBackupFileSystem();
+} // namespace Quorify

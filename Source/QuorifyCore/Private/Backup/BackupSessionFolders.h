@@ -1,0 +1,21 @@
+#pragma once
+
+#include "QRFY_FString.h"
+
+namespace Quorify
+{
+// Names of backup session folders: "<local start time>_<id>" or "Current".
+class BackupSessionFolders
+{
+public:
+    // 8 lower-case hexadecimal digits drawn from a generator seeded by the random device.
+    static QRFY_FString MakeSessionId();
+    // The local time now as "%Y-%m-%d_%H-%M-%S".
+    static QRFY_FString LocalTimestamp();
+    // True for "Current" and for names of the form 2024-05-17_09-03-41_3f0a9c1e.
+    static bool IsSessionFolderName(const QRFY_FString& Name);
+    // Whether two folder paths name the same folder once "." parts, ".." parts, repeated and
+    // trailing slashes are resolved as text.
+    static bool IsSameFolder(const QRFY_FString& Left, const QRFY_FString& Right);
+};
+} // namespace Quorify

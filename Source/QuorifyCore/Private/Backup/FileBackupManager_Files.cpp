@@ -1,0 +1,392 @@
+#include "Backup/FileBackupManager.h"
+
+#include "Backup/BackupContentHash.h"
+#include "Backup/BackupCopyNames.h"
+#include "Backup/BackupFileSystem.h"
+#include "Backup/BackupLogLine.h"
+#include "Backup/BackupManifest.h"
+
+#include <limits>
+
+namespace Quorify
+{
+namespace
+{
+bool ExceedsLimit(uint64_t Total, uint64_t Size, uint64_t MaxMegabytes)
+{
+    constexpr uint64_t Megabyte = 1048576;
+    const uint64_t Limit = MaxMegabytes > std::numeric_limits<uint64_t>::max() / Megabyte
+                               ? std::numeric_limits<uint64_t>::max()
+                               : MaxMegabytes * Megabyte;
+    return Total > Limit || Size > Limit - Total;
+}
+
+bool IsRestorable(EBackupEntryState State)
+{
+    return State == EBackupEntryState::Registered || State == EBackupEntryState::Modified;
+}
+} // namespace
+
+BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FString& Path)
+{
+    BackupOperationResult Result;
+    if (!SessionActive)
+    {
+        Result.Message = L"No active backup session";
+        return Result;
+    }
+    const QRFY_FString Normalized = Normalize(Path);
+    if (BackupEntries.contains(Normalized))
+    {
+        Result.Success = true;
+        return Result;
+    }
+    BackupEntry Entry;
+    Entry.OriginalPath = Normalized;
+    FBackupFileStatus Status;
+    if (!FileSystem->GetStatus(Normalized, Status))
+    {
+        // A file whose existence is unknown must not be taken for a new one: undoing the run
+        // would delete it.
+        Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
+        return Result;
+    }
+    if (Status.bExists)
+    {
+        Entry.FileExistedBeforeBackup = true;
+        Entry.WasReadOnly = !Status.bOwnerWritable;
+        Entry.OriginalSize = Status.Size;
+        Entry.OriginalTimestamp = Status.LastWriteSeconds;
+        if (ExceedsLimit(TotalBackupSize, Entry.OriginalSize, Configuration.MaxBackupSizeMB))
+        {
+            Result.Message = L"Backup size limit exceeded";
+            return Result;
+        }
+        Entry.BackupPath = MakeUniqueBackupPath(Normalized);
+        if (!CopyToBackup(Normalized, Entry.BackupPath))
+        {
+            Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
+            return Result;
+        }
+        if (Configuration.VerifyBackupIntegrity)
+        {
+            Entry.ContentHash = ComputeFileHash(Normalized);
+            // A file that could not be read has no hash to compare: nothing was verified.
+            if (Entry.ContentHash.IsEmpty() || Entry.ContentHash != ComputeFileHash(Entry.BackupPath))
+            {
+                Result.Message = QRFY_FString::Printf(L"Backup integrity verification failed for: %s", *Normalized);
+                return Result;
+            }
+        }
+        TotalBackupSize += Entry.OriginalSize;
+        Entry.State = EBackupEntryState::Registered;
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backed up: %s -> %s", *Normalized, *Entry.BackupPath));
+    }
+    else
+    {
+        Entry.State = EBackupEntryState::Registered;
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Registered new file: %s", *Normalized));
+    }
+    BackupEntries.emplace(Normalized, Entry);
+    ModificationOrder.Add(Normalized);
+    Result.BackedUpFiles.Add(Normalized);
+    Result.Success = true;
+    SaveManifest();
+    return Result;
+}
+
+BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths)
+{
+    BackupOperationResult Result;
+    Result.Success = true;
+    for (const QRFY_FString& Path : Paths)
+    {
+        if (RegisterFileForBackup(Path).Success)
+        {
+            Result.RestoredFiles.Add(Path);
+        }
+        else
+        {
+            Result.FailedFiles.Add(Path);
+            Result.Success = false;
+        }
+    }
+    return Result;
+}
+
+bool FileBackupManager::RestoreSingleFile(const BackupEntry& Entry)
+{
+    FBackupFileStatus Status;
+    if (FileSystem->GetStatus(Entry.OriginalPath, Status) && Status.bExists)
+    {
+        FileSystem->SetOwnerWritable(Entry.OriginalPath, true);
+    }
+    if (!FileSystem->CopyFile(Entry.BackupPath, Entry.OriginalPath))
+    {
+        return false;
+    }
+    // The copy carries the backup's permissions, so the file's read-only state is set either way.
+    FileSystem->SetOwnerWritable(Entry.OriginalPath, !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly));
+    if (Configuration.VerifyBackupIntegrity)
+    {
+        const QRFY_FString Hash = ComputeFileHash(Entry.OriginalPath);
+        if (Hash.IsEmpty() || Hash != Entry.ContentHash)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> FileBackupManager::DeleteNewFile(const QRFY_FString& Path)
+{
+    FBackupFileStatus Status;
+    if (!FileSystem->GetStatus(Path, Status))
+    {
+        // Not knowing whether the file is there is a failure, not an absent file.
+        return false;
+    }
+    if (!Status.bExists)
+    {
+        return std::nullopt;
+    }
+    FileSystem->SetOwnerWritable(Path, true);
+    return FileSystem->RemoveFile(Path);
+}
+
+BackupOperationResult FileBackupManager::RestoreAllBackups()
+{
+    BackupOperationResult Result;
+    Result.Success = true;
+    if (!SessionActive)
+    {
+        Result.Success = false;
+        Result.Message = L"No active backup session";
+        return Result;
+    }
+    QUORIFY_BACKUP_LOG(5, L"Beginning restoration of all backups");
+    for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
+    {
+        const QRFY_FString Path = ModificationOrder[static_cast<int32_t>(Index)];
+        const auto Found = BackupEntries.find(Path);
+        if (Found == BackupEntries.end() || !IsRestorable(Found->second.State))
+        {
+            continue;
+        }
+        BackupEntry& Entry = Found->second;
+        if (Entry.FileExistedBeforeBackup)
+        {
+            if (RestoreSingleFile(Entry))
+            {
+                Entry.State = EBackupEntryState::Restored;
+                Result.RestoredFiles.Add(Path);
+                QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Path));
+            }
+            else
+            {
+                Entry.State = EBackupEntryState::Failed;
+                Result.FailedFiles.Add(Path);
+                Result.Success = false;
+                QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Path));
+            }
+            continue;
+        }
+        const std::optional<bool> Deleted = DeleteNewFile(Path);
+        if (!Deleted.has_value())
+        {
+            continue;
+        }
+        if (*Deleted)
+        {
+            Entry.State = EBackupEntryState::Restored;
+            Result.RestoredFiles.Add(Path);
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
+        }
+        else
+        {
+            Entry.State = EBackupEntryState::Failed;
+            Result.FailedFiles.Add(Path);
+            Result.Success = false;
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
+        }
+    }
+    SaveManifest();
+    if (!Result.Success)
+    {
+        Result.Message = L"Some files could not be restored. See FailedFiles for details.";
+    }
+    return Result;
+}
+
+BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
+{
+    BackupOperationResult Result;
+    const QRFY_FString Normalized = Normalize(Path);
+    const auto Found = BackupEntries.find(Normalized);
+    if (Found == BackupEntries.end())
+    {
+        Result.Message = QRFY_FString::Printf(L"File not registered for backup: %s", *Normalized);
+        return Result;
+    }
+    BackupEntry& Entry = Found->second;
+    if (Entry.FileExistedBeforeBackup)
+    {
+        if (RestoreSingleFile(Entry))
+        {
+            Entry.State = EBackupEntryState::Restored;
+            Result.RestoredFiles.Add(Normalized);
+            Result.Success = true;
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Normalized));
+        }
+        else
+        {
+            Entry.State = EBackupEntryState::Failed;
+            Result.FailedFiles.Add(Normalized);
+            Result.Message = L"Failed to restore file";
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Normalized));
+        }
+        return Result;
+    }
+    const std::optional<bool> Deleted = DeleteNewFile(Normalized);
+    if (!Deleted.has_value() || *Deleted)
+    {
+        Entry.State = EBackupEntryState::Restored;
+        Result.RestoredFiles.Add(Normalized);
+        Result.Success = true;
+        if (Deleted.has_value())
+        {
+            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Normalized));
+        }
+    }
+    else
+    {
+        Entry.State = EBackupEntryState::Failed;
+        Result.FailedFiles.Add(Normalized);
+        Result.Message = L"Failed to delete new file";
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Normalized));
+    }
+    return Result;
+}
+
+void FileBackupManager::MarkFileModified(const QRFY_FString& Path)
+{
+    const auto Found = BackupEntries.find(Normalize(Path));
+    if (Found != BackupEntries.end())
+    {
+        Found->second.State = EBackupEntryState::Modified;
+    }
+}
+
+QRFY_TArray<QRFY_FString> FileBackupManager::GetModifiedFiles() const
+{
+    QRFY_TArray<QRFY_FString> Files;
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        if (Entry.State == EBackupEntryState::Modified)
+        {
+            Files.Add(Path);
+        }
+    }
+    return Files;
+}
+
+QRFY_TArray<QRFY_FString> FileBackupManager::GetRegisteredFiles() const
+{
+    QRFY_TArray<QRFY_FString> Files;
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        Files.Add(Path);
+    }
+    return Files;
+}
+
+bool FileBackupManager::IsFileRegistered(const QRFY_FString& Path) const
+{
+    return BackupEntries.contains(Normalize(Path));
+}
+
+std::optional<BackupEntry> FileBackupManager::GetFileEntry(const QRFY_FString& Path) const
+{
+    const auto Found = BackupEntries.find(Normalize(Path));
+    if (Found == BackupEntries.end())
+    {
+        return std::nullopt;
+    }
+    return Found->second;
+}
+
+bool FileBackupManager::VerifyBackup(const BackupEntry& Entry)
+{
+    // A copy that cannot be read is not verified, whatever hash the entry holds.
+    const QRFY_FString Hash = ComputeFileHash(Entry.BackupPath);
+    return !Hash.IsEmpty() && Hash == Entry.ContentHash;
+}
+
+QRFY_FString FileBackupManager::ComputeFileHash(const QRFY_FString& FilePath)
+{
+    const std::unique_ptr<IBackupReadStream> Stream = FileSystem->OpenForReading(FilePath);
+    if (!Stream)
+    {
+        return QRFY_FString();
+    }
+    return BackupContentHash::OfStream(*Stream);
+}
+
+QRFY_FString FileBackupManager::GetBackupPath(const QRFY_FString& NormalizedPath) const
+{
+    return SessionDirectory + BackupCopyNames::MakeName(NormalizedPath, 0);
+}
+
+QRFY_FString FileBackupManager::MakeUniqueBackupPath(const QRFY_FString& NormalizedPath) const
+{
+    // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all
+    // becoming "__"): a name already used by another file of the session is never reused, and
+    // the manifest's own name (and its temporary) is never taken.
+    for (int32_t Attempt = 0;; ++Attempt)
+    {
+        const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, Attempt);
+        if (Name.GetData() == BackupManifest::FileName ||
+            Name.GetData() == std::wstring(BackupManifest::FileName) + L".tmp")
+        {
+            continue;
+        }
+        const QRFY_FString Candidate = SessionDirectory + Name;
+        bool bTaken = false;
+        for (const auto& [Path, Entry] : BackupEntries)
+        {
+            if (Entry.BackupPath == Candidate)
+            {
+                bTaken = true;
+                break;
+            }
+        }
+        if (!bTaken)
+        {
+            return Candidate;
+        }
+    }
+}
+
+bool FileBackupManager::CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FString& DestinationPath)
+{
+    const std::wstring& Destination = DestinationPath.GetData();
+    const std::size_t Slash = Destination.find_last_of(L'/');
+    if (Slash != std::wstring::npos && Slash > 0)
+    {
+        FileSystem->CreateDirectories(Destination.substr(0, Slash));
+    }
+    return FileSystem->CopyFile(SourcePath, DestinationPath);
+}
+
+bool FileBackupManager::HasFailedEntries() const
+{
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        if (Entry.State == EBackupEntryState::Failed)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace Quorify

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+// Outcome of a backup operation seen by the host.
+struct FileBackupResult
+{
+    bool Success = false;
+    std::wstring Message;
+    std::vector<std::wstring> Files;
+};
+
+// The backup session of the last run, as the host sees it: undo it (restore every file),
+// commit it, or ask about it. Handed out by the core, which keeps ownership.
+class IFileBackupManager
+{
+public:
+    IFileBackupManager();
+    IFileBackupManager(const IFileBackupManager& Other);
+    virtual ~IFileBackupManager();
+    IFileBackupManager& operator=(const IFileBackupManager& Other);
+
+    virtual FileBackupResult RestoreAllBackups() = 0;
+    virtual FileBackupResult CommitSession(bool bCleanup) = 0;
+    virtual bool IsSessionActive() = 0;
+    virtual std::vector<std::wstring> GetModifiedFiles() = 0;
+    virtual std::wstring GetSessionDirectory() = 0;
+};
+} // namespace Quorify

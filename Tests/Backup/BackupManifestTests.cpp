@@ -1,0 +1,316 @@
+#include "BackupFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+
+using namespace Quorify;
+using namespace BackupTesting;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+std::string ReplaceAll(std::string Text, const std::string& From, const std::string& To)
+{
+    for (std::size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+    {
+        Text.replace(At, From.size(), To);
+    }
+    return Text;
+}
+
+// One element of "BackupEntries" as a manifest writes it.
+std::string EntryJson(const std::string& Original, const std::string& Backup, const std::string& State = "1")
+{
+    return R"({"BackupPath": ")" + Backup + R"(", "ContentHash": "", "FileExistedBeforeBackup": )" +
+           (Backup.empty() ? "false" : "true") + R"(, "OriginalPath": ")" + Original +
+           R"(", "OriginalSize": 4, "OriginalTimestamp": 0, "State": )" + State + R"(, "WasReadOnly": false})";
+}
+
+class BackupManifestTest : public BackupTest
+{
+protected:
+    fs::path Manifest(const FileBackupManager& Manager) const
+    {
+        return PathOf(Manager.GetSessionDirectory()) / "manifest.json";
+    }
+
+    void WriteManifest(const FileBackupManager& Manager, const std::string& Text) const
+    {
+        WriteBytes(Manifest(Manager), Text);
+    }
+
+    // Everything a load may change, to compare before and after a rejected load.
+    static std::string Snapshot(const FileBackupManager& Manager)
+    {
+        std::string Text = WideToUtf8(Manager.GetSessionId().GetData()) + "|" +
+                           std::to_string(Manager.GetTotalBackupSize()) + "|" +
+                           std::to_string(Manager.IsSessionActive()) + "|" +
+                           WideToUtf8(Manager.GetConfiguration().BackupRootDirectory.GetData()) + "|" +
+                           std::to_string(Manager.GetConfiguration().MaxBackupsToRetain) + "|" +
+                           std::to_string(Manager.GetConfiguration().EnableLogging) + "|";
+        for (const QRFY_FString& Path : Manager.GetRegisteredFiles())
+        {
+            const BackupEntry Entry = *Manager.GetFileEntry(Path);
+            Text += WideToUtf8(Path.GetData()) + ">" + WideToUtf8(Entry.BackupPath.GetData()) + ":" +
+                    std::to_string(static_cast<int>(Entry.State)) + ";";
+        }
+        return Text;
+    }
+
+    std::string R() const { return Root().string(); }
+};
+} // namespace
+
+TEST_F(BackupManifestTest, IsWrittenAfterEachRegistrationInItsLayout)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    fs::last_write_time(Door, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1700000000))));
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    EXPECT_FALSE(fs::exists(Manifest(*Manager))) << "no manifest before the first registration";
+
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Root() / "Source/Game/Fresh.h")).Success);
+    EXPECT_NE(ReadBytes(Manifest(*Manager)).find("\"TotalBackupSize\": 0"), std::string::npos);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+
+    const std::string Expected = R"({
+  "BackupEntries": [
+    {
+      "BackupPath": "{ROOT}/Backups/Current/{FLAT}__Source__Game__Door.h",
+      "ContentHash": "dc55f6680038c8a2",
+      "FileExistedBeforeBackup": true,
+      "OriginalPath": "{ROOT}/Source/Game/Door.h",
+      "OriginalSize": 4,
+      "OriginalTimestamp": 1700000000,
+      "State": 1,
+      "WasReadOnly": false
+    },
+    {
+      "BackupPath": "",
+      "ContentHash": "",
+      "FileExistedBeforeBackup": false,
+      "OriginalPath": "{ROOT}/Source/Game/Fresh.h",
+      "OriginalSize": 0,
+      "OriginalTimestamp": 0,
+      "State": 1,
+      "WasReadOnly": false
+    }
+  ],
+  "Configuration": {
+    "BackupRootDirectory": "{ROOT}/Backups/",
+    "EnableLogging": true,
+    "MaxBackupSizeMB": 1024,
+    "MaxBackupsToRetain": 5,
+    "PreserveReadOnlyState": true,
+    "UseTimestampedFolders": false,
+    "VerifyBackupIntegrity": true
+  },
+  "ModificationOrder": [
+    "{ROOT}/Source/Game/Fresh.h",
+    "{ROOT}/Source/Game/Door.h"
+  ],
+  "SessionDirectory": "{ROOT}/Backups/Current/",
+  "SessionId": "{ID}",
+  "TotalBackupSize": 4,
+  "Version": "1.0"
+})";
+    std::string Text = ReplaceAll(Expected, "{ROOT}", R());
+    Text = ReplaceAll(Text, "{FLAT}", ReplaceAll(R(), "/", "__"));
+    Text = ReplaceAll(Text, "{ID}", WideToUtf8(Manager->GetSessionId().GetData()));
+    EXPECT_EQ(ReadBytes(Manifest(*Manager)), ReplaceAll(Text, "\n", "\r\n"));
+    EXPECT_EQ(LogMessages(5).back(), L"Saved backup manifest: " + Manager->GetSessionDirectory().GetData() + L"manifest.json");
+
+    // A restore writes the states it reached.
+    WriteBytes(Door, "changed");
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    const std::string Restored = ReadBytes(Manifest(*Manager));
+    EXPECT_NE(Restored.find("\"State\": 3"), std::string::npos);
+    EXPECT_NE(Restored.find("\"State\": 1"), std::string::npos) << "the new file was never written";
+}
+
+TEST_F(BackupManifestTest, RestoreWithoutRegistrationsWritesEmptyLists)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    const std::string Text = ReadBytes(Manifest(*Manager));
+    EXPECT_NE(Text.find("\"BackupEntries\": [],\r\n"), std::string::npos);
+    EXPECT_NE(Text.find("\"ModificationOrder\": [],\r\n"), std::string::npos);
+}
+
+TEST_F(BackupManifestTest, NonAsciiPathsSurviveSaveAndLoad)
+{
+    const fs::path Door = WriteProjectFile("Source/Caf\xc3\xa9/T\xc3\xbcr \"quoted\".h", "door");
+    {
+        const std::shared_ptr<FileBackupManager> Writer = BeginManager(Config(false));
+        ASSERT_TRUE(Writer->RegisterFileForBackup(Wide(Door)).Success);
+        const std::string Text = ReadBytes(Manifest(*Writer));
+        EXPECT_NE(Text.find("Caf\xc3\xa9/T\xc3\xbcr \\\"quoted\\\".h\""), std::string::npos);
+        EXPECT_EQ(Text.find("\\u00"), std::string::npos) << "non-ASCII text is written as UTF-8";
+        Writer->ResetSession();
+    }
+    WriteBytes(Door, "changed");
+
+    const std::shared_ptr<FileBackupManager> Reader = MakeManager();
+    BackupConfig Configuration = Config(false);
+    Configuration.MaxBackupsToRetain = 9;
+    ASSERT_TRUE(Reader->BeginSession(Configuration).Success);
+    const std::wstring Id = Reader->GetSessionId().GetData();
+    Scene.Logs.clear();
+    ASSERT_TRUE(Reader->LoadManifest());
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 1 entries"));
+    EXPECT_THAT(Strings(Reader->GetRegisteredFiles()), ElementsAre(Wide(Door)));
+    EXPECT_NE(Reader->GetSessionId().GetData(), Id) << "the id is the manifest's";
+    EXPECT_EQ(Reader->GetTotalBackupSize(), 4u);
+    EXPECT_EQ(Reader->GetConfiguration().MaxBackupsToRetain, 5);
+    ASSERT_TRUE(Reader->RestoreAllBackups().Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+}
+
+TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
+    // Entries listed twice load once (the later wins), unknown states read as 0, and the root
+    // is never taken from the file.
+    WriteManifest(*Manager, R"({"SessionId": "0badf00d", "TotalBackupSize": 8,
+        "Configuration": {"BackupRootDirectory": "/", "MaxBackupsToRetain": -1, "EnableLogging": true},
+        "BackupEntries": [)" + EntryJson(R() + "/A.h", Session + "copyA", "2") + "," +
+                                EntryJson(R() + "/A.h", Session + "copyA2", "5") + "," +
+                                EntryJson(R() + "/B.h", "", "4") + "," + EntryJson(R() + "/C.h", "", "99") + "," +
+                                R"({"OriginalPath": ")" + R() + R"(/D.h"}],
+        "ModificationOrder": [")" + R() + "/A.h\", \"" + R() + "/B.h\"]}");
+    Scene.Logs.clear();
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 4 entries"));
+    EXPECT_EQ(Manager->GetSessionId().GetData(), L"0badf00d");
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 8u);
+    EXPECT_EQ(Manager->GetConfiguration().BackupRootDirectory.GetData(), Wide(BackupRoot()) + L"/");
+    EXPECT_EQ(Manager->GetConfiguration().MaxBackupsToRetain, -1);
+    const BackupEntry A = *Manager->GetFileEntry(Wide(Root() / "A.h"));
+    EXPECT_EQ(WideToUtf8(A.BackupPath.GetData()), Session + "copyA2");
+    EXPECT_EQ(A.State, EBackupEntryState::Failed);
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Root() / "B.h"))->State, EBackupEntryState::None);
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Root() / "C.h"))->State, EBackupEntryState::None);
+    const BackupEntry D = *Manager->GetFileEntry(Wide(Root() / "D.h"));
+    EXPECT_TRUE(D.BackupPath.IsEmpty() && !D.FileExistedBeforeBackup && D.OriginalSize == 0);
+    EXPECT_EQ(D.State, EBackupEntryState::None);
+
+    // A manifest without a configuration keeps the one in force.
+    WriteManifest(*Manager, R"({"BackupEntries": []})");
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_EQ(Manager->GetConfiguration().MaxBackupsToRetain, -1);
+    EXPECT_EQ(Manager->GetSessionId().GetData(), L"0badf00d");
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
+}
+
+TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
+    const std::string Good = R() + "/Good.h";
+    struct Case
+    {
+        std::string Original;
+        std::string Backup;
+    };
+    const std::vector<Case> Unsafe = {
+        {R() + "/Outside.h", R() + "/Backups/Other/copy"},
+        {R() + "/Outside2.h", "/etc/passwd"},
+        {R() + "/Climb.h", Session + "../Other/copy"},
+        {R() + "/Nested.h", Session + "sub/copy"},
+        {R() + "/Folder.h", Session},
+        {R() + "/Parent.h", Session + ".."},
+        {R() + "/../escape.h", ""},
+        {R() + "/./Dot.h", ""},
+        {R() + "/trailing/..", ""},
+        {"relative/File.h", ""},
+        {"", ""},
+        {R() + "\\\\Windows\\\\Spelling.h", ""},
+    };
+    std::string Entries = EntryJson(Good, Session + "__Good.h");
+    for (const Case& Each : Unsafe)
+    {
+        Entries += "," + EntryJson(Each.Original, Each.Backup);
+    }
+    WriteManifest(*Manager, R"({"BackupEntries": [)" + Entries + "]}");
+    Scene.Logs.clear();
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Utf8ToWide(Good)));
+    const std::vector<std::wstring> Warnings = LogMessages(3);
+    ASSERT_EQ(Warnings.size(), Unsafe.size());
+    EXPECT_EQ(Warnings[0], L"Skipped unsafe manifest entry: " + Utf8ToWide(Unsafe[0].Original));
+    EXPECT_EQ(Warnings.back(), L"Skipped unsafe manifest entry: " + Wide(Root()) + L"\\Windows\\Spelling.h");
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 1 entries"));
+}
+
+TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::string Before = Snapshot(*Manager);
+    const std::string Entry = EntryJson(R() + "/Other.h", "");
+    const std::string Cases[] = {
+        "{",
+        "",
+        "[1, 2]",
+        "{\"SessionId\": \"ffffffff\", \"BackupEntries\": [" + Entry + "], \"TotalBackupSize\": -1}",
+        "{\"SessionId\": \"ffffffff\", \"TotalBackupSize\": 1.5}",
+        "{\"TotalBackupSize\": \"12\"}",
+        "{\"SessionId\": 12}",
+        "{\"Configuration\": {\"EnableLogging\": false, \"MaxBackupSizeMB\": -5}}",
+        "{\"Configuration\": {\"MaxBackupsToRetain\": 2147483648}}",
+        "{\"Configuration\": {\"EnableLogging\": 0}}",
+        "{\"Configuration\": []}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalSize\": 4", "\"OriginalSize\": 4.0") + "]}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": \"1\"") + "]}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": 1.0") + "]}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"WasReadOnly\": false", "\"WasReadOnly\": null") + "]}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalTimestamp\": 0", "\"OriginalTimestamp\": -7") + "]}",
+        "{\"BackupEntries\": [" + Entry + ", 5]}",
+        "{\"BackupEntries\": {}}",
+        "{\"ModificationOrder\": [\"a\", 1]}",
+        "{\"ModificationOrder\": \"a\"}",
+        "{\"BackupEntries\": [" + Entry + "]} trailing",
+    };
+    for (const std::string& Text : Cases)
+    {
+        WriteManifest(*Manager, Text);
+        Scene.Logs.clear();
+        EXPECT_FALSE(Manager->LoadManifest()) << Text;
+        EXPECT_EQ(Snapshot(*Manager), Before) << Text;
+        const std::vector<std::wstring> Errors = LogMessages(2);
+        ASSERT_EQ(Errors.size(), 1u) << Text;
+        EXPECT_EQ(Errors[0].rfind(L"Failed to load manifest: ", 0), 0u) << Text;
+        EXPECT_GT(Errors[0].size(), std::wstring(L"Failed to load manifest: ").size()) << Text;
+    }
+
+    // A failed load does not make an ended session active again.
+    Manager->ResetSession();
+    WriteManifest(*Manager, "{\"TotalBackupSize\": -1}");
+    EXPECT_FALSE(Manager->LoadManifest());
+    EXPECT_FALSE(Manager->IsSessionActive());
+}
+
+TEST_F(BackupManifestTest, MissingManifestLoadsNothingQuietly)
+{
+    const std::shared_ptr<FileBackupManager> Fresh = MakeManager();
+    EXPECT_FALSE(Fresh->LoadManifest()) << "no session folder yet";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+    Scene.Logs.clear();
+    EXPECT_FALSE(Manager->LoadManifest());
+    EXPECT_TRUE(Scene.Logs.empty());
+}
+
+TEST_F(BackupManifestTest, FailedManifestWriteKeepsTheRegistration)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "WriteFile"; };
+    Scene.Logs.clear();
+    EXPECT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    EXPECT_TRUE(Manager->IsFileRegistered(Wide(Door)));
+    EXPECT_FALSE(fs::exists(Manifest(*Manager)));
+    EXPECT_THAT(LogMessages(2), IsEmpty());
+}

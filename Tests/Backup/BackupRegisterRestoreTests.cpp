@@ -1,0 +1,414 @@
+#include "BackupFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+using namespace Quorify;
+using namespace BackupTesting;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+class BackupRegisterRestoreTest : public BackupTest
+{
+protected:
+    // The path as another spelling that the host normalises to the same text.
+    static std::wstring WithBackslashes(const fs::path& Path)
+    {
+        std::wstring Text = Wide(Path);
+        std::replace(Text.begin(), Text.end(), L'/', L'\\');
+        return Text;
+    }
+
+    int64_t CountCalls(const std::string& Operation) const
+    {
+        return std::count_if(Files->Calls.begin(), Files->Calls.end(),
+                             [&](const std::string& Call) { return Call.rfind(Operation + " ", 0) == 0; });
+    }
+
+    // Every call of the operation on exactly this path fails.
+    void FailOn(const std::string& Operation, const fs::path& Path)
+    {
+        const std::wstring Target = Wide(Path);
+        Files->FailWhen = [=](const std::string& Called, const std::wstring& CalledPath) {
+            return Called == Operation && CalledPath == Target;
+        };
+    }
+};
+} // namespace
+
+TEST_F(BackupRegisterRestoreTest, RestoresChangedFilesAndDeletesNewOnesInReverseOrder)
+{
+    const std::string DoorBytes("door\r\n\0binary\xff", 15);
+    const fs::path Door = WriteProjectFile("Source/Game/Public/Door.h", DoorBytes);
+    const fs::path Window = WriteProjectFile("Source/Game/Public/Window.h", "window");
+    const fs::path Fresh = Root() / "Source/Game/Public/Fresh.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+
+    const BackupOperationResult Registered = Manager->RegisterFileForBackup(Wide(Door));
+    ASSERT_TRUE(Registered.Success);
+    EXPECT_THAT(Strings(Registered.BackedUpFiles), ElementsAre(Wide(Door)));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Window)).Success);
+    EXPECT_EQ(Manager->GetTotalBackupSize(), DoorBytes.size() + 6);
+
+    const BackupEntry DoorEntry = *Manager->GetFileEntry(Wide(Door));
+    EXPECT_EQ(DoorEntry.OriginalPath.GetData(), Wide(Door));
+    EXPECT_EQ(DoorEntry.BackupPath.GetData(), Manager->GetBackupPath(Wide(Door)).GetData());
+    EXPECT_EQ(PathOf(DoorEntry.BackupPath).parent_path(), PathOf(Manager->GetSessionDirectory()).parent_path());
+    EXPECT_EQ(ReadBytes(PathOf(DoorEntry.BackupPath)), DoorBytes);
+    EXPECT_EQ(DoorEntry.ContentHash.GetData(), Manager->ComputeFileHash(Wide(Door)).GetData());
+    EXPECT_EQ(DoorEntry.OriginalSize, DoorBytes.size());
+    EXPECT_EQ(DoorEntry.OriginalTimestamp,
+              static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::file_clock::to_sys(fs::last_write_time(Door)).time_since_epoch())
+                                        .count()));
+    EXPECT_TRUE(DoorEntry.FileExistedBeforeBackup);
+    EXPECT_FALSE(DoorEntry.WasReadOnly);
+    EXPECT_EQ(DoorEntry.State, EBackupEntryState::Registered);
+
+    const BackupEntry FreshEntry = *Manager->GetFileEntry(Wide(Fresh));
+    EXPECT_TRUE(FreshEntry.BackupPath.IsEmpty() && FreshEntry.ContentHash.IsEmpty());
+    EXPECT_EQ(FreshEntry.OriginalSize + FreshEntry.OriginalTimestamp, 0u);
+    EXPECT_FALSE(FreshEntry.FileExistedBeforeBackup);
+    EXPECT_EQ(FreshEntry.State, EBackupEntryState::Registered);
+
+    // The run writes; the new file even ends up read-only.
+    WriteBytes(Door, "generated door, much longer than before");
+    WriteBytes(Window, "");
+    WriteBytes(Fresh, "generated");
+    fs::permissions(Fresh, fs::perms::owner_write, fs::perm_options::remove);
+
+    Scene.Logs.clear();
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success);
+    EXPECT_TRUE(Restored.Message.IsEmpty());
+    EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Window), Wide(Fresh), Wide(Door)));
+    EXPECT_THAT(Strings(Restored.FailedFiles), IsEmpty());
+    EXPECT_EQ(ReadBytes(Door), DoorBytes);
+    EXPECT_EQ(ReadBytes(Window), "window");
+    EXPECT_FALSE(fs::exists(Fresh));
+    const std::vector<std::wstring> Routine = LogMessages(5);
+    ASSERT_GE(Routine.size(), 4u);
+    EXPECT_THAT(std::vector<std::wstring>(Routine.begin(), Routine.begin() + 4),
+                ElementsAre(L"Beginning restoration of all backups", L"Restored: " + Wide(Window),
+                            L"Deleted new file: " + Wide(Fresh), L"Restored: " + Wide(Door)));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->State, EBackupEntryState::Restored);
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Restored);
+
+    // The session stays active and a second restore finds nothing left to do.
+    EXPECT_TRUE(Manager->IsSessionActive());
+    WriteBytes(Door, "changed again");
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Again.Success);
+    EXPECT_THAT(Strings(Again.RestoredFiles), IsEmpty());
+    EXPECT_EQ(ReadBytes(Door), "changed again");
+}
+
+TEST_F(BackupRegisterRestoreTest, RegistersAFileOnceWhateverItsSpelling)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const int64_t Copies = CountCalls("CopyFile");
+    const int64_t Writes = CountCalls("WriteFile");
+
+    const BackupOperationResult Second = Manager->RegisterFileForBackup(WithBackslashes(Door));
+    EXPECT_TRUE(Second.Success);
+    EXPECT_EQ(Second.BackedUpFiles.Num() + Second.RestoredFiles.Num() + Second.FailedFiles.Num(), 0);
+    EXPECT_EQ(CountCalls("CopyFile"), Copies);
+    EXPECT_EQ(CountCalls("WriteFile"), Writes) << "the manifest is not rewritten";
+    EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Wide(Door)));
+    EXPECT_TRUE(Manager->IsFileRegistered(WithBackslashes(Door)));
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 4u);
+}
+
+TEST_F(BackupRegisterRestoreTest, SizeLimitAllowsExactlyTheAllowance)
+{
+    BackupConfig Configuration = Config(false);
+    Configuration.MaxBackupSizeMB = 1;
+    const fs::path Big = WriteProjectFile("Big.bin", std::string(1048576 - 10, 'b'));
+    const fs::path Fits = WriteProjectFile("Fits.bin", std::string(10, 'f'));
+    const fs::path Over = WriteProjectFile("Over.bin", "o");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+
+    // A list registers each path; the lists carry the paths as given.
+    const BackupOperationResult Listed =
+        Manager->RegisterFilesForBackup(QRFY_TArray<QRFY_FString>(std::set<QRFY_FString>{WithBackslashes(Big)}));
+    EXPECT_TRUE(Listed.Success);
+    EXPECT_THAT(Strings(Listed.RestoredFiles), ElementsAre(WithBackslashes(Big)));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fits)).Success);
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 1048576u);
+
+    const int64_t Copies = CountCalls("CopyFile");
+    const BackupOperationResult Refused = Manager->RegisterFileForBackup(Wide(Over));
+    EXPECT_FALSE(Refused.Success);
+    EXPECT_EQ(Refused.Message.GetData(), L"Backup size limit exceeded");
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 1048576u);
+    EXPECT_FALSE(Manager->IsFileRegistered(Wide(Over)));
+    EXPECT_EQ(CountCalls("CopyFile"), Copies);
+
+    // A file that does not exist takes no room.
+    EXPECT_TRUE(Manager->RegisterFileForBackup(Wide(Root() / "New.bin")).Success);
+
+    QRFY_TArray<QRFY_FString> Paths;
+    Paths.Add(Wide(Over));
+    Paths.Add(Wide(Root() / "Other.bin"));
+    const BackupOperationResult Mixed = Manager->RegisterFilesForBackup(Paths);
+    EXPECT_FALSE(Mixed.Success);
+    EXPECT_TRUE(Mixed.Message.IsEmpty());
+    EXPECT_THAT(Strings(Mixed.FailedFiles), ElementsAre(Wide(Over)));
+    EXPECT_THAT(Strings(Mixed.RestoredFiles), ElementsAre(Wide(Root() / "Other.bin")));
+}
+
+TEST_F(BackupRegisterRestoreTest, RegistrationFailuresRegisterNothing)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    struct Case
+    {
+        const char* Operation;
+        bool bOnCopy;
+        const wchar_t* Message;
+    };
+    const Case Cases[] = {
+        {"CopyFile", true, L"Failed to create backup of: "},
+        // Existence unknown: taking the file for a new one would delete it on restore.
+        {"GetStatus", false, L"Failed to create backup of: "},
+        {"OpenForReading", true, L"Backup integrity verification failed for: "},
+        {"OpenForReading", false, L"Backup integrity verification failed for: "},
+    };
+    for (const Case& Each : Cases)
+    {
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        FailOn(Each.Operation, Each.bOnCopy ? PathOf(Manager->GetBackupPath(Wide(Door))) : Door);
+        const BackupOperationResult Result = Manager->RegisterFileForBackup(Wide(Door));
+        EXPECT_FALSE(Result.Success) << Each.Operation;
+        EXPECT_EQ(Result.Message.GetData(), Each.Message + Wide(Door)) << Each.Operation;
+        EXPECT_FALSE(Manager->IsFileRegistered(Wide(Door))) << Each.Operation;
+        EXPECT_EQ(Manager->GetTotalBackupSize(), 0u) << Each.Operation;
+        EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory()) / "manifest.json")) << Each.Operation;
+        Files->FailWhen = nullptr;
+        Manager->CommitSession(true);
+    }
+
+    const std::shared_ptr<FileBackupManager> Inactive = MakeManager();
+    EXPECT_EQ(Inactive->RegisterFileForBackup(Wide(Door)).Message.GetData(), L"No active backup session");
+    EXPECT_EQ(Inactive->RestoreAllBackups().Message.GetData(), L"No active backup session");
+    EXPECT_FALSE(Inactive->RestoreAllBackups().Success);
+}
+
+TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    for (const fs::path& File : {Door, Window, Fresh})
+    {
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+    }
+    const fs::path DoorCopy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
+    WriteBytes(Door, "generated door");
+    WriteBytes(Window, "generated window");
+    WriteBytes(Fresh, "generated");
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return (Operation == "CopyFile" && Path == Wide(Door)) || (Operation == "RemoveFile" && Path == Wide(Fresh));
+    };
+
+    Scene.Logs.clear();
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_FALSE(Restored.Success);
+    EXPECT_EQ(Restored.Message.GetData(), L"Some files could not be restored. See FailedFiles for details.");
+    EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Fresh), Wide(Door)));
+    EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Window)));
+    EXPECT_THAT(LogMessages(2), ElementsAre(L"FAILED to delete: " + Wide(Fresh), L"FAILED to restore: " + Wide(Door)));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->State, EBackupEntryState::Failed);
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Failed);
+    EXPECT_EQ(ReadBytes(DoorCopy), "door");
+
+    // Failed entries are not retried by a second restore of everything, but one by one.
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().FailedFiles), IsEmpty());
+    const BackupOperationResult Single = Manager->RestoreFile(Wide(Door));
+    EXPECT_FALSE(Single.Success);
+    EXPECT_EQ(Single.Message.GetData(), L"Failed to restore file");
+    EXPECT_THAT(Strings(Single.FailedFiles), ElementsAre(Wide(Door)));
+    const BackupOperationResult Undeleted = Manager->RestoreFile(Wide(Fresh));
+    EXPECT_EQ(Undeleted.Message.GetData(), L"Failed to delete new file");
+
+    // Committing with clean-up keeps the copies while a file is not restored, and says why.
+    Scene.Logs.clear();
+    const BackupOperationResult Committed = Manager->CommitSession(true);
+    EXPECT_TRUE(Committed.Success);
+    EXPECT_THAT(Strings(Committed.RestoredFiles), IsEmpty());
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"Backup copies kept in " + Manager->GetSessionDirectory().GetData() +
+                                            L": some files could not be restored"));
+    EXPECT_EQ(ReadBytes(DoorCopy), "door");
+
+    // The kept session can be loaded again and the file restored once the fault is gone.
+    Files->FailWhen = nullptr;
+    ASSERT_TRUE(Manager->LoadManifest());
+    const BackupOperationResult Retried = Manager->RestoreFile(WithBackslashes(Door));
+    EXPECT_TRUE(Retried.Success);
+    EXPECT_THAT(Strings(Retried.RestoredFiles), ElementsAre(Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
+    EXPECT_FALSE(fs::exists(Fresh));
+    EXPECT_TRUE(Manager->CommitSession(true).Success);
+    EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory())));
+}
+
+TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
+
+    const BackupOperationResult Unknown = Manager->RestoreFile(WithBackslashes(Root() / "Other.h"));
+    EXPECT_FALSE(Unknown.Success);
+    EXPECT_EQ(Unknown.Message.GetData(), L"File not registered for backup: " + Wide(Root() / "Other.h"));
+
+    // A new file that never got written: restoring everything leaves it alone, restoring it
+    // alone marks it restored without a log line.
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().RestoredFiles), ElementsAre(Wide(Door)));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Registered);
+    Scene.Logs.clear();
+    const BackupOperationResult Absent = Manager->RestoreFile(Wide(Fresh));
+    EXPECT_TRUE(Absent.Success);
+    EXPECT_THAT(Strings(Absent.RestoredFiles), ElementsAre(Wide(Fresh)));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Restored);
+    EXPECT_TRUE(Scene.Logs.empty());
+
+    // Restoring a single file works whatever state its entry is in.
+    WriteBytes(Door, "changed");
+    WriteBytes(Fresh, "generated");
+    const int64_t ManifestWrites = CountCalls("WriteFile");
+    EXPECT_TRUE(Manager->RestoreFile(Wide(Door)).Success);
+    EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(Fresh));
+    EXPECT_EQ(CountCalls("WriteFile"), ManifestWrites);
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Restored: " + Wide(Door), L"Deleted new file: " + Wide(Fresh)));
+}
+
+TEST_F(BackupRegisterRestoreTest, ModifiedFilesAreListedAndRestored)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Arch = WriteProjectFile("Source/Game/Arch.h", "arch");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Arch)).Success);
+    EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Wide(Arch), Wide(Door)));
+
+    Manager->MarkFileModified(WithBackslashes(Door));
+    Manager->MarkFileModified(Wide(Root() / "Unknown.h"));
+    EXPECT_THAT(Strings(Manager->GetModifiedFiles()), ElementsAre(Wide(Door)));
+    WriteBytes(Door, "changed");
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().RestoredFiles), ElementsAre(Wide(Arch), Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_THAT(Strings(Manager->GetModifiedFiles()), IsEmpty());
+}
+
+TEST_F(BackupRegisterRestoreTest, ReadOnlyStateAfterRestore)
+{
+    for (const bool bPreserve : {true, false})
+    {
+        BackupConfig Configuration = Config(false);
+        Configuration.PreserveReadOnlyState = bPreserve;
+        const fs::path Locked = WriteProjectFile("Source/Game/Locked.h", "locked");
+        const fs::path Open = WriteProjectFile("Source/Game/Open.h", "open");
+        fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Locked)).Success);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Open)).Success);
+        EXPECT_TRUE(Manager->GetFileEntry(Wide(Locked))->WasReadOnly);
+        EXPECT_FALSE(Manager->GetFileEntry(Wide(Open))->WasReadOnly);
+
+        // The run makes the file writable to change it.
+        fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+        WriteBytes(Locked, "changed");
+        WriteBytes(Open, "changed");
+        ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+        EXPECT_EQ(ReadBytes(Locked), "locked");
+        EXPECT_EQ(IsOwnerWritable(Locked), !bPreserve) << "preserve " << bPreserve;
+        EXPECT_TRUE(IsOwnerWritable(Open)) << "preserve " << bPreserve;
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+        fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+TEST_F(BackupRegisterRestoreTest, WithoutVerificationNothingIsHashed)
+{
+    BackupConfig Configuration = Config(false);
+    Configuration.VerifyBackupIntegrity = false;
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    EXPECT_TRUE(Manager->GetFileEntry(Wide(Door))->ContentHash.IsEmpty());
+    WriteBytes(Door, "changed");
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_EQ(CountCalls("OpenForReading"), 0);
+}
+
+TEST_F(BackupRegisterRestoreTest, RestoreVerificationCatchesAWrongCopy)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const BackupEntry Entry = *Manager->GetFileEntry(Wide(Door));
+    EXPECT_TRUE(Manager->VerifyBackup(Entry));
+
+    WriteBytes(PathOf(Entry.BackupPath), "tampered");
+    EXPECT_FALSE(Manager->VerifyBackup(Entry));
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Door)));
+
+    // A missing copy is never verified, not even against an entry without a hash.
+    BackupEntry Missing = Entry;
+    Missing.BackupPath = Manager->GetSessionDirectory() + L"gone";
+    Missing.ContentHash.Empty();
+    EXPECT_FALSE(Manager->VerifyBackup(Missing));
+}
+
+TEST_F(BackupRegisterRestoreTest, PathsWithTheSameCopyNameGetDistinctCopies)
+{
+    // Both flatten to "...__x__y__z.h"; a drive letter adds a third spelling of the same name.
+    const fs::path First = WriteProjectFile("x/y__z.h", "first");
+    const fs::path Second = WriteProjectFile("x__y/z.h", "second");
+    const fs::path Third = WriteProjectFile("x/y/z.h", "third");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    EXPECT_EQ(Manager->GetBackupPath(Wide(First)).GetData(), Manager->GetBackupPath(Wide(Second)).GetData());
+    EXPECT_EQ(Manager->GetBackupPath(Wide(First)).GetData(), Manager->GetBackupPath(L"D:" + Wide(Third)).GetData());
+    for (const fs::path& File : {First, Second, Third})
+    {
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+        WriteBytes(File, "overwritten");
+    }
+    std::set<std::wstring> Copies;
+    for (const fs::path& File : {First, Second, Third})
+    {
+        Copies.insert(Manager->GetFileEntry(Wide(File))->BackupPath.GetData());
+    }
+    EXPECT_EQ(Copies.size(), 3u);
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    EXPECT_EQ(ReadBytes(First), "first");
+    EXPECT_EQ(ReadBytes(Second), "second");
+    EXPECT_EQ(ReadBytes(Third), "third");
+}
+
+TEST_F(BackupRegisterRestoreTest, VeryLongPathsAreBackedUp)
+{
+    const std::string Folder(200, 'd');
+    const fs::path Deep = WriteProjectFile(Folder + "/" + Folder + "/Deep.h", "deep");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Deep)).Success);
+    WriteBytes(Deep, "changed");
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    EXPECT_EQ(ReadBytes(Deep), "deep");
+}

@@ -1,0 +1,306 @@
+#include "Backup/BackupSessionFolders.h"
+#include "BackupFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <regex>
+
+using namespace Quorify;
+using namespace BackupTesting;
+using ::testing::ElementsAre;
+
+namespace
+{
+class BackupSessionTest : public BackupTest
+{
+protected:
+    // Session-named folders under the backup root, the first one newest, each an hour older.
+    std::vector<fs::path> MakeOldSessions(int Count)
+    {
+        std::vector<fs::path> Folders;
+        const auto Now = fs::file_time_type::clock::now();
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            const fs::path Folder = BackupRoot() / ("2024-01-0" + std::to_string(Index + 1) + "_10-00-00_0000000" +
+                                                    std::to_string(Index));
+            WriteBytes(Folder / "manifest.json", "{}");
+            fs::last_write_time(Folder, Now - std::chrono::hours(Index + 1));
+            Folders.push_back(Folder);
+        }
+        return Folders;
+    }
+
+    std::vector<bool> Existing(const std::vector<fs::path>& Folders) const
+    {
+        std::vector<bool> Result;
+        for (const fs::path& Folder : Folders)
+        {
+            Result.push_back(fs::exists(Folder));
+        }
+        return Result;
+    }
+};
+} // namespace
+
+TEST_F(BackupSessionTest, BeginsTimestampedSessionAndRefusesASecond)
+{
+    const std::shared_ptr<FileBackupManager> Manager = MakeManager();
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_TRUE(Manager->GetSessionDirectory().IsEmpty());
+
+    const BackupOperationResult Begun = Manager->BeginSession(Config(true));
+    ASSERT_TRUE(Begun.Success);
+    EXPECT_TRUE(Begun.Message.IsEmpty());
+    const std::wstring Directory = Manager->GetSessionDirectory().GetData();
+    const std::wstring Id = Manager->GetSessionId().GetData();
+    EXPECT_TRUE(std::regex_match(WideToUtf8(Id), std::regex("[0-9a-f]{8}")));
+    const std::wstring Prefix = Wide(BackupRoot()) + L"/";
+    ASSERT_EQ(Directory.substr(0, Prefix.size()), Prefix);
+    EXPECT_TRUE(std::regex_match(WideToUtf8(Directory.substr(Prefix.size())),
+                                 std::regex("\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_" + WideToUtf8(Id) + "/")));
+    EXPECT_TRUE(fs::is_directory(PathOf(Directory)));
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Backup session started: " + Directory));
+    EXPECT_EQ(Scene.Logs[0].Category, 1);
+    EXPECT_EQ(Scene.Logs[0].SourceFile, L"Private/Backup/FileBackupManager.cpp");
+
+    const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+
+    BackupConfig Other = Config(false);
+    Other.MaxBackupSizeMB = 1;
+    const BackupOperationResult Second = Manager->BeginSession(Other);
+    EXPECT_FALSE(Second.Success);
+    EXPECT_EQ(Second.Message.GetData(), L"Backup session already active");
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData(), Directory);
+    EXPECT_EQ(Manager->GetSessionId().GetData(), Id);
+    EXPECT_EQ(Manager->GetConfiguration().MaxBackupSizeMB, 1024u);
+    EXPECT_TRUE(Manager->IsFileRegistered(Wide(File)));
+}
+
+TEST_F(BackupSessionTest, EmptyRootMeansProjectStorageFolder)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(BackupConfig());
+    const std::wstring Storage = Wide(Root()) + L"/Saved/QuorifyBackups/";
+    EXPECT_EQ(Manager->GetConfiguration().BackupRootDirectory.GetData(), Storage);
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData().substr(0, Storage.size()), Storage);
+    EXPECT_TRUE(fs::is_directory(PathOf(Manager->GetSessionDirectory())));
+}
+
+TEST_F(BackupSessionTest, CurrentFolderIsSharedBySessionsInARow)
+{
+    const fs::path File = WriteProjectFile("Source/Game/Door.h", "first");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const std::wstring Directory = Manager->GetSessionDirectory().GetData();
+    EXPECT_EQ(Directory, Wide(BackupRoot()) + L"/Current/");
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+    const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(File))->BackupPath);
+
+    // Committing without clean-up keeps the folder; the next session reuses it as it is.
+    const BackupOperationResult Committed = Manager->CommitSession(false);
+    EXPECT_TRUE(Committed.Success);
+    EXPECT_TRUE(Committed.RestoredFiles.Num() == 0 && Committed.FailedFiles.Num() == 0);
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData(), Directory);
+    ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData(), Directory);
+    EXPECT_EQ(ReadBytes(Copy), "first");
+    EXPECT_TRUE(fs::exists(PathOf(Directory) / "manifest.json"));
+    EXPECT_TRUE(Manager->GetRegisteredFiles().Num() == 0);
+}
+
+TEST_F(BackupSessionTest, CommitWithCleanupRemovesCopiesAndFolder)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+    const std::wstring Directory = Manager->GetSessionDirectory().GetData();
+    for (const fs::path& File : {Door, Window, Root() / "Source/Game/New.h"})
+    {
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+    }
+    const std::wstring DoorCopy = Manager->GetFileEntry(Wide(Door))->BackupPath.GetData();
+    const std::wstring WindowCopy = Manager->GetFileEntry(Wide(Window))->BackupPath.GetData();
+
+    Scene.Logs.clear();
+    const BackupOperationResult Committed = Manager->CommitSession(true);
+    EXPECT_TRUE(Committed.Success);
+    EXPECT_TRUE(Committed.Message.IsEmpty());
+    EXPECT_THAT(Strings(Committed.RestoredFiles), ElementsAre(DoorCopy, WindowCopy));
+    EXPECT_EQ(Committed.FailedFiles.Num(), 0);
+    EXPECT_FALSE(fs::exists(PathOf(Directory)));
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Committing backup session", L"Backup session committed and cleaned up"));
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData(), Directory);
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 0u);
+
+    const BackupOperationResult Again = Manager->CommitSession(true);
+    EXPECT_FALSE(Again.Success);
+    EXPECT_EQ(Again.Message.GetData(), L"No active backup session");
+}
+
+TEST_F(BackupSessionTest, CommitListsCopiesThatCannotBeDeleted)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::wstring Copy = Manager->GetFileEntry(Wide(Door))->BackupPath.GetData();
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "RemoveFile"; };
+
+    const BackupOperationResult Committed = Manager->CommitSession(true);
+    EXPECT_TRUE(Committed.Success);
+    EXPECT_THAT(Strings(Committed.FailedFiles), ElementsAre(Copy));
+    EXPECT_EQ(Committed.RestoredFiles.Num(), 0);
+    EXPECT_FALSE(Manager->IsSessionActive());
+}
+
+TEST_F(BackupSessionTest, ResetEndsSessionWithoutTouchingFiles)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
+    const std::size_t LogsBefore = Scene.Logs.size();
+    const std::size_t CallsBefore = Files->Calls.size();
+
+    Manager->ResetSession();
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
+    EXPECT_EQ(Manager->GetTotalBackupSize(), 0u);
+    EXPECT_EQ(Scene.Logs.size(), LogsBefore);
+    EXPECT_EQ(Files->Calls.size(), CallsBefore);
+    EXPECT_TRUE(fs::exists(Copy));
+}
+
+TEST_F(BackupSessionTest, FolderThatCannotBeCreatedLeavesSessionInactive)
+{
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CreateDirectories"; };
+    const std::shared_ptr<FileBackupManager> Manager = MakeManager();
+    const BackupOperationResult Begun = Manager->BeginSession(Config(false));
+    EXPECT_FALSE(Begun.Success);
+    const std::wstring Directory = Wide(BackupRoot()) + L"/Current/";
+    EXPECT_EQ(Begun.Message.GetData(), L"Failed to create backup session directory: " + Directory);
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_EQ(Manager->GetSessionDirectory().GetData(), Directory);
+    EXPECT_EQ(Manager->GetSessionId().Len(), 8);
+    EXPECT_TRUE(Scene.Logs.empty());
+}
+
+TEST_F(BackupSessionTest, CleanupKeepsTheNewestSessionFoldersOnly)
+{
+    const std::vector<fs::path> Sessions = MakeOldSessions(7);
+    const fs::path Foreign = BackupRoot() / "Notes";
+    WriteBytes(Foreign / "readme.txt", "keep me");
+    fs::last_write_time(Foreign, fs::file_time_type::clock::now() - std::chrono::hours(100));
+    WriteBytes(BackupRoot() / "loose-file.txt", "keep me too");
+
+    BackupConfig Configuration = Config(true);
+    Configuration.MaxBackupsToRetain = 5;
+    const std::shared_ptr<FileBackupManager> Manager = MakeManager();
+    ASSERT_TRUE(Manager->BeginSession(Configuration).Success);
+    ASSERT_TRUE(Manager->CommitSession(false).Success);
+
+    // Eight session folders (the committed one newest): the three oldest go.
+    const BackupOperationResult Cleaned = Manager->CleanupOldBackups();
+    EXPECT_TRUE(Cleaned.Success);
+    EXPECT_EQ(Existing(Sessions), (std::vector<bool>{true, true, true, true, false, false, false}));
+    EXPECT_TRUE(fs::exists(PathOf(Manager->GetSessionDirectory())));
+    EXPECT_TRUE(fs::exists(Foreign / "readme.txt"));
+    EXPECT_TRUE(fs::exists(BackupRoot() / "loose-file.txt"));
+}
+
+TEST_F(BackupSessionTest, CleanupNeverRemovesTheActiveSession)
+{
+    const std::vector<fs::path> Sessions = MakeOldSessions(3);
+    BackupConfig Configuration = Config(true);
+    Configuration.MaxBackupsToRetain = 0;
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+    // The active folder is made the oldest, so it is first in line for removal.
+    fs::last_write_time(PathOf(Manager->GetSessionDirectory()),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1000));
+
+    EXPECT_TRUE(Manager->CleanupOldBackups().Success);
+    EXPECT_EQ(Existing(Sessions), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(fs::is_directory(PathOf(Manager->GetSessionDirectory())));
+
+    // Once the session has ended its folder is an old session like any other.
+    ASSERT_TRUE(Manager->CommitSession(false).Success);
+    EXPECT_TRUE(Manager->CleanupOldBackups().Success);
+    EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory())));
+}
+
+TEST_F(BackupSessionTest, CleanupWithNegativeRetentionOrMissingRootRemovesNothing)
+{
+    const std::shared_ptr<FileBackupManager> Manager = MakeManager();
+    BackupConfig Configuration = Config(false);
+    Configuration.MaxBackupsToRetain = -1;
+    ASSERT_TRUE(Manager->BeginSession(Configuration).Success);
+    const std::vector<fs::path> Sessions = MakeOldSessions(6);
+    EXPECT_TRUE(Manager->CleanupOldBackups().Success);
+    EXPECT_EQ(Existing(Sessions), std::vector<bool>(6, true));
+
+    fs::remove_all(BackupRoot());
+    EXPECT_TRUE(Manager->CleanupOldBackups().Success);
+}
+
+TEST_F(BackupSessionTest, CleanupReportsAFolderListingFailure)
+{
+    const std::vector<fs::path> Sessions = MakeOldSessions(3);
+    BackupConfig Configuration = Config(false);
+    Configuration.MaxBackupsToRetain = 0;
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "ListSubdirectories"; };
+
+    const BackupOperationResult Cleaned = Manager->CleanupOldBackups();
+    EXPECT_FALSE(Cleaned.Success);
+    EXPECT_EQ(Cleaned.Message.GetData(), L"Failed to list backup sessions in: " + Wide(BackupRoot()) + L"/");
+    EXPECT_EQ(Existing(Sessions), std::vector<bool>(3, true));
+}
+
+TEST_F(BackupSessionTest, DestroyingAnActiveManagerWarnsAndKeepsItsFolder)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const fs::path Directory = PathOf(Manager->GetSessionDirectory());
+    const std::size_t CallsBefore = Files->Calls.size();
+    Manager.reset();
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"FileBackupManager destroyed with active session"));
+    EXPECT_EQ(Files->Calls.size(), CallsBefore);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_TRUE(fs::exists(Directory / "manifest.json"));
+
+    // An inactive manager goes quietly.
+    Scene.Logs.clear();
+    MakeManager().reset();
+    EXPECT_TRUE(Scene.Logs.empty());
+}
+
+TEST_F(BackupSessionTest, NothingIsLoggedWithLoggingOff)
+{
+    BackupConfig Configuration = Config(false);
+    Configuration.EnableLogging = false;
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    {
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+        Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
+        EXPECT_FALSE(Manager->RestoreAllBackups().Success);
+    }
+    EXPECT_TRUE(Scene.Logs.empty());
+}
+
+TEST(BackupSessionFoldersTest, RecognisesSessionFolderNames)
+{
+    for (const wchar_t* Name : {L"Current", L"2024-05-17_09-03-41_3f0a9c1e", L"1999-12-31_23-59-59_00000000"})
+    {
+        EXPECT_TRUE(BackupSessionFolders::IsSessionFolderName(Name)) << WideToUtf8(Name);
+    }
+    for (const wchar_t* Name : {L"current", L"Notes", L"", L"2024-05-17_09-03-41_3F0A9C1E", L"2024-05-17_09-03-41_3f0a9c1",
+                                L"2024-05-17_09-03-41_3f0a9c1e0", L"2024-05-17 09-03-41_3f0a9c1e", L"..", L"."})
+    {
+        EXPECT_FALSE(BackupSessionFolders::IsSessionFolderName(Name)) << WideToUtf8(Name);
+    }
+}

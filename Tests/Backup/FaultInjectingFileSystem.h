@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Backup/BackupFileSystem.h"
+#include "TextConversion.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace BackupTesting
+{
+// The real file system with failures on demand. Every call is numbered and recorded; the call
+// numbered FailingCall fails, and so does every call FailWhen accepts. A failing copy leaves a
+// half-written destination behind, as an interrupted copy would.
+class FaultInjectingFileSystem final : public Quorify::IBackupFileSystem
+{
+public:
+    FaultInjectingFileSystem() : Real(Quorify::MakeDefaultBackupFileSystem()) {}
+
+    std::vector<std::string> Calls;
+    int64_t FailingCall = -1;
+    std::function<bool(const std::string& Operation, const std::wstring& Path)> FailWhen;
+    int64_t FailuresInjected = 0;
+
+    bool GetStatus(const std::wstring& Path, Quorify::FBackupFileStatus& OutStatus) override
+    {
+        if (Fails("GetStatus", Path))
+        {
+            OutStatus = Quorify::FBackupFileStatus();
+            return false;
+        }
+        return Real->GetStatus(Path, OutStatus);
+    }
+
+    bool CreateDirectories(const std::wstring& Path) override
+    {
+        return !Fails("CreateDirectories", Path) && Real->CreateDirectories(Path);
+    }
+
+    bool CopyFile(const std::wstring& From, const std::wstring& To) override
+    {
+        if (Fails("CopyFile", To))
+        {
+            WriteHalf(From, To);
+            return false;
+        }
+        return Real->CopyFile(From, To);
+    }
+
+    bool SetOwnerWritable(const std::wstring& Path, bool bWritable) override
+    {
+        return !Fails("SetOwnerWritable", Path) && Real->SetOwnerWritable(Path, bWritable);
+    }
+
+    bool RemoveFile(const std::wstring& Path) override
+    {
+        return !Fails("RemoveFile", Path) && Real->RemoveFile(Path);
+    }
+
+    bool RemoveDirectoryTree(const std::wstring& Path) override
+    {
+        return !Fails("RemoveDirectoryTree", Path) && Real->RemoveDirectoryTree(Path);
+    }
+
+    std::unique_ptr<Quorify::IBackupReadStream> OpenForReading(const std::wstring& Path) override
+    {
+        if (Fails("OpenForReading", Path))
+        {
+            return nullptr;
+        }
+        std::unique_ptr<Quorify::IBackupReadStream> Stream = Real->OpenForReading(Path);
+        if (!Stream)
+        {
+            return nullptr;
+        }
+        return std::make_unique<Reader>(*this, Path, std::move(Stream));
+    }
+
+    bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
+    {
+        return !Fails("WriteFile", Path) && Real->WriteFile(Path, Bytes);
+    }
+
+    bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
+    {
+        return !Fails("ReadFile", Path) && Real->ReadFile(Path, OutBytes);
+    }
+
+    bool ListSubdirectories(const std::wstring& Path, std::vector<Quorify::FBackupDirectoryEntry>& OutEntries) override
+    {
+        return !Fails("ListSubdirectories", Path) && Real->ListSubdirectories(Path, OutEntries);
+    }
+
+private:
+    class Reader final : public Quorify::IBackupReadStream
+    {
+    public:
+        Reader(FaultInjectingFileSystem& InOwner, std::wstring InPath, std::unique_ptr<Quorify::IBackupReadStream> InStream)
+            : Owner(InOwner), Path(std::move(InPath)), Stream(std::move(InStream))
+        {
+        }
+        int64_t Read(char* Buffer, int64_t Size) override
+        {
+            return Owner.Fails("Read", Path) ? -1 : Stream->Read(Buffer, Size);
+        }
+
+    private:
+        FaultInjectingFileSystem& Owner;
+        std::wstring Path;
+        std::unique_ptr<Quorify::IBackupReadStream> Stream;
+    };
+
+    bool Fails(const std::string& Operation, const std::wstring& Path)
+    {
+        const int64_t Number = static_cast<int64_t>(Calls.size());
+        Calls.push_back(Operation + " " + Quorify::WideToUtf8(Path));
+        const bool bFails = Number == FailingCall || (FailWhen && FailWhen(Operation, Path));
+        FailuresInjected += bFails ? 1 : 0;
+        return bFails;
+    }
+
+    static void WriteHalf(const std::wstring& From, const std::wstring& To)
+    {
+        std::ifstream In(std::filesystem::path(Quorify::WideToUtf8(From)), std::ios::binary);
+        if (!In)
+        {
+            return;
+        }
+        const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        std::ofstream Out(std::filesystem::path(Quorify::WideToUtf8(To)), std::ios::binary | std::ios::trunc);
+        Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size() / 2));
+    }
+
+    std::shared_ptr<Quorify::IBackupFileSystem> Real;
+};
+} // namespace BackupTesting
