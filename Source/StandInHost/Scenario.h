@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Recorders.h"
@@ -26,6 +27,7 @@ public:
     std::vector<DialogRecord> Dialogs;
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
+    FileSystemScript Files;
     // The engine objects of the test (built with StandIn::Builder).
     ObjectRegistry Objects;
     // Metadata keys the engine renames (old key to new key); every other key stays.

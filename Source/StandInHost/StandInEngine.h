@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace StandIn
 {
@@ -42,6 +44,25 @@ public:
     AllocatorCounters& Counters() { return Allocator; }
     Scenario* CurrentScenario() const { return Current; }
     void SetScenario(Scenario* InScenario) { Current = InScenario; }
+
+    // Paths, with the editor's path-function semantics (StandInEngine_Paths.cpp).
+    std::wstring GetBaseFilename(const std::wstring& Path, bool bRemovePath) override;
+    std::wstring GetExtension(const std::wstring& Path) override;
+    std::wstring GetPath(const std::wstring& Path) override;
+    void NormalizeDirectoryName(std::wstring* InOutPath) override;
+    std::wstring ConvertRelativePathToFull(const std::wstring& Path) override;
+    bool MakePathRelativeTo(std::wstring* InOutPath, const std::wstring& RelativeTo) override;
+    std::wstring GetProjectSourceDir() override;
+    bool FindModulePath(const std::wstring& ModuleName, std::wstring& OutDirectory) override;
+    std::wstring GetPackageName(std::shared_ptr<const Quorify::IQCW_UObject> Type) override;
+    // Files, folders and source control on the real disk (StandInEngine_FileSystem.cpp).
+    bool FileExists(const std::wstring& Path) override;
+    bool DirectoryExists(const std::wstring& Path) override;
+    bool IterateDirectory(const std::wstring& Directory, const FDirectoryVisitor& Visitor) override;
+    bool IterateDirectoryRecursively(const std::wstring& Directory, const FDirectoryVisitor& Visitor) override;
+    bool LoadFileToString(std::wstring& OutText, const std::wstring& Path) override;
+    bool SaveStringToFile(const std::wstring& Content, const std::wstring& Path) override;
+    void CheckOutOrAddFiles(const std::vector<std::wstring>& Paths) override;
 
     void* Malloc(uint64_t Size, uint32_t Alignment) override;
     void Free(void* Block) override;

@@ -1,5 +1,6 @@
 #include "FConversionSettings.h"
 
+#include "CodeGen/ModuleUtilities.h"
 #include "QRFY_FString.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StringUtilities.h"
@@ -12,8 +13,7 @@ bool FConversionSettings::IsDirectoryInAnyModule() const
     Path.PathAppend(OutputFileName.c_str());
     QRFY_FString ModuleName;
     QRFY_FString ModulePath;
-    // PENDING: module lookup
-    (void)ModulePath;
+    ModuleUtilities::GetModuleName(Path, ModuleName, ModulePath, false);
     return !ModuleName.IsEmpty();
 }
 

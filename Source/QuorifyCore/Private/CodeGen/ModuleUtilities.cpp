@@ -1,0 +1,119 @@
+#include "CodeGen/ModuleUtilities.h"
+
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/BuildCsParsingHelper.h"
+
+#include <string>
+
+namespace Quorify
+{
+namespace
+{
+// A listing visitor that stops at the first build-rules file and keeps its path.
+IQCW_OstrelEngine::FDirectoryVisitor MakeDirectoryVisitor(std::wstring& BuildCSFile)
+{
+    return [&BuildCSFile](const std::wstring& EntryPath, bool bIsDirectory) {
+        if (bIsDirectory)
+        {
+            return true;
+        }
+        if (QRFY_FString(EntryPath).EndsWith(L".build.cs", ESearchCase::IgnoreCase))
+        {
+            BuildCSFile = EntryPath;
+            return false;
+        }
+        return true;
+    };
+}
+
+// The module name of a build-rules file: its name without the last two extensions.
+std::wstring ModuleNameOf(IQCW_OstrelEngine& Engine, const std::wstring& BuildCSFile)
+{
+    return Engine.GetBaseFilename(Engine.GetBaseFilename(BuildCSFile, true), true);
+}
+} // namespace
+
+void ModuleUtilities::GetModuleName(const QRFY_FString& Path, QRFY_FString& OutModuleName,
+                                    QRFY_FString& OutModulePath, bool Strict)
+{
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        std::wstring BuildCSFile;
+        std::wstring FolderPath = Engine->GetExtension(Path.GetData()).empty()
+                                      ? Engine->GetPath(Path.GetData() + std::wstring(L".zzz"))
+                                      : Engine->GetPath(Path.GetData());
+        Engine->NormalizeDirectoryName(&FolderPath);
+        if (Engine->DirectoryExists(FolderPath))
+        {
+            const IQCW_OstrelEngine::FDirectoryVisitor Visitor = MakeDirectoryVisitor(BuildCSFile);
+            while (true)
+            {
+                Engine->IterateDirectory(FolderPath, Visitor);
+                if (!BuildCSFile.empty())
+                {
+                    break;
+                }
+                const std::size_t Slash = FolderPath.rfind(L'/');
+                if (Slash == std::wstring::npos)
+                {
+                    break;
+                }
+                FolderPath.resize(Slash);
+            }
+            OutModuleName = QRFY_FString(ModuleNameOf(*Engine, BuildCSFile));
+            OutModulePath = QRFY_FString(BuildCSFile);
+        }
+    }
+    if (Strict)
+    {
+        if (OutModuleName.IsEmpty())
+        {
+            ReportAndThrow<ModuleUtilitiesException>(L"Module name is empty");
+        }
+        if (OutModulePath.IsEmpty())
+        {
+            ReportAndThrow<ModuleUtilitiesException>(L"Module path is empty");
+        }
+    }
+}
+
+void ModuleUtilities::GetModuleOfOutputPath(const QRFY_FString& OutputDirectory, const QRFY_FString& OutputFileName,
+                                            QRFY_FString& OutModuleName, QRFY_FString& OutIncludePath, bool Strict)
+{
+    const QRFY_FString FullPathAndFilename = OutputDirectory / OutputFileName;
+    QRFY_FString ModulePathOut;
+    GetModuleName(FullPathAndFilename, OutModuleName, ModulePathOut, Strict);
+
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    if (Engine == nullptr)
+    {
+        return;
+    }
+    // The path part of "<build-rules file>/" is the build-rules file itself; the host relates a
+    // path to the folder of a base that names a file, which is the module's folder.
+    const std::wstring Base = Engine->GetPath(ModulePathOut.GetData() + std::wstring(L"/"));
+    std::wstring RelativePath = FullPathAndFilename.GetData();
+    Engine->MakePathRelativeTo(&RelativePath, Base);
+    OutIncludePath = QRFY_FString(RelativePath + L".h");
+    if (!BuildCsHasIncludePath(ModulePathOut, OutModuleName))
+    {
+        OutIncludePath = OutModuleName / OutIncludePath;
+    }
+}
+
+QRFY_FString ModuleUtilities::GetCurrentModulePath()
+{
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    if (Engine == nullptr)
+    {
+        return QRFY_FString();
+    }
+    const std::wstring SourcePath = Engine->ConvertRelativePathToFull(Engine->GetProjectSourceDir());
+    std::wstring BuildCSFile;
+    Engine->IterateDirectoryRecursively(SourcePath, MakeDirectoryVisitor(BuildCSFile));
+    const std::wstring ModulePath = SourcePath + ModuleNameOf(*Engine, BuildCSFile);
+    return QRFY_FString(Engine->DirectoryExists(ModulePath) ? ModulePath : SourcePath);
+}
+} // namespace Quorify

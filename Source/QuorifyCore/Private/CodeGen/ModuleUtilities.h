@@ -1,0 +1,30 @@
+#pragma once
+
+#include "QRFY_FString.h"
+
+namespace Quorify
+{
+// The module a file or folder belongs to: the one whose build-rules file ("*.build.cs", any
+// letter case) lies in the nearest folder at or above it. Answers from the file system alone,
+// through the host's path and directory operations.
+class ModuleUtilities
+{
+public:
+    // OutModuleName: the build-rules file's name without its two extensions; OutModulePath: the
+    // file's full path as the host lists it. A Path without extension is taken as a file in the
+    // folder that holds it (an output base path). When the starting folder does not exist both
+    // outputs keep their values. Strict: an empty name throws ModuleUtilitiesException
+    // "Module name is empty", then an empty path "Module path is empty".
+    static void GetModuleName(const QRFY_FString& Path, QRFY_FString& OutModuleName, QRFY_FString& OutModulePath,
+                              bool Strict);
+    // The module of an output file (OutputDirectory joined with OutputFileName, no extension)
+    // and the path by which other files include its header: relative to the module's folder
+    // with ".h", prefixed with the module name unless the module lists its own name among its
+    // include paths.
+    static void GetModuleOfOutputPath(const QRFY_FString& OutputDirectory, const QRFY_FString& OutputFileName,
+                                      QRFY_FString& OutModuleName, QRFY_FString& OutIncludePath, bool Strict);
+    // The folder of the first module (in the host's listing order) below the project's source
+    // folder, or the source folder itself.
+    static QRFY_FString GetCurrentModulePath();
+};
+} // namespace Quorify

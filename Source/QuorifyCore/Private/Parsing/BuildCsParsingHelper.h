@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Parsing/ParserBase.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
+#include <cstdint>
+
+namespace Quorify
+{
+// Reads the dependency and include-path lists of a module's build-rules file
+// ("<Module>.build.cs") and adds module names to it as one marked statement at the end of the
+// module's constructor. Head steps do not skip comments; the list readers skip them where
+// needed.
+//
+// Recognised list statements: the list name directly followed by ".", then "Add" with quoted
+// entries between parentheses or "AddRange" with quoted entries between the braces of an array
+// initializer. Any other use of a list name raises BuildCsParsingHelperException.
+class BuildCsParsingHelper : public ParserBase
+{
+public:
+    // ModuleName comes from the file name of Path (the host's base name, without a trailing
+    // ".Build"). Reads no file.
+    BuildCsParsingHelper(const QRFY_FString& Path, const QRFY_FString& InContent);
+    ~BuildCsParsingHelper() override;
+
+    // Appends the entries of "PublicDependencyModuleNames", "PrivateDependencyModuleNames",
+    // "PublicIncludePaths" and "PrivateIncludePaths" to the four lists. False only for an empty
+    // text. Parse once per helper: the head and ReadText carry over.
+    bool ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicModules, QRFY_TArray<QRFY_FString>& PrivateModules,
+                          QRFY_TArray<QRFY_FString>& PublicPaths, QRFY_TArray<QRFY_FString>& PrivatePaths);
+    // Reads the list statement whose name the head has just passed.
+    void ParseDependencies(QRFY_TArray<QRFY_FString>& List);
+    // Reads the quoted entries between Open and Close.
+    void ParseDependencyList(wchar_t Open, wchar_t Close, QRFY_TArray<QRFY_FString>& List);
+
+    // Adds the names that the file does not list yet (in either dependency list) to the public
+    // (ListKind 0) or private (1) list, as one block under
+    // "// Quorify: Automatically added modules" before the end of the constructor
+    // "public <Module>(ReadOnlyTargetRules Target)". The module's own name, duplicates and names
+    // that are not plain identifiers (letters, digits, underscore; logged as a warning) are left
+    // out. False when the constructor or its body's end is not found, the list statements
+    // cannot be read, or ListKind is neither 0 nor 1; true otherwise, also when nothing had to
+    // be added. Adding the same names again leaves the text unchanged.
+    bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
+    // Tells source control about Path, then writes Content to it through the host. False for
+    // an empty text (nothing is done) or a failed write.
+    bool WriteFile(const QRFY_FString& Path);
+
+    // Whether a name may be written into the file: one or more ASCII letters, digits and
+    // underscores.
+    static bool IsPlainModuleName(const QRFY_FString& Name);
+
+    QRFY_FString ModuleName;
+
+private:
+    [[noreturn]] void Fail(const wchar_t* Phrase, const wchar_t* Operation);
+
+    // While set, failures throw a quiet internal signal instead of the reported exception:
+    // set while AddModules reads the lists of its own text.
+    bool bQuietFailures = false;
+};
+
+// Whether the build-rules file at BuildCsPath lists IncludePath (exactly) in
+// "PublicIncludePaths" or "PrivateIncludePaths". False when the file cannot be read.
+bool BuildCsHasIncludePath(const QRFY_FString& BuildCsPath, const QRFY_FString& IncludePath);
+} // namespace Quorify

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Quorify
+{
+// What the source parser found about a class's constructor.
+struct ConstructorInfo
+{
+    // 0: no constructor found; 1: a constructor whose parameters do not contain
+    // "const FObjectInitializer& ObjectInitializer"; 2: one whose parameters do.
+    int32_t Kind = 0;
+    // 0: after "public:"; 1: after "protected:"; 2: after "private:"; 3: no access label before
+    // it (also when nothing was found, and always for a source file).
+    int32_t Access = 3;
+};
+
+using FConstructorInfo = ConstructorInfo;
+} // namespace Quorify

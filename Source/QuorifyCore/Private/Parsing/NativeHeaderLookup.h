@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Parsing/NativeClassInfo.h"
+#include "QRFY_FString.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace Quorify
+{
+class IQCW_OstrelEngine;
+class IQCW_UClass;
+
+// Finds the native ancestor of a class whose header declares a given member: walks the
+// super-class chain, resolves each native ancestor's header from its metadata and module folder,
+// reads it through the host (once per header) and looks inside the ancestor's class body for the
+// member's name followed by "(" outside comments. Every failure is an empty answer; nothing is
+// thrown or logged.
+//
+// The conversion context manager owns one, made from GetHostEngine() whenever it is cleared, so
+// the header cache lives from one clear to the next.
+class NativeHeaderLookup
+{
+public:
+    explicit NativeHeaderLookup(IQCW_OstrelEngine* InEngine) : Engine(InEngine) {}
+
+    std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    bool IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    // The cached text of a header, read on first use; null when it cannot be read or is empty
+    // (such a header is not read again).
+    const QRFY_FString* GetHeaderText(const QRFY_FString& HeaderPath);
+    // Index of the first character of FunctionName declared in the body of ClassName
+    // (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
+    static int32_t FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
+                                         const QRFY_FString& ModuleName, const QRFY_FString& FunctionName);
+
+    // Not owned.
+    IQCW_OstrelEngine* Engine = nullptr;
+    std::map<QRFY_FString, QRFY_FString> HeaderCache;
+};
+
+// Full path of a native class's header: its "IncludePath" (or "ModuleRelativePath") metadata
+// without a leading "Classes/", "Public/", "Private/", tried under the module folder's "Public",
+// "Classes" and the folder itself. Empty when it cannot be resolved.
+QRFY_FString ResolveNativeHeaderPath(const IQCW_UClass& NativeClass, IQCW_OstrelEngine& Engine);
+} // namespace Quorify

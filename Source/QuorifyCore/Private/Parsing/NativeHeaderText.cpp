@@ -1,0 +1,218 @@
+#include "Parsing/NativeHeaderText.h"
+
+#include "Parsing/ParserBase.h"
+
+#include <algorithm>
+
+namespace Quorify
+{
+namespace
+{
+bool IsBlank(wchar_t Character)
+{
+    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
+}
+
+bool IsIdentChar(wchar_t Character)
+{
+    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'0' && Character <= L'9') || Character == L'_';
+}
+} // namespace
+
+bool FindClassBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                   int32_t& BodyStart, int32_t& BodyEnd)
+{
+    BodyStart = -1;
+    BodyEnd = -1;
+    const QRFY_FString Module = ModuleName.ToUpper();
+    const QRFY_FString Forms[] = {
+        QRFY_FString::Printf(L"class %s:", *ClassName),
+        QRFY_FString::Printf(L"class %s :", *ClassName),
+        QRFY_FString::Printf(L"class %s_API %s:", *Module, *ClassName),
+        QRFY_FString::Printf(L"class %s_API %s :", *Module, *ClassName),
+    };
+    const std::wstring& Data = Text.GetData();
+    std::size_t Position = std::wstring::npos;
+    for (const QRFY_FString& Form : Forms)
+    {
+        Position = Data.find(Form.GetData());
+        if (Position != std::wstring::npos)
+        {
+            break;
+        }
+    }
+    if (Position == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::size_t Opening = Data.find(L'{', Position);
+    if (Opening == std::wstring::npos)
+    {
+        return false;
+    }
+    BodyStart = static_cast<int32_t>(Opening);
+    BodyEnd = ParserBase::FindMatchingClosingCharIn(Data, BodyStart, L'{', L'}');
+    return BodyEnd != -1;
+}
+
+int32_t FindWholeWord(const QRFY_FString& Text, const QRFY_FString& Word, int32_t From)
+{
+    const std::wstring& Data = Text.GetData();
+    const std::wstring& Wanted = Word.GetData();
+    if (Wanted.empty())
+    {
+        return -1;
+    }
+    std::size_t Position = Data.find(Wanted, static_cast<std::size_t>(std::max(From, 0)));
+    while (Position != std::wstring::npos)
+    {
+        const std::size_t After = Position + Wanted.size();
+        const bool bStartsWord = Position == 0 || !IsIdentChar(Data[Position - 1]);
+        const bool bEndsWord = After >= Data.size() || !IsIdentChar(Data[After]);
+        if (bStartsWord && bEndsWord)
+        {
+            return static_cast<int32_t>(Position);
+        }
+        Position = Data.find(Wanted, Position + 1);
+    }
+    return -1;
+}
+
+bool IsInsideComment(const QRFY_FString& Text, int32_t Index)
+{
+    const std::wstring& Data = Text.GetData();
+    if (Index < 0 || static_cast<std::size_t>(Index) >= Data.size())
+    {
+        return false;
+    }
+    // A line comment begun earlier on the same line.
+    for (std::size_t Back = static_cast<std::size_t>(Index) + 1; Back-- > 0;)
+    {
+        if (Data[Back] == L'\n')
+        {
+            break;
+        }
+        if (Data[Back] == L'/' && Back + 1 < Data.size() && Data[Back + 1] == L'/')
+        {
+            return true;
+        }
+    }
+    // Block comments counted from the start of the text.
+    int64_t OpenBlocks = 0;
+    std::size_t Cursor = 0;
+    while (Cursor < static_cast<std::size_t>(Index))
+    {
+        const bool bHasNext = Cursor + 1 < Data.size();
+        if (bHasNext && Data[Cursor] == L'/' && Data[Cursor + 1] == L'*')
+        {
+            ++OpenBlocks;
+            Cursor += 2;
+        }
+        else if (bHasNext && Data[Cursor] == L'*' && Data[Cursor + 1] == L'/')
+        {
+            if (OpenBlocks > 0)
+            {
+                --OpenBlocks;
+            }
+            Cursor += 2;
+        }
+        else
+        {
+            ++Cursor;
+        }
+    }
+    return OpenBlocks > 0;
+}
+
+bool CommentTracker::IsInsideComment(int32_t Index)
+{
+    if (Index < 0 || static_cast<std::size_t>(Index) >= Text.size())
+    {
+        return false;
+    }
+    const std::size_t Target = static_cast<std::size_t>(Index);
+    for (; LineCursor <= Target; ++LineCursor)
+    {
+        if (Text[LineCursor] == L'\n')
+        {
+            FirstSlashesOnLine = std::wstring::npos;
+        }
+        else if (FirstSlashesOnLine == std::wstring::npos && Text[LineCursor] == L'/' &&
+                 LineCursor + 1 < Text.size() && Text[LineCursor + 1] == L'/')
+        {
+            FirstSlashesOnLine = LineCursor;
+        }
+    }
+    if (FirstSlashesOnLine != std::wstring::npos)
+    {
+        return true;
+    }
+    while (BlockCursor < Target)
+    {
+        const bool bHasNext = BlockCursor + 1 < Text.size();
+        if (bHasNext && Text[BlockCursor] == L'/' && Text[BlockCursor + 1] == L'*')
+        {
+            ++OpenBlocks;
+            BlockCursor += 2;
+        }
+        else if (bHasNext && Text[BlockCursor] == L'*' && Text[BlockCursor + 1] == L'/')
+        {
+            if (OpenBlocks > 0)
+            {
+                --OpenBlocks;
+            }
+            BlockCursor += 2;
+        }
+        else
+        {
+            ++BlockCursor;
+        }
+    }
+    return OpenBlocks > 0;
+}
+
+int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
+{
+    const std::wstring& Data = Text.GetData();
+    const std::size_t End = std::min(static_cast<std::size_t>(std::max(Index, 0)), Data.size());
+    return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
+}
+
+int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                                const QRFY_FString& FunctionName)
+{
+    int32_t BodyStart = -1;
+    int32_t BodyEnd = -1;
+    if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    {
+        return -1;
+    }
+    // Candidates come in ascending order, so one tracker answers the comment test for all of
+    // them in a single pass over the text.
+    const std::wstring& Data = Text.GetData();
+    CommentTracker Comments(Data);
+    int32_t From = BodyStart;
+    while (true)
+    {
+        const int32_t Position = FindWholeWord(Text, FunctionName, From);
+        if (Position < 0 || Position >= BodyEnd)
+        {
+            return -1;
+        }
+        if (!Comments.IsInsideComment(Position))
+        {
+            int32_t Next = Position + FunctionName.Len();
+            while (Next < BodyEnd && IsBlank(Data[static_cast<std::size_t>(Next)]))
+            {
+                ++Next;
+            }
+            if (Next < BodyEnd && Data[static_cast<std::size_t>(Next)] == L'(')
+            {
+                return Position;
+            }
+        }
+        From = Position + 1;
+    }
+}
+} // namespace Quorify

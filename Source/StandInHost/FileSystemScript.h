@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+// Per-test script and record of the stand-in's file work: injected failures (CI runs as root,
+// so permissions cannot make an operation fail), source-control calls and file reads.
+struct FileSystemScript
+{
+    // Paths (as the core passes them) whose read or write fails.
+    std::set<std::wstring> FailingReads;
+    std::set<std::wstring> FailingWrites;
+    // Every path LoadFileToString was asked for, in order.
+    std::vector<std::wstring> Reads;
+    // Every CheckOutOrAddFiles call with its paths, in order.
+    std::vector<std::vector<std::wstring>> SourceControlCalls;
+    // Folders of modules outside the project (engine and plugin modules) for FindModulePath;
+    // the project's own modules are found under its Source folder.
+    std::map<std::wstring, std::wstring> ModuleFolders;
+};
+} // namespace StandIn

@@ -1,0 +1,124 @@
+// Runs every query and insertion of the C++ source parser, and the native header text search, on
+// arbitrary text. They must end, raise nothing but the declaration error, and change a text only
+// by inserting the given code (with at most a line end before it).
+#include "FuzzChecks.h"
+#include "HostAllocation.h"
+
+#include "Parsing/CPPParser.h"
+#include "Parsing/NativeHeaderText.h"
+#include "QuorifyCoreExceptions.h"
+#include "TextConversion.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+using namespace Quorify;
+
+namespace
+{
+const QRFY_FString ClassName(L"AMyActor");
+const QRFY_FString ModuleName(L"MyGame");
+const QRFY_FString Code(L"/*Q*/");
+
+CPPParser Make(const std::wstring& Text)
+{
+    return CPPParser(QRFY_FString(Text), ClassName, ModuleName);
+}
+
+void CheckInsertion(const std::wstring& Text, const std::function<bool(CPPParser&)>& Insert)
+{
+    CPPParser Parser = Make(Text);
+    bool bInserted = false;
+    try
+    {
+        bInserted = Insert(Parser);
+    }
+    catch (const CPPParserException&)
+    {
+        FuzzChecks::Require(Parser.Content.GetData() == Text, "a failed insertion changed the text");
+        return;
+    }
+    const std::wstring& Edited = Parser.Content.GetData();
+    FuzzChecks::Require(Parser.ContentLength == Parser.Content.Len(), "content length out of step");
+    if (!bInserted)
+    {
+        FuzzChecks::Require(Edited == Text, "an insertion that found no place changed the text");
+        return;
+    }
+    const std::size_t Added = Edited.size() - Text.size();
+    FuzzChecks::Require(Edited.size() >= Text.size() + Code.GetData().size() && Added <= Code.GetData().size() + 2,
+                        "inserted text has the wrong length");
+    FuzzChecks::Require(FuzzChecks::IsPureInsertion(Text, Edited), "the edit is not an insertion");
+    FuzzChecks::Require(Edited.find(Code.GetData()) != std::wstring::npos, "the code is missing");
+}
+
+template <typename Query>
+void Ask(const std::wstring& Text, Query&& Run)
+{
+    CPPParser Parser = Make(Text);
+    try
+    {
+        Run(Parser);
+    }
+    catch (const CPPParserException&)
+    {
+    }
+    FuzzChecks::Require(Parser.Content.GetData() == Text, "a query changed the text");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const std::wstring Text = Utf8ToWide(std::string(reinterpret_cast<const char*>(Data), Size));
+
+    Ask(Text, [](CPPParser& Parser) {
+        const ConstructorInfo Found = Parser.FindConstructor();
+        FuzzChecks::Require(Found.Kind >= 0 && Found.Kind <= 2 && Found.Access >= 0 && Found.Access <= 3,
+                            "constructor info out of range");
+    });
+    Ask(Text, [](CPPParser& Parser) { Parser.GetConstructorKind(); });
+    Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
+    Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
+
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToConstructor(Code); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(Code); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToClassBody(Code); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterGeneratedInclude(Code); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterLastGeneratedInclude(Code); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddIncludes(Code, 0); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddIncludes(Code, 1); });
+    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAtEnd(Code); });
+
+    // One parser serving every operation in turn, as a merge uses it.
+    CPPParser Shared = Make(Text);
+    try
+    {
+        Shared.AddIncludes(Code, 0);
+        Shared.AddCodeAfterGeneratedInclude(Code);
+        Shared.AddCodeToConstructor(Code);
+        Shared.AddCodeToGetLifetimeReplicatedProps(Code);
+        Shared.AddCodeToClassBody(Code);
+        Shared.FindConstructor();
+    }
+    catch (const CPPParserException&)
+    {
+    }
+
+    // The native header text search, with the linear comment test checked against the plain one.
+    const QRFY_FString Own(Text);
+    const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"));
+    FuzzChecks::Require(Position == -1 || (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position), 4,
+                                                                                   L"Tick") == 0),
+                        "member declaration position");
+    if (Text.size() <= 2048)
+    {
+        CommentTracker Tracker(Text);
+        for (int32_t Index = 0; Index < static_cast<int32_t>(Text.size()); Index += 7)
+        {
+            FuzzChecks::Require(Tracker.IsInsideComment(Index) == IsInsideComment(Own, Index), "comment tracker");
+        }
+    }
+    return 0;
+}

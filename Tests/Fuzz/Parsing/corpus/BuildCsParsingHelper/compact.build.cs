@@ -1,0 +1,1 @@
+public class MyGame : ModuleRules { public MyGame(ReadOnlyTargetRules Target) : base(Target) {} }

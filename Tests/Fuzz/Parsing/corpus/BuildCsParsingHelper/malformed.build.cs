@@ -1,0 +1,7 @@
+public class MyGame : ModuleRules
+{
+	public MyGame(ReadOnlyTargetRules Target)
+	{
+		PublicDependencyModuleNames.Clear();
+	}
+}

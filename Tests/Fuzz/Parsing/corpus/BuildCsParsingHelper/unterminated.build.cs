@@ -1,0 +1,1 @@
+PublicDependencyModuleNames.Add("Core

@@ -1,0 +1,7 @@
+public class MyGame : ModuleRules
+{
+	public MyGame(ReadOnlyTargetRules Target)
+	{
+		var P = @"C:\x""}"""; char C = '}';
+	}
+}

@@ -1,0 +1,3 @@
+#include "MyActor.generated.h"
+// class AMyActor : public AActor
+struct F { AMyActor(); };

@@ -1,0 +1,2 @@
+#include "A.h"
+#include "MyActor.generated.h" // last

@@ -1,0 +1,4 @@
+#include "MyActor.generated.h"
+class AMyActor : public AActor
+{
+/* AMyActor() {

@@ -1,0 +1,375 @@
+#include "HostFixture.h"
+
+#include "Parsing/BuildCsParsingHelper.h"
+#include "QuorifyDiagnosticExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+
+namespace
+{
+const std::wstring RulesPath = L"/Project/Source/MyGame/MyGame.Build.cs";
+
+struct Lists
+{
+    QRFY_TArray<QRFY_FString> PublicModules;
+    QRFY_TArray<QRFY_FString> PrivateModules;
+    QRFY_TArray<QRFY_FString> PublicPaths;
+    QRFY_TArray<QRFY_FString> PrivatePaths;
+    bool bParsed = false;
+};
+
+Lists Parse(const std::wstring& Text)
+{
+    BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Text)};
+    Lists Out;
+    Out.bParsed = Helper.ParseModuleLists(Out.PublicModules, Out.PrivateModules, Out.PublicPaths, Out.PrivatePaths);
+    return Out;
+}
+
+std::vector<std::wstring> Names(const QRFY_TArray<QRFY_FString>& List)
+{
+    return List.ToStdVector();
+}
+
+QRFY_TArray<QRFY_FString> Strings(std::initializer_list<const wchar_t*> Texts)
+{
+    QRFY_TArray<QRFY_FString> Out;
+    for (const wchar_t* Text : Texts)
+    {
+        Out.Add(QRFY_FString(Text));
+    }
+    return Out;
+}
+
+std::wstring WithCrLf(const std::wstring& Text)
+{
+    std::wstring Out;
+    for (const wchar_t Character : Text)
+    {
+        if (Character == L'\n')
+        {
+            Out += L"\r";
+        }
+        Out.push_back(Character);
+    }
+    return Out;
+}
+
+// The rules file a new module gets, with the given constructor body lines.
+std::wstring Rules(const std::wstring& Body)
+{
+    return L"using OstrelBuildTool;\n\npublic class MyGame : ModuleRules\n{\n"
+           L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)\n\t{\n" +
+           Body + L"\t}\n}\n";
+}
+
+const std::wstring DefaultBody =
+    L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"CoreUObject\", \"Engine\" });\n";
+
+std::wstring Block(const wchar_t* List, const wchar_t* Names)
+{
+    return std::wstring(L"\t\t// Quorify: Automatically added modules\r\n\t\t") + List +
+           L".AddRange(new string[] { " + Names + L" } );\r\n";
+}
+
+std::wstring Added(const std::wstring& Text, const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind,
+                   bool* bResult = nullptr)
+{
+    BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Text)};
+    const bool bAdded = Helper.AddModules(ModuleNames, ListKind);
+    if (bResult != nullptr)
+    {
+        *bResult = bAdded;
+    }
+    return Helper.Content.GetData();
+}
+
+std::wstring ParseFailure(const std::wstring& Text, Lists* Partial = nullptr)
+{
+    BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Text)};
+    Lists Local;
+    Lists& Out = Partial != nullptr ? *Partial : Local;
+    try
+    {
+        Helper.ParseModuleLists(Out.PublicModules, Out.PrivateModules, Out.PublicPaths, Out.PrivatePaths);
+    }
+    catch (const BuildCsParsingHelperException& Error)
+    {
+        return Error.ToResults().Message;
+    }
+    return L"(no exception)";
+}
+
+class BuildCsTest : public HostFixture
+{
+};
+} // namespace
+
+TEST_F(BuildCsTest, ModuleNameComesFromTheFileName)
+{
+    struct Row
+    {
+        const wchar_t* Path;
+        const wchar_t* Module;
+    };
+    const Row Rows[] = {
+        {L"/Project/Source/MyGame/MyGame.Build.cs", L"MyGame"},
+        {L"/Project/Source/MyGame/MyGame.build.CS", L"MyGame"},
+        {L"C:\\Project\\Source\\Tools\\Tools.BUILD.cs", L"Tools"},
+        {L"/Project/Source/Other/Other.cs", L"Other"},
+        {L"Plain.Target.cs", L"Plain.Target"},
+    };
+    for (const Row& Each : Rows)
+    {
+        EXPECT_EQ(BuildCsParsingHelper(QRFY_FString(Each.Path), QRFY_FString(L"")).ModuleName.GetData(), Each.Module)
+            << Each.Path;
+    }
+}
+
+TEST_F(BuildCsTest, ParseModuleListsReadsTheFourListsWithEitherLineEnd)
+{
+    const std::wstring Text = Rules(
+        L"\t\tPCHUsage = PCHUsageMode.UseExplicitOrSharedPCHs;\n"
+        L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"CoreUObject\", /* \"Old\", */ "
+        L"\"Engine\", });\n"
+        L"\t\tPrivateDependencyModuleNames.Add(\"Slate\");\n"
+        L"\t\t// PrivateDependencyModuleNames.Add(\"Commented\");\n"
+        L"\t\tPublicIncludePaths.AddRange(new string[] {\n\t\t\t\"MyGame/Public\",\n\t\t\t// \"MyGame/Old\"\n\t\t});\n"
+        L"\t\tPrivateIncludePaths.Add( \"MyGame/Private\" );\n"
+        L"// note at the start of a line\n"
+        L"// PublicDependencyModuleNames.Add(\"AlsoCommented\");\n"
+        L"PrivateDependencyModuleNames.Add(\"Json\");\n");
+    for (const std::wstring& Variant : {Text, WithCrLf(Text)})
+    {
+        const Lists Read = Parse(Variant);
+        EXPECT_TRUE(Read.bParsed);
+        EXPECT_EQ(Names(Read.PublicModules), (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine"}));
+        EXPECT_EQ(Names(Read.PrivateModules), (std::vector<std::wstring>{L"Slate", L"Json"}));
+        EXPECT_EQ(Names(Read.PublicPaths), (std::vector<std::wstring>{L"MyGame/Public"}));
+        EXPECT_EQ(Names(Read.PrivatePaths), (std::vector<std::wstring>{L"MyGame/Private"}));
+    }
+
+    const Lists Empty = Parse(L"");
+    EXPECT_FALSE(Empty.bParsed);
+    EXPECT_EQ(Empty.PublicModules.Num() + Empty.PrivateModules.Num(), 0);
+    EXPECT_TRUE(Parse(L"// only a comment\n").bParsed);
+}
+
+TEST_F(BuildCsTest, MalformedListStatementsFail)
+{
+    EXPECT_EQ(ParseFailure(L"PublicDependencyModuleNames .Add(\"A\");"),
+              L"Expected '.' character not found in Quorify::BuildCsParsingHelper::ParseDependencies Operation: "
+              L"Quorify::BuildCsParsingHelper::ParseDependencies Parse Position: 27 Parse Content: "
+              L"\"PublicDependencyModuleNames .Add(\"A\");\"");
+
+    struct Row
+    {
+        const wchar_t* Text;
+        const wchar_t* Message;
+    };
+    const Row Rows[] = {
+        {L"\tPublicDependencyModuleNames.Clear();\n",
+         L"Failed to find 'Add' substring in Quorify::BuildCsParsingHelper::ParseDependencies"},
+        {L"\tPrivateIncludePaths = null;\n",
+         L"Expected '.' character not found in Quorify::BuildCsParsingHelper::ParseDependencies"},
+        {L"\tPublicDependencyModuleNames.",
+         L"Parser head index exceeded content length in Quorify::BuildCsParsingHelper::ParseDependencies"},
+        {L"\tPublicDependencyModuleNames.Add(\"Unterminated",
+         L"Parser head index exceeded content length in Quorify::BuildCsParsingHelper::ParseDependencyList"},
+    };
+    for (const Row& Each : Rows)
+    {
+        EXPECT_TRUE(ParseFailure(Each.Text).starts_with(Each.Message)) << ParseFailure(Each.Text);
+    }
+
+    // The entries read before the failure stay in the lists.
+    Lists Partial;
+    ParseFailure(L"PublicDependencyModuleNames.Add(\"A\");\nPrivateDependencyModuleNames.Clear();\n", &Partial);
+    EXPECT_EQ(Names(Partial.PublicModules), (std::vector<std::wstring>{L"A"}));
+}
+
+TEST_F(BuildCsTest, AddModulesWritesOneMarkedBlockPerList)
+{
+    const std::wstring Original = Rules(DefaultBody);
+    const std::wstring Public = Added(Original, Strings({L"Slate", L"Json"}), 0);
+    EXPECT_EQ(Public, Rules(DefaultBody + Block(L"PublicDependencyModuleNames", L"\"Slate\", \"Json\"")));
+
+    BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
+    EXPECT_TRUE(Helper.AddModules(Strings({L"Slate", L"Json"}), 0));
+    EXPECT_TRUE(Helper.AddModules(Strings({L"UMG"}), 1));
+    const std::wstring Both = Helper.Content.GetData();
+    EXPECT_EQ(Both, Rules(DefaultBody + Block(L"PublicDependencyModuleNames", L"\"Slate\", \"Json\"") +
+                          Block(L"PrivateDependencyModuleNames", L"\"UMG\"")));
+
+    // The read lists match the file.
+    const Lists Read = Parse(Both);
+    EXPECT_EQ(Names(Read.PublicModules),
+              (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine", L"Slate", L"Json"}));
+    EXPECT_EQ(Names(Read.PrivateModules), (std::vector<std::wstring>{L"UMG"}));
+
+    // Adding again, in one helper or in a fresh one, changes nothing.
+    EXPECT_TRUE(Helper.AddModules(Strings({L"Json", L"Slate"}), 0));
+    EXPECT_TRUE(Helper.AddModules(Strings({L"UMG"}), 1));
+    EXPECT_EQ(Helper.Content.GetData(), Both);
+    EXPECT_EQ(Added(Both, Strings({L"Slate", L"Json"}), 0), Both);
+    EXPECT_EQ(Added(Both, Strings({L"UMG"}), 1), Both);
+}
+
+TEST_F(BuildCsTest, AddModulesLeavesOutNamesTheFileAlreadyHasOrMustNotGet)
+{
+    const std::wstring Original = Rules(DefaultBody + L"\t\tPrivateDependencyModuleNames.Add(\"Slate\");\n");
+    struct Row
+    {
+        const wchar_t* Name;
+        QRFY_TArray<QRFY_FString> ModuleNames;
+        std::wstring Expected;
+    };
+    const Row Rows[] = {
+        {L"nothing", Strings({}), Original},
+        {L"own name", Strings({L"MyGame"}), Original},
+        {L"listed publicly or privately", Strings({L"Engine", L"Slate"}), Original},
+        {L"duplicates in the call", Strings({L"Json", L"Core", L"Json", L"MyGame", L"mygame"}),
+         Rules(DefaultBody + L"\t\tPrivateDependencyModuleNames.Add(\"Slate\");\n" +
+               Block(L"PublicDependencyModuleNames", L"\"Json\", \"mygame\""))},
+    };
+    for (const Row& Each : Rows)
+    {
+        bool bAdded = false;
+        EXPECT_EQ(Added(Original, Each.ModuleNames, 0, &bAdded), Each.Expected) << Each.Name;
+        EXPECT_TRUE(bAdded) << Each.Name;
+    }
+    EXPECT_TRUE(Scene.Logs.empty());
+}
+
+TEST_F(BuildCsTest, ModuleNamesThatAreNotPlainIdentifiersAreSkippedWithAWarning)
+{
+    const std::wstring Original = Rules(DefaultBody);
+    const QRFY_TArray<QRFY_FString> Hostile =
+        Strings({L"Json", L"Evil\" }); System.Diagnostics.Process.Start(\"calc", L"", L"Two Words",
+                 L"Caf\u00e9", L"Line\r\nBreak", L"A-B", L"Ok_2"});
+    EXPECT_EQ(Added(Original, Hostile, 0), Rules(DefaultBody + Block(L"PublicDependencyModuleNames", L"\"Json\", \"Ok_2\"")));
+    ASSERT_EQ(Scene.Logs.size(), 6u);
+    EXPECT_EQ(Scene.Logs[2].Message, L"Module name \"Two Words\" is not added to the build rules of MyGame: a module "
+                                     L"name may hold only letters, digits and underscores");
+    for (const StandIn::LogLine& Line : Scene.Logs)
+    {
+        EXPECT_EQ(Line.Category, 1);
+        EXPECT_EQ(Line.Level, 3);
+    }
+
+    bool bAdded = true;
+    EXPECT_EQ(Added(Original, Strings({L"Bad Name"}), 0, &bAdded), Original);
+    EXPECT_TRUE(bAdded);
+}
+
+TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
+{
+    const wchar_t* Declaration = L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)";
+    const std::wstring Head = L"using OstrelBuildTool;\n\npublic class MyGame : ModuleRules\n{\n";
+    const std::wstring Lf = Block(L"PublicDependencyModuleNames", L"\"Json\"");
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        std::wstring Expected;
+    };
+    const Row Rows[] = {
+        {L"braces on their own lines, CRLF", WithCrLf(Rules(DefaultBody)),
+         WithCrLf(Rules(DefaultBody)).replace(WithCrLf(Rules(DefaultBody)).rfind(L"\t}"), 0, Lf)},
+        {L"opening brace on the declaration line", Head + Declaration + L" {\n" + DefaultBody + L"\t}\n}\n",
+         Head + Declaration + L" {\n" + DefaultBody + Lf + L"\t}\n}\n"},
+        {L"empty body", Head + Declaration + L" {}\n}\n", Head + Declaration + L" {\r\n" + Lf + L"}\n}\n"},
+        {L"body on one line", Head + Declaration + L" { PCHUsage = X; }\n}\n",
+         Head + Declaration + L" { PCHUsage = X;" + Lf + L" }\n}\n"},
+        {L"body on one line without blanks", Head + Declaration + L" {PCHUsage = X;}\n}\n",
+         Head + Declaration + L" {PCHUsage = X;\r\n" + Lf + L"}\n}\n"},
+        {L"closing brace in the first column", Head + Declaration + L"\n{\n" + DefaultBody + L"}\n}\n",
+         Head + Declaration + L"\n{\n" + DefaultBody + Lf + L"}\n}\n"},
+        {L"braces in comments and strings",
+         Head + Declaration + L"\n\t{\n\t\t// keep { for later\n\t\tPublicDefinitions.Add(\"BRACE=}\");\n"
+                              L"\t\t/* } */ PublicDefinitions.Add(@\"Q=\"\"}\"\"\");\n\t}\n}\n",
+         Head + Declaration + L"\n\t{\n\t\t// keep { for later\n\t\tPublicDefinitions.Add(\"BRACE=}\");\n"
+                              L"\t\t/* } */ PublicDefinitions.Add(@\"Q=\"\"}\"\"\");\n" +
+             Lf + L"\t}\n}\n"},
+        {L"a commented-out constructor first",
+         Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n\t}\n}\n",
+         Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n" + Lf +
+             L"\t}\n}\n"},
+        {L"constructor written in other letter case", Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n\t}\n",
+         Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n" + Lf + L"\t}\n"},
+    };
+    for (const Row& Each : Rows)
+    {
+        bool bAdded = false;
+        EXPECT_EQ(Added(Each.Text, Strings({L"Json"}), 0, &bAdded), Each.Expected) << Each.Name;
+        EXPECT_TRUE(bAdded) << Each.Name;
+        const std::vector<std::wstring> Listed = Names(Parse(Each.Expected).PublicModules);
+        ASSERT_FALSE(Listed.empty()) << Each.Name;
+        EXPECT_EQ(Listed.back(), L"Json") << Each.Name;
+    }
+}
+
+TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
+{
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        int32_t ListKind;
+    };
+    const Row Rows[] = {
+        {L"no constructor", L"public class MyGame : ModuleRules\n{\n}\n", 0},
+        {L"another module's constructor", L"public class Other : ModuleRules\n{\n\tpublic Other(ReadOnlyTargetRules "
+                                          L"Target) : base(Target)\n\t{\n\t}\n}\n",
+         0},
+        {L"constructor only in a comment", L"/* public MyGame(ReadOnlyTargetRules Target) { } */\n", 0},
+        {L"constructor only in a string", L"var S = \"public MyGame(ReadOnlyTargetRules Target) { }\";\n", 1},
+        {L"unclosed body", L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)\n\t{\n\t\tA();\n", 0},
+        {L"unknown list kind", Rules(DefaultBody), 2},
+        {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Clear();\n"), 0},
+        {L"empty text", L"", 0},
+    };
+    for (const Row& Each : Rows)
+    {
+        bool bAdded = true;
+        EXPECT_EQ(Added(Each.Text, Strings({L"Json"}), Each.ListKind, &bAdded), Each.Text) << Each.Name;
+        EXPECT_FALSE(bAdded) << Each.Name;
+    }
+}
+
+TEST_F(BuildCsTest, WriteFileNotifiesSourceControlThenWrites)
+{
+    const std::wstring Path = ProjectPath("Source/MyGame/MyGame.Build.cs");
+    BuildCsParsingHelper Empty{QRFY_FString(Path), QRFY_FString(L"")};
+    EXPECT_FALSE(Empty.WriteFile(QRFY_FString(Path)));
+    EXPECT_TRUE(Scene.Files.SourceControlCalls.empty());
+
+    BuildCsParsingHelper Helper{QRFY_FString(Path), QRFY_FString(Rules(DefaultBody))};
+    ASSERT_TRUE(Helper.AddModules(Strings({L"Json"}), 0));
+    EXPECT_TRUE(Helper.WriteFile(QRFY_FString(Path)));
+    EXPECT_EQ(Scene.Files.SourceControlCalls, (std::vector<std::vector<std::wstring>>{{Path}}));
+    EXPECT_EQ(Read("Source/MyGame/MyGame.Build.cs"), Helper.Content.GetData());
+
+    Scene.Files.FailingWrites.insert(Path);
+    EXPECT_FALSE(Helper.WriteFile(QRFY_FString(Path)));
+    EXPECT_EQ(Scene.Files.SourceControlCalls.size(), 2u) << "notified whether or not the write succeeds";
+}
+
+TEST_F(BuildCsTest, BuildCsHasIncludePathReadsTheFile)
+{
+    const std::wstring Path =
+        Write("Source/MyGame/MyGame.build.cs",
+              Rules(L"\t\tPublicIncludePaths.Add(\"MyGame\");\n\t\tPrivateIncludePaths.AddRange(new string[] { "
+                    L"\"MyGame/Private\" });\n"));
+    EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));
+    EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame/Private")));
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"mygame")));
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(ProjectPath("Source/None/None.build.cs")), QRFY_FString(L"MyGame")));
+    Scene.Files.FailingReads.insert(Path);
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));
+}

@@ -1,0 +1,363 @@
+#include "FilterExistingIncludes.h"
+#include "Parsing/CPPParser.h"
+#include "QuorifyCoreExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+
+namespace
+{
+CPPParser Parser(const std::wstring& Text, const wchar_t* ClassName = L"AMyActor", const wchar_t* Module = L"MyGame")
+{
+    return CPPParser(QRFY_FString(Text), QRFY_FString(ClassName), QRFY_FString(Module));
+}
+
+std::wstring WithLineEnds(std::wstring Text, const std::wstring& LineEnd)
+{
+    std::wstring Out;
+    for (const wchar_t Character : Text)
+    {
+        if (Character == L'\n')
+        {
+            Out += LineEnd;
+        }
+        else
+        {
+            Out.push_back(Character);
+        }
+    }
+    return Out;
+}
+
+// The template with Marker replaced by Code and every other "<...>" marker removed.
+std::wstring Expand(std::wstring Template, const std::wstring& Marker, const std::wstring& Code)
+{
+    const std::size_t Found = Template.find(Marker);
+    if (!Marker.empty() && Found != std::wstring::npos)
+    {
+        Template.replace(Found, Marker.size(), Code);
+    }
+    for (std::size_t Open = Template.find(L"<@"); Open != std::wstring::npos; Open = Template.find(L"<@"))
+    {
+        Template.erase(Open, Template.find(L'>', Open) - Open + 1);
+    }
+    return Template;
+}
+
+const std::wstring HeaderTemplate = LR"(#pragma once
+
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+<@INCLUDES>#include "MyActor.generated.h"
+<@AFTER_GENERATED>
+UCLASS()
+class MYGAME_API AMyActor : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	AMyActor()
+	{
+		PrimaryActorTick.bCanEverTick = true;
+	<@CTOR>}
+
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override
+	{
+		Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	<@REP>}
+<@BODY>};
+)";
+
+const std::wstring SourceTemplate = LR"(#include "MyActor.h"
+<@INCLUDES>
+AMyActor::AMyActor()
+{
+	PrimaryActorTick.bCanEverTick = true;
+<@CTOR>}
+
+void AMyActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+<@REP>}
+<@END>)";
+
+std::wstring DeclarationFailure(const std::function<void()>& Body)
+{
+    try
+    {
+        Body();
+    }
+    catch (const CPPParserException& Error)
+    {
+        return Error.ToResults().Message;
+    }
+    return L"(no exception)";
+}
+
+// A header declaring AMyActor with the given class body.
+std::wstring HeaderWithBody(const std::wstring& Body)
+{
+    return L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n"
+           L"\tGENERATED_BODY()\n" +
+           Body + L"\n};\n";
+}
+} // namespace
+
+TEST(CPPParserTest, FindConstructorInAHeader)
+{
+    // GetConstructorKind takes the first mention of the class name in the body, whatever follows.
+    struct Row
+    {
+        const wchar_t* Body;
+        int32_t Kind;
+        int32_t Access;
+        int32_t SimpleKind;
+    };
+    const Row Rows[] = {
+        {L"public:\n\tAMyActor();", 1, 0, 1},
+        {L"protected :\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 2, 1, 2},
+        {L"private:\n\tAMyActor(\n\t\tconst FObjectInitializer& ObjectInitializer\n\t);", 2, 2, 2},
+        {L"\tAMyActor();\npublic:\n\tvoid Tick(float DeltaTime);", 1, 3, 1},
+        {L"public:\n\tAMyActor(const FObjectInitializer &ObjectInitializer);", 1, 0, 1},
+        {L"public:\n\tAMyActor \t(int32 (*Callback)(const FObjectInitializer& ObjectInitializer));", 2, 0, 1},
+        {L"public:\n\t// AMyActor(const FObjectInitializer& ObjectInitializer);\nprotected:\n\tAMyActor();", 1, 1, 1},
+        {L"public:\n\t/* private: */\n\tAMyActor();", 1, 0, 1},
+        {L"public:\n\tvoid Tick(float DeltaTime);", 0, 3, 0},
+        {L"public:\n\tAMyActor\n\t();", 0, 3, 1},
+    };
+    for (const Row& Each : Rows)
+    {
+        CPPParser Header = Parser(HeaderWithBody(Each.Body));
+        const ConstructorInfo Found = Header.FindConstructor();
+        EXPECT_EQ(Found.Kind, Each.Kind) << Each.Body;
+        EXPECT_EQ(Found.Access, Each.Access) << Each.Body;
+        EXPECT_EQ(Header.GetConstructorKind(), Each.SimpleKind) << Each.Body;
+    }
+}
+
+TEST(CPPParserTest, ClassDeclarationForms)
+{
+    struct Row
+    {
+        const wchar_t* Declaration;
+        const wchar_t* Module;
+    };
+    const Row Rows[] = {
+        {L"class AMyActor: public AActor", L"MyGame"},
+        {L"class AMyActor : public AActor", L"MyGame"},
+        {L"class MYGAME_API AMyActor: public AActor", L"MyGame"},
+        {L"class MYGAME_API AMyActor : public AActor", L"mygame"},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Text = std::wstring(L"#include \"MyActor.generated.h\"\nclass AOther : public AActor\n"
+                                               L"{\npublic:\n\tAMyActor();\n};\n") +
+                                  Each.Declaration + L"\n{\nprotected:\n\tAMyActor();\n};\n";
+        EXPECT_EQ(Parser(Text, L"AMyActor", Each.Module).FindConstructor().Access, 1) << Each.Declaration;
+    }
+    // Without any declaration form the first brace block is taken as the class body.
+    const std::wstring NoForm = L"#include \"MyActor.generated.h\"\nstruct FThing\n{\n\tAMyActor();\n};\n";
+    EXPECT_EQ(Parser(NoForm).FindConstructor().Kind, 1);
+}
+
+TEST(CPPParserTest, ADeclarationFormThatCannotBeFoundAsWrittenFails)
+{
+    // Contained ignoring case, or only inside a comment that the head steps over.
+    for (const std::wstring& Text :
+         {std::wstring(L"#include \"MyActor.generated.h\"\nclass amyactor : public AActor\n{\n};\n"),
+          std::wstring(L"#include \"MyActor.generated.h\"\n// class AMyActor : public AActor\nstruct F {};\n")})
+    {
+        CPPParser Header = Parser(Text);
+        EXPECT_EQ(DeclarationFailure([&] { Header.AddCodeToConstructor(QRFY_FString(L"x")); }),
+                  L"(0) Could not find class declaration");
+        EXPECT_EQ(DeclarationFailure([&] { Header.GetConstructorKind(); }), L"(1) Could not find class declaration");
+        EXPECT_EQ(DeclarationFailure([&] { Header.FindConstructor(); }), L"(2) Could not find class declaration");
+        EXPECT_EQ(Header.Content.GetData(), Text);
+    }
+}
+
+TEST(CPPParserTest, FindConstructorInASource)
+{
+    struct Row
+    {
+        const wchar_t* Text;
+        int32_t Kind;
+    };
+    const Row Rows[] = {
+        {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
+         L"\t: Super(ObjectInitializer)\n{\n}\n",
+         2},
+        {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n}\n", 1},
+        {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n", 0},
+        {L"#include \"MyActor.h\"\n\nvoid AMyActor::Tick(float DeltaTime)\n{\n}\n", 0},
+    };
+    for (const Row& Each : Rows)
+    {
+        CPPParser Source = Parser(Each.Text);
+        const ConstructorInfo Found = Source.FindConstructor();
+        EXPECT_EQ(Found.Kind, Each.Kind) << Each.Text;
+        EXPECT_EQ(Found.Access, 3) << Each.Text;
+        EXPECT_EQ(Source.GetConstructorKind(), Each.Kind) << Each.Text;
+    }
+}
+
+TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
+{
+    CPPParser Source = Parser(L"#include \"A.h\"\n\t// #include \"B.h\"\nint x = 0; /* C.h */\n");
+    EXPECT_TRUE(Source.Contains(QRFY_FString(L"#include \"A.h\"")));
+    EXPECT_FALSE(Source.Contains(QRFY_FString(L"#include \"B.h\"")));
+    EXPECT_FALSE(Source.Contains(QRFY_FString(L"#include \"a.h\""))) << "case-sensitive";
+    EXPECT_TRUE(Source.Contains(QRFY_FString(L"int x")));
+    EXPECT_FALSE(Parser(L"").Contains(QRFY_FString(L"")));
+
+    const std::set<QRFY_FString> Includes{QRFY_FString(L"A.h"), QRFY_FString(L"B.h"), QRFY_FString(L"C.h"),
+                                          QRFY_FString(L"D.h")};
+    EXPECT_EQ(FilterExistingIncludes(Source, Includes).ToStdVector(), (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+    EXPECT_EQ(FilterExistingIncludes(Source, {}).Num(), 0);
+    EXPECT_EQ(FilterExistingIncludes(Source, {QRFY_FString(L"A.h"), QRFY_FString(L"int x")}).Num(), 0);
+}
+
+TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
+{
+    EXPECT_TRUE(Parser(Expand(HeaderTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
+    EXPECT_FALSE(Parser(HeaderWithBody(L"public:\n\tAMyActor();")).HasGetLifetimeReplicatedProps());
+    EXPECT_FALSE(Parser(HeaderWithBody(L"") + L"void GetLifetimeReplicatedProps();\n").HasGetLifetimeReplicatedProps())
+        << "after the class body";
+    EXPECT_TRUE(Parser(Expand(SourceTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
+    EXPECT_TRUE(Parser(L"void amyactor::getlifetimereplicatedprops() {}").HasGetLifetimeReplicatedProps());
+    EXPECT_FALSE(Parser(L"void AOther::GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
+}
+
+TEST(CPPParserTest, InsertionsLandAtTheirPlacesWithEitherLineEnd)
+{
+    // Insertions before a closing brace or at the end keep their order; the line-start ones put a
+    // second insertion at the same line start, before the first.
+    const std::wstring InOrder = L"First();Second();";
+    const std::wstring Reversed = L"Second();First();";
+    struct Row
+    {
+        const wchar_t* Name;
+        const std::wstring* Template;
+        const wchar_t* Marker;
+        std::function<bool(CPPParser&, const QRFY_FString&)> Insert;
+        const std::wstring& Inserted;
+    };
+    const Row Rows[] = {
+        {L"header constructor", &HeaderTemplate, L"<@CTOR>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToConstructor(Code); }, InOrder},
+        {L"header replication", &HeaderTemplate, L"<@REP>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToGetLifetimeReplicatedProps(Code); },
+         InOrder},
+        {L"class body", &HeaderTemplate, L"<@BODY>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToClassBody(Code); }, InOrder},
+        {L"after generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAfterGeneratedInclude(Code); }, Reversed},
+        {L"after last generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAfterLastGeneratedInclude(Code); }, Reversed},
+        {L"header includes", &HeaderTemplate, L"<@INCLUDES>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 0); }, InOrder},
+        {L"source includes", &SourceTemplate, L"<@INCLUDES>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 1); }, Reversed},
+        {L"source constructor", &SourceTemplate, L"<@CTOR>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToConstructor(Code); }, InOrder},
+        {L"source replication", &SourceTemplate, L"<@REP>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToGetLifetimeReplicatedProps(Code); },
+         InOrder},
+        {L"end", &SourceTemplate, L"<@END>",
+         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAtEnd(Code); }, InOrder},
+    };
+    for (const std::wstring LineEnd : {L"\n", L"\r\n"})
+    {
+        for (const Row& Each : Rows)
+        {
+            const std::wstring Original = WithLineEnds(Expand(*Each.Template, L"", L""), LineEnd);
+            CPPParser Edited = Parser(Original);
+            // Two insertions at one place keep their order.
+            ASSERT_TRUE(Each.Insert(Edited, QRFY_FString(L"First();"))) << Each.Name;
+            ASSERT_TRUE(Each.Insert(Edited, QRFY_FString(L"Second();"))) << Each.Name;
+            const std::wstring Expected = WithLineEnds(Expand(*Each.Template, Each.Marker, Each.Inserted), LineEnd);
+            EXPECT_EQ(Edited.Content.GetData(), Expected) << Each.Name << (LineEnd.size() == 2 ? " CRLF" : " LF");
+        }
+    }
+}
+
+TEST(CPPParserTest, InsertionsAtTheEndOfATextWithoutFinalLineFeed)
+{
+    struct Row
+    {
+        std::wstring Text;
+        std::function<bool(CPPParser&, const QRFY_FString&)> Insert;
+        std::wstring Expected;
+    };
+    const auto AfterGenerated = [](CPPParser& P, const QRFY_FString& Code) {
+        return P.AddCodeAfterGeneratedInclude(Code);
+    };
+    const auto AfterLastGenerated = [](CPPParser& P, const QRFY_FString& Code) {
+        return P.AddCodeAfterLastGeneratedInclude(Code);
+    };
+    const Row Rows[] = {
+        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterGenerated,
+         L"#include \"A.h\"\n#include \"X.generated.h\"\nCODE"},
+        {L"#include \"A.h\"\r\n#include \"X.generated.h\"", AfterGenerated,
+         L"#include \"A.h\"\r\n#include \"X.generated.h\"\r\nCODE"},
+        {L"#include \"X.generated.h\" // last", AfterGenerated, L"#include \"X.generated.h\" // last\nCODE"},
+        {L"#include \"X.generated.h\"\n", AfterGenerated, L"#include \"X.generated.h\"\nCODE"},
+        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterLastGenerated,
+         L"#include \"A.h\"\n#include \"X.generated.h\"\nCODE"},
+        {L"#include \"A.generated.h\"\r\n#include \"B.generated.h\" // x\r\n", AfterLastGenerated,
+         L"#include \"A.generated.h\"\r\nCODE#include \"B.generated.h\" // x\r\n"},
+        {L"#include \"A.h\"", [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 1); },
+         L"#include \"A.h\"\nCODE"},
+    };
+    for (const Row& Each : Rows)
+    {
+        CPPParser Edited = Parser(Each.Text);
+        EXPECT_TRUE(Each.Insert(Edited, QRFY_FString(L"CODE"))) << Each.Text;
+        EXPECT_EQ(Edited.Content.GetData(), Each.Expected) << Each.Text;
+    }
+}
+
+TEST(CPPParserTest, NothingFoundChangesNothing)
+{
+    const std::function<bool(CPPParser&)> Operations[] = {
+        [](CPPParser& P) { return P.AddCodeToConstructor(QRFY_FString(L"X")); },
+        [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"X")); },
+        [](CPPParser& P) { return P.AddCodeToClassBody(QRFY_FString(L"X")); },
+        [](CPPParser& P) { return P.HasGetLifetimeReplicatedProps(); },
+        [](CPPParser& P) { return P.FindConstructor().Kind != 0; },
+        [](CPPParser& P) { return P.GetConstructorKind() != 0; },
+    };
+    // Empty, and texts that end inside a comment, a string or an unmatched bracket.
+    const std::wstring Texts[] = {
+        L"",
+        L"#include \"MyActor.generated.h\"\nclass MYGAME_API AMyActor : public AActor\n{\npublic:\n\tAMyActor(",
+        L"#include \"MyActor.generated.h\"\nclass AMyActor : public AActor\n{\n\tFString S = \"unterminated {",
+        L"#include \"MyActor.generated.h\"\nclass AMyActor : public AActor\n{\n/* AMyActor() { }",
+    };
+    for (const std::wstring& Text : Texts)
+    {
+        for (const auto& Operation : Operations)
+        {
+            CPPParser Unchanged = Parser(Text);
+            EXPECT_FALSE(Operation(Unchanged)) << Text;
+            EXPECT_EQ(Unchanged.Content.GetData(), Text);
+        }
+    }
+    CPPParser Empty = Parser(L"");
+    EXPECT_FALSE(Empty.AddCodeAtEnd(QRFY_FString(L"X")));
+    EXPECT_FALSE(Empty.AddCodeAfterGeneratedInclude(QRFY_FString(L"X")));
+    EXPECT_FALSE(Empty.AddIncludes(QRFY_FString(L"X"), 0));
+    EXPECT_FALSE(Empty.AddIncludes(QRFY_FString(L"X"), 1));
+    EXPECT_TRUE(Empty.AddCodeAfterLastGeneratedInclude(QRFY_FString(L"X")));
+    EXPECT_EQ(Empty.Content.GetData(), L"X");
+
+    // A source file's directive before the first qualified name must be an include.
+    CPPParser Define = Parser(L"#define FOO 1\nvoid AMyActor::Tick() {}\n");
+    EXPECT_FALSE(Define.AddIncludes(QRFY_FString(L"X"), 1));
+}

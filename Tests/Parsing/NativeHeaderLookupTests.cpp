@@ -1,0 +1,250 @@
+#include "HostFixture.h"
+
+#include "Parsing/NativeHeaderLookup.h"
+#include "Parsing/NativeHeaderText.h"
+#include "StandInHost/Builders/Builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+using namespace Quorify;
+
+namespace
+{
+const std::wstring ActorHeader = LR"(#pragma once
+#include "Actor.generated.h"
+
+// BeginPlay() here is outside the class.
+UCLASS()
+class ENGINE_API AActor : public UObject
+{
+	GENERATED_BODY()
+public:
+	virtual void BeginPlay();
+	// virtual void Tick(float DeltaSeconds);
+	void TickActor(float DeltaSeconds);
+	int32 Destroyed;
+	virtual void EndPlay
+		(int32 Reason);
+};
+)";
+
+const std::wstring PawnHeader = LR"(#pragma once
+#include "Pawn.generated.h"
+
+UCLASS()
+class ENGINE_API APawn : public AActor
+{
+	GENERATED_BODY()
+	/* void BeginPlay(); */
+public:
+	virtual void PossessedBy(AController* NewController);
+};
+)";
+
+class NativeHeaderLookupTest : public HostFixture
+{
+protected:
+    NativeHeaderLookupTest()
+    {
+        Scene.Files.ModuleFolders[L"Engine"] = ProjectPath("Engine/Source/Runtime/Engine");
+        ActorPath = Write("Engine/Source/Runtime/Engine/Classes/GameFramework/Actor.h", ActorHeader);
+        PawnPath = Write("Engine/Source/Runtime/Engine/Classes/GameFramework/Pawn.h", PawnHeader);
+        Object = Build.Object().Get();
+        Actor = Build.Actor().Meta(L"IncludePath", L"GameFramework/Actor.h").Get();
+        StandIn::ClassRef PawnClass =
+            Build.NativeClass(L"Pawn", Build.Actor(), L"Engine").Meta(L"ModuleRelativePath", L"Classes/GameFramework/Pawn.h");
+        Pawn = PawnClass.Get();
+        Door = Build.BlueprintClass(L"BP_Door_C", PawnClass).Get();
+    }
+
+    std::size_t ReadsOf(const std::wstring& Path) const
+    {
+        return static_cast<std::size_t>(std::count(Scene.Files.Reads.begin(), Scene.Files.Reads.end(), Path));
+    }
+
+    std::wstring ActorPath;
+    std::wstring PawnPath;
+    StandIn::Builder Build{Scene};
+    std::shared_ptr<IQCW_UClass> Object;
+    std::shared_ptr<IQCW_UClass> Actor;
+    std::shared_ptr<IQCW_UClass> Pawn;
+    std::shared_ptr<IQCW_UClass> Door;
+    NativeHeaderLookup Lookup{GetHostEngine()};
+};
+} // namespace
+
+TEST_F(NativeHeaderLookupTest, TheAncestorWhoseHeaderDeclaresTheMemberIsFound)
+{
+    const std::optional<NativeClassInfo> BeginPlay = Lookup.FindNativeParentHeader(*Door, QRFY_FString(L"BeginPlay"));
+    ASSERT_TRUE(BeginPlay.has_value()) << "the pawn declares it only in a comment: the walk goes on to the actor";
+    EXPECT_EQ(BeginPlay->ClassName.GetData(), L"AActor");
+    EXPECT_EQ(BeginPlay->HeaderPath.GetData(), ActorPath);
+    EXPECT_EQ(BeginPlay->Position, 10);
+
+    const std::optional<NativeClassInfo> Possessed =
+        Lookup.FindNativeParentHeader(*Door, QRFY_FString(L"PossessedBy"));
+    ASSERT_TRUE(Possessed.has_value());
+    EXPECT_EQ(Possessed->ClassName.GetData(), L"APawn");
+    EXPECT_EQ(Possessed->HeaderPath.GetData(), PawnPath);
+    EXPECT_EQ(Possessed->Position, 10);
+
+    const std::optional<NativeClassInfo> EndPlay = Lookup.FindNativeParentHeader(*Door, QRFY_FString(L"EndPlay"));
+    ASSERT_TRUE(EndPlay.has_value()) << "blanks and line breaks may stand before the parenthesis";
+    EXPECT_EQ(EndPlay->Position, 14);
+    EXPECT_TRUE(Lookup.IsDeclaredInNativeParent(*Pawn, QRFY_FString(L"BeginPlay")));
+}
+
+TEST_F(NativeHeaderLookupTest, NoAncestorGivesNone)
+{
+    for (const wchar_t* Name : {L"Tick", L"TickAct", L"Destroyed", L"Missing", L""})
+    {
+        EXPECT_FALSE(Lookup.FindNativeParentHeader(*Door, QRFY_FString(Name)).has_value()) << Name;
+    }
+    EXPECT_FALSE(Lookup.FindNativeParentHeader(*Object, QRFY_FString(L"BeginPlay")).has_value()) << "no super class";
+    EXPECT_FALSE(Lookup.FindNativeParentHeader(*Actor, QRFY_FString(L"BeginPlay")).has_value()) << "own header";
+
+    NativeHeaderLookup NoEngine(nullptr);
+    EXPECT_FALSE(NoEngine.FindNativeParentHeader(*Door, QRFY_FString(L"BeginPlay")).has_value());
+}
+
+TEST_F(NativeHeaderLookupTest, EachHeaderIsReadOnceAndAFailedReadIsRemembered)
+{
+    Scene.Files.FailingReads.insert(PawnPath);
+    for (int Round = 0; Round < 3; ++Round)
+    {
+        EXPECT_TRUE(Lookup.FindNativeParentHeader(*Door, QRFY_FString(L"BeginPlay")).has_value());
+        EXPECT_FALSE(Lookup.FindNativeParentHeader(*Door, QRFY_FString(L"PossessedBy")).has_value());
+    }
+    EXPECT_EQ(ReadsOf(ActorPath), 1u);
+    EXPECT_EQ(ReadsOf(PawnPath), 1u);
+    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(PawnPath)), nullptr);
+    ASSERT_NE(Lookup.GetHeaderText(QRFY_FString(ActorPath)), nullptr);
+    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(ActorPath))->GetData(), ActorHeader);
+}
+
+TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolder)
+{
+    const std::wstring Module = ProjectPath("Engine/Source/Runtime/Engine");
+    const std::wstring InPublic = Write("Engine/Source/Runtime/Engine/Public/Kismet/Lib.h", L"");
+    const std::wstring AtRoot = Write("Engine/Source/Runtime/Engine/Loose.h", L"");
+    struct Row
+    {
+        std::map<std::wstring, std::wstring> MetaData;
+        std::wstring Expected;
+    };
+    const Row Rows[] = {
+        {{{L"IncludePath", L"Public/Kismet/Lib.h"}}, InPublic},
+        {{{L"ModuleRelativePath", L"Public/Kismet/Lib.h"}}, InPublic},
+        {{{L"IncludePath", L"classes/GameFramework/Actor.h"}}, ActorPath},
+        {{{L"IncludePath", L"Private/Loose.h"}}, AtRoot},
+        {{{L"IncludePath", L"GameFramework/Actor.h"}, {L"ModuleRelativePath", L"Loose.h"}}, ActorPath},
+        {{{L"IncludePath", L"Missing.h"}}, L""},
+        {{}, L""},
+    };
+    for (const Row& Each : Rows)
+    {
+        StandIn::ClassRef Native = Build.NativeClass(L"Thing", Build.Object(), L"Engine");
+        Native.Record()->MetaData = Each.MetaData;
+        EXPECT_EQ(ResolveNativeHeaderPath(*Native.Get(), *GetHostEngine()).GetData(), Each.Expected);
+    }
+    const auto OtherModule = Build.NativeClass(L"Thing", Build.Object(), L"Unknown").Meta(L"IncludePath", L"Loose.h");
+    EXPECT_EQ(ResolveNativeHeaderPath(*OtherModule.Get(), *GetHostEngine()).GetData(), L"");
+
+    // A type path name without "." has no module part.
+    auto Record = Scene.Objects.Keep(StandIn::MakeRecord<StandIn::ClassRecord>(L"/Script/Engine"));
+    Record->MetaData[L"IncludePath"] = L"GameFramework/Actor.h";
+    Record->bNative = true;
+    EXPECT_EQ(ResolveNativeHeaderPath(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()).GetData(), L"");
+}
+
+TEST(NativeHeaderTextTest, WholeWordsCommentsAndLines)
+{
+    const QRFY_FString Text(L"Tick TickActor _Tick Tick2 (Tick)\nTick");
+    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 0), 0);
+    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 1), 28);
+    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 29), 34);
+    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 35), -1);
+    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L""), 0), -1);
+
+    const QRFY_FString Comments(L"a /* b /* c */ d */ e // f\ng \"http://x\" z\n*/ i");
+    struct Row
+    {
+        wchar_t Letter;
+        bool bInside;
+    };
+    for (const Row& Each : std::initializer_list<Row>{
+             {L'a', false}, {L'b', true}, {L'c', true}, {L'd', true}, {L'e', false}, {L'f', true}, {L'g', false},
+             {L'z', true}, {L'i', false}})
+    {
+        EXPECT_EQ(IsInsideComment(Comments, Comments.Find(std::wstring(1, Each.Letter).c_str(), 0, 0, 0)),
+                  Each.bInside)
+            << static_cast<char>(Each.Letter);
+    }
+    EXPECT_FALSE(IsInsideComment(Comments, -1));
+    EXPECT_FALSE(IsInsideComment(Comments, 1000));
+
+    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 0), 1);
+    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 7), 2);
+    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 99), 3);
+}
+
+TEST(NativeHeaderTextTest, ClassBodyForms)
+{
+    struct Row
+    {
+        const wchar_t* Text;
+        int32_t Start;
+        int32_t End;
+    };
+    const Row Rows[] = {
+        {L"class AThing: A {}", 16, 17},
+        {L"class AThing : A { { } }", 17, 23},
+        {L"class ENGINE_API AThing:A\n{\n}", 26, 28},
+        {L"class ENGINE_API AThing : A {}", 28, 29},
+        {L"class ENGINE_API AThing  : A {}", -1, -1},   // two blanks before the colon
+        {L"class engine_API AThing : A {}", -1, -1},    // the macro must be upper case
+        {L"class AThing : A { /* } */ }", 17, 22},      // braces in comments count
+        {L"class AThing : A;", -1, -1},
+    };
+    for (const Row& Each : Rows)
+    {
+        int32_t Start = 0;
+        int32_t End = 0;
+        EXPECT_EQ(FindClassBody(QRFY_FString(Each.Text), QRFY_FString(L"AThing"), QRFY_FString(L"Engine"), Start, End),
+                  Each.End != -1)
+            << Each.Text;
+        if (Each.End != -1)
+        {
+            EXPECT_EQ(Start, Each.Start) << Each.Text;
+            EXPECT_EQ(End, Each.End) << Each.Text;
+        }
+    }
+    EXPECT_EQ(NativeHeaderLookup::FindMemberDeclaration(QRFY_FString(L"class AThing : A {\n\tvoid Go();\n}"),
+                                                        QRFY_FString(L"AThing"), QRFY_FString(L"Engine"),
+                                                        QRFY_FString(L"Go")),
+              25);
+}
+
+TEST(NativeHeaderTextTest, CommentTrackerAnswersLikeIsInsideComment)
+{
+    std::mt19937 Random(20240611);
+    const wchar_t Alphabet[] = {L'/', L'*', L'\n', L'a', L' '};
+    for (int Round = 0; Round < 300; ++Round)
+    {
+        std::wstring Text(static_cast<std::size_t>(Random() % 60), L'a');
+        for (wchar_t& Character : Text)
+        {
+            Character = Alphabet[Random() % 5];
+        }
+        const QRFY_FString Own(Text);
+        CommentTracker Tracker(Text);
+        for (int32_t Index = -1; Index <= static_cast<int32_t>(Text.size()); Index += 1 + static_cast<int32_t>(Random() % 3))
+        {
+            ASSERT_EQ(Tracker.IsInsideComment(Index), IsInsideComment(Own, Index)) << Index << " in " << Own.Len();
+        }
+    }
+}
