@@ -1,5 +1,6 @@
 // Timing of the source parsers on large generated inputs (1 and 4 million characters): the time
-// must grow linearly with the text.
+// must grow linearly with the text. Items are characters. Run for example with
+//   QuorifyBenchmarks --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include "Foundation/ModuleAllocator.h"
 #include "Parsing/BuildCsParsingHelper.h"
 #include "Parsing/CPPParser.h"
@@ -81,7 +82,7 @@ void BM_FindConstructor(benchmark::State& State)
         }
         benchmark::DoNotOptimize(Found);
     }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Text.Len() * 2);
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * Text.Len());
 }
 
 void BM_BuildRulesEdit(benchmark::State& State)
@@ -104,7 +105,7 @@ void BM_BuildRulesEdit(benchmark::State& State)
         }
         benchmark::DoNotOptimize(Helper.Content);
     }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Text.Len() * 2);
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * Text.Len());
 }
 
 void BM_FindMemberDeclaration(benchmark::State& State)
@@ -120,6 +121,7 @@ void BM_FindMemberDeclaration(benchmark::State& State)
         }
         benchmark::DoNotOptimize(Position);
     }
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * Text.Len());
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "Parsing/CPPParser.h"
 
 #include "Foundation/ModuleGlobals.h"
-#include "Parsing/CaseFolding.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/CaseFolding.h"
 
 #include <algorithm>
 #include <string>
