@@ -79,6 +79,12 @@ public:
     Quorify::FMetaDataMap GetMetaDataMap(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
 
+    // Objects and new classes (StandInEngine_Objects.cpp).
+    std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
+                                                      const std::wstring& Name) override;
+    bool ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings& Settings,
+                              std::wstring& OutReason) override;
+
     // Paths and folders (StandInEngine_Files.cpp).
     std::wstring GetProjectStorageDir() override;
     void NormalizeFilename(std::wstring* InOutPath) override;

@@ -74,6 +74,9 @@ std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstr
 // A new wrapper of the property's kind, or empty for an empty record.
 std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<PropertyRecord>& Record);
 
+// The editor's object that stands for the property (Objects/PropertyObjects.cpp), or empty for an empty record.
+std::shared_ptr<Quorify::IQCW_UPropertyWrapper> WrapPropertyObject(const std::shared_ptr<PropertyRecord>& Record);
+
 // The record behind a property wrapper of this host, or null.
 const PropertyRecord* PropertyRecordOf(const Quorify::IQCW_FField& Wrapper);
 
@@ -123,6 +126,10 @@ public:
     }
     std::shared_ptr<Quorify::IQCW_UObject> GetOwnerUObject() const override;
     std::shared_ptr<Quorify::IQCW_UStruct> GetOwnerStruct() const override;
+    std::shared_ptr<Quorify::IQCW_UPropertyWrapper> GetUPropertyWrapper() const override
+    {
+        return WrapPropertyObject(GetRecord());
+    }
     uint64_t GetPropertyFlags() const override { return GetRecord()->Flags; }
     std::wstring GetRepNotifyFunc() const override { return GetRecord()->RepNotifyFunc; }
     bool HasAllPropertyFlags(uint64_t Flags) const override { return (GetRecord()->Flags & Flags) == Flags; }

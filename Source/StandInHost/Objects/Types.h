@@ -46,6 +46,8 @@ struct ClassRecord : StructRecord
     std::vector<std::weak_ptr<FunctionRecord>> Functions;
     // The construction script of a Blueprint-generated class, if any.
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
+    // The Blueprint that generates the class, if any.
+    std::weak_ptr<EngineObject> GeneratedBy;
 
     uint32_t EffectiveClassFlags() const { return ClassFlags | (bNative ? 0x80u : 0u); }
     // True for Other itself and each of its descendants.
@@ -127,6 +129,10 @@ public:
         return WrapAs<Quorify::IQCW_UFunction>(ClassData().FindFunction(Name, IncludeSuper != 0));
     }
     void GetFunctionNames(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames) const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetClassGeneratedBy() const override
+    {
+        return Wrap(ClassData().GeneratedBy.lock());
+    }
 
 protected:
     const ClassRecord& ClassData() const { return this->template RecordAs<ClassRecord>(); }
