@@ -116,6 +116,8 @@ TEST_F(ConversionContextManagerTest, TypeNamesOfConvertedTypesComeFromTheMap)
     EXPECT_EQ(ErrorOf([&] { Manager.GetQuorifiedTypeName(Build.BlueprintClass(L"BP_Window_C", Actor).Get()); }),
               L"Could not find quorified type name for ABP_Window");
     EXPECT_TRUE(GUniqueNameCache.empty()) << "lookups register no names";
+    EXPECT_EQ(ErrorMessageOf<StructConversionContextException>([&] { Manager.GetQuorifiedTypeName(nullptr); }),
+              L"Name generation was passed a null object");
 
     Manager.AddQuorifiedTypeName(QRFY_FString(L"ABP_Door"), QRFY_FString(L"AFrontDoor"));
     EXPECT_EQ(Manager.GetQuorifiedTypeName(Door.Get()).GetData(), L"AFrontDoor");
