@@ -85,6 +85,10 @@ public:
     bool ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings& Settings,
                               std::wstring& OutReason) override;
 
+    // Blueprint classes (StandInEngine_Blueprints.cpp).
+    std::shared_ptr<Quorify::IQCW_FObjectProperty> FindObjectProperty(std::shared_ptr<const Quorify::IQCW_UClass> Class,
+                                                                      const std::wstring& PropertyName) override;
+
     // Paths and folders (StandInEngine_Files.cpp).
     std::wstring GetProjectStorageDir() override;
     void NormalizeFilename(std::wstring* InOutPath) override;

@@ -1,5 +1,6 @@
 #include "StandInHost/Builders/Builder.h"
 
+#include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Scenario.h"
@@ -17,6 +18,7 @@ constexpr uint64_t ReturnParameterFlag = 0x400;
 constexpr uint64_t NetFlag = 0x20;
 constexpr uint64_t RepNotifyFlag = 0x100000000;
 constexpr uint32_t InterfaceClassFlag = 0x4000;
+constexpr uint32_t DefaultToInstancedClassFlag = 0x200000;
 
 // The asset name of a Blueprint class: its name without "_C".
 std::wstring AssetNameOf(const std::wstring& ClassName)
@@ -236,16 +238,8 @@ FunctionRef ClassRef::Function(const std::wstring& Name)
 ClassRef& ClassRef::Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
                               const std::wstring& Parent)
 {
+    std::shared_ptr<ConstructionScriptNodeRecord> Node = MakeComponentNode(*Registry, Data, VariableName, ComponentClass);
     std::shared_ptr<ConstructionScriptRecord> Script = Data->ConstructionScript.lock();
-    if (!Script)
-    {
-        Script = Registry->Keep(MakeRecord<ConstructionScriptRecord>(L"SimpleConstructionScript", Data));
-        Data->ConstructionScript = Script;
-    }
-    auto Node = Registry->Keep(MakeRecord<ConstructionScriptNodeRecord>(L"SCS_Node_" + VariableName, Script));
-    Node->VariableName = VariableName;
-    Node->ComponentClass = ComponentClass.Record();
-
     if (Parent.empty())
     {
         Script->RootNodes.push_back(Node);
@@ -436,7 +430,8 @@ ClassRef Builder::Actor()
 ClassRef Builder::ActorComponent()
 {
     return EngineClass(L"Engine", L"ActorComponent", [this] {
-        ClassRef Made = NativeClass(L"ActorComponent", Object(), L"Engine");
+        // Components are instanced per owner ("default to instanced"); every component class inherits the flag.
+        ClassRef Made = NativeClass(L"ActorComponent", Object(), L"Engine").Flags(DefaultToInstancedClassFlag);
         Made.Record()->bComponentRoot = true;
         return Made;
     });

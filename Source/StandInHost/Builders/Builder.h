@@ -27,6 +27,11 @@ class ClassRef;
 class StructRef;
 class EnumRef;
 class FunctionRef;
+// The Blueprint side (Builders/BlueprintBuilder.h).
+class ComponentObjectRef;
+class ComponentNodeRef;
+class GraphRef;
+class InterfaceImplRef;
 
 class PackageRef
 {
@@ -127,6 +132,8 @@ public:
     // attached to, empty for a root node.
     ClassRef& Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
                         const std::wstring& Parent = std::wstring());
+    // A component the class's default object creates itself (native classes; Builders/BlueprintBuilder.cpp).
+    ComponentObjectRef DefaultSubobject(const std::wstring& Name, const ClassRef& ComponentClass);
 
     std::shared_ptr<Quorify::IQCW_UClass> Get() const;
     const std::shared_ptr<ClassRecord>& Record() const { return Data; }
@@ -202,6 +209,22 @@ public:
     // Adds object flags (0x4000: a stale object left behind by a reload).
     BlueprintRef& ObjectFlags(int32_t Flags);
     ClassRef GeneratedClass() const;
+
+    // The rest is Builders/BlueprintBuilder.cpp.
+    BlueprintRef& HideCategory(const std::wstring& Category);
+    // The Blueprint loses its generated class (as after a failed load).
+    BlueprintRef& NoGeneratedClass();
+    // A variable: a member of the generated class and the Blueprint's description of it (with its default text).
+    PropertyRef Variable(EPropertyKind Kind, const std::wstring& Name, const std::wstring& DefaultValue = L"");
+    // A root node of the construction script; the generated class gets the component's variable.
+    ComponentNodeRef Component(const std::wstring& VariableName, const ClassRef& ComponentClass);
+    // The construction script's default scene root "DefaultSceneRoot", a root node.
+    ComponentNodeRef DefaultSceneRoot();
+    GraphRef EventGraph(const std::wstring& Name = L"EventGraph");
+    // A function graph with the entry node of the function.
+    GraphRef FunctionGraph(const FunctionRef& Function);
+    // The Blueprint and its generated class implement the interface.
+    InterfaceImplRef Implements(const ClassRef& Interface);
 
     std::shared_ptr<Quorify::IQCW_UBlueprint> Get() const;
     const std::shared_ptr<BlueprintRecord>& Record() const { return Data; }

@@ -6,10 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace StandIn
 {
 struct ClassRecord;
+struct GraphRecord;
+struct VariableDescriptionRecord;
+struct InterfaceDescriptionRecord;
 
 // A Blueprint asset; it lives in the same package as the class it generates.
 struct BlueprintRecord : EngineObject
@@ -21,6 +26,13 @@ struct BlueprintRecord : EngineObject
     uint8_t Status = 3;
     bool bGenerateAbstractClass = false;
     bool bGenerateConstClass = false;
+    std::vector<std::wstring> HideCategories;
+    // Graphs (Objects/Graphs.h), in the editor's order.
+    std::vector<std::weak_ptr<GraphRecord>> EventGraphs;
+    std::vector<std::weak_ptr<GraphRecord>> FunctionGraphs;
+    // The variables the Blueprint declares, and the interfaces it implements with their graphs.
+    std::vector<std::shared_ptr<VariableDescriptionRecord>> NewVariables;
+    std::vector<std::shared_ptr<InterfaceDescriptionRecord>> ImplementedInterfaces;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -36,5 +48,12 @@ public:
     uint8_t GetStatus() const override { return RecordAs<BlueprintRecord>().Status; }
     bool GetGenerateAbstractClass() const override { return RecordAs<BlueprintRecord>().bGenerateAbstractClass; }
     bool GetGenerateConstClass() const override { return RecordAs<BlueprintRecord>().bGenerateConstClass; }
+    void GetHideCategories(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutCategories) const override;
+    void GetEventGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
+    std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> GetFunctionGraphs() const override;
+    std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> GetImplementedInterfaces() const override;
+    std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> GetNewVariables() const override;
+    // The generated class's construction script.
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
 };
 } // namespace StandIn

@@ -74,6 +74,11 @@ std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> ConstructionScript::GetRoo
     return WrapNodes(Lock(RecordAs<ConstructionScriptRecord>().RootNodes));
 }
 
+std::shared_ptr<Quorify::IQCW_USCS_Node> ConstructionScript::GetDefaultSceneRootNode() const
+{
+    return WrapAs<Quorify::IQCW_USCS_Node>(RecordAs<ConstructionScriptRecord>().DefaultSceneRootNode);
+}
+
 std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> ConstructionScriptNode::GetChildNodes() const
 {
     return WrapNodes(Lock(RecordAs<ConstructionScriptNodeRecord>().Children));
@@ -82,5 +87,10 @@ std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> ConstructionScriptNode::Ge
 std::shared_ptr<Quorify::IQCW_UClass> ConstructionScriptNode::GetComponentClass() const
 {
     return WrapAs<Quorify::IQCW_UClass>(RecordAs<ConstructionScriptNodeRecord>().ComponentClass);
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> ConstructionScriptNode::GetComponentTemplate() const
+{
+    return Wrap(RecordAs<ConstructionScriptNodeRecord>().ComponentTemplate.lock());
 }
 } // namespace StandIn

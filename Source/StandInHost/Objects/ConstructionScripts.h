@@ -18,6 +18,14 @@ struct ConstructionScriptNodeRecord : EngineObject
     std::wstring VariableName;
     std::weak_ptr<ClassRecord> ComponentClass;
     std::vector<std::weak_ptr<ConstructionScriptNodeRecord>> Children;
+    // The component object the node creates its component from (Objects/Components.h); may be missing.
+    std::weak_ptr<EngineObject> ComponentTemplate;
+    // A root node attached to a component of a parent class: that component's name, else "None".
+    std::wstring ParentComponentOrVariableName = L"None";
+    // That parent component belongs to the native class.
+    bool bParentComponentNative = false;
+    // The socket to attach to; "None" for none.
+    std::wstring AttachToName = L"None";
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -26,6 +34,8 @@ struct ConstructionScriptNodeRecord : EngineObject
 struct ConstructionScriptRecord : EngineObject
 {
     std::vector<std::weak_ptr<ConstructionScriptNodeRecord>> RootNodes;
+    // The node of the scene root the editor adds while no other scene component is the root, if any.
+    std::weak_ptr<ConstructionScriptNodeRecord> DefaultSceneRootNode;
 
     // Every node, depth first in order.
     std::vector<std::shared_ptr<ConstructionScriptNodeRecord>> AllNodes() const;
@@ -40,6 +50,7 @@ public:
 
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetAllNodes() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetRootNodes() const override;
+    std::shared_ptr<Quorify::IQCW_USCS_Node> GetDefaultSceneRootNode() const override;
 };
 
 class ConstructionScriptNode final : public ObjectWrapper<DefaultUSCS_Node>
@@ -50,5 +61,15 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetChildNodes() const override;
     std::shared_ptr<Quorify::IQCW_UClass> GetComponentClass() const override;
     std::wstring GetVariableName() const override { return RecordAs<ConstructionScriptNodeRecord>().VariableName; }
+    std::shared_ptr<Quorify::IQCW_UObject> GetComponentTemplate() const override;
+    std::wstring GetParentComponentOrVariableName() const override
+    {
+        return RecordAs<ConstructionScriptNodeRecord>().ParentComponentOrVariableName;
+    }
+    bool IsParentComponentNative() const override
+    {
+        return RecordAs<ConstructionScriptNodeRecord>().bParentComponentNative;
+    }
+    std::wstring GetAttachToName() const override { return RecordAs<ConstructionScriptNodeRecord>().AttachToName; }
 };
 } // namespace StandIn

@@ -255,6 +255,10 @@ class ObjectProperty final : public ObjectReferenceWrapper<DefaultFObjectPropert
 {
 public:
     using ObjectReferenceWrapper::ObjectReferenceWrapper;
+
+    // What a class default object holds in the property (Objects/Components.cpp); empty for other containers.
+    std::shared_ptr<Quorify::IQCW_UObject> GetObjectValue(std::shared_ptr<const Quorify::IQCW_UObject> Container,
+                                                         int32_t Index) const override;
 };
 
 class ClassProperty final : public ObjectReferenceWrapper<DefaultFClassProperty>

@@ -35,6 +35,20 @@ std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& P
     return nullptr;
 }
 
+uint32_t ClassRecord::EffectiveClassFlags() const
+{
+    constexpr uint32_t InheritedClassFlags = 0x200000;
+    uint32_t Flags = ClassFlags | (bNative ? 0x80u : 0u);
+    for (const StructRecord* Current = Super.get(); Current; Current = Current->Super.get())
+    {
+        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        {
+            Flags |= AsClass->ClassFlags & InheritedClassFlags;
+        }
+    }
+    return Flags;
+}
+
 bool ClassRecord::IsChildOf(const EngineObject& Other) const
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())

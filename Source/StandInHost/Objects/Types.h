@@ -7,6 +7,7 @@
 #include "StandInHost/Objects/Wrapping.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,19 @@ struct ClassRecord : StructRecord
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
     // The Blueprint that generates the class, if any.
     std::weak_ptr<EngineObject> GeneratedBy;
+    // The interfaces the class implements, in order.
+    std::vector<std::weak_ptr<ClassRecord>> Interfaces;
+    // The components the class's default object creates itself, in order (Objects/Components.h).
+    std::vector<std::weak_ptr<EngineObject>> DefaultSubobjects;
+    // What the default object holds in object properties, by property name; without an entry, what the super
+    // class's default object holds.
+    std::map<std::wstring, std::weak_ptr<EngineObject>> DefaultObjectValues;
+    // The class default object, made on first request (Objects/Components.h).
+    mutable std::shared_ptr<EngineObject> ClassDefaultObjectRecord;
 
-    uint32_t EffectiveClassFlags() const { return ClassFlags | (bNative ? 0x80u : 0u); }
+    // Own flags, the native flag, and the flags the engine passes on from super classes (0x200000, "default to
+    // instanced", which component classes carry).
+    uint32_t EffectiveClassFlags() const;
     // True for Other itself and each of its descendants.
     bool IsChildOf(const EngineObject& Other) const;
     bool DerivesFromInterfaceRoot() const;
@@ -133,12 +145,41 @@ public:
     {
         return Wrap(ClassData().GeneratedBy.lock());
     }
+    std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> GetInterfaces() const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetClassDefaultObject(bool bCreateIfNeeded) const override;
+    void GetDefaultObjectSubobjects(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects) const override;
 
 protected:
     const ClassRecord& ClassData() const { return this->template RecordAs<ClassRecord>(); }
 };
 
 void AppendFunctionNames(const ClassRecord& Class, Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames);
+// Blueprint-side answers of a class (Objects/Components.cpp): its implemented-interface entries, its default
+// object, and the default subobjects of its default object (those of its super classes first).
+std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> InterfacesOf(const ClassRecord& Class);
+std::shared_ptr<Quorify::IQCW_UObject> WrapClassDefaultObject(const std::shared_ptr<EngineObject>& Class);
+void AppendDefaultSubobjects(const ClassRecord& Class,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects);
+
+template <typename Base>
+std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> ClassWrapper<Base>::GetInterfaces() const
+{
+    return InterfacesOf(ClassData());
+}
+
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_UObject> ClassWrapper<Base>::GetClassDefaultObject(bool) const
+{
+    return WrapClassDefaultObject(this->GetRecord());
+}
+
+template <typename Base>
+void ClassWrapper<Base>::GetDefaultObjectSubobjects(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects) const
+{
+    AppendDefaultSubobjects(ClassData(), OutSubobjects);
+}
 
 template <typename Base>
 void ClassWrapper<Base>::GetFunctionNames(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames) const
@@ -168,6 +209,8 @@ public:
     uint32_t GetFunctionFlags() const override { return RecordAs<FunctionRecord>().FunctionFlags; }
     bool HasAllFunctionFlags(Quorify::EFunctionFlags Flags) const override;
     bool HasAnyFunctionFlags(Quorify::EFunctionFlags Flags) const override;
+    // Objects/Graphs.cpp.
+    bool IsSignatureCompatibleWith(std::shared_ptr<const Quorify::IQCW_UFunction> Signature) const override;
 };
 
 class ScriptStruct final : public StructWrapper<DefaultUScriptStruct>

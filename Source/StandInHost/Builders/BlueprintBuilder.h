@@ -1,0 +1,170 @@
+#pragma once
+
+// The Blueprint side of the stand-in builder: construction-script components with their templates, default
+// subobjects of native classes, graphs with their nodes, and implemented interfaces.
+//
+//     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+//     StandIn::ComponentNodeRef Root = Door.Component(L"Frame", Mesh);
+//     Root.Child(L"Leaf", Mesh).Transform(Moved);
+//     StandIn::GraphRef Events = Door.EventGraph();
+//     StandIn::NodeRef Opened = Events.CustomEvent(L"OnOpened");
+//     Events.AddDelegate(OnOpenedProperty).Bind(Opened);
+
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Objects/Components.h"
+#include "StandInHost/Objects/ConstructionScripts.h"
+#include "StandInHost/Objects/Graphs.h"
+
+#include "Host/QCW_Graph.h"
+#include "QRFY_Values.h"
+
+#include <memory>
+#include <string>
+
+namespace StandIn
+{
+// A new node of the class's construction script (the script is made on first use) with a template of the
+// component class when that is a component class; the node is attached to nothing yet.
+std::shared_ptr<ConstructionScriptNodeRecord> MakeComponentNode(ObjectRegistry& Registry,
+                                                                const std::shared_ptr<ClassRecord>& Owner,
+                                                                const std::wstring& VariableName,
+                                                                const ClassRef& ComponentClass);
+
+// A component object: the template of a construction-script node, or a default subobject of a native class.
+class ComponentObjectRef
+{
+public:
+    ComponentObjectRef(ObjectRegistry& InRegistry, std::shared_ptr<ComponentObjectRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    ComponentObjectRef& AttachTo(const ComponentObjectRef& Parent, const std::wstring& Socket = L"None");
+    ComponentObjectRef& Transform(const Quorify::QRFY_FTransform& Transform);
+    ComponentObjectRef& EditorOnly(bool bEditorOnly = true);
+    ComponentObjectRef& ComponentFlag(bool bFlag = true);
+    // Makes the object what its class's default object holds in "RootComponent", the object property of the
+    // engine's actor class (made on first use).
+    ComponentObjectRef& AsRootComponent();
+
+    std::shared_ptr<Quorify::IQCW_UObject> Get() const { return Wrap(Data); }
+    const std::shared_ptr<ComponentObjectRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<ComponentObjectRecord> Data;
+};
+
+// One node of a Blueprint's construction script.
+class ComponentNodeRef
+{
+public:
+    ComponentNodeRef(ObjectRegistry& InRegistry, std::shared_ptr<ClassRecord> InOwner,
+                     std::shared_ptr<ConstructionScriptNodeRecord> InRecord)
+        : Registry(&InRegistry), Owner(std::move(InOwner)), Data(std::move(InRecord))
+    {
+    }
+
+    // A node attached to this one; the Blueprint's class gets the component's variable.
+    ComponentNodeRef Child(const std::wstring& VariableName, const ClassRef& ComponentClass);
+    // Attaches this root node to a component of a parent class (by default one the native class creates).
+    ComponentNodeRef& AttachToParentComponent(const std::wstring& ComponentName, bool bNative = true);
+    ComponentNodeRef& Socket(const std::wstring& SocketName);
+    // The template's relative transform.
+    ComponentNodeRef& Transform(const Quorify::QRFY_FTransform& Transform);
+    ComponentNodeRef& NoTemplate();
+    // Empty when the node has none.
+    std::shared_ptr<ComponentObjectRecord> Template() const;
+
+    std::shared_ptr<Quorify::IQCW_USCS_Node> Get() const;
+    const std::shared_ptr<ConstructionScriptNodeRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<ClassRecord> Owner;
+    std::shared_ptr<ConstructionScriptNodeRecord> Data;
+};
+
+// One node of a graph.
+class NodeRef
+{
+public:
+    NodeRef(ObjectRegistry& InRegistry, std::shared_ptr<GraphNodeRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    NodeRef& Comment(const std::wstring& Text);
+    // Links this add-delegate node's "Delegate" pin to the "OutputDelegate" pin of an event node.
+    NodeRef& Bind(const NodeRef& Event);
+    // The add-delegate node's signature (by default the delegate property's), or none.
+    NodeRef& Signature(const FunctionRef& Signature);
+    NodeRef& NoSignature();
+    NodeRef& NoProperty();
+
+    std::shared_ptr<Quorify::IQCW_UEdGraphNode> Get() const;
+    const std::shared_ptr<GraphNodeRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<GraphNodeRecord> Data;
+};
+
+// One graph of a Blueprint.
+class GraphRef
+{
+public:
+    GraphRef(ObjectRegistry& InRegistry, std::shared_ptr<ClassRecord> InOwner, std::shared_ptr<GraphRecord> InRecord)
+        : Registry(&InRegistry), Owner(std::move(InOwner)), Data(std::move(InRecord))
+    {
+    }
+
+    // An event the Blueprint overrides; it refers to the Blueprint class's parent.
+    NodeRef Event(const std::wstring& FunctionName);
+    // An event the Blueprint declares itself.
+    NodeRef CustomEvent(const std::wstring& Name);
+    // A custom event that implements an event of the interface.
+    NodeRef InterfaceEvent(const std::wstring& Name, const ClassRef& Interface);
+    // An event bound to the delegate of a component variable; FunctionName is the function the editor made for it.
+    NodeRef ComponentBoundEvent(const std::wstring& ComponentVariable, const std::wstring& DelegateName,
+                                const std::wstring& FunctionName);
+    // The entry node of the function.
+    NodeRef FunctionEntry(const FunctionRef& Function);
+    // An entry node that refers to a member of that name of the class (which need not exist).
+    NodeRef FunctionEntry(const std::wstring& Name, const ClassRef& Class);
+    // A node that binds an event to the multicast delegate property (signature: the property's).
+    NodeRef AddDelegate(const PropertyRef& DelegateProperty);
+    GraphRef SubGraph(const std::wstring& Name);
+
+    std::shared_ptr<Quorify::IQCW_UEdGraph> Get() const;
+    const std::shared_ptr<GraphRecord>& Record() const { return Data; }
+
+private:
+    NodeRef AddNode(ENodeKind Kind, const std::wstring& Name);
+
+    ObjectRegistry* Registry;
+    std::shared_ptr<ClassRecord> Owner;
+    std::shared_ptr<GraphRecord> Data;
+};
+
+// One interface a Blueprint implements.
+class InterfaceImplRef
+{
+public:
+    InterfaceImplRef(ObjectRegistry& InRegistry, std::shared_ptr<BlueprintRecord> InBlueprint,
+                     std::shared_ptr<InterfaceDescriptionRecord> InRecord)
+        : Registry(&InRegistry), Blueprint(std::move(InBlueprint)), Data(std::move(InRecord))
+    {
+    }
+
+    // A graph of one of the interface's functions.
+    GraphRef Graph(const std::wstring& Name);
+
+    const std::shared_ptr<InterfaceDescriptionRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<BlueprintRecord> Blueprint;
+    std::shared_ptr<InterfaceDescriptionRecord> Data;
+};
+} // namespace StandIn

@@ -1,0 +1,98 @@
+#include "StandInHost/Objects/Components.h"
+
+#include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+
+#include "QRFY_TArray.h"
+
+namespace StandIn
+{
+std::shared_ptr<Quorify::IQCW_UObject> ComponentObjectRecord::MakeWrapper(
+    const std::shared_ptr<EngineObject>& Self) const
+{
+    if (bSceneComponent)
+    {
+        return std::make_shared<SceneComponentObject>(Self);
+    }
+    return std::make_shared<ActorComponentObject>(Self);
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> ClassDefaultObjectRecord::MakeWrapper(
+    const std::shared_ptr<EngineObject>& Self) const
+{
+    return std::make_shared<ClassDefaultObject>(Self);
+}
+
+std::shared_ptr<EngineObject> ClassDefaultObjectOf(const std::shared_ptr<ClassRecord>& Class)
+{
+    if (!Class)
+    {
+        return nullptr;
+    }
+    if (!Class->ClassDefaultObjectRecord)
+    {
+        auto Made = MakeRecord<ClassDefaultObjectRecord>(L"Default__" + Class->Name, Class->Outer);
+        Made->Class = Class;
+        Class->ClassDefaultObjectRecord = Made;
+    }
+    return Class->ClassDefaultObjectRecord;
+}
+
+std::shared_ptr<Quorify::IQCW_UClass> ClassDefaultObject::GetClass() const
+{
+    return WrapAs<Quorify::IQCW_UClass>(RecordAs<ClassDefaultObjectRecord>().Class);
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> ObjectProperty::GetObjectValue(
+    std::shared_ptr<const Quorify::IQCW_UObject> Container, int32_t) const
+{
+    const auto* DefaultObject = Container ? TypedRecordOf<ClassDefaultObjectRecord>(*Container) : nullptr;
+    const std::shared_ptr<ClassRecord> Class = DefaultObject ? DefaultObject->Class.lock() : nullptr;
+    for (const StructRecord* Current = Class.get(); Current; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        if (AsClass == nullptr)
+        {
+            break;
+        }
+        const auto Found = AsClass->DefaultObjectValues.find(GetRecord()->Name);
+        if (Found != AsClass->DefaultObjectValues.end())
+        {
+            return Wrap(Found->second.lock());
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> InterfacesOf(const ClassRecord& Class)
+{
+    std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> Entries;
+    for (const std::weak_ptr<ClassRecord>& Interface : Class.Interfaces)
+    {
+        Entries.push_back(std::make_shared<ImplementedInterface>(Interface));
+    }
+    return Entries;
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> WrapClassDefaultObject(const std::shared_ptr<EngineObject>& Class)
+{
+    return Wrap(ClassDefaultObjectOf(std::dynamic_pointer_cast<ClassRecord>(Class)));
+}
+
+void AppendDefaultSubobjects(const ClassRecord& Class,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects)
+{
+    if (const auto* Super = dynamic_cast<const ClassRecord*>(Class.Super.get()))
+    {
+        AppendDefaultSubobjects(*Super, OutSubobjects);
+    }
+    for (const std::weak_ptr<EngineObject>& Subobject : Class.DefaultSubobjects)
+    {
+        if (std::shared_ptr<EngineObject> Locked = Subobject.lock())
+        {
+            OutSubobjects.Add(Wrap(Locked));
+        }
+    }
+}
+} // namespace StandIn
