@@ -160,6 +160,11 @@ TEST_F(StructDefaultValues, MemberFailures)
     EXPECT_TRUE(ErrorOf<QRFY_FStringException>([&] { Format(L"=", Settings); })
                     .starts_with(L"LeftChopInline count exceeds string length"));
 
+    // A member without a name is found for an empty key, which still cannot take a parenthesised value.
+    Settings.Property(EPropertyKind::Array, L"").Element(EPropertyKind::Int);
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Format(L"(=(1,2))", Settings); }),
+              L"(1) Key came back empty during default value lookup");
+
     // The host lists an empty member.
     Settings.Record()->Properties.push_back(nullptr);
     EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Format(L"(Count=1)", Settings); }),
