@@ -32,6 +32,10 @@ public:
     ObjectRegistry Objects;
     // Metadata keys the engine renames (old key to new key); every other key stays.
     std::map<std::wstring, std::wstring> MetaDataKeyRedirects;
+    // Type names (prefix and name) the editor refuses for a new class, with the reason it gives.
+    std::map<std::wstring, std::wstring> RejectedClassNames;
+    // Every type name ValidateNewClassPath was asked about, in order.
+    std::vector<std::wstring> ClassPathValidations;
 
 private:
     Scenario* Previous = nullptr;

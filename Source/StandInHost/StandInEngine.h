@@ -87,6 +87,12 @@ public:
                                  std::shared_ptr<const Quorify::IQCW_UObject> Container,
                                  std::wstring& InOutValue) override;
 
+    // Objects and new classes (StandInEngine_Objects.cpp).
+    std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
+                                                      const std::wstring& Name) override;
+    bool ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings& Settings,
+                              std::wstring& OutReason) override;
+
     // Paths and folders (StandInEngine_Files.cpp).
     std::wstring GetProjectStorageDir() override;
     void NormalizeFilename(std::wstring* InOutPath) override;

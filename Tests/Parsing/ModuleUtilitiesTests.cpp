@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "CodeGen/ModuleUtilities.h"
+#include "DependencyNode.h"
 #include "QuorifyCoreExceptions.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,21 @@ TEST_F(ModuleUtilitiesTest, IncludePathOfAnOutputFile)
     EXPECT_THROW(ModuleUtilities::GetModuleOfOutputPath(QRFY_FString(ProjectPath("Content")), QRFY_FString(L"Thing"),
                                                         LenientName, IncludePath, true),
                  ModuleUtilitiesException);
+}
+
+TEST_F(ModuleUtilitiesTest, ANodesOutputFileIsFoundFromItsSettings)
+{
+    DependencyNode Node;
+    Node.ConversionSettings.OutputDirectory = ProjectPath("Source/MyGame/Public/Actors");
+    Node.ConversionSettings.OutputFileName = L"Door";
+    QRFY_FString Name;
+    QRFY_FString IncludePath;
+    ModuleUtilities::GetModuleOfOutputFile(Node, Name, IncludePath, true);
+    EXPECT_EQ(Name.GetData(), L"MyGame");
+    EXPECT_EQ(IncludePath.GetData(), L"MyGame/Public/Actors/Door.h");
+
+    Node.ConversionSettings.OutputDirectory = ProjectPath("Content");
+    EXPECT_THROW(ModuleUtilities::GetModuleOfOutputFile(Node, Name, IncludePath, true), ModuleUtilitiesException);
 }
 
 TEST_F(ModuleUtilitiesTest, CurrentModulePathIsTheFirstModuleInListingOrder)

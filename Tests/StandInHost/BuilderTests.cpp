@@ -2,6 +2,7 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
+#include "FConversionSettings.h"
 #include "Host/QCW_All.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,52 @@ TEST_F(StandInBuilder, PropertiesOfEveryKind)
     const auto Label = Door.Get()->FindPropertyByName(L"Label");
     EXPECT_EQ(Label->GetRepNotifyFunc(), L"OnRep_Label");
     EXPECT_TRUE(Label->HasAllPropertyFlags(0x100000020));
+}
+
+TEST_F(StandInBuilder, BlueprintsAndTheClassesTheyGenerate)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor()).Status(2).Abstract();
+    const std::shared_ptr<IQCW_UBlueprint> Asset = Door.Get();
+    const std::shared_ptr<IQCW_UClass> Class = Asset->GetGeneratedClass();
+    EXPECT_EQ(Class->GetName(), L"BP_Door_C");
+    EXPECT_TRUE(Class->GetClassGeneratedBy() == Asset);
+    EXPECT_TRUE(Asset->GetParentClass() == Build.Actor().Get());
+    EXPECT_TRUE(Asset->GetPackage() == Class->GetPackage());
+    EXPECT_EQ(Asset->GetPathName(), L"/Game/BP_Door.BP_Door");
+    EXPECT_EQ(Asset->GetStatus(), 2);
+    EXPECT_TRUE(Asset->GetGenerateAbstractClass());
+    EXPECT_FALSE(Asset->GetGenerateConstClass());
+    EXPECT_EQ(Build.Blueprint(L"BPL_Math", Build.Object()).Type(5).Get()->GetBlueprintType(), 5);
+    EXPECT_EQ(Build.Actor().Get()->GetClassGeneratedBy(), nullptr);
+    EXPECT_THROW(Build.BlueprintOf(Build.Actor()), std::logic_error);
+
+    // The editor loads an asset by its package name.
+    StandIn::Engine& Host = StandIn::Engine::Get();
+    EXPECT_TRUE(Host.LoadObject(nullptr, L"/Game/BP_Door") == Asset);
+    EXPECT_TRUE(Host.LoadObject(nullptr, L"/Game/BP_Door.BP_Door_C") == Class);
+    EXPECT_EQ(Host.LoadObject(nullptr, L"/Game/BP_Window"), nullptr);
+}
+
+TEST_F(StandInBuilder, PropertiesHaveObjectWrappers)
+{
+    StandIn::PropertyRef Health =
+        Build.BlueprintClass(L"BP_Door_C", Build.Actor()).Property(EPropertyKind::Float, L"Health");
+    const std::shared_ptr<IQCW_UPropertyWrapper> First = Health.Get()->GetUPropertyWrapper();
+    EXPECT_TRUE(First == Health.Get()->GetUPropertyWrapper());
+    EXPECT_EQ(First->GetProperty()->GetName(), L"Health");
+    EXPECT_TRUE(First->GetOuter() == Health.Get()->GetOwnerUObject());
+}
+
+TEST_F(StandInBuilder, NewClassNamesAreCheckedAgainstExistingClasses)
+{
+    StandIn::Engine& Host = StandIn::Engine::Get();
+    Build.Actor();
+    std::wstring Reason;
+    EXPECT_TRUE(Host.ValidateNewClassPath(L"ADoor", FConversionSettings(), Reason));
+    EXPECT_FALSE(Host.ValidateNewClassPath(L"AActor", FConversionSettings(), Reason));
+    EXPECT_EQ(Reason, L"A class named AActor already exists.");
+    Scenario.RejectedClassNames[L"AGate"] = L"Path is read-only.";
+    EXPECT_FALSE(Host.ValidateNewClassPath(L"AGate", FConversionSettings(), Reason));
+    EXPECT_EQ(Reason, L"Path is read-only.");
+    EXPECT_EQ(Scenario.ClassPathValidations, (std::vector<std::wstring>{L"ADoor", L"AActor", L"AGate"}));
 }

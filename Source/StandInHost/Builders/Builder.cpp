@@ -359,6 +359,12 @@ EnumRef& EnumRef::CppForm(uint8_t Form)
     return *this;
 }
 
+EnumRef& EnumRef::EnumFlag(bool bValue)
+{
+    Data->bEnumFlag = bValue;
+    return *this;
+}
+
 EnumRef& EnumRef::Meta(const std::wstring& Key, const std::wstring& Value)
 {
     Data->MetaData[Key] = Value;
@@ -368,6 +374,48 @@ EnumRef& EnumRef::Meta(const std::wstring& Key, const std::wstring& Value)
 std::shared_ptr<Quorify::IQCW_UEnum> EnumRef::Get() const
 {
     return WrapAs<Quorify::IQCW_UEnum>(std::shared_ptr<EngineObject>(Data));
+}
+
+// BlueprintRef
+
+BlueprintRef& BlueprintRef::Status(uint8_t Status)
+{
+    Data->Status = Status;
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::Abstract(bool bAbstract)
+{
+    Data->bGenerateAbstractClass = bAbstract;
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::Const(bool bConst)
+{
+    Data->bGenerateConstClass = bConst;
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::Type(int32_t BlueprintType)
+{
+    Data->BlueprintType = BlueprintType;
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::ObjectFlags(int32_t Flags)
+{
+    Data->Flags |= Flags;
+    return *this;
+}
+
+ClassRef BlueprintRef::GeneratedClass() const
+{
+    return ClassRef(*Registry, Data->GeneratedClass.lock());
+}
+
+std::shared_ptr<Quorify::IQCW_UBlueprint> BlueprintRef::Get() const
+{
+    return WrapAs<Quorify::IQCW_UBlueprint>(std::shared_ptr<EngineObject>(Data));
 }
 
 // Builder
@@ -477,6 +525,29 @@ ClassRef Builder::NativeInterface(const std::wstring& Name, const std::wstring& 
 ClassRef Builder::BlueprintInterface(const std::wstring& Name)
 {
     return BlueprintClass(Name, InterfaceBase()).Flags(InterfaceClassFlag);
+}
+
+BlueprintRef Builder::Blueprint(const std::wstring& Name, const ClassRef& Parent)
+{
+    return BlueprintOf(BlueprintClass(Name + L"_C", Parent));
+}
+
+BlueprintRef Builder::Blueprint(const std::wstring& Name, const ClassRef& Parent, const PackageRef& InPackage)
+{
+    return BlueprintOf(BlueprintClass(Name + L"_C", Parent, InPackage));
+}
+
+BlueprintRef Builder::BlueprintOf(const ClassRef& GeneratedClass)
+{
+    const std::shared_ptr<ClassRecord>& Class = GeneratedClass.Record();
+    if (!Class->bBlueprintGenerated)
+    {
+        throw std::logic_error("stand-in builder: only Blueprint classes have a Blueprint");
+    }
+    auto Made = Registry.Keep(MakeRecord<BlueprintRecord>(AssetNameOf(Class->Name), Class->Outer));
+    Made->GeneratedClass = Class;
+    Class->GeneratedBy = Made;
+    return BlueprintRef(Registry, Made);
 }
 
 StructRef Builder::NativeStruct(const std::wstring& Name, const std::wstring& Module)

@@ -9,6 +9,7 @@
 //
 // Every object lands in the scenario's registry. Each Get() hands out a new wrapper, as the editor would.
 
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/Properties.h"
@@ -178,6 +179,8 @@ public:
     EnumRef& Entry(const std::wstring& Name, const std::wstring& DisplayName = std::wstring());
     EnumRef& Entry(const std::wstring& Name, int64_t Value, const std::wstring& DisplayName = std::wstring());
     EnumRef& CppForm(uint8_t Form);
+    // The flag the enum reports through QueryEnumFlag.
+    EnumRef& EnumFlag(bool bValue);
     EnumRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
 
     std::shared_ptr<Quorify::IQCW_UEnum> Get() const;
@@ -186,6 +189,33 @@ public:
 private:
     ObjectRegistry* Registry;
     std::shared_ptr<EnumRecord> Data;
+};
+
+// A Blueprint asset and the class it generates.
+class BlueprintRef
+{
+public:
+    BlueprintRef(ObjectRegistry& InRegistry, std::shared_ptr<BlueprintRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
+    {
+    }
+
+    // The editor's compile status: 2 failed to compile, 3 up to date (the default).
+    BlueprintRef& Status(uint8_t Status);
+    BlueprintRef& Abstract(bool bAbstract = true);
+    BlueprintRef& Const(bool bConst = true);
+    // The Blueprint type: 5 makes a function library.
+    BlueprintRef& Type(int32_t BlueprintType);
+    // Adds object flags (0x4000: a stale object left behind by a reload).
+    BlueprintRef& ObjectFlags(int32_t Flags);
+    ClassRef GeneratedClass() const;
+
+    std::shared_ptr<Quorify::IQCW_UBlueprint> Get() const;
+    const std::shared_ptr<BlueprintRecord>& Record() const { return Data; }
+
+private:
+    ObjectRegistry* Registry;
+    std::shared_ptr<BlueprintRecord> Data;
 };
 
 class Builder
@@ -215,6 +245,11 @@ public:
     // An interface class (flag 0x4000) deriving from the engine's interface root.
     ClassRef NativeInterface(const std::wstring& Name, const std::wstring& Module = L"Game");
     ClassRef BlueprintInterface(const std::wstring& Name);
+    // A Blueprint asset "Name" with its generated class "Name_C", by default in "/Game/<Name>".
+    BlueprintRef Blueprint(const std::wstring& Name, const ClassRef& Parent);
+    BlueprintRef Blueprint(const std::wstring& Name, const ClassRef& Parent, const PackageRef& Package);
+    // The Blueprint asset that generates a Blueprint class made earlier, in the class's package.
+    BlueprintRef BlueprintOf(const ClassRef& GeneratedClass);
     StructRef NativeStruct(const std::wstring& Name, const std::wstring& Module = L"Game");
     StructRef UserStruct(const std::wstring& Name);
     StructRef UserStruct(const std::wstring& Name, const PackageRef& Package);

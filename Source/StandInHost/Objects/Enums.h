@@ -24,6 +24,8 @@ struct EnumRecord : EngineObject
     // 0 plain, 1 in a namespace, 2 enum class; forms 1 and 2 qualify the full names with the enum's name.
     uint8_t CppForm = 2;
     bool bUserDefined = false;
+    // The flag QueryEnumFlag reports.
+    bool bEnumFlag = false;
     // The enumerators without the one past the largest value, which the engine adds as "<Enum>_MAX".
     std::vector<Entry> Entries;
 
@@ -55,6 +57,8 @@ public:
         return Index == -1 ? -1 : Enum().At(Index).Value;
     }
     int32_t NumEnums() const override { return Enum().Count(); }
+    // Whether the enum's flag is in the state asked about.
+    bool QueryEnumFlag(bool bValue) const override { return Enum().bEnumFlag == bValue; }
 
 protected:
     const EnumRecord& Enum() const { return this->template RecordAs<EnumRecord>(); }

@@ -77,6 +77,9 @@ std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstr
 // A new wrapper of the property's kind, or empty for an empty record.
 std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<PropertyRecord>& Record);
 
+// The editor's object that stands for the property (Objects/PropertyObjects.cpp), or empty for an empty record.
+std::shared_ptr<Quorify::IQCW_UPropertyWrapper> WrapPropertyObject(const std::shared_ptr<PropertyRecord>& Record);
+
 // The C++ type text of the property as the editor writes it (Objects/PropertyTypeText.cpp). Containers answer
 // "TArray", "TSet" or "TMap" and give their element part ("<int32>") in OutExtendedTypeText when it is asked for.
 std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExtendedTypeText);
@@ -135,6 +138,10 @@ public:
     }
     std::shared_ptr<Quorify::IQCW_UObject> GetOwnerUObject() const override;
     std::shared_ptr<Quorify::IQCW_UStruct> GetOwnerStruct() const override;
+    std::shared_ptr<Quorify::IQCW_UPropertyWrapper> GetUPropertyWrapper() const override
+    {
+        return WrapPropertyObject(GetRecord());
+    }
     uint64_t GetPropertyFlags() const override { return GetRecord()->Flags; }
     std::wstring GetRepNotifyFunc() const override { return GetRecord()->RepNotifyFunc; }
     bool HasAllPropertyFlags(uint64_t Flags) const override { return (GetRecord()->Flags & Flags) == Flags; }

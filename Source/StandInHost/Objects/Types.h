@@ -48,6 +48,8 @@ struct ClassRecord : StructRecord
     std::vector<std::weak_ptr<FunctionRecord>> Functions;
     // The construction script of a Blueprint-generated class, if any.
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
+    // The Blueprint that generates the class, if any.
+    std::weak_ptr<EngineObject> GeneratedBy;
     // An object reference of this class can be left without initialiser in generated code.
     bool bPropertyDefaultSupported = true;
     // The editor has no default object for the class (as while the class is being compiled).
@@ -147,6 +149,10 @@ public:
         return WrapAs<Quorify::IQCW_UFunction>(ClassData().FindFunction(Name, IncludeSuper != 0));
     }
     void GetFunctionNames(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames) const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetClassGeneratedBy() const override
+    {
+        return Wrap(ClassData().GeneratedBy.lock());
+    }
 
 protected:
     const ClassRecord& ClassData() const { return this->template RecordAs<ClassRecord>(); }

@@ -57,6 +57,8 @@ public:
     int32_t GetFlags() const override { return this->GetRecord()->Flags; }
     bool HasAnyFlags(int32_t Mask) const override { return (this->GetRecord()->Flags & Mask) != 0; }
     bool IsNative() const override { return this->GetRecord()->bNative; }
+    // Every object keeps its own metadata pairs.
+    std::shared_ptr<Quorify::IQCW_UObject> GetMetaDataSource() const override { return Wrap(this->GetRecord()); }
 
 protected:
     template <typename R>

@@ -1,5 +1,6 @@
 #include "CodeGen/ModuleUtilities.h"
 
+#include "DependencyNode.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -101,6 +102,13 @@ void ModuleUtilities::GetModuleOfOutputPath(const QRFY_FString& OutputDirectory,
     {
         OutIncludePath = OutModuleName / OutIncludePath;
     }
+}
+
+void ModuleUtilities::GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FString& OutModuleName,
+                                            QRFY_FString& OutIncludePath, bool Strict)
+{
+    GetModuleOfOutputPath(QRFY_FString(Node.ConversionSettings.OutputDirectory),
+                          QRFY_FString(Node.ConversionSettings.OutputFileName), OutModuleName, OutIncludePath, Strict);
 }
 
 QRFY_FString ModuleUtilities::GetCurrentModulePath()

@@ -4,6 +4,8 @@
 
 namespace Quorify
 {
+struct DependencyNode;
+
 // The module a file or folder belongs to: the one whose build-rules file ("*.build.cs", any
 // letter case) lies in the nearest folder at or above it. Answers from the file system alone,
 // through the host's path and directory operations.
@@ -23,6 +25,9 @@ public:
     // include paths.
     static void GetModuleOfOutputPath(const QRFY_FString& OutputDirectory, const QRFY_FString& OutputFileName,
                                       QRFY_FString& OutModuleName, QRFY_FString& OutIncludePath, bool Strict);
+    // GetModuleOfOutputPath for the output location of a dependency node's settings.
+    static void GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FString& OutModuleName,
+                                      QRFY_FString& OutIncludePath, bool Strict);
     // The folder of the first module (in the host's listing order) below the project's source
     // folder, or the source folder itself.
     static QRFY_FString GetCurrentModulePath();

@@ -1,15 +1,17 @@
 #include "Contexts/DefaultValueFormatting.h"
 
+#include "Contexts/ConversionContextManager.h"
+
 namespace Quorify::DefaultValueFormatting
 {
-// PENDING MERGE: the context manager is not in main yet; these answer as a manager without entries would.
-QRFY_FString QuorifiedTypeNameOrSelf(const ConversionContextManager&, const QRFY_FString& TypeName)
+QRFY_FString QuorifiedTypeNameOrSelf(const ConversionContextManager& Manager, const QRFY_FString& TypeName)
 {
-    return TypeName;
+    return Manager.GetQuorifiedTypeNameOrSelf(TypeName);
 }
 
-QRFY_FString RecordedDefaultValue(const ConversionContextManager*, const std::shared_ptr<const IQCW_FProperty>&)
+QRFY_FString RecordedDefaultValue(const ConversionContextManager* Manager,
+                                  const std::shared_ptr<const IQCW_FProperty>& Property)
 {
-    return QRFY_FString();
+    return Manager != nullptr ? Manager->GetPropertyDefaultValue(Property) : QRFY_FString();
 }
 } // namespace Quorify::DefaultValueFormatting

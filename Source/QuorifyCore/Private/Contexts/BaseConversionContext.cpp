@@ -1,0 +1,6 @@
+#include "Contexts/BaseConversionContext.h"
+
+namespace Quorify
+{
+BaseConversionContext::~BaseConversionContext() = default;
+} // namespace Quorify

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Contexts/BaseConversionContext.h"
+#include "Contexts/ComponentConversionContext.h"
+#include "Contexts/ConversionContextRecords.h"
+#include "Contexts/FieldConversionContext.h"
+#include "Contexts/FunctionConversionContext.h"
+#include "Dependencies/TypeDependencyInfo.h"
+#include "Host/QCW_Fwd.h"
+#include "Parsing/ConstructorInfo.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
+#include <memory>
+#include <string>
+
+namespace Quorify
+{
+// One Blueprint class, written as a native C++ class: the names of the class and its parent, the parent's header
+// and constructor, implemented interfaces, specifiers, metadata, tooltip, components, variables, functions and
+// delegate bindings.
+struct BlueprintConversionContext : BaseConversionContext
+{
+    BlueprintConversionContext();
+    BlueprintConversionContext(const BlueprintConversionContext&) = delete;
+    BlueprintConversionContext& operator=(const BlueprintConversionContext&) = delete;
+    ~BlueprintConversionContext() override;
+
+    // Fills the context from the Blueprint; Manager must be set.
+    void FillFromBlueprint(const IQCW_UBlueprint& InBlueprint);
+
+    // C++ type name of the generated class, as the context manager assigns it.
+    QRFY_FString TypeName;
+    // C++ type name of the generated class's parent.
+    QRFY_FString ParentTypeName;
+    // The generated class's "ToolTip" metadata.
+    QRFY_FString ToolTip;
+    // Dependency on the parent class; its HeaderPath is the header the constructor check reads.
+    TypeDependencyInfo ParentDependency;
+    QRFY_TArray<ImplementedInterfaceConversionContext> ImplementedInterfaces;
+    QRFY_TArray<QRFY_FString> ClassSpecifiers;
+    QRFY_TArray<QRFY_FString> MetaSpecifiers;
+    // Components of the construction script, in walk order.
+    QRFY_TArray<ComponentConversionContext> Components;
+    QRFY_TArray<FunctionConversionContext> Functions;
+    QRFY_TArray<FieldConversionContext> Variables;
+    // Delegate properties of the class bound to one of its functions.
+    QRFY_TArray<DelegateBind> DelegateBinds;
+    // The Blueprint that filled the context; set as the fill's last step.
+    std::shared_ptr<IQCW_UBlueprint> Blueprint;
+    // Merged into the native parent an earlier run generated; set by the run after the fill.
+    bool IsRequorify = false;
+    // What the parent's header declares as the class's constructor.
+    ConstructorInfo ParentConstructorInfo;
+    // Why the Blueprint cannot be converted; empty when it can.
+    std::wstring ConversionError;
+};
+} // namespace Quorify

@@ -1,0 +1,270 @@
+#include "Contexts/ConversionContextManager.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "Parsing/NativeHeaderLookup.h"
+
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+// The asset's own handle, typed as the key of a context map.
+template <typename Map>
+typename Map::key_type KeyOf(IQCW_UObject& Asset)
+{
+    using Element = typename Map::key_type::element_type;
+    return std::dynamic_pointer_cast<Element>(Asset.AsShared());
+}
+
+template <typename Map>
+typename Map::key_type KeyOf(const IQCW_UObject& Asset)
+{
+    using Element = typename Map::key_type::element_type;
+    return std::const_pointer_cast<Element>(std::dynamic_pointer_cast<const Element>(Asset.AsSharedConst()));
+}
+
+template <typename Map>
+auto* FindIn(Map& Contexts, const IQCW_UObject& Asset)
+{
+    const auto Found = Contexts.find(KeyOf<Map>(Asset));
+    return Found == Contexts.end() ? nullptr : &Found->second;
+}
+
+template <typename Map>
+typename Map::mapped_type& FindOrAdd(Map& Contexts, IQCW_UObject& Asset, ConversionContextManager& Manager,
+                                     bool IsDataTableRowStruct)
+{
+    typename Map::mapped_type& Context = Contexts.try_emplace(KeyOf<Map>(Asset)).first->second;
+    Context.Manager = &Manager;
+    Context.IsDataTableRowStruct = IsDataTableRowStruct;
+    return Context;
+}
+
+template <typename Map, typename Visitor>
+void VisitAll(Map& Contexts, Visitor& Visit)
+{
+    for (auto& [Key, Context] : Contexts)
+    {
+        Visit(Key, Context);
+    }
+}
+} // namespace
+
+ConversionContextManager::ConversionContextManager() = default;
+ConversionContextManager::~ConversionContextManager() = default;
+
+void ConversionContextManager::Clear()
+{
+    BlueprintContexts.clear();
+    StructContexts.clear();
+    EnumContexts.clear();
+    InterfaceContexts.clear();
+    Renames.clear();
+    // A new lookup per pass: the headers it caches may have changed since the last one.
+    NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(GetHostEngine());
+    ContextHelpers::ResetUniqueNames();
+}
+
+BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQCW_UBlueprint& Blueprint,
+                                                                              const bool& IsDataTableRowStruct)
+{
+    BlueprintConversionContext& Context = FindOrAdd(BlueprintContexts, Blueprint, *this, IsDataTableRowStruct);
+    Context.FillFromBlueprint(Blueprint);
+    return Context;
+}
+
+StructConversionContext& ConversionContextManager::FillContextForStruct(IQCW_UUserDefinedStruct& Struct,
+                                                                        const bool& IsDataTableRowStruct)
+{
+    StructConversionContext& Context = FindOrAdd(StructContexts, Struct, *this, IsDataTableRowStruct);
+    Context.FillFromStruct(Struct);
+    return Context;
+}
+
+EnumConversionContext& ConversionContextManager::FillContextForEnum(IQCW_UUserDefinedEnum& Enum,
+                                                                    const bool& IsDataTableRowStruct)
+{
+    EnumConversionContext& Context = FindOrAdd(EnumContexts, Enum, *this, IsDataTableRowStruct);
+    Context.FillFromEnum(Enum);
+    return Context;
+}
+
+InterfaceConversionContext& ConversionContextManager::FillContextForInterface(IQCW_UClass& Class,
+                                                                              const bool& IsDataTableRowStruct)
+{
+    InterfaceConversionContext& Context = FindOrAdd(InterfaceContexts, Class, *this, IsDataTableRowStruct);
+    Context.FillFromInterface(Class);
+    return Context;
+}
+
+BlueprintConversionContext* ConversionContextManager::GetContextForBlueprint(const IQCW_UBlueprint& Blueprint)
+{
+    return FindIn(BlueprintContexts, Blueprint);
+}
+
+const BlueprintConversionContext* ConversionContextManager::GetContextForBlueprint(
+    const IQCW_UBlueprint& Blueprint) const
+{
+    return FindIn(BlueprintContexts, Blueprint);
+}
+
+StructConversionContext* ConversionContextManager::GetContextForStruct(const IQCW_UUserDefinedStruct& Struct)
+{
+    return FindIn(StructContexts, Struct);
+}
+
+const StructConversionContext* ConversionContextManager::GetContextForStruct(
+    const IQCW_UUserDefinedStruct& Struct) const
+{
+    return FindIn(StructContexts, Struct);
+}
+
+EnumConversionContext* ConversionContextManager::GetContextForEnum(const IQCW_UUserDefinedEnum& Enum)
+{
+    return FindIn(EnumContexts, Enum);
+}
+
+const EnumConversionContext* ConversionContextManager::GetContextForEnum(const IQCW_UUserDefinedEnum& Enum) const
+{
+    return FindIn(EnumContexts, Enum);
+}
+
+InterfaceConversionContext* ConversionContextManager::GetContextForInterface(const IQCW_UClass& Class)
+{
+    return FindIn(InterfaceContexts, Class);
+}
+
+const InterfaceConversionContext* ConversionContextManager::GetContextForInterface(const IQCW_UClass& Class) const
+{
+    return FindIn(InterfaceContexts, Class);
+}
+
+void ConversionContextManager::ForEachBlueprintContext(
+    std::function<void(std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext&)> Visitor)
+{
+    VisitAll(BlueprintContexts, Visitor);
+}
+
+void ConversionContextManager::ForEachStructContext(
+    std::function<void(std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext&)> Visitor)
+{
+    VisitAll(StructContexts, Visitor);
+}
+
+void ConversionContextManager::ForEachEnumContext(
+    std::function<void(std::shared_ptr<IQCW_UUserDefinedEnum>, EnumConversionContext&)> Visitor)
+{
+    VisitAll(EnumContexts, Visitor);
+}
+
+void ConversionContextManager::ForEachInterfaceContext(
+    std::function<void(std::shared_ptr<IQCW_UClass>, InterfaceConversionContext&)> Visitor)
+{
+    VisitAll(InterfaceContexts, Visitor);
+}
+
+bool ConversionContextManager::HasContext(const IQCW_UObject& Asset) const
+{
+    if (const auto* Blueprint = dynamic_cast<const IQCW_UBlueprint*>(&Asset))
+    {
+        return GetContextForBlueprint(*Blueprint) != nullptr;
+    }
+    if (const auto* Struct = dynamic_cast<const IQCW_UUserDefinedStruct*>(&Asset))
+    {
+        return GetContextForStruct(*Struct) != nullptr;
+    }
+    if (const auto* Enum = dynamic_cast<const IQCW_UUserDefinedEnum*>(&Asset))
+    {
+        return GetContextForEnum(*Enum) != nullptr;
+    }
+    if (const auto* Class = dynamic_cast<const IQCW_UClass*>(&Asset))
+    {
+        return GetContextForInterface(*Class) != nullptr;
+    }
+    return false;
+}
+
+void ConversionContextManager::AddQuorifiedTypeName(const QRFY_FString& CppTypeName, const QRFY_FString& TypeName)
+{
+    QuorifiedTypeNames[CppTypeName] = TypeName;
+}
+
+QRFY_FString ConversionContextManager::GetQuorifiedTypeName(std::shared_ptr<const IQCW_UObject> Object) const
+{
+    const bool bNative = Object && Object->IsNative();
+    // Looking a name up registers nothing in the unique-name cache.
+    QRFY_FString SearchString = ContextHelpers::GetCppTypeName(std::const_pointer_cast<IQCW_UObject>(Object), 1, false);
+    if (bNative)
+    {
+        return SearchString;
+    }
+    SearchString.RemoveFromEnd(L"_C");
+    const auto Found = QuorifiedTypeNames.find(SearchString);
+    if (Found == QuorifiedTypeNames.end())
+    {
+        ReportAndThrow<ConversionContextManagerException>(L"Could not find quorified type name for %s", *SearchString);
+    }
+    return Found->second;
+}
+
+const QRFY_FString& ConversionContextManager::GetQuorifiedTypeNameOrSelf(const QRFY_FString& TypeName) const
+{
+    const auto Found = QuorifiedTypeNames.find(TypeName);
+    return Found == QuorifiedTypeNames.end() ? TypeName : Found->second;
+}
+
+void ConversionContextManager::AddQuorifiedVariableName(const QRFY_FString& PropertyName,
+                                                        const QRFY_FString& VariableName)
+{
+    QuorifiedVariableNames[PropertyName] = VariableName;
+}
+
+QRFY_FString ConversionContextManager::GetQuorifiedVariableName(const QRFY_FString& PropertyName,
+                                                                bool AllowMissing) const
+{
+    const auto Found = QuorifiedVariableNames.find(PropertyName);
+    if (Found != QuorifiedVariableNames.end())
+    {
+        return Found->second;
+    }
+    // The construction script's default root becomes the generated class's root scene component.
+    if (PropertyName.GetData() == GDefaultSceneRootName)
+    {
+        return QRFY_FString(GRootSceneComponentName);
+    }
+    if (AllowMissing)
+    {
+        return PropertyName;
+    }
+    ReportAndThrow<ConversionContextManagerException>(L"Could not find quorified variable name for %s", *PropertyName);
+}
+
+void ConversionContextManager::SetPropertyDefaultValue(std::shared_ptr<const IQCW_FProperty> Property,
+                                                       const QRFY_FString& DefaultValue)
+{
+    PropertyDefaultValues[std::move(Property)] = DefaultValue;
+}
+
+const QRFY_FString& ConversionContextManager::GetPropertyDefaultValue(
+    std::shared_ptr<const IQCW_FProperty> Property) const
+{
+    static const QRFY_FString NoDefaultValue;
+    const auto Found = PropertyDefaultValues.find(Property);
+    return Found == PropertyDefaultValues.end() ? NoDefaultValue : Found->second;
+}
+
+void ConversionContextManager::AddRename(const FRenameRecord& Rename)
+{
+    Renames.push_back(Rename);
+}
+
+Quorify::NativeHeaderLookup* ConversionContextManager::GetNativeHeaderLookup() const
+{
+    return NativeHeaderLookup.get();
+}
+} // namespace Quorify

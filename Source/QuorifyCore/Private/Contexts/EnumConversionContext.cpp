@@ -1,0 +1,65 @@
+#include "Contexts/EnumConversionContext.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Objects.h"
+
+namespace Quorify
+{
+namespace
+{
+// Text of the last entry: the enum's implicit maximum.
+const wchar_t* const MaxEntryText = L"MAX";
+
+// The host gives "Enum::Entry" for enumerators in a namespace; keep what follows the last ':'.
+std::wstring ShortEnumeratorName(std::wstring Name)
+{
+    const std::size_t LastColon = Name.rfind(L':');
+    if (LastColon != std::wstring::npos)
+    {
+        Name.erase(0, LastColon + 1);
+    }
+    return Name;
+}
+} // namespace
+
+EnumConversionContext::EnumConversionContext() = default;
+EnumConversionContext::~EnumConversionContext() = default;
+
+void EnumConversionContext::FillFromEnum(const IQCW_UUserDefinedEnum& InEnum)
+{
+    MetaSpecifiers =
+        ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(InEnum.GetMetaDataSource()));
+    const std::shared_ptr<IQCW_UMetaData> MetaData = InEnum.GetPackage()->GetMetaData();
+    const std::shared_ptr<const IQCW_UUserDefinedEnum> Self = InEnum.AsShared();
+
+    TypeName = Manager->GetQuorifiedTypeName(Self).GetData();
+    if (TypeName.empty())
+    {
+        ReportAndThrow<EnumConversionContextException>(L"Received empty Quorified type name for Enum class, %s",
+                                                       InEnum.GetName().c_str());
+    }
+
+    const int32_t Count = InEnum.NumEnums();
+    for (int32_t Index = 0; Index < Count; ++Index)
+    {
+        const bool bIsMaximum = Index == Count - 1;
+        EnumValueInfo Info;
+        Info.EnumDisplayText = bIsMaximum ? MaxEntryText : InEnum.GetAuthoredNameStringByIndex(Index);
+        // Enumerators are not registered: two enums may share enumerator names, and one may be named like a type.
+        Info.QuorifiedEnumName =
+            bIsMaximum
+                ? MaxEntryText
+                : ContextHelpers::GetCppIdentifier(QRFY_FString(Info.EnumDisplayText), false, 1, nullptr).GetData();
+        Info.EnumName = ShortEnumeratorName(InEnum.GetNameByIndex(Index));
+        Info.Value = InEnum.GetValueByIndex(Index);
+        Info.EnumToolTip = MetaData->GetValue(Self, Info.EnumName + L".ToolTip");
+        Values.Add(Info);
+    }
+
+    EnumFlag = InEnum.QueryEnumFlag(true);
+    ToolTip = MetaData->GetValue(Self, L"ToolTip");
+    Enum = std::const_pointer_cast<IQCW_UUserDefinedEnum>(Self);
+}
+} // namespace Quorify

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Contexts/BaseConversionContext.h"
+#include "Contexts/FieldConversionContext.h"
+#include "Host/QCW_Fwd.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Quorify
+{
+// One function or event of a converted Blueprint or interface, declared as a UFUNCTION.
+struct FunctionConversionContext : BaseConversionContext
+{
+    FunctionConversionContext();
+    FunctionConversionContext(const FunctionConversionContext& Other);
+    FunctionConversionContext(FunctionConversionContext&& Other) noexcept;
+    FunctionConversionContext& operator=(const FunctionConversionContext& Other);
+    FunctionConversionContext& operator=(FunctionConversionContext&& Other) noexcept;
+    ~FunctionConversionContext() override;
+
+    // The function's C++ name.
+    QRFY_FString TypeName;
+    // One context per parameter that is not the return value, in the host's property order.
+    QRFY_TArray<FunctionParameterConversionContext> Parameters;
+    std::optional<FunctionParameterConversionContext> ReturnValue;
+    QRFY_TArray<QRFY_FString> Specifiers;
+    QRFY_TArray<QRFY_FString> MetaSpecifiers;
+    // C++ names of the parameters passed as const references, in parameter order.
+    QRFY_TArray<QRFY_FString> ConstRefParameterNames;
+    std::shared_ptr<IQCW_UFunction> Function;
+    // 0 ordinary, 1 function of an interface, 2 implementation of an interface function, 3 bound to a component
+    // delegate.
+    int32_t Kind = 0;
+    // The specifiers hold "Server", "Client" or "NetMulticast".
+    bool IsNetFunction = false;
+    // The specifiers hold "WithValidation".
+    bool HasValidation = false;
+    // The function's host name.
+    std::wstring OriginalName;
+};
+} // namespace Quorify

@@ -1,0 +1,162 @@
+#include "DependencyNode.h"
+
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+// Object flag of a stale object, left behind when its asset was reloaded.
+constexpr int32_t StaleObjectFlag = 0x4000;
+// Blueprint type of a function library.
+constexpr int32_t FunctionLibraryBlueprintType = 5;
+
+std::wstring PackageNameOf(const IQCW_UObject& Object)
+{
+    return Object.GetPackage()->GetName();
+}
+} // namespace
+
+DependencyNode::DependencyNode() = default;
+
+bool DependencyNode::IsValid() const
+{
+    return Object != nullptr;
+}
+
+NodeErrorStatus DependencyNode::IsReadyForOutput() const
+{
+    return ErrorStatus;
+}
+
+NodeErrorStatus DependencyNode::SetReadyForOutput(NodeErrorStatus Status)
+{
+    ErrorStatus = Status;
+    return ErrorStatus;
+}
+
+std::shared_ptr<DependencyNode> DependencyNode::AddDependency(std::shared_ptr<IQCW_OstrelEngine> InEngine,
+                                                              IQCW_UBlueprint& Asset,
+                                                              std::shared_ptr<const IQCW_UPropertyWrapper> Property)
+{
+    return AddDependencyOfKind(std::move(InEngine), Asset, std::move(Property), EDependencyType::Blueprint);
+}
+
+std::shared_ptr<DependencyNode> DependencyNode::AddDependency(std::shared_ptr<IQCW_OstrelEngine> InEngine,
+                                                              IQCW_UClass& Asset,
+                                                              std::shared_ptr<const IQCW_UPropertyWrapper> Property)
+{
+    return AddDependencyOfKind(std::move(InEngine), Asset, std::move(Property), EDependencyType::Class);
+}
+
+std::shared_ptr<DependencyNode> DependencyNode::AddDependency(std::shared_ptr<IQCW_OstrelEngine> InEngine,
+                                                              IQCW_UUserDefinedEnum& Asset,
+                                                              std::shared_ptr<const IQCW_UPropertyWrapper> Property)
+{
+    return AddDependencyOfKind(std::move(InEngine), Asset, std::move(Property), EDependencyType::UserDefinedEnum);
+}
+
+std::shared_ptr<DependencyNode> DependencyNode::AddDependency(std::shared_ptr<IQCW_OstrelEngine> InEngine,
+                                                              IQCW_UUserDefinedStruct& Asset,
+                                                              std::shared_ptr<const IQCW_UPropertyWrapper> Property)
+{
+    return AddDependencyOfKind(std::move(InEngine), Asset, std::move(Property), EDependencyType::UserDefinedStruct);
+}
+
+std::shared_ptr<DependencyNode> DependencyNode::AddDependencyOfKind(
+    std::shared_ptr<IQCW_OstrelEngine> InEngine, IQCW_UObject& Asset,
+    std::shared_ptr<const IQCW_UPropertyWrapper> Property, EDependencyType Kind)
+{
+    if (!Engine)
+    {
+        Engine = InEngine;
+    }
+
+    auto Child = std::make_shared<DependencyNode>();
+    Child->DependencyType = Kind;
+    Child->Engine = InEngine;
+
+    if (Asset.HasAnyFlags(StaleObjectFlag))
+    {
+        // A stale object lives in a dead package; load the asset again by its original package name.
+        std::wstring PackageName = PackageNameOf(Asset);
+        const std::size_t DeadMarker = PackageName.find(L"_DEADPACKAGE");
+        if (DeadMarker != std::wstring::npos)
+        {
+            PackageName.erase(DeadMarker);
+        }
+        if (std::shared_ptr<IQCW_UObject> Reloaded = InEngine->LoadObject(nullptr, PackageName))
+        {
+            Child->Name = PackageNameOf(*Reloaded);
+            Child->Object = std::move(Reloaded);
+        }
+    }
+    else
+    {
+        Child->Object = Asset.AsShared();
+        Child->Name = PackageNameOf(Asset);
+    }
+
+    Child->Parents.push_back(shared_from_this());
+    Children.emplace_back(Engine, Child, std::move(Property));
+    return Child;
+}
+
+DependencyNode* DependencyNode::GetRootNode()
+{
+    const std::function<DependencyNode*(DependencyNode*)> TraverseParentNodes =
+        [&TraverseParentNodes](DependencyNode* Node) -> DependencyNode* {
+        return Node->Parents.empty() ? Node : TraverseParentNodes(Node->Parents.front().get());
+    };
+    return TraverseParentNodes(this);
+}
+
+void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_ptr<DependencyNode>>& Out)
+{
+    Out.clear();
+    const FConversionSettings& Own = ConversionSettings;
+    const bool bComparePrefixedNames =
+        IsA<IQCW_UUserDefinedStruct>(Object.get()) || IsA<IQCW_UUserDefinedEnum>(Object.get());
+
+    const std::function<void(DependencyNode&)> FindNodeWithConflictingTypeName = [&](DependencyNode& Visited) {
+        if (&Visited != this)
+        {
+            const FConversionSettings& Other = Visited.ConversionSettings;
+            bool bClashes = bComparePrefixedNames && Own.TypePrefix + Own.TypeName == Other.TypePrefix + Other.TypeName;
+            if (!bClashes)
+            {
+                bClashes = Own.TypeName == Other.TypeName;
+            }
+            if (bClashes && std::none_of(Out.begin(), Out.end(), [&](const std::shared_ptr<DependencyNode>& Found) {
+                    return Found.get() == &Visited;
+                }))
+            {
+                Out.push_back(Visited.shared_from_this());
+            }
+        }
+        for (const ReferenceInfo& Child : Visited.Children)
+        {
+            FindNodeWithConflictingTypeName(*Child.Node);
+        }
+    };
+    FindNodeWithConflictingTypeName(*GetRootNode());
+}
+
+bool DependencyNode::IsConvertibleBlueprint() const
+{
+    const auto* Blueprint = dynamic_cast<const IQCW_UBlueprint*>(Object.get());
+    return Blueprint == nullptr || Blueprint->GetBlueprintType() != FunctionLibraryBlueprintType;
+}
+
+bool DependencyNode::ShouldConvert() const
+{
+    return IsConvertibleBlueprint();
+}
+} // namespace Quorify

@@ -1,0 +1,153 @@
+#include "Dependencies/TypeDependencyInfo.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "StringUtilities.h"
+
+#include <array>
+
+namespace Quorify
+{
+namespace
+{
+// Class flag of an interface class.
+constexpr uint32_t InterfaceClassFlag = 0x4000;
+// Length of "/Script/", the start of a native type's path name.
+constexpr uint64_t ScriptPrefixLength = 8;
+
+// The header of a native type below its module folder: under "Public", under "Classes", or directly in it.
+void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText)
+{
+    std::wstring ModuleFolder;
+    if (!Engine.FindModulePath(Info.ModuleName.GetData(), ModuleFolder) || IncludeText.IsEmpty())
+    {
+        return;
+    }
+    const QRFY_FString ModulePath(ModuleFolder);
+    const std::array<QRFY_FString, 3> Candidates{ModulePath / L"Public" / IncludeText,
+                                                 ModulePath / L"Classes" / IncludeText, ModulePath / IncludeText};
+    for (const QRFY_FString& Candidate : Candidates)
+    {
+        if (Engine.FileExists(Candidate.GetData()))
+        {
+            Info.HeaderPath = Engine.ConvertRelativePathToFull(Candidate.GetData());
+            return;
+        }
+    }
+    ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);
+}
+} // namespace
+
+void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex)
+{
+    if (!InField)
+    {
+        ReportAndThrow<TypeDependencyInfoException>(
+            L"Null field pointer being passed in for type dependency information");
+    }
+
+    if (IsA<IQCW_UScriptStruct>(InField.get()))
+    {
+        Kind = ETypeDependencyKind::Struct;
+    }
+    else if (const auto Class = InField->AsSharedConst<const IQCW_UClass>())
+    {
+        Kind =
+            Class->HasAnyClassFlags(InterfaceClassFlag) ? ETypeDependencyKind::Interface : ETypeDependencyKind::Class;
+    }
+
+    if (InField->IsNative())
+    {
+        IQCW_OstrelEngine& Engine = *GSharedHostEngine;
+        // "/Script/<Module>.<Type>"
+        const std::wstring StructPathName = Engine.GetPackageName(InField->AsSharedConst<const IQCW_UObject>());
+        const std::wstring Name = StringUtilities::RightChop(StructPathName, ScriptPrefixLength);
+        const std::size_t Dot = Name.find(L'.');
+        if (Dot == std::wstring::npos || Dot == 0)
+        {
+            ReportAndThrow<TypeDependencyInfoException>(L"Field, %s must have a file suffix.", Name.c_str());
+        }
+
+        QRFY_FString IncludeText(InField->GetMetaData(L"IncludePath"));
+        if (IncludeText.IsEmpty())
+        {
+            IncludeText = QRFY_FString(InField->GetMetaData(L"ModuleRelativePath"));
+        }
+        IncludeText.RemoveFromStart(L"Classes/");
+        IncludeText.RemoveFromStart(L"Public/");
+        IncludeText.RemoveFromStart(L"Private/");
+
+        ModuleName = QRFY_FString(Name.substr(0, Dot));
+        IncludePath = IncludeText.GetData();
+        if (IncludeText.EndsWith(L"NoExportTypes.h", ESearchCase::IgnoreCase))
+        {
+            // Declared in the engine's no-export header: nothing to include.
+            IncludePath.clear();
+        }
+        CPPTypeName = ContextHelpers::GetCppTypeName(InField, 0, false).GetData();
+        FillHeaderPath(*this, Engine, IncludeText);
+    }
+    else
+    {
+        Unresolved = 1;
+        UnresolvedField = InField;
+    }
+
+    ContainerArgumentIndex = InContainerArgumentIndex;
+    Field = std::move(InField);
+}
+
+std::wstring TypeDependencyInfo::GetForwardDeclaration() const
+{
+    if (Unresolved != 0)
+    {
+        ReportAndThrow<TypeDependencyInfoException>(
+            L"Type dependency being asked for its forward declaration before it's resolved.");
+    }
+    switch (Kind)
+    {
+    case ETypeDependencyKind::Enum:
+        return StringUtilities::Printf(L"enum class %s : uint8;", CPPTypeName.c_str());
+    case ETypeDependencyKind::Struct:
+        return StringUtilities::Printf(L"struct %s;", CPPTypeName.c_str());
+    case ETypeDependencyKind::Class:
+        return StringUtilities::Printf(L"class %s;", CPPTypeName.c_str());
+    case ETypeDependencyKind::Interface:
+        // The "U" class name declares the "I" interface.
+        return StringUtilities::Printf(L"class I%s;", StringUtilities::RightChop(CPPTypeName, 1).c_str());
+    }
+    ReportAndThrow<TypeDependencyInfoException>(L"Type dependency could not resolve forward declaration.");
+}
+
+std::wstring TypeDependencyInfo::GetFullTypeName() const
+{
+    if (Unresolved != 0)
+    {
+        ReportAndThrow<TypeDependencyInfoException>(
+            L"Type dependency being asked for a type name before it's resolved.");
+    }
+    if (!UnresolvedField || IsA<IQCW_UUserDefinedEnum>(UnresolvedField.get()) ||
+        IsA<IQCW_UUserDefinedStruct>(UnresolvedField.get()))
+    {
+        return CPPTypeName;
+    }
+    const auto* GeneratedClass = dynamic_cast<const IQCW_UBlueprintGeneratedClass*>(UnresolvedField.get());
+    if (GeneratedClass == nullptr)
+    {
+        ReportAndThrow<TypeDependencyInfoException>(L"Type dependency could not resolve type name.");
+    }
+    if (GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+    {
+        return StringUtilities::Printf(L"TScriptInterface<I%s>", StringUtilities::RightChop(CPPTypeName, 1).c_str());
+    }
+    if (QRFY_FString(CPPTypeName).StartsWith(L"TSubclassOf<", ESearchCase::IgnoreCase))
+    {
+        return CPPTypeName;
+    }
+    return StringUtilities::Printf(L"TObjectPtr<%s>", CPPTypeName.c_str());
+}
+} // namespace Quorify

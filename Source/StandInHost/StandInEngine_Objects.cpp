@@ -1,0 +1,60 @@
+// Object services of the stand-in engine: loading assets and checking names for new classes.
+#include "StandInHost/NotModeled.h"
+#include "StandInHost/Objects/Packages.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+namespace StandIn
+{
+std::shared_ptr<Quorify::IQCW_UObject> Engine::LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
+                                                          const std::wstring& Name)
+{
+    if (Class)
+    {
+        throw NotModeled("IQCW_OstrelEngine::LoadObject with a class filter");
+    }
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<EngineObject> Found = Current->Objects.FindByPath(Name);
+    if (std::dynamic_pointer_cast<PackageRecord>(Found))
+    {
+        // A package name loads the package's asset, which is named like the package.
+        const std::wstring AssetName = Name.substr(Name.find_last_of(L'/') + 1);
+        if (std::shared_ptr<EngineObject> Asset = Current->Objects.FindByPath(Name + L"." + AssetName))
+        {
+            Found = Asset;
+        }
+    }
+    return Wrap(Found);
+}
+
+bool Engine::ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings&,
+                                  std::wstring& OutReason)
+{
+    if (Current == nullptr)
+    {
+        return true;
+    }
+    Current->ClassPathValidations.push_back(TypeText);
+    const auto Rejected = Current->RejectedClassNames.find(TypeText);
+    if (Rejected != Current->RejectedClassNames.end())
+    {
+        OutReason = Rejected->second;
+        return false;
+    }
+    // The editor refuses the name of a class that exists in C++ already.
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    {
+        const auto* Class = dynamic_cast<const ClassRecord*>(Record.get());
+        if (Class != nullptr && Class->bNative && Class->EffectivePrefix() + Class->Name == TypeText)
+        {
+            OutReason = L"A class named " + TypeText + L" already exists.";
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace StandIn

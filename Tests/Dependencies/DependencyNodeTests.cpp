@@ -1,0 +1,225 @@
+#include "Support/ObjectFixture.h"
+
+#include "BlueprintDependencies.h"
+#include "DependencyNode.h"
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class DependencyNodeTest : public ObjectFixture
+{
+protected:
+    std::shared_ptr<IQCW_OstrelEngine> Engine = StandIn::Engine::Get().GetSharedEngine();
+    // Owns the tree of every test, and releases it.
+    BlueprintDependencies Tree;
+};
+} // namespace
+
+TEST_F(DependencyNodeTest, AddDependencyMakesALinkedChildOfTheObjectsKind)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::ClassRef Use = Build.BlueprintInterface(L"BPI_Use_C");
+    StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
+    StandIn::EnumRef Side = Build.UserEnum(L"E_Side");
+    const std::shared_ptr<IQCW_UPropertyWrapper> Through =
+        Door.GeneratedClass().Property(EPropertyKind::Struct, L"Hinge").Get()->GetUPropertyWrapper();
+
+    DependencyNode& Root = *Tree.Root;
+    ASSERT_EQ(Root.Engine, nullptr);
+    const std::vector<std::shared_ptr<DependencyNode>> Added{
+        Root.AddDependency(Engine, *Door.Get(), Through),
+        Root.AddDependency(Engine, *Use.Get(), nullptr),
+        Root.AddDependency(Engine, *std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Hinge.Get()), nullptr),
+        Root.AddDependency(Engine, *std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Side.Get()), nullptr),
+    };
+    const std::vector<EDependencyType> Kinds{EDependencyType::Blueprint, EDependencyType::Class,
+                                             EDependencyType::UserDefinedStruct, EDependencyType::UserDefinedEnum};
+    const std::vector<std::shared_ptr<IQCW_UObject>> Objects{Door.Get(), Use.Get(), Hinge.Get(), Side.Get()};
+    const std::vector<std::wstring> Packages{L"/Game/BP_Door", L"/Game/BPI_Use", L"/Game/S_Hinge", L"/Game/E_Side"};
+
+    EXPECT_EQ(Root.Engine, Engine) << "a node without engine takes the first one given";
+    ASSERT_EQ(Root.Children.size(), 4u);
+    for (std::size_t Index = 0; Index < Added.size(); ++Index)
+    {
+        const DependencyNode& Child = *Added[Index];
+        EXPECT_EQ(Root.Children[Index].Node, Added[Index]);
+        EXPECT_EQ(Child.DependencyType, Kinds[Index]);
+        EXPECT_TRUE(Child.Object == Objects[Index]);
+        EXPECT_TRUE(Child.IsValid());
+        EXPECT_EQ(Child.Name, Packages[Index]);
+        EXPECT_EQ(Child.Engine, Engine);
+        ASSERT_EQ(Child.Parents.size(), 1u);
+        EXPECT_EQ(Child.Parents[0], Tree.Root);
+        EXPECT_EQ(Child.ErrorStatus, NodeErrorStatus::Warning);
+    }
+    EXPECT_TRUE(Root.Children[0].Property == Through);
+    EXPECT_EQ(Root.Children[0].Description, L"BP_Door -> Hinge");
+    EXPECT_EQ(Root.Children[1].Property, nullptr);
+    EXPECT_TRUE(Root.Children[1].Description.empty());
+}
+
+TEST_F(DependencyNodeTest, AStaleAssetIsReloadedByItsLivePackageName)
+{
+    StandIn::BlueprintRef Live = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::BlueprintRef Stale =
+        Build.Blueprint(L"BP_Door", Build.Actor(), Build.Package(L"/Game/BP_Door_DEADPACKAGE_2")).ObjectFlags(0x4000);
+    StandIn::BlueprintRef Orphan =
+        Build.Blueprint(L"BP_Gone", Build.Actor(), Build.Package(L"/Game/BP_Gone_DEADPACKAGE_0")).ObjectFlags(0x4000);
+
+    const std::shared_ptr<DependencyNode> Reloaded = Tree.Root->AddDependency(Engine, *Stale.Get(), nullptr);
+    EXPECT_TRUE(Reloaded->Object == Live.Get());
+    EXPECT_EQ(Reloaded->Name, L"/Game/BP_Door");
+
+    const std::shared_ptr<DependencyNode> Lost = Tree.Root->AddDependency(Engine, *Orphan.Get(), nullptr);
+    EXPECT_FALSE(Lost->IsValid());
+    EXPECT_TRUE(Lost->Name.empty());
+    EXPECT_EQ(Lost->Parents[0], Tree.Root) << "the child is linked all the same";
+}
+
+TEST_F(DependencyNodeTest, DescriptionsNameOwnerFunctionAndProperty)
+{
+    StandIn::ClassRef Skeleton = Build.BlueprintClass(L"SKEL_MyActor_C", Build.Actor());
+    StandIn::PropertyRef Target = Skeleton.Function(L"Fire").Param(EPropertyKind::Object, L"Target");
+    StandIn::PropertyRef Health =
+        Build.BlueprintClass(L"MyActor_C", Build.Actor()).Property(EPropertyKind::Float, L"Health");
+    StandIn::PropertyRef Member = Build.NativeStruct(L"S_Door").Property(EPropertyKind::Float, L"Health");
+    StandIn::PropertyRef Short = Build.NativeStruct(L"C").Property(EPropertyKind::Int, L"Count");
+
+    const auto Describe = [&](const StandIn::PropertyRef& Property) {
+        return DependencyNode::ReferenceInfo(Engine, nullptr, Property.Get()->GetUPropertyWrapper()).Description;
+    };
+    EXPECT_EQ(Describe(Target), L"MyActor -> Fire -> Target");
+    EXPECT_EQ(Describe(Health), L"MyActor -> Health");
+    // Only a generated class's "_C" goes; other owner names stay whole.
+    EXPECT_EQ(Describe(Member), L"S_Door -> Health");
+    EXPECT_EQ(Describe(Short), L"C -> Count");
+    EXPECT_TRUE(DependencyNode::ReferenceInfo(Engine, nullptr, nullptr).Description.empty());
+}
+
+TEST_F(DependencyNodeTest, RootIsTheTopOfTheFirstParentChain)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    const std::shared_ptr<DependencyNode> Child = Tree.Root->AddDependency(Engine, *Door.Get(), nullptr);
+    const std::shared_ptr<DependencyNode> Grandchild = Child->AddDependency(Engine, *Door.Get(), nullptr);
+    EXPECT_EQ(Grandchild->GetRootNode(), Tree.Root.get());
+    EXPECT_EQ(Tree.Root->GetRootNode(), Tree.Root.get());
+
+    DependencyNode Unshared;
+    EXPECT_THROW(Unshared.AddDependency(Engine, *Door.Get(), nullptr), std::bad_weak_ptr);
+}
+
+TEST_F(DependencyNodeTest, OnlyFunctionLibrariesAreNotConvertible)
+{
+    Tree.Root->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
+    EXPECT_TRUE(Tree.Root->IsConvertibleBlueprint());
+    Tree.Root->Object = Build.Blueprint(L"BPL_Math", Build.Object()).Type(5).Get();
+    EXPECT_FALSE(Tree.Root->IsConvertibleBlueprint());
+    EXPECT_FALSE(Tree.Root->ShouldConvert());
+    Tree.Root->Object = Build.UserStruct(L"S_Door").Get();
+    EXPECT_TRUE(Tree.Root->ShouldConvert());
+    Tree.Root->Object = nullptr;
+    EXPECT_TRUE(Tree.Root->IsConvertibleBlueprint());
+}
+
+TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    DependencyNode& Root = *Tree.Root;
+    Root.Object = Door.Get();
+    Root.ConversionSettings.TypePrefix = L"A";
+    Root.ConversionSettings.TypeName = L"Door";
+    const auto AddNamed = [&](DependencyNode& Parent, const wchar_t* Prefix, const wchar_t* Name) {
+        std::shared_ptr<DependencyNode> Child = Parent.AddDependency(Engine, *Door.Get(), nullptr);
+        Child->ConversionSettings.TypePrefix = Prefix;
+        Child->ConversionSettings.TypeName = Name;
+        return Child;
+    };
+    const std::shared_ptr<DependencyNode> Same = AddNamed(Root, L"F", L"Door");
+    const std::shared_ptr<DependencyNode> Other = AddNamed(Root, L"A", L"Window");
+    const std::shared_ptr<DependencyNode> Deep = AddNamed(*Other, L"E", L"Door");
+    const std::shared_ptr<DependencyNode> Cased = AddNamed(*Other, L"A", L"door");
+    // Listed under a second parent too: the walk reaches it twice.
+    Root.Children.emplace_back(Deep, nullptr, L"");
+
+    std::vector<std::shared_ptr<DependencyNode>> Found{Other};
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Same, Deep}));
+
+    Deep->FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same}));
+    Cased->FindNodesWithConflictingTypeName(Found);
+    EXPECT_TRUE(Found.empty());
+}
+
+TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
+{
+    DependencyNode& Root = *Tree.Root;
+    StandIn::StructRef Struct = Build.UserStruct(L"S_Door");
+    Root.Object = Struct.Get();
+    Root.ConversionSettings.TypePrefix = L"FD";
+    Root.ConversionSettings.TypeName = L"oor";
+    const std::shared_ptr<DependencyNode> Child =
+        Root.AddDependency(Engine, *std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Struct.Get()), nullptr);
+    Child->ConversionSettings.TypePrefix = L"F";
+    Child->ConversionSettings.TypeName = L"Door";
+
+    std::vector<std::shared_ptr<DependencyNode>> Found;
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found.size(), 1u) << "FD + oor is F + Door";
+    Child->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
+    Child->FindNodesWithConflictingTypeName(Found);
+    EXPECT_TRUE(Found.empty()) << "a Blueprint node compares type names only";
+}
+
+TEST(BlueprintDependenciesTest, StartsWithAnEmptyRootAndReleasesItsTree)
+{
+    std::weak_ptr<DependencyNode> Child;
+    {
+        BlueprintDependencies Tree;
+        ASSERT_NE(Tree.Root, nullptr);
+        EXPECT_EQ(Tree.Root->Object, nullptr);
+        EXPECT_EQ(Tree.Root->DependencyType, EDependencyType::Blueprint);
+        EXPECT_EQ(Tree.Root->ErrorStatus, NodeErrorStatus::Warning);
+        EXPECT_FALSE(Tree.IsValid());
+
+        auto Node = std::make_shared<DependencyNode>();
+        Node->Parents.push_back(Tree.Root);
+        Tree.Root->Children.emplace_back(Node, nullptr, L"");
+        Child = Node;
+    }
+    EXPECT_TRUE(Child.expired()) << "parent and child hold each other; the tree breaks the cycle";
+}
+
+TEST(BlueprintDependenciesTest, MoveAssignmentReplacesTheTreeAndEmptiesTheSource)
+{
+    StandIn::Scenario Scene;
+    StandIn::Builder Build(Scene);
+    BlueprintDependencies Target;
+    std::weak_ptr<DependencyNode> OldRoot = Target.Root;
+
+    BlueprintDependencies Source;
+    Source.Root->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
+    Source.Blueprints.push_back(std::dynamic_pointer_cast<IQCW_UBlueprint>(Source.Root->Object));
+    Source.Structs.push_back(std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Build.UserStruct(L"S_Door").Get()));
+    const std::shared_ptr<DependencyNode> NewRoot = Source.Root;
+
+    Target = std::move(Source);
+    EXPECT_TRUE(OldRoot.expired());
+    EXPECT_EQ(Target.Root, NewRoot);
+    EXPECT_TRUE(Target.IsValid());
+    EXPECT_EQ(Target.Blueprints.size(), 1u);
+    EXPECT_EQ(Target.Structs.size(), 1u);
+    EXPECT_EQ(Source.Root, nullptr);
+    EXPECT_TRUE(Source.Blueprints.empty() && Source.Structs.empty() && Source.Enums.empty() &&
+                Source.InterfaceClasses.empty());
+    EXPECT_FALSE(Source.IsValid());
+}

@@ -1,0 +1,304 @@
+#include "Support/ObjectFixture.h"
+
+#include "BlueprintDependencies.h"
+#include "Contexts/ConversionContextManager.h"
+#include "DependencyNode.h"
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+
+namespace
+{
+// A Blueprint node that passes every check: its output goes to an existing folder of the project's module.
+class ReadinessTest : public ObjectFixture
+{
+protected:
+    ReadinessTest()
+    {
+        Scene.Project.AddModule("Game");
+        OutputFolder = MakeFolder("Source/Game/Public/Doors");
+        Node().Object = Door.Get();
+        Node().Engine = Engine;
+        Node().ContextManager = &Manager;
+        SetOutput(Node(), L"A", L"Door");
+    }
+
+    DependencyNode& Node() { return *Tree.Root; }
+    void SetOutput(DependencyNode& Target, const wchar_t* Prefix, const wchar_t* TypeName)
+    {
+        Target.ConversionSettings.OutputDirectory = OutputFolder;
+        Target.ConversionSettings.OutputFileName = TypeName;
+        Target.ConversionSettings.TypePrefix = Prefix;
+        Target.ConversionSettings.TypeName = TypeName;
+    }
+    BlueprintConversionContext& DoorContext()
+    {
+        return Manager.BlueprintContexts.try_emplace(std::dynamic_pointer_cast<IQCW_UBlueprint>(Door.Get()))
+            .first->second;
+    }
+    std::shared_ptr<DependencyNode> AddChild(const StandIn::BlueprintRef& Blueprint, const wchar_t* TypeName)
+    {
+        std::shared_ptr<DependencyNode> Child = Node().AddDependency(Engine, *Blueprint.Get(), nullptr);
+        Child->ContextManager = &Manager;
+        SetOutput(*Child, L"A", TypeName);
+        return Child;
+    }
+    // Runs the checks; the status must also be the one stored.
+    NodeErrorStatus Update(DependencyNode& Target)
+    {
+        const NodeErrorStatus Status = Target.UpdateReadyState();
+        EXPECT_EQ(Target.IsReadyForOutput(), Status);
+        return Status;
+    }
+    NodeErrorStatus Update() { return Update(Node()); }
+    const std::wstring& Message() { return Node().ConversionSettings.StatusMessage; }
+
+    std::shared_ptr<IQCW_OstrelEngine> Engine = StandIn::Engine::Get().GetSharedEngine();
+    ConversionContextManager Manager;
+    BlueprintDependencies Tree;
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    std::wstring OutputFolder;
+};
+} // namespace
+
+TEST_F(ReadinessTest, AValidNodeIsReadyOnceTheHostAcceptsItsClass)
+{
+    Node().ConversionSettings.StatusMessage = L"stale";
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+    EXPECT_TRUE(Message().empty());
+    EXPECT_EQ(Scene.ClassPathValidations, std::vector<std::wstring>{L"ADoor"});
+
+    // The host refuses the name of an existing class and says why.
+    SetOutput(Node(), L"A", L"Actor");
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"A class named AActor already exists.");
+}
+
+TEST_F(ReadinessTest, AConflictingHeaderComesFirst)
+{
+    TypeDependencyInfo Dependency;
+    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
+    FieldConversionContext Variable;
+    Variable.TypeDependencies.Add(Dependency);
+    DoorContext().Variables.Add(Variable);
+    Door.Status(2);
+
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge");
+
+    // An unresolved record names no header yet.
+    DoorContext().Variables[0].TypeDependencies[0].Unresolved = 1;
+    Update();
+    EXPECT_EQ(Message(),
+              L"Node, BP_Door failed to compile. Exit the Quorify Graph and fix its errors before continuing.");
+}
+
+TEST_F(ReadinessTest, BlueprintStateAndConversionErrorsInOrder)
+{
+    DoorContext().ConversionError = L"Parent class 'AThing' has a private constructor.";
+    Door.Status(2).Abstract();
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(),
+              L"Node, BP_Door failed to compile. Exit the Quorify Graph and fix its errors before continuing.")
+        << "compile failure before abstract";
+
+    Door.Status(3);
+    Update();
+    EXPECT_EQ(Message(), L"Node, BP_Door is abstract. Quorify does not accept abstract classes.");
+
+    Door.Abstract(false);
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Parent class 'AThing' has a private constructor.");
+    EXPECT_TRUE(Scene.ClassPathValidations.empty());
+}
+
+TEST_F(ReadinessTest, EngineContentIsAnErrorEvenWhenTheNameAlsoClashes)
+{
+    StandIn::BlueprintRef EngineDoor =
+        Build.Blueprint(L"BP_EngineDoor", Build.Actor(), Build.Package(L"/Engine/Doors/BP_EngineDoor"));
+    Node().Object = EngineDoor.Get();
+    AddChild(Door, L"Door");
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Asset, BP_EngineDoor is in the engine's Content directory. Replace usages with asset's "
+                         L"native parent or with an asset in this project before continuing.");
+}
+
+TEST_F(ReadinessTest, PluginContentIsAWarningThatEndsTheChecks)
+{
+    Node().Object = Build.Blueprint(L"BP_KitDoor", Build.Actor(), Build.Package(L"/DoorKit/Doors/BP_KitDoor")).Get();
+    AddChild(Door, L"Door");
+    Node().ConversionSettings.OutputDirectory.clear();
+    EXPECT_EQ(Update(), NodeErrorStatus::Warning);
+    EXPECT_EQ(Message(), L"Asset, BP_KitDoor is not in the game's Content directory. Are you sure you want to Quorify "
+                         L"this?\nBP_KitDoor is in DoorKit");
+    EXPECT_TRUE(Scene.ClassPathValidations.empty());
+
+    Node().Object = Build.Blueprint(L"BP_Top", Build.Actor(), Build.Package(L"/Top")).Get();
+    Update();
+    EXPECT_EQ(Message(), L"Asset, BP_Top is not in the game's Content directory. Are you sure you want to Quorify "
+                         L"this?\nBP_Top is in Top");
+}
+
+TEST_F(ReadinessTest, TypeNameConflictsListTheOtherNodes)
+{
+    AddChild(Build.Blueprint(L"BP_Door2", Build.Actor()), L"Door");
+    AddChild(Build.Blueprint(L"BP_Window", Build.Actor()), L"Window");
+    AddChild(Build.Blueprint(L"BP_Door3", Build.Actor()), L"Door");
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: BP_Door2, BP_Door3");
+}
+
+TEST_F(ReadinessTest, MemberClashesGiveOneLinePerKindInAscendingOrder)
+{
+    FieldConversionContext Variable;
+    Variable.QuorifiedName = L"ADoor";
+    FunctionConversionContext Function;
+    Function.TypeName = L"ADoor";
+    DoorContext().Variables.Add(Variable);
+    DoorContext().Variables.Add(Variable);
+    DoorContext().Functions.Add(Function);
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its functions.\n"
+                         L"ADoor has a name conflict with one or more of its properties.");
+}
+
+TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
+{
+    // A manager that reports the given kinds for any asset.
+    struct ReportingManager : ConversionContextManager
+    {
+        NodeErrorStatus FindMemberNameConflicts(const IQCW_UObject&, const std::wstring& TypeName,
+                                                FMemberNameConflicts& NameConflicts) const override
+        {
+            for (const EConflictingMemberType Kind : Kinds)
+            {
+                NameConflicts[Kind].Add(QRFY_FString(TypeName));
+            }
+            return NodeErrorStatus::Error;
+        }
+        std::vector<EConflictingMemberType> Kinds;
+    } Reporting;
+    Reporting.Kinds = {EConflictingMemberType::OtherType, EConflictingMemberType::None,
+                       EConflictingMemberType::Enumerator};
+    Node().ContextManager = &Reporting;
+
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its .\n"
+                         L"ADoor has a name conflict with one or more of its enumerators.\n"
+                         L"ADoor has a name conflict with one or more of its members.");
+
+    Node().DependencyType = EDependencyType::UserDefinedEnum;
+    Node().Object = Build.UserEnum(L"E_Side").Get();
+    SetOutput(Node(), L"E", L"Side");
+    Reporting.Kinds = {EConflictingMemberType::OtherType};
+    Update();
+    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
+}
+
+TEST_F(ReadinessTest, AnEnumWithDuplicateEnumeratorsIsNotReady)
+{
+    StandIn::EnumRef Side =
+        Build.UserEnum(L"E_Side").Entry(L"NewEnumerator0", L"Left Side").Entry(L"NewEnumerator1", L"LeftSide");
+    auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Side.Get());
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"EE_Side"), QRFY_FString(L"ESide"));
+    Manager.FillContextForEnum(*Enum, false);
+    Node().DependencyType = EDependencyType::UserDefinedEnum;
+    Node().Object = Enum;
+    SetOutput(Node(), L"E", L"Side");
+
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
+}
+
+TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
+{
+    struct Case
+    {
+        std::wstring Directory;
+        const wchar_t* FileName;
+        const wchar_t* TypeName;
+        const wchar_t* Message;
+    };
+    const std::wstring Outside = MakeFolder("Content/Doors");
+    const std::vector<Case> Cases{
+        {L"", L"", L"", L"Invalid output directory, empty output directory"},
+        {ProjectPath("Source/Game/Missing"), L"", L"", L"Invalid output directory, output directory doesn't exist"},
+        {Outside, L"", L"", L"Invalid output file name, empty file name"},
+        {Outside, L"Door", L"", L"Invalid output directory, output directory is not in any module"},
+        {OutputFolder, L"Door", L"", L"Invalid type name, empty type name"},
+    };
+    for (const Case& Each : Cases)
+    {
+        Node().ConversionSettings.OutputDirectory = Each.Directory;
+        Node().ConversionSettings.OutputFileName = Each.FileName;
+        Node().ConversionSettings.TypeName = Each.TypeName;
+        EXPECT_EQ(Update(), NodeErrorStatus::Error);
+        EXPECT_EQ(Message(), Each.Message);
+    }
+    EXPECT_TRUE(Scene.ClassPathValidations.empty());
+}
+
+TEST_F(ReadinessTest, ARequorifyNodeOfItsRecordedParentSkipsTheHost)
+{
+    Scene.RejectedClassNames[L"ADoor"] = L"The class exists.";
+    Node().IsRequorify = true;
+    Node().ConversionSettings.ParentIsQuorifiedClass = true;
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+    EXPECT_TRUE(Message().empty());
+    EXPECT_TRUE(Scene.ClassPathValidations.empty());
+
+    Node().ConversionSettings.ParentIsQuorifiedClass = false;
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"The class exists.");
+}
+
+TEST_F(ReadinessTest, WithoutAManagerItsChecksAreSkipped)
+{
+    TypeDependencyInfo Dependency;
+    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
+    FieldConversionContext Variable;
+    Variable.QuorifiedName = L"ADoor";
+    Variable.TypeDependencies.Add(Dependency);
+    DoorContext().Variables.Add(Variable);
+    DoorContext().ConversionError = L"Broken.";
+
+    Node().ContextManager = nullptr;
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+    EXPECT_TRUE(Message().empty());
+}
+
+TEST_F(ReadinessTest, ClassNodesAreCheckedThroughTheirBlueprint)
+{
+    Node().DependencyType = EDependencyType::Class;
+
+    // A native class: no Blueprint state, no location.
+    Node().Object = Build.NativeClass(L"EngineThing", Build.Object(), L"Engine").Get();
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+
+    // A generated class without a generating Blueprint is treated alike, even in engine content.
+    Node().Object = Build.BlueprintClass(L"BPI_Loose_C", Build.InterfaceBase(), Build.Package(L"/Engine/BPI_Loose"))
+                        .Flags(0x4000)
+                        .Get();
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+
+    // A Blueprint interface's class: its Blueprint's state and package decide.
+    StandIn::BlueprintRef Use = Build.BlueprintOf(Build.BlueprintInterface(L"BPI_Use_C")).Status(2);
+    Node().Object = Use.GeneratedClass().Get();
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(),
+              L"Node, BPI_Use_C failed to compile. Exit the Quorify Graph and fix its errors before continuing.");
+    StandIn::BlueprintRef EngineUse = Build.BlueprintOf(
+        Build.BlueprintClass(L"BPI_Engine_C", Build.InterfaceBase(), Build.Package(L"/Engine/BPI_Engine")));
+    Node().Object = EngineUse.GeneratedClass().Get();
+    Update();
+    EXPECT_EQ(Message(), L"Asset, BPI_Engine_C is in the engine's Content directory. Replace usages with asset's "
+                         L"native parent or with an asset in this project before continuing.");
+}
