@@ -1,4 +1,5 @@
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include "DefaultValueTestSupport.h"
@@ -127,4 +128,20 @@ TEST_F(DefaultConstruction, NativeClass)
     Orphan.Record()->Super.reset();
     EXPECT_EQ(ErrorOf<ContextHelperException>([&] { ContextHelpers::FindNativeClass(Orphan.Get()); }),
               L"Should have found native class");
+}
+
+TEST_F(DefaultConstruction, UserEnumsTakeTheirFirstEnumeratorAsTheConversionNamesIt)
+{
+    StandIn::EnumRef Colors =
+        Build.UserEnum(L"Colors").Entry(L"NewEnumerator0", 4, L"Light Red").Entry(L"NewEnumerator1", L"Green");
+    StandIn::PropertyRef Color = Door.Property(EPropertyKind::Byte, L"Color").Of(Colors);
+    ConversionContextManager Manager;
+    EXPECT_EQ(ContextHelpers::ConstructDefaultValue(*Color.Get(), &Manager).GetData(), L"EColors::LightRed");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"EColors"), QRFY_FString(L"EMyColors"));
+    EXPECT_EQ(ContextHelpers::ConstructDefaultValue(*Color.Get(), &Manager).GetData(), L"EMyColors::LightRed");
+
+    // The class default takes the same value when the object has none.
+    QRFY_FString Value;
+    ContextHelpers::GetClassDefaultValue(Door.Get(), Color.Get(), Value, &Manager);
+    EXPECT_EQ(Value.GetData(), L"EMyColors::LightRed");
 }

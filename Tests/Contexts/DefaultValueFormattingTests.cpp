@@ -1,4 +1,5 @@
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 
 #include "DefaultValueTestSupport.h"
 
@@ -257,4 +258,30 @@ TEST_F(DefaultValueFormatting, UserEnumWithoutManager)
     EXPECT_EQ(ErrorOf<StructConversionContextException>(
                   [&] { Format(L"NewEnumerator1", Door.Property(EPropertyKind::Byte, L"Color").Of(Colors)); }),
               L"Attempting formatting with a null manager");
+}
+
+TEST_F(DefaultValueFormatting, UserEnumsAreNamedAsTheConversionNamesThem)
+{
+    StandIn::EnumRef Colors =
+        Build.UserEnum(L"Colors").Entry(L"NewEnumerator0", L"Light Red").Entry(L"NewEnumerator1", L"Green");
+    StandIn::PropertyRef Color = Door.Property(EPropertyKind::Byte, L"Color").Of(Colors);
+    ConversionContextManager Manager;
+    const auto FormatWith = [&](const wchar_t* Text) {
+        return ContextHelpers::FormatDefaultValueFor(QRFY_FString(Text), Color.Get(), nullptr, nullptr, &Manager)
+            .GetData();
+    };
+    // Without a generated name the enum keeps "E" and its own name.
+    EXPECT_EQ(FormatWith(L"NewEnumerator1"), L"EColors::Green");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"EColors"), QRFY_FString(L"EMyColors"));
+    EXPECT_EQ(FormatWith(L"NewEnumerator1"), L"EMyColors::Green");
+    EXPECT_EQ(FormatWith(L"NewEnumerator0"), L"EMyColors::LightRed");
+    // Inside a container the element is formatted as the container's text, not by name.
+    StandIn::PropertyRef Palette = Door.Property(EPropertyKind::Map, L"Palette");
+    Palette.Element(EPropertyKind::Str);
+    Palette.Value(EPropertyKind::Byte).Of(Colors);
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"((\"door\",NewEnumerator1))"), Palette.Get(),
+                                                    StandIn::WrapProperty(Palette.Record()->Inner),
+                                                    StandIn::WrapProperty(Palette.Record()->Value), &Manager)
+                  .GetData(),
+              L"{ { \"door\", EMyColors::Green } }");
 }

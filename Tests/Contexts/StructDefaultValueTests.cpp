@@ -1,4 +1,5 @@
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include "DefaultValueTestSupport.h"
@@ -169,4 +170,35 @@ TEST_F(StructDefaultValues, MemberFailures)
     Settings.Record()->Properties.push_back(nullptr);
     EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Format(L"(Count=1)", Settings); }),
               L"(3) Field came back null during metadata lookup");
+}
+
+TEST_F(StructDefaultValues, MembersThatKeepTheirRecordedDefaultsGiveNoInitialiser)
+{
+    ConversionContextManager Manager;
+    const auto FormatWith = [&](const wchar_t* Text) {
+        return ContextHelpers::FormatDefaultValueFor(QRFY_FString(Text), Member(Settings).Get(), nullptr, nullptr,
+                                                     &Manager)
+            .GetData();
+    };
+    const std::shared_ptr<IQCW_FProperty> Count = Settings.Get()->FindPropertyByName(L"Count");
+    const std::shared_ptr<IQCW_FProperty> Label = Settings.Get()->FindPropertyByName(L"Label");
+    Manager.SetPropertyDefaultValue(Count, QRFY_FString(L"5"));
+    Manager.SetPropertyDefaultValue(Label, QRFY_FString(L"\"x\""));
+
+    // Values are compared as the text gives them, before formatting.
+    EXPECT_EQ(FormatWith(L"(Count=5,Label=\"x\")"), L"");
+    EXPECT_EQ(FormatWith(L"(Label=\"x\",Count=5)"), L"");
+    EXPECT_EQ(FormatWith(L"(Count=6,Label=\"x\")"), L"{ 6, \"x\" }");
+    // A member the text leaves out keeps its default when that is the recorded one.
+    EXPECT_EQ(FormatWith(L"(Count=5)"), L"{ 5, TEXT(\"\") }");
+    Manager.SetPropertyDefaultValue(Label, QRFY_FString(L"TEXT(\"\")"));
+    EXPECT_EQ(FormatWith(L"(Count=5)"), L"");
+    // A parenthesised member value always counts as changed.
+    StandIn::StructRef Holder = Build.NativeStruct(L"Holder");
+    Holder.Property(EPropertyKind::Struct, L"Inner").Of(Pair);
+    Manager.SetPropertyDefaultValue(Holder.Get()->FindPropertyByName(L"Inner"), QRFY_FString(L"(A=1,B=2)"));
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"(Inner=(A=1,B=2))"), Member(Holder).Get(), nullptr,
+                                                    nullptr, &Manager)
+                  .GetData(),
+              L"{ { 1, 2 } }");
 }
