@@ -48,12 +48,6 @@ QRFY_FString FirstEnumeratorOf(const IQCW_FByteProperty& Byte, const ConversionC
 }
 } // namespace
 
-QRFY_FString DefaultValueFormatting::EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorIndex)
-{
-    return ContextHelpers::GetCppIdentifier(QRFY_FString(Enum.GetAuthoredNameStringByIndex(EnumeratorIndex)), false,
-                                            1, nullptr);
-}
-
 QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Property,
                                                    const ConversionContextManager* Manager)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the default-value formatting files share inside the module: the struct branch of
-// ContextHelpers::FormatDefaultValueFor and the two context-manager lookups it depends on.
+// What the default-value files share inside the module: the struct branch of ContextHelpers::FormatDefaultValueFor,
+// the context-manager lookups of converted names and recorded defaults, and the names of user enumerators.
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
