@@ -302,3 +302,11 @@ TEST_F(ReadinessTest, ClassNodesAreCheckedThroughTheirBlueprint)
     EXPECT_EQ(Message(), L"Asset, BPI_Engine_C is in the engine's Content directory. Replace usages with asset's "
                          L"native parent or with an asset in this project before continuing.");
 }
+
+TEST_F(ReadinessTest, ANodeWithoutAnAssetIsAnErrorNotACrash)
+{
+    Node().Object.reset();
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"The asset of this node could not be loaded.");
+    EXPECT_TRUE(Scene.ClassPathValidations.empty());
+}

@@ -59,6 +59,12 @@ NodeErrorStatus DependencyNode::UpdateReadyState()
     const std::wstring TypeString = Settings.TypePrefix + Settings.TypeName;
     const auto ObjectName = [this] { return Object->GetName(); };
 
+    // A stale asset that could not be reloaded (or the root of an empty tree) has nothing to check.
+    if (!Object)
+    {
+        return SetError(L"The asset of this node could not be loaded.");
+    }
+
     if (DependencyType != EDependencyType::UserDefinedEnum && ContextManager != nullptr)
     {
         const std::wstring HeaderPath = Settings.GetFullFilePath(false);
