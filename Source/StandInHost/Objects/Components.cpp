@@ -26,17 +26,13 @@ std::shared_ptr<Quorify::IQCW_UObject> ClassDefaultObjectRecord::MakeWrapper(
 
 std::shared_ptr<EngineObject> ClassDefaultObjectOf(const std::shared_ptr<ClassRecord>& Class)
 {
-    if (!Class)
+    std::shared_ptr<EngineObject> DefaultObject = Class ? Class->DefaultObject() : nullptr;
+    // The class record cannot hand out a handle to itself; the link back is made here, from a handle.
+    if (auto Typed = std::dynamic_pointer_cast<ClassDefaultObjectRecord>(DefaultObject))
     {
-        return nullptr;
+        Typed->Class = Class;
     }
-    if (!Class->ClassDefaultObjectRecord)
-    {
-        auto Made = MakeRecord<ClassDefaultObjectRecord>(L"Default__" + Class->Name, Class->Outer);
-        Made->Class = Class;
-        Class->ClassDefaultObjectRecord = Made;
-    }
-    return Class->ClassDefaultObjectRecord;
+    return DefaultObject;
 }
 
 std::shared_ptr<Quorify::IQCW_UClass> ClassDefaultObject::GetClass() const

@@ -38,7 +38,8 @@ struct ClassDefaultObjectRecord : EngineObject
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
-// The default object of the class, made on first request; empty for an empty class.
+// The class's default object (ClassRecord::DefaultObject) with its link back to the class; empty for an empty class
+// or a class without one.
 std::shared_ptr<EngineObject> ClassDefaultObjectOf(const std::shared_ptr<ClassRecord>& Class);
 
 // What every component object models: its class, the editor-only flag and the component flag.

@@ -1,5 +1,6 @@
 #include "StandInHost/Objects/Types.h"
 
+#include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Properties.h"
 
@@ -47,6 +48,19 @@ uint32_t ClassRecord::EffectiveClassFlags() const
         }
     }
     return Flags;
+}
+
+std::shared_ptr<EngineObject> ClassRecord::DefaultObject() const
+{
+    if (bNoDefaultObject)
+    {
+        return nullptr;
+    }
+    if (!DefaultObjectRecord)
+    {
+        DefaultObjectRecord = MakeRecord<ClassDefaultObjectRecord>(L"Default__" + Name, Outer);
+    }
+    return DefaultObjectRecord;
 }
 
 bool ClassRecord::IsChildOf(const EngineObject& Other) const

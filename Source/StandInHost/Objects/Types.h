@@ -26,6 +26,8 @@ struct StructRecord : EngineObject
     std::wstring PrefixCPP;
     // Own members in declaration order.
     std::vector<std::shared_ptr<PropertyRecord>> Properties;
+    // The type gets a default value in generated code only when the settings list it.
+    bool bRequiresListedDefault = false;
 
     // The prefix the host reports.
     const wchar_t* EffectivePrefix() const;
@@ -49,6 +51,10 @@ struct ClassRecord : StructRecord
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
     // The Blueprint that generates the class, if any.
     std::weak_ptr<EngineObject> GeneratedBy;
+    // An object reference of this class can be left without initialiser in generated code.
+    bool bPropertyDefaultSupported = true;
+    // The editor has no default object for the class (as while the class is being compiled).
+    bool bNoDefaultObject = false;
     // The interfaces the class implements, in order.
     std::vector<std::weak_ptr<ClassRecord>> Interfaces;
     // The components the class's default object creates itself, in order (Objects/Components.h).
@@ -56,8 +62,10 @@ struct ClassRecord : StructRecord
     // What the default object holds in object properties, by property name; without an entry, what the super
     // class's default object holds.
     std::map<std::wstring, std::weak_ptr<EngineObject>> DefaultObjectValues;
-    // The class default object, made on first request (Objects/Components.h).
-    mutable std::shared_ptr<EngineObject> ClassDefaultObjectRecord;
+
+    // The class default object "Default__<Name>" (a ClassDefaultObjectRecord, Objects/Components.h), made on
+    // first request; empty with bNoDefaultObject.
+    std::shared_ptr<EngineObject> DefaultObject() const;
 
     // Own flags, the native flag, and the flags the engine passes on from super classes (0x200000, "default to
     // instanced", which component classes carry).
@@ -72,6 +80,9 @@ struct ClassRecord : StructRecord
 
 protected:
     const wchar_t* DefaultPrefix() const override { return L"U"; }
+
+private:
+    mutable std::shared_ptr<EngineObject> DefaultObjectRecord;
 };
 
 struct FunctionRecord : StructRecord
@@ -108,6 +119,10 @@ public:
     {
         return WrapAs<Quorify::IQCW_UStruct>(this->template RecordAs<StructRecord>().Super);
     }
+    bool RequiresListedDefault() const override
+    {
+        return this->template RecordAs<StructRecord>().bRequiresListedDefault;
+    }
 };
 
 // Class flags, the class chain and the class's functions.
@@ -132,6 +147,10 @@ public:
         return OtherRecord != nullptr && ClassData().IsChildOf(*OtherRecord);
     }
     bool IsInterface() const override { return (ClassData().EffectiveClassFlags() & 0x4000u) != 0; }
+    std::shared_ptr<Quorify::IQCW_UObject> GetDefaultObject() const override
+    {
+        return WrapClassDefaultObject(this->GetRecord());
+    }
     bool IsChildOfInterface() const override { return ClassData().DerivesFromInterfaceRoot(); }
     // Component classes get the construction-script specifiers.
     bool TestForPropertySpecifiers() const override { return ClassData().DerivesFromComponentRoot(); }
