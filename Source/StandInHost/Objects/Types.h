@@ -164,6 +164,11 @@ public:
     {
         return Wrap(ClassData().GeneratedBy.lock());
     }
+    // No class is being recompiled here: every class is its own authoritative class.
+    std::shared_ptr<Quorify::IQCW_UClass> GetAuthoritativeClass() const override
+    {
+        return WrapAs<Quorify::IQCW_UClass>(this->GetRecord());
+    }
     std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> GetInterfaces() const override;
     std::shared_ptr<Quorify::IQCW_UObject> GetClassDefaultObject(bool bCreateIfNeeded) const override;
     void GetDefaultObjectSubobjects(

@@ -1,15 +1,213 @@
 #include "Contexts/BlueprintConversionContext.h"
 
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "Parsing/CPPParser.h"
 
 namespace Quorify
 {
+namespace
+{
+// Access of a constructor behind "private:".
+constexpr int32_t PrivateAccess = 2;
+// No access label before the constructor, or no constructor found.
+constexpr int32_t UnknownAccess = 3;
+
+// The Blueprint's generated class as the host has it now, or empty.
+std::shared_ptr<IQCW_UBlueprintGeneratedClass> AuthoritativeGeneratedClass(const IQCW_UBlueprint& Blueprint)
+{
+    const std::shared_ptr<IQCW_UClass> Generated = Blueprint.GetGeneratedClass();
+    if (!Generated)
+    {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Generated->GetAuthoritativeClass());
+}
+
+// The header text at Path; empty when it cannot be read.
+std::wstring LoadHeader(const std::wstring& Path)
+{
+    std::wstring Contents;
+    if (!GSharedHostEngine->LoadFileToString(Contents, Path))
+    {
+        Contents.clear();
+    }
+    return Contents;
+}
+} // namespace
+
 BlueprintConversionContext::BlueprintConversionContext() = default;
 BlueprintConversionContext::~BlueprintConversionContext() = default;
 
-// PLACEHOLDER: the Blueprint fill comes with the Blueprint context's own work.
-void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint&)
+void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlueprint)
 {
-    ReportAndThrow<BlueprintConversionContextException>(L"not implemented");
+    const std::shared_ptr<IQCW_UBlueprintGeneratedClass> GeneratedClass = AuthoritativeGeneratedClass(InBlueprint);
+    if (!GeneratedClass)
+    {
+        ReportAndThrow<BlueprintConversionContextException>(L"Could not retrieve generated class from BP, %s",
+                                                            InBlueprint.GetName().c_str());
+    }
+
+    TypeName = Manager->GetQuorifiedTypeName(GeneratedClass->AsSharedConst());
+    if (TypeName.IsEmpty())
+    {
+        ReportAndThrow<BlueprintConversionContextException>(
+            L"Received empty Quorified type name for BP generated class, %s", GeneratedClass->GetName().c_str());
+    }
+
+    // The class's tooltip as the Blueprint's package keeps it.
+    if (const std::shared_ptr<IQCW_UPackage> Package = InBlueprint.GetPackage())
+    {
+        if (const std::shared_ptr<IQCW_UMetaData> Store = Package->GetMetaData())
+        {
+            ToolTip = QRFY_FString(Store->GetValue(GeneratedClass->AsSharedConst(), L"ToolTip"));
+        }
+    }
+
+    FillParent(*GeneratedClass);
+    FillImplementedInterfaces(*GeneratedClass);
+    FillSpecifiers(InBlueprint, *GeneratedClass);
+
+    QRFY_TArray<QRFY_FString> PropertyIgnoreList;
+    FillComponents(*GeneratedClass, PropertyIgnoreList);
+    FillVariables(InBlueprint, GeneratedClass, PropertyIgnoreList);
+    FillFunctions(InBlueprint, *GeneratedClass);
+
+    Blueprint = std::const_pointer_cast<IQCW_UBlueprint>(InBlueprint.AsShared());
+}
+
+void BlueprintConversionContext::FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass)
+{
+    const std::shared_ptr<IQCW_UClass> Parent = GeneratedClass.GetSuperClass();
+    ParentTypeName = Manager->GetQuorifiedTypeName(Parent);
+    if (ParentTypeName.IsEmpty())
+    {
+        ReportAndThrow<BlueprintConversionContextException>(
+            L"Received empty type name for parent of BP generated class, %s", GeneratedClass.GetName().c_str());
+    }
+    ParentDependency.FillFrom(Parent, 0);
+
+    // Only a native parent has a header to read.
+    if (Parent->IsNative())
+    {
+        CheckParentConstructor(*Parent);
+    }
+}
+
+void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Parent)
+{
+    const std::wstring ParentHeaderContents = LoadHeader(ParentDependency.HeaderPath);
+    if (!ParentHeaderContents.empty())
+    {
+        CPPParser ParentHeaderParser(QRFY_FString(ParentHeaderContents), ParentTypeName, ParentDependency.ModuleName);
+        ParentConstructorInfo = ParentHeaderParser.FindConstructor();
+
+        // A constructor without an access label before it takes the access of the nearest native ancestor whose
+        // header gives one; its kind stays the parent's.
+        if (ParentConstructorInfo.Access == UnknownAccess && ParentConstructorInfo.Kind != 0)
+        {
+            for (std::shared_ptr<IQCW_UClass> AncestorClass = Parent.GetSuperClass();
+                 AncestorClass && AncestorClass->IsNative() && ParentConstructorInfo.Access == UnknownAccess;
+                 AncestorClass = AncestorClass->GetSuperClass())
+            {
+                TypeDependencyInfo AncestorDepInfo;
+                AncestorDepInfo.FillFrom(AncestorClass, 0);
+                const std::wstring AncestorHeaderContents = LoadHeader(AncestorDepInfo.HeaderPath);
+                if (AncestorHeaderContents.empty())
+                {
+                    continue;
+                }
+                const QRFY_FString AncestorTypeName = Manager->GetQuorifiedTypeName(AncestorClass);
+                CPPParser AncestorParser(QRFY_FString(AncestorHeaderContents), AncestorTypeName,
+                                         AncestorDepInfo.ModuleName);
+                const ConstructorInfo AncestorCtorInfo = AncestorParser.FindConstructor();
+                if (AncestorCtorInfo.Access != UnknownAccess)
+                {
+                    ParentConstructorInfo.Access = AncestorCtorInfo.Access;
+                }
+            }
+        }
+
+        if (ParentConstructorInfo.Access == PrivateAccess)
+        {
+            ConversionError =
+                QRFY_FString::Printf(L"Parent class '%s' has a private constructor. Child classes cannot call the "
+                                     L"parent constructor, which will result in compilation errors. Make the "
+                                     L"constructor public or protected in: %s",
+                                     *ParentTypeName, ParentDependency.HeaderPath.c_str())
+                    .GetData();
+        }
+    }
+
+    if (ParentHeaderContents.empty())
+    {
+        ReportAndThrow<BlueprintConversionContextException>(L"Unable to load contents from: %s",
+                                                            ParentDependency.HeaderPath.c_str());
+    }
+}
+
+void BlueprintConversionContext::FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass)
+{
+    for (const std::shared_ptr<IQCW_FImplementedInterface>& Entry : GeneratedClass.GetInterfaces())
+    {
+        const std::shared_ptr<IQCW_UClass> InterfaceClass = Entry->GetInterfaceClass();
+        // 'UMyInterface' is implemented as 'IMyInterface'.
+        QRFY_FString InterfaceStr = Manager->GetQuorifiedTypeName(InterfaceClass);
+        InterfaceStr.RightChopInline(1);
+        InterfaceStr.InsertAt(0, L"I");
+
+        ImplementedInterfaceConversionContext& Implemented = ImplementedInterfaces.AddDefaulted_GetRef();
+        Implemented.Name = InterfaceStr;
+        Implemented.Dependency.FillFrom(InterfaceClass, 0);
+    }
+}
+
+void BlueprintConversionContext::FillSpecifiers(const IQCW_UBlueprint& InBlueprint,
+                                                const IQCW_UBlueprintGeneratedClass& GeneratedClass)
+{
+    MetaSpecifiers = ContextHelpers::GetMetaDataSpecifiers(GeneratedClass.AsSharedConst());
+    ClassSpecifiers.Add(QRFY_FString(L"BlueprintType"));
+    ClassSpecifiers.Add(QRFY_FString(L"Blueprintable"));
+    AddClassSpecifiers(InBlueprint.AsShared(), ClassSpecifiers);
+
+    QRFY_TArray<QRFY_FString> MovedKeys;
+    MovedKeys.Add(QRFY_FString(L"Category"));
+    MovedKeys.Add(QRFY_FString(L"DisplayName"));
+    ContextHelpers::MoveMetadataSpecifiers(MovedKeys, MetaSpecifiers, ClassSpecifiers);
+}
+
+void BlueprintConversionContext::AddClassSpecifiers(std::shared_ptr<const IQCW_UBlueprint> InBlueprint,
+                                                    QRFY_TArray<QRFY_FString>& Specifiers)
+{
+    if (InBlueprint->GetGenerateConstClass())
+    {
+        Specifiers.Add(QRFY_FString(L"Const"));
+    }
+    if (InBlueprint->GetGenerateAbstractClass())
+    {
+        Specifiers.Add(QRFY_FString(L"Abstract"));
+    }
+
+    QRFY_TArray<QRFY_FString> HideCategories;
+    InBlueprint->GetHideCategories(HideCategories);
+    if (HideCategories.Num() == 0)
+    {
+        return;
+    }
+    // Category names are asset text: escaped, so that a quote cannot end the literal early.
+    QRFY_FString HideCategoriesString(L"HideCategories=(");
+    for (int32_t Index = 0; Index < HideCategories.Num(); ++Index)
+    {
+        const QRFY_FString Escaped = ContextHelpers::ReplaceCharsWithEscapes(HideCategories[Index]);
+        HideCategoriesString.Appendf(Index == 0 ? L"\"%s\"" : L", \"%s\"", *Escaped);
+    }
+    HideCategoriesString.Append(L")");
+    Specifiers.Add(HideCategoriesString);
 }
 } // namespace Quorify

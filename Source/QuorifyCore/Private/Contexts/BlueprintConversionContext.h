@@ -26,8 +26,14 @@ struct BlueprintConversionContext : BaseConversionContext
     BlueprintConversionContext& operator=(const BlueprintConversionContext&) = delete;
     ~BlueprintConversionContext() override;
 
-    // Fills the context from the Blueprint; Manager must be set.
+    // Fills the context from the Blueprint; Manager must be set. Throws BlueprintConversionContextException (or
+    // lets the exceptions of what it calls pass); the context is then partly filled.
     void FillFromBlueprint(const IQCW_UBlueprint& InBlueprint);
+
+    // Appends the class specifiers the Blueprint's own settings ask for: "Const", "Abstract" and the hidden
+    // categories.
+    static void AddClassSpecifiers(std::shared_ptr<const IQCW_UBlueprint> InBlueprint,
+                                   QRFY_TArray<QRFY_FString>& Specifiers);
 
     // C++ type name of the generated class, as the context manager assigns it.
     QRFY_FString TypeName;
@@ -54,5 +60,24 @@ struct BlueprintConversionContext : BaseConversionContext
     ConstructorInfo ParentConstructorInfo;
     // Why the Blueprint cannot be converted; empty when it can.
     std::wstring ConversionError;
+
+private:
+    // The phases of the fill, in their order; each writes the fields it names.
+    // ParentTypeName, ParentDependency, ParentConstructorInfo, ConversionError.
+    void FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
+    void CheckParentConstructor(const IQCW_UClass& Parent);
+    void FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
+    // ClassSpecifiers and MetaSpecifiers.
+    void FillSpecifiers(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);
+    // Components (BlueprintConversionContext_Components.cpp): the construction script's components and the
+    // default root; the variable names of nodes that become no component go to PropertyIgnoreList.
+    void FillComponents(const IQCW_UBlueprintGeneratedClass& GeneratedClass,
+                        QRFY_TArray<QRFY_FString>& PropertyIgnoreList);
+    // Variables (BlueprintConversionContext_Variables.cpp).
+    void FillVariables(const IQCW_UBlueprint& InBlueprint,
+                       const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
+                       const QRFY_TArray<QRFY_FString>& PropertyIgnoreList);
+    // Functions, events and delegate bindings (BlueprintConversionContext_Functions.cpp).
+    void FillFunctions(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);
 };
 } // namespace Quorify

@@ -23,6 +23,13 @@ struct FunctionConversionContext : BaseConversionContext
     FunctionConversionContext& operator=(FunctionConversionContext&& Other) noexcept;
     ~FunctionConversionContext() override;
 
+    // Fills the context from the function; Manager must be set. KeepParameterPassing keeps every parameter passed
+    // as the host passes it.
+    void FillFromFunction(std::shared_ptr<IQCW_UFunction> InFunction, bool KeepParameterPassing);
+    // Renames the first parameter called OldName, the return value when it is called so, and the first entry of
+    // ConstRefParameterNames that equals it.
+    void RenameParameter(QRFY_FString OldName, const QRFY_FString& NewName);
+
     // The function's C++ name.
     QRFY_FString TypeName;
     // One context per parameter that is not the return value, in the host's property order.

@@ -1,16 +1,46 @@
 #include "Contexts/InterfaceConversionContext.h"
 
-#include "Foundation/ReportAndThrow.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Contexts/FunctionClashRenames.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
 
 namespace Quorify
 {
+namespace
+{
+// Function flag of a function written in native code.
+constexpr EFunctionFlags NativeFunctionFlag = static_cast<EFunctionFlags>(0x400);
+// Kind of the functions of an interface context.
+constexpr int32_t InterfaceFunctionKind = 1;
+} // namespace
+
 InterfaceConversionContext::InterfaceConversionContext() = default;
 InterfaceConversionContext::~InterfaceConversionContext() = default;
 
-// PLACEHOLDER: the interface fill comes with the interface context's own work. The interface fill raises nothing
-// of its own; this stand-in uses the exception of the Blueprint contexts.
-void InterfaceConversionContext::FillFromInterface(const IQCW_UClass&)
+void InterfaceConversionContext::FillFromInterface(const IQCW_UClass& Interface)
 {
-    ReportAndThrow<BlueprintConversionContextException>(L"not implemented");
+    const std::shared_ptr<const IQCW_UClass> Self = Interface.AsShared();
+    TypeName = Manager->GetQuorifiedTypeName(Self).GetData();
+    ToolTip = Interface.GetMetaData(L"Tooltip");
+
+    QRFY_TArray<QRFY_FString> FunctionNames;
+    Interface.GetFunctionNames(FunctionNames);
+    for (const QRFY_FString& FuncName : FunctionNames)
+    {
+        const std::shared_ptr<IQCW_UFunction> Function = Interface.FindFunctionByName(FuncName, 0);
+        if (!Function || Function->HasAnyFunctionFlags(NativeFunctionFlag))
+        {
+            continue;
+        }
+
+        FunctionConversionContext& F = Functions.AddDefaulted_GetRef();
+        F.Manager = Manager;
+        F.FillFromFunction(Function, false);
+        F.Kind = InterfaceFunctionKind;
+        RenameFunctionOnClash(F, *Manager, Interface, Interface.GetSuperClass(), TypeName);
+    }
+
+    Class = std::const_pointer_cast<IQCW_UClass>(Self);
 }
 } // namespace Quorify

@@ -1,0 +1,221 @@
+// The component phases of the Blueprint fill: what the native side provides as the root component, the walk over
+// the construction script's nodes, and the default root scene component.
+#include "Contexts/BlueprintConversionContext.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+
+#include <algorithm>
+
+namespace Quorify
+{
+namespace
+{
+// Class flag of the classes whose objects are instanced per owner (every component class carries it).
+constexpr uint32_t DefaultToInstancedClassFlag = 0x200000;
+const wchar_t* const RootComponentName = L"RootComponent";
+
+// What the native side says about the root component.
+struct FNativeRoot
+{
+    // The name of the first default subobject that can serve as the native root; empty when none can.
+    std::wstring NativeRootComponentFallback;
+    // The name of the object the native "RootComponent" property holds, or "RootComponent".
+    std::wstring RootComponentPropertyName = RootComponentName;
+    // The class has a "RootComponent" property whose value in the class default object is empty.
+    bool RootComponentIsEmpty = false;
+};
+
+bool IsNativeRootCandidate(const std::shared_ptr<IQCW_UObject>& Subobject)
+{
+    if (!Subobject)
+    {
+        return false;
+    }
+    const std::shared_ptr<IQCW_UClass> Class = Subobject->GetClass();
+    if (!Class || !Class->HasAnyClassFlags(DefaultToInstancedClassFlag) || Subobject->IsEditorOnly())
+    {
+        return false;
+    }
+    const auto Scene = std::dynamic_pointer_cast<IQCW_USceneComponent>(Subobject);
+    return Scene && !Scene->GetAttachParent() && !Scene->QueryComponentFlag();
+}
+
+FNativeRoot FindNativeRoot(const IQCW_UBlueprintGeneratedClass& GeneratedClass)
+{
+    FNativeRoot Root;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Subobjects;
+    GeneratedClass.GetDefaultObjectSubobjects(Subobjects);
+    for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
+    {
+        if (IsNativeRootCandidate(Subobject))
+        {
+            Root.NativeRootComponentFallback = Subobject->GetName();
+            break;
+        }
+    }
+
+    const std::shared_ptr<IQCW_FObjectProperty> RootComponentProperty =
+        GSharedHostEngine->FindObjectProperty(GeneratedClass.AsShared(), RootComponentName);
+    if (RootComponentProperty)
+    {
+        const std::shared_ptr<IQCW_UObject> RootComponent =
+            RootComponentProperty->GetObjectValue(GeneratedClass.GetClassDefaultObject(false), 0);
+        if (RootComponent)
+        {
+            Root.RootComponentPropertyName = RootComponent->GetName();
+        }
+        Root.RootComponentIsEmpty = !RootComponent;
+    }
+    return Root;
+}
+
+// What the walk over the construction script's nodes keeps, and its tests.
+struct FComponentWalk
+{
+    QRFY_TArray<QRFY_FString>& PropertyIgnoreList;
+    std::shared_ptr<IQCW_USimpleConstructionScript> SCS;
+    bool RootComponentIsEmpty = false;
+    std::wstring RootComponentPropertyName;
+    // The script's default scene root node, or empty: then no template or name matches it.
+    std::shared_ptr<IQCW_USCS_Node> DefaultSceneRootNode;
+
+    bool IsDefaultSceneRootTemplate(const std::shared_ptr<IQCW_UObject>& Template) const
+    {
+        return IsA<IQCW_USceneComponent>(Template.get()) && DefaultSceneRootNode &&
+               Template->Equals(std::shared_ptr<const IQCW_UObject>(DefaultSceneRootNode->GetComponentTemplate()));
+    }
+
+    bool IsRootNode(const IQCW_USCS_Node& Node) const
+    {
+        const std::shared_ptr<const IQCW_USCS_Node> Self = Node.AsShared();
+        const std::vector<std::shared_ptr<IQCW_USCS_Node>> Roots = SCS->GetRootNodes();
+        return std::any_of(Roots.begin(), Roots.end(),
+                           [&](const std::shared_ptr<IQCW_USCS_Node>& Root) { return Root == Self; });
+    }
+
+    bool IsNameOfDefaultSceneRoot(const std::wstring& Name) const
+    {
+        return DefaultSceneRootNode && Name == DefaultSceneRootNode->GetVariableName();
+    }
+
+    void FillParent(ComponentConversionContext& CCC, IQCW_USCS_Node& Node,
+                    const std::shared_ptr<IQCW_USCS_Node>& ParentNode) const
+    {
+        const std::wstring ParentName =
+            ParentNode ? ParentNode->GetVariableName() : Node.GetParentComponentOrVariableName();
+        if (ParentName == RootComponentPropertyName || IsNameOfDefaultSceneRoot(ParentName))
+        {
+            CCC.ParentExpression = L"GetRootComponent()";
+        }
+        else if (Node.IsParentComponentNative())
+        {
+            // The name is asset text inside a string literal: escaped.
+            CCC.ParentExpression =
+                QRFY_FString::Printf(L"Cast<USceneComponent>(GetDefaultSubobjectByName(\"%s\"))",
+                                     *ContextHelpers::ReplaceCharsWithEscapes(ParentName))
+                    .GetData();
+        }
+        else
+        {
+            CCC.ParentExpression = ContextHelpers::GetCppIdentifier(QRFY_FString(ParentName), false, 1, nullptr);
+        }
+        CCC.AttachSocketName = Node.GetAttachToName();
+    }
+};
+} // namespace
+
+void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedClass& GeneratedClass,
+                                                QRFY_TArray<QRFY_FString>& PropertyIgnoreList)
+{
+    const FNativeRoot NativeRoot = FindNativeRoot(GeneratedClass);
+
+    const std::shared_ptr<IQCW_USimpleConstructionScript> SCS = GeneratedClass.GetSimpleConstructionScript();
+    if (!SCS)
+    {
+        return;
+    }
+    const FComponentWalk Walk{PropertyIgnoreList, SCS, NativeRoot.RootComponentIsEmpty,
+                              NativeRoot.RootComponentPropertyName, SCS->GetDefaultSceneRootNode()};
+
+    // Every node that the native class has to create itself becomes a component, parents before children; the
+    // variables of the others go to the ignore list. A node that becomes no component still has its children
+    // walked.
+    const auto traverseChildNodes = [&Walk](const auto& Self, IQCW_USCS_Node& Node,
+                                            BlueprintConversionContext& Context,
+                                            std::shared_ptr<IQCW_USCS_Node> ParentNode) -> void {
+        const std::shared_ptr<IQCW_UObject> Template = Node.GetComponentTemplate();
+        const bool IsDefaultSceneRoot = Walk.IsDefaultSceneRootTemplate(Template);
+        const bool IsParentlessRoot = !Node.IsParentComponentNative() &&
+                                      !IsA<IQCW_UActorComponent>(Template.get()) && Walk.IsRootNode(Node) &&
+                                      Node.GetParentComponentOrVariableName() == GNoneName;
+
+        if (IsDefaultSceneRoot || (IsParentlessRoot && !Walk.RootComponentIsEmpty))
+        {
+            // The native side provides it.
+            Walk.PropertyIgnoreList.Add(QRFY_FString(Node.GetVariableName()));
+        }
+        else
+        {
+            ComponentConversionContext& CCC = Context.Components.AddDefaulted_GetRef();
+            CCC.VariableName =
+                ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 1, nullptr);
+            CCC.OriginalName = QRFY_FString(Node.GetVariableName());
+            CCC.ClassName = Context.Manager->GetQuorifiedTypeName(Node.GetComponentClass()).GetData();
+            const auto SceneComponent = std::dynamic_pointer_cast<IQCW_USceneComponent>(Template);
+            CCC.IsSceneComponent = SceneComponent != nullptr;
+            // A parentless root keeps "None" as its parent: it is the root component.
+            if (!IsParentlessRoot)
+            {
+                Walk.FillParent(CCC, Node, ParentNode);
+                if (SceneComponent)
+                {
+                    CCC.RelativeTransform = SceneComponent->GetRelativeTransform();
+                }
+            }
+        }
+
+        const std::shared_ptr<IQCW_USCS_Node> NodeHandle = Node.AsShared();
+        for (const std::shared_ptr<IQCW_USCS_Node>& ChildNode : Node.GetChildNodes())
+        {
+            Self(Self, *ChildNode, Context, NodeHandle);
+        }
+    };
+
+    for (const std::shared_ptr<IQCW_USCS_Node>& RootNode : SCS->GetRootNodes())
+    {
+        if (RootNode)
+        {
+            traverseChildNodes(traverseChildNodes, *RootNode, *this, nullptr);
+        }
+    }
+
+    const bool bHasRoot = Components.ContainsByPredicate(
+        [](const ComponentConversionContext& Component) { return Component.ParentExpression == GNoneName; });
+    if (bHasRoot || !NativeRoot.NativeRootComponentFallback.empty())
+    {
+        return;
+    }
+    // Nothing is the root: the generated class makes a scene component its root.
+    ComponentConversionContext DefaultRoot;
+    DefaultRoot.VariableName = QRFY_FString(GRootSceneComponentName);
+    DefaultRoot.OriginalName = QRFY_FString(GRootSceneComponentName);
+    DefaultRoot.ClassName = L"USceneComponent";
+    DefaultRoot.IsSceneComponent = true;
+    Components.Insert(DefaultRoot, 0);
+
+    FieldConversionContext DefaultRootField;
+    DefaultRootField.Manager = Manager;
+    DefaultRootField.QuorifiedName = QRFY_FString(GRootSceneComponentName);
+    DefaultRootField.CppType = QRFY_FString(L"TObjectPtr<USceneComponent>");
+    DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"VisibleAnywhere"));
+    DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"BlueprintReadOnly"));
+    DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"Category=\"Default\""));
+    Variables.Insert(DefaultRootField, 0);
+}
+} // namespace Quorify

@@ -1,0 +1,334 @@
+// The function phases of the Blueprint fill: which graph nodes stand for functions of the generated class, the
+// function contexts with their final names, component-bound events and the delegates that add-delegate nodes bind.
+#include "Contexts/BlueprintConversionContext.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Contexts/FunctionClashRenames.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Graph.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <memory>
+
+namespace Quorify
+{
+namespace
+{
+using FGraphList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>;
+
+// Kinds of the node records.
+constexpr int32_t InterfaceImplementationKind = 2;
+constexpr int32_t ComponentBoundEventKind = 3;
+
+// Function flags: functions left out of the generated class, and the two flags of an event.
+constexpr EFunctionFlags SkippedFunctionFlags = static_cast<EFunctionFlags>(0x8000 | 0x100000 | 0x400);
+constexpr EFunctionFlags EventFunctionFlags = static_cast<EFunctionFlags>(0x800 | 0x8000000);
+
+// Each graph of the list followed by the sub-graphs the host lists for it.
+FGraphList WithSubGraphs(const FGraphList& Graphs)
+{
+    FGraphList Out;
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        Out.Add(Graph);
+        Graph->GetSubGraphs(Out);
+    }
+    return Out;
+}
+
+FGraphList EventGraphsOf(const IQCW_UBlueprint& Blueprint)
+{
+    FGraphList Graphs;
+    Blueprint.GetEventGraphs(Graphs);
+    return WithSubGraphs(Graphs);
+}
+
+// The function an entry node declares, or empty.
+std::shared_ptr<IQCW_UFunction> EntryFunction(const IQCW_UK2Node_FunctionEntry& Entry)
+{
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Entry.GetFunctionReference();
+    return Reference ? Reference->ResolveFunction() : nullptr;
+}
+
+// A node comment as metadata: line breaks go, the rest is escaped for the string literal.
+QRFY_FString ToolTipOfComment(const std::wstring& Comment)
+{
+    QRFY_FString OneLine(Comment);
+    OneLine.ReplaceInline(L"\r", L"", ESearchCase::CaseSensitive);
+    OneLine.ReplaceInline(L"\n", L"", ESearchCase::CaseSensitive);
+    return QRFY_FString::Printf(L"Tooltip=\"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(OneLine));
+}
+
+// The graph nodes that stand for functions of the generated class, in the order of the phases: events and
+// component-bound events, function entries, then the implementations of each interface.
+class FNodeCollector
+{
+public:
+    FNodeCollector(const IQCW_UBlueprint& InBlueprint, BlueprintConversionContext& InContext)
+        : Blueprint(InBlueprint), Context(InContext)
+    {
+    }
+
+    void AddEvents(const FGraphList& AllEventGraphs)
+    {
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : AllEventGraphs)
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>> EventNodes;
+            Graph->GetEventNodes(EventNodes);
+            for (const std::shared_ptr<IQCW_UK2Node_Event>& Node : EventNodes)
+            {
+                FNodeToQuorify& Record = NodesToQuorify.Add_GetRef(FNodeToQuorify(Node->GetFunctionName()));
+                Record.Comment = Node->GetNodeComment();
+            }
+
+            QRFY_TArray<std::shared_ptr<IQCW_UK2Node_ComponentBoundEvent>> BoundNodes;
+            Graph->GetComponentBoundEventNodes(BoundNodes);
+            for (const std::shared_ptr<IQCW_UK2Node_ComponentBoundEvent>& Node : BoundNodes)
+            {
+                AddComponentBoundEvent(*Node);
+            }
+        }
+    }
+
+    void AddFunctionEntries()
+    {
+        const std::vector<std::shared_ptr<IQCW_UEdGraph>> FunctionGraphs = Blueprint.GetFunctionGraphs();
+        FGraphList Graphs;
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : FunctionGraphs)
+        {
+            Graphs.Add(Graph);
+        }
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : WithSubGraphs(Graphs))
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;
+            Graph->GetFunctionEntryNodes(Entries);
+            for (const std::shared_ptr<IQCW_UK2Node_FunctionEntry>& Entry : Entries)
+            {
+                if (const std::shared_ptr<IQCW_UFunction> Function = EntryFunction(*Entry))
+                {
+                    NodesToQuorify.Add(FNodeToQuorify(Function->GetName()));
+                }
+            }
+        }
+    }
+
+    void AddInterfaceImplementations()
+    {
+        for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& Description : Blueprint.GetImplementedInterfaces())
+        {
+            // A description that has lost its interface implements nothing.
+            const std::shared_ptr<IQCW_UClass> InterfaceClass = Description->GetInterfaceClass();
+            if (InterfaceClass)
+            {
+                AddInterfaceImplementation(*Description, InterfaceClass);
+            }
+        }
+    }
+
+    QRFY_TArray<FNodeToQuorify> NodesToQuorify;
+
+private:
+    void AddComponentBoundEvent(const IQCW_UK2Node_ComponentBoundEvent& Node)
+    {
+        const std::wstring ComponentName = Node.GetComponentPropertyName();
+        ComponentConversionContext* CCC = Context.Components.FindByPredicate(
+            [&](const ComponentConversionContext& Component) { return Component.OriginalName == ComponentName; });
+        if (CCC == nullptr)
+        {
+            return;
+        }
+        DelegateBind& Bind = CCC->DelegateBinds.AddDefaulted_GetRef();
+        Bind.DelegateName = Node.GetDelegatePropertyName();
+        Bind.FunctionName = QRFY_FString::Printf(L"%s_%s", *CCC->VariableName, Bind.DelegateName.c_str()).GetData();
+        NodesToQuorify.Add(
+            FNodeToQuorify(Node.GetComponentNode()->GetFunctionName(), Bind.FunctionName, ComponentBoundEventKind));
+    }
+
+    void AddInterfaceImplementation(const IQCW_FBPInterfaceDescription& Description,
+                                    const std::shared_ptr<IQCW_UClass>& InterfaceClass)
+    {
+        // A native interface's events keep their names; the others are implemented as "<Name>_Implementation".
+        const bool bNativeInterface = InterfaceClass->IsNative();
+        const auto AddImplementation = [&](const std::wstring& Name) {
+            std::wstring CppName;
+            if (!bNativeInterface)
+            {
+                CppName = QRFY_FString::Printf(
+                              L"%s_Implementation",
+                              *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr))
+                              .GetData();
+            }
+            NodesToQuorify.Add(FNodeToQuorify(Name, CppName, InterfaceImplementationKind));
+        };
+
+        FGraphList DescriptionGraphs;
+        Description.GetGraphs(DescriptionGraphs);
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : WithSubGraphs(DescriptionGraphs))
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;
+            Graph->GetFunctionEntryNodes(Entries);
+            for (const std::shared_ptr<IQCW_UK2Node_FunctionEntry>& Entry : Entries)
+            {
+                const std::shared_ptr<IQCW_UFunction> SignatureFunction = EntryFunction(*Entry);
+                if (SignatureFunction && !SignatureFunction->HasAllFunctionFlags(EventFunctionFlags))
+                {
+                    AddImplementation(SignatureFunction->GetName());
+                }
+            }
+        }
+
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : EventGraphsOf(Blueprint))
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CustomEvent>> CustomEvents;
+            Graph->GetCustomEventNodes(CustomEvents);
+            for (const std::shared_ptr<IQCW_UK2Node_CustomEvent>& Node : CustomEvents)
+            {
+                const std::shared_ptr<IQCW_FMemberReference> Reference = Node->GetEventReference();
+                if (Reference && Reference->GetMemberParentClass() == InterfaceClass)
+                {
+                    AddImplementation(Node->GetCustomFunctionName());
+                }
+            }
+        }
+    }
+
+    const IQCW_UBlueprint& Blueprint;
+    BlueprintConversionContext& Context;
+};
+
+bool IsLeftOut(const IQCW_UFunction& Function)
+{
+    return Function.HasAnyFunctionFlags(SkippedFunctionFlags) ||
+           Function.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
+           Function.HasMetaData(L"BlueprintInternalUseOnly") || Function.HasAllFunctionFlags(EventFunctionFlags);
+}
+} // namespace
+
+void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprint,
+                                               const IQCW_UBlueprintGeneratedClass& GeneratedClass)
+{
+    const FGraphList AllEventGraphs = EventGraphsOf(InBlueprint);
+    FNodeCollector Collector(InBlueprint, *this);
+    Collector.AddEvents(AllEventGraphs);
+    Collector.AddFunctionEntries();
+    Collector.AddInterfaceImplementations();
+
+    // One function context per function of the class that some graph node stands for.
+    const std::shared_ptr<IQCW_UClass> SuperClass =
+        std::dynamic_pointer_cast<IQCW_UClass>(GeneratedClass.GetSuperStruct());
+    QRFY_TArray<QRFY_FString> FunctionNames;
+    GeneratedClass.GetFunctionNames(FunctionNames);
+    for (const QRFY_FString& FuncName : FunctionNames)
+    {
+        const FNodeToQuorify* Entry = Collector.NodesToQuorify.FindByPredicate(
+            [&](const FNodeToQuorify& Record) { return Record.Name == FuncName.GetData(); });
+        if (Entry == nullptr)
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UFunction> Function = GeneratedClass.FindFunctionByName(FuncName, 0);
+        if (!Function || IsLeftOut(*Function))
+        {
+            continue;
+        }
+
+        FunctionConversionContext& FC = Functions.AddDefaulted_GetRef();
+        FC.Manager = Manager;
+        FC.FillFromFunction(Function, Entry->Kind == ComponentBoundEventKind);
+        FC.Kind = Entry->Kind;
+        if (!Entry->CppName.empty())
+        {
+            FC.TypeName = QRFY_FString(Entry->CppName);
+        }
+        if (!Entry->Comment.empty())
+        {
+            FC.MetaSpecifiers.Add(ToolTipOfComment(Entry->Comment));
+        }
+
+        // A parameter named like a member variable would hide it.
+        for (int32_t Index = 0; Index < FC.Parameters.Num(); ++Index)
+        {
+            const QRFY_FString ParameterName = FC.Parameters[Index].QuorifiedName;
+            const bool bClashes = Variables.ContainsByPredicate(
+                [&](const FieldConversionContext& Variable) { return Variable.QuorifiedName == ParameterName; });
+            if (bClashes)
+            {
+                FC.RenameParameter(ParameterName, QRFY_FString::Printf(L"In%s", *ParameterName));
+            }
+        }
+
+        RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData());
+    }
+
+    // Delegates that add-delegate nodes bind to custom events.
+    for (const std::shared_ptr<IQCW_UEdGraph>& EventGraph : AllEventGraphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_AddDelegate>> AddDelegateNodes;
+        EventGraph->GetAddDelegateNodes(AddDelegateNodes);
+        for (const std::shared_ptr<IQCW_UK2Node_AddDelegate>& AddDelegate : AddDelegateNodes)
+        {
+            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = AddDelegate->GetDelegatePin();
+            if (!DelegatePin || DelegatePin->HasNoConnections())
+            {
+                continue;
+            }
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> LinkedTo;
+            DelegatePin->GetLinkedTo(LinkedTo);
+            const std::shared_ptr<IQCW_UEdGraphNode> LinkedNode = LinkedTo.Num() > 0 ? LinkedTo[0]->GetOwningNode() : nullptr;
+            const auto CustomEvent = std::dynamic_pointer_cast<IQCW_UK2Node_CustomEvent>(LinkedNode);
+            if (!CustomEvent)
+            {
+                continue;
+            }
+
+            const std::shared_ptr<IQCW_UFunction> DelegateSignature = AddDelegate->GetDelegateSignature();
+            if (!DelegateSignature)
+            {
+                ReportAndThrow<BlueprintConversionContextException>(
+                    L"AddDelegate node, %s in event graph, %s in BP, %s returned a null delegate signature",
+                    AddDelegate->GetName().c_str(), EventGraph->GetName().c_str(), GeneratedClass.GetName().c_str());
+            }
+            const std::shared_ptr<IQCW_FProperty> DelegateProperty = AddDelegate->GetDelegateProperty();
+            if (!DelegateProperty)
+            {
+                ReportAndThrow<BlueprintConversionContextException>(
+                    L"AddDelegate node, %s in event graph, %s in BP, %s returned a null delegate property",
+                    AddDelegate->GetName().c_str(), EventGraph->GetName().c_str(), GeneratedClass.GetName().c_str());
+            }
+
+            // The function of the custom event the pin is linked to; only when that event has none, the first
+            // function whose signature fits.
+            const std::wstring EventFunctionName = CustomEvent->GetCustomFunctionName();
+            const FunctionConversionContext* FC = Functions.FindByPredicate(
+                [&](const FunctionConversionContext& Function) { return Function.OriginalName == EventFunctionName; });
+            if (FC == nullptr)
+            {
+                FC = Functions.FindByPredicate([&](const FunctionConversionContext& Function) {
+                    return Function.Function && Function.Function->IsSignatureCompatibleWith(DelegateSignature);
+                });
+            }
+            if (FC == nullptr)
+            {
+                continue;
+            }
+
+            const std::wstring DelegatePropertyName = DelegateProperty->GetName();
+            const FieldConversionContext* FCC = Variables.FindByPredicate([&](const FieldConversionContext& Variable) {
+                return Variable.Property && Variable.Property->GetName() == DelegatePropertyName;
+            });
+            if (FCC == nullptr)
+            {
+                continue;
+            }
+
+            DelegateBind& Bind = DelegateBinds.AddDefaulted_GetRef();
+            Bind.DelegateName = FCC->QuorifiedName.GetData();
+            Bind.FunctionName = FC->TypeName.GetData();
+        }
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,81 @@
+// The variable phase of the Blueprint fill: one field context per member of the generated class that the Blueprint
+// declares as a variable, that holds one of its components, or that is a widget variable.
+#include "Contexts/BlueprintConversionContext.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+
+#include <algorithm>
+
+namespace Quorify
+{
+namespace
+{
+// The generated class's frame of the event graph's locals: never a member of the native class.
+const wchar_t* const UberGraphFrameName = L"UberGraphFrame";
+
+// The widget's "is variable" flag when the Blueprint is a widget Blueprint whose tree has a widget of that name.
+bool IsWidgetVariable(const IQCW_UBlueprint& Blueprint, const std::wstring& Name)
+{
+    const auto WidgetBlueprint = Blueprint.AsShared<const IQCW_UWidgetBlueprint>();
+    const std::shared_ptr<IQCW_UWidgetTree> Tree = WidgetBlueprint ? WidgetBlueprint->GetWidgetObject() : nullptr;
+    const std::shared_ptr<IQCW_UWidget> Widget = Tree ? Tree->FindWidget(Name) : nullptr;
+    return Widget && Widget->GetIsVariable();
+}
+} // namespace
+
+void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprint,
+                                               const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
+                                               const QRFY_TArray<QRFY_FString>& PropertyIgnoreList)
+{
+    for (const std::shared_ptr<IQCW_FProperty>& Property : GSharedHostEngine->GetProperties(GeneratedClass, 0))
+    {
+        const QRFY_FString PropertyAuthoredName(Property->GetAuthoredName());
+        if (PropertyAuthoredName == QRFY_FString(UberGraphFrameName) || PropertyIgnoreList.Contains(PropertyAuthoredName))
+        {
+            continue;
+        }
+
+        const bool IsWidget = IsWidgetVariable(InBlueprint, PropertyAuthoredName);
+        const std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> NewVariables = InBlueprint.GetNewVariables();
+        const std::wstring PropertyName = Property->GetName();
+        const bool IsNewVariable = std::any_of(NewVariables.begin(), NewVariables.end(), [&](const auto& Variable) {
+            return Variable->GetVarName() == PropertyName;
+        });
+        const bool IsComponent = Components.ContainsByPredicate(
+            [&](const ComponentConversionContext& Component) { return Component.OriginalName == PropertyName; });
+        if (!IsNewVariable && !IsComponent && !IsWidget)
+        {
+            continue;
+        }
+
+        FieldConversionContext& Field = Variables.AddDefaulted_GetRef();
+        // The description's default text; an empty one is read from the class default object. A component without
+        // a description has none.
+        QRFY_FString DefaultValue;
+        const auto Description = std::find_if(NewVariables.begin(), NewVariables.end(), [&](const auto& Variable) {
+            return Variable->GetVarName() == PropertyAuthoredName.GetData();
+        });
+        if (Description != NewVariables.end())
+        {
+            const std::wstring DescribedDefault = (*Description)->GetDefaultValue();
+            if (DescribedDefault.empty())
+            {
+                // With the manager, so that a lookup that needs the context's names (a user enum) can make them.
+                ContextHelpers::GetClassDefaultValue(GeneratedClass, Property, DefaultValue, Manager);
+            }
+            else
+            {
+                DefaultValue = QRFY_FString(DescribedDefault);
+            }
+        }
+        Field.Manager = Manager;
+        Field.FillFrom(Property, DefaultValue, *GeneratedClass);
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,70 @@
+#include "Contexts/FunctionClashRenames.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Contexts/FunctionConversionContext.h"
+#include "Host/QCW_Objects.h"
+#include "Parsing/NativeHeaderLookup.h"
+#include "Results.h"
+
+#include <optional>
+
+namespace Quorify
+{
+namespace
+{
+// The old and new name and the owner; the native part stays "not found" until the lookup says otherwise.
+FRenameRecord MakeRename(const QRFY_FString& OriginalName, const QRFY_FString& NewName,
+                         const std::wstring& OwnerTypeName)
+{
+    FRenameRecord Rename;
+    Rename.PreviousName = OriginalName.GetData();
+    Rename.NewName = NewName.GetData();
+    Rename.OwnerTypeName = OwnerTypeName;
+    Rename.NativePosition = -1;
+    return Rename;
+}
+
+void AddConflictInfo(FRenameRecord& Rename, const NativeClassInfo& ConflictInfo)
+{
+    Rename.NativeClassName = ConflictInfo.ClassName.GetData();
+    Rename.NativeHeaderPath = ConflictInfo.HeaderPath.GetData();
+    Rename.NativePosition = ConflictInfo.Position;
+}
+} // namespace
+
+void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
+                           const IQCW_UClass& Class, const std::shared_ptr<IQCW_UClass>& SuperClass,
+                           const std::wstring& OwnerTypeName)
+{
+    const QRFY_FString NameBeforeConflictCheck = Function.TypeName;
+    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+
+    if (SuperClass && SuperClass->FindFunctionByName(Function.TypeName, 1))
+    {
+        const QRFY_FString OriginalName = Function.TypeName;
+        Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
+        FRenameRecord Rename = MakeRename(OriginalName, Function.TypeName, OwnerTypeName);
+        if (Lookup != nullptr)
+        {
+            if (const std::optional<NativeClassInfo> ConflictInfo = Lookup->FindNativeParentHeader(Class, OriginalName))
+            {
+                AddConflictInfo(Rename, *ConflictInfo);
+            }
+        }
+        Manager.AddRename(Rename);
+    }
+
+    if (Function.TypeName == NameBeforeConflictCheck && Lookup != nullptr)
+    {
+        if (const std::optional<NativeClassInfo> ConflictInfo = Lookup->FindNativeParentHeader(Class, Function.TypeName))
+        {
+            const QRFY_FString OriginalName = Function.TypeName;
+            Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
+            FRenameRecord Rename = MakeRename(OriginalName, Function.TypeName, OwnerTypeName);
+            AddConflictInfo(Rename, *ConflictInfo);
+            Manager.AddRename(Rename);
+        }
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,22 @@
+#include "Contexts/FunctionConversionContext.h"
+
+namespace Quorify
+{
+void FunctionConversionContext::RenameParameter(QRFY_FString OldName, const QRFY_FString& NewName)
+{
+    // OldName is a copy: it may be the name of the parameter that is renamed here.
+    if (FunctionParameterConversionContext* Parameter = Parameters.FindByPredicate(
+            [&](const FunctionParameterConversionContext& Each) { return Each.QuorifiedName == OldName; }))
+    {
+        Parameter->QuorifiedName = NewName;
+    }
+    if (ReturnValue.has_value() && ReturnValue->QuorifiedName == OldName)
+    {
+        ReturnValue->QuorifiedName = NewName;
+    }
+    if (QRFY_FString* ConstRefName = ConstRefParameterNames.Find(OldName))
+    {
+        *ConstRefName = NewName;
+    }
+}
+} // namespace Quorify

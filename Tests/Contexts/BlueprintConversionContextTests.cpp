@@ -1,0 +1,180 @@
+#include "BlueprintFixture.h"
+
+#include <algorithm>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class BlueprintConversionContextTest : public BlueprintFixture
+{
+protected:
+    std::size_t ReadsOf(const std::wstring& Path) const
+    {
+        return static_cast<std::size_t>(std::count(Scene.Files.Reads.begin(), Scene.Files.Reads.end(), Path));
+    }
+};
+} // namespace
+
+TEST_F(BlueprintConversionContextTest, FillsNamesParentInterfacesAndSpecifiers)
+{
+    StandIn::ClassRef Pawn = NativeClassWithHeader(
+        L"QuPawn", Build.Actor(), "public:\n\tAQuPawn(const FObjectInitializer& ObjectInitializer);\n");
+    StandIn::ClassRef Interactable = Build.NativeInterface(L"Interactable").Meta(L"IncludePath", L"Interactable.h");
+    WriteHeader(L"Interactable", "#pragma once\n");
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    StandIn::BlueprintRef Door =
+        Build.Blueprint(L"BP_Door", Pawn).Const().Abstract().HideCategory(L"Rendering").HideCategory(L"Actor \"Tick\"");
+    Door.GeneratedClass().Meta(L"ToolTip", L"A door").Meta(L"Category", L"Doors").Meta(L"DisplayName", L"Door");
+    Door.Implements(Interactable);
+    Door.Implements(Usable);
+    Converts(L"ABP_Door", L"ADoor");
+    Converts(L"UBPI_Usable", L"UUsable");
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(Context.TypeName.GetData(), L"ADoor");
+    EXPECT_EQ(Context.ParentTypeName.GetData(), L"AQuPawn");
+    EXPECT_EQ(Context.ToolTip.GetData(), L"A door");
+    EXPECT_EQ(Context.ParentDependency.HeaderPath, HeaderPathOf(L"QuPawn"));
+    EXPECT_EQ(Context.ParentDependency.ModuleName.GetData(), L"Game");
+    EXPECT_EQ(Context.ParentConstructorInfo.Kind, 2);
+    EXPECT_EQ(Context.ParentConstructorInfo.Access, 0);
+    EXPECT_EQ(Context.ConversionError, L"");
+
+    ASSERT_EQ(Context.ImplementedInterfaces.Num(), 2);
+    EXPECT_EQ(Context.ImplementedInterfaces[0].Name.GetData(), L"IInteractable");
+    EXPECT_EQ(Context.ImplementedInterfaces[0].Dependency.CPPTypeName, L"UInteractable");
+    EXPECT_EQ(Context.ImplementedInterfaces[0].Dependency.HeaderPath, HeaderPathOf(L"Interactable"));
+    EXPECT_EQ(Context.ImplementedInterfaces[1].Name.GetData(), L"IUsable");
+    EXPECT_EQ(Context.ImplementedInterfaces[1].Dependency.Unresolved, 1) << "converted in the same run";
+
+    EXPECT_EQ(TextsOf(Context.ClassSpecifiers),
+              (Texts{L"BlueprintType", L"Blueprintable", L"Const", L"Abstract",
+                     L"HideCategories=(\"Rendering\", \"Actor \\\"Tick\\\"\")", L"Category=\"Doors\"",
+                     L"DisplayName=\"Door\""}));
+    EXPECT_EQ(TextsOf(Context.MetaSpecifiers), (Texts{L"ToolTip=\"A door\""}));
+    EXPECT_TRUE(Context.Components.Num() == 0 && Context.Variables.Num() == 0 && Context.Functions.Num() == 0);
+    EXPECT_TRUE(Context.Blueprint == Door.Get());
+    EXPECT_FALSE(Context.IsRequorify);
+}
+
+TEST_F(BlueprintConversionContextTest, ClassSpecifiersFollowTheBlueprintsSettings)
+{
+    struct Case
+    {
+        bool bConst;
+        bool bAbstract;
+        Texts Categories;
+        Texts Expected;
+    };
+    const std::vector<Case> Cases{
+        {false, false, {}, {}},
+        {true, false, {L"A"}, {L"Const", L"HideCategories=(\"A\")"}},
+        {false, true, {L"A", L"B"}, {L"Abstract", L"HideCategories=(\"A\", \"B\")"}},
+        {false, false, {L"C:\\Temp\n\"x\""}, {L"HideCategories=(\"C:\\\\Temp\\n\\\"x\\\"\")"}},
+    };
+    int Index = 0;
+    for (const Case& Each : Cases)
+    {
+        StandIn::BlueprintRef Blueprint =
+            Build.Blueprint(L"BP_Case" + std::to_wstring(Index++), Build.Actor()).Const(Each.bConst).Abstract(Each.bAbstract);
+        for (const std::wstring& Category : Each.Categories)
+        {
+            Blueprint.HideCategory(Category);
+        }
+        QRFY_TArray<QRFY_FString> Specifiers;
+        BlueprintConversionContext::AddClassSpecifiers(Blueprint.Get(), Specifiers);
+        EXPECT_EQ(TextsOf(Specifiers), Each.Expected) << Index;
+    }
+}
+
+TEST_F(BlueprintConversionContextTest, FailuresNameTheBlueprintTheClassOrTheHeader)
+{
+    StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(), "public:\n\tAQuPawn();\n");
+    StandIn::ClassRef Empty = NativeClassWithHeader(L"QuEmpty", Build.Actor(), "");
+    WriteHeader(L"QuEmpty", "");
+
+    EXPECT_EQ(FillError(Build.Blueprint(L"BP_Lost", Pawn).NoGeneratedClass()),
+              L"Could not retrieve generated class from BP, BP_Lost");
+
+    StandIn::BlueprintRef Nameless = Build.Blueprint(L"BP_Nameless", Pawn);
+    Converts(L"ABP_Nameless", L"");
+    EXPECT_EQ(FillError(Nameless), L"Received empty Quorified type name for BP generated class, BP_Nameless_C");
+
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Base.GeneratedClass());
+    Converts(L"ABP_Base", L"");
+    Converts(L"ABP_Child", L"AChild");
+    EXPECT_EQ(FillError(Child), L"Received empty type name for parent of BP generated class, BP_Child_C");
+
+    StandIn::BlueprintRef Unreadable = Build.Blueprint(L"BP_Unreadable", Pawn);
+    Converts(L"ABP_Unreadable", L"AUnreadable");
+    Scene.Files.FailingReads.insert(HeaderPathOf(L"QuPawn"));
+    EXPECT_EQ(FillError(Unreadable), L"Unable to load contents from: " + HeaderPathOf(L"QuPawn"));
+
+    StandIn::BlueprintRef OnEmpty = Build.Blueprint(L"BP_OnEmpty", Empty);
+    Converts(L"ABP_OnEmpty", L"AOnEmpty");
+    EXPECT_EQ(FillError(OnEmpty), L"Unable to load contents from: " + HeaderPathOf(L"QuEmpty"));
+}
+
+TEST_F(BlueprintConversionContextTest, APrivateParentConstructorIsAConversionErrorNotAFailure)
+{
+    StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(), "private:\n\tAQuPawn();\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Converts(L"ABP_Door", L"ADoor");
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(Context.ParentConstructorInfo.Kind, 1);
+    EXPECT_EQ(Context.ParentConstructorInfo.Access, 2);
+    EXPECT_EQ(Context.ConversionError,
+              L"Parent class 'AQuPawn' has a private constructor. Child classes cannot call the parent constructor, "
+              L"which will result in compilation errors. Make the constructor public or protected in: " +
+                  HeaderPathOf(L"QuPawn"));
+    EXPECT_TRUE(Context.Blueprint == Door.Get()) << "the fill completes";
+    EXPECT_EQ(Manager.GetConversionError(*Door.Get()), Context.ConversionError);
+}
+
+TEST_F(BlueprintConversionContextTest, AnUnlabelledConstructorTakesItsAccessFromTheNearestLabelledAncestor)
+{
+    StandIn::ClassRef Base = NativeClassWithHeader(L"QuBase", Build.Actor(), "protected:\n\tAQuBase();\n");
+    StandIn::ClassRef Middle = NativeClassWithHeader(L"QuMiddle", Base, "\tAQuMiddle();\n");
+    StandIn::ClassRef Pawn = NativeClassWithHeader(
+        L"QuPawn", Middle, "\tAQuPawn(const FObjectInitializer& ObjectInitializer);\npublic:\n");
+    StandIn::ClassRef Plain = NativeClassWithHeader(L"QuPlain", Base, "public:\n\tvoid Tick();\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Plain);
+    Converts(L"ABP_Door", L"ADoor");
+    Converts(L"ABP_Gate", L"AGate");
+
+    const BlueprintConversionContext& DoorContext = Fill(Door);
+    EXPECT_EQ(DoorContext.ParentConstructorInfo.Kind, 2) << "the kind stays the parent's";
+    EXPECT_EQ(DoorContext.ParentConstructorInfo.Access, 1) << "the middle class has no label either";
+    EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuMiddle")), 1u);
+    EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuBase")), 1u);
+
+    const BlueprintConversionContext& GateContext = Fill(Gate);
+    EXPECT_EQ(GateContext.ParentConstructorInfo.Kind, 0);
+    EXPECT_EQ(GateContext.ParentConstructorInfo.Access, 3);
+    EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuBase")), 1u) << "no constructor: no ancestor is asked";
+}
+
+TEST_F(BlueprintConversionContextTest, ABlueprintParentHasNoHeaderToRead)
+{
+    StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(), "private:\n\tAQuPawn();\n");
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Base.GeneratedClass());
+    Converts(L"ABP_Base", L"ABase");
+    Converts(L"ABP_Child", L"AChild");
+
+    const BlueprintConversionContext& Context = Fill(Child);
+
+    EXPECT_EQ(Context.ParentTypeName.GetData(), L"ABase");
+    EXPECT_EQ(Context.ParentDependency.Unresolved, 1);
+    EXPECT_EQ(Context.ParentConstructorInfo.Kind, 0);
+    EXPECT_EQ(Context.ParentConstructorInfo.Access, 3);
+    EXPECT_EQ(Context.ConversionError, L"");
+    EXPECT_TRUE(Scene.Files.Reads.empty());
+}

@@ -1,0 +1,198 @@
+#include "BlueprintFixture.h"
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class BlueprintFunctionTest : public BlueprintFixture
+{
+protected:
+    BlueprintFunctionTest() { Converts(L"ABP_Door", L"ADoor"); }
+
+    // The pawn's header declares "Fire" on line 10 and "Reload" on line 11.
+    StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(),
+                                                   "public:\n\tAQuPawn();\n\tvoid Fire(float Speed);\n\tvoid Reload();\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+};
+} // namespace
+
+TEST_F(BlueprintFunctionTest, FunctionsThatAGraphNodeStandsForBecomeContexts)
+{
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.CustomEvent(L"OnOpened").Comment(L"Opens the \"door\".\r\nC:\\");
+    Events.Event(L"ReceiveTick");
+    Events.SubGraph(L"Collapsed").CustomEvent(L"Knock");
+    StandIn::FunctionRef Nested = DoorClass.Function(L"Nested");
+    StandIn::GraphRef Open = Door.FunctionGraph(DoorClass.Function(L"Open"));
+    Open.SubGraph(L"Inner").FunctionEntry(Nested);
+    Open.FunctionEntry(L"Missing", DoorClass);
+    Door.FunctionGraph(DoorClass.Function(L"NativeOne").Flags(0x400));
+    Door.FunctionGraph(DoorClass.Function(L"NetOne").Flags(0x8000));
+    Door.FunctionGraph(DoorClass.Function(L"Editor").Flags(0x100000));
+    Door.FunctionGraph(DoorClass.Function(L"Tagged").Meta(L"QUORIFIED", L"true"));
+    Door.FunctionGraph(DoorClass.Function(L"Internal").Meta(L"BlueprintInternalUseOnly", L"true"));
+    DoorClass.Function(L"OnOpened").Flags(0x800);
+    DoorClass.Function(L"ReceiveTick").Flags(0x8000800);
+    DoorClass.Function(L"Knock");
+    DoorClass.Function(L"Unreferenced");
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Nested:0", L"Open:0", L"OnOpened:0", L"Knock:0"}))
+        << "in the order of the class's functions; sub-graphs count, left-out flags and metadata do not";
+    ASSERT_EQ(Context.Functions.Num(), 4);
+    EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the \\\"door\\\".C:\\\\\""}))
+        << "a comment loses its line breaks and is escaped";
+    EXPECT_EQ(TextsOf(Context.Functions[3].MetaSpecifiers), Texts{});
+    EXPECT_TRUE(Manager.Renames.empty());
+}
+
+TEST_F(BlueprintFunctionTest, ComponentBoundEventsBindTheirComponentsDelegate)
+{
+    StandIn::ClassRef Box = Build.NativeClass(L"BoxComponent", Build.SceneComponent(), L"Engine");
+    Door.Component(L"Box", Box);
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.ComponentBoundEvent(L"Box", L"OnComponentHit", L"BndEvt__Box_Hit");
+    Events.ComponentBoundEvent(L"Ghost", L"OnComponentHit", L"BndEvt__Ghost_Hit");
+    DoorClass.Function(L"BndEvt__Box_Hit");
+    DoorClass.Function(L"BndEvt__Ghost_Hit");
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Box_OnComponentHit:3"}));
+    ASSERT_EQ(Context.Components.Num(), 1);
+    EXPECT_EQ(BindsOf(Context.Components[0].DelegateBinds), (Texts{L"OnComponentHit->Box_OnComponentHit"}));
+    EXPECT_EQ(BindsOf(Context.DelegateBinds), Texts{});
+}
+
+TEST_F(BlueprintFunctionTest, InterfaceImplementationsOfConvertedInterfacesGetImplementationNames)
+{
+    StandIn::ClassRef Interactable = Build.NativeInterface(L"Interactable");
+    StandIn::FunctionRef Interact = Interactable.Function(L"Interact");
+    StandIn::FunctionRef Touched = Interactable.Function(L"OnTouched").Flags(0x8000800);
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    StandIn::FunctionRef Use = Usable.Function(L"Use");
+    Converts(L"UBPI_Usable", L"UUsable");
+
+    StandIn::InterfaceImplRef Native = Door.Implements(Interactable);
+    Native.Graph(L"Interact").FunctionEntry(Interact);
+    Native.Graph(L"OnTouched").FunctionEntry(Touched);
+    StandIn::InterfaceImplRef Converted = Door.Implements(Usable);
+    Converted.Graph(L"Use").FunctionEntry(Use);
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.InterfaceEvent(L"Poke", Interactable);
+    Events.InterfaceEvent(L"Shout Out", Usable);
+    for (const wchar_t* Name : {L"Interact", L"OnTouched", L"Use", L"Poke", L"Shout Out"})
+    {
+        DoorClass.Function(Name);
+    }
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Interact:2", L"Use_Implementation:2", L"Poke:2", L"ShoutOut_Implementation:2"}));
+}
+
+TEST_F(BlueprintFunctionTest, ParametersNamedLikeAVariableGetAnInPrefix)
+{
+    Door.Variable(EPropertyKind::Float, L"Speed");
+    StandIn::FunctionRef Move = DoorClass.Function(L"Move");
+    Move.Param(EPropertyKind::Float, L"Speed");
+    Move.Param(EPropertyKind::Float, L"Time");
+    Door.FunctionGraph(Move);
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    ASSERT_EQ(Context.Functions.Num(), 1);
+    const FunctionConversionContext& Function = Context.Functions[0];
+    ASSERT_EQ(Function.Parameters.Num(), 2);
+    EXPECT_EQ(Function.Parameters[0].QuorifiedName.GetData(), L"InSpeed");
+    EXPECT_EQ(Function.Parameters[1].QuorifiedName.GetData(), L"Time");
+}
+
+TEST(FunctionConversionContextRename, RenamesTheFirstParameterTheReturnValueAndTheFirstConstReference)
+{
+    FunctionConversionContext Function;
+    for (const wchar_t* Name : {L"Speed", L"Speed", L"Time"})
+    {
+        Function.Parameters.AddDefaulted_GetRef().QuorifiedName = Name;
+        Function.ConstRefParameterNames.Add(QRFY_FString(Name));
+    }
+    Function.ReturnValue.emplace().QuorifiedName = L"Speed";
+
+    Function.RenameParameter(Function.Parameters[0].QuorifiedName, QRFY_FString(L"InSpeed"));
+
+    EXPECT_EQ(Function.Parameters[0].QuorifiedName.GetData(), L"InSpeed");
+    EXPECT_EQ(Function.Parameters[1].QuorifiedName.GetData(), L"Speed");
+    EXPECT_EQ(Function.ReturnValue->QuorifiedName.GetData(), L"InSpeed");
+    EXPECT_EQ(Function.ConstRefParameterNames.ToStdVector(), (std::vector<std::wstring>{L"InSpeed", L"Speed", L"Time"}));
+}
+
+TEST_F(BlueprintFunctionTest, FunctionsClashingWithAParentOrANativeHeaderAreRenamedOnce)
+{
+    Pawn.Function(L"Fire").Flags(0x400);
+    StandIn::BlueprintRef Base = Door;
+    Base.GeneratedClass().Function(L"Jump");
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Base.GeneratedClass());
+    Converts(L"ABP_Child", L"AChild");
+    StandIn::ClassRef ChildClass = Child.GeneratedClass();
+    for (const wchar_t* Name : {L"Fire", L"Reload", L"Jump", L"Stay"})
+    {
+        Child.FunctionGraph(ChildClass.Function(Name));
+    }
+
+    const BlueprintConversionContext& Context = Fill(Child);
+
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Fire_DUPLICATE_0:0", L"Reload_DUPLICATE_1:0", L"Jump_DUPLICATE_2:0", L"Stay:0"}));
+    const std::wstring Header = HeaderPathOf(L"QuPawn");
+    EXPECT_EQ(Renames(), (Texts{L"Fire->Fire_DUPLICATE_0|AChild|AQuPawn|" + Header + L"|10",
+                                L"Reload->Reload_DUPLICATE_1|AChild|AQuPawn|" + Header + L"|11",
+                                L"Jump->Jump_DUPLICATE_2|AChild|||-1"}));
+}
+
+TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
+{
+    StandIn::FunctionRef Signature = DoorClass.Function(L"OnOpened__DelegateSignature");
+    StandIn::FunctionRef MoveSignature = DoorClass.Function(L"OnMoved__DelegateSignature");
+    MoveSignature.Param(EPropertyKind::Float, L"Distance");
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature);
+    StandIn::PropertyRef OnMoved = Door.Variable(EPropertyKind::MulticastDelegate, L"OnMoved").Of(MoveSignature);
+    StandIn::PropertyRef OnClosed = DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnClosed").Of(Signature);
+    Door.FunctionGraph(DoorClass.Function(L"Reset"));
+    DoorClass.Function(L"HandleOpened");
+
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
+    StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
+    Events.AddDelegate(OnOpened).Bind(Handler);
+    Events.AddDelegate(OnOpened).Bind(Orphan);
+    Events.AddDelegate(OnOpened);
+    Events.AddDelegate(OnOpened).Bind(BeginPlay);
+    Events.AddDelegate(OnClosed).Bind(Handler);
+    Events.AddDelegate(OnMoved).Bind(Orphan);
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset"}))
+        << "an event without a function falls back to the first function that fits";
+}
+
+TEST_F(BlueprintFunctionTest, AnAddDelegateNodeWithoutSignatureOrPropertyFailsTheFill)
+{
+    StandIn::FunctionRef Signature = DoorClass.Function(L"OnOpened__DelegateSignature");
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature);
+    StandIn::GraphRef Events = Door.EventGraph(L"Main");
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Binding = Events.AddDelegate(OnOpened).Bind(Handler).NoSignature();
+    EXPECT_EQ(FillError(Door), L"AddDelegate node, K2Node_AddDelegate_OnOpened in event graph, Main in BP, BP_Door_C "
+                               L"returned a null delegate signature");
+
+    Manager.Clear();
+    Binding.Signature(Signature).NoProperty();
+    EXPECT_EQ(FillError(Door), L"AddDelegate node, K2Node_AddDelegate_OnOpened in event graph, Main in BP, BP_Door_C "
+                               L"returned a null delegate property");
+}
