@@ -23,6 +23,10 @@ struct FunctionConversionContext : BaseConversionContext
     FunctionConversionContext& operator=(FunctionConversionContext&& Other) noexcept;
     ~FunctionConversionContext() override;
 
+    // Fills the context from the function; Manager must be set. KeepParameterPassing keeps every parameter and
+    // the return value passed as the host declares them (no const references are introduced).
+    void FillFromFunction(std::shared_ptr<IQCW_UFunction> InFunction, bool KeepParameterPassing);
+
     // The function's C++ name.
     QRFY_FString TypeName;
     // One context per parameter that is not the return value, in the host's property order.
