@@ -79,6 +79,14 @@ public:
     Quorify::FMetaDataMap GetMetaDataMap(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
 
+    // Members, class defaults and property values (StandInEngine_Properties.cpp).
+    bool IsPropertyDefaultSupported(std::shared_ptr<const Quorify::IQCW_UClass> Class) override;
+    std::vector<std::shared_ptr<Quorify::IQCW_FProperty>> GetProperties(
+        std::shared_ptr<const Quorify::IQCW_UStruct> Struct, int32_t Flags) override;
+    void ExportPropertyValueText(std::shared_ptr<const Quorify::IQCW_FProperty> Property,
+                                 std::shared_ptr<const Quorify::IQCW_UObject> Container,
+                                 std::wstring& InOutValue) override;
+
     // Objects and new classes (StandInEngine_Objects.cpp).
     std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                                       const std::wstring& Name) override;

@@ -225,6 +225,18 @@ PropertyRef ClassRef::Property(EPropertyKind Kind, const std::wstring& Name)
     return Made;
 }
 
+ClassRef& ClassRef::NeedsPropertyDefault()
+{
+    Data->bPropertyDefaultSupported = false;
+    return *this;
+}
+
+ClassRef& ClassRef::NoDefaultObject()
+{
+    Data->bNoDefaultObject = true;
+    return *this;
+}
+
 FunctionRef ClassRef::Function(const std::wstring& Name)
 {
     auto Made = Registry->Keep(MakeRecord<FunctionRecord>(Name, Data));
@@ -290,6 +302,12 @@ StructRef& StructRef::Prefix(const std::wstring& Prefix)
 StructRef& StructRef::Native(bool bNative)
 {
     Data->bNative = bNative;
+    return *this;
+}
+
+StructRef& StructRef::RequiresListedDefault()
+{
+    Data->bRequiresListedDefault = true;
     return *this;
 }
 

@@ -123,6 +123,11 @@ public:
     ClassRef& Native(bool bNative);
     PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);
     FunctionRef Function(const std::wstring& Name);
+    // Object references of this class get an initialiser in generated code (the editor leaves them without one by
+    // default).
+    ClassRef& NeedsPropertyDefault();
+    // The editor has no default object for the class.
+    ClassRef& NoDefaultObject();
     // A component node of the class's construction script (Blueprint classes); Parent names the node it is
     // attached to, empty for a root node.
     ClassRef& Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
@@ -148,6 +153,8 @@ public:
     StructRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
     StructRef& Prefix(const std::wstring& Prefix);
     StructRef& Native(bool bNative);
+    // Members of this type get a default value only when the settings list the struct.
+    StructRef& RequiresListedDefault();
     // A member. Members of user-defined structs get the editor's decorated name ("Health_0_<GUID>"); the name
     // given here stays their authored name.
     PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);

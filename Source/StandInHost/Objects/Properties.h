@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace StandIn
 {
@@ -67,6 +68,8 @@ struct PropertyRecord
     std::shared_ptr<PropertyRecord> Inner;
     // Map value.
     std::shared_ptr<PropertyRecord> Value;
+    // The export flags of every type-text request the property answered, oldest first.
+    std::vector<uint32_t> TypeTextRequests;
 };
 
 std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstring Name);
@@ -76,6 +79,10 @@ std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<Prop
 
 // The editor's object that stands for the property (Objects/PropertyObjects.cpp), or empty for an empty record.
 std::shared_ptr<Quorify::IQCW_UPropertyWrapper> WrapPropertyObject(const std::shared_ptr<PropertyRecord>& Record);
+
+// The C++ type text of the property as the editor writes it (Objects/PropertyTypeText.cpp). Containers answer
+// "TArray", "TSet" or "TMap" and give their element part ("<int32>") in OutExtendedTypeText when it is asked for.
+std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExtendedTypeText);
 
 // The record behind a property wrapper of this host, or null.
 const PropertyRecord* PropertyRecordOf(const Quorify::IQCW_FField& Wrapper);
@@ -118,6 +125,11 @@ public:
         return GetRecord()->AuthoredName.empty() ? GetRecord()->Name : GetRecord()->AuthoredName;
     }
     int32_t GetBlueprintReplicationCondition() const override { return GetRecord()->ReplicationCondition; }
+    std::wstring GetCPPType(std::wstring* OutExtendedTypeText, uint32_t CPPExportFlags) const override
+    {
+        GetRecord()->TypeTextRequests.push_back(CPPExportFlags);
+        return PropertyTypeText(*GetRecord(), OutExtendedTypeText);
+    }
     std::wstring GetName() const override { return GetRecord()->Name; }
     // As the engine: deprecated members carry "_DEPRECATED" in C++.
     std::wstring GetNameCPP() const override

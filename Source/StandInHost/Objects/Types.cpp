@@ -35,6 +35,19 @@ std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& P
     return nullptr;
 }
 
+std::shared_ptr<EngineObject> ClassRecord::DefaultObject() const
+{
+    if (bNoDefaultObject)
+    {
+        return nullptr;
+    }
+    if (!DefaultObjectRecord)
+    {
+        DefaultObjectRecord = MakeEngineObject(L"Default__" + Name, Outer);
+    }
+    return DefaultObjectRecord;
+}
+
 bool ClassRecord::IsChildOf(const EngineObject& Other) const
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())

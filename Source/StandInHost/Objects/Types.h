@@ -25,6 +25,8 @@ struct StructRecord : EngineObject
     std::wstring PrefixCPP;
     // Own members in declaration order.
     std::vector<std::shared_ptr<PropertyRecord>> Properties;
+    // The type gets a default value in generated code only when the settings list it.
+    bool bRequiresListedDefault = false;
 
     // The prefix the host reports.
     const wchar_t* EffectivePrefix() const;
@@ -48,6 +50,13 @@ struct ClassRecord : StructRecord
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
     // The Blueprint that generates the class, if any.
     std::weak_ptr<EngineObject> GeneratedBy;
+    // An object reference of this class can be left without initialiser in generated code.
+    bool bPropertyDefaultSupported = true;
+    // The editor has no default object for the class (as while the class is being compiled).
+    bool bNoDefaultObject = false;
+
+    // The class default object "Default__<Name>", made on first request; empty with bNoDefaultObject.
+    std::shared_ptr<EngineObject> DefaultObject() const;
 
     uint32_t EffectiveClassFlags() const { return ClassFlags | (bNative ? 0x80u : 0u); }
     // True for Other itself and each of its descendants.
@@ -60,6 +69,9 @@ struct ClassRecord : StructRecord
 
 protected:
     const wchar_t* DefaultPrefix() const override { return L"U"; }
+
+private:
+    mutable std::shared_ptr<EngineObject> DefaultObjectRecord;
 };
 
 struct FunctionRecord : StructRecord
@@ -96,6 +108,10 @@ public:
     {
         return WrapAs<Quorify::IQCW_UStruct>(this->template RecordAs<StructRecord>().Super);
     }
+    bool RequiresListedDefault() const override
+    {
+        return this->template RecordAs<StructRecord>().bRequiresListedDefault;
+    }
 };
 
 // Class flags, the class chain and the class's functions.
@@ -120,6 +136,10 @@ public:
         return OtherRecord != nullptr && ClassData().IsChildOf(*OtherRecord);
     }
     bool IsInterface() const override { return (ClassData().EffectiveClassFlags() & 0x4000u) != 0; }
+    std::shared_ptr<Quorify::IQCW_UObject> GetDefaultObject() const override
+    {
+        return Wrap(ClassData().DefaultObject());
+    }
     bool IsChildOfInterface() const override { return ClassData().DerivesFromInterfaceRoot(); }
     // Component classes get the construction-script specifiers.
     bool TestForPropertySpecifiers() const override { return ClassData().DerivesFromComponentRoot(); }

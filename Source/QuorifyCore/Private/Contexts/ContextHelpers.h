@@ -5,11 +5,15 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Quorify
 {
+class ConversionContextManager;
+
 // Static helpers of the conversion contexts, grouped by topic; each topic has its own source file
 // (ContextHelpers_<Topic>.cpp).
 class ContextHelpers
@@ -85,5 +89,69 @@ public:
 
     // The type object a property's type names (enum, class, interface or struct), or empty.
     static std::shared_ptr<IQCW_UField> GetPropertyTypeField(const IQCW_FProperty& Property);
+
+    // --- Default values ------------------------------------------------------------------------------------------
+    // Exported property defaults (engine text such as "True", "(1,2,3)" or "(X=1.000000,Y=2.000000)") become C++
+    // initialiser texts; an empty initialiser means the member gets none. A null Manager is allowed wherever no
+    // converted type has to be named.
+
+    // Answer of a container parse callback: Stop ends the walk, any other value carries on.
+    enum class EParseCallbackResult : int32_t
+    {
+        Stop = 0,
+        Continue = 1
+    };
+    // Receives one group of a container text; the text is valid only during the call.
+    using FParseCallback = std::function<EParseCallbackResult(const QRFY_FString& Group)>;
+
+    // Container texts (ContextHelpers_ContainerDefaults.cpp).
+    // Hands each top-level group of Text to Callback: a parenthesised group whole, any other character at depth 0
+    // alone; separating commas belong to no group, and an unclosed group at the end is dropped. Quoted runs (with
+    // backslash escapes) do not count. Text must start with "(" unless it is empty.
+    static void ParseContainerDefaultValue(const QRFY_FString& Text, FParseCallback Callback);
+    // Value starts with "NSLOCTEXT" and Index is on its last character in Text: appends the rest of the call up to
+    // its first closing parenthesis outside strings, and leaves Index on that parenthesis.
+    static void CompleteNsLocTextInline(QRFY_FString& Value, const QRFY_FString& Text, int32_t& Index);
+    // Replaces a comma-separated number list by the engine's constant ("FVector::ZeroVector", "FVector::OneVector",
+    // "FRotator::ZeroRotator", "FQuat::Identity") for those types; true when it did.
+    static bool FormatVectorDefaultValue(const QRFY_FString& TypeName, QRFY_FString& Text);
+
+    // Property value text (ContextHelpers_PropertyValueText.cpp).
+    // Rewrites enum values written with the names of a user-defined enum (ValueEnum; MapValueEnum for the values of a
+    // map) with the names of the property's own enum, through arrays, sets and maps.
+    static QRFY_FString RemapPropertyValueText(const QRFY_FString& ValueText,
+                                               std::shared_ptr<const IQCW_FProperty> Property,
+                                               std::shared_ptr<const IQCW_UObject> ValueEnum,
+                                               std::shared_ptr<const IQCW_UObject> MapValueEnum);
+
+    // Property lookup (ContextHelpers_PropertyLookup.cpp).
+    // The C++ type text of a member of that property; never empty. ExtendedTypeText may be null; CPPExportFlags,
+    // bAddFlag2 (adds the flag 2) and Prefix apply to class and object references only.
+    static QRFY_FString GetCppTypeNameFromProperty(std::shared_ptr<const IQCW_FProperty> Property,
+                                                   QRFY_FString* ExtendedTypeText, uint32_t CPPExportFlags,
+                                                   bool bAddFlag2, const QRFY_FString& Prefix);
+
+    // Constructed defaults and class defaults (ContextHelpers_DefaultConstruction.cpp).
+    // The explicit empty value of the property's type ("false", "0", "nullptr", "{ }", the first enumerator ...).
+    static QRFY_FString ConstructDefaultValue(const IQCW_FProperty& Property, const ConversionContextManager* Manager);
+    // The value Property has on Class's default object, as engine text; an empty text (or "\"\"") becomes the
+    // constructed default when the setting InitializeEmptyDefaults is on. Empty handles leave InOutValue as it is.
+    static void GetClassDefaultValue(std::shared_ptr<IQCW_UClass> Class, std::shared_ptr<const IQCW_FProperty> Property,
+                                     QRFY_FString& InOutValue, const ConversionContextManager* Manager);
+    // The nearest native class at or above Class.
+    static std::shared_ptr<IQCW_UClass> FindNativeClass(std::shared_ptr<IQCW_UClass> Class);
+
+    // Default value formatting (ContextHelpers_DefaultValues.cpp; structs in ContextHelpers_StructDefaults.cpp).
+    // InnerProperty is the element of an array or set or the key of a map, SecondInnerProperty the value of a map;
+    // empty otherwise.
+    static QRFY_FString FormatDefaultValueFor(const QRFY_FString& DefaultValue,
+                                              std::shared_ptr<const IQCW_FProperty> Property,
+                                              std::shared_ptr<const IQCW_FProperty> InnerProperty,
+                                              std::shared_ptr<const IQCW_FProperty> SecondInnerProperty,
+                                              const ConversionContextManager* Manager);
+    // One map entry "(key,value)" as its (key initialiser, value initialiser).
+    static std::pair<QRFY_FString, QRFY_FString> FormatMapEntryDefaultValue(
+        const QRFY_FString& EntryText, std::shared_ptr<const IQCW_FProperty> KeyProperty,
+        std::shared_ptr<const IQCW_FProperty> ValueProperty, const ConversionContextManager* Manager);
 };
 } // namespace Quorify

@@ -1,0 +1,168 @@
+#include "Contexts/ContextHelpers.h"
+
+#include "Contexts/DefaultValueText.h"
+#include "Foundation/ReportAndThrow.h"
+#include "QRFY_TArray.h"
+#include "QuorifyCoreExceptions.h"
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+namespace Quorify
+{
+namespace
+{
+constexpr double VectorTolerance = 1e-8;
+
+// Reads a part as the standard library's single-precision conversion does (it raises for a part without a number
+// or out of range), widened to double.
+double ReadSingle(const QRFY_FString& Part)
+{
+    return static_cast<double>(std::stof(Part.GetData()));
+}
+
+// Reads a part as wcstod does: a part without a number reads as 0.
+double ReadDouble(const QRFY_FString& Part)
+{
+    return std::wcstod(*Part, nullptr);
+}
+
+bool IsNear(double Value, double Target)
+{
+    return std::fabs(Value - Target) <= VectorTolerance;
+}
+
+// Every part reads (single precision) as Target; true for no parts.
+bool AllPartsNear(const QRFY_TArray<QRFY_FString>& Parts, double Target)
+{
+    for (const QRFY_FString& Part : Parts)
+    {
+        if (!IsNear(ReadSingle(Part), Target))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void ContextHelpers::ParseContainerDefaultValue(const QRFY_FString& Text, FParseCallback Callback)
+{
+    if (Text.IsEmpty())
+    {
+        return;
+    }
+    const wchar_t First = WrapStringFailures<ContextHelperException>(
+        L"String access error", L"Quorify::ContextHelpers::ParseContainerDefaultValue::<lambda_2>::operator ()",
+        [&] { return Text[0]; });
+    if (First != L'(')
+    {
+        ReportAndThrow<ContextHelperException>(
+            L"%s", L"Bad start to parsing value - expected '(' in "
+                   L"Quorify::ContextHelpers::ParseContainerDefaultValue::<lambda_1>::operator ()");
+    }
+
+    QRFY_FString SubStr;
+    int32_t Depth = 0;
+    DefaultValueText::QuoteTracker Quotes;
+    const int32_t Length = Text.Len();
+    for (int32_t Index = 0; Index < Length; ++Index)
+    {
+        const wchar_t Character = WrapStringFailures<ContextHelperException>(
+            L"String access error", L"Quorify::ContextHelpers::ParseContainerDefaultValue::<lambda_3>::operator ()",
+            [&] { return Text[Index]; });
+        Quotes.Step(Character);
+        if (!Quotes.IsInString())
+        {
+            if (Character == L'(')
+            {
+                ++Depth;
+            }
+            else if (Character == L')')
+            {
+                --Depth;
+            }
+            else if (Character == L',' && Depth == 0)
+            {
+                continue;
+            }
+        }
+        SubStr.AppendChar(Character);
+        if (Depth == 0)
+        {
+            if (Callback(SubStr) == EParseCallbackResult::Stop)
+            {
+                return;
+            }
+            SubStr.Empty();
+        }
+    }
+}
+
+void ContextHelpers::CompleteNsLocTextInline(QRFY_FString& Value, const QRFY_FString& Text, int32_t& Index)
+{
+    if (!Value.StartsWith(L"NSLOCTEXT", ESearchCase::IgnoreCase))
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"(1) Bad start to parsing value");
+    }
+    // The opening parenthesis of the call.
+    ++Index;
+    Value.AppendChar(Text[Index]);
+    ++Index;
+
+    DefaultValueText::QuoteTracker Quotes;
+    while (Index < Text.Len())
+    {
+        const wchar_t Character = Text[Index];
+        Value.AppendChar(Character);
+        Quotes.Step(Character);
+        if (!Quotes.IsInString() && Character == L')')
+        {
+            return;
+        }
+        ++Index;
+    }
+}
+
+bool ContextHelpers::FormatVectorDefaultValue(const QRFY_FString& TypeName, QRFY_FString& Text)
+{
+    QRFY_TArray<QRFY_FString> Parts;
+    Text.ParseIntoArray(Parts, L",", true);
+
+    if (TypeName.Equals(L"FVector", ESearchCase::CaseSensitive))
+    {
+        if (AllPartsNear(Parts, 0.0))
+        {
+            Text = QRFY_FString(L"FVector::ZeroVector");
+            return true;
+        }
+        if (AllPartsNear(Parts, 1.0))
+        {
+            Text = QRFY_FString(L"FVector::OneVector");
+            return true;
+        }
+        return false;
+    }
+    if (TypeName.Equals(L"FRotator", ESearchCase::CaseSensitive))
+    {
+        if (AllPartsNear(Parts, 0.0))
+        {
+            Text = QRFY_FString(L"FRotator::ZeroRotator");
+            return true;
+        }
+        return false;
+    }
+    // A quaternion reads its four parts by position; a shorter list is no identity.
+    if (TypeName.Equals(L"FQuat", ESearchCase::CaseSensitive) && Parts.Num() >= 4)
+    {
+        if (IsNear(ReadDouble(Parts[0]), 0.0) && IsNear(ReadDouble(Parts[1]), 0.0) &&
+            IsNear(ReadDouble(Parts[2]), 0.0) && IsNear(ReadDouble(Parts[3]), 1.0))
+        {
+            Text = QRFY_FString(L"FQuat::Identity");
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace Quorify

@@ -1,0 +1,139 @@
+#include "Contexts/ContextHelpers.h"
+
+#include "Contexts/DefaultValueFormatting.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "QuorifyCoreExceptions.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+namespace Quorify
+{
+namespace
+{
+// Class flag of native classes.
+constexpr uint32_t NativeClassFlag = 0x80;
+
+template <typename Kind>
+bool IsKind(const std::shared_ptr<const IQCW_FProperty>& Property)
+{
+    return std::dynamic_pointer_cast<const Kind>(Property) != nullptr;
+}
+
+// The first enumerator of a byte property's enum, "0" without an enum.
+QRFY_FString FirstEnumeratorOf(const IQCW_FByteProperty& Byte, const ConversionContextManager* Manager)
+{
+    const std::shared_ptr<IQCW_UEnum> Enum = Byte.GetEnum();
+    if (!Enum)
+    {
+        return QRFY_FString(L"0");
+    }
+    const QRFY_FString EnumName(Enum->GetName());
+    if (Enum->IsNative())
+    {
+        const QRFY_FString Enumerator(Enum->GetNameStringByValue(Enum->GetValueByIndex(0)));
+        return QRFY_FString::Printf(L"%s::%s", *EnumName, *Enumerator);
+    }
+    // A user-defined enum the run converts: named as the conversion names it.
+    const QRFY_FString EnumeratorDisplayName = DefaultValueFormatting::EnumeratorIdentifier(*Enum, 0);
+    const QRFY_FString PrefixedName = QRFY_FString(L"E") + EnumName;
+    if (Manager == nullptr)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Null manager when looking for default value");
+    }
+    const QRFY_FString QuorifiedEnumName = DefaultValueFormatting::QuorifiedTypeNameOrSelf(*Manager, PrefixedName);
+    return QRFY_FString::Printf(L"%s::%s", *QuorifiedEnumName, *EnumeratorDisplayName);
+}
+} // namespace
+
+QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Property,
+                                                   const ConversionContextManager* Manager)
+{
+    const std::shared_ptr<const IQCW_FProperty> Shared = Property.AsShared();
+    // The first kind that matches decides: a class property is an object property too.
+    if (IsKind<IQCW_FBoolProperty>(Shared))
+    {
+        return QRFY_FString(L"false");
+    }
+    if (IsKind<IQCW_FEnumProperty>(Shared))
+    {
+        ReportAndThrow<ContextHelperException>(
+            L"%s", L"FEnum properties are deprecated in OE so this shouldn't be happening");
+    }
+    if (const auto Byte = std::dynamic_pointer_cast<const IQCW_FByteProperty>(Shared))
+    {
+        return FirstEnumeratorOf(*Byte, Manager);
+    }
+    if (IsKind<IQCW_FMulticastDelegateProperty>(Shared))
+    {
+        return QRFY_FString(L"{ }");
+    }
+    if (const auto Numeric = std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Shared))
+    {
+        return QRFY_FString(Numeric->IsInteger() ? L"0" : L"0.0");
+    }
+    if (IsKind<IQCW_FObjectPropertyBase>(Shared) || IsKind<IQCW_FInterfaceProperty>(Shared))
+    {
+        return QRFY_FString(L"nullptr");
+    }
+    if (IsKind<IQCW_FNameProperty>(Shared))
+    {
+        return QRFY_FString(L"NAME_NONE");
+    }
+    if (IsKind<IQCW_FStrProperty>(Shared))
+    {
+        return QRFY_FString(L"TEXT(\"\")");
+    }
+    if (IsKind<IQCW_FTextProperty>(Shared))
+    {
+        return QRFY_FString(L"FText::GetEmpty()");
+    }
+    if (IsKind<IQCW_FArrayProperty>(Shared) || IsKind<IQCW_FMapProperty>(Shared) ||
+        IsKind<IQCW_FSetProperty>(Shared) || IsKind<IQCW_FStructProperty>(Shared) ||
+        IsKind<IQCW_FDelegateProperty>(Shared))
+    {
+        return QRFY_FString(L"{ }");
+    }
+    ReportAndThrow<ContextHelperException>(L"%s", L"Type not supported so cannot construct default value");
+}
+
+void ContextHelpers::GetClassDefaultValue(std::shared_ptr<IQCW_UClass> Class,
+                                          std::shared_ptr<const IQCW_FProperty> Property, QRFY_FString& InOutValue,
+                                          const ConversionContextManager* Manager)
+{
+    if (!Class || !Property)
+    {
+        return;
+    }
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetDefaultObject();
+    if (!DefaultObject)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Class default object returned null in property lookup");
+    }
+    GetHostEngine()->ExportPropertyValueText(Property, DefaultObject, InOutValue.GetData());
+
+    const bool bEmptyValue = InOutValue.IsEmpty() || InOutValue.Equals(L"\"\"", ESearchCase::CaseSensitive);
+    if (bEmptyValue && GetCoreSettings()->GetInitializeEmptyDefaults())
+    {
+        InOutValue = ConstructDefaultValue(*Property, Manager);
+    }
+}
+
+std::shared_ptr<IQCW_UClass> ContextHelpers::FindNativeClass(std::shared_ptr<IQCW_UClass> Class)
+{
+    if (!Class)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Null class provided for lookup");
+    }
+    for (std::shared_ptr<IQCW_UClass> ItClass = std::move(Class); ItClass; ItClass = ItClass->GetSuperClass())
+    {
+        if (ItClass->HasAnyClassFlags(NativeClassFlag))
+        {
+            return ItClass;
+        }
+    }
+    ReportAndThrow<ContextHelperException>(L"%s", L"Should have found native class");
+}
+} // namespace Quorify

@@ -1,0 +1,321 @@
+#include "Contexts/ContextHelpers.h"
+
+#include "Contexts/DefaultValueFormatting.h"
+#include "Contexts/DefaultValueText.h"
+#include "Contexts/PropertyValueText.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "QRFY_TArray.h"
+#include "QuorifyCoreExceptions.h"
+
+namespace Quorify
+{
+namespace
+{
+using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
+
+const wchar_t* const ContainerWhiteSpace = L" \t\n\r";
+
+template <typename Kind>
+std::shared_ptr<const Kind> As(const PropertyHandle& Property)
+{
+    return std::dynamic_pointer_cast<const Kind>(Property);
+}
+
+template <typename Kind>
+bool IsKind(const PropertyHandle& Property)
+{
+    return As<Kind>(Property) != nullptr;
+}
+
+QRFY_FString CppTypeOf(const IQCW_FProperty& Property)
+{
+    return QRFY_FString(Property.GetCPPType(nullptr, 0));
+}
+
+// A name or string default: a text that already is one string literal (or the empty "TEXT(\"\")") stays as it is;
+// any other text becomes a literal of its own characters.
+QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
+{
+    if (DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData()) ||
+        DefaultValue.Equals(L"TEXT(\"\")", ESearchCase::CaseSensitive))
+    {
+        return DefaultValue;
+    }
+    return QRFY_FString::Printf(L"\"%s\"", *DefaultValueText::EscapeForStringLiteral(DefaultValue));
+}
+
+// A text default: the inside of a string literal is kept as it is; any other text (without one pair of enclosing
+// quotes) is escaped.
+QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
+{
+    const QRFY_FString Inside = DefaultValue.TrimQuotes();
+    const QRFY_FString Literal = DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
+                                     ? Inside
+                                     : DefaultValueText::EscapeForStringLiteral(Inside);
+    return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *Literal);
+}
+
+QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
+                                   const ConversionContextManager* Manager)
+{
+    const int32_t Index = Enum.GetIndexByNameString(DefaultValue.GetData(), 0);
+    const QRFY_FString EnumeratorDisplayName = DefaultValueFormatting::EnumeratorIdentifier(Enum, Index);
+    const QRFY_FString EnumName = QRFY_FString(L"E") + QRFY_FString(Enum.GetName());
+    if (Manager == nullptr)
+    {
+        ReportAndThrow<StructConversionContextException>(L"%s", L"Attempting formatting with a null manager");
+    }
+    const QRFY_FString QuorifiedEnumName = DefaultValueFormatting::QuorifiedTypeNameOrSelf(*Manager, EnumName);
+    return QRFY_FString::Printf(L"%s::%s", *QuorifiedEnumName, *EnumeratorDisplayName);
+}
+
+QRFY_FString FormatByteDefault(const QRFY_FString& DefaultValue, const IQCW_FByteProperty& Byte,
+                               const ConversionContextManager* Manager)
+{
+    const std::shared_ptr<IQCW_UEnum> Enum = Byte.GetEnum();
+    if (!Enum)
+    {
+        return DefaultValue;
+    }
+    if (Enum->IsNative())
+    {
+        return QRFY_FString::Printf(L"%s::%s", Enum->GetName().c_str(), *DefaultValue);
+    }
+    return FormatUserEnumDefault(DefaultValue, *Enum, Manager);
+}
+
+QRFY_FString FormatObjectReferenceDefault(const QRFY_FString& DefaultValue, const PropertyHandle& Property)
+{
+    if (DefaultValue.Equals(L"None", ESearchCase::CaseSensitive) || IsKind<IQCW_FClassProperty>(Property))
+    {
+        return QRFY_FString(L"nullptr");
+    }
+    if (IsKind<IQCW_FSoftClassProperty>(Property))
+    {
+        return QRFY_FString::Printf(L"%s{ FSoftClassPath{ L\"%s\" } }", *CppTypeOf(*Property),
+                                    *DefaultValue.TrimQuotes());
+    }
+    if (IsKind<IQCW_FSoftObjectProperty>(Property))
+    {
+        return QRFY_FString::Printf(L"%s{ FSoftObjectPath{ L\"%s\" } }", *CppTypeOf(*Property),
+                                    *DefaultValue.TrimQuotes());
+    }
+    if (IsKind<IQCW_FObjectProperty>(Property) || IsKind<IQCW_FWeakObjectProperty>(Property))
+    {
+        // The host decides whether a reference of that class can stand in an initialiser at all.
+        const std::shared_ptr<IQCW_UClass> Class = As<IQCW_FObjectPropertyBase>(Property)->GetPropertyClass();
+        return GetHostEngine()->IsPropertyDefaultSupported(Class) ? QRFY_FString() : DefaultValue;
+    }
+    ReportAndThrow<StructConversionContextException>(L"%s", L"Attempting formatting an unknown object property base");
+}
+
+// The exported text without its enclosing characters (the parentheses, which are not inspected) and white space.
+QRFY_FString ContainerInside(QRFY_FString Text)
+{
+    if (!Text.IsEmpty())
+    {
+        Text.RightChopInline(1);
+        Text.LeftChopInline(1);
+    }
+    return Text.TrimStartAndEnd(ContainerWhiteSpace);
+}
+
+// Text elements are each written as a single text default; an empty string literal takes the constructed default.
+QRFY_FString FormatTextElements(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
+                                const ConversionContextManager* Manager)
+{
+    QRFY_TArray<QRFY_FString> Elements = SplitTopLevelSegments(Inside);
+    for (QRFY_FString& Element : Elements)
+    {
+        if (Element.Equals(L"\"\"", ESearchCase::CaseSensitive))
+        {
+            Element = ContextHelpers::ConstructDefaultValue(*InnerProperty, Manager);
+        }
+        else if (!Element.IsEmpty())
+        {
+            Element = FormatTextDefault(Element);
+        }
+    }
+    return QRFY_FString::Printf(L"{ %s }", *QRFY_FString::Join(Elements, L", "));
+}
+
+QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const PropertyHandle& Property,
+                                     const PropertyHandle& InnerProperty, const ConversionContextManager* Manager)
+{
+    const QRFY_FString Inside = ContainerInside(DefaultValue);
+    if (Inside.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+    if (!InnerProperty)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Invalid inner property on container");
+    }
+
+    QRFY_FString Output;
+    if (IsKind<IQCW_FStructProperty>(InnerProperty))
+    {
+        const auto Array = As<IQCW_FArrayProperty>(Property);
+        QRFY_TArray<QRFY_FString> ElementDefaultValueStrs;
+        ContextHelpers::ParseContainerDefaultValue(Inside, [&](const QRFY_FString& Element) {
+            const PropertyHandle ElementProperty =
+                Array ? Array->GetInner() : As<IQCW_FSetProperty>(Property)->GetElementProp();
+            ElementDefaultValueStrs.Add(
+                ContextHelpers::FormatDefaultValueFor(Element, ElementProperty, nullptr, nullptr, Manager));
+            return ContextHelpers::EParseCallbackResult::Continue;
+        });
+        const QRFY_FString JoinedDefaultValues = QRFY_FString::Join(ElementDefaultValueStrs, L",");
+        Output = DefaultValueText::AddSpaceAfterCommas(QRFY_FString::Printf(L"{ %s }", *JoinedDefaultValues));
+    }
+    else if (IsKind<IQCW_FObjectProperty>(InnerProperty))
+    {
+        return QRFY_FString();
+    }
+    else if (IsKind<IQCW_FTextProperty>(InnerProperty))
+    {
+        Output = FormatTextElements(Inside, InnerProperty, Manager);
+    }
+    else
+    {
+        Output = DefaultValueText::AddSpaceAfterCommas(QRFY_FString::Printf(L"{ %s }", *Inside));
+    }
+
+    if (IsKind<IQCW_FBoolProperty>(InnerProperty))
+    {
+        Output.ToLowerInline();
+    }
+    return Output;
+}
+
+QRFY_FString FormatMapDefault(const QRFY_FString& DefaultValue, const PropertyHandle& KeyProperty,
+                              const PropertyHandle& ValueProperty, const ConversionContextManager* Manager)
+{
+    if (!KeyProperty)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Invalid first inner property on container");
+    }
+    if (!ValueProperty)
+    {
+        ReportAndThrow<ContextHelperException>(L"%s", L"Invalid second inner property on container");
+    }
+    const QRFY_FString Inside = ContainerInside(DefaultValue);
+    if (Inside.IsEmpty() || IsKind<IQCW_FObjectProperty>(KeyProperty) || IsKind<IQCW_FObjectProperty>(ValueProperty))
+    {
+        return QRFY_FString();
+    }
+
+    QRFY_TArray<std::pair<QRFY_FString, QRFY_FString>> KVPs;
+    ContextHelpers::ParseContainerDefaultValue(Inside, [&](const QRFY_FString& Entry) {
+        KVPs.Add(ContextHelpers::FormatMapEntryDefaultValue(Entry, KeyProperty, ValueProperty, Manager));
+        return ContextHelpers::EParseCallbackResult::Continue;
+    });
+    QRFY_FString JoinedKVPs;
+    for (const auto& [Key, Value] : KVPs)
+    {
+        JoinedKVPs.Appendf(L"{ %s, %s }, ", *Key, *Value);
+    }
+    if (!JoinedKVPs.IsEmpty())
+    {
+        JoinedKVPs.LeftChopInline(2);
+    }
+    return QRFY_FString::Printf(L"{ %s }", *JoinedKVPs);
+}
+
+// Floating-point numbers get the literal of their C++ type: float (also a double exposed on spawn, which is
+// declared as a float) with "f" and a decimal point, double with at least one fractional digit.
+void ApplyFloatingPointForm(QRFY_FString& OutDefaultValue, const PropertyHandle& Property)
+{
+    const auto Numeric = As<IQCW_FNumericProperty>(Property);
+    if (!Numeric || !Numeric->IsFloatingPoint())
+    {
+        return;
+    }
+    const bool bDouble = IsKind<IQCW_FDoubleProperty>(Property);
+    if (IsKind<IQCW_FFloatProperty>(Property) || (bDouble && Property->HasMetaData(L"ExposeOnSpawn")))
+    {
+        OutDefaultValue.TrimTrailingZerosInline(0);
+        const std::wstring& Digits = OutDefaultValue.GetData();
+        if (Digits.find_first_of(L".eE") == std::wstring::npos)
+        {
+            OutDefaultValue.AppendChar(L'.');
+        }
+        OutDefaultValue.AppendChar(L'f');
+    }
+    else if (bDouble)
+    {
+        OutDefaultValue.TrimTrailingZerosInline(1);
+    }
+}
+} // namespace
+
+QRFY_FString ContextHelpers::FormatDefaultValueFor(const QRFY_FString& DefaultValue,
+                                                   std::shared_ptr<const IQCW_FProperty> Property,
+                                                   std::shared_ptr<const IQCW_FProperty> InnerProperty,
+                                                   std::shared_ptr<const IQCW_FProperty> SecondInnerProperty,
+                                                   const ConversionContextManager* Manager)
+{
+    if (DefaultValue.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+
+    QRFY_FString OutDefaultValue = DefaultValue;
+    // The kinds are recognised in this order; the first that matches decides.
+    if (IsKind<IQCW_FBoolProperty>(Property))
+    {
+        OutDefaultValue.ToLowerInline();
+    }
+    else if (IsKind<IQCW_FEnumProperty>(Property))
+    {
+        OutDefaultValue = QRFY_FString::Printf(L"%s::%s", *CppTypeOf(*Property), *DefaultValue);
+    }
+    else if (const auto Byte = As<IQCW_FByteProperty>(Property))
+    {
+        OutDefaultValue = FormatByteDefault(DefaultValue, *Byte, Manager);
+    }
+    else if (IsKind<IQCW_FNameProperty>(Property) || IsKind<IQCW_FStrProperty>(Property))
+    {
+        OutDefaultValue = FormatStringDefault(DefaultValue);
+    }
+    else if (IsKind<IQCW_FTextProperty>(Property))
+    {
+        OutDefaultValue = FormatTextDefault(DefaultValue);
+    }
+    else if (IsKind<IQCW_FObjectPropertyBase>(Property))
+    {
+        OutDefaultValue = FormatObjectReferenceDefault(DefaultValue, Property);
+    }
+    else if (IsKind<IQCW_FArrayProperty>(Property) || IsKind<IQCW_FSetProperty>(Property))
+    {
+        OutDefaultValue = FormatArrayOrSetDefault(OutDefaultValue, Property, InnerProperty, Manager);
+    }
+    else if (IsKind<IQCW_FMapProperty>(Property))
+    {
+        OutDefaultValue = FormatMapDefault(OutDefaultValue, InnerProperty, SecondInnerProperty, Manager);
+    }
+    else if (const auto Struct = As<IQCW_FStructProperty>(Property))
+    {
+        // The struct forms need no floating-point step.
+        return DefaultValueFormatting::FormatStructDefaultValue(DefaultValue, *Struct, Manager);
+    }
+
+    ApplyFloatingPointForm(OutDefaultValue, Property);
+    return OutDefaultValue;
+}
+
+std::pair<QRFY_FString, QRFY_FString> ContextHelpers::FormatMapEntryDefaultValue(
+    const QRFY_FString& EntryText, std::shared_ptr<const IQCW_FProperty> KeyProperty,
+    std::shared_ptr<const IQCW_FProperty> ValueProperty, const ConversionContextManager* Manager)
+{
+    const auto [KeyText, ValueText] = SplitPair(EntryText);
+    // The value is formatted first.
+    QRFY_FString ValueInitialiser =
+        FormatDefaultValueFor(ValueText, ValueProperty->AsShared(), nullptr, nullptr, Manager);
+    QRFY_FString KeyInitialiser = FormatDefaultValueFor(KeyText, KeyProperty->AsShared(), nullptr, nullptr, Manager);
+    return {std::move(KeyInitialiser), std::move(ValueInitialiser)};
+}
+} // namespace Quorify

@@ -1,0 +1,398 @@
+#include "Contexts/ContextHelpers.h"
+
+#include "Contexts/DefaultValueFormatting.h"
+#include "Contexts/DefaultValueText.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+#include "QRFY_TArray.h"
+#include "QuorifyCoreExceptions.h"
+#include "Settings/QuorifyCoreSettings.h"
+#include "StringUtilities.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace Quorify
+{
+namespace
+{
+using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
+
+// Flags of the member listing: the struct's own members with those of its super types, deprecated ones included.
+constexpr int32_t AllMembersFlags = 3;
+
+[[noreturn]] void Fail(const wchar_t* Message)
+{
+    ReportAndThrow<ContextHelperException>(L"%s", Message);
+}
+
+bool IsListed(const std::vector<std::shared_ptr<IQCW_UScriptStruct>>& Structs,
+              const std::shared_ptr<IQCW_UScriptStruct>& Struct)
+{
+    return std::any_of(Structs.begin(), Structs.end(),
+                       [&](const std::shared_ptr<IQCW_UScriptStruct>& Listed) { return Listed == Struct; });
+}
+
+// A struct the host wants listed before it gets an initialiser, and that neither settings list holds.
+bool IsUnlistedStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct)
+{
+    if (!Struct || !Struct->RequiresListedDefault())
+    {
+        return false;
+    }
+    const QuorifyCoreSettings* Settings = GetCoreSettings();
+    return !IsListed(Settings->GetDefaultValueStructs(), Struct) &&
+           !IsListed(Settings->GetDefaultValueStructs2(), Struct);
+}
+
+// The number parts of Text split at ",", each with trailing zeros removed down to one fractional digit, joined by
+// ", ".
+QRFY_FString JoinNumberParts(const QRFY_FString& Text)
+{
+    QRFY_TArray<QRFY_FString> Parts;
+    Text.ParseIntoArray(Parts, L",", true);
+    for (QRFY_FString& Part : Parts)
+    {
+        Part.TrimTrailingZerosInline(1);
+    }
+    return QRFY_FString::Join(Parts, L", ");
+}
+
+// The engine's constant for the numbers, or "<Type> { <numbers> }".
+QRFY_FString VectorForm(const QRFY_FString& Type, const QRFY_FString& Numbers)
+{
+    QRFY_FString Text = Numbers;
+    if (!ContextHelpers::FormatVectorDefaultValue(Type, Text))
+    {
+        Text = QRFY_FString::Printf(L"%s { %s }", *Type, *Numbers);
+    }
+    return Text;
+}
+
+QRFY_FString FormatQuatDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
+{
+    // Without the enclosing parentheses.
+    const QRFY_FString Inside = DefaultValue.RightChop(1).LeftChop(1);
+    QRFY_TArray<QRFY_FString> QuatParts;
+    Inside.ParseIntoArray(QuatParts, L",", true);
+    if (QuatParts.Num() != 4)
+    {
+        Fail(L"Quaternion should have had 4 parts to it");
+    }
+    for (QRFY_FString& Part : QuatParts)
+    {
+        if (!Part.IsEmpty())
+        {
+            // The component label, as in "X=".
+            Part.RightChopInline(2);
+            Part.TrimTrailingZerosInline(1);
+        }
+    }
+    return VectorForm(Type, StringUtilities::JoinStrings(QuatParts, L", "));
+}
+
+QRFY_FString FormatTransformDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
+{
+    static const std::array<const wchar_t*, 3> PartTypes{L"FVector", L"FRotator", L"FVector"};
+    QRFY_TArray<QRFY_FString> TransformParts;
+    DefaultValue.ParseIntoArray(TransformParts, L"|", true);
+    if (TransformParts.Num() == 0)
+    {
+        Fail(L"Transform has no parts to it");
+    }
+    // Translation, rotation and scale, in this order.
+    if (TransformParts.Num() != 3)
+    {
+        Fail(L"Transform should have had 3 parts to it");
+    }
+    for (int32_t Index = 0; Index < 3; ++Index)
+    {
+        TransformParts[Index] = VectorForm(QRFY_FString(PartTypes[Index]), JoinNumberParts(TransformParts[Index]));
+    }
+    if (TransformParts[0].Equals(L"FVector::ZeroVector", ESearchCase::CaseSensitive) &&
+        TransformParts[1].Equals(L"FRotator::ZeroRotator", ESearchCase::CaseSensitive) &&
+        TransformParts[2].Equals(L"FVector::OneVector", ESearchCase::CaseSensitive))
+    {
+        return QRFY_FString(L"FTransform::Identity");
+    }
+    // The constructor takes rotation, translation and scale.
+    return QRFY_FString::Printf(L"%s { %s, %s, %s }", *Type, *TransformParts[1], *TransformParts[0],
+                                *TransformParts[2]);
+}
+
+// The compact texts of the math structs; any other type keeps its text.
+QRFY_FString FormatSpecialForm(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
+{
+    if (Type.Equals(L"FVector", ESearchCase::CaseSensitive) || Type.Equals(L"FRotator", ESearchCase::CaseSensitive))
+    {
+        return VectorForm(Type, JoinNumberParts(DefaultValue));
+    }
+    if (Type.Equals(L"FQuat", ESearchCase::CaseSensitive))
+    {
+        return FormatQuatDefault(DefaultValue, Type);
+    }
+    if (Type.Equals(L"FTransform", ESearchCase::CaseSensitive))
+    {
+        return FormatTransformDefault(DefaultValue, Type);
+    }
+    return DefaultValue;
+}
+
+// Reads a member-wise struct text "(Name=Value,...)" into one initialiser per member of the struct.
+class MemberWiseReader
+{
+public:
+    MemberWiseReader(const IQCW_FStructProperty& InStructProperty, const ConversionContextManager* InManager)
+        : Struct(InStructProperty.GetStruct()), Manager(InManager)
+    {
+    }
+
+    QRFY_FString Read(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
+    {
+        Text = DefaultValue;
+        if (!Text.IsEmpty())
+        {
+            Text.RightChopInline(1);
+            Text.LeftChopInline(1);
+        }
+        for (Position = 0; Position < Text.Len(); ++Position)
+        {
+            ReadCharacter(Text[Position]);
+        }
+        return Complete(Type);
+    }
+
+private:
+    struct FMemberValue
+    {
+        QRFY_FString Name;
+        QRFY_FString Initialiser;
+        // The value equals the default the member was declared with.
+        bool bUnchanged = false;
+    };
+
+    bool IsLastPosition() const { return Position == Text.Len() - 1; }
+
+    void ReadCharacter(wchar_t Character)
+    {
+        // Inside a quoted value every character belongs to the value; the last one still ends it.
+        if (!bReadingKey && (ValueQuotes.IsInString() || Character == L'"'))
+        {
+            ValueQuotes.Step(Character);
+            Value.AppendChar(Character);
+            if (IsLastPosition())
+            {
+                AddFormattedMember();
+            }
+            return;
+        }
+        if (Character == L'=')
+        {
+            bReadingKey = false;
+            if (IsLastPosition())
+            {
+                AddEmptyMember();
+            }
+            else if (Text[Position + 1] == L'(')
+            {
+                AddParenthesisedMember();
+            }
+            return;
+        }
+        if (bReadingKey)
+        {
+            Key.AppendChar(Character);
+            return;
+        }
+        if (Character == L',' || IsLastPosition())
+        {
+            if (IsLastPosition())
+            {
+                Value.AppendChar(Character);
+            }
+            AddFormattedMember();
+            return;
+        }
+        Value.AppendChar(Character);
+        ValueQuotes.Step(Character);
+        // A localised text is read whole: the commas between its arguments do not end the value.
+        if (Value.Equals(L"NSLOCTEXT", ESearchCase::IgnoreCase))
+        {
+            ContextHelpers::CompleteNsLocTextInline(Value, Text, Position);
+        }
+    }
+
+    bool HasMember(const QRFY_FString& Name) const
+    {
+        return std::any_of(Members.begin(), Members.end(), [&](const FMemberValue& Member) {
+            return Member.Name.Equals(Name, ESearchCase::CaseSensitive);
+        });
+    }
+
+    PropertyHandle FindMember(const QRFY_FString& Name, const wchar_t* NotFoundMessage) const
+    {
+        std::shared_ptr<IQCW_FProperty> Member = Struct ? Struct->FindPropertyByName(Name.GetData()) : nullptr;
+        if (!Member)
+        {
+            Fail(NotFoundMessage);
+        }
+        return Member;
+    }
+
+    void StartNextMember()
+    {
+        Key.Empty();
+        Value.Empty();
+        ValueQuotes = DefaultValueText::QuoteTracker();
+        bReadingKey = true;
+    }
+
+    // "Name=" at the end of the text: the member's constructed default.
+    void AddEmptyMember()
+    {
+        if (Key.IsEmpty())
+        {
+            Fail(L"(0) Key came back empty during default value lookup");
+        }
+        if (HasMember(Key))
+        {
+            Fail(L"Key already exists during default value lookup");
+        }
+        const PropertyHandle Member = FindMember(Key, L"(1) Field came back null during default value lookup");
+        Members.push_back({Key, ContextHelpers::ConstructDefaultValue(*Member, Manager),
+                           DefaultValueFormatting::RecordedDefaultValue(Manager, Member) == Value});
+        StartNextMember();
+    }
+
+    // "Name=(...)": the first parenthesised group is the member's value.
+    void AddParenthesisedMember()
+    {
+        const QRFY_FString Group = Text.RightChop(Position + 1);
+        const PropertyHandle Member = FindMember(Key, L"(2) Field came back null during default value lookup");
+        ContextHelpers::ParseContainerDefaultValue(Group, [&](const QRFY_FString& MemberText) {
+            Position += MemberText.Len();
+            PropertyHandle First;
+            PropertyHandle Second;
+            if (const auto Array = std::dynamic_pointer_cast<const IQCW_FArrayProperty>(Member))
+            {
+                First = Array->GetInner();
+            }
+            else if (const auto Set = std::dynamic_pointer_cast<const IQCW_FSetProperty>(Member))
+            {
+                First = Set->GetElementProp();
+            }
+            else if (const auto Map = std::dynamic_pointer_cast<const IQCW_FMapProperty>(Member))
+            {
+                First = Map->GetKeyProp();
+                Second = Map->GetValueProp();
+            }
+            QRFY_FString Formatted = ContextHelpers::FormatDefaultValueFor(MemberText, Member, First, Second, Manager);
+            if (Key.IsEmpty())
+            {
+                Fail(L"(1) Key came back empty during default value lookup");
+            }
+            Members.push_back({Key, std::move(Formatted), false});
+            return ContextHelpers::EParseCallbackResult::Stop;
+        });
+        // Onto the comma after the group; the loop steps past it.
+        ++Position;
+        Key.Empty();
+        bReadingKey = true;
+    }
+
+    // "Name=Value": the value formatted for the member.
+    void AddFormattedMember()
+    {
+        if (HasMember(Key))
+        {
+            Fail(L"Struct default value already contains key");
+        }
+        const PropertyHandle Member = FindMember(Key, L"(0) Field came back null during metadata lookup");
+        Members.push_back({Key, ContextHelpers::FormatDefaultValueFor(Value, Member, nullptr, nullptr, Manager),
+                           DefaultValueFormatting::RecordedDefaultValue(Manager, Member) == Value});
+        StartNextMember();
+    }
+
+    // One initialiser per member of the struct, in the struct's member order: the value the text gave (names
+    // compared ignoring case) or the member's constructed default.
+    QRFY_FString Complete(const QRFY_FString& Type)
+    {
+        std::vector<FMemberValue> Ordered;
+        for (const std::shared_ptr<IQCW_FProperty>& Member : GetHostEngine()->GetProperties(Struct, AllMembersFlags))
+        {
+            if (!Member)
+            {
+                Fail(L"(3) Field came back null during metadata lookup");
+            }
+            const QRFY_FString MemberName(Member->GetName());
+            const auto Given = std::find_if(Members.begin(), Members.end(), [&](const FMemberValue& Read) {
+                return Read.Name.Equals(MemberName, ESearchCase::IgnoreCase);
+            });
+            if (Given != Members.end())
+            {
+                Ordered.push_back(*Given);
+                continue;
+            }
+            QRFY_FString Constructed = ContextHelpers::ConstructDefaultValue(*Member, Manager);
+            const bool bUnchanged = DefaultValueFormatting::RecordedDefaultValue(Manager, Member) == Constructed;
+            Ordered.push_back({MemberName, std::move(Constructed), bUnchanged});
+        }
+
+        const bool bAllUnchanged = std::all_of(Ordered.begin(), Ordered.end(),
+                                               [](const FMemberValue& Member) { return Member.bUnchanged; });
+        if (Ordered.empty() || bAllUnchanged)
+        {
+            // The struct keeps its own defaults.
+            return QRFY_FString();
+        }
+        QRFY_TArray<QRFY_FString> Initialisers;
+        for (const FMemberValue& Member : Ordered)
+        {
+            Initialisers.Add(Member.Initialiser);
+        }
+        QRFY_FString Result = QRFY_FString::Join(Initialisers, L", ");
+        if (!ContextHelpers::FormatVectorDefaultValue(Type, Result))
+        {
+            Result = QRFY_FString::Printf(L"{ %s }", *Result);
+        }
+        return Result;
+    }
+
+    const std::shared_ptr<IQCW_UScriptStruct> Struct;
+    const ConversionContextManager* Manager;
+
+    QRFY_FString Text;
+    int32_t Position = 0;
+    QRFY_FString Key;
+    QRFY_FString Value;
+    DefaultValueText::QuoteTracker ValueQuotes;
+    bool bReadingKey = true;
+    std::vector<FMemberValue> Members;
+};
+} // namespace
+
+QRFY_FString DefaultValueFormatting::FormatStructDefaultValue(const QRFY_FString& DefaultValue,
+                                                              const IQCW_FStructProperty& StructProperty,
+                                                              const ConversionContextManager* Manager)
+{
+    if (IsUnlistedStruct(StructProperty.GetStruct()))
+    {
+        return QRFY_FString();
+    }
+    if (DefaultValue.Equals(L"()", ESearchCase::CaseSensitive))
+    {
+        return QRFY_FString(L"{ }");
+    }
+    const QRFY_FString Type(StructProperty.GetCPPType(nullptr, 0));
+    if (!DefaultValue.Contains(L"=", ESearchCase::IgnoreCase) || Type.Equals(L"FQuat", ESearchCase::CaseSensitive))
+    {
+        return FormatSpecialForm(DefaultValue, Type);
+    }
+    return MemberWiseReader(StructProperty, Manager).Read(DefaultValue, Type);
+}
+} // namespace Quorify

@@ -1,0 +1,26 @@
+#include "Contexts/DefaultValueFormatting.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_Objects.h"
+
+namespace Quorify::DefaultValueFormatting
+{
+QRFY_FString QuorifiedTypeNameOrSelf(const ConversionContextManager& Manager, const QRFY_FString& TypeName)
+{
+    return Manager.GetQuorifiedTypeNameOrSelf(TypeName);
+}
+
+QRFY_FString RecordedDefaultValue(const ConversionContextManager* Manager,
+                                  const std::shared_ptr<const IQCW_FProperty>& Property)
+{
+    return Manager != nullptr ? Manager->GetPropertyDefaultValue(Property) : QRFY_FString();
+}
+
+QRFY_FString EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorIndex)
+{
+    // Enumerators are neither checked against nor entered in the name cache.
+    return ContextHelpers::GetCppIdentifier(QRFY_FString(Enum.GetAuthoredNameStringByIndex(EnumeratorIndex)), false,
+                                            1, nullptr);
+}
+} // namespace Quorify::DefaultValueFormatting

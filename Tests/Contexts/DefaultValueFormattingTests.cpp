@@ -1,0 +1,287 @@
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+
+#include "DefaultValueTestSupport.h"
+
+#include "StandInHost/Objects/Properties.h"
+
+using namespace Quorify;
+using DefaultValueTests::ErrorOf;
+using StandIn::EPropertyKind;
+
+namespace
+{
+struct Row
+{
+    StandIn::PropertyRef Property;
+    std::wstring Text;
+    std::wstring Expected;
+};
+
+class DefaultValueFormatting : public DefaultValueTests::HostTest
+{
+protected:
+    DefaultValueFormatting() { ContextHelpers::ResetUniqueNames(); }
+
+    // Formats as the field fill does: containers with their element (or key and value) properties.
+    static std::wstring Format(const std::wstring& Text, const StandIn::PropertyRef& Property)
+    {
+        const PropertyRecordPtr& Record = Property.Record();
+        return ContextHelpers::FormatDefaultValueFor(QRFY_FString(Text), Property.Get(),
+                                                     StandIn::WrapProperty(Record->Inner),
+                                                     StandIn::WrapProperty(Record->Value), nullptr)
+            .GetData();
+    }
+
+    static void ExpectRows(const std::vector<Row>& Rows)
+    {
+        for (const Row& Case : Rows)
+        {
+            EXPECT_EQ(Format(Case.Text, Case.Property), Case.Expected)
+                << testing::PrintToString(Case.Property.Record()->Name + L": " + Case.Text);
+        }
+    }
+
+    StandIn::PropertyRef Property(EPropertyKind Kind, const wchar_t* Name) { return Door.Property(Kind, Name); }
+    StandIn::PropertyRef Container(EPropertyKind Kind, const wchar_t* Name, EPropertyKind Element)
+    {
+        StandIn::PropertyRef Made = Door.Property(Kind, Name);
+        Made.Element(Element);
+        return Made;
+    }
+
+    using PropertyRecordPtr = std::shared_ptr<StandIn::PropertyRecord>;
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+};
+} // namespace
+
+TEST_F(DefaultValueFormatting, SingleValues)
+{
+    StandIn::PropertyRef Exposed = Property(EPropertyKind::Double, L"Exposed").Meta(L"ExposeOnSpawn", L"true");
+    ExpectRows({
+        {Property(EPropertyKind::Bool, L"bOpen"), L"True", L"true"},
+        {Property(EPropertyKind::Bool, L"bLocked"), L"FALSE", L"false"},
+        {Property(EPropertyKind::Enum, L"State").Of(Build.NativeEnum(L"EColor")), L"Red", L"EColor::Red"},
+        {Property(EPropertyKind::Byte, L"Side").Of(Build.NativeEnum(L"ETeam")), L"Blue", L"ETeam::Blue"},
+        {Property(EPropertyKind::Byte, L"Level"), L"7", L"7"},
+        {Property(EPropertyKind::Int, L"Count"), L"42", L"42"},
+        {Property(EPropertyKind::Float, L"Speed"), L"0.000000", L"0.f"},
+        {Property(EPropertyKind::Float, L"Scale"), L"1.500000", L"1.5f"},
+        // A float text without a decimal point still gets one before the suffix.
+        {Property(EPropertyKind::Float, L"Whole"), L"5", L"5.f"},
+        {Property(EPropertyKind::Float, L"Huge"), L"1e+10", L"1e+10f"},
+        {Property(EPropertyKind::Double, L"Angle"), L"2.500000", L"2.5"},
+        {Property(EPropertyKind::Double, L"Turns"), L"1.000000", L"1.0"},
+        {Exposed, L"2.500000", L"2.5f"},
+        {Property(EPropertyKind::Float, L"Empty"), L"", L""},
+    });
+}
+
+TEST_F(DefaultValueFormatting, StringsNamesAndTexts)
+{
+    StandIn::PropertyRef Label = Property(EPropertyKind::Str, L"Label");
+    StandIn::PropertyRef Tag = Property(EPropertyKind::Name, L"Tag");
+    StandIn::PropertyRef Caption = Property(EPropertyKind::Text, L"Caption");
+    ExpectRows({
+        {Label, L"Hello", L"\"Hello\""},
+        {Label, L"\"Hello\"", L"\"Hello\""},
+        {Label, L"TEXT(\"\")", L"TEXT(\"\")"},
+        {Label, L"\"a\\\"b\\\\\"", L"\"a\\\"b\\\\\""},
+        {Tag, L"None", L"\"None\""},
+        // Text that becomes a literal is escaped, so it cannot end the literal or change the code around it.
+        {Label, L"say \"hi\"", L"\"say \\\"hi\\\"\""},
+        {Label, L"C:\\Doors\\", L"\"C:\\\\Doors\\\\\""},
+        {Label, L"one\ntwo\r\tthree\x01", L"\"one\\ntwo\\r\\tthree\\001\""},
+        {Label, L"\"\"); Explode(); (\"", L"\"\\\"\\\"); Explode(); (\\\"\""},
+        {Label, L"\"unterminated", L"\"\\\"unterminated\""},
+        {Label, L"\"ends in an escape\\\"", L"\"\\\"ends in an escape\\\\\\\"\""},
+        {Tag, L"Door \"A\"", L"\"Door \\\"A\\\"\""},
+        {Caption, L"\"Hi\"", L"FText::FromString(L\"Hi\")"},
+        {Caption, L"Hi", L"FText::FromString(L\"Hi\")"},
+        {Caption, L"\"say \\\"hi\\\"\"", L"FText::FromString(L\"say \\\"hi\\\"\")"},
+        {Caption, L"say \"hi\"\n", L"FText::FromString(L\"say \\\"hi\\\"\\n\")"},
+        {Caption, L"\"a\"b\"", L"FText::FromString(L\"a\\\"b\")"},
+        {Caption, L"\"", L"FText::FromString(L\"\\\"\")"},
+    });
+}
+
+TEST_F(DefaultValueFormatting, ObjectReferences)
+{
+    StandIn::ClassRef Texture = Build.NativeClass(L"Texture2D", Build.Object(), L"Engine");
+    StandIn::ClassRef Placed = Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").NeedsPropertyDefault();
+    ExpectRows({
+        {Property(EPropertyKind::Object, L"Target").Of(Placed), L"None", L"nullptr"},
+        {Property(EPropertyKind::Class, L"Spawns").MetaClass(Build.Actor()), L"/Game/BP_Enemy.BP_Enemy_C",
+         L"nullptr"},
+        {Property(EPropertyKind::SoftClass, L"Lazy").MetaClass(Build.Actor()), L"\"/Game/BP_Enemy.BP_Enemy_C\"",
+         L"TSoftClassPtr<AActor>{ FSoftClassPath{ L\"/Game/BP_Enemy.BP_Enemy_C\" } }"},
+        {Property(EPropertyKind::SoftObject, L"Icon").Of(Texture), L"\"/Game/T.T\"",
+         L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
+        {Property(EPropertyKind::SoftObject, L"Bare").Of(Texture), L"/Game/T.T",
+         L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
+        // The host decides whether the reference gets an initialiser: none, or the exported text.
+        {Property(EPropertyKind::Object, L"Skin").Of(Texture), L"/Game/T.T", L""},
+        {Property(EPropertyKind::Object, L"Mesh").Of(Placed), L"/Game/M.M", L"/Game/M.M"},
+        {Property(EPropertyKind::WeakObject, L"Watched").Of(Placed), L"/Game/M.M", L"/Game/M.M"},
+    });
+
+    const auto Unknown = std::make_shared<StandIn::ObjectReferenceWrapper<StandIn::DefaultFObjectPropertyBase>>(
+        StandIn::MakePropertyRecord(EPropertyKind::Object, L"Lazy"));
+    EXPECT_EQ(ErrorOf<StructConversionContextException>([&] {
+                  ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"/Game/M.M"), Unknown, nullptr, nullptr,
+                                                        nullptr);
+              }),
+              L"Attempting formatting an unknown object property base");
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"None"), Unknown, nullptr, nullptr, nullptr)
+                  .GetData(),
+              L"nullptr");
+}
+
+TEST_F(DefaultValueFormatting, ArraysAndSets)
+{
+    StandIn::PropertyRef Ints = Container(EPropertyKind::Array, L"Ints", EPropertyKind::Int);
+    StandIn::PropertyRef Floats = Container(EPropertyKind::Array, L"Floats", EPropertyKind::Float);
+    StandIn::PropertyRef Labels = Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str);
+    StandIn::PropertyRef Captions = Container(EPropertyKind::Array, L"Captions", EPropertyKind::Text);
+    ExpectRows({
+        {Ints, L"(1,2,3)", L"{ 1, 2, 3 }"},
+        {Ints, L"()", L""},
+        {Ints, L"( \t)", L""},
+        // The enclosing characters are removed without looking at them.
+        {Ints, L"x1,2y", L"{ 1, 2 }"},
+        {Container(EPropertyKind::Set, L"Codes", EPropertyKind::Int), L"(4,5)", L"{ 4, 5 }"},
+        {Container(EPropertyKind::Array, L"Flags", EPropertyKind::Bool), L"(True,False)", L"{ true, false }"},
+        // The floating-point step looks at the container, not at its elements.
+        {Floats, L"(1.500000,2.000000)", L"{ 1.500000, 2.000000 }"},
+        // Commas inside strings keep their text.
+        {Labels, L"(\"a,b\",\"c\")", L"{ \"a,b\", \"c\" }"},
+        {Labels, L"(\"x\\\",\",\"y\")", L"{ \"x\\\",\", \"y\" }"},
+        // Every text element is written as a single text default.
+        {Captions, L"(\"\",\"x\")", L"{ FText::GetEmpty(), FText::FromString(L\"x\") }"},
+        {Captions, L"(\"a, b\", \"\", \"say \\\"hi\\\"\")",
+         L"{ FText::FromString(L\"a, b\"), FText::GetEmpty(), FText::FromString(L\"say \\\"hi\\\"\") }"},
+        {Container(EPropertyKind::Array, L"Targets", EPropertyKind::Object), L"(/Game/A.A,None)", L""},
+        // Only hard references are left out; soft ones are written as they come.
+        {Container(EPropertyKind::Array, L"Icons", EPropertyKind::SoftObject), L"(\"/Game/T.T\")",
+         L"{ \"/Game/T.T\" }"},
+    });
+}
+
+TEST_F(DefaultValueFormatting, ArraysOfStructsFormatEachElement)
+{
+    StandIn::StructRef Vector = Build.NativeStruct(L"Vector");
+    Vector.Property(EPropertyKind::Double, L"X");
+    Vector.Property(EPropertyKind::Double, L"Y");
+    Vector.Property(EPropertyKind::Double, L"Z");
+    StandIn::StructRef Entry = Build.NativeStruct(L"DoorEntry");
+    Entry.Property(EPropertyKind::Int, L"Count");
+    Entry.Property(EPropertyKind::Str, L"Label");
+
+    StandIn::PropertyRef Points = Door.Property(EPropertyKind::Array, L"Points");
+    Points.Element(EPropertyKind::Struct).Of(Vector);
+    StandIn::PropertyRef Entries = Door.Property(EPropertyKind::Set, L"Entries");
+    Entries.Element(EPropertyKind::Struct).Of(Entry);
+    ExpectRows({
+        // The comma step runs over the element texts too and doubles the space after their commas.
+        {Points, L"((X=1.000000,Y=2.000000,Z=3.000000),(X=0.000000,Y=0.000000,Z=0.000000))",
+         L"{ { 1.0,  2.0,  3.0 }, FVector::ZeroVector }"},
+        {Entries, L"((Count=5,Label=\"a, b\"),(Label=\"c\"))", L"{ { 5,  \"a, b\" }, { 0,  \"c\" } }"},
+    });
+}
+
+TEST_F(DefaultValueFormatting, Maps)
+{
+    StandIn::PropertyRef Codes = Door.Property(EPropertyKind::Map, L"Codes");
+    Codes.Element(EPropertyKind::Int);
+    Codes.Value(EPropertyKind::Int);
+    StandIn::PropertyRef Captions = Door.Property(EPropertyKind::Map, L"Captions");
+    Captions.Element(EPropertyKind::Str);
+    Captions.Value(EPropertyKind::Text);
+    StandIn::PropertyRef Owners = Door.Property(EPropertyKind::Map, L"Owners");
+    Owners.Element(EPropertyKind::Object).Of(Build.Actor());
+    Owners.Value(EPropertyKind::Int);
+    StandIn::PropertyRef Speeds = Door.Property(EPropertyKind::Map, L"Speeds");
+    Speeds.Element(EPropertyKind::Name);
+    Speeds.Value(EPropertyKind::Float);
+    ExpectRows({
+        {Codes, L"((1,2),(3,4))", L"{ { 1, 2 }, { 3, 4 } }"},
+        {Codes, L"()", L""},
+        {Captions, L"((\"a,b\",\"Hi\"),(\"c\",\"say \\\"x\\\"\"))",
+         L"{ { \"a,b\", FText::FromString(L\"Hi\") }, { \"c\", FText::FromString(L\"say \\\"x\\\"\") } }"},
+        {Owners, L"((/Game/A.A,1))", L""},
+        {Speeds, L"((Slow,0.500000))", L"{ { \"Slow\", 0.5f } }"},
+    });
+
+    const auto [Key, Value] = ContextHelpers::FormatMapEntryDefaultValue(
+        QRFY_FString(L"(\"A\",1.000000)"), StandIn::WrapProperty(Speeds.Record()->Inner),
+        StandIn::WrapProperty(Speeds.Record()->Value), nullptr);
+    EXPECT_EQ(Key.GetData(), L"\"A\"");
+    EXPECT_EQ(Value.GetData(), L"1.f");
+}
+
+TEST_F(DefaultValueFormatting, ContainerFailures)
+{
+    StandIn::PropertyRef Ints = Door.Property(EPropertyKind::Array, L"Ints");
+    StandIn::PropertyRef Codes = Door.Property(EPropertyKind::Map, L"Codes");
+    const auto FormatWith = [](const wchar_t* Text, const StandIn::PropertyRef& Property,
+                               std::shared_ptr<const IQCW_FProperty> Inner,
+                               std::shared_ptr<const IQCW_FProperty> Second) {
+        return ContextHelpers::FormatDefaultValueFor(QRFY_FString(Text), Property.Get(), Inner, Second, nullptr)
+            .GetData();
+    };
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { FormatWith(L"(1)", Ints, nullptr, nullptr); }),
+              L"Invalid inner property on container");
+    EXPECT_EQ(FormatWith(L"()", Ints, nullptr, nullptr), L"");
+    // A map checks both of its properties before it reads the text; an empty text returns first.
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { FormatWith(L"()", Codes, nullptr, nullptr); }),
+              L"Invalid first inner property on container");
+    const StandIn::PropertyRef Key = Codes.Element(EPropertyKind::Int);
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { FormatWith(L"()", Codes, Key.Get(), nullptr); }),
+              L"Invalid second inner property on container");
+    EXPECT_EQ(FormatWith(L"", Codes, nullptr, nullptr), L"");
+    // A one-character container text loses it, then cannot lose its other end.
+    StandIn::PropertyRef Element = Ints.Element(EPropertyKind::Int);
+    EXPECT_TRUE(ErrorOf<QRFY_FStringException>([&] { FormatWith(L"(", Ints, Element.Get(), nullptr); })
+                    .starts_with(L"LeftChopInline count exceeds string length"));
+    // The container parser's own failures pass through.
+    StandIn::PropertyRef Points = Door.Property(EPropertyKind::Array, L"Points");
+    StandIn::PropertyRef Point = Points.Element(EPropertyKind::Struct).Of(Build.NativeStruct(L"Vector"));
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { FormatWith(L"(x(1))", Points, Point.Get(), nullptr); }),
+              L"Bad start to parsing value - expected '(' in "
+              L"Quorify::ContextHelpers::ParseContainerDefaultValue::<lambda_1>::operator ()");
+}
+
+TEST_F(DefaultValueFormatting, UserEnumWithoutManager)
+{
+    StandIn::EnumRef Colors = Build.UserEnum(L"Colors").Entry(L"NewEnumerator0", L"Red").Entry(L"NewEnumerator1",
+                                                                                               L"Green");
+    EXPECT_EQ(ErrorOf<StructConversionContextException>(
+                  [&] { Format(L"NewEnumerator1", Door.Property(EPropertyKind::Byte, L"Color").Of(Colors)); }),
+              L"Attempting formatting with a null manager");
+}
+
+TEST_F(DefaultValueFormatting, UserEnumsAreNamedAsTheConversionNamesThem)
+{
+    StandIn::EnumRef Colors =
+        Build.UserEnum(L"Colors").Entry(L"NewEnumerator0", L"Light Red").Entry(L"NewEnumerator1", L"Green");
+    StandIn::PropertyRef Color = Door.Property(EPropertyKind::Byte, L"Color").Of(Colors);
+    ConversionContextManager Manager;
+    const auto FormatWith = [&](const wchar_t* Text) {
+        return ContextHelpers::FormatDefaultValueFor(QRFY_FString(Text), Color.Get(), nullptr, nullptr, &Manager)
+            .GetData();
+    };
+    // Without a generated name the enum keeps "E" and its own name.
+    EXPECT_EQ(FormatWith(L"NewEnumerator1"), L"EColors::Green");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"EColors"), QRFY_FString(L"EMyColors"));
+    EXPECT_EQ(FormatWith(L"NewEnumerator1"), L"EMyColors::Green");
+    EXPECT_EQ(FormatWith(L"NewEnumerator0"), L"EMyColors::LightRed");
+    // Inside a container the element is formatted as the container's text, not by name.
+    StandIn::PropertyRef Palette = Door.Property(EPropertyKind::Map, L"Palette");
+    Palette.Element(EPropertyKind::Str);
+    Palette.Value(EPropertyKind::Byte).Of(Colors);
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"((\"door\",NewEnumerator1))"), Palette.Get(),
+                                                    StandIn::WrapProperty(Palette.Record()->Inner),
+                                                    StandIn::WrapProperty(Palette.Record()->Value), &Manager)
+                  .GetData(),
+              L"{ { \"door\", EMyColors::Green } }");
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Shared set-up of the default-value tests: a scenario with the stand-in engine as the module's host, a builder,
+// and the message of an expected failure.
+
+#include "Foundation/ModuleGlobals.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+#include "QuorifyCoreExceptions.h"
+#include "QuorifyDiagnosticExceptions.h"
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace DefaultValueTests
+{
+// The message of the ExceptionType that Body raises, or a text saying what happened instead.
+template <typename ExceptionType>
+std::wstring ErrorOf(const std::function<void()>& Body)
+{
+    try
+    {
+        Body();
+    }
+    catch (const ExceptionType& Error)
+    {
+        return Error.ToResults().Message;
+    }
+    catch (const Quorify::QuorifyCoreException& Other)
+    {
+        return L"(other exception: " + Other.ToResults().Message + L")";
+    }
+    return L"(no exception)";
+}
+
+inline std::vector<std::wstring> Texts(const Quorify::QRFY_TArray<Quorify::QRFY_FString>& List)
+{
+    std::vector<std::wstring> Out;
+    for (const Quorify::QRFY_FString& Item : List)
+    {
+        Out.push_back(Item.GetData());
+    }
+    return Out;
+}
+
+class HostTest : public testing::Test
+{
+protected:
+    HostTest() { Quorify::GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine(); }
+
+    StandIn::Scenario Scenario;
+    StandIn::Builder Build{Scenario};
+};
+} // namespace DefaultValueTests

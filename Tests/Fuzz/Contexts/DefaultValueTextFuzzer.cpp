@@ -1,0 +1,313 @@
+// Runs the default-value text parsers on arbitrary text. They must end, raise nothing but the core's own failures
+// (and the standard conversion errors of vector parts), hand out groups and segments that lie in the text in order,
+// and never write a string or text initialiser that is not a well-formed literal.
+#include "Fuzz/Parsing/FuzzChecks.h"
+#include "Fuzz/Parsing/HostAllocation.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/DefaultValueText.h"
+#include "Contexts/PropertyValueText.h"
+#include "Foundation/MinidumpPlatform.h"
+#include "Foundation/ModuleGlobals.h"
+#include "QuorifyCoreExceptions.h"
+#include "QuorifyDiagnosticExceptions.h"
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+// Failures are reported as always, but the report finds no module folder and writes nothing.
+class NoReportPlatform final : public MinidumpPlatform
+{
+public:
+    std::string GetModuleFileName() override { return std::string(); }
+    MinidumpFileHandle CreateFile(const std::string&) override { return InvalidMinidumpFile; }
+};
+
+struct FormattedProperty
+{
+    std::shared_ptr<IQCW_FProperty> Property;
+    std::shared_ptr<IQCW_FProperty> Inner;
+    std::shared_ptr<IQCW_FProperty> Second;
+};
+
+// The engine objects every input is formatted for: one property of each kind, containers and structs.
+struct Scene
+{
+    StandIn::ObjectRegistry Registry;
+    StandIn::Builder Build{Registry};
+    std::vector<FormattedProperty> Formatted;
+    std::shared_ptr<IQCW_FProperty> Label;
+    std::shared_ptr<IQCW_FProperty> Caption;
+    std::shared_ptr<IQCW_FProperty> EnumArray;
+    std::shared_ptr<IQCW_FProperty> EnumMap;
+    std::shared_ptr<IQCW_UObject> UserColors;
+
+    Scene()
+    {
+        static NoReportPlatform Platform;
+        SetMinidumpPlatform(&Platform);
+        GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
+
+        StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+        StandIn::StructRef Vector = Build.NativeStruct(L"Vector");
+        StandIn::StructRef Quat = Build.NativeStruct(L"Quat");
+        for (const wchar_t* Axis : {L"X", L"Y", L"Z", L"W"})
+        {
+            Quat.Property(EPropertyKind::Double, Axis);
+            if (Axis[0] != L'W')
+            {
+                Vector.Property(EPropertyKind::Double, Axis);
+            }
+        }
+        StandIn::StructRef Pair = Build.NativeStruct(L"Pair");
+        Pair.Property(EPropertyKind::Int, L"A");
+        Pair.Property(EPropertyKind::Str, L"B");
+        StandIn::StructRef State = Build.UserStruct(L"DoorState");
+        State.Property(EPropertyKind::Int, L"Count");
+        State.Property(EPropertyKind::Struct, L"Inner").Of(Pair);
+        State.Property(EPropertyKind::Array, L"Values").Element(EPropertyKind::Float);
+        State.Property(EPropertyKind::Text, L"Caption");
+        State.Property(EPropertyKind::Name, L"Tag");
+        StandIn::PropertyRef Mapped = State.Property(EPropertyKind::Map, L"Mapped");
+        Mapped.Element(EPropertyKind::Str);
+        Mapped.Value(EPropertyKind::Struct).Of(Pair);
+        StandIn::EnumRef Colors = Build.NativeEnum(L"EColor").Entry(L"Red").Entry(L"Green");
+        StandIn::EnumRef User = Build.UserEnum(L"Colors").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+        UserColors = User.Get();
+
+        const auto Add = [&](StandIn::PropertyRef Property) {
+            const auto& Record = Property.Record();
+            std::shared_ptr<IQCW_FProperty> Wrapper = Property.Get();
+            Formatted.push_back({Wrapper, StandIn::WrapProperty(Record->Inner), StandIn::WrapProperty(Record->Value)});
+            return Wrapper;
+        };
+        Label = Add(Door.Property(EPropertyKind::Str, L"Label"));
+        Add(Door.Property(EPropertyKind::Name, L"Tag"));
+        Caption = Add(Door.Property(EPropertyKind::Text, L"Caption"));
+        Add(Door.Property(EPropertyKind::Bool, L"bOpen"));
+        Add(Door.Property(EPropertyKind::Float, L"Speed"));
+        Add(Door.Property(EPropertyKind::Double, L"Angle"));
+        Add(Door.Property(EPropertyKind::Byte, L"Color").Of(User));
+        Add(Door.Property(EPropertyKind::Enum, L"State").Of(Colors));
+        Add(Door.Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()));
+        Add(Door.Property(EPropertyKind::Object, L"Target").Of(Build.Actor()));
+        for (const EPropertyKind Element : {EPropertyKind::Int, EPropertyKind::Text, EPropertyKind::Str,
+                                            EPropertyKind::Bool, EPropertyKind::Struct})
+        {
+            StandIn::PropertyRef Array = Door.Property(EPropertyKind::Array, L"Array");
+            StandIn::PropertyRef Inner = Array.Element(Element);
+            if (Element == EPropertyKind::Struct)
+            {
+                Inner.Of(State);
+            }
+            Add(Array);
+        }
+        StandIn::PropertyRef Set = Door.Property(EPropertyKind::Set, L"Points");
+        Set.Element(EPropertyKind::Struct).Of(Vector);
+        Add(Set);
+        StandIn::PropertyRef Map = Door.Property(EPropertyKind::Map, L"Captions");
+        Map.Element(EPropertyKind::Name);
+        Map.Value(EPropertyKind::Text);
+        Add(Map);
+        for (const StandIn::StructRef& Struct :
+             {State, Pair, Vector, Quat, Build.NativeStruct(L"Rotator"), Build.NativeStruct(L"Transform")})
+        {
+            Add(Door.Property(EPropertyKind::Struct, L"Struct").Of(Struct));
+        }
+
+        StandIn::PropertyRef Array = Door.Property(EPropertyKind::Array, L"Colors");
+        Array.Element(EPropertyKind::Byte).Of(Colors);
+        EnumArray = Array.Get();
+        StandIn::PropertyRef EnumMapRef = Door.Property(EPropertyKind::Map, L"ColorMap");
+        EnumMapRef.Element(EPropertyKind::Byte).Of(Colors);
+        EnumMapRef.Value(EPropertyKind::Enum).Of(Colors);
+        EnumMap = EnumMapRef.Get();
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene* Instance = new Scene();
+    return *Instance;
+}
+
+// Each piece lies in Text after the previous one.
+void RequireInOrder(const std::wstring& Text, const std::vector<std::wstring>& Pieces, const char* What)
+{
+    std::size_t Position = 0;
+    for (const std::wstring& Piece : Pieces)
+    {
+        const std::size_t Found = Text.find(Piece, Position);
+        FuzzChecks::Require(Found != std::wstring::npos, What);
+        Position = Found + Piece.size();
+    }
+}
+
+void CheckContainerParser(const QRFY_FString& Text)
+{
+    std::vector<std::wstring> Groups;
+    try
+    {
+        ContextHelpers::ParseContainerDefaultValue(Text, [&](const QRFY_FString& Group) {
+            FuzzChecks::Require(!Group.IsEmpty(), "empty group");
+            Groups.push_back(Group.GetData());
+            return ContextHelpers::EParseCallbackResult::Continue;
+        });
+    }
+    catch (const ContextHelperException&)
+    {
+        FuzzChecks::Require(!Text.IsEmpty() && Text.GetData()[0] != L'(', "bad start for a good start");
+        return;
+    }
+    FuzzChecks::Require(Text.IsEmpty() || Text.GetData()[0] == L'(', "a bad start was accepted");
+    RequireInOrder(Text.GetData(), Groups, "groups out of the text");
+
+    int Calls = 0;
+    ContextHelpers::ParseContainerDefaultValue(Text, [&](const QRFY_FString&) {
+        ++Calls;
+        return ContextHelpers::EParseCallbackResult::Stop;
+    });
+    FuzzChecks::Require(Calls == (Groups.empty() ? 0 : 1), "stop did not stop");
+}
+
+void CheckNsLocText(const std::wstring& Text)
+{
+    const QRFY_FString Full(L"NSLOCTEXT" + Text);
+    QRFY_FString Value(L"NSLOCTEXT");
+    int32_t Index = 8;
+    try
+    {
+        ContextHelpers::CompleteNsLocTextInline(Value, Full, Index);
+    }
+    catch (const QRFY_FStringException&)
+    {
+        FuzzChecks::Require(Text.empty(), "range failure inside the text");
+        return;
+    }
+    const int32_t Length = Full.Len();
+    FuzzChecks::Require(Index >= 9 && Index <= Length, "index out of the text");
+    FuzzChecks::Require(Index == Length || Full.GetData()[static_cast<std::size_t>(Index)] == L')',
+                        "stopped elsewhere than on a parenthesis");
+    const std::size_t Taken = static_cast<std::size_t>(Index == Length ? Length : Index + 1);
+    FuzzChecks::Require(Value.GetData() == Full.GetData().substr(0, Taken), "value is not the text read");
+}
+
+void CheckVectors(const QRFY_FString& Text)
+{
+    for (const wchar_t* Type : {L"FVector", L"FRotator", L"FQuat", L"FTransform"})
+    {
+        QRFY_FString Copy = Text;
+        bool bReplaced = false;
+        try
+        {
+            bReplaced = ContextHelpers::FormatVectorDefaultValue(QRFY_FString(Type), Copy);
+        }
+        catch (const std::invalid_argument&)
+        {
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+        FuzzChecks::Require(bReplaced ? Copy.GetData().find(L"::") != std::wstring::npos : Copy == Text,
+                            "vector text changed without a constant");
+    }
+}
+
+void CheckSplitting(const QRFY_FString& Text)
+{
+    std::vector<std::wstring> Segments;
+    for (const QRFY_FString& Segment : SplitTopLevelSegments(Text))
+    {
+        const std::wstring& Data = Segment.GetData();
+        FuzzChecks::Require(Data.empty() || (Data.find_first_of(L" \t\n\r") != 0 &&
+                                             Data.find_last_of(L" \t\n\r") != Data.size() - 1),
+                            "segment not trimmed");
+        Segments.push_back(Data);
+    }
+    RequireInOrder(Text.GetData(), Segments, "segments out of the text");
+    const int32_t Stripped = StripOuterParentheses(Text).Len();
+    FuzzChecks::Require(Stripped == Text.Len() || Stripped == Text.Len() - 2, "strip length");
+    SplitPair(Text);
+}
+
+void CheckRemap(const QRFY_FString& Text)
+{
+    Scene& World = TheScene();
+    FuzzChecks::Require(ContextHelpers::RemapPropertyValueText(Text, World.Label, World.UserColors, nullptr) == Text,
+                        "a string value was remapped");
+    ContextHelpers::RemapPropertyValueText(Text, World.EnumArray, World.UserColors, nullptr);
+    ContextHelpers::RemapPropertyValueText(Text, World.EnumMap, World.UserColors, World.UserColors);
+}
+
+// A string initialiser is one literal (or the empty text macro); a text initialiser wraps one literal.
+void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::wstring& Result)
+{
+    if (Result.empty())
+    {
+        return;
+    }
+    Scene& World = TheScene();
+    // The same wrapper objects the scene keeps.
+    if (Property.get() == World.Label.get())
+    {
+        FuzzChecks::Require(Result == L"TEXT(\"\")" || DefaultValueText::IsCompleteStringLiteral(Result),
+                            "string initialiser is no literal");
+    }
+    else if (Property.get() == World.Caption.get())
+    {
+        const std::wstring Prefix = L"FText::FromString(L";
+        FuzzChecks::Require(Result.starts_with(Prefix) && Result.ends_with(L")") &&
+                                DefaultValueText::IsCompleteStringLiteral(
+                                    Result.substr(Prefix.size(), Result.size() - Prefix.size() - 1)),
+                            "text initialiser is no literal");
+    }
+}
+
+void CheckFormatting(const QRFY_FString& Text)
+{
+    for (const FormattedProperty& Entry : TheScene().Formatted)
+    {
+        try
+        {
+            const QRFY_FString Result =
+                ContextHelpers::FormatDefaultValueFor(Text, Entry.Property, Entry.Inner, Entry.Second, nullptr);
+            CheckLiteral(Entry.Property, Result.GetData());
+        }
+        catch (const QuorifyCoreException&)
+        {
+        }
+        catch (const std::invalid_argument&)
+        {
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const std::wstring Text = Utf8ToWide(std::string(reinterpret_cast<const char*>(Data), Size));
+    const QRFY_FString Own(Text);
+    CheckContainerParser(Own);
+    CheckNsLocText(Text);
+    CheckVectors(Own);
+    CheckSplitting(Own);
+    CheckRemap(Own);
+    CheckFormatting(Own);
+    return 0;
+}
