@@ -151,6 +151,9 @@ TEST_F(FieldConversionContextTest, EachKindGetsItsTypeTextDefaultAndDependencies
     StandIn::FunctionRef Locked = Door.Function(L"OnLocked__DelegateSignature");
     StandIn::ClassRef Texture = Build.NativeClass(L"Texture2D", Build.Object(), L"Engine");
 
+    StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable_C");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"UBPI_Openable"), QRFY_FString(L"UOpenable"));
+
     const std::vector<KindRow> Rows{
         {Property(EPropertyKind::Bool, L"bOpen"), L"True", L"bool", L"true", {}},
         {Property(EPropertyKind::Int, L"Count"), L"42", L"int32", L"42", {}},
@@ -230,6 +233,7 @@ TEST_F(FieldConversionContextTest, EachKindGetsItsTypeTextDefaultAndDependencies
          L"",
          {{K::Class, 0, L"Actor", false}}},
         {Property(EPropertyKind::Interface, L"Lock").Of(Lockable), L"None", L"TScriptInterface<ILockable>", L"", {}},
+        {Property(EPropertyKind::Interface, L"Opener").Of(Openable), L"None", L"TScriptInterface<IOpenable>", L"", {}},
         {Property(EPropertyKind::Struct, L"Where").Of(Vector),
          L"(X=1.000000,Y=2.000000,Z=3.000000)",
          L"FVector",
@@ -515,6 +519,11 @@ TEST_F(FieldConversionContextTest, FailuresNameTheProperty)
     EXPECT_EQ(Manager.GetQuorifiedVariableName(QRFY_FString(L"Strange"), false).GetData(), L"Strange");
     EXPECT_EQ(ErrorOf([&] { Fill(Strange, L"Text", *Door.Get()); }), L"Unsupported type for Property, Strange.");
     EXPECT_EQ(Manager.GetPropertyDefaultValue(Strange).GetData(), L"Text");
+
+    // An interface without a name fails in the string operations.
+    StandIn::ClassRef Nameless = Build.BlueprintInterface(L"BPI_Nameless_C");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"UBPI_Nameless"), QRFY_FString());
+    EXPECT_THROW(Fill(Property(EPropertyKind::Interface, L"Unnamed").Of(Nameless)), QRFY_FStringException);
 
     // Errors of the type dependencies pass through: a class reference without meta class.
     EXPECT_EQ(ErrorMessageOf<TypeDependencyInfoException>([&] { Fill(Property(EPropertyKind::Class, L"AnyClass")); }),
