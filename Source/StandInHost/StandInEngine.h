@@ -87,6 +87,9 @@ public:
                                  std::shared_ptr<const Quorify::IQCW_UObject> Container,
                                  std::wstring& InOutValue) override;
 
+    // Widgets (StandInEngine_Widgets.cpp).
+    bool IsFieldConvertible(std::shared_ptr<const Quorify::IQCW_UClass> Class) override;
+
     // Objects and new classes (StandInEngine_Objects.cpp).
     std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                                       const std::wstring& Name) override;

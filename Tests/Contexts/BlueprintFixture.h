@@ -89,6 +89,17 @@ protected:
         }
         return Out;
     }
+    // A variable as "<QuorifiedName>: <CppType> = <DefaultValue>".
+    static Texts VariablesOf(const Quorify::BlueprintConversionContext& Context)
+    {
+        Texts Out;
+        for (const Quorify::FieldConversionContext& Variable : Context.Variables)
+        {
+            Out.push_back(Variable.QuorifiedName.GetData() + L": " + Variable.CppType.GetData() + L" = " +
+                          Variable.DefaultValue.GetData());
+        }
+        return Out;
+    }
     // A function as "<TypeName>:<Kind>".
     template <typename ContextType>
     static Texts FunctionsOf(const ContextType& Context)

@@ -100,7 +100,9 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
     EXPECT_EQ(BindsOf(Context.Components[0].DelegateBinds), Texts{});
     EXPECT_EQ(BindsOf(Context.Components[1].DelegateBinds), (Texts{L"OnComponentHit->Sword_OnComponentHit"}));
 
-    EXPECT_EQ(VariableNamesOf(Context), (Texts{L"Health", L"Speed", L"OnOpened", L"Arrow", L"Sword"}));
+    EXPECT_EQ(VariablesOf(Context), (Texts{L"Health: float = 100.f", L"Speed: float = 600.f", L"OnOpened: FOnOpened = ",
+                                           L"Arrow: TObjectPtr<UArrowComponent> = ",
+                                           L"Sword: TObjectPtr<UStaticMeshComponent> = "}));
     EXPECT_EQ(RecordedDefault(Health), L"100.0") << "the description's default";
     EXPECT_EQ(RecordedDefault(Speed), L"600.000000") << "an empty description: the class default object's";
     EXPECT_EQ(Manager.GetPropertyDefaultValue(StandIn::WrapProperty(DoorClass.Record()->FindProperty(L"Sword"))).GetData(),
@@ -122,6 +124,8 @@ TEST_F(BlueprintScenarioTest, AnEmptyEnumDefaultIsConstructedWithTheContextsName
 {
     StandIn::EnumRef Moods = Build.UserEnum(L"Moods").Entry(L"NewEnumerator0", L"Happy").Entry(L"NewEnumerator1", L"Sad");
     Converts(L"EMoods", L"EMood");
+    // The run fills the enum's context before the Blueprint's.
+    Manager.FillContextForEnum(*std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Moods.Get()), false);
     StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(), "public:\n\tAQuPawn();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     Converts(L"ABP_Door", L"ADoor");

@@ -3,6 +3,7 @@
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Scenario.h"
 
 #include <algorithm>
@@ -476,6 +477,15 @@ ClassRef Builder::ClassClass()
                        [this] { return NativeClass(L"Class", Object(), L"CoreUObject"); });
 }
 
+ClassRef Builder::WidgetBase()
+{
+    return EngineClass(L"UMG", L"Widget", [this] {
+        ClassRef Made = NativeClass(L"Widget", Object(), L"UMG").Prefix(L"U");
+        Made.Record()->bWidgetRoot = true;
+        return Made;
+    });
+}
+
 PackageRef Builder::Package(const std::wstring& Path)
 {
     if (auto Found = std::dynamic_pointer_cast<PackageRecord>(Registry.FindByPath(Path)))
@@ -561,6 +571,9 @@ StructRef Builder::UserStruct(const std::wstring& Name, const PackageRef& InPack
 {
     auto Made = Registry.Keep(MakeRecord<ScriptStructRecord>(Name, InPackage.Record()));
     Made->bUserDefined = true;
+    auto EditorData = Registry.Keep(MakeRecord<StructEditorDataRecord>(L"UserDefinedStructEditorData", Made));
+    EditorData->Struct = Made;
+    Made->EditorDataRecord = EditorData;
     return StructRef(Registry, Made);
 }
 

@@ -64,6 +64,8 @@ public:
     PropertyRef& Default(const std::wstring& Text);
     // Replicated with a notify function (adds the flags the editor sets for it).
     PropertyRef& RepNotify(const std::wstring& FunctionName);
+    // The replication condition the editor reports for a replicated property.
+    PropertyRef& ReplicationCondition(int32_t Condition);
     // What the type names: the referenced class (object, weak, soft and interface references), the enum (byte,
     // enum), the struct, or the signature (delegates).
     PropertyRef& Of(const ClassRef& Class);
@@ -133,6 +135,8 @@ public:
     ClassRef& NeedsPropertyDefault();
     // The editor has no default object for the class.
     ClassRef& NoDefaultObject();
+    // A widget of the widget tree of a class made by Builder::WidgetBlueprintClass.
+    ClassRef& Widget(const std::wstring& WidgetName);
     // A component node of the class's construction script (Blueprint classes); Parent names the node it is
     // attached to, empty for a root node.
     ClassRef& Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
@@ -162,6 +166,11 @@ public:
     StructRef& Native(bool bNative);
     // Members of this type get a default value only when the settings list the struct.
     StructRef& RequiresListedDefault();
+    // The editor data of a user-defined struct: its tooltip; a member (by the name given to Property) that has no
+    // variable description; no editor data at all. A member's description carries its Default text.
+    StructRef& ToolTip(const std::wstring& Text);
+    StructRef& WithoutDescription(const std::wstring& MemberName);
+    StructRef& NoEditorData();
     // A member. Members of user-defined structs get the editor's decorated name ("Health_0_<GUID>"); the name
     // given here stays their authored name.
     PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);
@@ -256,6 +265,9 @@ public:
     ClassRef SceneComponent();
     ClassRef InterfaceBase();
     ClassRef ClassClass();
+    // The engine's root of widgets, "Widget" (prefix U, module UMG); the editor converts references to widget
+    // classes into widget bindings.
+    ClassRef WidgetBase();
 
     // The package at that path, made on first use ("/Game/Doors/BP_Door", "/Script/Engine").
     PackageRef Package(const std::wstring& Path);
@@ -265,6 +277,8 @@ public:
     // The class a Blueprint generates ("BP_Door_C"), by default in "/Game/<name without _C>".
     ClassRef BlueprintClass(const std::wstring& Name, const ClassRef& Parent);
     ClassRef BlueprintClass(const std::wstring& Name, const ClassRef& Parent, const PackageRef& Package);
+    // The class a widget Blueprint generates, with an empty widget tree (ClassRef::Widget adds widgets).
+    ClassRef WidgetBlueprintClass(const std::wstring& Name, const ClassRef& Parent);
     // An interface class (flag 0x4000) deriving from the engine's interface root.
     ClassRef NativeInterface(const std::wstring& Name, const std::wstring& Module = L"Game");
     ClassRef BlueprintInterface(const std::wstring& Name);

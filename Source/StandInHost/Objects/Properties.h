@@ -81,7 +81,8 @@ std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<Prop
 std::shared_ptr<Quorify::IQCW_UPropertyWrapper> WrapPropertyObject(const std::shared_ptr<PropertyRecord>& Record);
 
 // The C++ type text of the property as the editor writes it (Objects/PropertyTypeText.cpp). Containers answer
-// "TArray", "TSet" or "TMap" and give their element part ("<int32>") in OutExtendedTypeText when it is asked for.
+// "TArray", "TSet" or "TMap" and give their element part ("<int32>") in OutExtendedTypeText when it is asked for;
+// interfaces answer "TScriptInterface" with the part "<IName>".
 std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExtendedTypeText);
 
 // The record behind a property wrapper of this host, or null.
@@ -323,6 +324,9 @@ public:
     using PropertyWrapper::PropertyWrapper;
 
     std::shared_ptr<Quorify::IQCW_FProperty> GetInner() const override { return WrapProperty(GetRecord()->Inner); }
+    std::wstring GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t CPPExportFlags,
+                                  const std::wstring& InnerTypeText,
+                                  const std::wstring& InnerExtendedTypeText) const override;
 };
 
 class SetProperty final : public PropertyWrapper<DefaultFSetProperty>
@@ -334,6 +338,9 @@ public:
     {
         return WrapProperty(GetRecord()->Inner);
     }
+    std::wstring GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t CPPExportFlags,
+                                  const std::wstring& ElementTypeText,
+                                  const std::wstring& ElementExtendedTypeText) const override;
 };
 
 class MapProperty final : public PropertyWrapper<DefaultFMapProperty>
@@ -346,6 +353,10 @@ public:
     {
         return WrapProperty(GetRecord()->Value);
     }
+    std::wstring GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t CPPExportFlags,
+                                  const std::wstring& KeyTypeText, const std::wstring& KeyExtendedTypeText,
+                                  const std::wstring& ValueTypeText,
+                                  const std::wstring& ValueExtendedTypeText) const override;
 };
 
 class DelegateProperty final : public PropertyWrapper<DefaultFDelegateProperty>

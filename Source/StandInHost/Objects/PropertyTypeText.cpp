@@ -111,7 +111,9 @@ std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExt
     case EPropertyKind::SoftClass:
         return Template(L"TSoftClassPtr", Record.MetaClass.lock());
     case EPropertyKind::Interface:
-        return Type ? L"TScriptInterface<I" + Type->Name + L">" : std::wstring();
+        // As the engine: the interface's "I" class is the extended part.
+        return Type ? ContainerText(L"TScriptInterface", L"<I" + Type->Name + L">", OutExtendedTypeText)
+                    : std::wstring();
     case EPropertyKind::Struct:
         return TypeName(Type);
     case EPropertyKind::Delegate:
@@ -126,5 +128,30 @@ std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExt
                              OutExtendedTypeText);
     }
     return std::wstring();
+}
+// Containers put the element texts the caller gives into their extended part.
+
+std::wstring ArrayProperty::GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t,
+                                             const std::wstring& InnerTypeText,
+                                             const std::wstring& InnerExtendedTypeText) const
+{
+    return ContainerText(L"TArray", L"<" + InnerTypeText + InnerExtendedTypeText + L">", OutExtendedTypeText);
+}
+
+std::wstring SetProperty::GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t,
+                                           const std::wstring& ElementTypeText,
+                                           const std::wstring& ElementExtendedTypeText) const
+{
+    return ContainerText(L"TSet", L"<" + ElementTypeText + ElementExtendedTypeText + L">", OutExtendedTypeText);
+}
+
+std::wstring MapProperty::GetCPPTypeCustom(std::wstring* OutExtendedTypeText, uint32_t,
+                                           const std::wstring& KeyTypeText, const std::wstring& KeyExtendedTypeText,
+                                           const std::wstring& ValueTypeText,
+                                           const std::wstring& ValueExtendedTypeText) const
+{
+    return ContainerText(L"TMap",
+                         L"<" + KeyTypeText + KeyExtendedTypeText + L"," + ValueTypeText + ValueExtendedTypeText + L">",
+                         OutExtendedTypeText);
 }
 } // namespace StandIn

@@ -3,6 +3,7 @@
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Widgets.h"
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -102,6 +103,11 @@ bool ClassRecord::DerivesFromComponentRoot() const
     return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bComponentRoot; });
 }
 
+bool ClassRecord::DerivesFromWidgetRoot() const
+{
+    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bWidgetRoot; });
+}
+
 std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())
@@ -129,6 +135,10 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& Fu
 
 std::shared_ptr<Quorify::IQCW_UObject> ClassRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
+    if (bWidgetBlueprintGenerated)
+    {
+        return std::make_shared<WidgetBlueprintGeneratedClass>(Self);
+    }
     if (bBlueprintGenerated)
     {
         return std::make_shared<BlueprintGeneratedClass>(Self);

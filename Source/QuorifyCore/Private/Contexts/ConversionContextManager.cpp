@@ -212,6 +212,11 @@ QRFY_FString ConversionContextManager::GetQuorifiedTypeName(std::shared_ptr<cons
     return Found->second;
 }
 
+QRFY_FString ConversionContextManager::GetBPTypeName(std::shared_ptr<const IQCW_UClass> Class) const
+{
+    return ContextHelpers::GetCppTypeName(std::const_pointer_cast<IQCW_UClass>(Class), 1, false);
+}
+
 const QRFY_FString& ConversionContextManager::GetQuorifiedTypeNameOrSelf(const QRFY_FString& TypeName) const
 {
     const auto Found = QuorifiedTypeNames.find(TypeName);

@@ -78,6 +78,8 @@ public:
     // The C++ type name of a host type: its own for a native type, the chosen one for a converted type. Throws
     // ConversionContextManagerException for a converted type without one.
     QRFY_FString GetQuorifiedTypeName(std::shared_ptr<const IQCW_UObject> Object) const;
+    // The C++ type name a Blueprint class has of its own (with "_C"), looked up without registering it.
+    QRFY_FString GetBPTypeName(std::shared_ptr<const IQCW_UClass> Class) const;
     // The chosen name of TypeName, or TypeName itself.
     const QRFY_FString& GetQuorifiedTypeNameOrSelf(const QRFY_FString& TypeName) const;
     void AddQuorifiedVariableName(const QRFY_FString& PropertyName, const QRFY_FString& VariableName);

@@ -1,9 +1,26 @@
 #include "Contexts/FieldConversionContext.h"
 
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+
+#include <utility>
 
 namespace Quorify
 {
+namespace
+{
+// Property flags of replication.
+constexpr uint64_t NetPropertyFlag = 0x20;
+constexpr uint64_t RepNotifyPropertyFlag = 0x100000000;
+
+// C++ forms of the engine's enums (IQCW_UEnum::GetCppForm).
+constexpr uint8_t RegularEnumForm = 0;
+constexpr uint8_t NamespacedEnumForm = 1;
+} // namespace
+
 // Out of line: the members hold a sequence of the derived parameter context.
 FieldConversionContext::FieldConversionContext() = default;
 FieldConversionContext::FieldConversionContext(const FieldConversionContext&) = default;
@@ -12,15 +29,116 @@ FieldConversionContext& FieldConversionContext::operator=(const FieldConversionC
 FieldConversionContext& FieldConversionContext::operator=(FieldConversionContext&&) noexcept = default;
 FieldConversionContext::~FieldConversionContext() = default;
 
-// PLACEHOLDER: the field fill and the type-text rebuild come with the field context's own work.
-void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty>, const QRFY_FString&, const IQCW_UObject&)
+void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty> InProperty,
+                                      const QRFY_FString& InDefaultValue, const IQCW_UObject& Owner)
 {
-    ReportAndThrow<FieldConversionContextException>(L"not implemented");
+    QuorifiedName = ContextHelpers::GetCppPropertyName(*InProperty, 0, false);
+    if (QuorifiedName.IsEmpty())
+    {
+        ReportAndThrow<FieldConversionContextException>(L"Received empty Quorified type name for field, %s",
+                                                        InProperty->GetName().c_str());
+    }
+
+    PropertyName = QRFY_FString(InProperty->GetName());
+    AuthoredName = QRFY_FString(InProperty->GetAuthoredName());
+    CppType = QRFY_FString(InProperty->GetCPPType(nullptr, 0));
+    CppType.RemoveWhitespace();
+    PropertySpecifiers = ContextHelpers::GetPropertySpecifiers(*InProperty, Owner);
+    MetaSpecifiers = ContextHelpers::GetMetaDataSpecifiers(InProperty);
+
+    // Recorded before the kind step: struct default formatting reads the raw text back by property.
+    Manager->AddQuorifiedVariableName(PropertyName, QuorifiedName);
+    Manager->SetPropertyDefaultValue(InProperty, InDefaultValue);
+
+    QRFY_TArray<QRFY_FString> CategoryKey;
+    CategoryKey.Add(QRFY_FString(L"Category"));
+    ContextHelpers::MoveMetadataSpecifiers(CategoryKey, MetaSpecifiers, PropertySpecifiers);
+
+    Property = InProperty;
+
+    if (InProperty->HasAnyPropertyFlags(NetPropertyFlag))
+    {
+        IsReplicated = true;
+        ReplicationCondition = InProperty->GetBlueprintReplicationCondition();
+        if (InProperty->HasAnyPropertyFlags(RepNotifyPropertyFlag))
+        {
+            RepNotifyFunctionName = ContextHelpers::EnsureUniqueCppIdentifier(
+                QRFY_FString(InProperty->GetRepNotifyFunc()), false, nullptr, 0, nullptr);
+        }
+    }
+
+    DefaultValue = InDefaultValue;
+    FillFromKind(Owner);
 }
 
-// PLACEHOLDER: see FillFrom.
-void FieldConversionContext::ResolveTypeText()
+QRFY_FString FieldConversionContext::GetEnumCppType(std::shared_ptr<const IQCW_UEnum> Enum) const
 {
-    ReportAndThrow<FieldConversionContextException>(L"not implemented");
+    QRFY_FString EnumTypeName = Manager->GetQuorifiedTypeName(Enum);
+    if (!Enum->IsNative())
+    {
+        return EnumTypeName;
+    }
+    switch (Enum->GetCppForm())
+    {
+    case RegularEnumForm:
+        return QRFY_FString::Printf(L"TEnumAsByte<%s>", *EnumTypeName);
+    case NamespacedEnumForm:
+        return QRFY_FString::Printf(L"TEnumAsByte<%s::Type>", *EnumTypeName);
+    default:
+        return EnumTypeName;
+    }
+}
+
+void FieldConversionContext::FillFromInterfaceProperty(FieldConversionContext& Field,
+                                                       std::shared_ptr<const IQCW_FInterfaceProperty> InterfaceProperty,
+                                                       const QRFY_FString& CompoundType)
+{
+    const std::shared_ptr<IQCW_UClass> InterfaceClass = InterfaceProperty->GetInterfaceClass();
+    if (!InterfaceClass)
+    {
+        ReportAndThrow<FieldConversionContextException>(L"InterfaceProperty, %s returned a null interface class",
+                                                        InterfaceProperty->GetName().c_str());
+    }
+
+    const bool bNative = InterfaceClass->IsNative();
+    QRFY_FString InterfaceCPPName = bNative ? ContextHelpers::GetCppTypeName(InterfaceClass, 0, false)
+                                            : Field.Manager->GetQuorifiedTypeName(InterfaceClass);
+    // Members are typed with the interface's "I" class, not its "U" class.
+    if (InterfaceCPPName[0] == L'U')
+    {
+        InterfaceCPPName[0] = L'I';
+    }
+
+    if (CompoundType.IsEmpty())
+    {
+        Field.CppType.Appendf(L"<%s>", *InterfaceCPPName);
+    }
+    else
+    {
+        QRFY_FString Inner;
+        if (CompoundType.StartsWith(L"<", ESearchCase::CaseSensitive) &&
+            CompoundType.EndsWith(L">", ESearchCase::CaseSensitive))
+        {
+            Inner = CompoundType.Mid(1, CompoundType.Len() - 2);
+        }
+        Inner.Appendf(L"<%s>", *InterfaceCPPName);
+        Field.CppType.Appendf(L"<%s>", *Inner);
+    }
+
+    if (!bNative)
+    {
+        Field.CppType.ReplaceInline(L"_C*>", L"*>", ESearchCase::CaseSensitive);
+        Field.CppType.ReplaceInline(L"_C>", L">", ESearchCase::CaseSensitive);
+    }
+}
+
+void FieldConversionContext::AddTypeDependency(std::shared_ptr<IQCW_UField> Type, int32_t ContainerArgumentIndex)
+{
+    TypeDependencies.AddDefaulted_GetRef().FillFrom(std::move(Type), ContainerArgumentIndex);
+}
+
+QRFY_FString FieldConversionContext::FormatPlainDefault() const
+{
+    return ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, nullptr, nullptr, nullptr);
 }
 } // namespace Quorify

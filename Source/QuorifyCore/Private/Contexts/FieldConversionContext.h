@@ -29,8 +29,17 @@ struct FieldConversionContext : BaseConversionContext
     // that declares the property.
     virtual void FillFrom(std::shared_ptr<const IQCW_FProperty> InProperty, const QRFY_FString& InDefaultValue,
                           const IQCW_UObject& Owner);
-    // Rebuilds CppType once the run has resolved the type dependencies that were unresolved at fill time.
+    // Rebuilds CppType from TypeDependencies once the run has resolved the dependencies that were unresolved at
+    // fill time (container types are rebuilt whole, a wrapped type keeps its wrapper).
     virtual void ResolveTypeText();
+
+    // The C++ type text of a byte property that holds the enum ("TEnumAsByte<E>" for the engine's old enums).
+    QRFY_FString GetEnumCppType(std::shared_ptr<const IQCW_UEnum> Enum) const;
+    // Appends the interface part to Field's CppType: "<IName>" alone, or wrapped into CompoundType (a container's
+    // extended type text such as "<FName,TScriptInterface>") when that is given.
+    static void FillFromInterfaceProperty(FieldConversionContext& Field,
+                                          std::shared_ptr<const IQCW_FInterfaceProperty> InterfaceProperty,
+                                          const QRFY_FString& CompoundType);
 
     // C++ identifier of the member.
     QRFY_FString QuorifiedName;
@@ -57,6 +66,23 @@ struct FieldConversionContext : BaseConversionContext
     QRFY_FString PropertyName;
     // The host's authored name of the property.
     QRFY_FString AuthoredName;
+
+private:
+    // The kind step of the fill, by kind of property (FieldConversionContext_Kinds.cpp and
+    // FieldConversionContext_Containers.cpp).
+    void FillFromKind(const IQCW_UObject& Owner);
+    void FillFromEnumProperty(const IQCW_FEnumProperty& EnumProperty);
+    void FillFromMulticastDelegate(const IQCW_FMulticastDelegateProperty& Delegate, const IQCW_UObject& Owner);
+    void FillFromNumeric();
+    void FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>& Enum);
+    void FillFromObjectReference(const IQCW_FObjectPropertyBase& Reference, const IQCW_UObject& Owner);
+    void FillFromArray(const IQCW_FArrayProperty& Array);
+    void FillFromMap(const IQCW_FMapProperty& Map);
+    void FillFromSet(const IQCW_FSetProperty& Set);
+    // Appends a record for the type with that container argument index (1: the value of a map).
+    void AddTypeDependency(std::shared_ptr<IQCW_UField> Type, int32_t ContainerArgumentIndex);
+    // The default text formatted for the property alone, without a manager.
+    QRFY_FString FormatPlainDefault() const;
 };
 
 // One parameter or return value of a function, or one parameter of a delegate signature.
@@ -72,6 +98,12 @@ struct FunctionParameterConversionContext : FieldConversionContext
     void FillFrom(std::shared_ptr<const IQCW_FProperty> InProperty, const QRFY_FString& InDefaultValue,
                   const IQCW_UObject& Owner) override;
     void ResolveTypeText() override;
+
+    // Rewrites TObjectPtr wrappers to raw pointers when the property, or an element, key or value of it, is an
+    // object reference; true when it did.
+    bool ReplaceObjectPtrs(std::shared_ptr<const IQCW_FProperty> InProperty);
+    // Every "TObjectPtr<T>" in CppType becomes "T*"; true when CppType held one.
+    bool ReplaceObjectPtrsInCppType();
 
     bool IsConst = false;
     bool IsReference = false;

@@ -1,11 +1,144 @@
 #include "Contexts/FunctionConversionContext.h"
 
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+
+#include <memory>
+
 namespace Quorify
 {
+namespace
+{
+// Flags of the engine's member listing: the type's own and its parents' members, deprecated ones included.
+constexpr int32_t AllMembersFlags = 3;
+
+// Property flags of parameters.
+constexpr uint64_t ConstParmFlag = 0x2;
+constexpr uint64_t ParmFlag = 0x80;
+constexpr uint64_t OutParmFlag = 0x100;
+constexpr uint64_t ReturnParmFlag = 0x400;
+constexpr uint64_t ReferenceParmFlag = 0x8000000;
+
+// Kinds that are cheap to copy and stay passed by value.
+bool IsPassedByValue(const std::shared_ptr<const IQCW_FProperty>& Property)
+{
+    return std::dynamic_pointer_cast<const IQCW_FBoolProperty>(Property) ||
+           std::dynamic_pointer_cast<const IQCW_FEnumProperty>(Property) ||
+           std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Property) ||
+           std::dynamic_pointer_cast<const IQCW_FObjectPropertyBase>(Property) ||
+           std::dynamic_pointer_cast<const IQCW_FDelegateProperty>(Property) ||
+           std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Property);
+}
+} // namespace
+
 FunctionConversionContext::FunctionConversionContext() = default;
 FunctionConversionContext::FunctionConversionContext(const FunctionConversionContext&) = default;
 FunctionConversionContext::FunctionConversionContext(FunctionConversionContext&&) noexcept = default;
 FunctionConversionContext& FunctionConversionContext::operator=(const FunctionConversionContext&) = default;
 FunctionConversionContext& FunctionConversionContext::operator=(FunctionConversionContext&&) noexcept = default;
 FunctionConversionContext::~FunctionConversionContext() = default;
+
+void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction> InFunction, bool KeepParameterPassing)
+{
+    TypeName = ContextHelpers::GetCppTypeName(InFunction, 0, false);
+    if (TypeName.IsEmpty())
+    {
+        ReportAndThrow<FunctionConversionContextException>(L"Received empty Quorified type name for function, %s",
+                                                           InFunction->GetName().c_str());
+    }
+    OriginalName = InFunction->GetName();
+    Specifiers = ContextHelpers::GetFunctionSpecifiers(*InFunction);
+    MetaSpecifiers = ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(InFunction));
+    QRFY_TArray<QRFY_FString> CategoryKey;
+    CategoryKey.Add(QRFY_FString(L"Category"));
+    ContextHelpers::MoveMetadataSpecifiers(CategoryKey, MetaSpecifiers, Specifiers);
+    Function = InFunction;
+
+    bool HasReturnValue = false;
+    bool HasOutParameter = false;
+    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(InFunction, AllMembersFlags))
+    {
+        if (!Property->HasAnyPropertyFlags(ParmFlag | ReturnParmFlag))
+        {
+            continue;
+        }
+
+        if (Property->HasAnyPropertyFlags(ReturnParmFlag))
+        {
+            FunctionParameterConversionContext& Result = ReturnValue.emplace();
+            Result.Manager = Manager;
+            Result.FillFrom(Property, QRFY_FString(), *InFunction);
+            Result.IsReference = Property->HasAnyPropertyFlags(ReferenceParmFlag);
+            if (!Result.IsReference && !KeepParameterPassing && !IsPassedByValue(Property))
+            {
+                Result.IsReference = true;
+                Result.IsConst = true;
+            }
+            HasReturnValue = true;
+            continue;
+        }
+
+        FunctionParameterConversionContext& Parameter = Parameters.AddDefaulted_GetRef();
+        Parameter.Manager = Manager;
+        Parameter.FillFrom(Property, QRFY_FString(), *InFunction);
+
+        // An interface that is no output cannot be changed through the parameter.
+        Parameter.IsConst = Property->HasAnyPropertyFlags(ConstParmFlag) ||
+                            (std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Property) &&
+                             !Property->HasAllPropertyFlags(OutParmFlag));
+        Parameter.IsReference = Property->HasAnyPropertyFlags(ReferenceParmFlag | OutParmFlag);
+        if (!Parameter.IsReference && !KeepParameterPassing && !IsPassedByValue(Property))
+        {
+            Parameter.IsReference = true;
+            Parameter.IsConst = true;
+        }
+        else if (Parameter.IsReference && !Parameter.IsConst &&
+                 Property->HasAllPropertyFlags(ReferenceParmFlag | OutParmFlag))
+        {
+            // A non-const reference that is an output as well: marked so that it stays an input of the node.
+            Parameter.ParamSpecifiers.Add(QRFY_FString(L"Ref"));
+        }
+
+        const QRFY_FString HostName(Property->GetName());
+        if (Parameter.QuorifiedName != HostName.Replace(L" ", L"", ESearchCase::CaseSensitive))
+        {
+            // Keeps the pin's name as the user sees it; the value is a C++ string literal.
+            Parameter.ParamSpecifiers.Add(QRFY_FString::Printf(
+                L"DisplayName = \"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(HostName)));
+            Parameter.DisplayName = HostName;
+        }
+
+        if (Property->HasAnyPropertyFlags(OutParmFlag))
+        {
+            HasOutParameter = true;
+        }
+        if (Parameter.IsReference && Parameter.IsConst)
+        {
+            ConstRefParameterNames.Add(Parameter.QuorifiedName);
+        }
+    }
+
+    for (const QRFY_FString& Specifier : Specifiers)
+    {
+        const std::wstring& Text = Specifier.GetData();
+        if (Text == L"Server" || Text == L"Client" || Text == L"NetMulticast")
+        {
+            IsNetFunction = true;
+        }
+        else if (Text == L"WithValidation")
+        {
+            HasValidation = true;
+        }
+    }
+
+    // A pure function without any result would be dropped from graphs.
+    if (!HasReturnValue && !HasOutParameter && Specifiers.Contains(QRFY_FString(L"BlueprintPure")))
+    {
+        Specifiers.Remove(QRFY_FString(L"BlueprintPure"));
+    }
+}
 } // namespace Quorify

@@ -23,11 +23,11 @@ struct FunctionConversionContext : BaseConversionContext
     FunctionConversionContext& operator=(FunctionConversionContext&& Other) noexcept;
     ~FunctionConversionContext() override;
 
-    // Fills the context from the function; Manager must be set. KeepParameterPassing keeps every parameter passed
-    // as the host passes it.
+    // Fills the context from the function; Manager must be set. KeepParameterPassing keeps every parameter and
+    // the return value passed as the host declares them (no const references are introduced).
     void FillFromFunction(std::shared_ptr<IQCW_UFunction> InFunction, bool KeepParameterPassing);
     // Renames the first parameter called OldName, the return value when it is called so, and the first entry of
-    // ConstRefParameterNames that equals it.
+    // ConstRefParameterNames that equals it (FunctionConversionContext_Rename.cpp).
     void RenameParameter(QRFY_FString OldName, const QRFY_FString& NewName);
 
     // The function's C++ name.

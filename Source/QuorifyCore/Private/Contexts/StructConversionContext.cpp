@@ -1,15 +1,80 @@
 #include "Contexts/StructConversionContext.h"
 
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Objects.h"
+#include "Host/QCW_Properties.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace Quorify
 {
+namespace
+{
+// Flags of the engine's member listing: the type's own and its parents' members, deprecated ones included.
+constexpr int32_t AllMembersFlags = 3;
+
+// The editor's default text of the member whose description carries the property's authored name; empty when no
+// description matches.
+QRFY_FString DescribedDefaultValue(const IQCW_UUserDefinedStructEditorData& EditorData, const IQCW_FProperty& Property)
+{
+    const std::vector<std::shared_ptr<IQCW_FStructVariableDescription>> Descriptions =
+        EditorData.GetVariablesDescriptions();
+    const std::wstring AuthoredName = Property.GetAuthoredName();
+    const auto Found = std::find_if(Descriptions.begin(), Descriptions.end(), [&](const auto& Description) {
+        return Description && Description->GetVarName() == AuthoredName;
+    });
+    return Found == Descriptions.end() ? QRFY_FString() : QRFY_FString((*Found)->GetDefaultValue());
+}
+} // namespace
+
 StructConversionContext::StructConversionContext() = default;
 StructConversionContext::~StructConversionContext() = default;
 
-// PLACEHOLDER: the struct fill comes with the struct context's own work.
-void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct&)
+void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InStruct)
 {
-    ReportAndThrow<StructConversionContextException>(L"not implemented");
+    const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(InStruct.GetEditorData());
+    if (!EditorData)
+    {
+        ReportAndThrow<BlueprintConversionContextException>(L"Unable to get editor data while processing struct, %s",
+                                                            InStruct.GetName().c_str());
+    }
+
+    const std::shared_ptr<const IQCW_UUserDefinedStruct> Self = InStruct.AsShared();
+    TypeName = Manager->GetQuorifiedTypeName(Self).GetData();
+    if (TypeName.empty())
+    {
+        ReportAndThrow<BlueprintConversionContextException>(L"Received empty Quorified type name for struct, %s",
+                                                            InStruct.GetName().c_str());
+    }
+    ToolTip = EditorData->GetToolTip();
+
+    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(Self, AllMembersFlags))
+    {
+        FieldConversionContext& Field = Fields.AddDefaulted_GetRef();
+        const QRFY_FString MemberDefault = DescribedDefaultValue(*EditorData, *Property);
+        Field.Manager = Manager;
+        Field.FillFrom(Property, MemberDefault, InStruct);
+        // Every member of a generated struct is initialised, with the empty value of its type when need be.
+        if (Field.DefaultValue.IsEmpty())
+        {
+            Field.DefaultValue = ContextHelpers::ConstructDefaultValue(*Property, Manager);
+        }
+    }
+
+    if (IsDataTableRowStruct)
+    {
+        ParentTypeName = L"FTableRowBase";
+        ParentDependency.IncludePath = L"Engine/DataTable.h";
+        ParentDependency.ModuleName = QRFY_FString(L"Engine");
+        ParentDependency.Unresolved = 0;
+        ParentDependency.Kind = ETypeDependencyKind::Struct;
+    }
+    Struct = std::const_pointer_cast<IQCW_UUserDefinedStruct>(Self);
 }
 } // namespace Quorify
