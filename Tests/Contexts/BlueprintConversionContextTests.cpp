@@ -50,10 +50,9 @@ TEST_F(BlueprintConversionContextTest, FillsNamesParentInterfacesAndSpecifiers)
     EXPECT_EQ(Context.ImplementedInterfaces[1].Name.GetData(), L"IUsable");
     EXPECT_EQ(Context.ImplementedInterfaces[1].Dependency.Unresolved, 1) << "converted in the same run";
 
-    EXPECT_EQ(TextsOf(Context.ClassSpecifiers),
-              (Texts{L"BlueprintType", L"Blueprintable", L"Const", L"Abstract",
-                     L"HideCategories=(\"Rendering\", \"Actor \\\"Tick\\\"\")", L"Category=\"Doors\"",
-                     L"DisplayName=\"Door\""}));
+    EXPECT_EQ(TextsOf(Context.ClassSpecifiers), (Texts{L"BlueprintType", L"Blueprintable", L"Const", L"Abstract",
+                                                       L"HideCategories=(\"Rendering\", \"Actor \\\"Tick\\\"\")",
+                                                       L"Category=\"Doors\"", L"DisplayName=\"Door\""}));
     EXPECT_EQ(TextsOf(Context.MetaSpecifiers), (Texts{L"ToolTip=\"A door\""}));
     EXPECT_TRUE(Context.Components.Num() == 0 && Context.Variables.Num() == 0 && Context.Functions.Num() == 0);
     EXPECT_TRUE(Context.Blueprint == Door.Get());
@@ -78,8 +77,9 @@ TEST_F(BlueprintConversionContextTest, ClassSpecifiersFollowTheBlueprintsSetting
     int Index = 0;
     for (const Case& Each : Cases)
     {
-        StandIn::BlueprintRef Blueprint =
-            Build.Blueprint(L"BP_Case" + std::to_wstring(Index++), Build.Actor()).Const(Each.bConst).Abstract(Each.bAbstract);
+        StandIn::BlueprintRef Blueprint = Build.Blueprint(L"BP_Case" + std::to_wstring(Index++), Build.Actor())
+                                              .Const(Each.bConst)
+                                              .Abstract(Each.bAbstract);
         for (const std::wstring& Category : Each.Categories)
         {
             Blueprint.HideCategory(Category);
@@ -141,8 +141,8 @@ TEST_F(BlueprintConversionContextTest, AnUnlabelledConstructorTakesItsAccessFrom
 {
     StandIn::ClassRef Base = NativeClassWithHeader(L"QuBase", Build.Actor(), "protected:\n\tAQuBase();\n");
     StandIn::ClassRef Middle = NativeClassWithHeader(L"QuMiddle", Base, "\tAQuMiddle();\n");
-    StandIn::ClassRef Pawn = NativeClassWithHeader(
-        L"QuPawn", Middle, "\tAQuPawn(const FObjectInitializer& ObjectInitializer);\npublic:\n");
+    StandIn::ClassRef Pawn =
+        NativeClassWithHeader(L"QuPawn", Middle, "\tAQuPawn(const FObjectInitializer& ObjectInitializer);\npublic:\n");
     StandIn::ClassRef Plain = NativeClassWithHeader(L"QuPlain", Base, "public:\n\tvoid Tick();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Plain);

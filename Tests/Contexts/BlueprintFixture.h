@@ -35,10 +35,11 @@ protected:
     {
         StandIn::ClassRef Made = Build.NativeClass(Name, Super).Meta(L"IncludePath", Name + L".h");
         const std::string CppName = Quorify::WideToUtf8(std::wstring(Made.Get()->GetPrefixCPP()) + Name);
-        const std::string SuperName = Quorify::WideToUtf8(std::wstring(Super.Get()->GetPrefixCPP()) +
-                                                          Super.Record()->Name);
-        WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) + ".generated.h\"\n\nUCLASS()\nclass GAME_API " +
-                              CppName + " : public " + SuperName + "\n{\n\tGENERATED_BODY()\n" + Body + "};\n");
+        const std::string SuperName =
+            Quorify::WideToUtf8(std::wstring(Super.Get()->GetPrefixCPP()) + Super.Record()->Name);
+        WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) +
+                              ".generated.h\"\n\nUCLASS()\nclass GAME_API " + CppName + " : public " + SuperName +
+                              "\n{\n\tGENERATED_BODY()\n" + Body + "};\n");
         return Made;
     }
     // Writes the header of a class made with NativeClassWithHeader; returns its path.
@@ -75,8 +76,8 @@ protected:
         for (const Quorify::ComponentConversionContext& Component : Context.Components)
         {
             Out.push_back(Component.VariableName.GetData() + L"|" + Component.OriginalName.GetData() + L"|" +
-                          Component.ClassName + L"|" + Component.ParentExpression + L"|" +
-                          Component.AttachSocketName + (Component.IsSceneComponent ? L"|scene" : L""));
+                          Component.ClassName + L"|" + Component.ParentExpression + L"|" + Component.AttachSocketName +
+                          (Component.IsSceneComponent ? L"|scene" : L""));
         }
         return Out;
     }

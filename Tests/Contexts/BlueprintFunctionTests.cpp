@@ -11,8 +11,8 @@ protected:
     BlueprintFunctionTest() { Converts(L"ABP_Door", L"ADoor"); }
 
     // The pawn's header declares "Fire" on line 10 and "Reload" on line 11.
-    StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(),
-                                                   "public:\n\tAQuPawn();\n\tvoid Fire(float Speed);\n\tvoid Reload();\n");
+    StandIn::ClassRef Pawn = NativeClassWithHeader(
+        L"QuPawn", Build.Actor(), "public:\n\tAQuPawn();\n\tvoid Fire(float Speed);\n\tvoid Reload();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
 };
@@ -130,7 +130,8 @@ TEST(FunctionConversionContextRename, RenamesTheFirstParameterTheReturnValueAndT
     EXPECT_EQ(Function.Parameters[0].QuorifiedName.GetData(), L"InSpeed");
     EXPECT_EQ(Function.Parameters[1].QuorifiedName.GetData(), L"Speed");
     EXPECT_EQ(Function.ReturnValue->QuorifiedName.GetData(), L"InSpeed");
-    EXPECT_EQ(Function.ConstRefParameterNames.ToStdVector(), (std::vector<std::wstring>{L"InSpeed", L"Speed", L"Time"}));
+    EXPECT_EQ(Function.ConstRefParameterNames.ToStdVector(),
+              (std::vector<std::wstring>{L"InSpeed", L"Speed", L"Time"}));
 }
 
 TEST_F(BlueprintFunctionTest, FunctionsClashingWithAParentOrANativeHeaderAreRenamedOnce)

@@ -91,22 +91,24 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
                                                        L"HideCategories=(\"Rendering\", \"Replication\")"}));
     EXPECT_EQ(TextsOf(Context.MetaSpecifiers), (Texts{L"ToolTip=\"A door\""}));
 
-    EXPECT_EQ(ComponentsOf(Context),
-              (Texts{L"Arrow|Arrow|UArrowComponent|GetRootComponent()|None|scene",
-                     L"Sword|Sword|UStaticMeshComponent|Cast<USceneComponent>(GetDefaultSubobjectByName(\"CharacterMesh0\"))|"
-                     L"hand_r|scene"}));
+    EXPECT_EQ(
+        ComponentsOf(Context),
+        (Texts{L"Arrow|Arrow|UArrowComponent|GetRootComponent()|None|scene",
+               L"Sword|Sword|UStaticMeshComponent|Cast<USceneComponent>(GetDefaultSubobjectByName(\"CharacterMesh0\"))|"
+               L"hand_r|scene"}));
     EXPECT_TRUE(Context.Components[0].RelativeTransform.Equals(Raised(50), 0.0));
     EXPECT_TRUE(Context.Components[1].RelativeTransform.Equals(QRFY_FTransform(), 0.0));
     EXPECT_EQ(BindsOf(Context.Components[0].DelegateBinds), Texts{});
     EXPECT_EQ(BindsOf(Context.Components[1].DelegateBinds), (Texts{L"OnComponentHit->Sword_OnComponentHit"}));
 
-    EXPECT_EQ(VariablesOf(Context), (Texts{L"Health: float = 100.f", L"Speed: float = 600.f", L"OnOpened: FOnOpened = ",
-                                           L"Arrow: TObjectPtr<UArrowComponent> = ",
-                                           L"Sword: TObjectPtr<UStaticMeshComponent> = "}));
+    EXPECT_EQ(VariablesOf(Context),
+              (Texts{L"Health: float = 100.f", L"Speed: float = 600.f", L"OnOpened: FOnOpened = ",
+                     L"Arrow: TObjectPtr<UArrowComponent> = ", L"Sword: TObjectPtr<UStaticMeshComponent> = "}));
     EXPECT_EQ(RecordedDefault(Health), L"100.0") << "the description's default";
     EXPECT_EQ(RecordedDefault(Speed), L"600.000000") << "an empty description: the class default object's";
-    EXPECT_EQ(Manager.GetPropertyDefaultValue(StandIn::WrapProperty(DoorClass.Record()->FindProperty(L"Sword"))).GetData(),
-              L"")
+    EXPECT_EQ(
+        Manager.GetPropertyDefaultValue(StandIn::WrapProperty(DoorClass.Record()->FindProperty(L"Sword"))).GetData(),
+        L"")
         << "a component without a description has none";
 
     EXPECT_EQ(FunctionsOf(Context), (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0",
@@ -122,7 +124,8 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
 
 TEST_F(BlueprintScenarioTest, AnEmptyEnumDefaultIsConstructedWithTheContextsNames)
 {
-    StandIn::EnumRef Moods = Build.UserEnum(L"Moods").Entry(L"NewEnumerator0", L"Happy").Entry(L"NewEnumerator1", L"Sad");
+    StandIn::EnumRef Moods =
+        Build.UserEnum(L"Moods").Entry(L"NewEnumerator0", L"Happy").Entry(L"NewEnumerator1", L"Sad");
     Converts(L"EMoods", L"EMood");
     // The run fills the enum's context before the Blueprint's.
     Manager.FillContextForEnum(*std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Moods.Get()), false);
@@ -135,4 +138,19 @@ TEST_F(BlueprintScenarioTest, AnEmptyEnumDefaultIsConstructedWithTheContextsName
 
     EXPECT_EQ(VariableNamesOf(Context), (Texts{L"Mood"}));
     EXPECT_EQ(Manager.GetPropertyDefaultValue(Mood.Get()).GetData(), L"EMood::Happy");
+}
+
+TEST_F(BlueprintScenarioTest, WidgetsOfAWidgetBlueprintAreVariablesToo)
+{
+    StandIn::ClassRef UserWidget =
+        NativeClassWithHeader(L"QuUserWidget", Build.WidgetBase(), "public:\n\tUQuUserWidget();\n");
+    StandIn::ClassRef TextBlock = Build.NativeClass(L"TextBlock", Build.WidgetBase(), L"UMG");
+    StandIn::ClassRef Menu = Build.WidgetBlueprintClass(L"WBP_Menu_C", UserWidget).Widget(L"Title");
+    Menu.Property(EPropertyKind::Object, L"Title").Of(TextBlock);
+    Menu.Property(EPropertyKind::Object, L"Decoration").Of(TextBlock);
+    Converts(L"UWBP_Menu", L"UMenu");
+
+    const BlueprintConversionContext& Context = Fill(Build.BlueprintOf(Menu));
+
+    EXPECT_EQ(VariableNamesOf(Context), (Texts{L"Title"})) << "no widget, no variable, no component: no field";
 }

@@ -43,17 +43,18 @@ TEST_F(ComponentTreeTest, NodesBecomeComponentsInPreOrderWithTheirParents)
 
     const BlueprintConversionContext& Context = Fill(Door);
 
-    EXPECT_EQ(ComponentsOf(Context),
-              (Texts{
-                  L"Frame|Frame|UStaticMeshComponent|GetRootComponent()|None|scene",
-                  L"Leaf|Leaf|UStaticMeshComponent|Frame|Hinge|scene",
-                  L"Mic|Mic|UAudioCaptureComponent|GetRootComponent()|None",
-                  L"Sword|Sword|UStaticMeshComponent|Cast<USceneComponent>(GetDefaultSubobjectByName(\"CharacterMesh0\"))|"
-                  L"hand_r|scene",
-                  L"Shield|Shield|UStaticMeshComponent|GetRootComponent()|None|scene",
-                  L"Quiver|Quiver|UStaticMeshComponent|"
-                  L"Cast<USceneComponent>(GetDefaultSubobjectByName(\"Back \\\"Slot\\\"\\\\1\"))|None|scene",
-              }));
+    EXPECT_EQ(
+        ComponentsOf(Context),
+        (Texts{
+            L"Frame|Frame|UStaticMeshComponent|GetRootComponent()|None|scene",
+            L"Leaf|Leaf|UStaticMeshComponent|Frame|Hinge|scene",
+            L"Mic|Mic|UAudioCaptureComponent|GetRootComponent()|None",
+            L"Sword|Sword|UStaticMeshComponent|Cast<USceneComponent>(GetDefaultSubobjectByName(\"CharacterMesh0\"))|"
+            L"hand_r|scene",
+            L"Shield|Shield|UStaticMeshComponent|GetRootComponent()|None|scene",
+            L"Quiver|Quiver|UStaticMeshComponent|"
+            L"Cast<USceneComponent>(GetDefaultSubobjectByName(\"Back \\\"Slot\\\"\\\\1\"))|None|scene",
+        }));
     EXPECT_TRUE(Context.Components[0].RelativeTransform.Equals(Moved(0, 0, 50), 0.0));
     EXPECT_TRUE(Context.Components[1].RelativeTransform.Equals(Moved(10, 0, 0), 0.0));
     EXPECT_TRUE(Context.Components[2].RelativeTransform.Equals(QRFY_FTransform(), 0.0)) << "not a scene component";
@@ -68,8 +69,9 @@ TEST_F(ComponentTreeTest, TheRootIsTheNativeOneTheScriptsOrADefaultSceneComponen
     StandIn::BlueprintRef Door = Blueprint(L"BP_Door", Pawn);
     Door.Component(L"Frame", Mesh).AttachToParentComponent(L"Inherited", false);
     const BlueprintConversionContext& DoorContext = Fill(Door);
-    EXPECT_EQ(ComponentsOf(DoorContext), (Texts{L"RootSceneComponent|RootSceneComponent|USceneComponent|None|None|scene",
-                                                L"Frame|Frame|UStaticMeshComponent|Inherited|None|scene"}));
+    EXPECT_EQ(ComponentsOf(DoorContext),
+              (Texts{L"RootSceneComponent|RootSceneComponent|USceneComponent|None|None|scene",
+                     L"Frame|Frame|UStaticMeshComponent|Inherited|None|scene"}));
     ASSERT_EQ(DoorContext.Variables.Num(), 2);
     const FieldConversionContext& RootField = DoorContext.Variables[0];
     EXPECT_EQ(RootField.QuorifiedName.GetData(), L"RootSceneComponent");

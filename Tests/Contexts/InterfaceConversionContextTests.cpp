@@ -50,8 +50,8 @@ TEST_F(InterfaceConversionContextTest, FunctionsClashingWithAParentOrANativeDecl
 
     const InterfaceConversionContext& Context = Fill(Child);
 
-    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Interact_DUPLICATE_0:1", L"Use_DUPLICATE_1:1", L"Poke_DUPLICATE_2:1",
-                                           L"Stay:1"}));
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Interact_DUPLICATE_0:1", L"Use_DUPLICATE_1:1", L"Poke_DUPLICATE_2:1", L"Stay:1"}));
     const std::wstring Header = HeaderPathOf(L"Interactable");
     EXPECT_EQ(Renames(), (Texts{L"Interact->Interact_DUPLICATE_0|UChild|UInteractable|" + Header + L"|9",
                                 L"Use->Use_DUPLICATE_1|UChild|||-1",

@@ -55,8 +55,8 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
     const std::shared_ptr<IQCW_UEdGraph> Graph = Graphs[0];
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>> EventNodes;
     Graph->GetEventNodes(EventNodes);
-    EXPECT_EQ(NamesOf(EventNodes), (std::vector<std::wstring>{L"K2Node_Event_ReceiveBeginPlay",
-                                                               L"K2Node_CustomEvent_Opened"}))
+    EXPECT_EQ(NamesOf(EventNodes),
+              (std::vector<std::wstring>{L"K2Node_Event_ReceiveBeginPlay", L"K2Node_CustomEvent_Opened"}))
         << "interface and component events have queries of their own";
     EXPECT_EQ(EventNodes[0]->GetNodeComment(), L"Starts");
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CustomEvent>> CustomEvents;
@@ -159,11 +159,13 @@ TEST_F(StandInBlueprints, AFunctionFitsASignatureWithTheSameParameters)
         return Made;
     };
     StandIn::FunctionRef Wanted = Signature(L"Wanted", {EPropertyKind::Float, EPropertyKind::Object}, 0);
-    EXPECT_TRUE(Signature(L"Same", {EPropertyKind::Float, EPropertyKind::Object}, 0).Get()->IsSignatureCompatibleWith(
-        Wanted.Get()));
+    EXPECT_TRUE(Signature(L"Same", {EPropertyKind::Float, EPropertyKind::Object}, 0)
+                    .Get()
+                    ->IsSignatureCompatibleWith(Wanted.Get()));
     EXPECT_FALSE(Signature(L"Fewer", {EPropertyKind::Float}, 0).Get()->IsSignatureCompatibleWith(Wanted.Get()));
-    EXPECT_FALSE(Signature(L"Other", {EPropertyKind::Int, EPropertyKind::Object}, 0).Get()->IsSignatureCompatibleWith(
-        Wanted.Get()));
+    EXPECT_FALSE(Signature(L"Other", {EPropertyKind::Int, EPropertyKind::Object}, 0)
+                     .Get()
+                     ->IsSignatureCompatibleWith(Wanted.Get()));
     EXPECT_FALSE(Signature(L"Out", {EPropertyKind::Float, EPropertyKind::Object}, 0x100)
                      .Get()
                      ->IsSignatureCompatibleWith(Wanted.Get()));

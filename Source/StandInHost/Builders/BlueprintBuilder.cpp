@@ -114,10 +114,9 @@ ComponentObjectRef& ComponentObjectRef::AsRootComponent()
         throw std::logic_error("stand-in builder: only a class's default subobject can be its root component");
     }
     ClassRef Actor = Builder(*Registry).Actor();
-    const bool bDeclared = std::any_of(Actor.Record()->Properties.begin(), Actor.Record()->Properties.end(),
-                                       [](const std::shared_ptr<PropertyRecord>& Property) {
-                                           return Property->Name == L"RootComponent";
-                                       });
+    const bool bDeclared =
+        std::any_of(Actor.Record()->Properties.begin(), Actor.Record()->Properties.end(),
+                    [](const std::shared_ptr<PropertyRecord>& Property) { return Property->Name == L"RootComponent"; });
     if (!bDeclared)
     {
         Actor.Property(EPropertyKind::Object, L"RootComponent").Of(Builder(*Registry).SceneComponent());
@@ -137,7 +136,8 @@ ComponentObjectRef ClassRef::DefaultSubobject(const std::wstring& Name, const Cl
 
 ComponentNodeRef ComponentNodeRef::Child(const std::wstring& VariableName, const ClassRef& ComponentClass)
 {
-    std::shared_ptr<ConstructionScriptNodeRecord> Node = MakeComponentNode(*Registry, Owner, VariableName, ComponentClass);
+    std::shared_ptr<ConstructionScriptNodeRecord> Node =
+        MakeComponentNode(*Registry, Owner, VariableName, ComponentClass);
     Data->Children.push_back(Node);
     AddComponentVariable(*Registry, Owner, VariableName, ComponentClass);
     return ComponentNodeRef(*Registry, Owner, Node);
@@ -345,7 +345,8 @@ PropertyRef BlueprintRef::Variable(EPropertyKind Kind, const std::wstring& Name,
 ComponentNodeRef BlueprintRef::Component(const std::wstring& VariableName, const ClassRef& ComponentClass)
 {
     const std::shared_ptr<ClassRecord> Owner = GeneratedClassOf(*Data);
-    std::shared_ptr<ConstructionScriptNodeRecord> Node = MakeComponentNode(*Registry, Owner, VariableName, ComponentClass);
+    std::shared_ptr<ConstructionScriptNodeRecord> Node =
+        MakeComponentNode(*Registry, Owner, VariableName, ComponentClass);
     Owner->ConstructionScript.lock()->RootNodes.push_back(Node);
     AddComponentVariable(*Registry, Owner, VariableName, ComponentClass);
     return ComponentNodeRef(*Registry, Owner, Node);

@@ -251,7 +251,8 @@ FunctionRef ClassRef::Function(const std::wstring& Name)
 ClassRef& ClassRef::Component(const std::wstring& VariableName, const ClassRef& ComponentClass,
                               const std::wstring& Parent)
 {
-    std::shared_ptr<ConstructionScriptNodeRecord> Node = MakeComponentNode(*Registry, Data, VariableName, ComponentClass);
+    std::shared_ptr<ConstructionScriptNodeRecord> Node =
+        MakeComponentNode(*Registry, Data, VariableName, ComponentClass);
     std::shared_ptr<ConstructionScriptRecord> Script = Data->ConstructionScript.lock();
     if (Parent.empty())
     {

@@ -3,6 +3,7 @@
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/Widgets.h"
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -11,63 +12,87 @@ namespace StandIn
 {
 std::shared_ptr<Quorify::IQCW_UObject> BlueprintRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
+    const std::shared_ptr<ClassRecord> Generated = GeneratedClass.lock();
+    if (Generated && Generated->bWidgetBlueprintGenerated)
+    {
+        return std::make_shared<WidgetBlueprint>(Self);
+    }
     return std::make_shared<Blueprint>(Self);
 }
 
-std::shared_ptr<Quorify::IQCW_UClass> Blueprint::GetGeneratedClass() const
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_UClass> BlueprintWrapper<Base>::GetGeneratedClass() const
 {
-    return WrapAs<Quorify::IQCW_UClass>(RecordAs<BlueprintRecord>().GeneratedClass);
+    return WrapAs<Quorify::IQCW_UClass>(Data().GeneratedClass);
 }
 
-std::shared_ptr<Quorify::IQCW_UClass> Blueprint::GetParentClass() const
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_UClass> BlueprintWrapper<Base>::GetParentClass() const
 {
-    const std::shared_ptr<ClassRecord> Generated = RecordAs<BlueprintRecord>().GeneratedClass.lock();
+    const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock();
     return Generated ? WrapAs<Quorify::IQCW_UClass>(std::shared_ptr<EngineObject>(Generated->Super)) : nullptr;
 }
 
-void Blueprint::GetHideCategories(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutCategories) const
+template <typename Base>
+void BlueprintWrapper<Base>::GetHideCategories(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutCategories) const
 {
-    for (const std::wstring& Category : RecordAs<BlueprintRecord>().HideCategories)
+    for (const std::wstring& Category : Data().HideCategories)
     {
         OutCategories.Add(Quorify::QRFY_FString(Category));
     }
 }
 
-void Blueprint::GetEventGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
+template <typename Base>
+void BlueprintWrapper<Base>::GetEventGraphs(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
 {
-    AppendGraphs(RecordAs<BlueprintRecord>().EventGraphs, OutGraphs);
+    AppendGraphs(Data().EventGraphs, OutGraphs);
 }
 
-std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> Blueprint::GetFunctionGraphs() const
+template <typename Base>
+std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> BlueprintWrapper<Base>::GetFunctionGraphs() const
 {
     Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> Graphs;
-    AppendGraphs(RecordAs<BlueprintRecord>().FunctionGraphs, Graphs);
+    AppendGraphs(Data().FunctionGraphs, Graphs);
     return std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>>(Graphs.begin(), Graphs.end());
 }
 
-std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> Blueprint::GetImplementedInterfaces() const
+template <typename Base>
+std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> BlueprintWrapper<Base>::GetImplementedInterfaces()
+    const
 {
     std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> Descriptions;
-    for (const std::shared_ptr<InterfaceDescriptionRecord>& Each : RecordAs<BlueprintRecord>().ImplementedInterfaces)
+    for (const std::shared_ptr<InterfaceDescriptionRecord>& Each : Data().ImplementedInterfaces)
     {
         Descriptions.push_back(std::make_shared<InterfaceDescription>(Each));
     }
     return Descriptions;
 }
 
-std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> Blueprint::GetNewVariables() const
+template <typename Base>
+std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> BlueprintWrapper<Base>::GetNewVariables() const
 {
     std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> Descriptions;
-    for (const std::shared_ptr<VariableDescriptionRecord>& Each : RecordAs<BlueprintRecord>().NewVariables)
+    for (const std::shared_ptr<VariableDescriptionRecord>& Each : Data().NewVariables)
     {
         Descriptions.push_back(std::make_shared<VariableDescription>(Each));
     }
     return Descriptions;
 }
 
-std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> Blueprint::GetSimpleConstructionScript() const
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> BlueprintWrapper<Base>::GetSimpleConstructionScript() const
 {
-    const std::shared_ptr<ClassRecord> Generated = RecordAs<BlueprintRecord>().GeneratedClass.lock();
+    const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock();
     return Generated ? WrapAs<Quorify::IQCW_USimpleConstructionScript>(Generated->ConstructionScript) : nullptr;
 }
+
+std::shared_ptr<Quorify::IQCW_UWidgetTree> WidgetBlueprint::GetWidgetObject() const
+{
+    const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock();
+    return Generated ? WrapAs<Quorify::IQCW_UWidgetTree>(Generated->WidgetTree) : nullptr;
+}
+
+template class BlueprintWrapper<DefaultUBlueprint>;
+template class BlueprintWrapper<DefaultUWidgetBlueprint>;
 } // namespace StandIn

@@ -37,17 +37,19 @@ struct BlueprintRecord : EngineObject
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
-class Blueprint final : public ObjectWrapper<DefaultUBlueprint>
+// What every Blueprint asset models (Objects/Blueprints.cpp instantiates it for the two kinds below).
+template <typename Base>
+class BlueprintWrapper : public ObjectWrapper<Base>
 {
 public:
-    using ObjectWrapper::ObjectWrapper;
+    using ObjectWrapper<Base>::ObjectWrapper;
 
     std::shared_ptr<Quorify::IQCW_UClass> GetGeneratedClass() const override;
     std::shared_ptr<Quorify::IQCW_UClass> GetParentClass() const override;
-    int32_t GetBlueprintType() const override { return RecordAs<BlueprintRecord>().BlueprintType; }
-    uint8_t GetStatus() const override { return RecordAs<BlueprintRecord>().Status; }
-    bool GetGenerateAbstractClass() const override { return RecordAs<BlueprintRecord>().bGenerateAbstractClass; }
-    bool GetGenerateConstClass() const override { return RecordAs<BlueprintRecord>().bGenerateConstClass; }
+    int32_t GetBlueprintType() const override { return Data().BlueprintType; }
+    uint8_t GetStatus() const override { return Data().Status; }
+    bool GetGenerateAbstractClass() const override { return Data().bGenerateAbstractClass; }
+    bool GetGenerateConstClass() const override { return Data().bGenerateConstClass; }
     void GetHideCategories(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutCategories) const override;
     void GetEventGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
     std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> GetFunctionGraphs() const override;
@@ -55,5 +57,24 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> GetNewVariables() const override;
     // The generated class's construction script.
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+
+protected:
+    const BlueprintRecord& Data() const { return this->template RecordAs<BlueprintRecord>(); }
+};
+
+class Blueprint final : public BlueprintWrapper<DefaultUBlueprint>
+{
+public:
+    using BlueprintWrapper::BlueprintWrapper;
+};
+
+// The Blueprint of a class made by Builder::WidgetBlueprintClass.
+class WidgetBlueprint final : public BlueprintWrapper<DefaultUWidgetBlueprint>
+{
+public:
+    using BlueprintWrapper::BlueprintWrapper;
+
+    // The generated class's widget tree (Objects/Widgets.h).
+    std::shared_ptr<Quorify::IQCW_UWidgetTree> GetWidgetObject() const override;
 };
 } // namespace StandIn

@@ -137,9 +137,7 @@ void Graph::GetMCDelegateNodes(
     AppendNodesOf(RecordAs<GraphRecord>(), OutNodes, IsAddDelegate);
 }
 
-void Graph::GetCallFunctionNodes(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CallFunction>>&) const
-{
-}
+void Graph::GetCallFunctionNodes(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CallFunction>>&) const {}
 
 void Graph::GetComponentBoundEventNodes(
     Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_ComponentBoundEvent>>& OutNodes) const

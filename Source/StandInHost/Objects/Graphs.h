@@ -164,8 +164,7 @@ std::shared_ptr<Quorify::IQCW_UEdGraphPin> WrapPin(const std::shared_ptr<PinReco
 std::shared_ptr<Quorify::IQCW_FMemberReference> WrapMemberReference(const MemberReferenceRecord& Record);
 
 template <typename Base>
-std::shared_ptr<Quorify::IQCW_UEdGraphPin> NodeWrapper<Base>::FindPin(const std::wstring& Name,
-                                                                      int32_t Direction) const
+std::shared_ptr<Quorify::IQCW_UEdGraphPin> NodeWrapper<Base>::FindPin(const std::wstring& Name, int32_t Direction) const
 {
     const std::shared_ptr<PinRecord> Pin = Node().FindPin(Name);
     return Pin && (Direction == 2 || Pin->Direction == Direction) ? WrapPin(Pin) : nullptr;
@@ -277,9 +276,7 @@ private:
 class VariableDescription final : public DefaultFBPVariableDescription
 {
 public:
-    explicit VariableDescription(std::shared_ptr<VariableDescriptionRecord> InRecord) : Record(std::move(InRecord))
-    {
-    }
+    explicit VariableDescription(std::shared_ptr<VariableDescriptionRecord> InRecord) : Record(std::move(InRecord)) {}
 
     std::wstring GetDefaultValue() const override { return Record->DefaultValue; }
     std::wstring GetVarName() const override { return Record->VarName; }
@@ -291,9 +288,7 @@ private:
 class InterfaceDescription final : public DefaultFBPInterfaceDescription
 {
 public:
-    explicit InterfaceDescription(std::shared_ptr<InterfaceDescriptionRecord> InRecord) : Record(std::move(InRecord))
-    {
-    }
+    explicit InterfaceDescription(std::shared_ptr<InterfaceDescriptionRecord> InRecord) : Record(std::move(InRecord)) {}
 
     void GetGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
     std::shared_ptr<Quorify::IQCW_UClass> GetInterfaceClass() const override;

@@ -116,10 +116,9 @@ struct FComponentWalk
         else if (Node.IsParentComponentNative())
         {
             // The name is asset text inside a string literal: escaped.
-            CCC.ParentExpression =
-                QRFY_FString::Printf(L"Cast<USceneComponent>(GetDefaultSubobjectByName(\"%s\"))",
-                                     *ContextHelpers::ReplaceCharsWithEscapes(ParentName))
-                    .GetData();
+            CCC.ParentExpression = QRFY_FString::Printf(L"Cast<USceneComponent>(GetDefaultSubobjectByName(\"%s\"))",
+                                                        *ContextHelpers::ReplaceCharsWithEscapes(ParentName))
+                                       .GetData();
         }
         else
         {
@@ -146,14 +145,12 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
     // Every node that the native class has to create itself becomes a component, parents before children; the
     // variables of the others go to the ignore list. A node that becomes no component still has its children
     // walked.
-    const auto traverseChildNodes = [&Walk](const auto& Self, IQCW_USCS_Node& Node,
-                                            BlueprintConversionContext& Context,
+    const auto traverseChildNodes = [&Walk](const auto& Self, IQCW_USCS_Node& Node, BlueprintConversionContext& Context,
                                             std::shared_ptr<IQCW_USCS_Node> ParentNode) -> void {
         const std::shared_ptr<IQCW_UObject> Template = Node.GetComponentTemplate();
         const bool IsDefaultSceneRoot = Walk.IsDefaultSceneRootTemplate(Template);
-        const bool IsParentlessRoot = !Node.IsParentComponentNative() &&
-                                      !IsA<IQCW_UActorComponent>(Template.get()) && Walk.IsRootNode(Node) &&
-                                      Node.GetParentComponentOrVariableName() == GNoneName;
+        const bool IsParentlessRoot = !Node.IsParentComponentNative() && !IsA<IQCW_UActorComponent>(Template.get()) &&
+                                      Walk.IsRootNode(Node) && Node.GetParentComponentOrVariableName() == GNoneName;
 
         if (IsDefaultSceneRoot || (IsParentlessRoot && !Walk.RootComponentIsEmpty))
         {

@@ -157,9 +157,8 @@ private:
             std::wstring CppName;
             if (!bNativeInterface)
             {
-                CppName = QRFY_FString::Printf(
-                              L"%s_Implementation",
-                              *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr))
+                CppName = QRFY_FString::Printf(L"%s_Implementation",
+                                               *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr))
                               .GetData();
             }
             NodesToQuorify.Add(FNodeToQuorify(Name, CppName, InterfaceImplementationKind));
@@ -278,7 +277,8 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             }
             QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> LinkedTo;
             DelegatePin->GetLinkedTo(LinkedTo);
-            const std::shared_ptr<IQCW_UEdGraphNode> LinkedNode = LinkedTo.Num() > 0 ? LinkedTo[0]->GetOwningNode() : nullptr;
+            const std::shared_ptr<IQCW_UEdGraphNode> LinkedNode =
+                LinkedTo.Num() > 0 ? LinkedTo[0]->GetOwningNode() : nullptr;
             const auto CustomEvent = std::dynamic_pointer_cast<IQCW_UK2Node_CustomEvent>(LinkedNode);
             if (!CustomEvent)
             {

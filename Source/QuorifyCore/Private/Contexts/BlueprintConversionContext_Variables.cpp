@@ -36,7 +36,8 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
     for (const std::shared_ptr<IQCW_FProperty>& Property : GSharedHostEngine->GetProperties(GeneratedClass, 0))
     {
         const QRFY_FString PropertyAuthoredName(Property->GetAuthoredName());
-        if (PropertyAuthoredName == QRFY_FString(UberGraphFrameName) || PropertyIgnoreList.Contains(PropertyAuthoredName))
+        if (PropertyAuthoredName == QRFY_FString(UberGraphFrameName) ||
+            PropertyIgnoreList.Contains(PropertyAuthoredName))
         {
             continue;
         }

@@ -57,7 +57,8 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
 
     if (Function.TypeName == NameBeforeConflictCheck && Lookup != nullptr)
     {
-        if (const std::optional<NativeClassInfo> ConflictInfo = Lookup->FindNativeParentHeader(Class, Function.TypeName))
+        if (const std::optional<NativeClassInfo> ConflictInfo =
+                Lookup->FindNativeParentHeader(Class, Function.TypeName))
         {
             const QRFY_FString OriginalName = Function.TypeName;
             Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
