@@ -138,6 +138,7 @@ TEST_F(BlueprintScenarioTest, AnEmptyEnumDefaultIsConstructedWithTheContextsName
 
     EXPECT_EQ(VariableNamesOf(Context), (Texts{L"Mood"}));
     EXPECT_EQ(Manager.GetPropertyDefaultValue(Mood.Get()).GetData(), L"EMood::Happy");
+    EXPECT_EQ(VariablesOf(Context), (Texts{L"Mood: EMood = EMood::Happy"}));
 }
 
 TEST_F(BlueprintScenarioTest, WidgetsOfAWidgetBlueprintAreVariablesToo)

@@ -407,6 +407,8 @@ TEST_F(FieldConversionContextTest, ByteEnumDefaultsNameTheGeneratedEnumerator)
              {L"(INVALID)", L"EColors::MAX"},
              // Names compare exactly; an unknown one is only qualified.
              {L"newenumerator1", L"EColors::newenumerator1"},
+             // A constructed default already names the enum: kept, never qualified twice.
+             {L"EColors::LightGreen", L"EColors::LightGreen"},
              {L"", L""},
          })
     {

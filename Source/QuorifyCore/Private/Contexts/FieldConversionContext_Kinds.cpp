@@ -207,6 +207,11 @@ void FieldConversionContext::FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>&
     }
 
     const QRFY_FString& Prefix = Enum->GetCppForm() == EnumClassForm ? CppType : EnumTypeName;
+    // A constructed class default ("EColors::Red") names its enum already; qualifying it again would not compile.
+    if (DefaultValue.StartsWith(QRFY_FString::Printf(L"%s::", *Prefix), ESearchCase::CaseSensitive))
+    {
+        return;
+    }
     DefaultValue = QRFY_FString::Printf(L"%s::%s", *Prefix, *DefaultValue);
 }
 
