@@ -56,17 +56,21 @@ TEST_F(BlueprintFunctionTest, ComponentBoundEventsBindTheirComponentsDelegate)
     StandIn::GraphRef Events = Door.EventGraph();
     Events.ComponentBoundEvent(L"Box", L"OnComponentHit", L"BndEvt__Box_Hit");
     Events.ComponentBoundEvent(L"Ghost", L"OnComponentHit", L"BndEvt__Ghost_Hit");
+    // A dispatcher of a Blueprint component: its name is asset text and must not reach the code as it is.
+    Events.ComponentBoundEvent(L"Box", L"On Hit.Clear(); Box->On Hit", L"BndEvt__Box_Dispatch");
     StandIn::StructRef HitResult = Build.NativeStruct(L"HitResult", L"Engine");
     DoorClass.Function(L"BndEvt__Box_Hit").Param(EPropertyKind::Struct, L"Hit").Of(HitResult);
     DoorClass.Function(L"BndEvt__Ghost_Hit");
+    DoorClass.Function(L"BndEvt__Box_Dispatch");
 
     const BlueprintConversionContext& Context = Fill(Door);
 
-    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Box_OnComponentHit:3"}));
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Box_OnComponentHit:3", L"Box_OnHitClearBoxOnHit:3"}));
     ASSERT_EQ(Context.Functions[0].Parameters.Num(), 1);
     EXPECT_FALSE(Context.Functions[0].Parameters[0].IsReference) << "the delegate's signature decides the passing";
     ASSERT_EQ(Context.Components.Num(), 1);
-    EXPECT_EQ(BindsOf(Context.Components[0].DelegateBinds), (Texts{L"OnComponentHit->Box_OnComponentHit"}));
+    EXPECT_EQ(BindsOf(Context.Components[0].DelegateBinds),
+              (Texts{L"OnComponentHit->Box_OnComponentHit", L"OnHitClearBoxOnHit->Box_OnHitClearBoxOnHit"}));
     EXPECT_EQ(BindsOf(Context.DelegateBinds), Texts{});
 }
 

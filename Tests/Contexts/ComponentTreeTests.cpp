@@ -131,3 +131,19 @@ TEST_F(ComponentTreeTest, ANodeWithoutTemplateIsARootOnlyWhileTheNativeRootIsEmp
         << "its children are still walked";
     EXPECT_EQ(VariableNamesOf(HeroContext), (Texts{L"Blade"}));
 }
+
+TEST_F(ComponentTreeTest, AComponentIsCreatedIntoTheMemberItsVariableBecomes)
+{
+    // Two names that filter to one identifier: the member and the constructor line must name the same thing, and
+    // a child's parent expression must name its parent's member.
+    StandIn::BlueprintRef Door = Blueprint(L"BP_Door", Pawn);
+    Door.Component(L"My Mesh", Mesh);
+    Door.Component(L"MyMesh", Mesh).AttachToParentComponent(L"My Mesh", false).Child(L"Leaf", Mesh);
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(ComponentsOf(Context), (Texts{L"MyMesh|My Mesh|UStaticMeshComponent|None|None|scene",
+                                            L"MyMesh_DUPLICATE_0|MyMesh|UStaticMeshComponent|MyMesh|None|scene",
+                                            L"Leaf|Leaf|UStaticMeshComponent|MyMesh_DUPLICATE_0|None|scene"}));
+    EXPECT_EQ(VariableNamesOf(Context), (Texts{L"MyMesh", L"MyMesh_DUPLICATE_0", L"Leaf"}));
+}

@@ -160,8 +160,11 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
         else
         {
             ComponentConversionContext& CCC = Context.Components.AddDefaulted_GetRef();
+            // Registered, so that the member the variable phase declares for this component, and the parent
+            // expressions of its children, get this very identifier even when another name filters to the same
+            // text.
             CCC.VariableName =
-                ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 1, nullptr);
+                ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 0, nullptr);
             CCC.OriginalName = QRFY_FString(Node.GetVariableName());
             CCC.ClassName = Context.Manager->GetQuorifiedTypeName(Node.GetComponentClass()).GetData();
             const auto SceneComponent = std::dynamic_pointer_cast<IQCW_USceneComponent>(Template);

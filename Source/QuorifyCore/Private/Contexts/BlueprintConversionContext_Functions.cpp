@@ -12,6 +12,7 @@
 #include "Host/QCW_Properties.h"
 #include "Settings/QuorifyCoreSettings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Quorify
@@ -52,6 +53,20 @@ std::shared_ptr<IQCW_UFunction> EntryFunction(const IQCW_UK2Node_FunctionEntry& 
 {
     const std::shared_ptr<IQCW_FMemberReference> Reference = Entry.GetFunctionReference();
     return Reference ? Reference->ResolveFunction() : nullptr;
+}
+
+// The member a component's delegate name stands for in C++. A native delegate's name is an identifier already and
+// stays as it is; any other name (an event dispatcher of a Blueprint component) takes the identifier that name
+// generation gives it, so no asset text reaches the binding line or the handler's name unchanged.
+std::wstring DelegateMemberName(const std::wstring& Name)
+{
+    const bool bIsIdentifier = !Name.empty() && !(Name.front() >= L'0' && Name.front() <= L'9') &&
+                               std::all_of(Name.begin(), Name.end(), ContextHelpers::IsValidCppIdentifierChar);
+    if (bIsIdentifier)
+    {
+        return Name;
+    }
+    return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 1, nullptr).GetData();
 }
 
 // A node comment as metadata: line breaks go, the rest is escaped for the string literal.
@@ -142,7 +157,7 @@ private:
             return;
         }
         DelegateBind& Bind = CCC->DelegateBinds.AddDefaulted_GetRef();
-        Bind.DelegateName = Node.GetDelegatePropertyName();
+        Bind.DelegateName = DelegateMemberName(Node.GetDelegatePropertyName());
         Bind.FunctionName = QRFY_FString::Printf(L"%s_%s", *CCC->VariableName, Bind.DelegateName.c_str()).GetData();
         NodesToQuorify.Add(
             FNodeToQuorify(Node.GetComponentNode()->GetFunctionName(), Bind.FunctionName, ComponentBoundEventKind));
