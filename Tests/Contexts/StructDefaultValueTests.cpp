@@ -129,6 +129,8 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
         // A localised text is one value, commas included.
         {L"(Caption=NSLOCTEXT(\"Ns\", \"Key\", \"A, B\"),Count=1)",
          L"{ 1, { }, { }, FText::FromString(L\"NSLOCTEXT(\\\"Ns\\\", \\\"Key\\\", \\\"A, B\\\")\"), TEXT(\"\") }"},
+        {L"(Count=1,Caption=NSLOCTEXT(\"Ns\", \"Key\", \"A, B\"))",
+         L"{ 1, { }, { }, FText::FromString(L\"NSLOCTEXT(\\\"Ns\\\", \\\"Key\\\", \\\"A, B\\\")\"), TEXT(\"\") }"},
         // Quoted values keep their commas, equal signs and parentheses.
         {L"(Label=\"a,b=(c)\",Count=2)", L"{ 2, { }, { }, FText::GetEmpty(), \"a,b=(c)\" }"},
         {L"(Label=\"say \\\"hi, there\\\"\")", L"{ 0, { }, { }, FText::GetEmpty(), \"say \\\"hi, there\\\"\" }"},

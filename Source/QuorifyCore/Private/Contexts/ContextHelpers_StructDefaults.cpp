@@ -224,6 +224,11 @@ private:
         if (Value.Equals(L"NSLOCTEXT", ESearchCase::IgnoreCase))
         {
             ContextHelpers::CompleteNsLocTextInline(Value, Text, Position);
+            // A call that ends the text ends its member too; no comma follows to complete it.
+            if (Position >= Text.Len() - 1)
+            {
+                AddFormattedMember();
+            }
         }
     }
 
