@@ -181,11 +181,22 @@ TEST_F(DefaultValueFormatting, ArraysOfStructsFormatEachElement)
     Points.Element(EPropertyKind::Struct).Of(Vector);
     StandIn::PropertyRef Entries = Door.Property(EPropertyKind::Set, L"Entries");
     Entries.Element(EPropertyKind::Struct).Of(Entry);
+    StandIn::StructRef Handle = Build.NativeStruct(L"DoorHandle");
+    Handle.Property(EPropertyKind::Int, L"Id");
+    Handle.RequiresListedDefault();
+    StandIn::PropertyRef Handles = Door.Property(EPropertyKind::Array, L"Handles");
+    Handles.Element(EPropertyKind::Struct).Of(Handle);
+    StandIn::PropertyRef HandleMap = Door.Property(EPropertyKind::Map, L"HandleMap");
+    HandleMap.Element(EPropertyKind::Int);
+    HandleMap.Value(EPropertyKind::Struct).Of(Handle);
     ExpectRows({
         // The comma step runs over the element texts too and doubles the space after their commas.
         {Points, L"((X=1.000000,Y=2.000000,Z=3.000000),(X=0.000000,Y=0.000000,Z=0.000000))",
          L"{ { 1.0,  2.0,  3.0 }, FVector::ZeroVector }"},
         {Entries, L"((Count=5,Label=\"a, b\"),(Label=\"c\"))", L"{ { 5,  \"a, b\" }, { 0,  \"c\" } }"},
+        // An element that gets no initialiser of its own keeps its place with its constructed default.
+        {Handles, L"((Id=1),(Id=2))", L"{ { }, { } }"},
+        {HandleMap, L"((1,(Id=1)))", L"{ { 1, { } } }"},
     });
 }
 

@@ -164,8 +164,9 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
         ContextHelpers::ParseContainerDefaultValue(Inside, [&](const QRFY_FString& Element) {
             const PropertyHandle ElementProperty =
                 Array ? Array->GetInner() : As<IQCW_FSetProperty>(Property)->GetElementProp();
-            ElementDefaultValueStrs.Add(
-                ContextHelpers::FormatDefaultValueFor(Element, ElementProperty, nullptr, nullptr, Manager));
+            ElementDefaultValueStrs.Add(DefaultValueFormatting::InitialiserOrConstructed(
+                ContextHelpers::FormatDefaultValueFor(Element, ElementProperty, nullptr, nullptr, Manager),
+                *ElementProperty, Manager));
             return ContextHelpers::EParseCallbackResult::Continue;
         });
         const QRFY_FString JoinedDefaultValues = QRFY_FString::Join(ElementDefaultValueStrs, L",");
@@ -216,7 +217,9 @@ QRFY_FString FormatMapDefault(const QRFY_FString& DefaultValue, const PropertyHa
     QRFY_FString JoinedKVPs;
     for (const auto& [Key, Value] : KVPs)
     {
-        JoinedKVPs.Appendf(L"{ %s, %s }, ", *Key, *Value);
+        JoinedKVPs.Appendf(L"{ %s, %s }, ",
+                           *DefaultValueFormatting::InitialiserOrConstructed(Key, *KeyProperty, Manager),
+                           *DefaultValueFormatting::InitialiserOrConstructed(Value, *ValueProperty, Manager));
     }
     if (!JoinedKVPs.IsEmpty())
     {

@@ -341,6 +341,10 @@ private:
             if (Given != Members.end())
             {
                 Ordered.push_back(*Given);
+                // A value that formats to no initialiser (a struct that keeps its defaults, an empty container, a
+                // reference the host leaves out) still holds its place.
+                Ordered.back().Initialiser =
+                    DefaultValueFormatting::InitialiserOrConstructed(Given->Initialiser, *Member, Manager);
                 continue;
             }
             QRFY_FString Constructed = ContextHelpers::ConstructDefaultValue(*Member, Manager);
