@@ -143,6 +143,10 @@ TEST_F(DefaultValueFormatting, ArraysAndSets)
     StandIn::PropertyRef Floats = Container(EPropertyKind::Array, L"Floats", EPropertyKind::Float);
     StandIn::PropertyRef Labels = Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str);
     StandIn::PropertyRef Captions = Container(EPropertyKind::Array, L"Captions", EPropertyKind::Text);
+    StandIn::PropertyRef Sides = Door.Property(EPropertyKind::Array, L"Sides");
+    Sides.Element(EPropertyKind::Byte).Of(Build.NativeEnum(L"ETeam"));
+    StandIn::PropertyRef States = Door.Property(EPropertyKind::Set, L"States");
+    States.Element(EPropertyKind::Enum).Of(Build.NativeEnum(L"EState"));
     ExpectRows({
         {Ints, L"(1,2,3)", L"{ 1, 2, 3 }"},
         {Ints, L"()", L""},
@@ -161,6 +165,9 @@ TEST_F(DefaultValueFormatting, ArraysAndSets)
         {Captions, L"(\"a, b\", \"\", \"say \\\"hi\\\"\")",
          L"{ FText::FromString(L\"a, b\"), FText::GetEmpty(), FText::FromString(L\"say \\\"hi\\\"\") }"},
         {Container(EPropertyKind::Array, L"Targets", EPropertyKind::Object), L"(/Game/A.A,None)", L""},
+        // Enumerators name their enum, as a single enum default does.
+        {Sides, L"(Red,Blue)", L"{ ETeam::Red, ETeam::Blue }"},
+        {States, L"(Open)", L"{ EState::Open }"},
         // Only hard references are left out; soft ones are written as they come.
         {Container(EPropertyKind::Array, L"Icons", EPropertyKind::SoftObject), L"(\"/Game/T.T\")",
          L"{ \"/Game/T.T\" }"},
@@ -295,4 +302,10 @@ TEST_F(DefaultValueFormatting, UserEnumsAreNamedAsTheConversionNamesThem)
                                                     StandIn::WrapProperty(Palette.Record()->Value), &Manager)
                   .GetData(),
               L"{ { \"door\", EMyColors::Green } }");
+    StandIn::PropertyRef Choices = Door.Property(EPropertyKind::Array, L"Choices");
+    Choices.Element(EPropertyKind::Byte).Of(Colors);
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"(NewEnumerator1,NewEnumerator0)"), Choices.Get(),
+                                                    StandIn::WrapProperty(Choices.Record()->Inner), nullptr, &Manager)
+                  .GetData(),
+              L"{ EMyColors::Green, EMyColors::LightRed }");
 }

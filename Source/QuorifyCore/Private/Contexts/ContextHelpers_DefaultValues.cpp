@@ -124,6 +124,25 @@ QRFY_FString ContainerInside(QRFY_FString Text)
     return Text.TrimStartAndEnd(ContainerWhiteSpace);
 }
 
+// An element of an enum type (an enum property or a byte property with an enum).
+bool IsEnumElement(const PropertyHandle& Element)
+{
+    const auto Byte = As<IQCW_FByteProperty>(Element);
+    return IsKind<IQCW_FEnumProperty>(Element) || (Byte && Byte->GetEnum());
+}
+
+// Enumerator names are each written as a single enum default, so that they name their enum.
+QRFY_FString FormatEnumElements(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
+                                const ConversionContextManager* Manager)
+{
+    QRFY_TArray<QRFY_FString> Elements = SplitTopLevelSegments(Inside);
+    for (QRFY_FString& Element : Elements)
+    {
+        Element = ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager);
+    }
+    return QRFY_FString::Printf(L"{ %s }", *QRFY_FString::Join(Elements, L", "));
+}
+
 // Text elements are each written as a single text default; an empty string literal takes the constructed default.
 QRFY_FString FormatTextElements(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
                                 const ConversionContextManager* Manager)
@@ -179,6 +198,10 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
     else if (IsKind<IQCW_FTextProperty>(InnerProperty))
     {
         Output = FormatTextElements(Inside, InnerProperty, Manager);
+    }
+    else if (IsEnumElement(InnerProperty))
+    {
+        Output = FormatEnumElements(Inside, InnerProperty, Manager);
     }
     else
     {
