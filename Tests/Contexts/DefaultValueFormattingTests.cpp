@@ -119,6 +119,11 @@ TEST_F(DefaultValueFormatting, ObjectReferences)
          L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
         {Property(EPropertyKind::SoftObject, L"Bare").Of(Texture), L"/Game/T.T",
          L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
+        // A path becomes a literal too: it cannot end the literal either.
+        {Property(EPropertyKind::SoftObject, L"Forged").Of(Texture), L"/Game/T.T\" } }; Explode(); { L\"",
+         L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\\\" } }; Explode(); { L\\\"\" } }"},
+        {Property(EPropertyKind::SoftClass, L"Escaped").MetaClass(Build.Actor()), L"\"/Game/A\\\"B.C\"",
+         L"TSoftClassPtr<AActor>{ FSoftClassPath{ L\"/Game/A\\\"B.C\" } }"},
         // The host decides whether the reference gets an initialiser: none, or the exported text.
         {Property(EPropertyKind::Object, L"Skin").Of(Texture), L"/Game/T.T", L""},
         {Property(EPropertyKind::Object, L"Mesh").Of(Placed), L"/Game/M.M", L"/Game/M.M"},

@@ -48,15 +48,19 @@ QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
     return QRFY_FString::Printf(L"\"%s\"", *DefaultValueText::EscapeForStringLiteral(DefaultValue));
 }
 
-// A text default: the inside of a string literal is kept as it is; any other text (without one pair of enclosing
-// quotes) is escaped.
-QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
+// What goes between the quotes of a literal made from a text: the inside of a string literal as it is; any other
+// text (without one pair of enclosing quotes) escaped.
+QRFY_FString LiteralContent(const QRFY_FString& DefaultValue)
 {
     const QRFY_FString Inside = DefaultValue.TrimQuotes();
-    const QRFY_FString Literal = DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
-                                     ? Inside
-                                     : DefaultValueText::EscapeForStringLiteral(Inside);
-    return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *Literal);
+    return DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
+               ? Inside
+               : DefaultValueText::EscapeForStringLiteral(Inside);
+}
+
+QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
+{
+    return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *LiteralContent(DefaultValue));
 }
 
 QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
@@ -97,12 +101,12 @@ QRFY_FString FormatObjectReferenceDefault(const QRFY_FString& DefaultValue, cons
     if (IsKind<IQCW_FSoftClassProperty>(Property))
     {
         return QRFY_FString::Printf(L"%s{ FSoftClassPath{ L\"%s\" } }", *CppTypeOf(*Property),
-                                    *DefaultValue.TrimQuotes());
+                                    *LiteralContent(DefaultValue));
     }
     if (IsKind<IQCW_FSoftObjectProperty>(Property))
     {
         return QRFY_FString::Printf(L"%s{ FSoftObjectPath{ L\"%s\" } }", *CppTypeOf(*Property),
-                                    *DefaultValue.TrimQuotes());
+                                    *LiteralContent(DefaultValue));
     }
     if (IsKind<IQCW_FObjectProperty>(Property) || IsKind<IQCW_FWeakObjectProperty>(Property))
     {
