@@ -119,6 +119,11 @@ TEST_F(DefaultValueFormatting, ObjectReferences)
          L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
         {Property(EPropertyKind::SoftObject, L"Bare").Of(Texture), L"/Game/T.T",
          L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\" } }"},
+        // A path becomes a literal too: it cannot end the literal either.
+        {Property(EPropertyKind::SoftObject, L"Forged").Of(Texture), L"/Game/T.T\" } }; Explode(); { L\"",
+         L"TSoftObjectPtr<UTexture2D>{ FSoftObjectPath{ L\"/Game/T.T\\\" } }; Explode(); { L\\\"\" } }"},
+        {Property(EPropertyKind::SoftClass, L"Escaped").MetaClass(Build.Actor()), L"\"/Game/A\\\"B.C\"",
+         L"TSoftClassPtr<AActor>{ FSoftClassPath{ L\"/Game/A\\\"B.C\" } }"},
         // The host decides whether the reference gets an initialiser: none, or the exported text.
         {Property(EPropertyKind::Object, L"Skin").Of(Texture), L"/Game/T.T", L""},
         {Property(EPropertyKind::Object, L"Mesh").Of(Placed), L"/Game/M.M", L"/Game/M.M"},
@@ -143,6 +148,10 @@ TEST_F(DefaultValueFormatting, ArraysAndSets)
     StandIn::PropertyRef Floats = Container(EPropertyKind::Array, L"Floats", EPropertyKind::Float);
     StandIn::PropertyRef Labels = Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str);
     StandIn::PropertyRef Captions = Container(EPropertyKind::Array, L"Captions", EPropertyKind::Text);
+    StandIn::PropertyRef Sides = Door.Property(EPropertyKind::Array, L"Sides");
+    Sides.Element(EPropertyKind::Byte).Of(Build.NativeEnum(L"ETeam"));
+    StandIn::PropertyRef States = Door.Property(EPropertyKind::Set, L"States");
+    States.Element(EPropertyKind::Enum).Of(Build.NativeEnum(L"EState"));
     ExpectRows({
         {Ints, L"(1,2,3)", L"{ 1, 2, 3 }"},
         {Ints, L"()", L""},
@@ -161,6 +170,9 @@ TEST_F(DefaultValueFormatting, ArraysAndSets)
         {Captions, L"(\"a, b\", \"\", \"say \\\"hi\\\"\")",
          L"{ FText::FromString(L\"a, b\"), FText::GetEmpty(), FText::FromString(L\"say \\\"hi\\\"\") }"},
         {Container(EPropertyKind::Array, L"Targets", EPropertyKind::Object), L"(/Game/A.A,None)", L""},
+        // Enumerators name their enum, as a single enum default does.
+        {Sides, L"(Red,Blue)", L"{ ETeam::Red, ETeam::Blue }"},
+        {States, L"(Open)", L"{ EState::Open }"},
         // Only hard references are left out; soft ones are written as they come.
         {Container(EPropertyKind::Array, L"Icons", EPropertyKind::SoftObject), L"(\"/Game/T.T\")",
          L"{ \"/Game/T.T\" }"},
@@ -181,11 +193,22 @@ TEST_F(DefaultValueFormatting, ArraysOfStructsFormatEachElement)
     Points.Element(EPropertyKind::Struct).Of(Vector);
     StandIn::PropertyRef Entries = Door.Property(EPropertyKind::Set, L"Entries");
     Entries.Element(EPropertyKind::Struct).Of(Entry);
+    StandIn::StructRef Handle = Build.NativeStruct(L"DoorHandle");
+    Handle.Property(EPropertyKind::Int, L"Id");
+    Handle.RequiresListedDefault();
+    StandIn::PropertyRef Handles = Door.Property(EPropertyKind::Array, L"Handles");
+    Handles.Element(EPropertyKind::Struct).Of(Handle);
+    StandIn::PropertyRef HandleMap = Door.Property(EPropertyKind::Map, L"HandleMap");
+    HandleMap.Element(EPropertyKind::Int);
+    HandleMap.Value(EPropertyKind::Struct).Of(Handle);
     ExpectRows({
         // The comma step runs over the element texts too and doubles the space after their commas.
         {Points, L"((X=1.000000,Y=2.000000,Z=3.000000),(X=0.000000,Y=0.000000,Z=0.000000))",
          L"{ { 1.0,  2.0,  3.0 }, FVector::ZeroVector }"},
         {Entries, L"((Count=5,Label=\"a, b\"),(Label=\"c\"))", L"{ { 5,  \"a, b\" }, { 0,  \"c\" } }"},
+        // An element that gets no initialiser of its own keeps its place with its constructed default.
+        {Handles, L"((Id=1),(Id=2))", L"{ { }, { } }"},
+        {HandleMap, L"((1,(Id=1)))", L"{ { 1, { } } }"},
     });
 }
 
@@ -284,4 +307,10 @@ TEST_F(DefaultValueFormatting, UserEnumsAreNamedAsTheConversionNamesThem)
                                                     StandIn::WrapProperty(Palette.Record()->Value), &Manager)
                   .GetData(),
               L"{ { \"door\", EMyColors::Green } }");
+    StandIn::PropertyRef Choices = Door.Property(EPropertyKind::Array, L"Choices");
+    Choices.Element(EPropertyKind::Byte).Of(Colors);
+    EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"(NewEnumerator1,NewEnumerator0)"), Choices.Get(),
+                                                    StandIn::WrapProperty(Choices.Record()->Inner), nullptr, &Manager)
+                  .GetData(),
+              L"{ EMyColors::Green, EMyColors::LightRed }");
 }

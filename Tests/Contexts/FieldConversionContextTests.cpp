@@ -286,7 +286,8 @@ TEST_F(FieldConversionContextTest, ContainersGetElementTypeTextsDefaultsAndDepen
 
     const std::vector<KindRow> Rows{
         {Counts, L"(1,2,3)", L"TArray<int32>", L"{ 1, 2, 3 }", {}},
-        {Sides, L"(Red,Blue)", L"TArray<TEnumAsByte<ETeam>>", L"{ Red, Blue }", {{K::Enum, 0, L"ETeam", false}}},
+        {Sides, L"(Red,Blue)", L"TArray<TEnumAsByte<ETeam>>", L"{ ETeam::Red, ETeam::Blue }",
+         {{K::Enum, 0, L"ETeam", false}}},
         {Targets, L"", L"TArray<TObjectPtr<AActor>>", L"", {{K::Class, 0, L"Actor", false}}},
         // A converted element class keeps its own name until the run resolves it (ResolveTypeText).
         {Partners, L"", L"TArray<TObjectPtr<ABP_Door_C>>", L"", {{K::Class, 0, L"BP_Door_C", true}}},

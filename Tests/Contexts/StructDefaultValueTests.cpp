@@ -129,6 +129,8 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
         // A localised text is one value, commas included.
         {L"(Caption=NSLOCTEXT(\"Ns\", \"Key\", \"A, B\"),Count=1)",
          L"{ 1, { }, { }, FText::FromString(L\"NSLOCTEXT(\\\"Ns\\\", \\\"Key\\\", \\\"A, B\\\")\"), TEXT(\"\") }"},
+        {L"(Count=1,Caption=NSLOCTEXT(\"Ns\", \"Key\", \"A, B\"))",
+         L"{ 1, { }, { }, FText::FromString(L\"NSLOCTEXT(\\\"Ns\\\", \\\"Key\\\", \\\"A, B\\\")\"), TEXT(\"\") }"},
         // Quoted values keep their commas, equal signs and parentheses.
         {L"(Label=\"a,b=(c)\",Count=2)", L"{ 2, { }, { }, FText::GetEmpty(), \"a,b=(c)\" }"},
         {L"(Label=\"say \\\"hi, there\\\"\")", L"{ 0, { }, { }, FText::GetEmpty(), \"say \\\"hi, there\\\"\" }"},
@@ -136,11 +138,20 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
         {L"(count=7)", L"{ 7, { }, { }, FText::GetEmpty(), TEXT(\"\") }"},
         // A name without value takes the member's constructed default.
         {L"(Label=\"x\",Count=)", L"{ 0, { }, { }, FText::GetEmpty(), \"x\" }"},
+        // So does a value that formats to no initialiser: every later member keeps its place.
+        {L"(Count=,Label=\"x\")", L"{ 0, { }, { }, FText::GetEmpty(), \"x\" }"},
+        {L"(Count=5,Values=(),Label=\"x\")", L"{ 5, { }, { }, FText::GetEmpty(), \"x\" }"},
     };
     for (const auto& [Text, Expected] : Cases)
     {
         EXPECT_EQ(Format(Text, Outer), Expected) << testing::PrintToString(Text);
     }
+
+    // The host writes no initialiser for a reference to that class; the member still holds its place.
+    StandIn::StructRef Link = Build.NativeStruct(L"DoorLink");
+    Link.Property(EPropertyKind::Object, L"Target").Of(Build.NativeClass(L"Texture2D", Build.Object(), L"Engine"));
+    Link.Property(EPropertyKind::Int, L"Count");
+    EXPECT_EQ(Format(L"(Target=/Game/T.T,Count=2)", Link), L"{ nullptr, 2 }");
 }
 
 TEST_F(StructDefaultValues, MemberFailures)

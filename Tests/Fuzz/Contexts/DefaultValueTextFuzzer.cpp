@@ -51,6 +51,7 @@ struct Scene
     std::vector<FormattedProperty> Formatted;
     std::shared_ptr<IQCW_FProperty> Label;
     std::shared_ptr<IQCW_FProperty> Caption;
+    std::shared_ptr<IQCW_FProperty> Icon;
     std::shared_ptr<IQCW_FProperty> EnumArray;
     std::shared_ptr<IQCW_FProperty> EnumMap;
     std::shared_ptr<IQCW_UObject> UserColors;
@@ -102,7 +103,7 @@ struct Scene
         Add(Door.Property(EPropertyKind::Double, L"Angle"));
         Add(Door.Property(EPropertyKind::Byte, L"Color").Of(User));
         Add(Door.Property(EPropertyKind::Enum, L"State").Of(Colors));
-        Add(Door.Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()));
+        Icon = Add(Door.Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()));
         Add(Door.Property(EPropertyKind::Object, L"Target").Of(Build.Actor()));
         for (const EPropertyKind Element : {EPropertyKind::Int, EPropertyKind::Text, EPropertyKind::Str,
                                             EPropertyKind::Bool, EPropertyKind::Struct})
@@ -252,7 +253,15 @@ void CheckRemap(const QRFY_FString& Text)
     ContextHelpers::RemapPropertyValueText(Text, World.EnumMap, World.UserColors, World.UserColors);
 }
 
-// A string initialiser is one literal (or the empty text macro); a text initialiser wraps one literal.
+// Result is Prefix, one string literal and Suffix.
+bool WrapsOneLiteral(const std::wstring& Result, const std::wstring& Prefix, const std::wstring& Suffix)
+{
+    return Result.size() >= Prefix.size() + Suffix.size() && Result.starts_with(Prefix) && Result.ends_with(Suffix) &&
+           DefaultValueText::IsCompleteStringLiteral(
+               Result.substr(Prefix.size(), Result.size() - Prefix.size() - Suffix.size()));
+}
+
+// A string initialiser is one literal (or the empty text macro); a text or soft path initialiser wraps one literal.
 void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::wstring& Result)
 {
     if (Result.empty())
@@ -268,11 +277,12 @@ void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::ws
     }
     else if (Property.get() == World.Caption.get())
     {
-        const std::wstring Prefix = L"FText::FromString(L";
-        FuzzChecks::Require(Result.starts_with(Prefix) && Result.ends_with(L")") &&
-                                DefaultValueText::IsCompleteStringLiteral(
-                                    Result.substr(Prefix.size(), Result.size() - Prefix.size() - 1)),
-                            "text initialiser is no literal");
+        FuzzChecks::Require(WrapsOneLiteral(Result, L"FText::FromString(L", L")"), "text initialiser is no literal");
+    }
+    else if (Property.get() == World.Icon.get() && Result != L"nullptr")
+    {
+        FuzzChecks::Require(WrapsOneLiteral(Result, L"TSoftObjectPtr<UObject>{ FSoftObjectPath{ L", L" } }"),
+                            "soft path initialiser is no literal");
     }
 }
 

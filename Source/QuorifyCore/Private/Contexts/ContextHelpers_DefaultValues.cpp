@@ -48,15 +48,19 @@ QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
     return QRFY_FString::Printf(L"\"%s\"", *DefaultValueText::EscapeForStringLiteral(DefaultValue));
 }
 
-// A text default: the inside of a string literal is kept as it is; any other text (without one pair of enclosing
-// quotes) is escaped.
-QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
+// What goes between the quotes of a literal made from a text: the inside of a string literal as it is; any other
+// text (without one pair of enclosing quotes) escaped.
+QRFY_FString LiteralContent(const QRFY_FString& DefaultValue)
 {
     const QRFY_FString Inside = DefaultValue.TrimQuotes();
-    const QRFY_FString Literal = DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
-                                     ? Inside
-                                     : DefaultValueText::EscapeForStringLiteral(Inside);
-    return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *Literal);
+    return DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
+               ? Inside
+               : DefaultValueText::EscapeForStringLiteral(Inside);
+}
+
+QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
+{
+    return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *LiteralContent(DefaultValue));
 }
 
 QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
@@ -97,12 +101,12 @@ QRFY_FString FormatObjectReferenceDefault(const QRFY_FString& DefaultValue, cons
     if (IsKind<IQCW_FSoftClassProperty>(Property))
     {
         return QRFY_FString::Printf(L"%s{ FSoftClassPath{ L\"%s\" } }", *CppTypeOf(*Property),
-                                    *DefaultValue.TrimQuotes());
+                                    *LiteralContent(DefaultValue));
     }
     if (IsKind<IQCW_FSoftObjectProperty>(Property))
     {
         return QRFY_FString::Printf(L"%s{ FSoftObjectPath{ L\"%s\" } }", *CppTypeOf(*Property),
-                                    *DefaultValue.TrimQuotes());
+                                    *LiteralContent(DefaultValue));
     }
     if (IsKind<IQCW_FObjectProperty>(Property) || IsKind<IQCW_FWeakObjectProperty>(Property))
     {
@@ -122,6 +126,25 @@ QRFY_FString ContainerInside(QRFY_FString Text)
         Text.LeftChopInline(1);
     }
     return Text.TrimStartAndEnd(ContainerWhiteSpace);
+}
+
+// An element of an enum type (an enum property or a byte property with an enum).
+bool IsEnumElement(const PropertyHandle& Element)
+{
+    const auto Byte = As<IQCW_FByteProperty>(Element);
+    return IsKind<IQCW_FEnumProperty>(Element) || (Byte && Byte->GetEnum());
+}
+
+// Enumerator names are each written as a single enum default, so that they name their enum.
+QRFY_FString FormatEnumElements(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
+                                const ConversionContextManager* Manager)
+{
+    QRFY_TArray<QRFY_FString> Elements = SplitTopLevelSegments(Inside);
+    for (QRFY_FString& Element : Elements)
+    {
+        Element = ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager);
+    }
+    return QRFY_FString::Printf(L"{ %s }", *QRFY_FString::Join(Elements, L", "));
 }
 
 // Text elements are each written as a single text default; an empty string literal takes the constructed default.
@@ -164,8 +187,9 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
         ContextHelpers::ParseContainerDefaultValue(Inside, [&](const QRFY_FString& Element) {
             const PropertyHandle ElementProperty =
                 Array ? Array->GetInner() : As<IQCW_FSetProperty>(Property)->GetElementProp();
-            ElementDefaultValueStrs.Add(
-                ContextHelpers::FormatDefaultValueFor(Element, ElementProperty, nullptr, nullptr, Manager));
+            ElementDefaultValueStrs.Add(DefaultValueFormatting::InitialiserOrConstructed(
+                ContextHelpers::FormatDefaultValueFor(Element, ElementProperty, nullptr, nullptr, Manager),
+                *ElementProperty, Manager));
             return ContextHelpers::EParseCallbackResult::Continue;
         });
         const QRFY_FString JoinedDefaultValues = QRFY_FString::Join(ElementDefaultValueStrs, L",");
@@ -178,6 +202,10 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
     else if (IsKind<IQCW_FTextProperty>(InnerProperty))
     {
         Output = FormatTextElements(Inside, InnerProperty, Manager);
+    }
+    else if (IsEnumElement(InnerProperty))
+    {
+        Output = FormatEnumElements(Inside, InnerProperty, Manager);
     }
     else
     {
@@ -216,7 +244,9 @@ QRFY_FString FormatMapDefault(const QRFY_FString& DefaultValue, const PropertyHa
     QRFY_FString JoinedKVPs;
     for (const auto& [Key, Value] : KVPs)
     {
-        JoinedKVPs.Appendf(L"{ %s, %s }, ", *Key, *Value);
+        JoinedKVPs.Appendf(L"{ %s, %s }, ",
+                           *DefaultValueFormatting::InitialiserOrConstructed(Key, *KeyProperty, Manager),
+                           *DefaultValueFormatting::InitialiserOrConstructed(Value, *ValueProperty, Manager));
     }
     if (!JoinedKVPs.IsEmpty())
     {

@@ -224,6 +224,11 @@ private:
         if (Value.Equals(L"NSLOCTEXT", ESearchCase::IgnoreCase))
         {
             ContextHelpers::CompleteNsLocTextInline(Value, Text, Position);
+            // A call that ends the text ends its member too; no comma follows to complete it.
+            if (Position >= Text.Len() - 1)
+            {
+                AddFormattedMember();
+            }
         }
     }
 
@@ -336,6 +341,10 @@ private:
             if (Given != Members.end())
             {
                 Ordered.push_back(*Given);
+                // A value that formats to no initialiser (a struct that keeps its defaults, an empty container, a
+                // reference the host leaves out) still holds its place.
+                Ordered.back().Initialiser =
+                    DefaultValueFormatting::InitialiserOrConstructed(Given->Initialiser, *Member, Manager);
                 continue;
             }
             QRFY_FString Constructed = ContextHelpers::ConstructDefaultValue(*Member, Manager);

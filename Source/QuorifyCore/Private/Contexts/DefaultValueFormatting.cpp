@@ -17,6 +17,12 @@ QRFY_FString RecordedDefaultValue(const ConversionContextManager* Manager,
     return Manager != nullptr ? Manager->GetPropertyDefaultValue(Property) : QRFY_FString();
 }
 
+QRFY_FString InitialiserOrConstructed(QRFY_FString Initialiser, const IQCW_FProperty& Property,
+                                      const ConversionContextManager* Manager)
+{
+    return Initialiser.IsEmpty() ? ContextHelpers::ConstructDefaultValue(Property, Manager) : Initialiser;
+}
+
 QRFY_FString EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorIndex)
 {
     // Enumerators are neither checked against nor entered in the name cache.

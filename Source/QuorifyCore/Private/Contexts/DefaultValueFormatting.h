@@ -26,6 +26,11 @@ QRFY_FString QuorifiedTypeNameOrSelf(const ConversionContextManager& Manager, co
 QRFY_FString RecordedDefaultValue(const ConversionContextManager* Manager,
                                   const std::shared_ptr<const IQCW_FProperty>& Property);
 
+// Initialiser as it is, or the constructed default of Property when it came out empty: an item of a positional list
+// (struct member, container element, map key or value) cannot be left out without moving the items after it.
+QRFY_FString InitialiserOrConstructed(QRFY_FString Initialiser, const IQCW_FProperty& Property,
+                                      const ConversionContextManager* Manager);
+
 // The C++ identifier of a user-defined enum's enumerator: its display name made an identifier without registering
 // it.
 QRFY_FString EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorIndex);
