@@ -1,6 +1,7 @@
 #include "Foundation/MinidumpUtilities.h"
 #include "MinidumpTestSupport.h"
 #include "StandInHost/Defaults/DefaultEngine.h"
+#include "Support/FailingAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,25 @@ TEST_F(MinidumpReportTest, ADumpThatCannotBeWrittenLeavesNothingAndShowsNothing)
         }
         Platform.ResetSwitches();
     }
+}
+
+TEST_F(MinidumpReportTest, NoMemoryForTheArchiveIsAnArchiveFailure)
+{
+    // The module's allocations go to the host, which refuses the archive's chunk buffer.
+    Platform.DumpContent = "dump";
+    FailNextHostAllocations(1, MinidumpUtilities::ArchiveChunkSize);
+
+    EXPECT_FALSE(MinidumpUtilities::WriteMinidump(Base.c_str(), nullptr, L"Boom"));
+    EXPECT_EQ(PendingHostAllocationFailures(), 0u);
+
+    EXPECT_EQ(FileNamesIn(Folder), std::vector<std::string>{"report.dmp"});
+    ASSERT_EQ(Scene.ProgressTasks.size(), 1u);
+    EXPECT_EQ(Scene.ProgressTasks[0]->Events.back(), L"Finish");
+    ASSERT_EQ(Scene.Dialogs.size(), 1u);
+    EXPECT_EQ(Scene.Dialogs[0].Message,
+              L"Quorify threw an exception. Minidump was generated but could not be archived. Raw dump saved at:\n" +
+                  DumpPath + L"\n\nArchive creation failed for:\n" + ArchivePath +
+                  L"\n\nException message:\nBoom\n\nPlease send this zip file to Pelmora.");
 }
 
 TEST_F(MinidumpReportTest, DumpsOfAnySizeArchiveAndReadBack)

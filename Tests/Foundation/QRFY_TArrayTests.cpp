@@ -1,5 +1,8 @@
+#include "Host/QCW_All.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
+#include "StandInHost/Defaults/DefaultObjects.h"
+#include "StandInHost/Objects/EngineObject.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,36 @@ TEST(QRFY_TArrayTest, CopiesOwnTheirElementsAndIterationIsInOrder)
         Joined += Each.GetData();
     }
     EXPECT_EQ(Joined, L"a!b");
+}
+
+TEST(QRFY_TArrayTest, ArraysOfHandlesUseTheHostsEquality)
+{
+    // Two wrapper objects of one engine object: one element as far as the array is concerned.
+    const auto Door = StandIn::MakeEngineObject(L"BP_Door");
+    const std::shared_ptr<IQCW_UObject> First = std::make_shared<StandIn::DefaultUBlueprint>(Door);
+    const std::shared_ptr<IQCW_UObject> Second = std::make_shared<StandIn::DefaultUBlueprint>(Door);
+    const std::shared_ptr<IQCW_UObject> Wall =
+        std::make_shared<StandIn::DefaultUBlueprint>(StandIn::MakeEngineObject(L"BP_Wall"));
+    const std::shared_ptr<IQCW_UObject> Empty;
+    ASSERT_NE(First.get(), Second.get());
+
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Array;
+    Array.Add(Wall);
+    Array.Add(First);
+    EXPECT_TRUE(Array.Contains(Second));
+    EXPECT_EQ(Array.IndexOfByKey(Second), 1);
+    EXPECT_EQ(Array.Find(Second), &Array[1]);
+    EXPECT_EQ(Array.AddUnique(Second), 1);
+    EXPECT_EQ(Array.Num(), 2);
+    EXPECT_FALSE(Array.Contains(Empty));
+    EXPECT_EQ(Array.AddUnique(Empty), 2) << "an empty handle is an element of its own";
+    EXPECT_EQ(Array.IndexOfByKey(std::shared_ptr<IQCW_UObject>()), 2);
+
+    Array.Add(Second);
+    Array.Remove(First);
+    ASSERT_EQ(Array.Num(), 2);
+    EXPECT_EQ(Array[0], Wall);
+    EXPECT_EQ(Array[1], nullptr);
 }
 
 TEST(QRFY_TArrayTest, ConvertsToAStandardSequence)

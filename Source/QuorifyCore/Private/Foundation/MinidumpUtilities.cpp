@@ -7,6 +7,7 @@
 #include "TextConversion.h"
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 #include <zip.h>
@@ -276,16 +277,29 @@ bool MinidumpUtilities::ArchiveMinidump(const std::wstring& DumpPath, const std:
                                         const std::wstring& EntryName)
 {
     MinidumpPlatform& Platform = GetMinidumpPlatform();
-    const std::string NarrowDumpPath = WideToUtf8(DumpPath);
+    // Everything that needs memory is prepared before any file is opened. A report is often made
+    // when memory is short: without it the archive is not written, and the caller still finishes
+    // its progress and names the raw dump.
+    std::string NarrowDumpPath;
+    std::string NarrowArchivePath;
+    std::string Utf8EntryName;
+    std::vector<unsigned char> Buffer;
+    try
+    {
+        NarrowDumpPath = WideToUtf8(DumpPath);
+        NarrowArchivePath = WideToAnsi(ArchivePath);
+        Utf8EntryName = WideToUtf8(EntryName);
+        Buffer.assign(ArchiveChunkSize, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
     uint64_t DumpSize = 0;
     if (!Platform.GetFileSize(NarrowDumpPath, DumpSize))
     {
         return false;
     }
-    // Everything that needs memory is prepared before any file is opened.
-    const std::string NarrowArchivePath = WideToAnsi(ArchivePath);
-    const std::string Utf8EntryName = WideToUtf8(EntryName);
-    std::vector<unsigned char> Buffer(ArchiveChunkSize, 0);
     zlib_filefunc64_def FileFunctions = MakeMinidumpZipFileFunctions(Platform);
 
     const ScopedFile Dump(Platform, Platform.OpenFileForReading(NarrowDumpPath));
