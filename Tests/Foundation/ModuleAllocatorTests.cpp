@@ -94,6 +94,14 @@ TEST_F(ModuleAllocatorTest, ThrowingFormsNeverReturnNull)
     EXPECT_THROW(Allocation::AllocateAligned(*Table, &NoMemory, 16, 64), std::bad_alloc);
     EXPECT_EQ(Allocation::AllocatePlainNoThrow(*Table, &NoMemory, 16), nullptr);
     EXPECT_EQ(Allocation::AllocateAlignedNoThrow(*Table, &NoMemory, 16, 64), nullptr);
+#ifndef __SANITIZE_ADDRESS__
+    // The C heap refuses a size beyond what any process can hold; the table keeps no entry for it.
+    constexpr std::size_t Impossible = SIZE_MAX / 2;
+    EXPECT_THROW(Allocation::AllocatePlain(*Table, nullptr, Impossible), std::bad_alloc);
+    EXPECT_THROW(Allocation::AllocateAligned(*Table, nullptr, Impossible, 64), std::bad_alloc);
+    EXPECT_EQ(Allocation::AllocatePlainNoThrow(*Table, nullptr, Impossible), nullptr);
+    EXPECT_EQ(Table->Count(), 0u);
+#endif
 }
 
 TEST_F(ModuleAllocatorTest, AlignedEarlyBlocksAreAlignedAndRecorded)

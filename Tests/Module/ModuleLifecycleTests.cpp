@@ -1,4 +1,5 @@
 #include "Support/ChildProcess.h"
+#include "Support/FailingAllocation.h"
 
 #include "Foundation/AllocationProbe.h"
 #include "Foundation/ModuleAllocator.h"
@@ -8,6 +9,7 @@
 #include "QuorifyCoreException.h"
 #include "StandInHost/StandInEngine.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace Quorify;
@@ -157,6 +159,67 @@ TEST(ModuleLifecycle, TheEarlyTableHolds16383AllocationsAndFailsOnTheNext)
         {
             delete Module;
         }
+        return C.Errors;
+    });
+}
+
+TEST(ModuleLifecycle, InitializeModuleAnswersNullWhenNoMemoryComesBack)
+{
+    QUORIFY_EXPECT_IN_CHILD([] {
+        ChildChecks C;
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        FailNextHostAllocations(1);
+        IModuleInterface* Module = nullptr;
+        try
+        {
+            Module = InitializeModule();
+        }
+        catch (...)
+        {
+            C.Check(false, "InitializeModule must not throw when the host has no memory");
+        }
+        C.Check(Module == nullptr, "a null object when the host gives no memory");
+        C.Check(PendingHostAllocationFailures() == 0, "the host was asked");
+        std::unique_ptr<IModuleInterface> Next(InitializeModule());
+        C.Check(Next != nullptr, "the next call gets its object again");
+        return C.Errors;
+    });
+}
+
+// The forwarders are meant for host blocks after the factory; called before it they serve from
+// the recorded C heap instead of calling through a null engine.
+TEST(ModuleLifecycle, ForwardersServeFromTheCHeapBeforeTheFactoryAndFromTheHostAfter)
+{
+    QUORIFY_EXPECT_IN_CHILD([] {
+        ChildChecks C;
+        const uint64_t EarlyBefore = AllocationProbe::EarlyAllocationCount();
+        auto* Early = static_cast<char*>(HostMalloc(0, 64));
+        C.Check(Early != nullptr && reinterpret_cast<uintptr_t>(Early) % 64 == 0, "an aligned early block");
+        C.Check(AllocationProbe::EarlyAllocationCount() == EarlyBefore + 1, "recorded in the early table");
+        Early[0] = 'q';
+        auto* Grown = static_cast<char*>(HostRealloc(Early, 4096, 64));
+        C.Check(Grown != nullptr && Grown[0] == 'q', "reallocation keeps the contents");
+        C.Check(reinterpret_cast<uintptr_t>(Grown) % 64 == 0, "and the alignment");
+        C.Check(AllocationProbe::EarlyAllocationCount() == EarlyBefore + 2, "the new block is recorded too");
+        std::memset(Grown, 'r', 4096);
+        HostFree(Grown);
+        HostFree(nullptr);
+        C.Check(Counters().MallocCalls == 0 && Counters().ReallocCalls == 0 && Counters().FreeCalls == 0,
+                "nothing reaches a host before the factory");
+
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t Mallocs = Counters().MallocCalls;
+        void* Host = HostMalloc(0, 32);
+        C.Check(Counters().MallocCalls == Mallocs + 1 && Counters().LastMallocSize == 1 &&
+                    Counters().LastMallocAlignment == 32,
+                "HostMalloc asks the host for 1 byte at the given alignment");
+        const uint64_t Reallocs = Counters().ReallocCalls;
+        Host = HostRealloc(Host, 0, 32);
+        C.Check(Counters().ReallocCalls == Reallocs + 1, "HostRealloc goes to the host");
+        Counters().TrackedBlock = Host;
+        Counters().TrackedFreeCalls = 0;
+        HostFree(Host);
+        C.Check(Counters().TrackedFreeCalls == 1, "HostFree goes to the host");
         return C.Errors;
     });
 }

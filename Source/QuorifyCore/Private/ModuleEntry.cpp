@@ -17,5 +17,14 @@ FDefaultModule::~FDefaultModule() = default;
 
 extern "C" __attribute__((visibility("default"))) Quorify::IModuleInterface* InitializeModule()
 {
-    return new FDefaultModule();
+    // The plain allocation hook throws when neither the host nor the C heap has memory; the
+    // host learns of that from a null object. A full early table still raises its own failure.
+    try
+    {
+        return new FDefaultModule();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }

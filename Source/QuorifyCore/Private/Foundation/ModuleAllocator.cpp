@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace Quorify
@@ -233,6 +234,29 @@ void Release(EarlyAllocationTable& Table, IQCW_OstrelEngine* Engine, void* Block
     Engine->Free(Block);
 }
 
+void* Reallocate(EarlyAllocationTable& Table, IQCW_OstrelEngine* Engine, void* Block, std::size_t Size,
+                 std::size_t Alignment) noexcept
+{
+    Size = AtLeastOne(Size);
+    if (Engine != nullptr)
+    {
+        return Engine->Realloc(Block, Size, static_cast<uint32_t>(Alignment));
+    }
+    if (IsInReserve(Block))
+    {
+        return nullptr;
+    }
+    void* Fresh = AllocateAlignedNoThrow(Table, nullptr, Size, Alignment);
+    if (Fresh == nullptr || Block == nullptr)
+    {
+        return Fresh;
+    }
+    const std::size_t Kept = malloc_usable_size(Block);
+    std::memcpy(Fresh, Block, Kept < Size ? Kept : Size);
+    Release(Table, nullptr, Block);
+    return Fresh;
+}
+
 std::size_t ReserveBytesUsedForTests()
 {
     return GReserveUsed;
@@ -241,16 +265,22 @@ std::size_t ReserveBytesUsedForTests()
 
 void* HostMalloc(std::size_t Size, std::size_t Alignment)
 {
-    return GHostEngine->Malloc(Size == 0 ? 1 : Size, static_cast<uint32_t>(Alignment));
+    return Allocation::AllocateAlignedNoThrow(GEarlyAllocations, GHostEngine, Size, Alignment);
 }
 
 void* HostRealloc(void* Block, std::size_t Size, std::size_t Alignment)
 {
-    return GHostEngine->Realloc(Block, Size == 0 ? 1 : Size, static_cast<uint32_t>(Alignment));
+    return Allocation::Reallocate(GEarlyAllocations, GHostEngine, Block, Size, Alignment);
 }
 
 void HostFree(void* Block)
 {
-    GHostEngine->Free(Block);
+    if (GHostEngine != nullptr)
+    {
+        // Host blocks only: the host's Free receives the pointer as it is, null included.
+        GHostEngine->Free(Block);
+        return;
+    }
+    Allocation::Release(GEarlyAllocations, nullptr, Block);
 }
 } // namespace Quorify

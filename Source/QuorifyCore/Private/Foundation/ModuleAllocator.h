@@ -51,12 +51,18 @@ void* AllocateAlignedNoThrow(EarlyAllocationTable& Table, IQCW_OstrelEngine* Eng
 // Release: a live early block goes back to the C heap, anything else to the host
 // (to the C heap while no engine is set). Null does nothing.
 void Release(EarlyAllocationTable& Table, IQCW_OstrelEngine* Engine, void* Block) noexcept;
+// Host Realloc once an engine is set. Before that the block moves to a new recorded C heap block
+// with the contents kept (null Block: a new block); null when no memory is available, and the
+// old block then stays as it was.
+void* Reallocate(EarlyAllocationTable& Table, IQCW_OstrelEngine* Engine, void* Block, std::size_t Size,
+                 std::size_t Alignment) noexcept;
 
 // Tests only: how many failure-path bytes were served from the reserve.
 std::size_t ReserveBytesUsedForTests();
 } // namespace Allocation
 
-// Forwarders to the host allocator; they need GHostEngine and take host blocks only.
+// Forwarders to the host allocator (a size of 0 asks for 1). They are meant for host blocks after
+// the factory; before it they serve from the recorded C heap instead of a host that is not there.
 void* HostMalloc(std::size_t Size, std::size_t Alignment);
 void* HostRealloc(void* Block, std::size_t Size, std::size_t Alignment);
 void HostFree(void* Block);
