@@ -313,6 +313,36 @@ TEST_F(FieldConversionContextTest, ContainersGetElementTypeTextsDefaultsAndDepen
     }
 }
 
+TEST_F(FieldConversionContextTest, InterfaceTypeTextsWrapTheCompoundType)
+{
+    StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable_C");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"UBPI_Openable"), QRFY_FString(L"UOpenable_C"));
+    struct Case
+    {
+        StandIn::ClassRef Interface;
+        std::wstring CompoundType;
+        std::wstring Expected;
+    };
+    for (const Case& Row : std::vector<Case>{
+             {Lockable, L"", L"TScriptInterface<ILockable>"},
+             {Lockable, L"<TArray>", L"TScriptInterface<TArray<ILockable>>"},
+             // Without its brackets the compound type is not used.
+             {Lockable, L"TArray", L"TScriptInterface<<ILockable>>"},
+             {Lockable, L"<TArray", L"TScriptInterface<<ILockable>>"},
+             // A converted interface loses the class suffix of its name.
+             {Openable, L"", L"TScriptInterface<IOpenable>"},
+         })
+    {
+        FieldConversionContext Field;
+        Field.Manager = &Manager;
+        Field.CppType = QRFY_FString(L"TScriptInterface");
+        const auto Interface = std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(
+            Property(EPropertyKind::Interface, L"Lock").Of(Row.Interface).Get());
+        FieldConversionContext::FillFromInterfaceProperty(Field, Interface, QRFY_FString(Row.CompoundType));
+        EXPECT_EQ(Field.CppType.GetData(), Row.Expected) << testing::PrintToString(Row.CompoundType);
+    }
+}
+
 TEST_F(FieldConversionContextTest, FillsNamesSpecifiersMetadataAndRecordsThemWithTheManager)
 {
     StandIn::PropertyRef Health = Property(EPropertyKind::Float, L"Current Health")
