@@ -314,6 +314,36 @@ TEST_F(FieldConversionContextTest, ContainersGetElementTypeTextsDefaultsAndDepen
     }
 }
 
+TEST_F(FieldConversionContextTest, InterfaceTypeTextsWrapTheCompoundType)
+{
+    StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable_C");
+    Manager.AddQuorifiedTypeName(QRFY_FString(L"UBPI_Openable"), QRFY_FString(L"UOpenable_C"));
+    struct Case
+    {
+        StandIn::ClassRef Interface;
+        std::wstring CompoundType;
+        std::wstring Expected;
+    };
+    for (const Case& Row : std::vector<Case>{
+             {Lockable, L"", L"TScriptInterface<ILockable>"},
+             {Lockable, L"<TArray>", L"TScriptInterface<TArray<ILockable>>"},
+             // Without its brackets the compound type is not used.
+             {Lockable, L"TArray", L"TScriptInterface<<ILockable>>"},
+             {Lockable, L"<TArray", L"TScriptInterface<<ILockable>>"},
+             // A converted interface loses the class suffix of its name.
+             {Openable, L"", L"TScriptInterface<IOpenable>"},
+         })
+    {
+        FieldConversionContext Field;
+        Field.Manager = &Manager;
+        Field.CppType = QRFY_FString(L"TScriptInterface");
+        const auto Interface = std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(
+            Property(EPropertyKind::Interface, L"Lock").Of(Row.Interface).Get());
+        FieldConversionContext::FillFromInterfaceProperty(Field, Interface, QRFY_FString(Row.CompoundType));
+        EXPECT_EQ(Field.CppType.GetData(), Row.Expected) << testing::PrintToString(Row.CompoundType);
+    }
+}
+
 TEST_F(FieldConversionContextTest, FillsNamesSpecifiersMetadataAndRecordsThemWithTheManager)
 {
     StandIn::PropertyRef Health = Property(EPropertyKind::Float, L"Current Health")
@@ -411,6 +441,11 @@ TEST_F(FieldConversionContextTest, ByteEnumDefaultsNameTheGeneratedEnumerator)
              // A constructed default already names the enum: kept, never qualified twice.
              {L"EColors::LightGreen", L"EColors::LightGreen"},
              {L"", L""},
+             // The enumerator is written into the code: a text that is no identifier gives no initialiser.
+             {L"Red; Explode()", L""},
+             {L"EColors::Red; Explode()", L""},
+             {L"EColors::", L""},
+             {L"1st", L""},
          })
     {
         EXPECT_EQ(Fill(Property(EPropertyKind::Byte, L"Paint").Of(Colors), Row.Text).DefaultValue.GetData(),
@@ -422,6 +457,44 @@ TEST_F(FieldConversionContextTest, ByteEnumDefaultsNameTheGeneratedEnumerator)
     StandIn::EnumRef Mode = Build.NativeEnum(L"EMode").Entry(L"Fast");
     EXPECT_EQ(Fill(Property(EPropertyKind::Byte, L"Pace").Of(Mode), L"Fast").DefaultValue.GetData(), L"EMode::Fast");
     EXPECT_EQ(Fill(Property(EPropertyKind::Byte, L"Side").Of(Team), L"Red").DefaultValue.GetData(), L"ETeam::Red");
+    EXPECT_TRUE(Fill(Property(EPropertyKind::Byte, L"Lost").Of(Team), L"(INVALID)").DefaultValue.IsEmpty());
+}
+
+TEST_F(FieldConversionContextTest, TextAndDelegateDefaultsStayOnlyWhenTheyAreExpressionsOfTheirOwn)
+{
+    StandIn::FunctionRef Locked = Door.Function(L"OnLocked__DelegateSignature");
+    struct Case
+    {
+        StandIn::PropertyRef Property;
+        std::wstring Text;
+        std::wstring Expected;
+    };
+    StandIn::PropertyRef Caption = Property(EPropertyKind::Text, L"Caption");
+    StandIn::PropertyRef OnLock = Property(EPropertyKind::Delegate, L"OnLock").Of(Locked);
+    for (const Case& Row : std::vector<Case>{
+             // The engine's localised-text forms are kept as they are.
+             {Caption, L"NSLOCTEXT(\"Doors\", \"Key\", \"Say \\\"hi\\\"\")",
+              L"NSLOCTEXT(\"Doors\", \"Key\", \"Say \\\"hi\\\"\")"},
+             {Caption, L"INVTEXT(\"Hi\")", L"INVTEXT(\"Hi\")"},
+             {Caption, L"LOCTABLE(\"Table\",\"Key\")", L"LOCTABLE(\"Table\",\"Key\")"},
+             {Caption, L"", L""},
+             // Anything else becomes a literal: nothing of it can leave the string.
+             {Caption, L"\"Hi\"", L"FText::FromString(L\"Hi\")"},
+             {Caption, L"NSLOCTEXT(\"A\", \"B\", \"C\"); Explode()",
+              L"FText::FromString(L\"NSLOCTEXT(\\\"A\\\", \\\"B\\\", \\\"C\\\"); Explode()\")"},
+             {Caption, L"INVTEXT(\"a\\\"); Explode(); (\"\")",
+              L"FText::FromString(L\"INVTEXT(\\\"a\\\\\\\"); Explode(); (\\\"\\\")\")"},
+             {Caption, L"INVTEXT(\"a\nb\")", L"FText::FromString(L\"INVTEXT(\\\"a\\nb\\\")\")"},
+             {Caption, L"NSLOCTEXT(\"A\", \"B\")", L"FText::FromString(L\"NSLOCTEXT(\\\"A\\\", \\\"B\\\")\")"},
+             // A delegate keeps the engine's "Object.Function" binding text only.
+             {OnLock, L"Door.Lock", L"Door.Lock"},
+             {OnLock, L"Door.Lock; Explode()", L""},
+             {OnLock, L"(null).None", L""},
+             {OnLock, L"Door.", L""},
+         })
+    {
+        EXPECT_EQ(Fill(Row.Property, Row.Text).DefaultValue.GetData(), Row.Expected) << testing::PrintToString(Row.Text);
+    }
 }
 
 TEST_F(FieldConversionContextTest, ByteEnumDefaultsNeedTheEnumContext)

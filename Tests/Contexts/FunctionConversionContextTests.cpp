@@ -140,6 +140,7 @@ TEST_F(FunctionConversionContextTest, NamesDisplayNamesAndMovedCategory)
     Open.Param(EPropertyKind::Int, L"My Param");
     Open.Param(EPropertyKind::Int, L"Door-Key");
     Open.Param(EPropertyKind::Int, L"Say \"Hi\"\\");
+    Open.Param(EPropertyKind::Int, L"Two\nLines\r");
 
     const FunctionConversionContext Context = Fill(Open);
     EXPECT_EQ(Context.TypeName.GetData(), L"OpenDoor");
@@ -154,6 +155,7 @@ TEST_F(FunctionConversionContextTest, NamesDisplayNamesAndMovedCategory)
                                        {L"MyParam", false, false, {}},
                                        {L"DoorKey", false, false, {L"DisplayName = \"Door-Key\""}},
                                        {L"SayHi", false, false, {L"DisplayName = \"Say \\\"Hi\\\"\\\\\""}},
+                                       {L"TwoLines", false, false, {L"DisplayName = \"TwoLines\\r\""}},
                                    }));
     EXPECT_TRUE(Context.Parameters[0].DisplayName.IsEmpty());
     EXPECT_EQ(Context.Parameters[1].DisplayName.GetData(), L"Door-Key");

@@ -2,13 +2,17 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/DefaultValueText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Quorify
 {
@@ -20,6 +24,113 @@ constexpr int32_t AllMembersFlags = 3;
 constexpr uint32_t DelegateTypeExportFlags = 248;
 // C++ form of an enum declared as "enum class" (IQCW_UEnum::GetCppForm).
 constexpr uint8_t EnumClassForm = 2;
+
+// Engine forms of a localised text and the number of string arguments each takes.
+struct FLocalisedTextForm
+{
+    std::wstring_view Macro;
+    std::size_t ArgumentCount;
+};
+constexpr FLocalisedTextForm LocalisedTextForms[] = {{L"NSLOCTEXT", 3}, {L"INVTEXT", 1}, {L"LOCTABLE", 2}};
+
+bool IsSpace(wchar_t Character)
+{
+    return Character == L' ' || Character == L'\t';
+}
+
+// A C++ identifier: ASCII letters, digits and '_', not starting with a digit.
+bool IsCppIdentifier(std::wstring_view Text)
+{
+    if (Text.empty() || (Text.front() >= L'0' && Text.front() <= L'9'))
+    {
+        return false;
+    }
+    for (const wchar_t Character : Text)
+    {
+        if (!ContextHelpers::IsValidCppIdentifierChar(Character))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The engine's text of a delegate binding: names joined by '.' ("Door.Lock"), nothing that could call or end
+// anything.
+bool IsDottedName(std::wstring_view Text)
+{
+    for (std::size_t Start = 0;;)
+    {
+        const std::size_t Dot = Text.find(L'.', Start);
+        if (!IsCppIdentifier(Text.substr(Start, Dot == std::wstring_view::npos ? Dot : Dot - Start)))
+        {
+            return false;
+        }
+        if (Dot == std::wstring_view::npos)
+        {
+            return true;
+        }
+        Start = Dot + 1;
+    }
+}
+
+// True when Text is exactly one call of the engine's localised-text macros whose arguments are all complete string
+// literals: 'NSLOCTEXT("Ns", "Key", "Hi")', 'INVTEXT("Hi")', 'LOCTABLE("Table", "Key")'. Such a text is a C++
+// expression of its own and nothing in it can reach outside its literals.
+bool IsLocalisedTextCall(const std::wstring& Text)
+{
+    for (const FLocalisedTextForm& Form : LocalisedTextForms)
+    {
+        if (!std::wstring_view(Text).starts_with(Form.Macro))
+        {
+            continue;
+        }
+        std::size_t Index = Form.Macro.size();
+        auto SkipSpaces = [&] {
+            while (Index < Text.size() && IsSpace(Text[Index]))
+            {
+                ++Index;
+            }
+        };
+        SkipSpaces();
+        if (Index >= Text.size() || Text[Index] != L'(')
+        {
+            return false;
+        }
+        ++Index;
+        for (std::size_t Argument = 0; Argument < Form.ArgumentCount; ++Argument)
+        {
+            SkipSpaces();
+            if (Argument > 0)
+            {
+                if (Index >= Text.size() || Text[Index] != L',')
+                {
+                    return false;
+                }
+                ++Index;
+                SkipSpaces();
+            }
+            if (Index >= Text.size() || Text[Index] != L'"')
+            {
+                return false;
+            }
+            // The literal ends at the first double quote that no backslash escapes.
+            std::size_t End = Index + 1;
+            while (End < Text.size() && Text[End] != L'"')
+            {
+                End += Text[End] == L'\\' ? 2 : 1;
+            }
+            if (End >= Text.size() || !DefaultValueText::IsCompleteStringLiteral(Text.substr(Index, End - Index + 1)))
+            {
+                return false;
+            }
+            Index = End + 1;
+        }
+        SkipSpaces();
+        return Index + 1 == Text.size() && Text[Index] == L')';
+    }
+    return false;
+}
 
 template <typename Kind>
 std::shared_ptr<const Kind> As(const std::shared_ptr<const IQCW_FProperty>& Property)
@@ -61,7 +172,11 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
     }
     else if (As<IQCW_FTextProperty>(Property))
     {
-        // Localised texts keep their exported form.
+        // A localised text keeps its exported form, which is a C++ expression; any other text becomes a literal.
+        if (!DefaultValue.IsEmpty() && !IsLocalisedTextCall(DefaultValue.GetData()))
+        {
+            DefaultValue = FormatPlainDefault();
+        }
     }
     else if (const auto Array = As<IQCW_FArrayProperty>(Property))
     {
@@ -82,7 +197,11 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
     }
     else if (As<IQCW_FDelegateProperty>(Property))
     {
-        // A single-cast delegate keeps its exported default.
+        // A single-cast delegate keeps its exported binding ("Object.Function"); any other text is no initialiser.
+        if (!IsDottedName(DefaultValue.GetData()))
+        {
+            DefaultValue.Empty();
+        }
     }
     else
     {
@@ -207,12 +326,20 @@ void FieldConversionContext::FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>&
     }
 
     const QRFY_FString& Prefix = Enum->GetCppForm() == EnumClassForm ? CppType : EnumTypeName;
+    const QRFY_FString Qualifier = QRFY_FString::Printf(L"%s::", *Prefix);
     // A constructed class default ("EColors::Red") names its enum already; qualifying it again would not compile.
-    if (DefaultValue.StartsWith(QRFY_FString::Printf(L"%s::", *Prefix), ESearchCase::CaseSensitive))
+    const bool bQualified = DefaultValue.StartsWith(Qualifier, ESearchCase::CaseSensitive);
+    const std::wstring_view Enumerator =
+        std::wstring_view(DefaultValue.GetData()).substr(bQualified ? Qualifier.GetData().size() : 0);
+    // The enumerator lands in the generated code: a text that is no identifier gives no initialiser.
+    if (!IsCppIdentifier(Enumerator))
     {
-        return;
+        DefaultValue.Empty();
     }
-    DefaultValue = QRFY_FString::Printf(L"%s::%s", *Prefix, *DefaultValue);
+    else if (!bQualified)
+    {
+        DefaultValue = QRFY_FString::Printf(L"%s::%s", *Prefix, *DefaultValue);
+    }
 }
 
 void FieldConversionContext::FillFromObjectReference(const IQCW_FObjectPropertyBase& Reference,

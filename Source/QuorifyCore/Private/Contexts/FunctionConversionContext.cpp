@@ -8,6 +8,7 @@
 #include "Host/QCW_Properties.h"
 
 #include <memory>
+#include <string>
 
 namespace Quorify
 {
@@ -106,9 +107,12 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
         const QRFY_FString HostName(Property->GetName());
         if (Parameter.QuorifiedName != HostName.Replace(L" ", L"", ESearchCase::CaseSensitive))
         {
-            // Keeps the pin's name as the user sees it; the value is a C++ string literal.
+            // Keeps the pin's name as the user sees it; the value is a C++ string literal, escaped as metadata
+            // values are (line feeds dropped, the rest escaped).
+            std::wstring SingleLine = HostName.GetData();
+            std::erase(SingleLine, L'\n');
             Parameter.ParamSpecifiers.Add(QRFY_FString::Printf(
-                L"DisplayName = \"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(HostName)));
+                L"DisplayName = \"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(SingleLine)));
             Parameter.DisplayName = HostName;
         }
 
