@@ -142,14 +142,18 @@ TEST_F(ContextHelpersIdentifiers, ParameterNamedLikeAParentPropertyBecomesAFilte
 {
     StandIn::ClassRef Base = Build.BlueprintClass(L"BP_Vehicle_C", Build.Actor());
     Base.Property(EPropertyKind::Float, L"Max Speed");
+    Base.Property(EPropertyKind::Float, L"%%");
     StandIn::ClassRef Car = Build.BlueprintClass(L"BP_Car_C", Base);
     Car.Property(EPropertyKind::Int, L"Gears");
     StandIn::FunctionRef Drive = Car.Function(L"Drive");
     StandIn::PropertyRef MaxSpeed = Drive.Param(EPropertyKind::Float, L"Max Speed");
     StandIn::PropertyRef Gears = Drive.Param(EPropertyKind::Int, L"Gears");
+    StandIn::PropertyRef Percent = Drive.Param(EPropertyKind::Float, L"%%");
 
     EXPECT_EQ(ContextHelpers::GetCppPropertyName(*MaxSpeed.Get(), 1, false).GetData(), L"MaxSpeed_DUPLICATE_0");
     EXPECT_EQ(GUniqueNameCache.at(L"Max Speed"), L"MaxSpeed_DUPLICATE_0") << "stored even without registration";
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Percent.Get(), 0, false).GetData(),
+              L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1");
     // The class's own properties are not searched.
     EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Gears.Get(), 0, false).GetData(), L"Gears");
 }
@@ -201,9 +205,14 @@ TEST_F(ContextHelpersIdentifiers, TypeNames)
     StandIn::ClassRef Iface = Build.BlueprintInterface(L"MyIface");
     EXPECT_EQ(TypeName(Iface.Get(), true), L"IMyIface");
     EXPECT_EQ(TypeName(Iface.Get(), false), L"UMyIface");
-    EXPECT_EQ(TypeName(Build.BlueprintInterface(L"My Iface").Get(), true), L"IMy Iface") << "interfaces are not filtered";
+    // Filtered like every other name, but neither cached nor numbered: both prefixes name the same interface.
+    StandIn::ClassRef Spaced = Build.BlueprintInterface(L"BPI-Door Opener");
+    EXPECT_EQ(TypeName(Spaced.Get(), true), L"IBPIDoorOpener");
+    EXPECT_EQ(TypeName(Spaced.Get(), false), L"UBPIDoorOpener");
+    EXPECT_EQ(TypeName(Build.BlueprintInterface(L"+-+").Get(), true), L"I__INVALID_CPP_IDENTIFIER__");
     EXPECT_EQ(std::to_wstring(GUniqueNameCounter), Before);
     EXPECT_FALSE(GUniqueNameCache.contains(L"MyIface"));
+    EXPECT_FALSE(GUniqueNameCache.contains(L"BPI-Door Opener"));
 }
 
 TEST_F(ContextHelpersIdentifiers, TypeNameErrors)

@@ -61,12 +61,29 @@ TEST_F(ContextHelpersMetaData, EntriesAreEscapedFilteredAndInKeyOrder)
         {L"ModuleRelativePath", L"Public/Door.h"},
         {L"MakeStructureDefaultValue", L"1"},
         {L"Tooltip", L""},
-        {L"Category ", L""},
+        {L"Categories", L""},
         {L"ExposeOnSpawn", L""},
     };
     EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
-              (Names{L"Category=\"Door|State\"", L"Category ", L"ClampMin=\"10\"", L"EditCondition=\"bOpen\"",
+              (Names{L"Categories", L"Category=\"Door|State\"", L"ClampMin=\"10\"", L"EditCondition=\"bOpen\"",
                      L"ExposeOnSpawn", L"ToolTip=\"Say \\\"hi\\\"to\\r\\tC:\\\\Doors \\'now\\'\""}));
+}
+
+TEST_F(ContextHelpersMetaData, KeysThatAreNoPlainNamesAreLeftOut)
+{
+    Scenario.MetaDataKeyRedirects[L"Legacy"] = L"Old Name";
+    const FMetaDataMap MetaData{
+        {L"X), BlueprintCallable, meta=(Y", L""},
+        {L"Key\"", L"1"},
+        {L"Two Words", L"1"},
+        {L"Note//", L"1"},
+        {L"", L"1"},
+        {L"Legacy", L"1"},
+        {L"Red.ToolTip", L"Hot"},
+        {L"bOpen_2", L""},
+    };
+    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
+              (Names{L"Red.ToolTip=\"Hot\"", L"bOpen_2"}));
 }
 
 TEST_F(ContextHelpersMetaData, EmptyCategoryIsDroppedAnyOtherEmptyValueKept)

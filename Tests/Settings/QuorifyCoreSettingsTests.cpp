@@ -161,6 +161,38 @@ TEST(QuorifyCoreSettings, ToolTipCommentStyles)
     }
 }
 
+TEST(QuorifyCoreSettings, ToolTipTextCannotLeaveTheComment)
+{
+    struct Case
+    {
+        uint8_t Style;
+        const wchar_t* Text;
+        const wchar_t* Expected;
+    };
+    const std::vector<Case> Cases{
+        // A raw line break continues the comment as the escaped one does.
+        {1, L"Opens\nUPROPERTY()", L"// Opens\n\t// UPROPERTY()"},
+        {1, L"Opens\r\nCloses\rLocks", L"// Opens\n\t// Closes\n\t// Locks"},
+        {2, L"Opens\nCloses", L"/* Opens\n\t Closes */"},
+        // A backslash ending a line would join the next line of code to a line comment.
+        {1, L"Saved in C:\\Games\\", L"// Saved in C:\\Games"},
+        {1, L"Dir C:\\ \\rNext \\\\", L"// Dir C:\n\t// Next"},
+        {1, L"Trailing blank ", L"// Trailing blank "},
+        {2, L"Ends with C:\\", L"/* Ends with C:\\ */"},
+        // "*/" would close a block comment early.
+        {2, L"Opens */ int Evil; /* the door", L"/* Opens * / int Evil; /* the door */"},
+        {3, L"Opens **/\\r*/", L"/*\n\t * Opens ** /\n\t * * /\n\t */"},
+        {1, L"Opens */ the door", L"// Opens */ the door"},
+    };
+    for (const Case& Each : Cases)
+    {
+        QuorifyCoreSettings Settings;
+        Settings.SetToolTipCommentStyle(Each.Style);
+        EXPECT_EQ(Settings.FormatToolTipComment(QRFY_FString(Each.Text), 1).GetData(), Each.Expected)
+            << "style " << int(Each.Style) << ": " << testing::PrintToString(std::wstring(Each.Text));
+    }
+}
+
 TEST(QuorifyCoreSettings, ToolTipCommentIndentsWithTheConfiguredUnit)
 {
     QuorifyCoreSettings Settings;

@@ -60,7 +60,8 @@ public:
     static bool HasAllFlags(uint64_t Flags, uint64_t Mask);
 
     // --- Metadata (ContextHelpers_MetaData.cpp) -------------------------------------------------------------------
-    // Metadata entries are "Key" or "Key=\"escaped value\"", in key order.
+    // Metadata entries are "Key" or "Key=\"escaped value\"", in key order; a key that is not a plain name (identifier
+    // characters and ".") leaves its entry out.
 
     // The entries of a property's metadata; an empty handle gives none.
     static QRFY_TArray<QRFY_FString> GetMetaDataSpecifiers(std::shared_ptr<const IQCW_FProperty> Property);

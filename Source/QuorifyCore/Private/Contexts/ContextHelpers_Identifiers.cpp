@@ -240,8 +240,14 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
                 ReportAndThrow<StructConversionContextException>(
                     L"Name generation was passed an interface that is not a proper child");
             }
-            // Interfaces keep their host name: the "I" and "U" types must match each other exactly.
-            CppName = QRFY_FString::Printf(L"%s%s", InterfacePrefixI ? L"I" : L"U", AsClass->GetName().c_str());
+            // Interfaces are neither cached nor numbered, so that the "I" and "U" types match each other exactly;
+            // their names are still filtered to identifier characters.
+            QRFY_FString InterfaceName = FilterIdentifierChars(QRFY_FString(AsClass->GetName()));
+            if (InterfaceName.IsEmpty())
+            {
+                InterfaceName = QRFY_FString(InvalidIdentifierBase);
+            }
+            CppName = QRFY_FString::Printf(L"%s%s", InterfacePrefixI ? L"I" : L"U", *InterfaceName);
         }
         else
         {

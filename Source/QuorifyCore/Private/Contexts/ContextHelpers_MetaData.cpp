@@ -21,6 +21,24 @@ bool IsRangeKey(const std::wstring& Key)
 {
     return Key == L"UIMin" || Key == L"UIMax" || Key == L"ClampMin" || Key == L"ClampMax";
 }
+
+// Keys are written into the generated macro as they are: only a plain name (identifier characters, and "." as in
+// an enumerator's "Red.ToolTip") cannot close the macro's parentheses or quotes, or start a comment.
+bool IsPlainMetaDataKey(const std::wstring& Key)
+{
+    if (Key.empty())
+    {
+        return false;
+    }
+    for (const wchar_t Character : Key)
+    {
+        if (!ContextHelpers::IsValidCppIdentifierChar(Character) && Character != L'.')
+        {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 QRFY_TArray<QRFY_FString> ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_FProperty> Property)
@@ -49,6 +67,10 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetMetaDataSpecifiers(const FMetaDataM
         }
 
         if (!IsMetaDataAllowed(CurrentKey, Owner) || !IsMetaDataValueValid(CurrentKey, Value))
+        {
+            continue;
+        }
+        if (!IsPlainMetaDataKey(CurrentKey.GetData()))
         {
             continue;
         }

@@ -22,6 +22,33 @@ int32_t ClampNegative(int32_t Value)
 {
     return Value < 0 ? 0 : Value;
 }
+
+// A line comment whose line ends in a backslash (blanks may follow it) would take the next line of generated code
+// into the comment: such a trailing run of backslashes and blanks is cut from every line.
+void RemoveLineSplices(std::wstring& Comment)
+{
+    std::wstring Result;
+    std::size_t Start = 0;
+    while (true)
+    {
+        const std::size_t End = Comment.find(L'\n', Start);
+        std::wstring Line = Comment.substr(Start, End == std::wstring::npos ? std::wstring::npos : End - Start);
+        const std::size_t LastKept = Line.find_last_not_of(L" \t\\");
+        const std::size_t RunStart = LastKept == std::wstring::npos ? 0 : LastKept + 1;
+        if (Line.find(L'\\', RunStart) != std::wstring::npos)
+        {
+            Line.resize(RunStart);
+        }
+        Result += Line;
+        if (End == std::wstring::npos)
+        {
+            break;
+        }
+        Result += L'\n';
+        Start = End + 1;
+    }
+    Comment = std::move(Result);
+}
 } // namespace
 
 QuorifyCoreSettings::QuorifyCoreSettings()
@@ -171,6 +198,11 @@ QRFY_FString QuorifyCoreSettings::FormatToolTipComment(QRFY_FString Text, int32_
     // Tooltips arrive with escaped quotes; a comment needs none.
     Text.ReplaceInline(L"\\'", L"'", ESearchCase::CaseSensitive);
     Text.ReplaceInline(L"\\\"", L"\"", ESearchCase::CaseSensitive);
+    // A raw line break would end a line comment and put the rest of the text into the code: it continues the
+    // comment like the escaped form does, in every style.
+    Text.ReplaceInline(L"\r\n", L"\\r", ESearchCase::CaseSensitive);
+    Text.ReplaceInline(L"\r", L"\\r", ESearchCase::CaseSensitive);
+    Text.ReplaceInline(L"\n", L"\\r", ESearchCase::CaseSensitive);
 
     // A line break inside the text is written as a backslash and the letter r.
     const auto BreakLines = [&Text](const QRFY_FString& Continuation) {
@@ -182,12 +214,19 @@ QRFY_FString QuorifyCoreSettings::FormatToolTipComment(QRFY_FString Text, int32_
     case 0:
         return QRFY_FString();
     case 1:
+    {
         BreakLines(QRFY_FString::Printf(L"\n%s// ", *Indents));
-        return QRFY_FString::Printf(L"// %s", *Text);
+        QRFY_FString Comment = QRFY_FString::Printf(L"// %s", *Text);
+        RemoveLineSplices(Comment.GetData());
+        return Comment;
+    }
     case 2:
+        // "*/" inside the text would close the block comment early.
+        Text.ReplaceInline(L"*/", L"* /", ESearchCase::CaseSensitive);
         BreakLines(QRFY_FString::Printf(L"\n%s ", *Indents));
         return QRFY_FString::Printf(L"/* %s */", *Text);
     case 3:
+        Text.ReplaceInline(L"*/", L"* /", ESearchCase::CaseSensitive);
         BreakLines(QRFY_FString::Printf(L"\n%s * ", *Indents));
         return QRFY_FString::Printf(L"/*\n%s * %s\n%s */", *Indents, *Text, *Indents);
     default:
