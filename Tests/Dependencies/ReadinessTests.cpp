@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -309,4 +311,12 @@ TEST_F(ReadinessTest, ANodeWithoutAnAssetIsAnErrorNotACrash)
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"The asset of this node could not be loaded.");
     EXPECT_TRUE(Scene.ClassPathValidations.empty());
+}
+
+TEST_F(ReadinessTest, AClashingNodeWhoseAssetIsLostGoesByItsTypeName)
+{
+    // A stale asset the engine could not reload still holds its type name; naming it must not crash.
+    AddChild(Build.Blueprint(L"BP_Door2", Build.Actor()), L"Door")->Object.reset();
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: ADoor");
 }
