@@ -78,6 +78,22 @@ TEST_F(EnumConversionContextTest, FillsEnumeratorsValuesTextsAndToolTips)
     EXPECT_TRUE(GUniqueNameCache.empty()) << "enumerator names are not registered";
 }
 
+TEST_F(EnumConversionContextTest, DisplayTextsAndToolTipsCannotEndTheirStringLiteral)
+{
+    // Both are written between double quotes in the generated enum: they come escaped, line feeds removed; the C++
+    // name is made from the text as the user typed it.
+    const EnumConversionContext& Context = Fill(Build.UserEnum(L"Quotes")
+                                                    .Entry(L"NewEnumerator0", L"Say \"Hi\")")
+                                                    .Entry(L"NewEnumerator1", L"C:\\Doors")
+                                                    .Meta(L"NewEnumerator0.ToolTip", L"Line one\r\nsays \"two\""));
+    EXPECT_EQ(Entries(Context), (std::vector<Entry>{
+                                    {L"NewEnumerator0", L"SayHi", 0, L"Say \\\"Hi\\\")",
+                                     L"Line one\\rsays \\\"two\\\""},
+                                    {L"NewEnumerator1", L"CDoors", 1, L"C:\\\\Doors", L""},
+                                    {L"Quotes_MAX", L"MAX", 2, L"MAX", L""},
+                                }));
+}
+
 TEST_F(EnumConversionContextTest, EnumeratorNamesLoseTheEnumQualifierOnly)
 {
     // A plain enum's enumerators come without the enum's name.

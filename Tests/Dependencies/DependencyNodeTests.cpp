@@ -93,6 +93,8 @@ TEST_F(DependencyNodeTest, DescriptionsNameOwnerFunctionAndProperty)
         Build.BlueprintClass(L"MyActor_C", Build.Actor()).Property(EPropertyKind::Float, L"Health");
     StandIn::PropertyRef Member = Build.NativeStruct(L"S_Door").Property(EPropertyKind::Float, L"Health");
     StandIn::PropertyRef Short = Build.NativeStruct(L"C").Property(EPropertyKind::Int, L"Count");
+    StandIn::PropertyRef Aim =
+        Build.NativeClass(L"Cannon", Build.Object()).Function(L"Fire").Param(EPropertyKind::Object, L"Aim");
 
     const auto Describe = [&](const StandIn::PropertyRef& Property) {
         return DependencyNode::ReferenceInfo(Engine, nullptr, Property.Get()->GetUPropertyWrapper()).Description;
@@ -102,6 +104,7 @@ TEST_F(DependencyNodeTest, DescriptionsNameOwnerFunctionAndProperty)
     // Only a generated class's "_C" goes; other owner names stay whole.
     EXPECT_EQ(Describe(Member), L"S_Door -> Health");
     EXPECT_EQ(Describe(Short), L"C -> Count");
+    EXPECT_EQ(Describe(Aim), L"Cannon -> Fire -> Aim");
     EXPECT_TRUE(DependencyNode::ReferenceInfo(Engine, nullptr, nullptr).Description.empty());
 }
 

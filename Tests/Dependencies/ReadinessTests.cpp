@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -309,4 +311,88 @@ TEST_F(ReadinessTest, ANodeWithoutAnAssetIsAnErrorNotACrash)
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"The asset of this node could not be loaded.");
     EXPECT_TRUE(Scene.ClassPathValidations.empty());
+}
+
+TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
+{
+    // A node that fails every check; each step mends the fault the last update reported.
+    SetOutput(Node(), L"A", L"");
+    Node().ConversionSettings.OutputDirectory.clear();
+    Node().ConversionSettings.OutputFileName.clear();
+    TypeDependencyInfo Dependency;
+    Dependency.HeaderPath = Node().ConversionSettings.GetFullFilePath(false);
+    Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
+    FieldConversionContext Variable;
+    Variable.QuorifiedName = L"A";
+    Variable.TypeDependencies.Add(Dependency);
+    DoorContext().Variables.Add(Variable);
+    DoorContext().ConversionError = L"Broken.";
+    Door.Status(2).Abstract();
+    Door.Record()->Outer->Name = L"/Engine/BP_Door";
+    const std::shared_ptr<DependencyNode> Twin = AddChild(Build.Blueprint(L"BP_Twin", Build.Actor()), L"");
+    Scene.RejectedClassNames[L"ADoor"] = L"The class exists.";
+    const std::wstring Outside = MakeFolder("Content/Doors");
+
+    const std::vector<std::pair<std::function<void()>, std::wstring>> Steps{
+        {[] {}, L"Header file /.h contains a conflicting dependency: Hinge"},
+        {[&] { DoorContext().Variables[0].TypeDependencies[0].Unresolved = 1; },
+         L"Node, BP_Door failed to compile. Exit the Quorify Graph and fix its errors before continuing."},
+        {[&] { Door.Status(3); }, L"Node, BP_Door is abstract. Quorify does not accept abstract classes."},
+        {[&] { Door.Abstract(false); }, L"Broken."},
+        {[&] { DoorContext().ConversionError.clear(); },
+         L"Asset, BP_Door is in the engine's Content directory. Replace usages with asset's native parent or with an "
+         L"asset in this project before continuing."},
+        {[&] { Door.Record()->Outer->Name = L"/Game/BP_Door"; },
+         L"This node's type name conflicts with the following nodes: BP_Twin"},
+        {[&] { Twin->ConversionSettings.TypeName = L"Twin"; },
+         L"A has a name conflict with one or more of its properties."},
+        {[&] { DoorContext().Variables[0].QuorifiedName = L"Health"; },
+         L"Invalid output directory, empty output directory"},
+        {[&] { Node().ConversionSettings.OutputDirectory = ProjectPath("Source/Game/Missing"); },
+         L"Invalid output directory, output directory doesn't exist"},
+        {[&] { Node().ConversionSettings.OutputDirectory = Outside; }, L"Invalid output file name, empty file name"},
+        {[&] { Node().ConversionSettings.OutputFileName = L"Door"; },
+         L"Invalid output directory, output directory is not in any module"},
+        {[&] { Node().ConversionSettings.OutputDirectory = OutputFolder; }, L"Invalid type name, empty type name"},
+        {[&] { Node().ConversionSettings.TypeName = L"Door"; }, L"The class exists."},
+    };
+    for (const auto& [Mend, Expected] : Steps)
+    {
+        Mend();
+        EXPECT_EQ(Update(), NodeErrorStatus::Error);
+        EXPECT_EQ(Message(), Expected);
+    }
+    EXPECT_EQ(Scene.ClassPathValidations, std::vector<std::wstring>{L"ADoor"}) << "the host is asked last";
+}
+
+TEST_F(ReadinessTest, AnEnumNodeIsNeverCheckedForAConflictingHeader)
+{
+    // A manager that finds a conflicting header for any asset.
+    struct ConflictingManager : ConversionContextManager
+    {
+        std::shared_ptr<IQCW_UObject> FindConflictingDependency(const std::wstring&,
+                                                                const IQCW_UObject&) const override
+        {
+            return Hinge;
+        }
+        std::shared_ptr<IQCW_UObject> Hinge;
+    } Conflicting;
+    Conflicting.Hinge = Build.NativeClass(L"Hinge", Build.Object()).Get();
+    Node().ContextManager = &Conflicting;
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge");
+
+    Node().DependencyType = EDependencyType::UserDefinedEnum;
+    Node().Object = Build.UserEnum(L"E_Side").Get();
+    SetOutput(Node(), L"E", L"Side");
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
+    EXPECT_TRUE(Message().empty());
+}
+
+TEST_F(ReadinessTest, AClashingNodeWhoseAssetIsLostGoesByItsTypeName)
+{
+    // A stale asset the engine could not reload still holds its type name; naming it must not crash.
+    AddChild(Build.Blueprint(L"BP_Door2", Build.Actor()), L"Door")->Object.reset();
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: ADoor");
 }

@@ -19,9 +19,9 @@ struct EnumValueInfo
     // The enumerator's C++ identifier, or "MAX" for the last entry.
     std::wstring QuorifiedEnumName;
     int64_t Value = 0;
-    // The display text, or "MAX" for the last entry.
+    // The display text, or "MAX" for the last entry; line feeds removed and escaped for a C++ string literal.
     std::wstring EnumDisplayText;
-    // The enumerator's tooltip metadata; empty when none.
+    // The enumerator's tooltip metadata, kept like the display text; empty when none.
     std::wstring EnumToolTip;
 };
 

@@ -5,6 +5,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 
+#include <string>
+
 namespace Quorify
 {
 namespace
@@ -21,6 +23,14 @@ std::wstring ShortEnumeratorName(std::wstring Name)
         Name.erase(0, LastColon + 1);
     }
     return Name;
+}
+
+// Display texts and tooltips are written into C++ string literals as they are: they are kept the way metadata values
+// are, line feeds removed and the rest escaped, so that no text of the asset can end the literal.
+std::wstring AsLiteralText(std::wstring Text)
+{
+    std::erase(Text, L'\n');
+    return ContextHelpers::ReplaceCharsWithEscapes(Text).GetData();
 }
 } // namespace
 
@@ -46,15 +56,15 @@ void EnumConversionContext::FillFromEnum(const IQCW_UUserDefinedEnum& InEnum)
     {
         const bool bIsMaximum = Index == Count - 1;
         EnumValueInfo Info;
-        Info.EnumDisplayText = bIsMaximum ? MaxEntryText : InEnum.GetAuthoredNameStringByIndex(Index);
+        const std::wstring DisplayText = bIsMaximum ? MaxEntryText : InEnum.GetAuthoredNameStringByIndex(Index);
+        Info.EnumDisplayText = AsLiteralText(DisplayText);
         // Enumerators are not registered: two enums may share enumerator names, and one may be named like a type.
         Info.QuorifiedEnumName =
-            bIsMaximum
-                ? MaxEntryText
-                : ContextHelpers::GetCppIdentifier(QRFY_FString(Info.EnumDisplayText), false, 1, nullptr).GetData();
+            bIsMaximum ? MaxEntryText
+                       : ContextHelpers::GetCppIdentifier(QRFY_FString(DisplayText), false, 1, nullptr).GetData();
         Info.EnumName = ShortEnumeratorName(InEnum.GetNameByIndex(Index));
         Info.Value = InEnum.GetValueByIndex(Index);
-        Info.EnumToolTip = MetaData->GetValue(Self, Info.EnumName + L".ToolTip");
+        Info.EnumToolTip = AsLiteralText(MetaData->GetValue(Self, Info.EnumName + L".ToolTip"));
         Values.Add(Info);
     }
 

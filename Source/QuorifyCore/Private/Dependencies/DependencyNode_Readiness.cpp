@@ -132,7 +132,10 @@ NodeErrorStatus DependencyNode::UpdateReadyState()
         std::vector<std::wstring> Names;
         for (const std::shared_ptr<DependencyNode>& ConflictingNode : ConflictingNodes)
         {
-            Names.push_back(ConflictingNode->Object->GetName());
+            // A node whose asset could not be reloaded has no object to name: it goes by its type name.
+            const FConversionSettings& Other = ConflictingNode->ConversionSettings;
+            Names.push_back(ConflictingNode->Object ? ConflictingNode->Object->GetName()
+                                                    : Other.TypePrefix + Other.TypeName);
         }
         return SetError(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s",
                                                 StringUtilities::Join(Names, L", ").c_str()));
