@@ -342,6 +342,33 @@ TEST_F(BackupRegisterRestoreTest, ReadOnlyStateAfterRestore)
     }
 }
 
+TEST_F(BackupRegisterRestoreTest, ReadOnlyFileIsBackedUpAgainInAReusedFolder)
+{
+    // As for any user but root, a copy cannot be written over a read-only file.
+    Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "CopyFile" && fs::exists(PathOf(Path)) && !IsOwnerWritable(PathOf(Path));
+    };
+    const fs::path Locked = WriteProjectFile("Source/Game/Locked.h", "locked");
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Locked)).Success);
+    ASSERT_TRUE(Manager->CommitSession(false).Success);
+
+    // The next session in "Current/" replaces the copy the first one left there.
+    ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+    WriteBytes(Locked, "second");
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
+    const BackupOperationResult Again = Manager->RegisterFileForBackup(Wide(Locked));
+    ASSERT_TRUE(Again.Success) << WideToUtf8(Again.Message.GetData());
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+    WriteBytes(Locked, "generated");
+    ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+    EXPECT_EQ(ReadBytes(Locked), "second");
+    EXPECT_FALSE(IsOwnerWritable(Locked));
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(BackupRegisterRestoreTest, WithoutVerificationNothingIsHashed)
 {
     BackupConfig Configuration = Config(false);

@@ -375,7 +375,15 @@ bool FileBackupManager::CopyToBackup(const QRFY_FString& SourcePath, const QRFY_
     {
         FileSystem->CreateDirectories(Destination.substr(0, Slash));
     }
-    return FileSystem->CopyFile(SourcePath, DestinationPath);
+    if (!FileSystem->CopyFile(SourcePath, DestinationPath))
+    {
+        return false;
+    }
+    // The copy takes the file's permissions. A read-only copy could not be replaced by a later
+    // copy of the same file (a reused "Current/" folder, a retried registration), so copies are
+    // kept writable; the file's own read-only state is recorded in its entry.
+    FileSystem->SetOwnerWritable(DestinationPath, true);
+    return true;
 }
 
 bool FileBackupManager::HasFailedEntries() const
