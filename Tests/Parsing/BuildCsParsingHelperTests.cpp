@@ -135,6 +135,7 @@ TEST_F(BuildCsTest, ParseModuleListsReadsTheFourListsWithEitherLineEnd)
 {
     const std::wstring Text = Rules(
         L"\t\tPCHUsage = PCHUsageMode.UseExplicitOrSharedPCHs;\n"
+        L"\t\tbLegacyPublicIncludePaths = false; // another variable, not the list\n"
         L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"CoreUObject\", /* \"Old\", */ "
         L"\"Engine\", });\n"
         L"\t\tPrivateDependencyModuleNames.Add(\"Slate\");\n"

@@ -128,6 +128,7 @@ TEST(CPPParserTest, FindConstructorInAHeader)
         {L"public:\n\tAMyActor \t(int32 (*Callback)(const FObjectInitializer& ObjectInitializer));", 2, 0, 1},
         {L"public:\n\t// AMyActor(const FObjectInitializer& ObjectInitializer);\nprotected:\n\tAMyActor();", 1, 1, 1},
         {L"public:\n\t/* private: */\n\tAMyActor();", 1, 0, 1},
+        {L"public:\n// note\n// AMyActor(const FObjectInitializer& ObjectInitializer);\n\tAMyActor();", 1, 0, 1},
         {L"public:\n\tvoid Tick(float DeltaTime);", 0, 3, 0},
         {L"public:\n\tAMyActor\n\t();", 0, 3, 1},
     };
@@ -221,6 +222,14 @@ TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
     EXPECT_EQ(FilterExistingIncludes(Source, Includes).ToStdVector(), (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
     EXPECT_EQ(FilterExistingIncludes(Source, {}).Num(), 0);
     EXPECT_EQ(FilterExistingIncludes(Source, {QRFY_FString(L"A.h"), QRFY_FString(L"int x")}).Num(), 0);
+
+    // Includes commented out at the start of the text and in comments one right after another.
+    CPPParser Commented =
+        Parser(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n");
+    const std::set<QRFY_FString> Lines{QRFY_FString(L"#include \"A.h\""), QRFY_FString(L"#include \"B.h\""),
+                                       QRFY_FString(L"#include \"C.h\""), QRFY_FString(L"#include \"D.h\"")};
+    EXPECT_EQ(FilterExistingIncludes(Commented, Lines).ToStdVector(),
+              (std::vector<std::wstring>{L"#include \"B.h\"", L"#include \"C.h\"", L"#include \"D.h\""}));
 }
 
 TEST(CPPParserTest, HasGetLifetimeReplicatedProps)

@@ -46,22 +46,35 @@ TEST(ParserBaseTest, ForwardSearchesStopOnTheMatchOrAtTheEnd)
 
 TEST(ParserBaseTest, CommentSkippingDecidesWhichBraceIsFound)
 {
-    for (const bool bEat : {false, true})
+    struct Row
     {
-        ParserBase Skipping = Parser(L"a// {\n{", 1);
-        ParserBase Plain = Parser(L"a// {\n{", 0);
-        if (bEat)
+        const wchar_t* Text;
+        int32_t Skipping;
+        int32_t Plain;
+    };
+    const Row Rows[] = {
+        {L"a// {\n{", 6, 4},
+        {L"a\n// {\n// {\n/*{*//*{*/{", 22, 5}, // comments one right after another
+    };
+    for (const Row& Each : Rows)
+    {
+        for (const bool bEat : {false, true})
         {
-            Skipping.EatUntilChar(L'{');
-            Plain.EatUntilChar(L'{');
+            ParserBase Skipping = Parser(Each.Text, 1);
+            ParserBase Plain = Parser(Each.Text, 0);
+            if (bEat)
+            {
+                Skipping.EatUntilChar(L'{');
+                Plain.EatUntilChar(L'{');
+            }
+            else
+            {
+                Skipping.AdvanceReadHeadUntilChar(L'{');
+                Plain.AdvanceReadHeadUntilChar(L'{');
+            }
+            EXPECT_EQ(Skipping.HeadIndex, Each.Skipping) << Each.Text << bEat;
+            EXPECT_EQ(Plain.HeadIndex, Each.Plain) << Each.Text << bEat;
         }
-        else
-        {
-            Skipping.AdvanceReadHeadUntilChar(L'{');
-            Plain.AdvanceReadHeadUntilChar(L'{');
-        }
-        EXPECT_EQ(Skipping.HeadIndex, 6) << bEat;
-        EXPECT_EQ(Plain.HeadIndex, 4) << bEat;
     }
 }
 

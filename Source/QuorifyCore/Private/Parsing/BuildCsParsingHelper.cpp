@@ -57,6 +57,12 @@ bool EndsWithIgnoringCase(const std::wstring& Text, std::wstring_view Suffix)
     return true;
 }
 
+bool IsIdentifierCharacter(wchar_t Character)
+{
+    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'0' && Character <= L'9') || Character == L'_';
+}
+
 void LogWarning(const QRFY_FString& Message, int32_t Line)
 {
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
@@ -121,19 +127,19 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
         EatComment();
         ReadText.AppendChar(GetCurrentChar());
         const std::wstring& Read = ReadText.GetData();
-        if (EndsWithIgnoringCase(Read, PrivateModulesList))
+        if (IsListNameAtHead(Read, PrivateModulesList))
         {
             ParseDependencies(PrivateModules);
         }
-        else if (EndsWithIgnoringCase(Read, PublicModulesList))
+        else if (IsListNameAtHead(Read, PublicModulesList))
         {
             ParseDependencies(PublicModules);
         }
-        else if (EndsWithIgnoringCase(Read, PrivatePathsList))
+        else if (IsListNameAtHead(Read, PrivatePathsList))
         {
             ParseDependencies(PrivatePaths);
         }
-        else if (EndsWithIgnoringCase(Read, PublicPathsList))
+        else if (IsListNameAtHead(Read, PublicPathsList))
         {
             ParseDependencies(PublicPaths);
         }
@@ -146,6 +152,27 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
         }
     }
     return bHasText;
+}
+
+bool BuildCsParsingHelper::IsListNameAtHead(const std::wstring& Read, std::wstring_view ListName) const
+{
+    if (!EndsWithIgnoringCase(Read, ListName))
+    {
+        return false;
+    }
+    // The name ends under the head. It counts only as a whole word of the text: the end of a
+    // longer identifier such as "bLegacyPublicIncludePaths" is another variable.
+    const int64_t Start = static_cast<int64_t>(HeadIndex) + 1 - static_cast<int64_t>(ListName.size());
+    if (Start < 0)
+    {
+        return true;
+    }
+    const std::wstring& Data = Content.GetData();
+    if (!EndsWithIgnoringCase(Data.substr(static_cast<std::size_t>(Start), ListName.size()), ListName))
+    {
+        return true;
+    }
+    return Start == 0 || !IsIdentifierCharacter(Data[static_cast<std::size_t>(Start) - 1]);
 }
 
 void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
@@ -234,9 +261,7 @@ bool BuildCsParsingHelper::IsPlainModuleName(const QRFY_FString& Name)
     }
     for (const wchar_t Character : Text)
     {
-        const bool bPlain = (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
-                            (Character >= L'0' && Character <= L'9') || Character == L'_';
-        if (!bPlain)
+        if (!IsIdentifierCharacter(Character))
         {
             return false;
         }

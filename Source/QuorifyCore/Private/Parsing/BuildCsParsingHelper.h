@@ -5,6 +5,8 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Quorify
 {
@@ -54,6 +56,9 @@ public:
     QRFY_FString ModuleName;
 
 private:
+    // Whether the transcript Read ends with ListName (ignoring case) and the name is not the end
+    // of a longer identifier in the text.
+    bool IsListNameAtHead(const std::wstring& Read, std::wstring_view ListName) const;
     [[noreturn]] void Fail(const wchar_t* Phrase, const wchar_t* Operation);
 
     // While set, failures throw a quiet internal signal instead of the reported exception:

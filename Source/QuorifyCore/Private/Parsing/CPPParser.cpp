@@ -136,6 +136,13 @@ CPPParser::CPPParser(const QRFY_FString& InContent, const QRFY_FString& InClassN
 
 CPPParser::~CPPParser() = default;
 
+void CPPParser::Rewind()
+{
+    ResetReadHead();
+    // The steps skip the comments they land on; this skips those the text starts with.
+    EatCommentsAtHead();
+}
+
 bool CPPParser::IsHeader() const
 {
     return ContainsIgnoringCase(Content.GetData(), GeneratedInclude);
@@ -192,7 +199,7 @@ ConstructorInfo CPPParser::FindConstructor()
     {
         return Result;
     }
-    ResetReadHead();
+    Rewind();
     if (!IsHeader())
     {
         return FindConstructorDefinition();
@@ -273,7 +280,7 @@ int32_t CPPParser::GetConstructorKind()
     {
         return 0;
     }
-    ResetReadHead();
+    Rewind();
     if (!IsHeader())
     {
         return FindConstructorDefinition().Kind;
@@ -296,7 +303,7 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     if (!IsHeader())
     {
         return ContainsIgnoringCase(Content.GetData(),
@@ -319,7 +326,7 @@ bool CPPParser::Contains(const QRFY_FString& Text)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     AdvanceReadHeadUntilString(Text);
     return HeadIndex < ContentLength;
 }
@@ -355,7 +362,7 @@ bool CPPParser::AddCodeToConstructor(const QRFY_FString& Code)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     if (IsHeader())
     {
         const int32_t ClassEnd = LocateClassBody(0);
@@ -379,7 +386,7 @@ bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     if (IsHeader())
     {
         AdvanceReadHeadUntilString(QRFY_FString(L" GetLifetimeReplicatedProps"));
@@ -398,7 +405,7 @@ bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     AdvanceReadHeadUntilString(ClassName);
     AdvanceReadHeadUntilChar(L'{');
     return InsertBefore(FindMatchingClosingChar(HeadIndex, L'{', L'}'), Code);
@@ -410,7 +417,7 @@ bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     AdvanceReadHeadUntilString(QRFY_FString(GeneratedInclude));
     if (HeadIndex >= ContentLength || HeadIndex == 0)
     {
@@ -464,7 +471,7 @@ bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
     {
         return false;
     }
-    ResetReadHead();
+    Rewind();
     if (FileKind == 0)
     {
         EatUntilString(QRFY_FString(L".generated.h"));

@@ -15,7 +15,8 @@ namespace Quorify
 //
 // A text is a header when it contains ".generated.h\"" (ignoring case), a source file
 // otherwise. Every operation starts from the beginning of the text, so one parser serves
-// several calls; insertions stay in Content and are seen by later calls.
+// several calls; insertions stay in Content and are seen by later calls. Forward searches see
+// no text inside comments, also at the start of the text and in consecutive comments.
 class CPPParser : public ParserBase
 {
 public:
@@ -54,6 +55,8 @@ public:
     QRFY_FString ModuleName;
 
 private:
+    // Puts the head at the start of the text, past any comments the text begins with.
+    void Rewind();
     bool IsHeader() const;
     // Moves the head to the class declaration and its "{"; the index of the matching "}", or
     // -1. Throws the numbered "Could not find class declaration".

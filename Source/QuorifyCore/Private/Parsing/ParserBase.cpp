@@ -52,7 +52,7 @@ void ParserBase::AdvanceReadHead()
     }
     if (SkipComments == 1)
     {
-        EatComment();
+        EatCommentsAtHead();
     }
 }
 
@@ -66,7 +66,7 @@ void ParserBase::AdvanceReadHead(int32_t Count)
     }
     if (SkipComments == 1)
     {
-        EatComment();
+        EatCommentsAtHead();
     }
 }
 
@@ -103,17 +103,13 @@ void ParserBase::EatUntilChar(wchar_t Character)
     {
         if (SkipComments == 1)
         {
-            EatComment();
+            EatCommentsAtHead();
         }
         if (HeadIndex >= ContentLength || GetCurrentChar() == Character)
         {
             return;
         }
         ++HeadIndex;
-        if (SkipComments == 1)
-        {
-            EatComment();
-        }
     }
 }
 
@@ -122,7 +118,7 @@ void ParserBase::EatUntilString(const QRFY_FString& Text)
     const int64_t Length = Text.Len();
     if (SkipComments == 1)
     {
-        EatComment();
+        EatCommentsAtHead();
     }
     while (HeadIndex < ContentLength)
     {
@@ -138,8 +134,16 @@ void ParserBase::EatUntilString(const QRFY_FString& Text)
         ++HeadIndex;
         if (SkipComments == 1)
         {
-            EatComment();
+            EatCommentsAtHead();
         }
+    }
+}
+
+void ParserBase::EatCommentsAtHead()
+{
+    // Each skipped comment moves the head forward by at least two characters (or to the end).
+    while (EatComment() == 0)
+    {
     }
 }
 

@@ -26,7 +26,8 @@ public:
     virtual ~ParserBase();
 
     // One step forward; records the character now under the head (0 past the end) in ReadText
-    // and, when SkipComments is 1, jumps over a comment that starts there.
+    // and, when SkipComments is 1, jumps over the comments that start there (one after another:
+    // a comment line right after another is skipped too).
     void AdvanceReadHead();
     // Count steps at once; records the Count characters from the new head (a head at or past
     // the end makes the string class fail).
@@ -37,12 +38,14 @@ public:
     // reaches ContentLength (not found).
     void AdvanceReadHeadUntilString(const QRFY_FString& Text);
     // As the two above, without recording; with SkipComments 1, comments are jumped over
-    // before each test and after each step.
+    // before each test.
     void EatUntilChar(wchar_t Character);
     void EatUntilString(const QRFY_FString& Text);
     // Skips one comment starting under the head. 0: skipped; 1: the head is on a "/" that is
     // the last character; 2: no comment starts here (head unchanged).
     int32_t EatComment();
+    // Skips every comment that starts under the head, one after another.
+    void EatCommentsAtHead();
     void EatWhitespace();
     void EatWhitespaceAndComments();
     // Index of the Close that balances the Opens counted from Start, or -1. Does not move the
