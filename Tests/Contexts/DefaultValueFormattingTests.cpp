@@ -77,6 +77,89 @@ TEST_F(DefaultValueFormatting, SingleValues)
     });
 }
 
+// Text from the asset reaches the generated code only in the form its kind allows; anything else gives no
+// initialiser.
+TEST_F(DefaultValueFormatting, ValuesKeepOnlyTheFormOfTheirKind)
+{
+    StandIn::PropertyRef Flag = Property(EPropertyKind::Bool, L"bFlag");
+    StandIn::PropertyRef State = Property(EPropertyKind::Enum, L"State").Of(Build.NativeEnum(L"EColor"));
+    StandIn::PropertyRef Side = Property(EPropertyKind::Byte, L"Side").Of(Build.NativeEnum(L"ETeam"));
+    StandIn::PropertyRef Level = Property(EPropertyKind::Byte, L"Level");
+    StandIn::PropertyRef Count = Property(EPropertyKind::Int, L"Count");
+    StandIn::PropertyRef Speed = Property(EPropertyKind::Float, L"Speed");
+    StandIn::PropertyRef Angle = Property(EPropertyKind::Double, L"Angle");
+    StandIn::ClassRef Placed = Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").NeedsPropertyDefault();
+    StandIn::PropertyRef Mesh = Property(EPropertyKind::Object, L"Mesh").Of(Placed);
+    StandIn::PropertyRef Watched = Property(EPropertyKind::WeakObject, L"Watched").Of(Placed);
+    ExpectRows({
+        {Flag, L"True; Explode()", L""},
+        {Flag, L"1", L""},
+        {Flag, L"Truely", L""},
+        {State, L"Red; Explode()", L""},
+        {State, L"Red Green", L""},
+        {State, L"1Red", L""},
+        // An enumerator already qualified by its own enum is not qualified twice; any other qualifier is refused.
+        {State, L"EColor::Red", L"EColor::Red"},
+        {State, L"EOther::Red", L""},
+        {Side, L"Blue }; void Explode() {", L""},
+        {Side, L"ETeam::Blue", L"ETeam::Blue"},
+        {Level, L"7); Explode(", L""},
+        {Level, L"0x7", L""},
+        {Count, L"-42", L"-42"},
+        {Count, L"+3", L"+3"},
+        {Count, L"0", L"0"},
+        {Count, L"42;Explode()", L""},
+        {Count, L"1,5", L""},
+        {Count, L"010", L""}, // octal in C++
+        {Count, L" 42", L""},
+        {Speed, L"-0.000000", L"-0.f"},
+        {Speed, L"1.500000e+10", L"1.5e+10f"},
+        {Speed, L"1.e5", L"1.e5f"},
+        {Speed, L"1e10); Explode(", L""},
+        {Speed, L"nan", L""},
+        {Speed, L".5", L""},
+        {Speed, L"1e", L""},
+        {Angle, L"1.000000e+10", L"1.0e+10"},
+        {Angle, L"010.5", L"010.5"}, // a floating literal is decimal whatever its leading zeros
+        {Angle, L"2.5x", L""},
+        // A reference the host lets stand as written keeps only a text that cannot reach beyond itself.
+        {Mesh, L"/Game/Props/M_Door-1.M_Door-1", L"/Game/Props/M_Door-1.M_Door-1"},
+        {Mesh, L"/Game/M.M; Explode()", L""},
+        {Mesh, L"/Game//M.M", L""},
+        {Mesh, L"StaticMesh'/Game/M.M'", L""},
+        {Watched, L"/Game/M.M\n#include <x>", L""},
+    });
+}
+
+// The same checks hold for every item of a container or struct; an item that fails keeps its place with its
+// constructed default.
+TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind)
+{
+    StandIn::ClassRef Placed = Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").NeedsPropertyDefault();
+    StandIn::PropertyRef Sides = Door.Property(EPropertyKind::Array, L"Sides");
+    Sides.Element(EPropertyKind::Byte).Of(Build.NativeEnum(L"ETeam").Entry(L"Red").Entry(L"Blue"));
+    StandIn::PropertyRef Watched = Door.Property(EPropertyKind::Array, L"Watched");
+    Watched.Element(EPropertyKind::WeakObject).Of(Placed);
+    StandIn::PropertyRef Locks = Door.Property(EPropertyKind::Map, L"Locks");
+    Locks.Element(EPropertyKind::Int);
+    Locks.Value(EPropertyKind::Bool);
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Bool, L"bOpen");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    ExpectRows({
+        {Container(EPropertyKind::Array, L"Flags", EPropertyKind::Bool), L"(True,Explode(),FALSE)",
+         L"{ true, false, false }"},
+        {Container(EPropertyKind::Array, L"Ints", EPropertyKind::Int), L"(1,2); Explode(); (3)", L"{ 1, 0 }"},
+        {Container(EPropertyKind::Set, L"Codes", EPropertyKind::Int), L"(4,,5)", L"{ 4, 0, 5 }"},
+        {Container(EPropertyKind::Array, L"Floats", EPropertyKind::Double), L"(1.500000,x)", L"{ 1.500000, 0.0 }"},
+        {Sides, L"(Blue,Red}; Explode(); {)", L"{ ETeam::Blue, ETeam::Red }"},
+        {Watched, L"(None,/Game/M.M,/Game/M.M;Explode())", L"{ nullptr, /Game/M.M, nullptr }"},
+        {Locks, L"((1,True),(2,Explode()))", L"{ { 1, true }, { 2, false } }"},
+        {Door.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge), L"(bOpen=True; Explode(),Angle=1e9; Explode())",
+         L"{ false, 0.0 }"},
+    });
+}
+
 TEST_F(DefaultValueFormatting, StringsNamesAndTexts)
 {
     StandIn::PropertyRef Label = Property(EPropertyKind::Str, L"Label");

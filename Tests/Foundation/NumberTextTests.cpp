@@ -64,6 +64,11 @@ TEST(NumberTextTest, TrimTrailingZerosKeepsTheMinimumOfFractionalDigits)
         {L"10.0", 0, L"10."},
         {L"100.000", -1, L"100.000"}, // a negative minimum is a huge one
         {L"1,000.500", 0, L"1,000.5"}, // the first "." wins over any ","
+        // Only zeros of the fraction go; an exponent keeps its digits.
+        {L"1.5e+10", 1, L"1.5e+10"},
+        {L"1.0E100", 1, L"1.0E100"},
+        {L"1.500000e-20", 0, L"1.5e-20"},
+        {L"2.000000e+10", 0, L"2.e+10"},
     };
     for (const Case& Row : Cases)
     {

@@ -1,6 +1,7 @@
 // Runs the default-value text parsers on arbitrary text. They must end, raise nothing but the core's own failures
 // (and the standard conversion errors of vector parts), hand out groups and segments that lie in the text in order,
-// and never write a string or text initialiser that is not a well-formed literal.
+// never write a string or text initialiser that is not a well-formed literal, and write booleans, numbers,
+// enumerators and references only in the form of their kind.
 #include "Fuzz/Parsing/FuzzChecks.h"
 #include "Fuzz/Parsing/HostAllocation.h"
 
@@ -52,6 +53,13 @@ struct Scene
     std::shared_ptr<IQCW_FProperty> Label;
     std::shared_ptr<IQCW_FProperty> Caption;
     std::shared_ptr<IQCW_FProperty> Icon;
+    std::shared_ptr<IQCW_FProperty> Flag;
+    std::shared_ptr<IQCW_FProperty> Speed;
+    std::shared_ptr<IQCW_FProperty> Angle;
+    std::shared_ptr<IQCW_FProperty> EnumState;
+    std::shared_ptr<IQCW_FProperty> Watched;
+    std::shared_ptr<IQCW_FProperty> IntArray;
+    std::shared_ptr<IQCW_FProperty> BoolArray;
     std::shared_ptr<IQCW_FProperty> EnumArray;
     std::shared_ptr<IQCW_FProperty> EnumMap;
     std::shared_ptr<IQCW_UObject> UserColors;
@@ -98,11 +106,14 @@ struct Scene
         Label = Add(Door.Property(EPropertyKind::Str, L"Label"));
         Add(Door.Property(EPropertyKind::Name, L"Tag"));
         Caption = Add(Door.Property(EPropertyKind::Text, L"Caption"));
-        Add(Door.Property(EPropertyKind::Bool, L"bOpen"));
-        Add(Door.Property(EPropertyKind::Float, L"Speed"));
-        Add(Door.Property(EPropertyKind::Double, L"Angle"));
+        Flag = Add(Door.Property(EPropertyKind::Bool, L"bOpen"));
+        Speed = Add(Door.Property(EPropertyKind::Float, L"Speed"));
+        Angle = Add(Door.Property(EPropertyKind::Double, L"Angle"));
         Add(Door.Property(EPropertyKind::Byte, L"Color").Of(User));
-        Add(Door.Property(EPropertyKind::Enum, L"State").Of(Colors));
+        EnumState = Add(Door.Property(EPropertyKind::Enum, L"State").Of(Colors));
+        // A class whose references the host lets stand as their exported text.
+        StandIn::ClassRef Placed = Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").NeedsPropertyDefault();
+        Watched = Add(Door.Property(EPropertyKind::WeakObject, L"Watched").Of(Placed));
         Icon = Add(Door.Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()));
         Add(Door.Property(EPropertyKind::Object, L"Target").Of(Build.Actor()));
         for (const EPropertyKind Element : {EPropertyKind::Int, EPropertyKind::Text, EPropertyKind::Str,
@@ -114,7 +125,15 @@ struct Scene
             {
                 Inner.Of(State);
             }
-            Add(Array);
+            const std::shared_ptr<IQCW_FProperty> Added = Add(Array);
+            if (Element == EPropertyKind::Int)
+            {
+                IntArray = Added;
+            }
+            else if (Element == EPropertyKind::Bool)
+            {
+                BoolArray = Added;
+            }
         }
         StandIn::PropertyRef Set = Door.Property(EPropertyKind::Set, L"Points");
         Set.Element(EPropertyKind::Struct).Of(Vector);
@@ -286,6 +305,81 @@ void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::ws
     }
 }
 
+bool IsBool(const std::wstring& Text)
+{
+    return Text == L"true" || Text == L"false";
+}
+
+// "{ item, item }" with every item of the given form.
+bool IsListOf(const std::wstring& Result, bool (*IsItem)(const std::wstring&))
+{
+    if (!Result.starts_with(L"{ ") || !Result.ends_with(L" }"))
+    {
+        return false;
+    }
+    const std::wstring Items = Result.substr(2, Result.size() - 4);
+    for (std::size_t Start = 0;;)
+    {
+        const std::size_t Comma = Items.find(L", ", Start);
+        if (!IsItem(Items.substr(Start, Comma == std::wstring::npos ? Comma : Comma - Start)))
+        {
+            return false;
+        }
+        if (Comma == std::wstring::npos)
+        {
+            return true;
+        }
+        Start = Comma + 2;
+    }
+}
+
+bool IsNumber(const std::wstring& Text)
+{
+    return DefaultValueText::IsPlainNumber(Text);
+}
+
+// Booleans, numbers, enumerators and references the host lets stand as text come out only in their own form.
+void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wstring& Result)
+{
+    if (Result.empty())
+    {
+        return;
+    }
+    Scene& World = TheScene();
+    const IQCW_FProperty* Which = Property.get();
+    if (Which == World.Flag.get())
+    {
+        FuzzChecks::Require(IsBool(Result), "boolean initialiser is no boolean");
+    }
+    else if (Which == World.Speed.get())
+    {
+        FuzzChecks::Require(Result.ends_with(L"f") && IsNumber(Result.substr(0, Result.size() - 1)),
+                            "float initialiser is no float literal");
+    }
+    else if (Which == World.Angle.get())
+    {
+        FuzzChecks::Require(IsNumber(Result), "double initialiser is no number");
+    }
+    else if (Which == World.EnumState.get())
+    {
+        FuzzChecks::Require(Result.starts_with(L"EColor::") && DefaultValueText::IsCppIdentifier(Result.substr(8)),
+                            "enum initialiser is no enumerator");
+    }
+    else if (Which == World.Watched.get())
+    {
+        FuzzChecks::Require(Result == L"nullptr" || DefaultValueText::IsInertReferenceText(Result),
+                            "reference initialiser is no plain path");
+    }
+    else if (Which == World.IntArray.get())
+    {
+        FuzzChecks::Require(IsListOf(Result, IsNumber), "integer list holds other than numbers");
+    }
+    else if (Which == World.BoolArray.get())
+    {
+        FuzzChecks::Require(IsListOf(Result, IsBool), "boolean list holds other than booleans");
+    }
+}
+
 void CheckFormatting(const QRFY_FString& Text)
 {
     for (const FormattedProperty& Entry : TheScene().Formatted)
@@ -295,6 +389,7 @@ void CheckFormatting(const QRFY_FString& Text)
             const QRFY_FString Result =
                 ContextHelpers::FormatDefaultValueFor(Text, Entry.Property, Entry.Inner, Entry.Second, nullptr);
             CheckLiteral(Entry.Property, Result.GetData());
+            CheckScalar(Entry.Property, Result.GetData());
         }
         catch (const QuorifyCoreException&)
         {

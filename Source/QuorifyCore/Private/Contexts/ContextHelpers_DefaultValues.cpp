@@ -11,6 +11,8 @@
 #include "QRFY_TArray.h"
 #include "QuorifyCoreExceptions.h"
 
+#include <string_view>
+
 namespace Quorify
 {
 namespace
@@ -63,6 +65,38 @@ QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)
     return QRFY_FString::Printf(L"FText::FromString(L\"%s\")", *LiteralContent(DefaultValue));
 }
 
+// A boolean is written only as "true" or "false" (the engine's "True" and "False" lower-cased); any other text gives
+// no initialiser.
+QRFY_FString FormatBoolDefault(const QRFY_FString& DefaultValue)
+{
+    QRFY_FString Lowered = DefaultValue;
+    Lowered.ToLowerInline();
+    const bool bBool = Lowered.Equals(L"true", ESearchCase::CaseSensitive) ||
+                       Lowered.Equals(L"false", ESearchCase::CaseSensitive);
+    return bBool ? Lowered : QRFY_FString();
+}
+
+// A number is written only as a plain decimal literal; any other text gives no initialiser.
+QRFY_FString FormatNumberDefault(const QRFY_FString& DefaultValue)
+{
+    return DefaultValueText::IsPlainNumber(DefaultValue.GetData()) ? DefaultValue : QRFY_FString();
+}
+
+// "<EnumName>::<Enumerator>" for an enumerator that is a C++ identifier, given bare or already qualified by EnumName;
+// any other text gives no initialiser.
+QRFY_FString FormatEnumeratorDefault(const QRFY_FString& EnumName, const QRFY_FString& DefaultValue)
+{
+    const QRFY_FString Qualifier = QRFY_FString::Printf(L"%s::", *EnumName);
+    const bool bQualified = DefaultValue.StartsWith(Qualifier, ESearchCase::CaseSensitive);
+    const std::wstring_view Enumerator =
+        std::wstring_view(DefaultValue.GetData()).substr(bQualified ? Qualifier.GetData().size() : 0);
+    if (!DefaultValueText::IsCppIdentifier(Enumerator))
+    {
+        return QRFY_FString();
+    }
+    return bQualified ? DefaultValue : Qualifier + DefaultValue;
+}
+
 QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
                                    const ConversionContextManager* Manager)
 {
@@ -83,11 +117,11 @@ QRFY_FString FormatByteDefault(const QRFY_FString& DefaultValue, const IQCW_FByt
     const std::shared_ptr<IQCW_UEnum> Enum = Byte.GetEnum();
     if (!Enum)
     {
-        return DefaultValue;
+        return FormatNumberDefault(DefaultValue);
     }
     if (Enum->IsNative())
     {
-        return QRFY_FString::Printf(L"%s::%s", Enum->GetName().c_str(), *DefaultValue);
+        return FormatEnumeratorDefault(QRFY_FString(Enum->GetName()), DefaultValue);
     }
     return FormatUserEnumDefault(DefaultValue, *Enum, Manager);
 }
@@ -110,9 +144,12 @@ QRFY_FString FormatObjectReferenceDefault(const QRFY_FString& DefaultValue, cons
     }
     if (IsKind<IQCW_FObjectProperty>(Property) || IsKind<IQCW_FWeakObjectProperty>(Property))
     {
-        // The host decides whether a reference of that class can stand in an initialiser at all.
+        // The host decides whether a reference of that class can stand in an initialiser at all. Where it can, the
+        // exported text is written as it comes, so only a text that cannot reach beyond itself is kept.
         const std::shared_ptr<IQCW_UClass> Class = As<IQCW_FObjectPropertyBase>(Property)->GetPropertyClass();
-        return GetHostEngine()->IsPropertyDefaultSupported(Class) ? QRFY_FString() : DefaultValue;
+        const bool bKept = !GetHostEngine()->IsPropertyDefaultSupported(Class) &&
+                           DefaultValueText::IsInertReferenceText(DefaultValue.GetData());
+        return bKept ? DefaultValue : QRFY_FString();
     }
     ReportAndThrow<StructConversionContextException>(L"%s", L"Attempting formatting an unknown object property base");
 }
@@ -135,14 +172,41 @@ bool IsEnumElement(const PropertyHandle& Element)
     return IsKind<IQCW_FEnumProperty>(Element) || (Byte && Byte->GetEnum());
 }
 
-// Enumerator names are each written as a single enum default, so that they name their enum.
-QRFY_FString FormatEnumElements(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
-                                const ConversionContextManager* Manager)
+// An element whose single value is checked before it is written: a boolean, a number or a weak reference.
+bool IsCheckedScalarElement(const PropertyHandle& Element)
 {
+    return IsKind<IQCW_FBoolProperty>(Element) || IsKind<IQCW_FNumericProperty>(Element) ||
+           IsKind<IQCW_FWeakObjectProperty>(Element);
+}
+
+// The single value of a checked scalar element, without the floating-point step (which looks at the container).
+QRFY_FString FormatCheckedScalar(const QRFY_FString& Element, const PropertyHandle& InnerProperty)
+{
+    if (IsKind<IQCW_FBoolProperty>(InnerProperty))
+    {
+        return FormatBoolDefault(Element);
+    }
+    if (IsKind<IQCW_FWeakObjectProperty>(InnerProperty))
+    {
+        return FormatObjectReferenceDefault(Element, InnerProperty);
+    }
+    return FormatNumberDefault(Element);
+}
+
+// Enumerator names are each written as a single enum default, so that they name their enum; the other checked
+// elements each as their single value. An element that comes out empty keeps its place with its constructed
+// default.
+QRFY_FString FormatEachElement(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
+                               const ConversionContextManager* Manager)
+{
+    const bool bEnum = IsEnumElement(InnerProperty);
     QRFY_TArray<QRFY_FString> Elements = SplitTopLevelSegments(Inside);
     for (QRFY_FString& Element : Elements)
     {
-        Element = ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager);
+        QRFY_FString Formatted =
+            bEnum ? ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager)
+                  : FormatCheckedScalar(Element, InnerProperty);
+        Element = DefaultValueFormatting::InitialiserOrConstructed(std::move(Formatted), *InnerProperty, Manager);
     }
     return QRFY_FString::Printf(L"{ %s }", *QRFY_FString::Join(Elements, L", "));
 }
@@ -203,9 +267,9 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
     {
         Output = FormatTextElements(Inside, InnerProperty, Manager);
     }
-    else if (IsEnumElement(InnerProperty))
+    else if (IsEnumElement(InnerProperty) || IsCheckedScalarElement(InnerProperty))
     {
-        Output = FormatEnumElements(Inside, InnerProperty, Manager);
+        Output = FormatEachElement(Inside, InnerProperty, Manager);
     }
     else
     {
@@ -260,7 +324,7 @@ QRFY_FString FormatMapDefault(const QRFY_FString& DefaultValue, const PropertyHa
 void ApplyFloatingPointForm(QRFY_FString& OutDefaultValue, const PropertyHandle& Property)
 {
     const auto Numeric = As<IQCW_FNumericProperty>(Property);
-    if (!Numeric || !Numeric->IsFloatingPoint())
+    if (OutDefaultValue.IsEmpty() || !Numeric || !Numeric->IsFloatingPoint())
     {
         return;
     }
@@ -297,11 +361,11 @@ QRFY_FString ContextHelpers::FormatDefaultValueFor(const QRFY_FString& DefaultVa
     // The kinds are recognised in this order; the first that matches decides.
     if (IsKind<IQCW_FBoolProperty>(Property))
     {
-        OutDefaultValue.ToLowerInline();
+        OutDefaultValue = FormatBoolDefault(DefaultValue);
     }
     else if (IsKind<IQCW_FEnumProperty>(Property))
     {
-        OutDefaultValue = QRFY_FString::Printf(L"%s::%s", *CppTypeOf(*Property), *DefaultValue);
+        OutDefaultValue = FormatEnumeratorDefault(CppTypeOf(*Property), DefaultValue);
     }
     else if (const auto Byte = As<IQCW_FByteProperty>(Property))
     {
@@ -331,6 +395,10 @@ QRFY_FString ContextHelpers::FormatDefaultValueFor(const QRFY_FString& DefaultVa
     {
         // The struct forms need no floating-point step.
         return DefaultValueFormatting::FormatStructDefaultValue(DefaultValue, *Struct, Manager);
+    }
+    else if (IsKind<IQCW_FNumericProperty>(Property))
+    {
+        OutDefaultValue = FormatNumberDefault(DefaultValue);
     }
 
     ApplyFloatingPointForm(OutDefaultValue, Property);

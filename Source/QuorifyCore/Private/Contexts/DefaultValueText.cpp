@@ -1,5 +1,7 @@
 #include "Contexts/DefaultValueText.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 namespace Quorify::DefaultValueText
@@ -69,6 +71,90 @@ QRFY_FString EscapeForStringLiteral(const QRFY_FString& Text)
         }
     }
     return QRFY_FString(std::move(Escaped));
+}
+
+namespace
+{
+bool IsDigit(wchar_t Character)
+{
+    return Character >= L'0' && Character <= L'9';
+}
+
+bool IsAsciiLetter(wchar_t Character)
+{
+    return (Character >= L'A' && Character <= L'Z') || (Character >= L'a' && Character <= L'z');
+}
+
+// The number of digits at Text[Index...].
+std::size_t CountDigits(std::wstring_view Text, std::size_t Index)
+{
+    std::size_t Count = 0;
+    while (Index + Count < Text.size() && IsDigit(Text[Index + Count]))
+    {
+        ++Count;
+    }
+    return Count;
+}
+} // namespace
+
+bool IsCppIdentifier(std::wstring_view Text)
+{
+    if (Text.empty() || IsDigit(Text.front()))
+    {
+        return false;
+    }
+    return std::all_of(Text.begin(), Text.end(), [](wchar_t Character) {
+        return IsAsciiLetter(Character) || IsDigit(Character) || Character == L'_';
+    });
+}
+
+bool IsPlainNumber(std::wstring_view Text)
+{
+    std::size_t Index = 0;
+    if (Index < Text.size() && (Text[Index] == L'+' || Text[Index] == L'-'))
+    {
+        ++Index;
+    }
+    const std::size_t IntegerStart = Index;
+    const std::size_t IntegerDigits = CountDigits(Text, Index);
+    if (IntegerDigits == 0)
+    {
+        return false;
+    }
+    Index += IntegerDigits;
+    bool bWhole = true;
+    if (Index < Text.size() && Text[Index] == L'.')
+    {
+        bWhole = false;
+        Index += 1 + CountDigits(Text, Index + 1);
+    }
+    if (Index < Text.size() && (Text[Index] == L'e' || Text[Index] == L'E'))
+    {
+        bWhole = false;
+        ++Index;
+        if (Index < Text.size() && (Text[Index] == L'+' || Text[Index] == L'-'))
+        {
+            ++Index;
+        }
+        const std::size_t ExponentDigits = CountDigits(Text, Index);
+        if (ExponentDigits == 0)
+        {
+            return false;
+        }
+        Index += ExponentDigits;
+    }
+    const bool bOctal = bWhole && IntegerDigits > 1 && Text[IntegerStart] == L'0';
+    return Index == Text.size() && !bOctal;
+}
+
+bool IsInertReferenceText(std::wstring_view Text)
+{
+    const bool bPathCharacters = std::all_of(Text.begin(), Text.end(), [](wchar_t Character) {
+        return IsAsciiLetter(Character) || IsDigit(Character) || Character == L'_' || Character == L'/' ||
+               Character == L'.' || Character == L':' || Character == L'-';
+    });
+    // No "*" can stand in it, so "//" is the only comment it could open.
+    return !Text.empty() && bPathCharacters && Text.find(L"//") == std::wstring_view::npos;
 }
 
 QRFY_FString AddSpaceAfterCommas(const QRFY_FString& Text)

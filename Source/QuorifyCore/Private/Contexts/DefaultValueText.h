@@ -1,10 +1,12 @@
 #pragma once
 
-// Small text helpers of default-value parsing and formatting: quoted runs in engine texts and C++ string literals.
+// Small text helpers of default-value parsing and formatting: quoted runs in engine texts, C++ string literals, and
+// the forms of other values that may be written into generated code as they come.
 
 #include "QRFY_FString.h"
 
 #include <string>
+#include <string_view>
 
 namespace Quorify::DefaultValueText
 {
@@ -44,6 +46,18 @@ bool IsCompleteStringLiteral(const std::wstring& Text);
 // Text escaped for the inside of a C++ string literal: backslash, double quote, tab, line feed and carriage return
 // get their backslash forms, every other control character an octal escape.
 QRFY_FString EscapeForStringLiteral(const QRFY_FString& Text);
+
+// True when Text is a C++ identifier: ASCII letters, digits and '_', not starting with a digit.
+bool IsCppIdentifier(std::wstring_view Text);
+
+// True when Text is a plain decimal number as the engine exports numbers: an optional sign, digits, an optional
+// fraction ("." and digits) and an optional exponent ("e" or "E", an optional sign, digits). A whole number with a
+// leading zero ("010") is refused: C++ would read it as octal.
+bool IsPlainNumber(std::wstring_view Text);
+
+// True when Text, written as an expression, cannot reach beyond itself: it is made only of ASCII letters, digits and
+// "_", "/", ".", ":", "-" (an asset path such as "/Game/Door.Door"), and opens no comment.
+bool IsInertReferenceText(std::wstring_view Text);
 
 // Every "," outside double-quoted runs followed by a space; string contents stay as they are.
 QRFY_FString AddSpaceAfterCommas(const QRFY_FString& Text);

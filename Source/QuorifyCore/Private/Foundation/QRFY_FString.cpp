@@ -3,6 +3,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "QRFY_TArray.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cwctype>
 #include <exception>
 #include <string_view>
@@ -504,9 +506,31 @@ void QRFY_FString::TrimTrailingZerosInline(int32_t MinFractionalDigits)
     {
         return;
     }
+    // Only zeros of the fraction (the digits right after the separator) may go. An exponent after it stays as it is
+    // ("1.50e+10" gives "1.5e+10", never "1.5e+1"); after anything else the text is no number to trim.
+    const auto IsDigit = [](wchar_t Character) { return Character >= L'0' && Character <= L'9'; };
+    std::size_t FractionEnd = Separator + 1;
+    while (FractionEnd < Data.size() && IsDigit(Data[FractionEnd]))
+    {
+        ++FractionEnd;
+    }
+    if (FractionEnd < Data.size())
+    {
+        std::size_t Exponent = FractionEnd + 1;
+        if (Exponent < Data.size() && (Data[Exponent] == L'+' || Data[Exponent] == L'-'))
+        {
+            ++Exponent;
+        }
+        const bool bExponent = (Data[FractionEnd] == L'e' || Data[FractionEnd] == L'E') && Exponent < Data.size() &&
+                               std::all_of(Data.begin() + static_cast<std::ptrdiff_t>(Exponent), Data.end(), IsDigit);
+        if (!bExponent)
+        {
+            return;
+        }
+    }
     const std::size_t Minimum = AsUnsigned(MinFractionalDigits);
-    const std::size_t LastNonZero = Data.find_last_not_of(L'0');
-    const std::size_t Zeros = Data.size() - 1 - LastNonZero;
+    const std::size_t LastNonZero = Data.find_last_not_of(L'0', FractionEnd - 1);
+    const std::size_t Zeros = FractionEnd - 1 - LastNonZero;
     if (Zeros <= Minimum)
     {
         return;
@@ -518,7 +542,7 @@ void QRFY_FString::TrimTrailingZerosInline(int32_t MinFractionalDigits)
         const std::size_t Digits = LastNonZero - Separator;
         Kept = Minimum > Digits ? Minimum - Digits : 0;
     }
-    Data.erase(Data.size() - (Zeros - Kept));
+    Data.erase(FractionEnd - (Zeros - Kept), Zeros - Kept);
 }
 
 // Splitting and joining ------------------------------------------------------------------------
