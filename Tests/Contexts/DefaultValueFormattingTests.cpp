@@ -91,6 +91,9 @@ TEST_F(DefaultValueFormatting, ValuesKeepOnlyTheFormOfTheirKind)
     StandIn::ClassRef Placed = Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").NeedsPropertyDefault();
     StandIn::PropertyRef Mesh = Property(EPropertyKind::Object, L"Mesh").Of(Placed);
     StandIn::PropertyRef Watched = Property(EPropertyKind::WeakObject, L"Watched").Of(Placed);
+    StandIn::PropertyRef Lock = Property(EPropertyKind::Interface, L"Lock").Of(Build.NativeInterface(L"Lockable"));
+    StandIn::PropertyRef OnLock = Property(EPropertyKind::Delegate, L"OnLock").Of(Door.Function(L"OnLocked"));
+    StandIn::PropertyRef OnHit = Property(EPropertyKind::MulticastDelegate, L"OnHit").Of(Door.Function(L"OnHit"));
     ExpectRows({
         {Flag, L"True; Explode()", L""},
         {Flag, L"1", L""},
@@ -128,6 +131,14 @@ TEST_F(DefaultValueFormatting, ValuesKeepOnlyTheFormOfTheirKind)
         {Mesh, L"/Game//M.M", L""},
         {Mesh, L"StaticMesh'/Game/M.M'", L""},
         {Watched, L"/Game/M.M\n#include <x>", L""},
+        // An interface or multicast delegate never takes its exported text; a delegate keeps only its
+        // "Object.Function" binding.
+        {Lock, L"/Game/BP_Lock.BP_Lock_C", L""},
+        {Lock, L"None", L""},
+        {OnHit, L"Door.OnHit", L""},
+        {OnLock, L"Door.Lock", L"Door.Lock"},
+        {OnLock, L"Door.Lock; Explode()", L""},
+        {OnLock, L"Door..Lock", L""},
     });
 }
 
@@ -146,6 +157,21 @@ TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge");
     Hinge.Property(EPropertyKind::Bool, L"bOpen");
     Hinge.Property(EPropertyKind::Float, L"Angle");
+    StandIn::ClassRef Lockable = Build.NativeInterface(L"Lockable");
+    StandIn::PropertyRef Icons = Door.Property(EPropertyKind::Array, L"Icons");
+    Icons.Element(EPropertyKind::SoftObject).Of(Build.NativeClass(L"Texture2D", Build.Object(), L"Engine"));
+    StandIn::PropertyRef Spawns = Door.Property(EPropertyKind::Set, L"Spawns");
+    Spawns.Element(EPropertyKind::SoftClass).MetaClass(Build.Actor());
+    StandIn::PropertyRef Latches = Door.Property(EPropertyKind::Array, L"Latches");
+    Latches.Element(EPropertyKind::Interface).Of(Lockable);
+    StandIn::PropertyRef Guards = Door.Property(EPropertyKind::Map, L"Guards");
+    Guards.Element(EPropertyKind::Name);
+    Guards.Value(EPropertyKind::Interface).Of(Lockable);
+    StandIn::StructRef Binding = Build.NativeStruct(L"DoorBinding");
+    Binding.Property(EPropertyKind::Interface, L"Lock").Of(Lockable);
+    Binding.Property(EPropertyKind::Delegate, L"OnLock").Of(Door.Function(L"OnLocked"));
+    StandIn::PropertyRef Turns = Door.Property(EPropertyKind::Array, L"Turns");
+    Turns.Element(EPropertyKind::Struct).Of(Build.NativeStruct(L"Quat"));
     ExpectRows({
         {Container(EPropertyKind::Array, L"Flags", EPropertyKind::Bool), L"(True,Explode(),FALSE)",
          L"{ true, false, false }"},
@@ -157,6 +183,30 @@ TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind
         {Locks, L"((1,True),(2,Explode()))", L"{ { 1, true }, { 2, false } }"},
         {Door.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge), L"(bOpen=True; Explode(),Angle=1e9; Explode())",
          L"{ false, 0.0 }"},
+        // Strings and names: each item a literal of its own, as a single value is.
+        {Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str), L"(x); Explode(); (y)",
+         L"{ \"x); Explode(); (y\" }"},
+        {Container(EPropertyKind::Array, L"Quoted", EPropertyKind::Str), L"(\"a\"); Explode(); (\"b\")",
+         L"{ \"\\\"a\\\"); Explode(); (\\\"b\\\"\" }"},
+        {Container(EPropertyKind::Array, L"Lines", EPropertyKind::Str), L"(\"a\",,b\nc,TEXT(\"\"))",
+         L"{ \"a\", TEXT(\"\"), \"b\\nc\", TEXT(\"\") }"},
+        {Container(EPropertyKind::Set, L"Tags", EPropertyKind::Name), L"(Door,\"Gate\",,Explode())",
+         L"{ \"Door\", \"Gate\", NAME_NONE, \"Explode()\" }"},
+        // Soft references: the path as an escaped literal, "None" as no reference.
+        {Icons, L"(\"/Game/T.T\",None,/Game/U.U,\"/Game/A\\\"B.C\")",
+         L"{ \"/Game/T.T\", nullptr, \"/Game/U.U\", \"/Game/A\\\"B.C\" }"},
+        {Icons, L"(\"/Game/T.T\"); Explode(); (\"x\")", L"{ \"/Game/T.T\\\"); Explode(); (\\\"x\" }"},
+        {Spawns, L"(/Game/BP.BP_C,,None)", L"{ \"/Game/BP.BP_C\", nullptr, nullptr }"},
+        // Interfaces take no exported text; a delegate member keeps only its binding.
+        {Latches, L"(/Game/BP_Lock.BP_Lock_C,Explode())", L"{ nullptr, nullptr }"},
+        {Guards, L"((\"Front\",Explode()))", L"{ { \"Front\", nullptr } }"},
+        {Door.Property(EPropertyKind::Struct, L"Bound").Of(Binding), L"(Lock=Explode(),OnLock=Door.Lock)",
+         L"{ nullptr, Door.Lock }"},
+        {Door.Property(EPropertyKind::Struct, L"Forged").Of(Binding), L"(OnLock=Door.Lock; Explode())",
+         L"{ nullptr, { } }"},
+        // A math struct whose numbers are not all plain numbers takes its constructed default.
+        {Turns, L"((X=0.500000,Y=0.000000,Z=0.000000,W=0.500000),(X=0,Y=0,Z=0,W=1e9; Explode()))",
+         L"{ FQuat { 0.5,  0.0,  0.0,  0.5 }, { } }"},
     });
 }
 

@@ -73,8 +73,22 @@ TEST_F(StructDefaultValues, MathStructForms)
         // Rotation first, then translation and scale.
         {Transform, L"1.000000,2.000000,3.000000|0.000000,90.000000,0.000000|1.000000,1.000000,1.000000",
          L"FTransform { FRotator { 0.0, 90.0, 0.0 }, FVector { 1.0, 2.0, 3.0 }, FVector::OneVector }"},
-        // Any other struct text without names stays as it is.
+        // Any other struct text without names stays as it is when it is plain numbers; else it gives no initialiser.
         {Pair, L"1,2", L"1,2"},
+        {Pair, L"1); Explode(", L""},
+        {Pair, L"1,,2", L""},
+        {Pair, L"A1B2C3", L""},
+        // Every number part is a plain decimal number; any other part leaves the struct without initialiser.
+        {Vector, L"1e5,-2,+3.500000", L"FVector { 1e5, -2, +3.5 }"},
+        {Vector, L"1.000000,2.000000); Explode(", L""},
+        {Vector, L"0,0,0x1", L""},
+        {Rotator, L"0.000000,0.000000,0.000000;Explode()", L""},
+        {Rotator, L"1, 2, 3", L""},
+        {Quat, L"(X=0.500000,Y=0.000000,Z=0.000000,W=0.500000); Explode()", L""},
+        {Quat, L"(X=0,Y=0,Z=0,W=1/*)", L""},
+        {Quat, L"(X=,Y=0,Z=0,W=1)", L""},
+        {Transform, L"0,0,0|0,0,0|1,1,1 }; Explode(); {", L""},
+        {Transform, L"1,2,3|0,90,0|nan,1,1", L""},
     };
     for (const auto& [Struct, Text, Expected] : Cases)
     {

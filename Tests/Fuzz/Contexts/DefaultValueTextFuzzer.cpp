@@ -1,7 +1,8 @@
 // Runs the default-value text parsers on arbitrary text. They must end, raise nothing but the core's own failures
 // (and the standard conversion errors of vector parts), hand out groups and segments that lie in the text in order,
 // never write a string or text initialiser that is not a well-formed literal, and write booleans, numbers,
-// enumerators and references only in the form of their kind.
+// enumerators, references, interfaces, delegates and math structs only in the form of their kind, also as container
+// items and struct members.
 #include "Fuzz/Parsing/FuzzChecks.h"
 #include "Fuzz/Parsing/HostAllocation.h"
 
@@ -18,10 +19,13 @@
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Quorify;
@@ -60,6 +64,15 @@ struct Scene
     std::shared_ptr<IQCW_FProperty> Watched;
     std::shared_ptr<IQCW_FProperty> IntArray;
     std::shared_ptr<IQCW_FProperty> BoolArray;
+    std::shared_ptr<IQCW_FProperty> StrArray;
+    std::shared_ptr<IQCW_FProperty> NameSet;
+    std::shared_ptr<IQCW_FProperty> IconArray;
+    std::shared_ptr<IQCW_FProperty> LockArray;
+    std::shared_ptr<IQCW_FProperty> Lock;
+    std::shared_ptr<IQCW_FProperty> OnLock;
+    std::shared_ptr<IQCW_FProperty> OnHit;
+    std::shared_ptr<IQCW_FProperty> BoundStruct;
+    std::vector<std::shared_ptr<IQCW_FProperty>> MathStructs;
     std::shared_ptr<IQCW_FProperty> EnumArray;
     std::shared_ptr<IQCW_FProperty> EnumMap;
     std::shared_ptr<IQCW_UObject> UserColors;
@@ -134,7 +147,28 @@ struct Scene
             {
                 BoolArray = Added;
             }
+            else if (Element == EPropertyKind::Str)
+            {
+                StrArray = Added;
+            }
         }
+        StandIn::PropertyRef Names = Door.Property(EPropertyKind::Set, L"Names");
+        Names.Element(EPropertyKind::Name);
+        NameSet = Add(Names);
+        StandIn::PropertyRef Icons = Door.Property(EPropertyKind::Array, L"Icons");
+        Icons.Element(EPropertyKind::SoftObject).Of(Build.Object());
+        IconArray = Add(Icons);
+        StandIn::ClassRef Lockable = Build.NativeInterface(L"Lockable");
+        StandIn::PropertyRef Locks = Door.Property(EPropertyKind::Array, L"Locks");
+        Locks.Element(EPropertyKind::Interface).Of(Lockable);
+        LockArray = Add(Locks);
+        Lock = Add(Door.Property(EPropertyKind::Interface, L"Lock").Of(Lockable));
+        OnLock = Add(Door.Property(EPropertyKind::Delegate, L"OnLock").Of(Door.Function(L"OnLocked")));
+        OnHit = Add(Door.Property(EPropertyKind::MulticastDelegate, L"OnHit").Of(Door.Function(L"OnHit")));
+        StandIn::StructRef Binding = Build.NativeStruct(L"DoorBinding");
+        Binding.Property(EPropertyKind::Interface, L"Lock").Of(Lockable);
+        Binding.Property(EPropertyKind::Delegate, L"OnLock").Of(Door.Function(L"OnLocked"));
+        BoundStruct = Add(Door.Property(EPropertyKind::Struct, L"Bound").Of(Binding));
         StandIn::PropertyRef Set = Door.Property(EPropertyKind::Set, L"Points");
         Set.Element(EPropertyKind::Struct).Of(Vector);
         Add(Set);
@@ -142,11 +176,16 @@ struct Scene
         Map.Element(EPropertyKind::Name);
         Map.Value(EPropertyKind::Text);
         Add(Map);
+        Add(Door.Property(EPropertyKind::Struct, L"Struct").Of(State));
+        Add(Door.Property(EPropertyKind::Struct, L"Struct").Of(Pair));
         for (const StandIn::StructRef& Struct :
-             {State, Pair, Vector, Quat, Build.NativeStruct(L"Rotator"), Build.NativeStruct(L"Transform")})
+             {Vector, Quat, Build.NativeStruct(L"Rotator"), Build.NativeStruct(L"Transform")})
         {
-            Add(Door.Property(EPropertyKind::Struct, L"Struct").Of(Struct));
+            MathStructs.push_back(Add(Door.Property(EPropertyKind::Struct, L"Struct").Of(Struct)));
         }
+        StandIn::PropertyRef Turns = Door.Property(EPropertyKind::Array, L"Turns");
+        Turns.Element(EPropertyKind::Struct).Of(Quat);
+        MathStructs.push_back(Add(Turns));
 
         StandIn::PropertyRef Array = Door.Property(EPropertyKind::Array, L"Colors");
         Array.Element(EPropertyKind::Byte).Of(Colors);
@@ -338,7 +377,116 @@ bool IsNumber(const std::wstring& Text)
     return DefaultValueText::IsPlainNumber(Text);
 }
 
-// Booleans, numbers, enumerators and references the host lets stand as text come out only in their own form.
+bool IsNullptr(const std::wstring& Text)
+{
+    return Text == L"nullptr";
+}
+
+// The end of the string literal that starts at Items[Start], or npos when it does not close.
+std::size_t LiteralEnd(std::wstring_view Items, std::size_t Start)
+{
+    std::size_t End = Start + 1;
+    while (End < Items.size() && Items[End] != L'"')
+    {
+        End += Items[End] == L'\\' ? 2 : 1;
+    }
+    return End < Items.size() ? End + 1 : std::wstring_view::npos;
+}
+
+// "{ item, item }" with every item one complete string literal or one of Words.
+bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wstring_view> Words)
+{
+    if (!Result.starts_with(L"{ ") || !Result.ends_with(L" }"))
+    {
+        return false;
+    }
+    const std::wstring_view Items = std::wstring_view(Result).substr(2, Result.size() - 4);
+    for (std::size_t Start = 0;;)
+    {
+        const std::wstring_view Rest = Items.substr(Start);
+        const auto Word = std::find_if(Words.begin(), Words.end(),
+                                       [&](std::wstring_view Candidate) { return Rest.starts_with(Candidate); });
+        std::size_t End = std::wstring_view::npos;
+        if (Word != Words.end())
+        {
+            End = Start + Word->size();
+        }
+        else if (Rest.starts_with(L'"'))
+        {
+            End = LiteralEnd(Items, Start);
+            if (End == std::wstring_view::npos ||
+                !DefaultValueText::IsCompleteStringLiteral(std::wstring(Items.substr(Start, End - Start))))
+            {
+                return false;
+            }
+        }
+        if (End == std::wstring_view::npos)
+        {
+            return false;
+        }
+        if (End == Items.size())
+        {
+            return true;
+        }
+        if (!Items.substr(End).starts_with(L", "))
+        {
+            return false;
+        }
+        Start = End + 2;
+    }
+}
+
+// A math struct's initialiser holds nothing but plain numbers, braces, commas and the names of the math types and
+// their constants.
+bool IsMathInitialiser(const std::wstring& Result)
+{
+    static const std::vector<std::wstring> Names{L"FVector",
+                                                 L"FRotator",
+                                                 L"FQuat",
+                                                 L"FTransform",
+                                                 L"FVector::ZeroVector",
+                                                 L"FVector::OneVector",
+                                                 L"FRotator::ZeroRotator",
+                                                 L"FQuat::Identity",
+                                                 L"FTransform::Identity"};
+    std::wstring Token;
+    for (std::size_t Index = 0; Index <= Result.size(); ++Index)
+    {
+        const wchar_t Character = Index < Result.size() ? Result[Index] : L' ';
+        if (Character != L' ' && Character != L'{' && Character != L'}' && Character != L',')
+        {
+            Token.push_back(Character);
+            continue;
+        }
+        if (!Token.empty() && !IsNumber(Token) && std::find(Names.begin(), Names.end(), Token) == Names.end())
+        {
+            return false;
+        }
+        Token.clear();
+    }
+    return true;
+}
+
+// Plain numbers separated by single commas.
+bool IsNumberList(const std::wstring& Text)
+{
+    for (std::size_t Start = 0;;)
+    {
+        const std::size_t Comma = Text.find(L',', Start);
+        if (!IsNumber(Text.substr(Start, Comma == std::wstring::npos ? Comma : Comma - Start)))
+        {
+            return false;
+        }
+        if (Comma == std::wstring::npos)
+        {
+            return true;
+        }
+        Start = Comma + 1;
+    }
+}
+
+// Booleans, numbers, enumerators, references the host lets stand as text, strings, names, soft paths, interfaces,
+// delegates and math structs come out only in their own form, alone, as container items and as struct members.
 void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wstring& Result)
 {
     if (Result.empty())
@@ -377,6 +525,48 @@ void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wst
     else if (Which == World.BoolArray.get())
     {
         FuzzChecks::Require(IsListOf(Result, IsBool), "boolean list holds other than booleans");
+    }
+    else if (Which == World.StrArray.get())
+    {
+        FuzzChecks::Require(IsListOfLiterals(Result, {L"TEXT(\"\")"}), "string list holds other than literals");
+    }
+    else if (Which == World.NameSet.get())
+    {
+        FuzzChecks::Require(IsListOfLiterals(Result, {L"TEXT(\"\")", L"NAME_NONE"}),
+                            "name set holds other than literals");
+    }
+    else if (Which == World.IconArray.get())
+    {
+        FuzzChecks::Require(IsListOfLiterals(Result, {L"nullptr"}), "soft path list holds other than literals");
+    }
+    else if (Which == World.LockArray.get())
+    {
+        FuzzChecks::Require(IsListOf(Result, IsNullptr), "interface list holds other than nullptr");
+    }
+    else if (Which == World.Lock.get() || Which == World.OnHit.get())
+    {
+        FuzzChecks::Require(false, "interface or multicast delegate took an initialiser");
+    }
+    else if (Which == World.OnLock.get())
+    {
+        FuzzChecks::Require(DefaultValueText::IsDottedName(Result), "delegate initialiser is no binding");
+    }
+    else if (Which == World.BoundStruct.get())
+    {
+        // Member by member ("()" keeps every member's default), or a text without member names that is only
+        // numbers.
+        const std::wstring Prefix = L"{ nullptr, ";
+        const bool bShape = Result.starts_with(Prefix) && Result.ends_with(L" }");
+        const std::wstring Bound = bShape ? Result.substr(Prefix.size(), Result.size() - Prefix.size() - 2) : L"";
+        const bool bMembers = bShape && (Bound == L"{ }" || DefaultValueText::IsDottedName(Bound));
+        FuzzChecks::Require(Result == L"{ }" || bMembers || IsNumberList(Result),
+                            "struct holds an interface or delegate in another form");
+    }
+    else if (std::find_if(World.MathStructs.begin(), World.MathStructs.end(), [&](const auto& Math) {
+                 return Math.get() == Which;
+             }) != World.MathStructs.end())
+    {
+        FuzzChecks::Require(IsMathInitialiser(Result), "math struct initialiser holds other than numbers");
     }
 }
 

@@ -97,6 +97,13 @@ QRFY_FString FormatEnumeratorDefault(const QRFY_FString& EnumName, const QRFY_FS
     return bQualified ? DefaultValue : Qualifier + DefaultValue;
 }
 
+// A single-cast delegate keeps only the engine's binding text ("Object.Function"); any other text gives no
+// initialiser.
+QRFY_FString FormatDelegateDefault(const QRFY_FString& DefaultValue)
+{
+    return DefaultValueText::IsDottedName(DefaultValue.GetData()) ? DefaultValue : QRFY_FString();
+}
+
 QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
                                    const ConversionContextManager* Manager)
 {
@@ -172,41 +179,71 @@ bool IsEnumElement(const PropertyHandle& Element)
     return IsKind<IQCW_FEnumProperty>(Element) || (Byte && Byte->GetEnum());
 }
 
-// An element whose single value is checked before it is written: a boolean, a number or a weak reference.
-bool IsCheckedScalarElement(const PropertyHandle& Element)
+// A soft reference element: "None" is no reference; any other text is the path, written as a string literal as
+// the single form writes it (a string literal keeps its inside, other text is escaped).
+QRFY_FString FormatSoftPathElement(const QRFY_FString& Element)
 {
-    return IsKind<IQCW_FBoolProperty>(Element) || IsKind<IQCW_FNumericProperty>(Element) ||
-           IsKind<IQCW_FWeakObjectProperty>(Element);
+    if (Element.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+    if (Element.Equals(L"None", ESearchCase::CaseSensitive))
+    {
+        return QRFY_FString(L"nullptr");
+    }
+    return QRFY_FString::Printf(L"\"%s\"", *LiteralContent(Element));
 }
 
-// The single value of a checked scalar element, without the floating-point step (which looks at the container).
-QRFY_FString FormatCheckedScalar(const QRFY_FString& Element, const PropertyHandle& InnerProperty)
+// An element written one by one in its single form: every kind but structs, hard references and texts, which
+// have their own forms, and kinds that cannot stand in an array or set.
+bool IsSingleValueElement(const PropertyHandle& Element)
 {
+    return IsKind<IQCW_FBoolProperty>(Element) || IsKind<IQCW_FNumericProperty>(Element) ||
+           IsKind<IQCW_FEnumProperty>(Element) || IsKind<IQCW_FNameProperty>(Element) ||
+           IsKind<IQCW_FStrProperty>(Element) || IsKind<IQCW_FWeakObjectProperty>(Element) ||
+           IsKind<IQCW_FSoftObjectProperty>(Element) || IsKind<IQCW_FInterfaceProperty>(Element) ||
+           IsKind<IQCW_FDelegateProperty>(Element) || IsKind<IQCW_FMulticastDelegateProperty>(Element);
+}
+
+// The single value of an element. Numbers skip the floating-point step (it looks at the container, so their text
+// stays as the engine wrote it) and soft paths the type around them; enumerators name their enum as a single enum
+// default does.
+QRFY_FString FormatElement(const QRFY_FString& Element, const PropertyHandle& InnerProperty,
+                           const ConversionContextManager* Manager)
+{
+    if (IsEnumElement(InnerProperty))
+    {
+        return ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager);
+    }
     if (IsKind<IQCW_FBoolProperty>(InnerProperty))
     {
         return FormatBoolDefault(Element);
+    }
+    if (IsKind<IQCW_FNumericProperty>(InnerProperty))
+    {
+        return FormatNumberDefault(Element);
     }
     if (IsKind<IQCW_FWeakObjectProperty>(InnerProperty))
     {
         return FormatObjectReferenceDefault(Element, InnerProperty);
     }
-    return FormatNumberDefault(Element);
+    if (IsKind<IQCW_FSoftObjectProperty>(InnerProperty))
+    {
+        return FormatSoftPathElement(Element);
+    }
+    // Strings, names, interfaces and delegates.
+    return ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager);
 }
 
-// Enumerator names are each written as a single enum default, so that they name their enum; the other checked
-// elements each as their single value. An element that comes out empty keeps its place with its constructed
-// default.
+// Every element in its single form; an element that comes out empty keeps its place with its constructed default.
 QRFY_FString FormatEachElement(const QRFY_FString& Inside, const PropertyHandle& InnerProperty,
                                const ConversionContextManager* Manager)
 {
-    const bool bEnum = IsEnumElement(InnerProperty);
     QRFY_TArray<QRFY_FString> Elements = SplitTopLevelSegments(Inside);
     for (QRFY_FString& Element : Elements)
     {
-        QRFY_FString Formatted =
-            bEnum ? ContextHelpers::FormatDefaultValueFor(Element, InnerProperty, nullptr, nullptr, Manager)
-                  : FormatCheckedScalar(Element, InnerProperty);
-        Element = DefaultValueFormatting::InitialiserOrConstructed(std::move(Formatted), *InnerProperty, Manager);
+        Element = DefaultValueFormatting::InitialiserOrConstructed(FormatElement(Element, InnerProperty, Manager),
+                                                                   *InnerProperty, Manager);
     }
     return QRFY_FString::Printf(L"{ %s }", *QRFY_FString::Join(Elements, L", "));
 }
@@ -267,13 +304,14 @@ QRFY_FString FormatArrayOrSetDefault(const QRFY_FString& DefaultValue, const Pro
     {
         Output = FormatTextElements(Inside, InnerProperty, Manager);
     }
-    else if (IsEnumElement(InnerProperty) || IsCheckedScalarElement(InnerProperty))
+    else if (IsSingleValueElement(InnerProperty))
     {
         Output = FormatEachElement(Inside, InnerProperty, Manager);
     }
     else
     {
-        Output = DefaultValueText::AddSpaceAfterCommas(QRFY_FString::Printf(L"{ %s }", *Inside));
+        // No element of another kind has a form its text could take.
+        return QRFY_FString();
     }
 
     if (IsKind<IQCW_FBoolProperty>(InnerProperty))
@@ -399,6 +437,15 @@ QRFY_FString ContextHelpers::FormatDefaultValueFor(const QRFY_FString& DefaultVa
     else if (IsKind<IQCW_FNumericProperty>(Property))
     {
         OutDefaultValue = FormatNumberDefault(DefaultValue);
+    }
+    else if (IsKind<IQCW_FDelegateProperty>(Property))
+    {
+        OutDefaultValue = FormatDelegateDefault(DefaultValue);
+    }
+    else if (IsKind<IQCW_FInterfaceProperty>(Property) || IsKind<IQCW_FMulticastDelegateProperty>(Property))
+    {
+        // As for a field of these kinds, the exported text gives no initialiser.
+        OutDefaultValue.Empty();
     }
 
     ApplyFloatingPointForm(OutDefaultValue, Property);

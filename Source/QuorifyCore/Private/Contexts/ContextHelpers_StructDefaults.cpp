@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace Quorify
@@ -50,12 +51,23 @@ bool IsUnlistedStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct)
            !IsListed(Settings->GetDefaultValueStructs2(), Struct);
 }
 
+// True when every part is a plain decimal number: the only text a struct's compact form may put into the code.
+bool AreAllPlainNumbers(const QRFY_TArray<QRFY_FString>& Parts)
+{
+    return std::all_of(Parts.begin(), Parts.end(),
+                       [](const QRFY_FString& Part) { return DefaultValueText::IsPlainNumber(Part.GetData()); });
+}
+
 // The number parts of Text split at ",", each with trailing zeros removed down to one fractional digit, joined by
-// ", ".
-QRFY_FString JoinNumberParts(const QRFY_FString& Text)
+// ", "; nothing when a part is no plain number.
+std::optional<QRFY_FString> JoinNumberParts(const QRFY_FString& Text)
 {
     QRFY_TArray<QRFY_FString> Parts;
     Text.ParseIntoArray(Parts, L",", true);
+    if (!AreAllPlainNumbers(Parts))
+    {
+        return std::nullopt;
+    }
     for (QRFY_FString& Part : Parts)
     {
         Part.TrimTrailingZerosInline(1);
@@ -74,6 +86,14 @@ QRFY_FString VectorForm(const QRFY_FString& Type, const QRFY_FString& Numbers)
     return Text;
 }
 
+// A vector or rotator; no initialiser when a part is no plain number.
+QRFY_FString FormatVectorDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
+{
+    const std::optional<QRFY_FString> Numbers = JoinNumberParts(DefaultValue);
+    return Numbers ? VectorForm(Type, *Numbers) : QRFY_FString();
+}
+
+// A quaternion; no initialiser when a component is no plain number.
 QRFY_FString FormatQuatDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
 {
     // Without the enclosing parentheses.
@@ -90,12 +110,20 @@ QRFY_FString FormatQuatDefault(const QRFY_FString& DefaultValue, const QRFY_FStr
         {
             // The component label, as in "X=".
             Part.RightChopInline(2);
-            Part.TrimTrailingZerosInline(1);
         }
+    }
+    if (!AreAllPlainNumbers(QuatParts))
+    {
+        return QRFY_FString();
+    }
+    for (QRFY_FString& Part : QuatParts)
+    {
+        Part.TrimTrailingZerosInline(1);
     }
     return VectorForm(Type, StringUtilities::JoinStrings(QuatParts, L", "));
 }
 
+// A transform; no initialiser when a part of its translation, rotation or scale is no plain number.
 QRFY_FString FormatTransformDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
 {
     static const std::array<const wchar_t*, 3> PartTypes{L"FVector", L"FRotator", L"FVector"};
@@ -112,7 +140,12 @@ QRFY_FString FormatTransformDefault(const QRFY_FString& DefaultValue, const QRFY
     }
     for (int32_t Index = 0; Index < 3; ++Index)
     {
-        TransformParts[Index] = VectorForm(QRFY_FString(PartTypes[Index]), JoinNumberParts(TransformParts[Index]));
+        const std::optional<QRFY_FString> Numbers = JoinNumberParts(TransformParts[Index]);
+        if (!Numbers)
+        {
+            return QRFY_FString();
+        }
+        TransformParts[Index] = VectorForm(QRFY_FString(PartTypes[Index]), *Numbers);
     }
     if (TransformParts[0].Equals(L"FVector::ZeroVector", ESearchCase::CaseSensitive) &&
         TransformParts[1].Equals(L"FRotator::ZeroRotator", ESearchCase::CaseSensitive) &&
@@ -125,12 +158,21 @@ QRFY_FString FormatTransformDefault(const QRFY_FString& DefaultValue, const QRFY
                                 *TransformParts[2]);
 }
 
-// The compact texts of the math structs; any other type keeps its text.
+// Another struct's text without member names is kept only when it is plain numbers separated by single commas:
+// nothing else in it has a form the code could take.
+QRFY_FString FormatOtherCompactDefault(const QRFY_FString& DefaultValue)
+{
+    QRFY_TArray<QRFY_FString> Parts;
+    DefaultValue.ParseIntoArray(Parts, L",", false);
+    return AreAllPlainNumbers(Parts) ? DefaultValue : QRFY_FString();
+}
+
+// The compact texts of the math structs and of other structs.
 QRFY_FString FormatSpecialForm(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
 {
     if (Type.Equals(L"FVector", ESearchCase::CaseSensitive) || Type.Equals(L"FRotator", ESearchCase::CaseSensitive))
     {
-        return VectorForm(Type, JoinNumberParts(DefaultValue));
+        return FormatVectorDefault(DefaultValue, Type);
     }
     if (Type.Equals(L"FQuat", ESearchCase::CaseSensitive))
     {
@@ -140,7 +182,7 @@ QRFY_FString FormatSpecialForm(const QRFY_FString& DefaultValue, const QRFY_FStr
     {
         return FormatTransformDefault(DefaultValue, Type);
     }
-    return DefaultValue;
+    return FormatOtherCompactDefault(DefaultValue);
 }
 
 // Reads a member-wise struct text "(Name=Value,...)" into one initialiser per member of the struct.

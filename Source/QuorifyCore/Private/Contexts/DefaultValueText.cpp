@@ -108,6 +108,23 @@ bool IsCppIdentifier(std::wstring_view Text)
     });
 }
 
+bool IsDottedName(std::wstring_view Text)
+{
+    for (std::size_t Start = 0;;)
+    {
+        const std::size_t Dot = Text.find(L'.', Start);
+        if (!IsCppIdentifier(Text.substr(Start, Dot == std::wstring_view::npos ? Dot : Dot - Start)))
+        {
+            return false;
+        }
+        if (Dot == std::wstring_view::npos)
+        {
+            return true;
+        }
+        Start = Dot + 1;
+    }
+}
+
 bool IsPlainNumber(std::wstring_view Text)
 {
     std::size_t Index = 0;

@@ -50,6 +50,10 @@ QRFY_FString EscapeForStringLiteral(const QRFY_FString& Text);
 // True when Text is a C++ identifier: ASCII letters, digits and '_', not starting with a digit.
 bool IsCppIdentifier(std::wstring_view Text);
 
+// True when Text is C++ identifiers joined by single dots ("Door.Lock"), as the engine writes a delegate binding:
+// nothing in it can call or end anything.
+bool IsDottedName(std::wstring_view Text);
+
 // True when Text is a plain decimal number as the engine exports numbers: an optional sign, digits, an optional
 // fraction ("." and digits) and an optional exponent ("e" or "E", an optional sign, digits). A whole number with a
 // leading zero ("010") is refused: C++ would read it as octal.

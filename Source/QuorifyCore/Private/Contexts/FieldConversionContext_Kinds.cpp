@@ -38,42 +38,6 @@ bool IsSpace(wchar_t Character)
     return Character == L' ' || Character == L'\t';
 }
 
-// A C++ identifier: ASCII letters, digits and '_', not starting with a digit.
-bool IsCppIdentifier(std::wstring_view Text)
-{
-    if (Text.empty() || (Text.front() >= L'0' && Text.front() <= L'9'))
-    {
-        return false;
-    }
-    for (const wchar_t Character : Text)
-    {
-        if (!ContextHelpers::IsValidCppIdentifierChar(Character))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The engine's text of a delegate binding: names joined by '.' ("Door.Lock"), nothing that could call or end
-// anything.
-bool IsDottedName(std::wstring_view Text)
-{
-    for (std::size_t Start = 0;;)
-    {
-        const std::size_t Dot = Text.find(L'.', Start);
-        if (!IsCppIdentifier(Text.substr(Start, Dot == std::wstring_view::npos ? Dot : Dot - Start)))
-        {
-            return false;
-        }
-        if (Dot == std::wstring_view::npos)
-        {
-            return true;
-        }
-        Start = Dot + 1;
-    }
-}
-
 // True when Text is exactly one call of the engine's localised-text macros whose arguments are all complete string
 // literals: 'NSLOCTEXT("Ns", "Key", "Hi")', 'INVTEXT("Hi")', 'LOCTABLE("Table", "Key")'. Such a text is a C++
 // expression of its own and nothing in it can reach outside its literals.
@@ -198,7 +162,7 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
     else if (As<IQCW_FDelegateProperty>(Property))
     {
         // A single-cast delegate keeps its exported binding ("Object.Function"); any other text is no initialiser.
-        if (!IsDottedName(DefaultValue.GetData()))
+        if (!DefaultValueText::IsDottedName(DefaultValue.GetData()))
         {
             DefaultValue.Empty();
         }
@@ -332,7 +296,7 @@ void FieldConversionContext::FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>&
     const std::wstring_view Enumerator =
         std::wstring_view(DefaultValue.GetData()).substr(bQualified ? Qualifier.GetData().size() : 0);
     // The enumerator lands in the generated code: a text that is no identifier gives no initialiser.
-    if (!IsCppIdentifier(Enumerator))
+    if (!DefaultValueText::IsCppIdentifier(Enumerator))
     {
         DefaultValue.Empty();
     }
