@@ -93,6 +93,9 @@ public:
     // Objects and new classes (StandInEngine_Objects.cpp).
     std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                                       const std::wstring& Name) override;
+    // Native enums by their path name ("/Script/<Module>.<Name>"); empty for any other object.
+    std::shared_ptr<Quorify::IQCW_UEnum> FindEnum(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                  const std::wstring& PathName, int32_t ExactClass) override;
     bool ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings& Settings,
                               std::wstring& OutReason) override;
 

@@ -31,6 +31,20 @@ std::shared_ptr<Quorify::IQCW_UObject> Engine::LoadObject(std::shared_ptr<const 
     return Wrap(Found);
 }
 
+std::shared_ptr<Quorify::IQCW_UEnum> Engine::FindEnum(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                      const std::wstring& PathName, int32_t)
+{
+    if (Outer)
+    {
+        throw NotModeled("IQCW_OstrelEngine::FindEnum inside an outer");
+    }
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<Quorify::IQCW_UEnum>(Wrap(Current->Objects.FindByPath(PathName)));
+}
+
 bool Engine::ValidateNewClassPath(const std::wstring& TypeText, const Quorify::FConversionSettings&,
                                   std::wstring& OutReason)
 {

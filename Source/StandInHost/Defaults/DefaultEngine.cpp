@@ -423,6 +423,11 @@ std::shared_ptr<IQCW_UObject> DefaultEngine::LoadObject(std::shared_ptr<const IQ
     throw NotModeled("IQCW_OstrelEngine::LoadObject");
 }
 
+std::shared_ptr<IQCW_UEnum> DefaultEngine::FindEnum(std::shared_ptr<IQCW_UObject>, const std::wstring&, int32_t)
+{
+    throw NotModeled("IQCW_OstrelEngine::FindEnum");
+}
+
 std::wstring DefaultEngine::MakeUniqueObjectName(std::shared_ptr<IQCW_UObject>, std::shared_ptr<const IQCW_UClass>,
                                                  const std::wstring&)
 {

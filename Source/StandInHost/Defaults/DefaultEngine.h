@@ -124,6 +124,8 @@ public:
              int32_t Line) override;
     std::shared_ptr<Quorify::IQCW_UObject> LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                                       const std::wstring& Name) override;
+    std::shared_ptr<Quorify::IQCW_UEnum> FindEnum(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                  const std::wstring& PathName, int32_t ExactClass) override;
     std::wstring MakeUniqueObjectName(std::shared_ptr<Quorify::IQCW_UObject> Outer,
                                       std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                       const std::wstring& BaseName) override;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The argument records of the code builder's emitters: plain records that the code emission stage fills from the
-// conversion contexts and the emitters only read. Every field starts empty, false or 0.
+// The code builder of one generated output file pair (header and source), with the argument records of its
+// emitters: plain records that the code emission stage fills from the conversion contexts and the emitters only
+// read. Every field of a record starts empty, false or 0.
 
 #include "Contexts/ConversionContextRecords.h"
 #include "Dependencies/TypeDependencyInfo.h"
@@ -10,7 +11,10 @@
 #include "QRFY_Values.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace Quorify
 {
@@ -34,9 +38,14 @@ struct ParameterDependency
     QRFY_FString IncludePath;
     // The type's record, for its forward declaration and kind.
     TypeDependencyInfo TypeInfo;
+
+    // Both the module and the include path are known: only then is the dependency recorded.
+    bool IsValid() const { return !ModuleName.IsEmpty() && !IncludePath.IsEmpty(); }
 };
 
-// One output file pair (header and source) being built. Only the emitters' argument records are declared so far.
+// One output file pair (header and source) being built. The emitters register each type of the file as an
+// EmittedType (a declaration with section markers and the texts of its six access sections) and add includes,
+// forward declarations, modules and source definitions; GetCodeText assembles the final texts.
 class CodeBuilder
 {
 public:
@@ -88,7 +97,8 @@ public:
     struct FunctionArgs
     {
         QRFY_FString Name;
-        // The function kind of the context; 2 is an interface implementation.
+        // The function kind of the context; 2 implements a native event an ancestor declares (its name ends in
+        // "_Implementation").
         int32_t Kind = 0;
         QRFY_TArray<FunctionParameterArgs> Parameters;
         std::optional<FunctionParameterArgs> ReturnValue;
@@ -96,13 +106,15 @@ public:
         QRFY_TArray<QRFY_FString> Metadata;
         // Parameter names for "AutoCreateRefTerm".
         QRFY_TArray<QRFY_FString> AutoCreateRefTermNames;
-        // 0 public, 1 protected, 2 private.
+        // The access section of the declaration: 0 public, 1 protected, 2 private.
         uint8_t Access = 0;
-        // The record that holds the function, when it is a class or an interface; not owned.
+        // The record that holds the function, when it is a class or an interface; not owned. A function of a class
+        // gets a definition in the source.
         ClassArgs* OwnerClass = nullptr;
         InterfaceArgs* OwnerInterface = nullptr;
         // A "_Deprecated" copy made by the class emitter.
         bool IsDeprecatedCopy = false;
+        // A remote function, and one with validation (class functions only).
         bool IsNetFunction = false;
         bool HasValidation = false;
         // A component event is bound to the function.
@@ -202,5 +214,111 @@ public:
         QRFY_FString ParentName;
         ParameterDependency ParentDependency;
     };
+
+    // One type of the file: its declaration with section markers and the texts of its access sections.
+    struct EmittedType
+    {
+        // The type's text; a class's holds all six section markers, a struct's or interface's the one its members
+        // use, an enum's none.
+        QRFY_FString Declaration;
+        QRFY_FString PublicFunctions;
+        QRFY_FString ProtectedFunctions;
+        QRFY_FString PrivateFunctions;
+        QRFY_FString PublicProperties;
+        QRFY_FString ProtectedProperties;
+        QRFY_FString PrivateProperties;
+        // A class merged into an existing native class.
+        bool IsRequorified = false;
+        // Kept for a merged class: the constructor body, the function definitions and the replication lines.
+        QRFY_FString ConstructorBody;
+        QRFY_FString SourceDefinitions;
+        QRFY_FString ReplicationBody;
+
+        // Appends Text to the function (IsProperty false) or property section of the access (0 public,
+        // 1 protected, 2 private); any other access appends nothing.
+        void AddCode(const QRFY_FString& Text, uint8_t Access, bool IsProperty);
+        // All six section texts are empty.
+        bool IsEmpty() const;
+        // The declaration with its sections filled in, empty access labels dropped and the blank lines before
+        // the closing brace reduced to none. Throws CodeBuilderException for a text too short to close.
+        QRFY_FString GetCode() const;
+    };
+
+    CodeBuilder();
+    virtual ~CodeBuilder();
+    CodeBuilder(const CodeBuilder&) = delete;
+    CodeBuilder& operator=(const CodeBuilder&) = delete;
+
+    // Writes the header and source boilerplate, once: later calls do nothing.
+    void InitializeBoilerplate(const HeaderBoilerplateArgs& Args);
+    // IncludeTarget 0 adds the path to the header's includes, 1 to the source's; any other value does nothing.
+    void AddInclude(const QRFY_FString& Path, uint8_t IncludeTarget);
+    // A forward declaration line of the header; IncludePath (when given) names the header that declares the type,
+    // so that the declaration is dropped when that header is included anyway.
+    void AddForwardDeclaration(const QRFY_FString& Declaration, const QRFY_FString& IncludePath);
+    // "meta = (Entries)" with the configured spaces around the equals sign, after ", " when LeadingComma is set.
+    static QRFY_FString FormatMetaSpecifier(const QRFY_FString& Entries, bool LeadingComma);
+    // Records what a declaration needs of a type: by reference (or for a class or interface) a forward declaration
+    // and a source include, otherwise a header include; and the type's module. Only a valid dependency counts.
+    void RecordDependency(const ParameterDependency& Dependency, bool ByReference);
+
+    // Type emitters; each registers its type (CodeBuilder_Class.cpp, _Enum.cpp, _Struct.cpp, _Interface.cpp).
+    CodeBuilder& Class(const ClassArgs& Args);
+    void Enum(const EnumArgs& Args);
+    void Struct(const StructArgs& Args);
+    void Interface(const InterfaceArgs& Args);
+
+    // Member emitters, writing into the type of their owner.
+    // The declaration, then the definition when the function belongs to a class and is no remote function.
+    void Function(const FunctionArgs& Args, EmittedType& Type, bool IsFirst);
+    void FunctionDeclaration(const FunctionArgs& Args, EmittedType& Type, bool IsFirst);
+    // The out-of-class definition that forwards to the function's "_Deprecated" event; OwnerClass must be set.
+    void FunctionDefinition(const FunctionArgs& Args, EmittedType& Type);
+    void Property(const PropertyArgs& Args, EmittedType& Type, bool IsFirst);
+    void Delegate(const DelegateArgs& Args, uint8_t Access, EmittedType& Type);
+    // The constructor's declaration and definition, with the components and delegate bindings in its body.
+    CodeBuilder& Constructor(const ClassArgs& Args);
+
+    // The final header and source texts. The plain builder is not changed by it; failures are exceptions.
+    virtual bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source);
+
+    // One include line per path, sorted ordinally, without a line feed after the last.
+    static QRFY_FString ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes);
+    // One line per declaration, sorted ordinally, and a blank line after them; empty for none.
+    static QRFY_FString ConcatenateForwardDeclarations(const QRFY_TArray<QRFY_FString>& Declarations);
+
+    // Definitions of the source file.
+    QRFY_FString SourceCode;
+    // The openings of both files, with their placeholders.
+    QRFY_FString HeaderBoilerplate;
+    QRFY_FString SourceBoilerplate;
+    // Delegate declarations at file scope, written after the forward declarations.
+    QRFY_FString DelegateDeclarations;
+    std::set<QRFY_FString> HeaderIncludes;
+    std::set<QRFY_FString> SourceIncludes;
+    std::set<QRFY_FString> ForwardDeclarations;
+    // For a forward declaration, the header that declares its type.
+    std::map<QRFY_FString, QRFY_FString> ForwardDeclarationIncludes;
+    // Modules the file's types refer to; added to the build rules of ModulePath's module.
+    std::set<QRFY_FString> DependencyModules;
+    // Build-rules file of the output's module; set by the first type emitter.
+    QRFY_FString ModulePath;
+    std::map<QRFY_FString, EmittedType> EmittedTypes;
+    // Type names in the order the emitters registered them; the header writes the types in this order.
+    QRFY_TArray<QRFY_FString> EmissionOrder;
+    // The stretches (offset, length) of SourceCode written for classes merged into an existing native class. A merge
+    // writes those definitions into the existing class's source itself, so they are left out wherever SourceCode is
+    // appended to an existing source.
+    QRFY_TArray<std::pair<int32_t, int32_t>> RequorifiedSourceCode;
+
+protected:
+    // Appends the name to EmissionOrder and gives its type (made when missing).
+    EmittedType& RegisterType(const QRFY_FString& Name);
+    // The builder's ModulePath, when it has none yet.
+    void TakeModulePath(const QRFY_FString& Path);
+    // A valid dependency's include (header) and its module, without a forward declaration.
+    void RecordHeaderDependency(const ParameterDependency& Dependency);
+    // Adds ModuleName when it is more than blanks.
+    void AddDependencyModule(const QRFY_FString& ModuleName);
 };
 } // namespace Quorify

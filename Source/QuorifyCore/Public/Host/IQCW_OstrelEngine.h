@@ -160,6 +160,9 @@ public:
     // Class may be empty.
     virtual std::shared_ptr<IQCW_UObject> LoadObject(std::shared_ptr<const IQCW_UClass> Class,
                                                      const std::wstring& Name) = 0;
+    // The enum of that path name, or empty; ExactClass 1 accepts an enum object only.
+    virtual std::shared_ptr<IQCW_UEnum> FindEnum(std::shared_ptr<IQCW_UObject> Outer, const std::wstring& PathName,
+                                                 int32_t ExactClass) = 0;
     virtual std::wstring MakeUniqueObjectName(std::shared_ptr<IQCW_UObject> Outer,
                                               std::shared_ptr<const IQCW_UClass> Class,
                                               const std::wstring& BaseName) = 0;

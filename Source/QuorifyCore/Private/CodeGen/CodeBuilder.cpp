@@ -1,0 +1,215 @@
+#include "CodeGen/CodeBuilder.h"
+
+#include "CodeGen/CodeText.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr const wchar_t* IncludesPlaceholder = L"### INCLUDES_PLACEHOLDER ###";
+constexpr const wchar_t* ForwardDeclarationsPlaceholder = L"### FORWARDDECLARATIONS_PLACEHOLDER ###";
+constexpr uint8_t HeaderTarget = 0;
+constexpr uint8_t SourceTarget = 1;
+constexpr const wchar_t* Blanks = L" \t\n\r";
+
+QRFY_TArray<QRFY_FString> Sorted(const QRFY_TArray<QRFY_FString>& Lines)
+{
+    QRFY_TArray<QRFY_FString> Copy(Lines);
+    Copy.Sort();
+    return Copy;
+}
+} // namespace
+
+CodeBuilder::CodeBuilder() = default;
+CodeBuilder::~CodeBuilder() = default;
+
+void CodeBuilder::InitializeBoilerplate(const HeaderBoilerplateArgs& Args)
+{
+    if (!HeaderBoilerplate.IsEmpty())
+    {
+        return;
+    }
+    if (!Args.Notice.IsEmpty())
+    {
+        // The notice is the host project's text: each of its lines stays inside the comment.
+        const QRFY_FString NoticeLine = CodeText::LineComment(Args.Notice);
+        HeaderBoilerplate.Append(NoticeLine);
+        SourceBoilerplate.Append(NoticeLine);
+    }
+    HeaderBoilerplate.Append(L"\n\n#pragma once\n");
+    AddInclude(QRFY_FString(L"CoreMinimal.h"), HeaderTarget);
+    HeaderBoilerplate.Append(IncludesPlaceholder);
+    HeaderBoilerplate.Appendf(L"\n#include \"%s.generated.h\"\n\n", *Args.FileName);
+    HeaderBoilerplate.Append(ForwardDeclarationsPlaceholder);
+
+    SourceBoilerplate.Appendf(L"\n\n#include \"%s.h\"\n", *Args.IncludePath);
+    SourceBoilerplate.Append(IncludesPlaceholder).Append(L"\n");
+}
+
+void CodeBuilder::AddInclude(const QRFY_FString& Path, uint8_t IncludeTarget)
+{
+    if (IncludeTarget == HeaderTarget)
+    {
+        HeaderIncludes.insert(Path);
+    }
+    else if (IncludeTarget == SourceTarget)
+    {
+        SourceIncludes.insert(Path);
+    }
+}
+
+void CodeBuilder::AddForwardDeclaration(const QRFY_FString& Declaration, const QRFY_FString& IncludePath)
+{
+    ForwardDeclarations.insert(Declaration);
+    if (!IncludePath.IsEmpty())
+    {
+        ForwardDeclarationIncludes[Declaration] = IncludePath;
+    }
+}
+
+QRFY_FString CodeBuilder::FormatMetaSpecifier(const QRFY_FString& Entries, bool LeadingComma)
+{
+    const QRFY_FString& EqualSpaces = GetCoreSettings()->GetEqualSpaces();
+    return QRFY_FString::Printf(L"%smeta%s=%s(%s)", LeadingComma ? L", " : L"", *EqualSpaces, *EqualSpaces,
+                                *Entries);
+}
+
+void CodeBuilder::RecordDependency(const ParameterDependency& Dependency, bool ByReference)
+{
+    if (!Dependency.IsValid())
+    {
+        return;
+    }
+    const ETypeDependencyKind Kind = Dependency.TypeInfo.Kind;
+    if (ByReference || (Kind != ETypeDependencyKind::Enum && Kind != ETypeDependencyKind::Struct))
+    {
+        AddInclude(Dependency.IncludePath, SourceTarget);
+        AddForwardDeclaration(QRFY_FString(Dependency.TypeInfo.GetForwardDeclaration()), Dependency.IncludePath);
+    }
+    else
+    {
+        AddInclude(Dependency.IncludePath, HeaderTarget);
+    }
+    AddDependencyModule(Dependency.ModuleName);
+}
+
+void CodeBuilder::RecordHeaderDependency(const ParameterDependency& Dependency)
+{
+    if (!Dependency.IsValid())
+    {
+        return;
+    }
+    AddInclude(Dependency.IncludePath, HeaderTarget);
+    AddDependencyModule(Dependency.ModuleName);
+}
+
+void CodeBuilder::AddDependencyModule(const QRFY_FString& ModuleName)
+{
+    if (!ModuleName.TrimStartAndEnd(Blanks).IsEmpty())
+    {
+        DependencyModules.insert(ModuleName);
+    }
+}
+
+CodeBuilder::EmittedType& CodeBuilder::RegisterType(const QRFY_FString& Name)
+{
+    EmissionOrder.Add(Name);
+    return EmittedTypes[Name];
+}
+
+void CodeBuilder::TakeModulePath(const QRFY_FString& Path)
+{
+    if (ModulePath.IsEmpty())
+    {
+        ModulePath = Path;
+    }
+}
+
+bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
+{
+    const QuorifyCoreSettings* Settings = GetCoreSettings();
+
+    if (!HeaderBoilerplate.IsEmpty())
+    {
+        // A forward declaration is dropped when the header that declares its type is included anyway.
+        QRFY_TArray<QRFY_FString> FilteredForwardDeclarations;
+        for (const QRFY_FString& Declaration : ForwardDeclarations)
+        {
+            const auto Include = ForwardDeclarationIncludes.find(Declaration);
+            if (Include == ForwardDeclarationIncludes.end() || !HeaderIncludes.contains(Include->second))
+            {
+                FilteredForwardDeclarations.Add(Declaration);
+            }
+        }
+        QRFY_FString Text(HeaderBoilerplate);
+        Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(HeaderIncludes)),
+                           ESearchCase::CaseSensitive);
+        Text.ReplaceInline(ForwardDeclarationsPlaceholder, *ConcatenateForwardDeclarations(FilteredForwardDeclarations),
+                           ESearchCase::CaseSensitive);
+        Header = Text;
+    }
+
+    if (!Settings->GetDeclareDelegatesInClass() && !DelegateDeclarations.IsEmpty())
+    {
+        Header.Append(DelegateDeclarations).Append(L"\n");
+    }
+
+    const int64_t TypeCount = static_cast<int64_t>(EmittedTypes.size());
+    for (int32_t Index = 0; Index < EmissionOrder.Num(); ++Index)
+    {
+        const auto Found = EmittedTypes.find(EmissionOrder[Index]);
+        Header.Append(Found != EmittedTypes.end() ? Found->second.GetCode() : EmittedType().GetCode());
+        Header.Append(L"\n");
+        if (Index < TypeCount - 1)
+        {
+            Header.Append(Settings->GetNewLinesBetweenTypes_Str());
+        }
+    }
+
+    if (!SourceCode.IsEmpty())
+    {
+        if (!SourceBoilerplate.IsEmpty())
+        {
+            QRFY_FString Text(SourceBoilerplate);
+            Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(SourceIncludes)),
+                               ESearchCase::CaseSensitive);
+            if (!SourceIncludes.empty())
+            {
+                Text.Append(L"\n");
+            }
+            Source = Text;
+        }
+        Source.Append(SourceCode);
+    }
+    return true;
+}
+
+QRFY_FString CodeBuilder::ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes)
+{
+    QRFY_FString Block;
+    for (const QRFY_FString& Path : Sorted(Includes))
+    {
+        Block.Appendf(L"#include \"%s\"\n", *Path);
+    }
+    if (!Block.IsEmpty())
+    {
+        Block.LeftChopInline(1);
+    }
+    return Block;
+}
+
+QRFY_FString CodeBuilder::ConcatenateForwardDeclarations(const QRFY_TArray<QRFY_FString>& Declarations)
+{
+    if (Declarations.Num() == 0)
+    {
+        return QRFY_FString();
+    }
+    QRFY_FString Block;
+    for (const QRFY_FString& Declaration : Sorted(Declarations))
+    {
+        Block.Append(Declaration).Append(L"\n");
+    }
+    return Block.Append(L"\n");
+}
+} // namespace Quorify

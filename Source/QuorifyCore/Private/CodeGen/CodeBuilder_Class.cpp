@@ -1,0 +1,194 @@
+#include "CodeGen/CodeBuilder.h"
+
+#include "CodeGen/CodeText.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Objects.h"
+#include "Settings/QuorifyCoreSettings.h"
+#include "StringUtilities.h"
+
+#include <memory>
+
+namespace Quorify
+{
+namespace
+{
+// Implementation of a native event an ancestor declares.
+constexpr int32_t NativeEventImplementationKind = 2;
+constexpr uint8_t ProtectedAccess = 1;
+constexpr const wchar_t* LifetimeConditionEnumPath = L"/Script/CoreUObject.ELifetimeCondition";
+
+// The companion every function forwards to: a Blueprint-implementable event that the converted Blueprint's old
+// graph implements until the function has a native body. It has no definition of its own.
+CodeBuilder::FunctionArgs DeprecatedCompanion(const CodeBuilder::FunctionArgs& Function, bool ConstClass)
+{
+    CodeBuilder::FunctionArgs Companion(Function);
+    if (Companion.Kind == NativeEventImplementationKind)
+    {
+        Companion.Name.RemoveFromEnd(L"_Implementation");
+    }
+    Companion.Name.Append(L"_Deprecated");
+    Companion.Specifiers.Add(QRFY_FString(L"BlueprintImplementableEvent"));
+    Companion.Specifiers.Remove(QRFY_FString(L"BlueprintCallable"));
+    if (Companion.IsNetFunction)
+    {
+        for (const wchar_t* NetSpecifier : {L"Server", L"Client", L"NetMulticast", L"Reliable", L"Unreliable"})
+        {
+            Companion.Specifiers.Remove(QRFY_FString(NetSpecifier));
+        }
+        if (Companion.HasValidation)
+        {
+            Companion.Specifiers.Remove(QRFY_FString(L"WithValidation"));
+        }
+    }
+    Companion.Access = ProtectedAccess;
+    Companion.OwnerClass = nullptr;
+    Companion.IsDeprecatedCopy = true;
+    if (ConstClass)
+    {
+        Companion.Specifiers.Add(QRFY_FString(L"Const"));
+    }
+    return Companion;
+}
+} // namespace
+
+CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
+{
+    const QuorifyCoreSettings* Settings = GetCoreSettings();
+    const QRFY_FString& Indentation = Settings->GetIndentation();
+    const bool ToolTipsAsComments = Settings->GetToolTipCommentStyle() != 0;
+
+    EmittedType& Type = RegisterType(Args.ClassName);
+    Type.IsRequorified = Args.IsRequorify;
+    const int32_t SourceStart = SourceCode.Len();
+
+    CodeText::CommaList Metadata;
+    for (const QRFY_FString& Entry : Args.Metadata)
+    {
+        if (Entry.StartsWith(L"BlueprintType", ESearchCase::IgnoreCase) ||
+            (ToolTipsAsComments && Entry.StartsWith(L"Tooltip", ESearchCase::IgnoreCase)))
+        {
+            continue;
+        }
+        Metadata.Add(Entry);
+    }
+    const QRFY_FString MetadataSpecifiers = Metadata.CloseWithTag();
+    const QRFY_FString FormattedMetadata =
+        MetadataSpecifiers.IsEmpty() ? QRFY_FString() : FormatMetaSpecifier(MetadataSpecifiers, true);
+    const QRFY_FString ClassSpecifiers =
+        Args.Specifiers.Num() > 0 ? StringUtilities::JoinStrings(Args.Specifiers, L", ") : QRFY_FString();
+
+    if (!Args.Tooltip.IsEmpty() && ToolTipsAsComments)
+    {
+        Type.Declaration.Appendf(L"%s\n", *CodeText::ToolTipComment(Args.Tooltip, 0));
+    }
+    Type.Declaration.Appendf(L"UCLASS(%s%s)\n", *ClassSpecifiers, *FormattedMetadata);
+
+    QRFY_FString Inheritance = QRFY_FString::Printf(L"public %s, ", *Args.ParentClassName);
+    for (const ImplementedInterface& Interface : Args.Interfaces)
+    {
+        Inheritance.Appendf(L"public %s, ", *Interface.Name);
+        RecordHeaderDependency(Interface.Dependency);
+    }
+    Inheritance.LeftChopInline(2);
+    RecordHeaderDependency(Args.ParentDependency);
+
+    Type.Declaration.Appendf(L"class %s_API %s : %s\n{\n%sGENERATED_BODY()\n\npublic:", *Args.ModuleName.ToUpper(),
+                             *Args.ClassName, *Inheritance, *Indentation);
+    TakeModulePath(Args.ModulePath);
+
+    Constructor(Args);
+
+    Type.Declaration.Appendf(L"\n%s%sprotected:\n%s%sprivate:\n%s%s};", L"#PUBLIC_FUNCTION_SECTION#\n",
+                             L"#PUBLIC_PROPERTY_SECTION#\n", L"#PROTECTED_FUNCTION_SECTION#\n",
+                             L"#PROTECTED_PROPERTY_SECTION#\n", L"#PRIVATE_FUNCTION_SECTION#\n",
+                             L"#PRIVATE_PROPERTY_SECTION#\n");
+
+    const bool ConstClass = Args.Specifiers.Contains(QRFY_FString(L"Const"));
+    for (const FunctionArgs& Function : Args.Functions)
+    {
+        const bool NamedLikeFirst = Function.Name.Equals(Args.Functions[0].Name, ESearchCase::CaseSensitive);
+        CodeBuilder::Function(Function, Type, Function.Access != 0 && NamedLikeFirst);
+
+        if (Function.IsNetFunction)
+        {
+            // A remote function is defined through its "_Implementation" and, with validation, "_Validate" forms.
+            FunctionArgs NetFunction(Function);
+            NetFunction.Name.Append(L"_Implementation");
+            NetFunction.HasValidation = false;
+            FunctionDefinition(NetFunction, Type);
+            if (Function.HasValidation)
+            {
+                NetFunction.Name.RemoveFromEnd(L"_Implementation");
+                NetFunction.Name.Append(L"_Validate");
+                NetFunction.HasValidation = true;
+                FunctionDefinition(NetFunction, Type);
+            }
+        }
+
+        CodeBuilder::Function(DeprecatedCompanion(Function, ConstClass), Type, NamedLikeFirst);
+    }
+
+    QRFY_TArray<const PropertyArgs*> ReplicatedProperties;
+    for (const PropertyArgs& Property : Args.Properties)
+    {
+        CodeBuilder::Property(Property, Type, Property.Name.Equals(Args.Properties[0].Name, ESearchCase::CaseSensitive));
+        if (Property.IsReplicated)
+        {
+            ReplicatedProperties.Add(&Property);
+        }
+    }
+
+    if (ReplicatedProperties.Num() > 0)
+    {
+        AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
+        Type.AddCode(QRFY_FString::Printf(
+                         L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
+                         *Indentation),
+                     0, false);
+        const QRFY_FString SuperCall =
+            QRFY_FString::Printf(L"%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n", *Indentation);
+        QRFY_FString Body(SuperCall);
+        for (const PropertyArgs* Replicated : ReplicatedProperties)
+        {
+            if (Replicated->ReplicationCondition == 0)
+            {
+                Body.Appendf(L"%sDOREPLIFETIME(%s, %s);\n", *Indentation, *Args.ClassName, *Replicated->Name);
+                continue;
+            }
+            const std::shared_ptr<IQCW_UEnum> LifetimeCondition =
+                GetHostEngine()->FindEnum(nullptr, LifetimeConditionEnumPath, 1);
+            if (!LifetimeCondition)
+            {
+                ReportAndThrow<CodeBuilderException>(L"Failed to find lifetime condition");
+            }
+            const std::wstring Condition = LifetimeCondition->GetNameStringByValue(Replicated->ReplicationCondition);
+            Body.Appendf(L"%sDOREPLIFETIME_CONDITION(%s, %s, %s);\n", *Indentation, *Args.ClassName,
+                         *Replicated->Name, Condition.c_str());
+        }
+        SourceCode.Appendf(
+            L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n%s}\n\n",
+            *Args.ClassName, *Body);
+        if (Args.IsRequorify)
+        {
+            Type.ReplicationBody = Body.RightChop(SuperCall.Len());
+        }
+    }
+
+    if (Type.ProtectedFunctions.IsEmpty() && Type.ProtectedProperties.IsEmpty())
+    {
+        CodeText::ReplaceLabels(Type.Declaration, L"protected:\n", QRFY_FString());
+    }
+    if (Type.PrivateFunctions.IsEmpty() && Type.PrivateProperties.IsEmpty())
+    {
+        CodeText::ReplaceLabels(Type.Declaration, L"private:\n", QRFY_FString());
+    }
+
+    if (Args.IsRequorify)
+    {
+        RequorifiedSourceCode.Add({SourceStart, SourceCode.Len() - SourceStart});
+    }
+    return *this;
+}
+} // namespace Quorify

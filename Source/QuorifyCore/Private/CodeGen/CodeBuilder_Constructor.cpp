@@ -1,0 +1,123 @@
+#include "CodeGen/CodeBuilder.h"
+
+#include "CodeGen/CodeText.h"
+#include "Contexts/ContextHelpers.h"
+#include "NumberText.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+namespace Quorify
+{
+namespace
+{
+// The parent's native constructor takes the object initializer.
+constexpr int32_t ObjectInitializerConstructorKind = 2;
+constexpr double IdentityTolerance = 1e-4;
+
+// The named constant of a vector or quaternion text when there is one, else "Type(Text)".
+QRFY_FString VectorExpression(const wchar_t* TypeName, QRFY_FString Text)
+{
+    if (ContextHelpers::FormatVectorDefaultValue(QRFY_FString(TypeName), Text))
+    {
+        return Text;
+    }
+    return QRFY_FString::Printf(L"%s(%s)", TypeName, *Text);
+}
+
+// Creation, placement, transform and event bindings of one component.
+QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const QRFY_FString& ClassName,
+                            const QRFY_FString& Indentation)
+{
+    QRFY_FString Lines;
+    // The component's name and socket are the Blueprint's text, written into string literals.
+    Lines.Appendf(L"%s%s = CreateDefaultSubobject<%s>(TEXT(\"%s\"));\n", *Indentation, *Component.VariableName,
+                  *Component.ComponentClass, *CodeText::StringLiteral(Component.ComponentName));
+    if (Component.IsSceneComponent)
+    {
+        if (Component.Parent.Equals(L"None", ESearchCase::CaseSensitive))
+        {
+            // The root keeps the actor's transform.
+            Lines.Appendf(L"%sSetRootComponent(%s);\n", *Indentation, *Component.VariableName);
+        }
+        else
+        {
+            if (Component.Socket.Equals(L"None", ESearchCase::CaseSensitive))
+            {
+                Lines.Appendf(L"%s%s->AttachToComponent(%s, FAttachmentTransformRules::KeepRelativeTransform);\n",
+                              *Indentation, *Component.VariableName, *Component.Parent);
+            }
+            else
+            {
+                Lines.Appendf(
+                    L"%s%s->AttachToComponent(%s, FAttachmentTransformRules::KeepRelativeTransform, TEXT(\"%s\"));\n",
+                    *Indentation, *Component.VariableName, *Component.Parent,
+                    *CodeText::StringLiteral(Component.Socket));
+            }
+            const QRFY_FTransform& Transform = Component.RelativeTransform;
+            if (!Transform.Equals(QRFY_FTransform(), IdentityTolerance))
+            {
+                const QRFY_FString Rotation = VectorExpression(L"FQuat", SanitizeQuat(Transform.Rotation, 1));
+                const QRFY_FString Translation =
+                    VectorExpression(L"FVector", SanitizeVector(Transform.Translation, 1));
+                const QRFY_FString Scale = VectorExpression(L"FVector", SanitizeVector(Transform.Scale, 1));
+                Lines.Appendf(L"%s%s->SetRelativeTransform(FTransform(%s, %s, %s));\n", *Indentation,
+                              *Component.VariableName, *Rotation, *Translation, *Scale);
+            }
+        }
+    }
+    for (const CodeBuilder::ComponentDelegateBinding& Binding : Component.Bindings)
+    {
+        if (Binding.Function == nullptr)
+        {
+            continue;
+        }
+        Lines.Appendf(L"%s%s->%s.AddDynamic(this, &%s::%s);\n", *Indentation, *Component.VariableName,
+                      *Binding.DelegateName, *ClassName, *Binding.Function->Name);
+    }
+    return Lines;
+}
+} // namespace
+
+CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
+{
+    const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
+    EmittedType& Type = EmittedTypes[Args.ClassName];
+    const bool TakesObjectInitializer = Args.ParentConstructorKind == ObjectInitializerConstructorKind;
+
+    if (!Args.IsRequorify)
+    {
+        Type.PublicFunctions.Appendf(TakesObjectInitializer ? L"%s%s(const FObjectInitializer& ObjectInitializer);\n"
+                                                            : L"%s%s();\n",
+                                     *Indentation, *Args.ClassName);
+    }
+
+    QRFY_FString Body;
+    for (const ComponentArgs& Component : Args.Components)
+    {
+        Body.Append(ComponentLines(Component, Args.ClassName, Indentation)).Append(L"\n");
+    }
+    if (!Body.IsEmpty())
+    {
+        // No blank line after the last component.
+        Body.LeftChopInline(1);
+    }
+    for (const DelegateBinding& Binding : Args.DelegateBindings)
+    {
+        if (Binding.Property == nullptr || Binding.Function == nullptr)
+        {
+            continue;
+        }
+        Body.Appendf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation, *Binding.Property->Name, *Args.ClassName,
+                     *Binding.Function->Name);
+    }
+
+    if (Args.IsRequorify)
+    {
+        Type.ConstructorBody = Body;
+    }
+    SourceCode.Appendf(TakesObjectInitializer
+                           ? L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n%s}\n\n"
+                           : L"%s::%s()\n{\n%s}\n\n",
+                       *Args.ClassName, *Args.ClassName, *Body);
+    return *this;
+}
+} // namespace Quorify

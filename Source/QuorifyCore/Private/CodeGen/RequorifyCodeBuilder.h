@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CodeGen/CodeBuilder.h"
+#include "QRFY_FString.h"
+
+#include <cstdint>
+#include <set>
+
+namespace Quorify
+{
+class CPPParser;
+
+// The code builder of an output whose header and source exist already: the emitters fill it like a plain builder,
+// and GetCodeText merges the result into the existing texts. A class that is merged into the existing native
+// class gets its new members as fresh access sections at the end of its body, its constructor body and replication
+// lines inside the existing functions (or new ones), and its definitions at the end of the source; every other type
+// of the file is inserted whole after the generated-header include. Each inserted block is introduced by
+// "// Requorified code below".
+class RequorifyCodeBuilder : public CodeBuilder
+{
+public:
+    RequorifyCodeBuilder(const QRFY_FString& InExistingHeader, const QRFY_FString& InExistingSource,
+                         const QRFY_FString& InModuleName);
+    ~RequorifyCodeBuilder() override;
+
+    // The merged texts (a plain file pair when both existing texts are empty). Unlike the plain builder's it changes
+    // the builder: call it once.
+    bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
+
+    // Removes the generated GetLifetimeReplicatedProps declaration (with the line feeds around it) from the type's
+    // public functions, for a class that declares it already.
+    void RemoveRedundantGetLifetimeReplicatedPropsDefinition(EmittedType& Type);
+    // Inserts the include lines the parsed text lacks (FileKind 0 header, 1 source); nothing when it lacks none or
+    // the parser finds no place.
+    void AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes, int32_t FileKind);
+    // The declaration that replaces a merged class's own: the marker comment and the six sections under their
+    // access labels.
+    QRFY_FString MakeSectionTemplate() const;
+
+    QRFY_FString ExistingHeader;
+    QRFY_FString ExistingSource;
+    // The module of the header; its export macro marks the class declaration.
+    QRFY_FString ModuleName;
+
+private:
+    void MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
+                               CPPParser& CppParser);
+    void InsertNewType(EmittedType& Type, int32_t InsertedTypes, CPPParser& HeaderParser, CPPParser& CppParser);
+};
+
+// The set's elements in order with Separator between them.
+QRFY_FString JoinSet(const std::set<QRFY_FString>& Elements, const wchar_t* Separator);
+} // namespace Quorify

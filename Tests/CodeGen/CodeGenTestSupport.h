@@ -1,0 +1,115 @@
+#pragma once
+
+#include "CodeGen/CodeBuilder.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+#include "Settings/QuorifyCoreSettings.h"
+#include "TextConversion.h"
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace CodeGenTest
+{
+using Quorify::QRFY_FString;
+using Quorify::QRFY_TArray;
+
+inline QRFY_TArray<QRFY_FString> Strings(std::initializer_list<const wchar_t*> Items)
+{
+    QRFY_TArray<QRFY_FString> Out;
+    for (const wchar_t* Item : Items)
+    {
+        Out.Add(QRFY_FString(Item));
+    }
+    return Out;
+}
+
+inline std::vector<std::wstring> Elements(const std::set<QRFY_FString>& Set)
+{
+    std::vector<std::wstring> Out;
+    for (const QRFY_FString& Element : Set)
+    {
+        Out.push_back(Element.GetData());
+    }
+    return Out;
+}
+
+// A resolved dependency on a type of another header.
+inline Quorify::ParameterDependency Dependency(const wchar_t* Module, const wchar_t* Include, const wchar_t* TypeName,
+                                               Quorify::ETypeDependencyKind Kind)
+{
+    Quorify::ParameterDependency Out;
+    Out.ModuleName = QRFY_FString(Module);
+    Out.IncludePath = QRFY_FString(Include);
+    Out.TypeInfo.ModuleName = QRFY_FString(Module);
+    Out.TypeInfo.IncludePath = Include;
+    Out.TypeInfo.CPPTypeName = TypeName;
+    Out.TypeInfo.Kind = Kind;
+    return Out;
+}
+
+inline Quorify::CodeBuilder::FunctionParameterArgs Parameter(const wchar_t* Name, const wchar_t* CppType,
+                                                             bool IsConst = false, bool IsReference = false)
+{
+    Quorify::CodeBuilder::FunctionParameterArgs Out;
+    Out.Name = QRFY_FString(Name);
+    Out.CppType = QRFY_FString(CppType);
+    Out.IsConst = IsConst;
+    Out.IsReference = IsReference;
+    return Out;
+}
+
+inline Quorify::CodeBuilder::PropertyArgs Property(const wchar_t* Name, const wchar_t* CppType,
+                                                   const wchar_t* DefaultValue = L"")
+{
+    Quorify::CodeBuilder::PropertyArgs Out;
+    Out.Name = QRFY_FString(Name);
+    Out.CppType = QRFY_FString(CppType);
+    Out.DefaultValue = QRFY_FString(DefaultValue);
+    return Out;
+}
+
+inline Quorify::CodeBuilder::FunctionArgs Function(const wchar_t* Name,
+                                                   std::initializer_list<const wchar_t*> Specifiers = {})
+{
+    Quorify::CodeBuilder::FunctionArgs Out;
+    Out.Name = QRFY_FString(Name);
+    Out.Specifiers = Strings(Specifiers);
+    return Out;
+}
+
+// Both texts of the builder.
+struct Texts
+{
+    std::wstring Header;
+    std::wstring Source;
+};
+inline Texts CodeTextOf(Quorify::CodeBuilder& Builder)
+{
+    QRFY_FString Header;
+    QRFY_FString Source;
+    Builder.GetCodeText(Header, Source);
+    return Texts{Header.GetData(), Source.GetData()};
+}
+
+inline Quorify::QuorifyCoreSettings& Settings()
+{
+    return *Quorify::GetCoreSettings();
+}
+
+// An expected text kept in Tests/CodeGen/Expected (named with a ".txt" ending, so that no build picks it up),
+// read as UTF-8.
+inline std::wstring ExpectedFile(const std::string& Name)
+{
+    const std::filesystem::path Path = std::filesystem::path(__FILE__).parent_path() / "Expected" / Name;
+    std::ifstream Stream(Path, std::ios::binary);
+    std::ostringstream Content;
+    Content << Stream.rdbuf();
+    return Quorify::Utf8ToWide(Content.str());
+}
+} // namespace CodeGenTest

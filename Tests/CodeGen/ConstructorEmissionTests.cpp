@@ -1,0 +1,139 @@
+#include "CodeGenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Quorify;
+using namespace CodeGenTest;
+
+namespace
+{
+CodeBuilder::ComponentArgs Component(const wchar_t* Name, const wchar_t* Class, const wchar_t* Parent,
+                                     bool IsScene = true)
+{
+    CodeBuilder::ComponentArgs Out;
+    Out.VariableName = QRFY_FString(Name);
+    Out.ComponentName = QRFY_FString(Name);
+    Out.ComponentClass = QRFY_FString(Class);
+    Out.IsSceneComponent = IsScene;
+    Out.Parent = QRFY_FString(Parent);
+    Out.Socket = QRFY_FString(L"None");
+    return Out;
+}
+
+CodeBuilder::ClassArgs Door()
+{
+    CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(L"ADoor");
+    return Args;
+}
+
+struct Constructed
+{
+    std::wstring Declaration;
+    std::wstring Definition;
+    std::wstring KeptBody;
+};
+
+Constructed Construct(const CodeBuilder::ClassArgs& Args)
+{
+    CodeBuilder Builder;
+    Builder.Constructor(Args);
+    const CodeBuilder::EmittedType& Type = Builder.EmittedTypes[Args.ClassName];
+    return Constructed{Type.PublicFunctions.GetData(), Builder.SourceCode.GetData(), Type.ConstructorBody.GetData()};
+}
+} // namespace
+
+TEST(ConstructorEmission, EmptyConstructorInBothForms)
+{
+    CodeBuilder::ClassArgs Args = Door();
+    for (const int32_t Kind : {0, 1})
+    {
+        Args.ParentConstructorKind = Kind;
+        const Constructed Plain = Construct(Args);
+        EXPECT_EQ(Plain.Declaration, L"\tADoor();\n");
+        EXPECT_EQ(Plain.Definition, L"ADoor::ADoor()\n{\n}\n\n");
+    }
+    Args.ParentConstructorKind = 2;
+    const Constructed WithInitializer = Construct(Args);
+    EXPECT_EQ(WithInitializer.Declaration, L"\tADoor(const FObjectInitializer& ObjectInitializer);\n");
+    EXPECT_EQ(WithInitializer.Definition,
+              L"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n\n");
+}
+
+TEST(ConstructorEmission, ComponentsAreCreatedPlacedAndBound)
+{
+    CodeBuilder::ClassArgs Args = Door();
+    Args.Functions.Add(Function(L"OnMeshHit"));
+    Args.Functions.Add(Function(L"OnStopped"));
+    Args.Functions.Add(Function(L"HandleOpened"));
+    Args.Properties.Add(Property(L"OnOpened", L"FOnOpened"));
+
+    // The root ignores its own transform; a transform within 1e-4 of the identity is not written.
+    CodeBuilder::ComponentArgs Root = Component(L"Root", L"USceneComponent", L"None");
+    Root.RelativeTransform.Translation.X = 50.0;
+    CodeBuilder::ComponentArgs Mesh = Component(L"Mesh", L"UStaticMeshComponent", L"Root");
+    Mesh.RelativeTransform.Translation.X = 100.0;
+    Mesh.Bindings.Add({QRFY_FString(L"OnComponentHit"), &Args.Functions[0]});
+    CodeBuilder::ComponentArgs Lamp = Component(L"Lamp", L"UPointLightComponent", L"Mesh");
+    Lamp.Socket = QRFY_FString();
+    Lamp.RelativeTransform.Rotation = {0.0, 0.0, 0.70710678, 0.70710678};
+    Lamp.RelativeTransform.Scale = {2.0, 2.0, 2.0};
+    CodeBuilder::ComponentArgs Near = Component(L"Near", L"UArrowComponent", L"Mesh");
+    Near.RelativeTransform.Translation.Y = 0.00005;
+    CodeBuilder::ComponentArgs Move = Component(L"Move", L"UMovementComponent", L"Root", false);
+    Move.Bindings.Add({QRFY_FString(L"OnStop"), &Args.Functions[1]});
+    for (const auto& Each : {Root, Mesh, Lamp, Near, Move})
+    {
+        Args.Components.Add(Each);
+    }
+    Args.DelegateBindings.Add({&Args.Properties[0], &Args.Functions[2]});
+
+    EXPECT_EQ(Construct(Args).Definition,
+              L"ADoor::ADoor()\n{\n"
+              L"\tRoot = CreateDefaultSubobject<USceneComponent>(TEXT(\"Root\"));\n"
+              L"\tSetRootComponent(Root);\n\n"
+              L"\tMesh = CreateDefaultSubobject<UStaticMeshComponent>(TEXT(\"Mesh\"));\n"
+              L"\tMesh->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);\n"
+              L"\tMesh->SetRelativeTransform(FTransform(FQuat::Identity, FVector(100.0, 0.0, 0.0), "
+              L"FVector::OneVector));\n"
+              L"\tMesh->OnComponentHit.AddDynamic(this, &ADoor::OnMeshHit);\n\n"
+              L"\tLamp = CreateDefaultSubobject<UPointLightComponent>(TEXT(\"Lamp\"));\n"
+              L"\tLamp->AttachToComponent(Mesh, FAttachmentTransformRules::KeepRelativeTransform, TEXT(\"\"));\n"
+              L"\tLamp->SetRelativeTransform(FTransform(FQuat(0.0, 0.0, 0.707107, 0.707107), FVector::ZeroVector, "
+              L"FVector(2.0, 2.0, 2.0)));\n\n"
+              L"\tNear = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Near\"));\n"
+              L"\tNear->AttachToComponent(Mesh, FAttachmentTransformRules::KeepRelativeTransform);\n\n"
+              L"\tMove = CreateDefaultSubobject<UMovementComponent>(TEXT(\"Move\"));\n"
+              L"\tMove->OnStop.AddDynamic(this, &ADoor::OnStopped);\n"
+              L"\tOnOpened.AddDynamic(this, &ADoor::HandleOpened);\n"
+              L"}\n\n");
+}
+
+TEST(ConstructorEmission, ComponentAndSocketNamesAreEscapedForTheirLiterals)
+{
+    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ComponentArgs Root = Component(L"Root", L"USceneComponent", L"None");
+    Root.ComponentName = QRFY_FString(L"Root\")); Evil(); (TEXT(\"");
+    CodeBuilder::ComponentArgs Arm = Component(L"Arm", L"USceneComponent", L"Root");
+    Arm.Socket = QRFY_FString(L"Hand\\\"\n");
+    Args.Components.Add(Root);
+    Args.Components.Add(Arm);
+    const std::wstring Body = Construct(Args).Definition;
+    EXPECT_NE(Body.find(L"TEXT(\"Root\\\")); Evil(); (TEXT(\\\"\")"), std::wstring::npos) << Body;
+    EXPECT_NE(Body.find(L"KeepRelativeTransform, TEXT(\"Hand\\\\\\\"\\n\"));"), std::wstring::npos) << Body;
+}
+
+TEST(ConstructorEmission, AMergedClassKeepsItsBodyAndDeclaresNothing)
+{
+    CodeBuilder::ClassArgs Args = Door();
+    Args.IsRequorify = true;
+    Args.Components.Add(Component(L"Root", L"USceneComponent", L"None"));
+    const Constructed Merged = Construct(Args);
+    const std::wstring Body = L"\tRoot = CreateDefaultSubobject<USceneComponent>(TEXT(\"Root\"));\n"
+                              L"\tSetRootComponent(Root);\n";
+    EXPECT_EQ(Merged.Declaration, L"");
+    EXPECT_EQ(Merged.KeptBody, Body);
+    EXPECT_EQ(Merged.Definition, L"ADoor::ADoor()\n{\n" + Body + L"}\n\n");
+}

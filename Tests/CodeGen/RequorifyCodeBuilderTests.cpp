@@ -1,0 +1,241 @@
+#include "CodeGen/RequorifyCodeBuilder.h"
+
+#include "CodeGenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Quorify;
+using namespace CodeGenTest;
+
+namespace
+{
+const std::wstring Comment = L"\t// New implementation goes here. Comment out the call below when it's ready.\n";
+
+// The Blueprint door merged into its native class ADoor: a root component, a function and a replicated property
+// whose types need an include and a forward declaration.
+CodeBuilder::ClassArgs MergedDoor()
+{
+    CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(L"ADoor");
+    Args.ParentClassName = QRFY_FString(L"AActor");
+    Args.ModuleName = QRFY_FString(L"MyGame");
+    Args.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    Args.IsRequorify = true;
+    Args.ParentConstructorKind = 1;
+    CodeBuilder::ComponentArgs Root;
+    Root.VariableName = QRFY_FString(L"Frame");
+    Root.ComponentName = QRFY_FString(L"Frame");
+    Root.ComponentClass = QRFY_FString(L"USceneComponent");
+    Root.IsSceneComponent = true;
+    Root.Parent = QRFY_FString(L"None");
+    Root.Socket = QRFY_FString(L"None");
+    Args.Components.Add(Root);
+    Args.Functions.Add(Function(L"Open", {L"BlueprintCallable"}));
+    CodeBuilder::PropertyArgs Kind = Property(L"Kind", L"EKind");
+    Kind.IsReplicated = true;
+    Kind.Dependencies.Add(Dependency(L"MyGame", L"Kinds/Kind.h", L"EKind", ETypeDependencyKind::Enum));
+    CodeBuilder::PropertyArgs Mesh = Property(L"Mesh", L"TObjectPtr<UStaticMesh>");
+    Mesh.Dependencies.Add(Dependency(L"Engine", L"Engine/StaticMesh.h", L"UStaticMesh", ETypeDependencyKind::Class));
+    Args.Properties.Add(Kind);
+    Args.Properties.Add(Mesh);
+    return Args;
+}
+
+Texts Merge(const std::wstring& Header, const std::wstring& Source, CodeBuilder::ClassArgs Args)
+{
+    for (CodeBuilder::FunctionArgs& Each : Args.Functions)
+    {
+        Each.OwnerClass = &Args;
+    }
+    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(Source), QRFY_FString(L"MyGame")};
+    Builder.Class(Args);
+    return CodeTextOf(Builder);
+}
+} // namespace
+
+TEST(RequorifyCodeBuilder, MembersConstructorBodyAndReplicationMergeIntoTheExistingClass)
+{
+    // The existing class declares and defines its constructor and GetLifetimeReplicatedProps: the new members go
+    // to the end of its body, the component lines and DOREPLIFETIME lines into the existing bodies, the function
+    // definitions to the end of the source, and includes and forward declarations near the generated include.
+    const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
+    EXPECT_EQ(Merged.Header, ExpectedFile("MergedDoor.h.txt"));
+    EXPECT_EQ(Merged.Source, ExpectedFile("MergedDoor.cpp.txt"));
+}
+
+TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAdded)
+{
+    CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Properties.RemoveAt(1);
+    const Texts Merged = Merge(L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
+                               L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n};\n",
+                               L"#include \"Door.h\"\n\nvoid ADoor::Other()\n{\n}\n", Args);
+    EXPECT_EQ(Merged.Header,
+              L"#pragma once\n\n#include \"CoreMinimal.h\"\n\n// Requorified code below\n\n#include \"Kinds/Kind.h\"\n\n"
+              L"#include \"Door.generated.h\"\n\nUCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n"
+              L"\tGENERATED_BODY()\n\n\t// Requorified code below\n\npublic:\n"
+              L"\tUFUNCTION(BlueprintCallable, meta = (QUORIFIED))\n\tvoid Open();\n"
+              L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;"
+              L"\tADoor();\n\n\tUPROPERTY(meta = (QUORIFIED))\n\tEKind Kind;\n"
+              L"\nprotected:\n\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Open_Deprecated();\n"
+              L"\n\n};\n");
+    EXPECT_EQ(Merged.Source,
+              L"#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Net/OstrelNetwork.h\"\n\n"
+              L"\nvoid ADoor::Other()\n{\n}\n"
+              L"\n// Requorified code below\n\n"
+              L"void ADoor::Open()\n{\n" + Comment + L"\tOpen_Deprecated();\n}\n\n"
+              L"ADoor::ADoor()\n{\n\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
+              L"\tSetRootComponent(Frame);\n}\n"
+              L"void ADoor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
+              L"\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n\tDOREPLIFETIME(ADoor, Kind);\n}");
+}
+
+TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefinitionInTheSource)
+{
+    // The header only declares GetLifetimeReplicatedProps and the source does not define it: the lines must not be
+    // lost or land in another body of the header. The new definition carries the marker, as no other definition
+    // wrote it at the end of the source.
+    CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Functions = QRFY_TArray<CodeBuilder::FunctionArgs>();
+    Args.Components = QRFY_TArray<CodeBuilder::ComponentArgs>();
+    const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), L"#include \"Door.h\"\n", Args);
+    EXPECT_TRUE(Merged.Source.ends_with(L"#include \"Door.h\"\n\n// Requorified code below\n\n#include "
+                                        L"\"Engine/StaticMesh.h\"\n#include \"Net/OstrelNetwork.h\"\n\n"
+                                        L"\n// Requorified code below\n\nvoid ADoor::GetLifetimeReplicatedProps("
+                                        L"TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::"
+                                        L"GetLifetimeReplicatedProps(OutLifetimeProps);\n\n\tDOREPLIFETIME(ADoor, "
+                                        L"Kind);\n}"))
+        << Merged.Source;
+    EXPECT_EQ(Merged.Header.find(L"DOREPLIFETIME"), std::wstring::npos) << Merged.Header;
+
+    // Defined in place in the header, it takes the lines there.
+    std::wstring InlineHeader = ExpectedFile("ExistingDoor.h.txt");
+    const std::wstring Declared = L"const override;\n";
+    InlineHeader.replace(InlineHeader.find(Declared), Declared.size(),
+                         L"const override\n\t{\n\t\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\t}\n");
+    const Texts InHeader = Merge(InlineHeader, L"#include \"Door.h\"\n", Args);
+    EXPECT_NE(InHeader.Header.find(L"(OutLifetimeProps);\n\t\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n}"),
+              std::wstring::npos)
+        << InHeader.Header;
+    EXPECT_EQ(InHeader.Source.find(L"GetLifetimeReplicatedProps"), std::wstring::npos) << InHeader.Source;
+}
+
+TEST(RequorifyCodeBuilder, AMergedClassWithoutMembersLeavesBothFilesAlone)
+{
+    const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
+    const std::wstring Source = ExpectedFile("ExistingDoor.cpp.txt");
+    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(Source), QRFY_FString(L"MyGame")};
+    Builder.EmissionOrder.Add(QRFY_FString(L"ADoor"));
+    CodeBuilder::EmittedType& Type = Builder.EmittedTypes[QRFY_FString(L"ADoor")];
+    Type.IsRequorified = true;
+    Type.ConstructorBody = QRFY_FString(L"\tFrame = nullptr;\n");
+    Type.ReplicationBody = QRFY_FString(L"\tDOREPLIFETIME(ADoor, Kind);\n");
+    Builder.AddInclude(QRFY_FString(L"Kinds/Kind.h"), 0);
+    const Texts Merged = CodeTextOf(Builder);
+    EXPECT_EQ(Merged.Header, Header);
+    EXPECT_EQ(Merged.Source, Source);
+}
+
+TEST(RequorifyCodeBuilder, NewTypesGoAfterTheGeneratedIncludeInEmissionOrder)
+{
+    Settings().SetNewLinesBetweenTypes(2);
+    const std::wstring Header = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Items.generated.h\"\n\n"
+                                L"USTRUCT()\nstruct FOld\n{\n\tGENERATED_BODY()\n};\n";
+    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(L"#include \"Items.h\"\n"), QRFY_FString(L"Game")};
+    CodeBuilder::EnumArgs Kind;
+    Kind.Name = QRFY_FString(L"EKind");
+    Builder.Enum(Kind);
+    CodeBuilder::StructArgs Row;
+    Row.Name = QRFY_FString(L"FKindRow");
+    Row.ModuleName = QRFY_FString(L"Game");
+    Row.ParentName = QRFY_FString(L"FTableRowBase");
+    Row.ParentDependency =
+        Dependency(L"Engine", L"Engine/DataTable.h", L"FTableRowBase", ETypeDependencyKind::Struct);
+    Builder.Struct(Row);
+    Builder.AddInclude(QRFY_FString(L"CoreMinimal.h"), 0);
+
+    // The include already in the text is not repeated; the new one lands once, above the generated include. The
+    // blank lines between types follow the type inserted first (the last one).
+    EXPECT_EQ(CodeTextOf(Builder).Header,
+              L"#pragma once\n\n#include \"CoreMinimal.h\"\n\n// Requorified code below\n\n"
+              L"#include \"Engine/DataTable.h\"\n\n#include \"Items.generated.h\"\n"
+              L"\nUENUM(BlueprintType, meta = (QUORIFIED))\nenum class EKind : uint8\n{\n};\n"
+              L"\nUSTRUCT(BlueprintType, meta = (QUORIFIED))\nstruct GAME_API FKindRow : public FTableRowBase\n{\n"
+              L"\tGENERATED_BODY()\n};\n\n\n"
+              L"\nUSTRUCT()\nstruct FOld\n{\n\tGENERATED_BODY()\n};\n");
+}
+
+TEST(RequorifyCodeBuilder, AMergedClassSharingItsFileWithANewTypeIsDefinedOnce)
+{
+    // The new type's insertion appends the file's definitions; those of the merged class are in the existing
+    // source already (constructor body, definitions, replication) and must not come twice.
+    CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Functions[0].OwnerClass = &Args;
+    RequorifyCodeBuilder Builder{QRFY_FString(ExpectedFile("ExistingDoor.h.txt")),
+                                 QRFY_FString(ExpectedFile("ExistingDoor.cpp.txt")), QRFY_FString(L"MyGame")};
+    CodeBuilder::EnumArgs Kind;
+    Kind.Name = QRFY_FString(L"EKind");
+    Builder.Enum(Kind);
+    Builder.Class(Args);
+    const Texts Merged = CodeTextOf(Builder);
+    const auto Count = [](const std::wstring& Text, const std::wstring& Part) {
+        int Found = 0;
+        for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
+        {
+            ++Found;
+        }
+        return Found;
+    };
+    EXPECT_EQ(Count(Merged.Source, L"void ADoor::Open()"), 1) << Merged.Source;
+    EXPECT_EQ(Count(Merged.Source, L"ADoor::ADoor()"), 1) << Merged.Source;
+    EXPECT_EQ(Count(Merged.Source, L"void ADoor::GetLifetimeReplicatedProps"), 1) << Merged.Source;
+    EXPECT_EQ(Count(Merged.Header, L"enum class EKind : uint8"), 1) << Merged.Header;
+}
+
+TEST(RequorifyCodeBuilder, WithNoExistingTextsTheFilesAreGeneratedAsNew)
+{
+    const auto Fill = [](CodeBuilder& Builder) {
+        HeaderBoilerplateArgs Boilerplate;
+        Boilerplate.FileName = QRFY_FString(L"Kind");
+        Boilerplate.IncludePath = QRFY_FString(L"Kind");
+        CodeBuilder::EnumArgs Kind;
+        Kind.Name = QRFY_FString(L"EKind");
+        Builder.Enum(Kind);
+        Builder.InitializeBoilerplate(Boilerplate);
+    };
+    CodeBuilder Plain;
+    RequorifyCodeBuilder Merging{QRFY_FString(), QRFY_FString(), QRFY_FString(L"Game")};
+    Fill(Plain);
+    Fill(Merging);
+    const Texts Expected = CodeTextOf(Plain);
+    const Texts Actual = CodeTextOf(Merging);
+    EXPECT_EQ(Actual.Header, Expected.Header);
+    EXPECT_EQ(Actual.Source, Expected.Source);
+}
+
+TEST(RequorifyCodeBuilder, TheGeneratedReplicationDeclarationIsRemovedWithItsLine)
+{
+    const std::wstring Declaration =
+        L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;";
+    const struct
+    {
+        std::wstring Before;
+        std::wstring After;
+    } Cases[] = {
+        {L"\tADoor();\n\tvoid Open();\n" + Declaration, L"\tADoor();\n\tvoid Open();"},
+        {L"\tvoid Open();\n" + Declaration + L"\n\tvoid Close();\n", L"\tvoid Open();\tvoid Close();\n"},
+        {Declaration, L""},
+        {L"\tvoid Open();\n", L"\tvoid Open();\n"},
+        {L"\tvoid GetLifetimeReplicatedProps(", L"\tvoid GetLifetimeReplicatedProps("},
+    };
+    for (const auto& Case : Cases)
+    {
+        RequorifyCodeBuilder Builder{QRFY_FString(L"x"), QRFY_FString(L"y"), QRFY_FString(L"Game")};
+        CodeBuilder::EmittedType Type;
+        Type.PublicFunctions = QRFY_FString(Case.Before);
+        Builder.RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
+        EXPECT_EQ(Type.PublicFunctions.GetData(), Case.After);
+    }
+}
