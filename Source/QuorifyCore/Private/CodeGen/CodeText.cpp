@@ -1,5 +1,6 @@
 #include "CodeGen/CodeText.h"
 
+#include "Contexts/ContextHelpers.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Settings/QuorifyCoreSettings.h"
 
@@ -12,13 +13,6 @@ namespace Quorify::CodeText
 {
 namespace
 {
-// The two-character sequence FormatToolTipComment turns into a continuation line.
-constexpr const wchar_t* ToolTipLineBreak = L"\\r";
-
-constexpr uint8_t LineCommentStyle = 1;
-constexpr uint8_t BlockCommentStyle = 2;
-constexpr uint8_t StarredCommentStyle = 3;
-
 // Every line break (CR LF, CR or LF) of Text replaced by Replacement.
 QRFY_FString WithLineBreaksReplaced(const QRFY_FString& Text, const wchar_t* Replacement)
 {
@@ -27,44 +21,6 @@ QRFY_FString WithLineBreaksReplaced(const QRFY_FString& Text, const wchar_t* Rep
     Out.ReplaceInline(L"\r", L"\n", ESearchCase::CaseSensitive);
     Out.ReplaceInline(L"\n", Replacement, ESearchCase::CaseSensitive);
     return Out;
-}
-
-// A backslash at the end of a line (blanks after it count too) joins the next line to it, so a line comment
-// ending that way would swallow the line of code below. Such backslashes, and the blanks around them, are dropped.
-QRFY_FString WithoutLineSplices(const QRFY_FString& Comment)
-{
-    const std::wstring& Data = Comment.GetData();
-    std::wstring Out;
-    Out.reserve(Data.size());
-    std::size_t LineStart = 0;
-    while (LineStart <= Data.size())
-    {
-        const std::size_t LineEnd = std::min(Data.find(L'\n', LineStart), Data.size());
-        std::size_t End = LineEnd;
-        while (End > LineStart && (Data[End - 1] == L' ' || Data[End - 1] == L'\t'))
-        {
-            --End;
-        }
-        if (End > LineStart && Data[End - 1] == L'\\')
-        {
-            while (End > LineStart && (Data[End - 1] == L'\\' || Data[End - 1] == L' ' || Data[End - 1] == L'\t'))
-            {
-                --End;
-            }
-        }
-        else
-        {
-            End = LineEnd;
-        }
-        Out.append(Data, LineStart, End - LineStart);
-        if (LineEnd == Data.size())
-        {
-            break;
-        }
-        Out.push_back(L'\n');
-        LineStart = LineEnd + 1;
-    }
-    return QRFY_FString(std::move(Out));
 }
 
 bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const std::wstring& Word)
@@ -134,20 +90,39 @@ QRFY_FString ToolTipValue(const QRFY_FString& Entry, const wchar_t* FunctionName
 
 QRFY_FString ToolTipComment(const QRFY_FString& Text, int32_t IndentLevel)
 {
-    const QuorifyCoreSettings* Settings = GetCoreSettings();
-    const uint8_t Style = Settings->GetToolTipCommentStyle();
-    QRFY_FString Prepared = WithLineBreaksReplaced(Text, ToolTipLineBreak);
-    if (Style == BlockCommentStyle || Style == StarredCommentStyle)
-    {
-        Prepared.ReplaceInline(L"*/", L"* /", ESearchCase::CaseSensitive);
-    }
-    const QRFY_FString Comment = Settings->FormatToolTipComment(Prepared, IndentLevel);
-    return Style == LineCommentStyle ? WithoutLineSplices(Comment) : Comment;
+    return GetCoreSettings()->FormatToolTipComment(Text, IndentLevel);
 }
 
 QRFY_FString LineComment(const QRFY_FString& Text)
 {
-    return WithoutLineSplices(QRFY_FString::Printf(L"// %s", *WithLineBreaksReplaced(Text, L"\n// ")));
+    QRFY_FString Comment = QRFY_FString::Printf(L"// %s", *WithLineBreaksReplaced(Text, L"\n// "));
+    RemoveLineSplices(Comment.GetData());
+    return Comment;
+}
+
+void RemoveLineSplices(std::wstring& Comment)
+{
+    std::wstring Result;
+    std::size_t Start = 0;
+    while (true)
+    {
+        const std::size_t End = Comment.find(L'\n', Start);
+        std::wstring Line = Comment.substr(Start, End == std::wstring::npos ? std::wstring::npos : End - Start);
+        const std::size_t LastKept = Line.find_last_not_of(L" \t\\");
+        const std::size_t RunStart = LastKept == std::wstring::npos ? 0 : LastKept + 1;
+        if (Line.find(L'\\', RunStart) != std::wstring::npos)
+        {
+            Line.resize(RunStart);
+        }
+        Result += Line;
+        if (End == std::wstring::npos)
+        {
+            break;
+        }
+        Result += L'\n';
+        Start = End + 1;
+    }
+    Comment = std::move(Result);
 }
 
 QRFY_FString StringLiteral(const QRFY_FString& Raw)
@@ -159,9 +134,7 @@ QRFY_FString StringLiteral(const QRFY_FString& Raw)
 
 QRFY_FString MetadataValue(const QRFY_FString& Raw)
 {
-    std::wstring SingleLine = Raw.GetData();
-    std::erase(SingleLine, L'\n');
-    return StringLiteral(QRFY_FString(std::move(SingleLine)));
+    return ContextHelpers::EscapeMetadataValue(Raw.GetData());
 }
 
 void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString& Replacement)

@@ -7,6 +7,7 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Quorify::CodeText
 {
@@ -34,12 +35,15 @@ private:
 // into the CodeBuilderException messages of the guarded string operations.
 QRFY_FString ToolTipValue(const QRFY_FString& Entry, const wchar_t* FunctionName);
 
-// The tooltip as a comment in the configured style (QuorifyCoreSettings::FormatToolTipComment at IndentLevel), safe
-// for any text: raw line breaks become the comment's continuation lines, "*/" cannot end a block comment early,
-// and no line of a line comment ends with a backslash that would pull the next line of code into the comment.
+// The tooltip as a comment in the configured style (QuorifyCoreSettings::FormatToolTipComment at IndentLevel), which
+// is safe for any text: raw line breaks become the comment's continuation lines, "*/" cannot end a block comment
+// early, and no line of a line comment ends with a backslash that would pull the next line of code into it.
 QRFY_FString ToolTipComment(const QRFY_FString& Text, int32_t IndentLevel);
 // "// " and the text, every line break continued by "// ", under the same backslash rule.
 QRFY_FString LineComment(const QRFY_FString& Text);
+// A line comment whose line ends in a backslash (blanks may follow it) would take the next line of code into the
+// comment: such a trailing run of backslashes and blanks is cut from every line.
+void RemoveLineSplices(std::wstring& Comment);
 
 // Raw text for a C++ string literal (TEXT("..."), L"..."): backslashes, quotes and control characters escaped.
 QRFY_FString StringLiteral(const QRFY_FString& Raw);

@@ -85,6 +85,8 @@ public:
     static void ChopGuidInline(QRFY_FString& Name);
     // A copy of Text escaped for a C++ string literal.
     static QRFY_FString ReplaceCharsWithEscapes(const std::wstring& Text);
+    // A metadata value as it is written between double quotes: line feeds removed, the rest escaped.
+    static QRFY_FString EscapeMetadataValue(std::wstring Text);
 
     // --- Property types (ContextHelpers_PropertyTypes.cpp) --------------------------------------------------------
 

@@ -86,10 +86,7 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetMetaDataSpecifiers(const FMetaDataM
             }
             continue;
         }
-        std::wstring SingleLine = Value;
-        std::erase(SingleLine, L'\n');
-        const QRFY_FString Replaced = ReplaceCharsWithEscapes(SingleLine);
-        MetaDataStrings.Add(QRFY_FString::Printf(L"%s=\"%s\"", *CurrentKey, *Replaced));
+        MetaDataStrings.Add(QRFY_FString::Printf(L"%s=\"%s\"", *CurrentKey, *EscapeMetadataValue(Value)));
     }
     MetaDataStrings.RemoveAll([](const QRFY_FString& Entry) { return Entry.IsEmpty(); });
     return MetaDataStrings;
@@ -170,5 +167,11 @@ QRFY_FString ContextHelpers::ReplaceCharsWithEscapes(const std::wstring& Text)
     QRFY_FString Replaced(Text);
     Replaced.ReplaceCharsWithEscapesInline();
     return Replaced;
+}
+
+QRFY_FString ContextHelpers::EscapeMetadataValue(std::wstring Text)
+{
+    std::erase(Text, L'\n');
+    return ReplaceCharsWithEscapes(Text);
 }
 } // namespace Quorify

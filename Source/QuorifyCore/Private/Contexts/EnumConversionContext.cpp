@@ -29,8 +29,7 @@ std::wstring ShortEnumeratorName(std::wstring Name)
 // are, line feeds removed and the rest escaped, so that no text of the asset can end the literal.
 std::wstring AsLiteralText(std::wstring Text)
 {
-    std::erase(Text, L'\n');
-    return ContextHelpers::ReplaceCharsWithEscapes(Text).GetData();
+    return ContextHelpers::EscapeMetadataValue(std::move(Text)).GetData();
 }
 } // namespace
 

@@ -109,10 +109,8 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
         {
             // Keeps the pin's name as the user sees it; the value is a C++ string literal, escaped as metadata
             // values are (line feeds dropped, the rest escaped).
-            std::wstring SingleLine = HostName.GetData();
-            std::erase(SingleLine, L'\n');
             Parameter.ParamSpecifiers.Add(QRFY_FString::Printf(
-                L"DisplayName = \"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(SingleLine)));
+                L"DisplayName = \"%s\"", *ContextHelpers::EscapeMetadataValue(HostName.GetData())));
             Parameter.DisplayName = HostName;
         }
 

@@ -1,5 +1,6 @@
 #include "Settings/QuorifyCoreSettings.h"
 
+#include "CodeGen/CodeText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "QuorifyCoreExceptions.h"
 
@@ -21,33 +22,6 @@ QRFY_FString Repeat(const wchar_t* Unit, int32_t Count)
 int32_t ClampNegative(int32_t Value)
 {
     return Value < 0 ? 0 : Value;
-}
-
-// A line comment whose line ends in a backslash (blanks may follow it) would take the next line of generated code
-// into the comment: such a trailing run of backslashes and blanks is cut from every line.
-void RemoveLineSplices(std::wstring& Comment)
-{
-    std::wstring Result;
-    std::size_t Start = 0;
-    while (true)
-    {
-        const std::size_t End = Comment.find(L'\n', Start);
-        std::wstring Line = Comment.substr(Start, End == std::wstring::npos ? std::wstring::npos : End - Start);
-        const std::size_t LastKept = Line.find_last_not_of(L" \t\\");
-        const std::size_t RunStart = LastKept == std::wstring::npos ? 0 : LastKept + 1;
-        if (Line.find(L'\\', RunStart) != std::wstring::npos)
-        {
-            Line.resize(RunStart);
-        }
-        Result += Line;
-        if (End == std::wstring::npos)
-        {
-            break;
-        }
-        Result += L'\n';
-        Start = End + 1;
-    }
-    Comment = std::move(Result);
 }
 } // namespace
 
@@ -217,7 +191,7 @@ QRFY_FString QuorifyCoreSettings::FormatToolTipComment(QRFY_FString Text, int32_
     {
         BreakLines(QRFY_FString::Printf(L"\n%s// ", *Indents));
         QRFY_FString Comment = QRFY_FString::Printf(L"// %s", *Text);
-        RemoveLineSplices(Comment.GetData());
+        CodeText::RemoveLineSplices(Comment.GetData());
         return Comment;
     }
     case 2:
