@@ -14,7 +14,7 @@ using namespace CodeGenTest;
 
 namespace
 {
-const std::wstring Comment = L"\t// New implementation goes here. Comment out the call below when it's ready.\n";
+const std::wstring& Comment = NewImplementationComment;
 
 // A class with a parent, an interface, one function and two replicated properties (the second with a condition).
 CodeBuilder::ClassArgs Door()

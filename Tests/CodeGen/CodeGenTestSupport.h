@@ -19,6 +19,10 @@ namespace CodeGenTest
 using Quorify::QRFY_FString;
 using Quorify::QRFY_TArray;
 
+// The line a forwarding definition writes above its call.
+inline const std::wstring NewImplementationComment =
+    L"\t// New implementation goes here. Comment out the call below when it's ready.\n";
+
 inline QRFY_TArray<QRFY_FString> Strings(std::initializer_list<const wchar_t*> Items)
 {
     QRFY_TArray<QRFY_FString> Out;

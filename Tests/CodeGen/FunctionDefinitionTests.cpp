@@ -9,7 +9,7 @@ using namespace CodeGenTest;
 
 namespace
 {
-const std::wstring Comment = L"\t// New implementation goes here. Comment out the call below when it's ready.\n";
+const std::wstring& Comment = NewImplementationComment;
 
 struct Definition
 {

@@ -11,7 +11,7 @@ using namespace CodeGenTest;
 
 namespace
 {
-const std::wstring Comment = L"\t// New implementation goes here. Comment out the call below when it's ready.\n";
+const std::wstring& Comment = NewImplementationComment;
 
 // The Blueprint door merged into its native class ADoor: a root component, a function and a replicated property
 // whose types need an include and a forward declaration.
