@@ -107,6 +107,15 @@ public:
     std::wstring GetProjectStorageDir() override;
     void NormalizeFilename(std::wstring* InOutPath) override;
 
+    // Object validity, names and asset relations for graph editing (Editor/StandInEngine_Editor.cpp).
+    bool IsValid(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
+    int32_t GetStringDistance(const std::wstring& First, const std::wstring& Second) override;
+    bool GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                       Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UBlueprint>>& OutChildren) override;
+    void GetAssetReferencers(const std::wstring& PackagePath,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
+    std::wstring GetRedirectedName(const std::wstring& Name, int32_t Flags) override;
+
 private:
     Engine();
 

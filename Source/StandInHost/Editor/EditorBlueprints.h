@@ -1,0 +1,32 @@
+#pragma once
+
+// Blueprints as the editor edits them: their graphs of the live graph model (Editor/LiveGraph.h).
+
+#include "StandInHost/Defaults/DefaultObjects.h"
+#include "StandInHost/Editor/LiveGraph.h"
+#include "StandInHost/Objects/Blueprints.h"
+
+#include <memory>
+#include <vector>
+
+namespace StandIn
+{
+struct EditorBlueprintRecord : BlueprintRecord
+{
+    // Every graph, in the editor's order.
+    std::vector<std::shared_ptr<LiveGraphRecord>> Graphs;
+
+    std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
+};
+
+class EditorBlueprint final : public BlueprintWrapper<DefaultUBlueprint>
+{
+public:
+    using BlueprintWrapper::BlueprintWrapper;
+
+    void GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
+
+private:
+    const EditorBlueprintRecord& Editable() const { return RecordAs<EditorBlueprintRecord>(); }
+};
+} // namespace StandIn
