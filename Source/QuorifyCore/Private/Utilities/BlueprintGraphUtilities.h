@@ -51,12 +51,13 @@ class ScopedFunctionReference
 {
 public:
     explicit ScopedFunctionReference(std::shared_ptr<IQCW_UK2Node_CreateDelegate> InNode);
-    ~ScopedFunctionReference();
+    ~ScopedFunctionReference() noexcept(false);
     ScopedFunctionReference(const ScopedFunctionReference&) = delete;
     ScopedFunctionReference& operator=(const ScopedFunctionReference&) = delete;
 
 private:
     std::shared_ptr<IQCW_UK2Node_CreateDelegate> Node;
     QRFY_FString FunctionName;
+    int UncaughtAtStart = 0;
 };
 } // namespace Quorify
