@@ -115,6 +115,25 @@ public:
     void GetAssetReferencers(const std::wstring& PackagePath,
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
     std::wstring GetRedirectedName(const std::wstring& Name, int32_t Flags) override;
+    // Blueprint refreshes and compiles; each is logged (Editor/StandInEngine_Refresh.cpp).
+    void BlueprintRefreshBegin(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshPrepare(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal1(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal2(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal3(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal4(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal5(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options) override;
+    bool CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> CreateConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UClass> GeneratedClass, const std::wstring& Name) override;
+    void RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                             const std::wstring& VariableName) override;
+    std::shared_ptr<Quorify::IQCW_UEdGraph> FindUserConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
 
 private:
     Engine();

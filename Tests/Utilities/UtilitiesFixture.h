@@ -57,6 +57,14 @@ protected:
         return Node.Record()->FindPin(Name);
     }
 
+    // A variable (or function) member of that name.
+    static std::shared_ptr<StandIn::LiveMemberReference> Member(const std::wstring& Name)
+    {
+        auto Reference = std::make_shared<StandIn::LiveMemberReference>();
+        Reference->MemberName = Name;
+        return Reference;
+    }
+
     StandIn::LiveGraphBuilder Graphs{Scene, Build};
     Quorify::ConversionContextManager Manager;
 };

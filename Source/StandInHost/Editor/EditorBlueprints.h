@@ -15,6 +15,10 @@ struct EditorBlueprintRecord : BlueprintRecord
 {
     // Every graph, in the editor's order.
     std::vector<std::shared_ptr<LiveGraphRecord>> Graphs;
+    // The Blueprint's kind allows a construction script.
+    bool bCanHaveConstructionScript = true;
+    // The user construction script graph, if any (also listed in Graphs).
+    std::shared_ptr<LiveGraphRecord> UserConstructionScript;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -25,6 +29,11 @@ public:
     using BlueprintWrapper::BlueprintWrapper;
 
     void GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
+    // The generated class's script; where the Blueprint may have one but has none, a wrapper that equals nothing.
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+    void SetSimpleConstructionScript(
+        std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScript) override;
+    void SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass) override;
 
 private:
     const EditorBlueprintRecord& Editable() const { return RecordAs<EditorBlueprintRecord>(); }

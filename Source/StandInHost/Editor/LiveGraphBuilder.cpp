@@ -131,6 +131,13 @@ LiveGraphRef LiveBlueprintRef::Graph(const std::wstring& Name)
     return LiveGraphRef(Registry, Made);
 }
 
+LiveGraphRef LiveBlueprintRef::UserConstructionScript()
+{
+    LiveGraphRef Made = Graph(L"UserConstructionScript");
+    Data->UserConstructionScript = Made.Record();
+    return Made;
+}
+
 std::shared_ptr<Quorify::IQCW_UBlueprint> LiveBlueprintRef::Get() const
 {
     return WrapAs<Quorify::IQCW_UBlueprint>(std::static_pointer_cast<EngineObject>(Data));

@@ -6,6 +6,7 @@
 //   auto Open = Door.Graph(L"EventGraph").Node(L"Open");
 //   Open.Out(L"then", Graphs.Exec()).LinkTo(Close.In(L"execute", Graphs.Exec()));
 
+#include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Builders/Builder.h"
 #include "StandInHost/Editor/EditorBlueprints.h"
 #include "StandInHost/Editor/LiveGraph.h"
@@ -90,6 +91,10 @@ public:
     }
 
     LiveGraphRef Graph(const std::wstring& Name);
+    // The user construction script graph (also one of the Blueprint's graphs).
+    LiveGraphRef UserConstructionScript();
+    // The Blueprint for the general builder (construction-script components, variables ...).
+    BlueprintRef Classic() const { return BlueprintRef(Registry, Data); }
 
     std::shared_ptr<Quorify::IQCW_UBlueprint> Get() const;
     const std::shared_ptr<EditorBlueprintRecord>& Record() const { return Data; }

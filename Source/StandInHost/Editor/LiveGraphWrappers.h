@@ -4,6 +4,7 @@
 // and member references. Every query hands out new wrappers; identity comes from the records.
 
 #include "StandInHost/Defaults/DefaultGraph.h"
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/LiveGraph.h"
 #include "StandInHost/Objects/Wrapping.h"
 
@@ -67,7 +68,11 @@ public:
     void PinConnectionListChanged(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
     void ReconstructNode() override { LiveGraphEdit::ReconstructNode(Self()); }
     void PostReconstructNode() override;
-    void SetDisableOrphanPinSaving(bool bDisable) override { Self()->bDisableOrphanPinSaving = bDisable; }
+    void SetDisableOrphanPinSaving(bool bDisable) override
+    {
+        Self()->bDisableOrphanPinSaving = bDisable;
+        LogEdit(L"SetDisableOrphanPinSaving:" + Self()->Name + (bDisable ? L"=true" : L"=false"));
+    }
     void RemovePin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
     std::shared_ptr<Quorify::IQCW_UClass> GetK2NodeReferencedObject() const override;
 

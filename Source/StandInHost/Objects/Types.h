@@ -239,6 +239,8 @@ public:
     using ClassWrapper::ClassWrapper;
 
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+    // Re-parenting (Editor/ConstructionScriptEditing.cpp).
+    void SetSuperStruct(std::shared_ptr<Quorify::IQCW_UStruct> SuperStruct) override;
 };
 
 class Function final : public StructWrapper<DefaultUFunction>

@@ -146,6 +146,7 @@ class IQCW_FImplementedInterface;
 class IQCW_FBPInterfaceDescription;
 class IQCW_FSubobjectDataHandle;
 class IQCW_FSubobjectData;
+class IQCW_FComponentKey;
 class IQCW_FUserPinInfo;
 class IQCW_FEdGraphPinType;
 class IQCW_FEdGraphTerminalType;
