@@ -134,6 +134,11 @@ public:
                              const std::wstring& VariableName) override;
     std::shared_ptr<Quorify::IQCW_UEdGraph> FindUserConstructionScript(
         std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    // Subobject trees and property copies of instances (Editor/StandInEngine_Instances.cpp).
+    void GatherSubobjectData(std::shared_ptr<Quorify::IQCW_UObject> Object,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle>>& OutHandles) override;
+    void CopyComponentPropertyValue(std::shared_ptr<Quorify::IQCW_UObject> From, std::shared_ptr<Quorify::IQCW_UObject> To,
+                                    std::shared_ptr<const Quorify::IQCW_FProperty> Property) override;
 
 private:
     Engine();

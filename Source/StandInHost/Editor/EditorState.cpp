@@ -30,6 +30,12 @@ EditorState& CurrentEditor()
     return Current->Editor;
 }
 
+EditorState* CurrentEditorOrNull()
+{
+    Scenario* Current = Engine::Get().CurrentScenario();
+    return Current ? &Current->Editor : nullptr;
+}
+
 void LogEdit(const std::wstring& Line)
 {
     if (Scenario* Current = Engine::Get().CurrentScenario())

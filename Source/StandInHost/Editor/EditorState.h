@@ -18,6 +18,13 @@ namespace StandIn
 // Object flag of an object the editor has destroyed (IsValid answers false for it).
 constexpr int32_t GarbageObjectFlag = 0x40000000;
 
+// One entry of an object's subobject tree, as the editor's subobject view lists it.
+struct SubobjectEntryRecord
+{
+    std::weak_ptr<EngineObject> Object;
+    std::vector<std::shared_ptr<SubobjectEntryRecord>> Children;
+};
+
 struct EditorState
 {
     // Every editing call the stand-in served, in order ("MakeLinkTo:Node.Pin->Node.Pin", "ReconstructNode:Node",
@@ -34,6 +41,8 @@ struct EditorState
     // Property values by object id, then property id, as engine text; without an entry a property holds its
     // default text.
     std::map<uint64_t, std::map<uint64_t, std::wstring>> PropertyValues;
+    // The roots of each object's subobject tree, by object id.
+    std::map<uint64_t, std::vector<std::shared_ptr<SubobjectEntryRecord>>> SubobjectTrees;
 
     // The log lines that start with Prefix, in order.
     std::vector<std::wstring> LogOf(const std::wstring& Prefix) const;
@@ -41,6 +50,8 @@ struct EditorState
 
 // The editor state of the current scenario; throws when no scenario is current.
 EditorState& CurrentEditor();
+// The same, or null without a current scenario.
+EditorState* CurrentEditorOrNull();
 // Appends to the current scenario's log, when there is one.
 void LogEdit(const std::wstring& Line);
 } // namespace StandIn
