@@ -139,6 +139,16 @@ public:
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle>>& OutHandles) override;
     void CopyComponentPropertyValue(std::shared_ptr<Quorify::IQCW_UObject> From, std::shared_ptr<Quorify::IQCW_UObject> To,
                                     std::shared_ptr<const Quorify::IQCW_FProperty> Property) override;
+    // Component templates and their overrides in child Blueprints (Editor/ComponentTemplates.cpp).
+    void MakeComponentKeyFromSCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_USCS_Node> Node) override;
+    void MakeComponentKeyFromUCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                                     std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent> Node) override;
+    void FindMatchingComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent,
+                               std::shared_ptr<Quorify::IQCW_UActorComponent> Component,
+                               std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
+    void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
 
 private:
     Engine();

@@ -19,6 +19,9 @@ struct EditorBlueprintRecord : BlueprintRecord
     bool bCanHaveConstructionScript = true;
     // The user construction script graph, if any (also listed in Graphs).
     std::shared_ptr<LiveGraphRecord> UserConstructionScript;
+    // The handler of the overrides of inherited components, made on first request; the editor may refuse to.
+    std::shared_ptr<EngineObject> InheritableComponentHandler;
+    bool bNoInheritableComponentHandler = false;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -34,6 +37,8 @@ public:
     void SetSimpleConstructionScript(
         std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScript) override;
     void SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass) override;
+    std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> GetInheritableComponentHandler(
+        bool bCreateIfMissing) override;
 
 private:
     const EditorBlueprintRecord& Editable() const { return RecordAs<EditorBlueprintRecord>(); }

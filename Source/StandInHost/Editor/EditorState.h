@@ -41,6 +41,8 @@ struct EditorState
     // Property values by object id, then property id, as engine text; without an entry a property holds its
     // default text.
     std::map<uint64_t, std::map<uint64_t, std::wstring>> PropertyValues;
+    // The component templates each class owns itself, by class id, in order.
+    std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ComponentTemplates;
     // The roots of each object's subobject tree, by object id.
     std::map<uint64_t, std::vector<std::shared_ptr<SubobjectEntryRecord>>> SubobjectTrees;
 

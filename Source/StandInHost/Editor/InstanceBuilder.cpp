@@ -52,6 +52,16 @@ InstanceRef InstanceBuilder::Component(const InstanceRef& Actor, const std::wstr
     return InstanceRef(Made);
 }
 
+InstanceRef InstanceBuilder::Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass)
+{
+    auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, Owner.Record()));
+    Made->Kind = EInstanceKind::SceneComponent;
+    Made->Class = ComponentClass.Record();
+    Made->Flags = 0x20;
+    Scene.Editor.ComponentTemplates[Owner.Record()->Id].push_back(Made);
+    return InstanceRef(Made);
+}
+
 void InstanceBuilder::Archetype(const InstanceRef& Instance, const InstanceRef& Archetype)
 {
     Instance.Record()->Archetype = Archetype.Record();

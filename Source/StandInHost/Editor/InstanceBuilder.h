@@ -50,6 +50,8 @@ public:
     // A component of the actor, after its others; the first scene component becomes the actor's root.
     InstanceRef Component(const InstanceRef& Actor, const std::wstring& Name, const ClassRef& Class,
                           EInstanceKind Kind = EInstanceKind::SceneComponent);
+    // A component template (flag 0x20) the class owns.
+    InstanceRef Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass);
     // Instance's archetype is Archetype; Archetype lists Instance among its archetype instances.
     void Archetype(const InstanceRef& Instance, const InstanceRef& Archetype);
     // A root entry of the object's subobject tree (Child adds below an entry).
