@@ -70,7 +70,7 @@ TEST_F(BlueprintUtilitiesTest, ABlueprintThatMayHaveNoScriptLosesItsScriptsAndTh
                                L"RemoveVariableNodes:BP_Door=Light", L"SetSimpleConstructionScript:BP_Door=None",
                                L"MarkBlueprintModified:BP_Door", L"RemoveFromBlueprint:UserConstructionScript=true"},
                               Finals()));
-    EXPECT_TRUE(Graph.Record()->Nodes.empty());
+    EXPECT_TRUE(Graph.Record()->LiveNodes().empty());
 
     // Nothing is left to remove the second time.
     Scene.Editor.Log.clear();

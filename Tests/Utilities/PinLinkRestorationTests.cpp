@@ -26,7 +26,7 @@ protected:
 
     void BreakEveryLink()
     {
-        for (const std::shared_ptr<StandIn::LiveNodeRecord>& Node : Graph.Record()->Nodes)
+        for (const std::shared_ptr<StandIn::LiveNodeRecord>& Node : Graph.Record()->LiveNodes())
         {
             for (const std::shared_ptr<StandIn::LivePinRecord>& Pin : Node->Pins)
             {

@@ -163,13 +163,17 @@ std::vector<std::shared_ptr<IQCW_UActorComponent>> ClassComponentTemplates(const
 std::shared_ptr<IQCW_UInheritableComponentHandler> EditorBlueprint::GetInheritableComponentHandler(bool bCreateIfMissing)
 {
     auto& Editable = static_cast<EditorBlueprintRecord&>(*GetRecord());
-    if (!Editable.InheritableComponentHandler && bCreateIfMissing && !Editable.bNoInheritableComponentHandler)
+    if (Editable.InheritableComponentHandler.expired() && bCreateIfMissing && !Editable.bNoInheritableComponentHandler)
     {
         auto Made = MakeRecord<InheritableComponentHandlerRecord>(L"InheritableComponentHandler", GetRecord());
         Made->Owner = Editable.GeneratedClass;
         Editable.InheritableComponentHandler = Made;
+        if (Scenario* Current = Engine::Get().CurrentScenario())
+        {
+            Current->Objects.Keep(std::static_pointer_cast<EngineObject>(Made));
+        }
     }
-    return WrapAs<IQCW_UInheritableComponentHandler>(Editable.InheritableComponentHandler);
+    return WrapAs<IQCW_UInheritableComponentHandler>(Editable.InheritableComponentHandler.lock());
 }
 
 void Engine::MakeComponentKeyFromSCSNode(std::shared_ptr<IQCW_FComponentKey>& OutKey, std::shared_ptr<IQCW_USCS_Node> Node)

@@ -42,6 +42,19 @@ std::shared_ptr<EngineObject> RecordBehind(const std::shared_ptr<Quorify::IQCW_U
 }
 } // namespace
 
+std::vector<std::shared_ptr<LiveGraphRecord>> EditorBlueprintRecord::LiveGraphs() const
+{
+    std::vector<std::shared_ptr<LiveGraphRecord>> Held;
+    for (const std::weak_ptr<LiveGraphRecord>& Graph : Graphs)
+    {
+        if (std::shared_ptr<LiveGraphRecord> Locked = Graph.lock())
+        {
+            Held.push_back(std::move(Locked));
+        }
+    }
+    return Held;
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> EditorBlueprintRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
     return std::make_shared<EditorBlueprint>(Self);
@@ -49,7 +62,7 @@ std::shared_ptr<Quorify::IQCW_UObject> EditorBlueprintRecord::MakeWrapper(const 
 
 void EditorBlueprint::GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
 {
-    for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable().Graphs)
+    for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable().LiveGraphs())
     {
         if (!Graph->bRemovedFromBlueprint)
         {

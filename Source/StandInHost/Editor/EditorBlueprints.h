@@ -13,16 +13,17 @@ namespace StandIn
 {
 struct EditorBlueprintRecord : BlueprintRecord
 {
-    // Every graph, in the editor's order.
-    std::vector<std::shared_ptr<LiveGraphRecord>> Graphs;
+    // Every graph, in the editor's order; held weakly (a graph's outer is its Blueprint), the registry keeps them.
+    std::vector<std::weak_ptr<LiveGraphRecord>> Graphs;
     // The Blueprint's kind allows a construction script.
     bool bCanHaveConstructionScript = true;
     // The user construction script graph, if any (also listed in Graphs).
-    std::shared_ptr<LiveGraphRecord> UserConstructionScript;
+    std::weak_ptr<LiveGraphRecord> UserConstructionScript;
     // The handler of the overrides of inherited components, made on first request; the editor may refuse to.
-    std::shared_ptr<EngineObject> InheritableComponentHandler;
+    std::weak_ptr<EngineObject> InheritableComponentHandler;
     bool bNoInheritableComponentHandler = false;
 
+    std::vector<std::shared_ptr<LiveGraphRecord>> LiveGraphs() const;
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 

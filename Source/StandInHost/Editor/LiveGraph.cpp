@@ -82,6 +82,19 @@ std::shared_ptr<PinTypeRecord> MakePinType(std::wstring Category, std::shared_pt
     return Type;
 }
 
+std::vector<std::shared_ptr<LiveNodeRecord>> LiveGraphRecord::LiveNodes() const
+{
+    std::vector<std::shared_ptr<LiveNodeRecord>> Held;
+    for (const std::weak_ptr<LiveNodeRecord>& Node : Nodes)
+    {
+        if (std::shared_ptr<LiveNodeRecord> Locked = Node.lock())
+        {
+            Held.push_back(std::move(Locked));
+        }
+    }
+    return Held;
+}
+
 std::wstring LivePinRecord::Label() const
 {
     const std::shared_ptr<LiveNodeRecord> Node = OwningNode.lock();
@@ -275,7 +288,7 @@ void DestroyNode(const std::shared_ptr<LiveNodeRecord>& Node)
     }
     if (auto* Graph = dynamic_cast<LiveGraphRecord*>(Node->Outer.get()))
     {
-        std::erase(Graph->Nodes, Node);
+        std::erase_if(Graph->Nodes, [&](const std::weak_ptr<LiveNodeRecord>& Held) { return Held.lock() == Node; });
     }
     Node->Flags |= GarbageObjectFlag;
     LogEdit(L"DestroyNode:" + Node->Name);

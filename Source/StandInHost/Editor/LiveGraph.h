@@ -130,7 +130,11 @@ struct LiveNodeRecord : EngineObject
 // A graph; its outer is the Blueprint.
 struct LiveGraphRecord : EngineObject
 {
-    std::vector<std::shared_ptr<LiveNodeRecord>> Nodes;
+    // Held weakly (a node's outer is its graph); the scenario's registry keeps them.
+    std::vector<std::weak_ptr<LiveNodeRecord>> Nodes;
+
+    // The nodes the graph holds, in order.
+    std::vector<std::shared_ptr<LiveNodeRecord>> LiveNodes() const;
     // The graph was taken out of its Blueprint.
     bool bRemovedFromBlueprint = false;
 

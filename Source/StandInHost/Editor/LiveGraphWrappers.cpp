@@ -287,7 +287,7 @@ public:
 template <typename Interface>
 void AppendNodesOf(const LiveGraphRecord& Graph, QRFY_TArray<std::shared_ptr<Interface>>& OutNodes)
 {
-    for (const std::shared_ptr<LiveNodeRecord>& Node : Graph.Nodes)
+    for (const std::shared_ptr<LiveNodeRecord>& Node : Graph.LiveNodes())
     {
         if (std::shared_ptr<Interface> Typed = WrapAs<Interface>(Node))
         {
@@ -383,7 +383,8 @@ void LiveGraph::GetNodes(QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>>& OutNod
 bool LiveGraph::ContainsNode(std::shared_ptr<const IQCW_UEdGraphNode> Node) const
 {
     const std::shared_ptr<LiveNodeRecord> Record = LiveNodeRecordOf(Node);
-    return Record && std::find(Data().Nodes.begin(), Data().Nodes.end(), Record) != Data().Nodes.end();
+    const std::vector<std::shared_ptr<LiveNodeRecord>> Nodes = Data().LiveNodes();
+    return Record && std::find(Nodes.begin(), Nodes.end(), Record) != Nodes.end();
 }
 
 void LiveGraph::GetVariableNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Variable>>& OutNodes) const

@@ -68,9 +68,9 @@ void Engine::ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint>
     LogEdit(L"ReconstructBlueprintNodes:" + NameOf(Blueprint));
     if (EditorBlueprintRecord* Editable = EditableOf(Blueprint))
     {
-        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->Graphs)
+        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->LiveGraphs())
         {
-            for (const std::shared_ptr<LiveNodeRecord>& Node : std::vector(Graph->Nodes))
+            for (const std::shared_ptr<LiveNodeRecord>& Node : Graph->LiveNodes())
             {
                 LiveGraphEdit::ReconstructNode(Node);
             }
@@ -121,9 +121,9 @@ void Engine::RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Bluep
     LogEdit(L"RemoveVariableNodes:" + NameOf(Blueprint) + L"=" + VariableName);
     if (EditorBlueprintRecord* Editable = EditableOf(Blueprint))
     {
-        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->Graphs)
+        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->LiveGraphs())
         {
-            for (const std::shared_ptr<LiveNodeRecord>& Node : std::vector(Graph->Nodes))
+            for (const std::shared_ptr<LiveNodeRecord>& Node : Graph->LiveNodes())
             {
                 const bool bVariableNode =
                     Node->Kind == ELiveNodeKind::VariableGet || Node->Kind == ELiveNodeKind::VariableSet;
@@ -139,10 +139,11 @@ void Engine::RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Bluep
 std::shared_ptr<Quorify::IQCW_UEdGraph> Engine::FindUserConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
     const EditorBlueprintRecord* Editable = EditableOf(Blueprint);
-    if (Editable == nullptr || !Editable->UserConstructionScript || Editable->UserConstructionScript->bRemovedFromBlueprint)
+    const std::shared_ptr<LiveGraphRecord> Script = Editable ? Editable->UserConstructionScript.lock() : nullptr;
+    if (!Script || Script->bRemovedFromBlueprint)
     {
         return nullptr;
     }
-    return WrapAs<Quorify::IQCW_UEdGraph>(std::static_pointer_cast<EngineObject>(Editable->UserConstructionScript));
+    return WrapAs<Quorify::IQCW_UEdGraph>(std::static_pointer_cast<EngineObject>(Script));
 }
 } // namespace StandIn
