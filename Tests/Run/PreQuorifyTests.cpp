@@ -91,6 +91,21 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
     EXPECT_TRUE(Core->IsStrictModuleResolution());
 }
 
+TEST_F(PreQuorifyTest, AFunctionLibraryGetsNoContextButItsDependenciesDo)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");
+    StandIn::BlueprintRef Library = Build.Blueprint(L"BP_Library", Pawn).Type(5);
+    Library.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+
+    ASSERT_TRUE(Collect(Library.Get()).IsValid());
+
+    ConversionContextManager& Manager = Core->GetContextManager();
+    EXPECT_TRUE(Manager.BlueprintContexts.empty());
+    EXPECT_EQ(Manager.EnumContexts.size(), 1u);
+    EXPECT_EQ(Manager.QuorifiedTypeNames.count(QRFY_FString(L"ABP_Library")), 0u);
+    EXPECT_EQ(Manager.QuorifiedTypeNames.count(QRFY_FString(L"EDoorMode")), 1u);
+}
+
 TEST_F(PreQuorifyTest, SettingsTheUserChoseComeBackForTheSameAsset)
 {
     StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");

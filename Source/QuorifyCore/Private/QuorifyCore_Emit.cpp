@@ -106,7 +106,8 @@ void QuorifyCore::EmitCode()
                 EmitCodeForNode(*Child.Node);
             }
         }
-        if (!Node.ShouldConvert())
+        // A node whose asset could not be loaded again has nothing to emit.
+        if (!Node.ShouldConvert() || !Node.Object)
         {
             return;
         }
