@@ -197,6 +197,22 @@ TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
     EXPECT_FALSE(Core->IsQuorifying());
 }
 
+TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
+{
+    Prepare();
+    // A folder where the enum's header belongs cannot be backed up as a file.
+    MakeFolder("Source/Sample/Public/DoorState.h");
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message.rfind(L"Failed to backup header file: ", 0), 0u) << WideToUtf8(R.Message);
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    EXPECT_TRUE(Scene.Editor.ConsoleCommands.empty());
+    EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");
+    EXPECT_EQ(Reports.size(), 1u);
+}
+
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
 {
     const Results R = Run();
