@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/ProjectFolder.h"
@@ -28,6 +29,7 @@ public:
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
     FileSystemScript Files;
+    EditorScript Editor;
     // The engine objects of the test (built with StandIn::Builder).
     ObjectRegistry Objects;
     // Metadata keys the engine renames (old key to new key); every other key stays.
