@@ -1,5 +1,7 @@
 #include "QuorifyDemo/SampleProject.h"
 
+#include "TextConversion.h"
+
 namespace Demo
 {
 using StandIn::EPropertyKind;
@@ -13,14 +15,21 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
                             "\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n};\n");
     StandIn::ClassRef Pawn = Build.NativeClass(L"SamplePawn", Build.Actor(), L"Sample").Meta(L"IncludePath", L"SamplePawn.h");
     StandIn::ClassRef Arrow = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine");
+    // A widget class of the engine's UI module, which the sample's build rules do not list yet.
+    Scene.Project.WriteFile("Engine/UMG/UMG.build.cs", "public class UMG : ModuleRules {}\n");
+    Scene.Project.WriteFile("Engine/UMG/Public/Blueprint/UserWidget.h", "#pragma once\nclass UMG_API UUserWidget;\n");
+    Scene.Files.ModuleFolders[L"UMG"] = Quorify::Utf8ToWide((Scene.Project.Root() / "Engine" / "UMG").string());
+    StandIn::ClassRef Widget =
+        Build.NativeClass(L"UserWidget", Build.Object(), L"UMG").Meta(L"IncludePath", L"Blueprint/UserWidget.h");
 
     SampleProject Sample{
-        Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open"),
+        Pawn, Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open"),
         Build.Blueprint(L"BP_Door", Pawn).HideCategory(L"Rendering")};
     Sample.Door.GeneratedClass().Meta(L"ToolTip", L"A door that opens when used");
     Sample.Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
     Sample.Door.Variable(EPropertyKind::Str, L"Label", L"Front \"door\"");
     Sample.Door.Variable(EPropertyKind::Byte, L"State").Of(Sample.DoorState);
+    Sample.Door.Variable(EPropertyKind::Object, L"Prompt").Of(Widget);
     Sample.Door.DefaultSceneRoot().Child(L"Arrow", Arrow);
     Sample.Door.FunctionGraph(Sample.Door.GeneratedClass().Function(L"Open"));
     return Sample;

@@ -9,6 +9,7 @@ namespace Demo
 // disk, a user-defined enum and a Blueprint door built on the pawn.
 struct SampleProject
 {
+    StandIn::ClassRef Pawn;
     StandIn::EnumRef DoorState;
     StandIn::BlueprintRef Door;
 };

@@ -1,16 +1,16 @@
-// The main job on the bundled sample: loads the module through the stand-in host, hands it the
-// engine, builds the dependency node of the sample's Blueprint with its readiness, and reads the
-// sample's enum and Blueprint into conversion contexts, printing what code generation will get.
+// The main job on the bundled sample: loads the module through the stand-in host, hands it the engine, and runs a
+// whole conversion through the module's exported interface: PreQuorify of the sample's Blueprint door (its tree
+// with readiness), then Quorify into the sample's module, printing the generated files, the build-rules change,
+// the backup session and the results.
 #include "QuorifyDemo/SampleProject.h"
 
 #include "BlueprintDependencies.h"
-#include "Contexts/ConversionContextManager.h"
 #include "DependencyNode.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "IFileBackupManager.h"
 #include "IModuleInterface.h"
 #include "IQuorifyCore.h"
-#include "QuorifyCoreException.h"
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
 
@@ -28,34 +28,42 @@ void Print(const std::wstring& Text)
     std::printf("%s\n", WideToUtf8(Text).c_str());
 }
 
-void PrintList(const char* Label, const QRFY_TArray<QRFY_FString>& Items)
+const char* StatusText(NodeErrorStatus Status)
 {
-    std::printf("  %s:", Label);
-    for (const QRFY_FString& Item : Items)
-    {
-        std::printf(" %s", WideToUtf8(Item.GetData()).c_str());
-    }
-    std::printf("\n");
+    return Status == NodeErrorStatus::Ready ? "ready" : Status == NodeErrorStatus::Warning ? "warning" : "error";
 }
 
-void PrintBlueprint(const BlueprintConversionContext& Context)
+void PrintTree(const DependencyNode& Node, int Depth)
 {
-    Print(L"class " + Context.TypeName.GetData() + L" : public " + Context.ParentTypeName.GetData());
-    PrintList("specifiers", Context.ClassSpecifiers);
-    PrintList("metadata", Context.MetaSpecifiers);
-    for (const ComponentConversionContext& Component : Context.Components)
+    std::printf("%*s%s (%s%s) -> %s/%s.h: %s %s\n", Depth * 2, "", WideToUtf8(Node.Name).c_str(),
+                WideToUtf8(Node.ConversionSettings.TypePrefix).c_str(),
+                WideToUtf8(Node.ConversionSettings.TypeName).c_str(),
+                WideToUtf8(Node.ConversionSettings.OutputDirectory).c_str(),
+                WideToUtf8(Node.ConversionSettings.OutputFileName).c_str(), StatusText(Node.ErrorStatus),
+                WideToUtf8(Node.ConversionSettings.StatusMessage).c_str());
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
     {
-        Print(L"  component " + Component.VariableName.GetData() + L": " + Component.ClassName + L", attached to " +
-              Component.ParentExpression);
+        PrintTree(*Child.Node, Depth + 1);
     }
-    for (const FieldConversionContext& Variable : Context.Variables)
+}
+
+void PrintFile(const StandIn::Scenario& Scene, const std::string& Relative)
+{
+    std::printf("----- %s -----\n%s", Relative.c_str(), Scene.Project.ReadFile(Relative).c_str());
+}
+
+const char* ResultName(uint32_t Code)
+{
+    switch (Code)
     {
-        const std::wstring Default = Variable.DefaultValue.IsEmpty() ? L"" : L" = " + Variable.DefaultValue.GetData();
-        Print(L"  variable " + Variable.CppType.GetData() + L" " + Variable.QuorifiedName.GetData() + Default);
-    }
-    for (const FunctionConversionContext& Function : Context.Functions)
-    {
-        Print(L"  function " + Function.TypeName.GetData());
+    case 1:
+        return "success";
+    case 3:
+        return "completed with unreplaced types";
+    case 4:
+        return "nothing to requorify";
+    default:
+        return "failure";
     }
 }
 } // namespace
@@ -73,42 +81,76 @@ int main()
                 static_cast<unsigned long long>(Engine.Counters().MallocCalls.load()));
 
     const Demo::SampleProject Sample = Demo::BuildSampleProject(Scene, Build);
-    try
+    Scene.Editor.ProjectNotice = L"Copyright Sample Studio. All rights reserved.";
+    const std::string BuildRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+
+    const BlueprintDependencies& Tree = Core->PreQuorify(Sample.Door.Get(), IgnoreConversionSettingsCache::No);
+    if (!Tree.IsValid())
     {
-        ConversionContextManager Manager;
-        Manager.Clear();
-        Manager.AddQuorifiedTypeName(QRFY_FString(L"EDoorState"), QRFY_FString(L"EDoorState"));
-        Manager.AddQuorifiedTypeName(QRFY_FString(L"ABP_Door"), QRFY_FString(L"ADoor"));
-
-        BlueprintDependencies Tree;
-        DependencyNode& Root = *Tree.Root;
-        Root.Object = Sample.Door.Get();
-        Root.Engine = Engine.GetSharedEngine();
-        Root.ContextManager = &Manager;
-        std::filesystem::create_directories(Scene.Project.SourceDir() / "Sample" / "Public");
-        Root.ConversionSettings.OutputDirectory = Utf8ToWide((Scene.Project.SourceDir() / "Sample" / "Public").string());
-        Root.ConversionSettings.OutputFileName = L"Door";
-        Root.ConversionSettings.TypePrefix = L"A";
-        Root.ConversionSettings.TypeName = L"Door";
-        const NodeErrorStatus Status = Root.UpdateReadyState();
-        std::printf("BP_Door readiness: %s %s\n",
-                    Status == NodeErrorStatus::Ready ? "ready" : Status == NodeErrorStatus::Warning ? "warning"
-                                                                                                    : "error",
-                    WideToUtf8(Root.ConversionSettings.StatusMessage).c_str());
-
-        const EnumConversionContext& Enum =
-            Manager.FillContextForEnum(*std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Sample.DoorState.Get()), false);
-        Print(L"enum " + Enum.TypeName);
-        for (const EnumValueInfo& Value : Enum.Values)
+        std::printf("PreQuorify gave an empty tree\n");
+        for (const StandIn::LogLine& Line : Scene.Logs)
         {
-            Print(L"  " + Value.QuorifiedEnumName + L" = " + std::to_wstring(Value.Value) + L" (\"" + Value.EnumDisplayText + L"\")");
+            Print(L"log: " + Line.Message);
         }
-        PrintBlueprint(Manager.FillContextForBlueprint(*Sample.Door.Get(), false));
-    }
-    catch (const QuorifyCoreException& Error)
-    {
-        std::printf("failed: %s\n", Error.what());
         return 1;
     }
-    return 0;
+    // The user places every type in the module's public folder, as the editor's dialog would.
+    const std::wstring PublicFolder = Utf8ToWide((Scene.Project.SourceDir() / "Sample" / "Public").string());
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        Node.ConversionSettings.OutputDirectory = PublicFolder;
+        if (Node.ConversionSettings.TypeName == L"BP_Door")
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+        Node.UpdateReadyState();
+    });
+    std::printf("dependency tree of BP_Door:\n");
+    PrintTree(*Tree.Root, 1);
+
+    // What the editor knows once the generated code is compiled.
+    Scene.Editor.OnCompiled = [&] {
+        Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
+        Build.NativeEnum(L"EDoorState", L"Sample");
+    };
+    const Results Outcome = Core->Quorify([](Results Reported) {
+        std::printf("result callback: code %u\n", static_cast<unsigned>(Reported.Code));
+    });
+
+    for (const char* File : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                             "Source/Sample/Public/DoorState.h"})
+    {
+        if (std::filesystem::exists(Scene.Project.Root() / File))
+        {
+            PrintFile(Scene, File);
+        }
+    }
+    const std::string NewRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    std::printf("----- build rules %s -----\n%s", NewRules == BuildRules ? "(unchanged)" : "(extended)", NewRules.c_str());
+    for (const std::wstring& Request : Scene.Editor.BuildRequests)
+    {
+        Print(L"editor: " + Request);
+    }
+    if (IFileBackupManager* Backups = Core->GetFileBackupManager())
+    {
+        const std::wstring Session = Backups->GetSessionDirectory();
+        Print(L"backup session: " + Session + (Backups->IsSessionActive() ? L" (open)" : L""));
+        const std::filesystem::path Manifest = std::filesystem::path(WideToUtf8(Session)) / "manifest.json";
+        std::printf("----- manifest.json -----\n%s\n", Scene.Project.ReadFile(
+            std::filesystem::relative(Manifest, Scene.Project.Root()).string()).c_str());
+    }
+    std::printf("results: code %u (%s)\n", static_cast<unsigned>(Outcome.Code), ResultName(Outcome.Code));
+    if (!Outcome.Message.empty())
+    {
+        Print(L"  message: " + Outcome.Message);
+    }
+    for (const ObjectMessage& Converted : Outcome.ConvertedBlueprints)
+    {
+        Print(L"  converted Blueprint " + Converted.Object->GetName() + L" -> " + Converted.Message.value_or(L"?"));
+    }
+    for (const ObjectMessage& Converted : Outcome.ConvertedTypes)
+    {
+        Print(L"  converted type " + Converted.Object->GetName() + L" -> " + Converted.Message.value_or(L"?"));
+    }
+    return Outcome.IsSuccess() ? 0 : 1;
 }

@@ -16,6 +16,8 @@ struct FileSystemScript
     std::set<std::wstring> FailingWrites;
     // Every path LoadFileToString was asked for, in order.
     std::vector<std::wstring> Reads;
+    // Every path SetReadOnly made writable, in order.
+    std::vector<std::wstring> MadeWritable;
     // Every CheckOutOrAddFiles call with its paths, in order.
     std::vector<std::vector<std::wstring>> SourceControlCalls;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;

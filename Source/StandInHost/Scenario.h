@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/ProjectFolder.h"
@@ -29,6 +30,7 @@ public:
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
     FileSystemScript Files;
+    EditorScript Editor;
     // The engine objects of the test (built with StandIn::Builder).
     ObjectRegistry Objects;
     // Metadata keys the engine renames (old key to new key); every other key stays.
@@ -38,7 +40,7 @@ public:
     // Every type name ValidateNewClassPath was asked about, in order.
     std::vector<std::wstring> ClassPathValidations;
     // Graph editing, asset relations and property values (Editor/EditorState.h).
-    EditorState Editor;
+    EditorState Editing;
 
 private:
     Scenario* Previous = nullptr;

@@ -107,15 +107,40 @@ public:
     std::wstring GetProjectStorageDir() override;
     void NormalizeFilename(std::wstring* InOutPath) override;
 
-    // Object validity, names and asset relations for graph editing (Editor/StandInEngine_Editor.cpp).
+    // Editor work of a conversion run (StandInEngine_Editor.cpp).
+    std::wstring GetModuleFilename(const std::wstring& ModuleName) override;
+    std::wstring GetRootDir() override;
+    std::wstring GetProjectFilePath() override;
+    bool GenerateProjectFiles(const std::wstring& RootDir, const std::wstring& ProjectFilePath) override;
+    bool StartLiveCodingCompile() override;
+    bool WaitForLiveCodingCompile() override;
+    void ExecuteConsoleCommand(const std::wstring& Command) override;
+    void CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options) override;
+    void SearchAllAssets(bool bSynchronous) override;
+    void FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset) override;
+    // Every class, enum and struct of the scenario (native and assets), in creation order.
+    std::vector<std::shared_ptr<Quorify::IQCW_UClass>> GetAllBlueprintAssets(int32_t Flags, bool bRecursive) override;
+    std::vector<std::shared_ptr<Quorify::IQCW_UEnum>> GetAllUserDefinedEnumAssets(int32_t Flags,
+                                                                                  bool bRecursive) override;
+    std::vector<std::shared_ptr<Quorify::IQCW_UScriptStruct>> GetAllUserDefinedStructAssets(int32_t Flags,
+                                                                                            bool bRecursive) override;
+    // A class's own functions in declaration order.
+    std::vector<std::shared_ptr<Quorify::IQCW_UFunction>> GetFunctions(std::shared_ptr<const Quorify::IQCW_UStruct> Struct,
+                                                                       int32_t Flags) override;
+    void GetAssetReferencers(const std::wstring& PackagePath,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
+    std::shared_ptr<Quorify::IQCW_UProjectSettings> GetProjectSettingsObject() override;
+    // On the real disk.
+    bool SetReadOnly(const std::wstring& Path, bool bReadOnly) override;
+    bool DoesFileExist(const std::wstring& Path) override;
+
+    // Object validity, names and child Blueprints for graph editing (Editor/StandInEngine_Editor.cpp).
     bool IsValid(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     int32_t GetStringDistance(const std::wstring& First, const std::wstring& Second) override;
     bool GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
                        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UBlueprint>>& OutChildren) override;
-    void GetAssetReferencers(const std::wstring& PackagePath,
-                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
     std::wstring GetRedirectedName(const std::wstring& Name, int32_t Flags) override;
-    // Blueprint refreshes and compiles; each is logged (Editor/StandInEngine_Refresh.cpp).
+    // Blueprint refreshes; each is logged (Editor/StandInEngine_Refresh.cpp).
     void BlueprintRefreshBegin(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void BlueprintRefreshPrepare(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void BlueprintRefreshFinal1(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
@@ -126,7 +151,6 @@ public:
     void ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
-    void CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options) override;
     bool CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> CreateConstructionScript(
         std::shared_ptr<Quorify::IQCW_UClass> GeneratedClass, const std::wstring& Name) override;

@@ -73,7 +73,7 @@ TEST_F(BlueprintUtilitiesTest, ABlueprintThatMayHaveNoScriptLosesItsScriptsAndTh
     EXPECT_TRUE(Graph.Record()->LiveNodes().empty());
 
     // Nothing is left to remove the second time.
-    Scene.Editor.Log.clear();
+    Scene.Editing.Log.clear();
     BlueprintUtilities::RefreshBlueprint(*Door.Get());
     EXPECT_EQ(Edits(), Concat({L"BlueprintRefreshBegin:BP_Door", L"BlueprintRefreshPrepare:BP_Door"}, Finals()));
 }
@@ -120,7 +120,7 @@ TEST_F(BlueprintUtilitiesTest, EveryReferencerIsVisitedInTheRegistrysOrder)
     EXPECT_TRUE(Visited.empty());
 
     Graphs.Refers(Gate.Record(), Door);
-    Scene.Editor.Referencers[Door.Record()->Outermost().PathName()].push_back(std::weak_ptr<StandIn::EngineObject>());
+    Scene.Editor.AssetReferencers[Door.Record()->Outermost().PathName()].push_back(nullptr);
     Graphs.Refers(Build.Package(L"/Game/Maps/Level").Record(), Door);
     BlueprintUtilities::GatherReferencers(Door.Get(), Visit);
     EXPECT_EQ(Visited, (Texts{L"BP_Gate", L"/Game/Maps/Level"}));

@@ -22,7 +22,7 @@ protected:
 
     void Reapply(const PinConnectionInfo& Record, bool LinkDirectly, const std::shared_ptr<StandIn::LivePinRecord>& Live)
     {
-        Scene.Editor.Log.clear();
+        Scene.Editing.Log.clear();
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *StandIn::WrapLivePin(Live), LinkDirectly);
     }
     PinConnectionInfo RecordAndUnlink()
@@ -47,7 +47,7 @@ TEST_F(ChangeNodeTypeReferencesTest, LinksGoThroughTheSchemaUnlessItRefusesOrLin
     EXPECT_EQ(Edits(), (Texts{L"TryCreateConnection:Call.Target->Get.Value", L"SetDefaultValue:Call.Target="}));
 
     StandIn::LiveGraphEdit::BreakAllLinks(Target);
-    Scene.Editor.NodesRefusingConnections.insert(Get.Record()->Id);
+    Scene.Editing.NodesRefusingConnections.insert(Get.Record()->Id);
     Reapply(Record, false, Target);
     EXPECT_EQ(LinksOf(Target), Texts{L"Get.Value"});
     EXPECT_EQ(Edits(), (Texts{L"TryCreateConnection refused:Call.Target->Get.Value", L"MakeLinkTo:Call.Target->Get.Value",

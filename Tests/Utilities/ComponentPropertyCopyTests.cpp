@@ -28,7 +28,7 @@ protected:
     int32_t Copy(const StandIn::InstanceRef& Source, const StandIn::InstanceRef& Target, int32_t Flags,
                  FListFilterArgs::FPropertyFilter Filter = nullptr)
     {
-        Scene.Editor.Log.clear();
+        Scene.Editing.Log.clear();
         FListFilterArgs Options;
         Options.Flags = Flags;
         Options.PropertyFilter = std::move(Filter);

@@ -189,7 +189,7 @@ class ApplyPropertiesTest : public ObjectPropertyRecordTest
 protected:
     void Apply(const StandIn::InstanceRef& Object, const BlueprintConversionContext* Context = nullptr)
     {
-        Scene.Editor.Log.clear();
+        Scene.Editing.Log.clear();
         UObjectUtilities::ApplyPropertiesToObject(*Object.Get(), nullptr, Context, Records);
     }
     static FObjectRecord Record(const std::wstring& Name, int32_t Owner,

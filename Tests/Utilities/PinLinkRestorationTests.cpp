@@ -54,7 +54,7 @@ TEST_F(PinLinkRestorationTest, SplitPinsAreRecombinedAndEveryLinkIsRestoredAtThe
     EXPECT_TRUE(PinOf(Close, L"Width")->LinkedTo.empty());
     BreakEveryLink();
 
-    Scene.Editor.Log.clear();
+    Scene.Editing.Log.clear();
     Tracker.RestoreAllPinLinks();
     EXPECT_EQ(Edits(L"SplitPin"), Texts{L"SplitPin:Make.F"}) << "split once, then left split";
     EXPECT_EQ(LinksOf(PinOf(Open, L"then")), Texts{L"Close.execute"});
@@ -100,7 +100,7 @@ TEST_F(PinLinkRestorationTest, ANodeWithOrphanedPinsIsRebuiltOnceWithoutThem)
     Close.Get()->ReconstructNode();
     ASSERT_TRUE(Close.Record()->FindPin(L"execute")->bOrphaned);
 
-    Scene.Editor.Log.clear();
+    Scene.Editing.Log.clear();
     Tracker.RestoreAllPinLinks();
     EXPECT_EQ(Edits(L"ReconstructNode"), Texts{L"ReconstructNode:Close"});
     EXPECT_EQ(Edits(L"PostReconstructNode"), Texts{L"PostReconstructNode:Close"});
@@ -145,10 +145,8 @@ TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
     PublishManager();
     const StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable");
     const StandIn::ClassRef Native = Build.NativeInterface(L"Openable");
-    Manager.InterfaceContexts[Openable.Get()].TypeName = L"UOpenable";
-    ConversionRunServices::SetFindQuorifiedType([&](const QRFY_FString& Name) {
-        return Name == QRFY_FString(L"UOpenable") ? Native.Get() : nullptr;
-    });
+    // The run finds the native class among the host's classes by its C++ name.
+    Manager.InterfaceContexts[Openable.Get()].TypeName = std::wstring(Native.Get()->GetPrefixCPP()) + L"Openable";
     StandIn::LiveNodeRef Check = Graph.Node(L"Check");
     Check.In(L"Interface", LiveGraphBuilder::Type(L"class")).DefaultObject(Openable.Record());
     Check.In(L"Class", LiveGraphBuilder::Type(L"class")).DefaultObject(Build.Actor().Record());

@@ -11,7 +11,7 @@
 #include "QuorifyCoreExceptions.h"
 #include "StandInHost/Editor/LiveGraphBuilder.h"
 #include "StandInHost/Editor/LiveGraphWrappers.h"
-#include "Utilities/ConversionRunServices.h"
+#include "QuorifyCoreImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +23,17 @@ class UtilitiesFixture : public ObjectFixture
 protected:
     using Texts = std::vector<std::wstring>;
 
-    UtilitiesFixture()
-    {
-        Quorify::ConversionRunServices::PublishContextManager(nullptr);
-        Quorify::ConversionRunServices::SetFindQuorifiedType(nullptr);
-    }
-    ~UtilitiesFixture() override
-    {
-        Quorify::ConversionRunServices::PublishContextManager(nullptr);
-        Quorify::ConversionRunServices::SetFindQuorifiedType(nullptr);
-    }
+    UtilitiesFixture() { Quorify::GConversionContextManager = nullptr; }
+    ~UtilitiesFixture() override { Quorify::GConversionContextManager = nullptr; }
 
     void PublishManager()
     {
         Manager.Clear();
-        Quorify::ConversionRunServices::PublishContextManager(&Manager);
+        // As PreQuorify publishes the run's manager.
+        Quorify::GConversionContextManager = &Manager;
     }
     // The edits the stand-in editor logged that start with Prefix.
-    Texts Edits(const std::wstring& Prefix = L"") const { return Scene.Editor.LogOf(Prefix); }
+    Texts Edits(const std::wstring& Prefix = L"") const { return Scene.Editing.LogOf(Prefix); }
     // "Node.Pin" of every pin linked to Pin, in link order.
     static Texts LinksOf(const StandIn::LivePinRef& Pin) { return LinksOf(Pin.Record()); }
     static Texts LinksOf(const std::shared_ptr<StandIn::LivePinRecord>& Pin)

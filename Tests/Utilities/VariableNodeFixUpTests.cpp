@@ -25,7 +25,7 @@ protected:
     }
     void FixUp()
     {
-        Scene.Editor.Log.clear();
+        Scene.Editing.Log.clear();
         BlueprintGraphUtilities::FixUpVariableNodes(*Door.Get(), Manager);
     }
 

@@ -1,17 +1,113 @@
 #include "QuorifyCoreImpl.h"
 
+#include "Backup/FileBackupManager.h"
+#include "Backup/FileBackupManagerWrapper.h"
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Settings/QuorifyCoreSettings.h"
+#include "TextConversion.h"
+
+#include <utility>
 
 namespace Quorify
 {
-QuorifyCore::QuorifyCore(IQCW_OstrelEngine& InEngine) : Engine(InEngine.GetSharedEngine())
+ConversionContextManager* GConversionContextManager = nullptr;
+
+namespace
 {
-    GSharedHostEngine = Engine;
+// Children in list order, then the node; a node listed under several parents is visited once per listing.
+void ForDependencyNode(DependencyNode& Node, const std::function<void(DependencyNode&)>& Visitor)
+{
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            ForDependencyNode(*Child.Node, Visitor);
+        }
+    }
+    Visitor(Node);
+}
+} // namespace
+
+QuorifyCore::QuorifyCore(IQCW_OstrelEngine& InEngine) : RunServices(MakeDefaultRunServices())
+{
+    GSharedHostEngine = InEngine.GetSharedEngine();
+    RunContext.Engine = GSharedHostEngine;
 }
 
-QuorifyCore::~QuorifyCore() = default;
+QuorifyCore::~QuorifyCore()
+{
+    // The module-wide pointer must not outlive the manager it points to.
+    if (GConversionContextManager == &ContextManager)
+    {
+        GConversionContextManager = nullptr;
+    }
+}
+
+IQuorifyCoreSettings* QuorifyCore::GetCoreSettings()
+{
+    return Quorify::GetCoreSettings();
+}
+
+IConversionContextManager* QuorifyCore::GetConversionContextManager()
+{
+    return GConversionContextManager;
+}
+
+void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Visitor)
+{
+    if (CurrentDependencies.Root)
+    {
+        ForDependencyNode(*CurrentDependencies.Root, Visitor);
+    }
+}
+
+IFileBackupManager* QuorifyCore::GetFileBackupManager()
+{
+    if (!BackupManager)
+    {
+        return nullptr;
+    }
+    if (!BackupManagerWrapper || BackupManagerWrapper->GetManager() != BackupManager)
+    {
+        BackupManagerWrapper = std::make_unique<FileBackupManagerWrapper>(BackupManager);
+    }
+    return BackupManagerWrapper.get();
+}
+
+std::shared_ptr<IQCW_ProgressTask> QuorifyCore::StartProgressTask(int32_t Steps, const QRFY_FString& Text)
+{
+    std::shared_ptr<IQCW_ProgressTask> Task = GetHostEngine()->CreateProgressTask(Steps, Text.GetData(), true);
+    Task->Initialize();
+    Task->MakeDialog(false, true);
+    return Task;
+}
+
+void QuorifyCore::EnterProgressFrame(const wchar_t* Text) const
+{
+    if (ProgressTask)
+    {
+        ProgressTask->EnterProgressFrame(1.0f, Text);
+    }
+}
+
+void QuorifyCore::FinishProgressTask()
+{
+    if (ProgressTask)
+    {
+        ProgressTask->Finish();
+        ProgressTask.reset();
+    }
+}
+
+void LogRunException(const std::exception& Exception, const char* SourceFile, int32_t Line)
+{
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        Engine->Log(1, 2, Utf8ToWide(Exception.what()), Utf8ToWide(SourceFile), Line);
+    }
+}
 } // namespace Quorify
 
 namespace QC

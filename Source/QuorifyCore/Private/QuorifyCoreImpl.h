@@ -1,23 +1,198 @@
 #pragma once
 
+#include "BlueprintDependencies.h"
+#include "CodeGen/CodeBuilder.h"
+#include "Contexts/ConversionContextManager.h"
+#include "FConversionSettings.h"
+#include "Host/QCW_Handles.h"
 #include "IQuorifyCore.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+#include "Results.h"
+#include "Run/QuorificationContext.h"
+#include "Run/RunServices.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace Quorify
 {
-class IQCW_OstrelEngine;
+class FileBackupManager;
+class FileBackupManagerWrapper;
+class IQCW_ProgressTask;
+struct TypeDependencyInfo;
 
-// The core object behind IQuorifyCore.
+// The context manager of the core, published by PreQuorify once it has collected a tree; null until then and
+// again once that core is destroyed.
+extern ConversionContextManager* GConversionContextManager;
+
+// The output files of a run's emission stage: output base path (folder and file name, no extension) to the code
+// builder of that file.
+using PendingOutputs = std::map<QRFY_FString, std::unique_ptr<CodeBuilder>>;
+
+// The core object behind IQuorifyCore: it owns the dependency tree of the last PreQuorify, its conversion contexts,
+// the per-asset settings remembered across calls, and everything a run leaves for the next one (pending outputs,
+// post-processors, pin links, backups).
 class QuorifyCore : public IQuorifyCore
 {
 public:
     explicit QuorifyCore(IQCW_OstrelEngine& Engine);
     ~QuorifyCore() override;
+    QuorifyCore(const QuorifyCore&) = delete;
+    QuorifyCore& operator=(const QuorifyCore&) = delete;
 
-    const std::shared_ptr<IQCW_OstrelEngine>& GetEngine() const { return Engine; }
+    // IQuorifyCore (PreQuorify in QuorifyCore_PreQuorify.cpp, Quorify in QuorifyCore_Run.cpp).
+    const BlueprintDependencies& PreQuorify(std::shared_ptr<IQCW_UObject> Object,
+                                            IgnoreConversionSettingsCache IgnoreCache) override;
+    bool IsPreQuorifying() const override { return bPreQuorifying; }
+    Results Quorify(std::function<void(Results)> OnResult) override;
+    IQuorifyCoreSettings* GetCoreSettings() override;
+    IConversionContextManager* GetConversionContextManager() override;
+    void ForEachDependencyNode(std::function<void(DependencyNode&)> Visitor) override;
+    IFileBackupManager* GetFileBackupManager() override;
+
+    const std::shared_ptr<IQCW_OstrelEngine>& GetEngine() const { return RunContext.Engine; }
+
+    // The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name;
+    // an enum's name alone) equals CppName exactly, among the host's types; null when none is native and matches.
+    template <typename T>
+    static std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName);
+
+    // Header path "<base>.h" and source path "<base>.cpp"; a header under a Public folder pairs with a source under
+    // the matching Private folder.
+    static void GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
+                                   QRFY_FString& OutSourcePath);
+    // The dependency record of an emitted declaration: no include when the type is generated into the same file.
+    static ParameterDependency MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath);
+    static QRFY_TArray<ParameterDependency> MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
+                                                                      const QRFY_FString& BasePath);
+    // A Blueprint context is merged into an existing native class.
+    static bool HasRequorifyContext(const ConversionContextManager& Manager);
+    // The contexts hold something to write.
+    static bool HasContentToEmit(const ConversionContextManager& Manager);
+    // Adds the needed modules to each build-rules file: 0 done, 1 read failed, 2 parse failed, 3 adding failed,
+    // 4 write failed; stops at the first failure.
+    static int32_t UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies);
+
+    // The services of the editor-object subsystems the run calls; MakeDefaultRunServices at construction.
+    void SetRunServices(FRunServices Services) { RunServices = std::move(Services); }
+
+    // State that outlives one call, for the host's driver and the tests.
+    const PendingOutputs& GetPendingOutputs() const { return Outputs; }
+    ConversionContextManager& GetContextManager() { return ContextManager; }
+    const std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings>& GetConversionSettingsCache() const
+    {
+        return ConversionSettingsCache;
+    }
+    const std::vector<std::shared_ptr<IRunPostProcessor>>& GetPostProcessors() const { return PostProcessors; }
+    const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetBlueprintsToRecompile() const { return BlueprintsToRecompile; }
+    QuorificationContext& GetRunContext() { return RunContext; }
+    bool IsStrictModuleResolution() const { return bStrictModuleResolution; }
+    bool IsQuorifying() const { return bQuorifying; }
+    const std::shared_ptr<FileBackupManager>& GetBackupManager() const { return BackupManager; }
 
 private:
-    std::shared_ptr<IQCW_OstrelEngine> Engine;
+    // Run state handed between the stages of one Quorify call.
+    struct FRunFiles
+    {
+        std::map<QRFY_FString, std::set<QRFY_FString>> ModuleDependencies;
+        QRFY_TArray<QRFY_FString> SourceControlFiles;
+        std::set<QRFY_FString> ModulesToCompile;
+    };
+
+    // Dependency collection (QuorifyCore_Dependencies.cpp).
+    void AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
+                           DependencyNode& Node, bool bIsRoot);
+    void AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
+                                const std::shared_ptr<IQCW_FProperty>& Property,
+                                const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
+                                bool bIsRoot);
+    void AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
+                             const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
+                             bool bIsRoot);
+    void AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
+                                const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
+                                bool bIsRoot);
+    void AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
+                           const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
+                           bool bIsRoot);
+    // The node of the object: a new child of Node, or Node itself for the root.
+    template <typename T>
+    std::shared_ptr<DependencyNode> MakeDependencyNode(const std::shared_ptr<T>& Object, EDependencyType Kind,
+                                                       const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                                       DependencyNode& Node, bool bIsRoot);
+    // Every property of the struct, each handed to CheckPropertyType.
+    void RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node);
+    // The type a property refers to, looked through containers (QuorifyCore_PropertyTypes.cpp).
+    void CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node);
+    void HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const;
+    // Points a Blueprint node at its native parent's header (QuorifyCore_Requorify.cpp).
+    void PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& Node,
+                              const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass);
+
+    // Context filling (QuorifyCore_Contexts.cpp).
+    void FillConversionContexts();
+    void ResolveTypeDependency(TypeDependencyInfo& Info);
+
+    // Emission (QuorifyCore_Emit.cpp).
+    void EmitCode();
+    void EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString& BasePath);
+    void EmitCode(const IQCW_UClass& Interface, const QRFY_FString& BasePath);
+    void EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString& BasePath);
+    void EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FString& BasePath);
+    CodeBuilder* GetCodeBuilderForOutput(const QRFY_FString& BasePath);
+
+    // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp).
+    void SaveGeneratedFiles(Results& R, FRunFiles& Files);
+    void UpdateBuildRules(Results& R, const FRunFiles& Files);
+    void CompileModules(Results& R, const FRunFiles& Files);
+    int32_t GenerateProjectFilesAndCompile(const QRFY_FString& ModuleName);
+    void PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk);
+    void RunBlueprintUpdateStage(Results& R);
+    void CompleteQuorification(Results& R, std::function<void(Results)> OnResult);
+    void UpdateReferencesForNode(DependencyNode& Node, Results& R);
+    void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
+                                std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
+                                std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R);
+    void FillResultLists(Results& R) const;
+    void OnQuorifyException(Results& R, std::function<void(Results)> OnResult);
+    // Starts a host progress task with its dialog shown.
+    static std::shared_ptr<IQCW_ProgressTask> StartProgressTask(int32_t Steps, const QRFY_FString& Text);
+    void EnterProgressFrame(const wchar_t* Text) const;
+    void FinishProgressTask();
+
+    bool bPreQuorifying = false;
+    BlueprintDependencies CurrentDependencies;
+    ConversionContextManager ContextManager;
+    PendingOutputs Outputs;
+    std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
+    std::shared_ptr<IQCW_ProgressTask> ProgressTask;
+    std::map<std::shared_ptr<IQCW_UBlueprint>, std::shared_ptr<DependencyNode>> BlueprintNodes;
+    std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, std::shared_ptr<DependencyNode>> StructNodes;
+    std::map<std::shared_ptr<IQCW_UClass>, std::shared_ptr<DependencyNode>> InterfaceNodes;
+    std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, std::shared_ptr<DependencyNode>> EnumNodes;
+    std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
+    std::shared_ptr<IRunPinLinkTracker> LinkTracker;
+    bool bStrictModuleResolution = true;
+    std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
+    bool bQuorifying = false;
+    QuorificationContext RunContext;
+    std::shared_ptr<FileBackupManager> BackupManager;
+    std::unique_ptr<FileBackupManagerWrapper> BackupManagerWrapper;
+    FRunServices RunServices;
 };
+
+template <>
+std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName);
+template <>
+std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName);
+template <>
+std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName);
+
+// Logs an exception's text as an error (category 1, level 2) through the module's engine.
+void LogRunException(const std::exception& Exception, const char* SourceFile, int32_t Line);
 } // namespace Quorify

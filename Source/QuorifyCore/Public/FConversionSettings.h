@@ -36,5 +36,8 @@ struct FConversionSettings
     std::wstring GetFullFilePath(bool Source) const;
     // Copies the four output fields into their Default fields.
     void SaveDefaults();
+    // KeepDefaults false: copies every field; true: the five strings up to StatusMessage and
+    // ParentIsQuorifiedClass, leaving the Default fields as they are.
+    void CopyFrom(const FConversionSettings& Other, bool KeepDefaults);
 };
 } // namespace Quorify

@@ -149,6 +149,10 @@ public:
         std::erase_if(Items, [&](const T& Element) { return static_cast<bool>(Accepts(Element)); });
     }
     void RemoveAt(int32_t Index) { Items.erase(Items.begin() + Index); }
+    // Removes every element.
+    void Empty() { Items.clear(); }
+    bool IsEmpty() const { return Items.empty(); }
+    void Reserve(int64_t Count) { Items.reserve(static_cast<std::size_t>(Count)); }
     // Ascending by std::less<T>.
     void Sort() { std::sort(Items.begin(), Items.end(), std::less<T>()); }
 

@@ -74,6 +74,9 @@ struct Results
     Results& operator=(Results&& Other) noexcept;
     ~Results() = default;
 
+    // Empties both lists of converted assets and the renames; the unreplaced type names stay.
+    void ClearLists();
+
     bool IsSuccess() const { return Code == 1 || Code == 3 || Code == 4; }
 
 private:

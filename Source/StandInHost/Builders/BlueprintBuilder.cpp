@@ -375,6 +375,15 @@ GraphRef BlueprintRef::FunctionGraph(const FunctionRef& Function)
     return Graph;
 }
 
+GraphRef BlueprintRef::SignatureGraph(const FunctionRef& Signature)
+{
+    std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Signature.Record()->Name, Data);
+    Data->SignatureGraphs.push_back(Made);
+    GraphRef Graph(*Registry, GeneratedClassOf(*Data), Made);
+    Graph.FunctionEntry(Signature);
+    return Graph;
+}
+
 InterfaceImplRef BlueprintRef::Implements(const ClassRef& Interface)
 {
     GeneratedClassOf(*Data)->Interfaces.push_back(Interface.Record());

@@ -1,5 +1,7 @@
 #include "StandInHost/Builders/Builder.h"
 
+#include "StandInHost/Objects/DataTables.h"
+
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -404,6 +406,18 @@ BlueprintRef& BlueprintRef::ObjectFlags(int32_t Flags)
     return *this;
 }
 
+BlueprintRef& BlueprintRef::Deprecated(bool bDeprecated)
+{
+    Data->bDeprecated = bDeprecated;
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::Meta(const std::wstring& Key, const std::wstring& Value)
+{
+    Data->MetaData[Key] = Value;
+    return *this;
+}
+
 ClassRef BlueprintRef::GeneratedClass() const
 {
     return ClassRef(*Registry, Data->GeneratedClass.lock());
@@ -588,6 +602,13 @@ EnumRef Builder::NativeEnum(const std::wstring& Name, const std::wstring& Module
 EnumRef Builder::UserEnum(const std::wstring& Name)
 {
     return UserEnum(Name, Package(L"/Game/" + Name));
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> Builder::DataTable(const std::wstring& Name, const StructRef& RowStruct)
+{
+    auto Made = Registry.Keep(MakeRecord<DataTableRecord>(Name, Package(L"/Game/" + Name).Record()));
+    Made->RowStruct = RowStruct.Record();
+    return Wrap(Made);
 }
 
 EnumRef Builder::UserEnum(const std::wstring& Name, const PackageRef& InPackage)

@@ -224,6 +224,9 @@ public:
     BlueprintRef& Type(int32_t BlueprintType);
     // Adds object flags (0x4000: a stale object left behind by a reload).
     BlueprintRef& ObjectFlags(int32_t Flags);
+    BlueprintRef& Deprecated(bool bDeprecated = true);
+    // Package metadata of the Blueprint asset (as an earlier conversion records "QuorifiedClass").
+    BlueprintRef& Meta(const std::wstring& Key, const std::wstring& Value);
     ClassRef GeneratedClass() const;
 
     // The rest is Builders/BlueprintBuilder.cpp.
@@ -239,6 +242,8 @@ public:
     GraphRef EventGraph(const std::wstring& Name = L"EventGraph");
     // A function graph with the entry node of the function.
     GraphRef FunctionGraph(const FunctionRef& Function);
+    // A graph the editor matches against event names, with the entry node of its signature function.
+    GraphRef SignatureGraph(const FunctionRef& Signature);
     // The Blueprint and its generated class implement the interface.
     InterfaceImplRef Implements(const ClassRef& Interface);
 
@@ -293,6 +298,8 @@ public:
     EnumRef NativeEnum(const std::wstring& Name, const std::wstring& Module = L"Game");
     EnumRef UserEnum(const std::wstring& Name);
     EnumRef UserEnum(const std::wstring& Name, const PackageRef& Package);
+    // A data table asset "/Game/<Name>" whose rows are of the struct.
+    std::shared_ptr<Quorify::IQCW_UObject> DataTable(const std::wstring& Name, const StructRef& RowStruct);
 
 private:
     // The engine class made earlier under that name, or a new native class made by Make.

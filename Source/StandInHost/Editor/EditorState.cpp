@@ -27,20 +27,20 @@ EditorState& CurrentEditor()
     {
         throw std::logic_error("stand-in editor: no current scenario");
     }
-    return Current->Editor;
+    return Current->Editing;
 }
 
 EditorState* CurrentEditorOrNull()
 {
     Scenario* Current = Engine::Get().CurrentScenario();
-    return Current ? &Current->Editor : nullptr;
+    return Current ? &Current->Editing : nullptr;
 }
 
 void LogEdit(const std::wstring& Line)
 {
     if (Scenario* Current = Engine::Get().CurrentScenario())
     {
-        Current->Editor.Log.push_back(Line);
+        Current->Editing.Log.push_back(Line);
     }
 }
 } // namespace StandIn

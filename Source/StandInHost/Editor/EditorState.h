@@ -28,12 +28,10 @@ struct SubobjectEntryRecord
 struct EditorState
 {
     // Every editing call the stand-in served, in order ("MakeLinkTo:Node.Pin->Node.Pin", "ReconstructNode:Node",
-    // "BlueprintRefreshBegin:BP" ...).
+    // "BlueprintRefreshBegin:BP", "CompileBlueprint:BP=0xC00" ...).
     std::vector<std::wstring> Log;
     // Child Blueprints by Blueprint id, in the order the asset registry reports them.
     std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ChildBlueprints;
-    // The objects that refer to a package, by the package's path name.
-    std::map<std::wstring, std::vector<std::weak_ptr<EngineObject>>> Referencers;
     // Names the editor redirects (old to new).
     std::map<std::wstring, std::wstring> NameRedirects;
     // Node ids on which the schema refuses every new connection.

@@ -58,7 +58,7 @@ InstanceRef InstanceBuilder::Template(const ClassRef& Owner, const std::wstring&
     Made->Kind = EInstanceKind::SceneComponent;
     Made->Class = ComponentClass.Record();
     Made->Flags = 0x20;
-    Scene.Editor.ComponentTemplates[Owner.Record()->Id].push_back(Made);
+    Scene.Editing.ComponentTemplates[Owner.Record()->Id].push_back(Made);
     return InstanceRef(Made);
 }
 
@@ -73,7 +73,7 @@ std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const Insta
 {
     auto Made = std::make_shared<SubobjectEntryRecord>();
     Made->Object = Entry;
-    Scene.Editor.SubobjectTrees[Object.Record()->Id].push_back(Made);
+    Scene.Editing.SubobjectTrees[Object.Record()->Id].push_back(Made);
     return Made;
 }
 

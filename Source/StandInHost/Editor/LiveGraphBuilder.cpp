@@ -154,11 +154,11 @@ LiveBlueprintRef LiveGraphBuilder::Blueprint(const std::wstring& Name, const Cla
 
 void LiveGraphBuilder::ChildOf(const LiveBlueprintRef& Child, const LiveBlueprintRef& Parent)
 {
-    Scene.Editor.ChildBlueprints[Parent.Record()->Id].push_back(Child.Record());
+    Scene.Editing.ChildBlueprints[Parent.Record()->Id].push_back(Child.Record());
 }
 
 void LiveGraphBuilder::Refers(const std::shared_ptr<EngineObject>& Referencer, const LiveBlueprintRef& Referenced)
 {
-    Scene.Editor.Referencers[Referenced.Record()->Outermost().PathName()].push_back(Referencer);
+    Scene.Editor.AssetReferencers[Referenced.Record()->Outermost().PathName()].push_back(Referencer);
 }
 } // namespace StandIn

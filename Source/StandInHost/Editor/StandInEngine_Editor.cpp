@@ -1,5 +1,5 @@
 // The engine services of graph editing: object validity, the editor's string distance, name redirects and the
-// asset registry's child and referencer lists.
+// asset registry's child Blueprints.
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Object.h"
@@ -55,8 +55,8 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
     {
         return false;
     }
-    const auto Found = Current->Editor.ChildBlueprints.find(Record->Id);
-    if (Found == Current->Editor.ChildBlueprints.end() || Found->second.empty())
+    const auto Found = Current->Editing.ChildBlueprints.find(Record->Id);
+    if (Found == Current->Editing.ChildBlueprints.end() || Found->second.empty())
     {
         return false;
     }
@@ -67,30 +67,12 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
     return true;
 }
 
-void Engine::GetAssetReferencers(const std::wstring& PackagePath,
-                                 Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers)
-{
-    if (Current == nullptr)
-    {
-        return;
-    }
-    const auto Found = Current->Editor.Referencers.find(PackagePath);
-    if (Found == Current->Editor.Referencers.end())
-    {
-        return;
-    }
-    for (const std::weak_ptr<EngineObject>& Referencer : Found->second)
-    {
-        OutReferencers.Add(Wrap(Referencer.lock()));
-    }
-}
-
 std::wstring Engine::GetRedirectedName(const std::wstring& Name, int32_t)
 {
     if (Current != nullptr)
     {
-        const auto Found = Current->Editor.NameRedirects.find(Name);
-        if (Found != Current->Editor.NameRedirects.end())
+        const auto Found = Current->Editing.NameRedirects.find(Name);
+        if (Found != Current->Editing.NameRedirects.end())
         {
             return Found->second;
         }

@@ -65,8 +65,8 @@ void Engine::GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
     {
         return;
     }
-    const auto Found = Current->Editor.SubobjectTrees.find(Record->Id);
-    if (Found != Current->Editor.SubobjectTrees.end())
+    const auto Found = Current->Editing.SubobjectTrees.find(Record->Id);
+    if (Found != Current->Editing.SubobjectTrees.end())
     {
         for (const std::shared_ptr<SubobjectEntryRecord>& Root : Found->second)
         {

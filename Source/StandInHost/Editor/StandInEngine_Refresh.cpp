@@ -1,4 +1,4 @@
-// The engine services of Blueprint refreshes and compiles, as the editor runs them on Blueprints with live graphs.
+// The engine services of Blueprint refreshes, as the editor runs them on Blueprints with live graphs.
 
 #include "StandInHost/Editor/EditorBlueprints.h"
 #include "StandInHost/Editor/EditorState.h"
@@ -9,7 +9,6 @@
 
 #include "Host/QCW_All.h"
 
-#include <cstdio>
 
 namespace StandIn
 {
@@ -86,13 +85,6 @@ void Engine::RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blu
 void Engine::MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
     LogEdit(L"MarkBlueprintModified:" + NameOf(Blueprint));
-}
-
-void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options)
-{
-    wchar_t Hex[16];
-    std::swprintf(Hex, 16, L"0x%X", Options);
-    LogEdit(L"CompileBlueprint:" + NameOf(Blueprint) + L"=" + Hex);
 }
 
 bool Engine::CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)

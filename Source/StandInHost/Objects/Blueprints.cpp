@@ -8,6 +8,8 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <functional>
+
 namespace StandIn
 {
 std::shared_ptr<Quorify::IQCW_UObject> BlueprintRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
@@ -54,6 +56,41 @@ std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> BlueprintWrapper<Base>::Get
 {
     Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> Graphs;
     AppendGraphs(Data().FunctionGraphs, Graphs);
+    return std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>>(Graphs.begin(), Graphs.end());
+}
+
+template <typename Base>
+void BlueprintWrapper<Base>::GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
+{
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> Graphs;
+    AppendGraphs(Data().EventGraphs, Graphs);
+    AppendGraphs(Data().FunctionGraphs, Graphs);
+    for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Data().ImplementedInterfaces)
+    {
+        AppendGraphs(Interface->Graphs, Graphs);
+    }
+    AppendGraphs(Data().SignatureGraphs, Graphs);
+    const std::function<void(const std::shared_ptr<Quorify::IQCW_UEdGraph>&)> AddWithSubGraphs =
+        [&](const std::shared_ptr<Quorify::IQCW_UEdGraph>& Graph) {
+            OutGraphs.Add(Graph);
+            Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> SubGraphs;
+            Graph->GetSubGraphs(SubGraphs);
+            for (const std::shared_ptr<Quorify::IQCW_UEdGraph>& SubGraph : SubGraphs)
+            {
+                AddWithSubGraphs(SubGraph);
+            }
+        };
+    for (const std::shared_ptr<Quorify::IQCW_UEdGraph>& Graph : Graphs)
+    {
+        AddWithSubGraphs(Graph);
+    }
+}
+
+template <typename Base>
+std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> BlueprintWrapper<Base>::GetScannedGraphs() const
+{
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> Graphs;
+    AppendGraphs(Data().SignatureGraphs, Graphs);
     return std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>>(Graphs.begin(), Graphs.end());
 }
 

@@ -33,6 +33,9 @@ struct BlueprintRecord : EngineObject
     // The variables the Blueprint declares, and the interfaces it implements with their graphs.
     std::vector<std::shared_ptr<VariableDescriptionRecord>> NewVariables;
     std::vector<std::shared_ptr<InterfaceDescriptionRecord>> ImplementedInterfaces;
+    // The graphs the editor matches against event names (delegate signature graphs), in its order.
+    std::vector<std::weak_ptr<GraphRecord>> SignatureGraphs;
+    bool bDeprecated = false;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -53,6 +56,11 @@ public:
     void GetHideCategories(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutCategories) const override;
     void GetEventGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
     std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> GetFunctionGraphs() const override;
+    // Event graphs, function graphs, the graphs of implemented interfaces and signature graphs, each followed by
+    // its sub-graphs.
+    void GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
+    std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> GetScannedGraphs() const override;
+    bool IsDeprecated() const override { return Data().bDeprecated; }
     std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> GetImplementedInterfaces() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> GetNewVariables() const override;
     // The generated class's construction script.

@@ -226,6 +226,11 @@ public:
     {
         return WrapMemberReference(Node().Reference);
     }
+    // The function the entry's reference names, or empty.
+    std::shared_ptr<Quorify::IQCW_UFunction> GetSignatureFunction() const override
+    {
+        return WrapMemberReference(Node().Reference)->ResolveFunction();
+    }
 };
 
 class AddDelegateNode final : public NodeWrapper<DefaultUK2Node_AddDelegate>

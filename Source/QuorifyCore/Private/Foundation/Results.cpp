@@ -44,6 +44,13 @@ Results& Results::operator=(Results&& Other) noexcept
     return *this;
 }
 
+void Results::ClearLists()
+{
+    ConvertedBlueprints.clear();
+    ConvertedTypes.clear();
+    Renames.clear();
+}
+
 void Results::Clear() noexcept
 {
     Message.clear();

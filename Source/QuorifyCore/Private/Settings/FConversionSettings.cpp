@@ -38,4 +38,19 @@ void FConversionSettings::SaveDefaults()
     DefaultTypeName = TypeName;
     DefaultTypePrefix = TypePrefix;
 }
+
+void FConversionSettings::CopyFrom(const FConversionSettings& Other, bool KeepDefaults)
+{
+    if (!KeepDefaults)
+    {
+        *this = Other;
+        return;
+    }
+    OutputDirectory = Other.OutputDirectory;
+    OutputFileName = Other.OutputFileName;
+    TypeName = Other.TypeName;
+    TypePrefix = Other.TypePrefix;
+    StatusMessage = Other.StatusMessage;
+    ParentIsQuorifiedClass = Other.ParentIsQuorifiedClass;
+}
 } // namespace Quorify

@@ -5,8 +5,8 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "QuorifyCoreImpl.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/ConversionRunServices.h"
 
 #include <climits>
 
@@ -51,7 +51,7 @@ bool StructRuleName(const std::shared_ptr<IQCW_UEdGraphNode>& Node, const IQCW_U
         return false;
     }
     const std::shared_ptr<IQCW_UObject> RecordedObject = RecordedType->GetPinSubCategoryObject();
-    const ConversionContextManager* Manager = ConversionRunServices::GetPublishedContextManager();
+    const ConversionContextManager* Manager = GConversionContextManager;
     // Without a published manager there is no native name to compare with: the plain name rule applies.
     if (!RecordedObject || Manager == nullptr)
     {

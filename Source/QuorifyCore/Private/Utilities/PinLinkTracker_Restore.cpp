@@ -6,8 +6,8 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
+#include "QuorifyCoreImpl.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/ConversionRunServices.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <variant>
@@ -83,7 +83,7 @@ void ReplaceInterfaceDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& 
     {
         return;
     }
-    if (const std::shared_ptr<IQCW_UClass> NativeClass = ConversionRunServices::FindQuorifiedType(Context->TypeName))
+    if (const std::shared_ptr<IQCW_UClass> NativeClass = QuorifyCore::FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)))
     {
         LivePin.SetDefaultObject(NativeClass);
     }
@@ -169,7 +169,7 @@ void PinLinkTracker::RestorePinLinks(PinConnectionInfo& Record)
         return;
     }
     DropOrphanedPins(*Record.OwningNode);
-    const ConversionContextManager* Manager = ConversionRunServices::GetPublishedContextManager();
+    const ConversionContextManager* Manager = GConversionContextManager;
     if (Manager == nullptr)
     {
         ThrowNullManager();

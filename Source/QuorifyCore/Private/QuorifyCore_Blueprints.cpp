@@ -1,0 +1,81 @@
+// The Blueprint walks of a run: each converted Blueprint gets its post-processor and its re-parenting pass, then
+// every post-processor of the run runs its main pass.
+#include "QuorifyCoreImpl.h"
+
+#include "Foundation/ModuleGlobals.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+
+namespace Quorify
+{
+void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk)
+{
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            PostProcessReferencesForNode(*Child.Node, bRequorifyWalk);
+        }
+    }
+    if (Node.DependencyType != EDependencyType::Blueprint)
+    {
+        return;
+    }
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Node.Object);
+    BlueprintConversionContext* Context = Blueprint ? ContextManager.GetContextForBlueprint(*Blueprint) : nullptr;
+    if (Context == nullptr || Context->IsRequorify != bRequorifyWalk)
+    {
+        return;
+    }
+    const wchar_t* Format = bRequorifyWalk ? L"Requorifying: moving new changes to %s to C++ parent type..."
+                                           : L"Re-parenting %s to the Quorified type...";
+    const std::wstring Name = Blueprint->GetName();
+    const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask =
+        StartProgressTask(2, QRFY_FString::Printf(Format, Name.c_str()));
+    PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
+    const std::shared_ptr<IRunPostProcessor> PostProcessor =
+        RunServices.MakePostProcessor(RunContext, Blueprint, *Context, LinkTracker);
+    PostProcessors.push_back(PostProcessor);
+    PostProcessor->ProcessReparenting();
+    PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
+    PostProcessSlowTask->Finish();
+}
+
+void QuorifyCore::RunBlueprintUpdateStage(Results& R)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 0");
+    PostProcessReferencesForNode(*CurrentDependencies.Root, false);
+    LinkTracker->RecombineAllSplitPins();
+
+    const IRunPostProcessor::FResultCallback OnResult = [&R](EPostProcessResult Result,
+                                                             std::shared_ptr<IQCW_UBlueprint> Blueprint) {
+        IQCW_OstrelEngine& Host = *GetHostEngine();
+        const std::wstring Name = Blueprint ? Blueprint->GetName() : std::wstring();
+        if (Result == EPostProcessResult::Success)
+        {
+            Host.Log(1, 4, L"Successfully post processed blueprint " + Name, L"" __FILE__, __LINE__);
+            return;
+        }
+        Host.Log(1, 2, L"Failed to post process blueprint " + Name, L"" __FILE__, __LINE__);
+        R.Code = 2;
+        R.Message = QRFY_FString::Printf(L"Failed to post process blueprint { %s }. See Output Log for details",
+                                         Name.c_str())
+                        .GetData();
+    };
+    // The walks may not append while the list is walked: take the list as it stands.
+    const std::vector<std::shared_ptr<IRunPostProcessor>> Processors = PostProcessors;
+    for (const std::shared_ptr<IRunPostProcessor>& PostProcessor : Processors)
+    {
+        const std::shared_ptr<IQCW_UBlueprint> Blueprint = PostProcessor->GetBlueprint();
+        const std::wstring Name = Blueprint ? Blueprint->GetName() : std::wstring();
+        const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask =
+            StartProgressTask(2, QRFY_FString::Printf(L"Post-processing %s...", Name.c_str()));
+        PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
+        PostProcessor->Process(OnResult);
+        PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
+        PostProcessSlowTask->Finish();
+    }
+    Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
+}
+} // namespace Quorify

@@ -1,0 +1,99 @@
+// The build-rules stage: every build-rules file that gains modules is backed up, then extended.
+#include "QuorifyCoreImpl.h"
+
+#include "Backup/FileBackupManager.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/BuildCsParsingHelper.h"
+
+namespace Quorify
+{
+namespace
+{
+const wchar_t* BuildCsFailureMessage(int32_t Code)
+{
+    switch (Code)
+    {
+    case 1:
+        return L"Failed to read Build.cs file. Please make sure the file exists and is readable";
+    case 2:
+        return L"Failed to parse modules. Please make sure that there are no code errors and that OE can "
+               L"successfully generate project files";
+    case 3:
+        return L"Failed to add modules. Please make sure that there are no code errors and that OE can "
+               L"successfully generate project files";
+    default:
+        return L"Failed to write Build.cs file. Please make sure that the file is not ReadOnly";
+    }
+}
+} // namespace
+
+void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
+{
+    for (const auto& [Path, Modules] : Files.ModuleDependencies)
+    {
+        const BackupOperationResult ModuleBackupResult = BackupManager->RegisterFileForBackup(Path);
+        if (!ModuleBackupResult.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
+            // A file without a backup copy is not changed: a restore could not undo it.
+            return;
+        }
+    }
+    const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies);
+    if (Result != 0)
+    {
+        R.Code = 2;
+        R.Message = BuildCsFailureMessage(Result);
+    }
+}
+
+int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const auto& [Path, Needed] : ModuleDependencies)
+    {
+        std::wstring BuildCsContents;
+        if (!Engine.LoadFileToString(BuildCsContents, Path.GetData()))
+        {
+            return 1;
+        }
+        BuildCsParsingHelper Helper(Path, QRFY_FString(BuildCsContents));
+        QRFY_TArray<QRFY_FString> PublicModules;
+        QRFY_TArray<QRFY_FString> PrivateModules;
+        QRFY_TArray<QRFY_FString> PublicPaths;
+        QRFY_TArray<QRFY_FString> PrivatePaths;
+        if (!Helper.ParseModuleLists(PublicModules, PrivateModules, PublicPaths, PrivatePaths))
+        {
+            return 2;
+        }
+        // Name to side: true for the private list.
+        std::map<QRFY_FString, bool> ModuleNames;
+        const bool bPrivate = Path.Contains(L"Private", 1);
+        for (const QRFY_FString& Name : Needed)
+        {
+            if (PublicModules.Contains(Name) || PrivateModules.Contains(Name) || ModuleNames.count(Name) != 0)
+            {
+                continue;
+            }
+            ModuleNames.emplace(Name, bPrivate);
+        }
+        QRFY_TArray<QRFY_FString> PublicModuleNamesToAdd;
+        QRFY_TArray<QRFY_FString> PrivateModuleNamesToAdd;
+        for (const auto& [Name, bIsPrivate] : ModuleNames)
+        {
+            (bIsPrivate ? PrivateModuleNamesToAdd : PublicModuleNamesToAdd).Add(Name);
+        }
+        if (!Helper.AddModules(PublicModuleNamesToAdd, 0) || !Helper.AddModules(PrivateModuleNamesToAdd, 1))
+        {
+            return 3;
+        }
+        if (!Helper.WriteFile(Path))
+        {
+            return 4;
+        }
+    }
+    return 0;
+}
+} // namespace Quorify

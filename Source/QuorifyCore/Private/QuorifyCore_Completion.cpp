@@ -1,0 +1,247 @@
+// The completion step: references to the converted types are re-pointed to their native replacements, the
+// touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported.
+#include "QuorifyCoreImpl.h"
+
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+
+#include <type_traits>
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint32_t CompileSkipGarbageCollection = 0x20;
+
+// The C++ name the host gives a type: prefix and name for classes and structs, the name alone for enums.
+template <typename T>
+std::wstring CppNameOf(const T& Type)
+{
+    if constexpr (std::is_base_of_v<IQCW_UStruct, T>)
+    {
+        const wchar_t* Prefix = Type.GetPrefixCPP();
+        return std::wstring(Prefix != nullptr ? Prefix : L"") + Type.GetName();
+    }
+    else
+    {
+        return Type.GetName();
+    }
+}
+
+template <typename T>
+std::shared_ptr<T> FindNative(const std::vector<std::shared_ptr<T>>& Types, const QRFY_FString& CppName)
+{
+    for (const std::shared_ptr<T>& Type : Types)
+    {
+        if (Type && Type->IsNative() && CppNameOf(*Type) == CppName.GetData())
+        {
+            return Type;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+template <>
+std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName)
+{
+    return FindNative(GetHostEngine()->GetAllBlueprintAssets(16, true), CppName);
+}
+
+template <>
+std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName)
+{
+    return FindNative(GetHostEngine()->GetAllUserDefinedEnumAssets(16, true), CppName);
+}
+
+template <>
+std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName)
+{
+    return FindNative(GetHostEngine()->GetAllUserDefinedStructAssets(16, true), CppName);
+}
+
+void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)> OnResult)
+{
+    if (R.IsSuccess())
+    {
+        IQCW_OstrelEngine& Engine = *GetHostEngine();
+        Engine.SearchAllAssets(true);
+        BlueprintsToRecompile.clear();
+        if (CurrentDependencies.Root)
+        {
+            UpdateReferencesForNode(*CurrentDependencies.Root, R);
+        }
+        for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
+        {
+            Engine.CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+        }
+        for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.Assets)
+        {
+            Engine.FinalizeTouchedAsset(Asset);
+        }
+        RunContext.Assets.Empty();
+        // Actions may queue further actions: run the list as it stands, then drop it.
+        QRFY_TArray<std::function<void()>> Actions = std::move(RunContext.DeferredActions);
+        RunContext.DeferredActions.Empty();
+        for (const std::function<void()>& Action : Actions)
+        {
+            if (Action)
+            {
+                Action();
+            }
+        }
+        LinkTracker->RestoreAllPinLinks();
+        for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
+        {
+            Engine.CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+        }
+    }
+    if (!R.UnreplacedTypes.empty())
+    {
+        R.Code = 3;
+        R.Message = L"Quorification completed but could not replace the following referenced types:";
+        for (const std::wstring& TypeName : R.UnreplacedTypes)
+        {
+            R.Message += L"\n" + TypeName;
+        }
+        R.Message += L"\n\nPlease contact Pelmora for assistance!";
+    }
+    if (OnResult)
+    {
+        OnResult(R);
+    }
+}
+
+void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
+{
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            UpdateReferencesForNode(*Child.Node, R);
+        }
+    }
+    const std::wstring Name = Node.Object ? Node.Object->GetName() : std::wstring();
+    const std::shared_ptr<IQCW_ProgressTask> Task =
+        StartProgressTask(2, QRFY_FString::Printf(L"Updating references to %s...", Name.c_str()));
+    Task->EnterProgressFrame(1.0f, std::wstring());
+
+    std::shared_ptr<IQCW_UField> Referenced;
+    std::shared_ptr<IQCW_UField> Replacement;
+    bool bHasContext = false;
+    switch (Node.DependencyType)
+    {
+    case EDependencyType::Blueprint:
+        if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Node.Object))
+        {
+            if (const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(*Blueprint))
+            {
+                bHasContext = true;
+                Referenced = Blueprint->GetGeneratedClass();
+                Replacement = FindQuorifiedType<IQCW_UClass>(Context->TypeName);
+            }
+        }
+        break;
+    case EDependencyType::UserDefinedStruct:
+        if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Node.Object))
+        {
+            if (const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct))
+            {
+                bHasContext = true;
+                Referenced = Struct;
+                Replacement = FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName));
+            }
+        }
+        break;
+    case EDependencyType::UserDefinedEnum:
+        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Node.Object))
+        {
+            if (const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum))
+            {
+                bHasContext = true;
+                Referenced = Enum;
+                Replacement = FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName));
+            }
+        }
+        break;
+    case EDependencyType::Class:
+        if (const auto Interface = std::dynamic_pointer_cast<IQCW_UClass>(Node.Object))
+        {
+            if (const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Interface))
+            {
+                bHasContext = true;
+                Referenced = Interface;
+                Replacement = FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName));
+            }
+        }
+        break;
+    default:
+        ReportAndThrow<QuorifyCoreImplException>(L"Unknown node type");
+    }
+    if (bHasContext)
+    {
+        UpdateReferencesToType(Referenced, Replacement, &ContextManager, LinkTracker, &R);
+    }
+    Task->EnterProgressFrame(1.0f, std::wstring());
+    Task->Finish();
+}
+
+void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
+                                         std::shared_ptr<IQCW_UField> ReplacementType,
+                                         const ConversionContextManager* Manager,
+                                         std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R)
+{
+    if (!ReplacementType)
+    {
+        return;
+    }
+    std::unique_ptr<IRunReferenceUpdater> Updater =
+        RunServices.MakeReferenceUpdater(RunContext, ReferencedType, ReplacementType, Manager, std::move(Tracker));
+    Updater->UpdateReferences(R->UpdatedAssets, R->UnreplacedTypes);
+    std::vector<IniReference> IniReferences = Updater->GetIniReferences();
+    if (!IniReferences.empty())
+    {
+        R->IniReferences[ReferencedType->GetPathName()] = std::move(IniReferences);
+    }
+    for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : Updater->GetUpdatedBlueprints())
+    {
+        BlueprintsToRecompile.insert(Blueprint);
+    }
+}
+
+void QuorifyCore::FillResultLists(Results& R) const
+{
+    // The package of each converted asset, with the C++ name of the native type that replaced it when one is found.
+    const auto Entry = [](const std::shared_ptr<IQCW_UObject>& Asset, const auto& Native) {
+        std::shared_ptr<IQCW_UObject> Package = Asset ? Asset->GetPackage() : nullptr;
+        return Native ? ObjectMessage(std::move(Package), CppNameOf(*Native)) : ObjectMessage(std::move(Package));
+    };
+    const ConversionContextManager& Manager = ContextManager;
+    for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
+    {
+        const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
+        R.ConvertedBlueprints.push_back(
+            Entry(Blueprint, Context ? FindQuorifiedType<IQCW_UClass>(Context->TypeName) : nullptr));
+    }
+    for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
+    {
+        const StructConversionContext* Context = Struct ? Manager.GetContextForStruct(*Struct) : nullptr;
+        R.ConvertedTypes.push_back(Entry(
+            Struct, Context ? FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName)) : nullptr));
+    }
+    for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
+    {
+        const EnumConversionContext* Context = Enum ? Manager.GetContextForEnum(*Enum) : nullptr;
+        R.ConvertedTypes.push_back(
+            Entry(Enum, Context ? FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName)) : nullptr));
+    }
+    for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
+    {
+        const InterfaceConversionContext* Context = Interface ? Manager.GetContextForInterface(*Interface) : nullptr;
+        R.ConvertedTypes.push_back(
+            Entry(Interface, Context ? FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)) : nullptr));
+    }
+}
+} // namespace Quorify

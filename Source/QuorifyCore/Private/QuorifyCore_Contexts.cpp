@@ -1,0 +1,240 @@
+// Context filling: the new name of every converted type first, then the contexts (leaves first), then the type
+// records that point at types converted in the same run.
+#include "QuorifyCoreImpl.h"
+
+#include "CodeGen/ModuleUtilities.h"
+#include "Contexts/ContextHelpers.h"
+#include "Dependencies/TypeDependencyInfo.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_All.h"
+
+#include <exception>
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint32_t InterfaceClassFlag = 0x4000;
+
+void AddQuorifiedTypeName(DependencyNode& Node, ConversionContextManager& Manager)
+{
+    if (Node.IsConvertibleBlueprint() && Node.Object)
+    {
+        const FConversionSettings& Settings = Node.ConversionSettings;
+        const QRFY_FString NewName(Settings.TypePrefix + Settings.TypeName);
+        std::shared_ptr<IQCW_UObject> Named = Node.Object;
+        const bool bIsClass =
+            Node.DependencyType == EDependencyType::Blueprint || Node.DependencyType == EDependencyType::Class;
+        if (Node.DependencyType == EDependencyType::Blueprint)
+        {
+            const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Node.Object);
+            Named = Blueprint ? Blueprint->GetGeneratedClass() : nullptr;
+        }
+        QRFY_FString ExistingName = ContextHelpers::GetCppTypeName(Named, 0, false);
+        if (bIsClass)
+        {
+            ExistingName.RemoveFromEnd(L"_C");
+        }
+        Manager.AddQuorifiedTypeName(ExistingName, NewName);
+    }
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            AddQuorifiedTypeName(*Child.Node, Manager);
+        }
+    }
+}
+
+void FillContextForNode(DependencyNode& Node, ConversionContextManager& Manager)
+{
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            FillContextForNode(*Child.Node, Manager);
+        }
+    }
+    if (!Node.IsConvertibleBlueprint() || !Node.Object)
+    {
+        return;
+    }
+    switch (Node.DependencyType)
+    {
+    case EDependencyType::UserDefinedStruct:
+        Manager.FillContextForStruct(dynamic_cast<IQCW_UUserDefinedStruct&>(*Node.Object), Node.IsDataTableRowStruct);
+        break;
+    case EDependencyType::UserDefinedEnum:
+        Manager.FillContextForEnum(dynamic_cast<IQCW_UUserDefinedEnum&>(*Node.Object), Node.IsDataTableRowStruct);
+        break;
+    case EDependencyType::Class:
+        Manager.FillContextForInterface(dynamic_cast<IQCW_UClass&>(*Node.Object), Node.IsDataTableRowStruct);
+        break;
+    case EDependencyType::Blueprint:
+    {
+        BlueprintConversionContext& Context =
+            Manager.FillContextForBlueprint(dynamic_cast<IQCW_UBlueprint&>(*Node.Object), Node.IsDataTableRowStruct);
+        Context.IsRequorify = Node.IsRequorify && Node.ConversionSettings.ParentIsQuorifiedClass;
+        break;
+    }
+    default:
+        ReportAndThrow<QuorifyCoreImplException>(L"(1) Trying to resolve unsupported type");
+    }
+}
+} // namespace
+
+void QuorifyCore::FillConversionContexts()
+{
+    try
+    {
+        ContextHelpers::ResetUniqueNames();
+        if (!CurrentDependencies.Root)
+        {
+            return;
+        }
+        AddQuorifiedTypeName(*CurrentDependencies.Root, ContextManager);
+        FillContextForNode(*CurrentDependencies.Root, ContextManager);
+
+        // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
+        const auto ResolveMember = [this](FieldConversionContext& Member) {
+            bool bResolved = false;
+            for (TypeDependencyInfo& Info : Member.TypeDependencies)
+            {
+                if (Info.Unresolved == 1)
+                {
+                    ResolveTypeDependency(Info);
+                    bResolved = true;
+                }
+            }
+            if (bResolved)
+            {
+                Member.ResolveTypeText();
+            }
+        };
+        const auto ResolveFunctions = [&ResolveMember](QRFY_TArray<FunctionConversionContext>& Functions) {
+            for (FunctionConversionContext& Function : Functions)
+            {
+                for (FunctionParameterConversionContext& Parameter : Function.Parameters)
+                {
+                    ResolveMember(Parameter);
+                }
+                // A return value of a converted type needs the include of that type's header like a parameter.
+                if (Function.ReturnValue)
+                {
+                    ResolveMember(*Function.ReturnValue);
+                }
+            }
+        };
+
+        ContextManager.ForEachBlueprintContext(
+            [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+                if (Context.ParentDependency.Unresolved == 1)
+                {
+                    ResolveTypeDependency(Context.ParentDependency);
+                    Context.ParentTypeName = Context.ParentDependency.CPPTypeName;
+                }
+                for (FieldConversionContext& Variable : Context.Variables)
+                {
+                    ResolveMember(Variable);
+                }
+                ResolveFunctions(Context.Functions);
+                for (ImplementedInterfaceConversionContext& Interface : Context.ImplementedInterfaces)
+                {
+                    if (Interface.Dependency.Unresolved == 1)
+                    {
+                        ResolveTypeDependency(Interface.Dependency);
+                    }
+                }
+            });
+        ContextManager.ForEachStructContext([&](std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext& Context) {
+            for (FieldConversionContext& Field : Context.Fields)
+            {
+                ResolveMember(Field);
+            }
+        });
+        ContextManager.ForEachInterfaceContext(
+            [&](std::shared_ptr<IQCW_UClass>, InterfaceConversionContext& Context) { ResolveFunctions(Context.Functions); });
+    }
+    catch (const std::exception& Exception)
+    {
+        LogRunException(Exception, __FILE__, __LINE__);
+        throw;
+    }
+}
+
+void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
+{
+    const std::shared_ptr<IQCW_UField> Type = Info.UnresolvedField ? Info.UnresolvedField : Info.Field;
+    const std::wstring TypeName = Type ? Type->GetName() : std::wstring();
+    std::shared_ptr<DependencyNode> Node;
+    std::wstring GeneratedName;
+
+    const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Type);
+    const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Type);
+    if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+    {
+        const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
+        if (!Blueprint)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Generated class, %s for dependency returned a null function",
+                                                     TypeName.c_str());
+        }
+        const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(*Blueprint);
+        if (Context == nullptr)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for generated class, %s", TypeName.c_str());
+        }
+        GeneratedName = Context->TypeName.GetData();
+        const auto Found = BlueprintNodes.find(Blueprint);
+        Node = Found != BlueprintNodes.end() ? Found->second : nullptr;
+    }
+    else if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Type))
+    {
+        const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct);
+        if (Context == nullptr)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for struct, %s", TypeName.c_str());
+        }
+        GeneratedName = Context->TypeName;
+        const auto Found = StructNodes.find(Struct);
+        Node = Found != StructNodes.end() ? Found->second : nullptr;
+    }
+    else if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Type))
+    {
+        const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum);
+        if (Context == nullptr)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for enum, %s", TypeName.c_str());
+        }
+        GeneratedName = Context->TypeName;
+        const auto Found = EnumNodes.find(Enum);
+        Node = Found != EnumNodes.end() ? Found->second : nullptr;
+    }
+    else if (Class && Class->HasAnyClassFlags(InterfaceClassFlag))
+    {
+        const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Class);
+        if (Context == nullptr)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for interface, %s", TypeName.c_str());
+        }
+        GeneratedName = Context->TypeName;
+        const auto Found = InterfaceNodes.find(Class);
+        Node = Found != InterfaceNodes.end() ? Found->second : nullptr;
+    }
+    else
+    {
+        ReportAndThrow<QuorifyCoreImplException>(L"(0) Trying to resolve unsupported type, %s", TypeName.c_str());
+    }
+    // A context without a node cannot be placed in a module; report it like a missing context.
+    if (!Node)
+    {
+        ReportAndThrow<QuorifyCoreImplException>(L"(0) Trying to resolve unsupported type, %s", TypeName.c_str());
+    }
+
+    QRFY_FString IncludePath(Info.IncludePath);
+    ModuleUtilities::GetModuleOfOutputFile(*Node, Info.ModuleName, IncludePath, bStrictModuleResolution);
+    Info.IncludePath = IncludePath.GetData();
+    Info.CPPTypeName = GeneratedName;
+    Info.Unresolved = 0;
+}
+} // namespace Quorify

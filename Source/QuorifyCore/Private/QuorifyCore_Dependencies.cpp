@@ -1,0 +1,336 @@
+// Dependency collection: the tree of every convertible asset the chosen asset refers to, one node per asset,
+// below the node that met it first.
+#include "QuorifyCoreImpl.h"
+
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint32_t InterfaceClassFlag = 0x4000;
+constexpr uint32_t NativeClassFlag = 0x80;
+
+template <typename T>
+bool ListHolds(const std::vector<std::shared_ptr<T>>& List, const std::shared_ptr<T>& Item)
+{
+    return std::any_of(List.begin(), List.end(),
+                       [&](const std::shared_ptr<T>& Element) { return Element && Element->Equals(*Item); });
+}
+
+// The C++ name of a Blueprint class or interface without its "_C".
+QRFY_FString CppNameWithoutClassSuffix(const std::shared_ptr<IQCW_UObject>& Class)
+{
+    QRFY_FString Name = ContextHelpers::GetCppTypeName(Class, 0, false);
+    Name.RemoveFromEnd(L"_C");
+    return Name;
+}
+
+// True when the native class carries the tag of generated code, or one of the extra tags.
+bool IsTaggedAsQuorified(const IQCW_UClass& NativeParent)
+{
+    if (NativeParent.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()))
+    {
+        return true;
+    }
+    const std::vector<std::wstring>& Tags = GetQuorifiedTagList();
+    return std::any_of(Tags.begin(), Tags.end(),
+                       [&](const std::wstring& Tag) { return NativeParent.GetBoolMetaData(Tag); });
+}
+
+// The signature function of a graph's first entry node; throws with the graph's name when there is none.
+std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph, const wchar_t* NoEntryMessage,
+                                                 const wchar_t* NoSignatureMessage)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;
+    Graph.GetFunctionEntryNodes(Entries);
+    if (Entries.Num() == 0 || !Entries[0])
+    {
+        ReportAndThrow<QuorifyCoreImplException>(NoEntryMessage, Graph.GetName().c_str());
+    }
+    std::shared_ptr<IQCW_UFunction> Signature = Entries[0]->GetSignatureFunction();
+    if (!Signature)
+    {
+        ReportAndThrow<QuorifyCoreImplException>(NoSignatureMessage, Graph.GetName().c_str());
+    }
+    return Signature;
+}
+} // namespace
+
+void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
+                                    DependencyNode& Node, bool bIsRoot)
+{
+    try
+    {
+        std::shared_ptr<IQCW_UPropertyWrapper> PropertyWrapper;
+        if (Property)
+        {
+            PropertyWrapper = Property->GetUPropertyWrapper();
+        }
+        const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Object);
+        if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+        {
+            AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot);
+            return;
+        }
+        if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Object))
+        {
+            AddStructDependency(Struct, PropertyWrapper, Node, bIsRoot);
+            return;
+        }
+        const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Object);
+        if (Class && Class->HasAnyClassFlags(InterfaceClassFlag))
+        {
+            AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot);
+            return;
+        }
+        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Object))
+        {
+            AddEnumDependency(Enum, PropertyWrapper, Node, bIsRoot);
+        }
+    }
+    catch (const std::exception& Exception)
+    {
+        LogRunException(Exception, __FILE__, __LINE__);
+        throw;
+    }
+}
+
+template <typename T>
+std::shared_ptr<DependencyNode> QuorifyCore::MakeDependencyNode(
+    const std::shared_ptr<T>& Object, EDependencyType Kind,
+    const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node, bool bIsRoot)
+{
+    std::shared_ptr<DependencyNode> Filled;
+    if (!bIsRoot)
+    {
+        Filled = Node.AddDependency(GetEngine(), *Object, PropertyWrapper);
+    }
+    else
+    {
+        Filled = Node.shared_from_this();
+        Filled->DependencyType = Kind;
+        Filled->Object = Object;
+        Filled->Name = Object->GetPackage()->GetName();
+        Filled->Engine = GetEngine();
+    }
+    Filled->ContextManager = &ContextManager;
+    return Filled;
+}
+
+void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
+                                         const std::shared_ptr<IQCW_FProperty>& Property,
+                                         const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                         DependencyNode& Node, bool bIsRoot)
+{
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
+    if (!Blueprint)
+    {
+        ReportAndThrow<QuorifyCoreImplException>(L"BlueprintGeneratedClass, %s returned null Blueprint pointer",
+                                                 GeneratedClass->GetName().c_str());
+    }
+    if (ListHolds(CurrentDependencies.Blueprints, Blueprint))
+    {
+        return;
+    }
+    CurrentDependencies.Blueprints.push_back(Blueprint);
+    const std::shared_ptr<DependencyNode> Dependency =
+        MakeDependencyNode(Blueprint, EDependencyType::Blueprint, PropertyWrapper, Node, bIsRoot);
+
+    QRFY_FString Name = CppNameWithoutClassSuffix(GeneratedClass);
+    if (Blueprint->IsDeprecated() && Name.Len() > 0)
+    {
+        const QRFY_FString TypePrefix = Name.Left(1);
+        QRFY_FString NonDeprecatedName = Name.RightChop(1);
+        NonDeprecatedName.RemoveFromStart(L"DEPRECATED_");
+        Name = TypePrefix + NonDeprecatedName;
+    }
+    Dependency->ConversionSettings.PopulateFromClassName(Name.GetData());
+
+    const std::shared_ptr<IQCW_UClass> Parent = GeneratedClass->GetSuperClass();
+    if (Parent && !Parent->IsNative())
+    {
+        AddToDependencies(Parent, Property, *Dependency, false);
+    }
+    else if (Parent && IsTaggedAsQuorified(*Parent))
+    {
+        PrepareRequorifyNode(Dependency, GeneratedClass);
+    }
+
+    RecurseObject(*GeneratedClass, *Dependency);
+
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Blueprint->GetFunctionGraphs())
+    {
+        if (!Graph || IsA<IQCW_UAnimationGraph>(Graph.get()))
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UFunction> Signature = SignatureOfGraph(
+            *Graph, L"Function, %s has no function entry node", L"Function, %s has no signature function");
+        if (!QRFY_FString(Signature->GetName()).Contains(L"UserConstructionScript", 1))
+        {
+            RecurseObject(*Signature, *Dependency);
+        }
+    }
+
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    const std::vector<std::shared_ptr<IQCW_UEdGraph>> SignatureGraphs = Blueprint->GetScannedGraphs();
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>> Events;
+        Graph->GetEventNodes(Events);
+        for (const std::shared_ptr<IQCW_UK2Node_Event>& Event : Events)
+        {
+            const std::wstring EventName = Event->GetFunctionName();
+            for (const std::shared_ptr<IQCW_UEdGraph>& SignatureGraph : SignatureGraphs)
+            {
+                if (SignatureGraph && SignatureGraph->GetName() == EventName)
+                {
+                    RecurseObject(*SignatureOfGraph(*SignatureGraph, L"Event, %s has no function entry node",
+                                                    L"Event, %s has no signature function"),
+                                  *Dependency);
+                }
+            }
+        }
+    }
+
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& GraphNode : Nodes)
+        {
+            const auto AddDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_AddDelegate>(GraphNode);
+            if (!AddDelegate)
+            {
+                continue;
+            }
+            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = AddDelegate->GetDelegatePin();
+            if (DelegatePin && !DelegatePin->HasNoConnections())
+            {
+                continue;
+            }
+            const std::shared_ptr<IQCW_UFunction> Signature = AddDelegate->GetDelegateSignature();
+            if (!Signature)
+            {
+                ReportAndThrow<QuorifyCoreImplException>(L"AddDelegate node, %s has no signature function",
+                                                         AddDelegate->GetName().c_str());
+            }
+            RecurseObject(*Signature, *Dependency);
+        }
+    }
+
+    for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented : Blueprint->GetImplementedInterfaces())
+    {
+        const std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
+        if (Interface && !Interface->HasAnyClassFlags(NativeClassFlag))
+        {
+            AddToDependencies(Interface, Property, *Dependency, false);
+        }
+    }
+
+    BlueprintNodes.emplace(Blueprint, Dependency);
+}
+
+void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
+                                      const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                      DependencyNode& Node, bool bIsRoot)
+{
+    if (ListHolds(CurrentDependencies.Structs, Struct))
+    {
+        return;
+    }
+    CurrentDependencies.Structs.push_back(Struct);
+    const std::shared_ptr<DependencyNode> StructDependency =
+        MakeDependencyNode(Struct, EDependencyType::UserDefinedStruct, PropertyWrapper, Node, bIsRoot);
+    StructDependency->ConversionSettings.PopulateFromClassName(
+        ContextHelpers::GetCppTypeName(Struct, 0, false).GetData());
+    RecurseObject(*Struct, *StructDependency);
+    StructNodes.emplace(Struct, StructDependency);
+    HandleRowDataTableStruct(Struct);
+}
+
+void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
+                                         const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                         DependencyNode& Node, bool bIsRoot)
+{
+    if (ListHolds(CurrentDependencies.InterfaceClasses, Interface))
+    {
+        return;
+    }
+    CurrentDependencies.InterfaceClasses.push_back(Interface);
+    const std::shared_ptr<DependencyNode> InterfaceDependency =
+        MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
+    for (const std::shared_ptr<IQCW_UFunction>& Function : GetHostEngine()->GetFunctions(Interface, 3))
+    {
+        if (!Function)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"User interface, %s returned a null function",
+                                                     Interface->GetName().c_str());
+        }
+        RecurseObject(*Function, *InterfaceDependency);
+    }
+    InterfaceDependency->ConversionSettings.PopulateFromClassName(CppNameWithoutClassSuffix(Interface).GetData());
+    InterfaceNodes.emplace(Interface, InterfaceDependency);
+}
+
+void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
+                                    const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                    DependencyNode& Node, bool bIsRoot)
+{
+    if (ListHolds(CurrentDependencies.Enums, Enum))
+    {
+        return;
+    }
+    CurrentDependencies.Enums.push_back(Enum);
+    const std::shared_ptr<DependencyNode> EnumDependency =
+        MakeDependencyNode(Enum, EDependencyType::UserDefinedEnum, PropertyWrapper, Node, bIsRoot);
+    EnumDependency->ConversionSettings.PopulateFromClassName(ContextHelpers::GetCppTypeName(Enum, 0, false).GetData());
+    EnumNodes.emplace(Enum, EnumDependency);
+}
+
+void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node)
+{
+    const std::shared_ptr<const IQCW_UStruct> Shared = Struct.AsShared<const IQCW_UStruct>();
+    for (const std::shared_ptr<IQCW_FProperty>& FieldProperty : GetHostEngine()->GetProperties(Shared, 3))
+    {
+        CheckPropertyType(FieldProperty, Node);
+    }
+}
+
+void QuorifyCore::HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const
+{
+    const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
+    if (!Struct)
+    {
+        return;
+    }
+    const auto DataTableStructCheck = [this, &RowStruct, &Struct](std::shared_ptr<IQCW_UObject> Asset) {
+        const auto Table = std::dynamic_pointer_cast<IQCW_UDataTable>(Asset);
+        if (!Table)
+        {
+            return;
+        }
+        const std::shared_ptr<IQCW_UScriptStruct> TableRow = Table->GetRowStruct();
+        if (!TableRow || !(TableRow == RowStruct))
+        {
+            return;
+        }
+        const auto Found = StructNodes.find(Struct);
+        if (Found != StructNodes.end() && Found->second)
+        {
+            Found->second->IsDataTableRowStruct = true;
+        }
+    };
+    RunServices.GatherReferencers(Struct, DataTableStructCheck);
+}
+} // namespace Quorify

@@ -1,0 +1,372 @@
+// Code emission: every convertible node of the tree, children first, into the code builder of its output file.
+#include "QuorifyCoreImpl.h"
+
+#include "CodeGen/ModuleUtilities.h"
+#include "CodeGen/RequorifyCodeBuilder.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+
+#include <cwchar>
+#include <functional>
+
+namespace Quorify
+{
+namespace
+{
+CodeBuilder::FunctionParameterArgs MakeParameterArgs(const FunctionParameterConversionContext& Parameter,
+                                                     const QRFY_FString& BasePath, bool bWithParamSpecifiers)
+{
+    CodeBuilder::FunctionParameterArgs Args;
+    Args.Name = Parameter.QuorifiedName;
+    Args.CppType = Parameter.CppType;
+    Args.DefaultValue = Parameter.DefaultValue;
+    Args.Metadata = Parameter.MetaSpecifiers;
+    Args.Specifiers = Parameter.PropertySpecifiers;
+    Args.IsConst = Parameter.IsConst;
+    Args.IsReference = Parameter.IsReference;
+    if (bWithParamSpecifiers)
+    {
+        Args.UParamSpecifiers = Parameter.ParamSpecifiers;
+    }
+    Args.ParameterDependencies = QuorifyCore::MakeParameterDependencies(Parameter.TypeDependencies, BasePath);
+    return Args;
+}
+
+CodeBuilder::FunctionArgs MakeFunctionArgs(const FunctionConversionContext& Function, const QRFY_FString& BasePath)
+{
+    CodeBuilder::FunctionArgs Args;
+    Args.Name = Function.TypeName;
+    Args.Kind = Function.Kind;
+    Args.Specifiers = Function.Specifiers;
+    Args.Metadata = Function.MetaSpecifiers;
+    Args.AutoCreateRefTermNames = Function.ConstRefParameterNames;
+    for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
+    {
+        Args.Parameters.Add(MakeParameterArgs(Parameter, BasePath, true));
+    }
+    if (Function.ReturnValue)
+    {
+        Args.ReturnValue = MakeParameterArgs(*Function.ReturnValue, BasePath, true);
+    }
+    return Args;
+}
+
+// "BlueprintPrivate" entries are dropped; one whose value is "true" makes the property private.
+void FilterPrivateMetadata(const QRFY_TArray<QRFY_FString>& Metadata, CodeBuilder::PropertyArgs& Args)
+{
+    for (const QRFY_FString& Entry : Metadata)
+    {
+        if (!Entry.StartsWith(L"BlueprintPrivate", 1))
+        {
+            Args.Metadata.Add(Entry);
+            continue;
+        }
+        if (Entry.EndsWith(L"\"true\"", 1))
+        {
+            Args.IsPrivate = true;
+        }
+    }
+}
+
+// The path behind the first "/Source/"; the include path behind its Public or Private folder, else the file name.
+QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY_FString& FileName)
+{
+    QRFY_FString ModuleRelativePath = FullPathAndFilename;
+    const int32_t Source = ModuleRelativePath.Find(L"/Source/", 1, 0, 0);
+    if (Source != -1)
+    {
+        ModuleRelativePath.RightChopInline(Source + 8);
+    }
+    for (const wchar_t* Folder : {L"/Public/", L"\\Public\\", L"/Private/", L"\\Private\\"})
+    {
+        const int32_t Found = ModuleRelativePath.Find(Folder, 1, 0, 0);
+        if (Found != -1)
+        {
+            return ModuleRelativePath.RightChop(Found + static_cast<int32_t>(std::wcslen(Folder)));
+        }
+    }
+    return FileName;
+}
+} // namespace
+
+void QuorifyCore::EmitCode()
+{
+    HeaderBoilerplateArgs Boilerplate;
+    if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
+    {
+        Boilerplate.Notice = ProjectSettings->GetNotice();
+    }
+    const std::function<void(DependencyNode&)> EmitCodeForNode = [&](DependencyNode& Node) {
+        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+        {
+            if (Child.Node)
+            {
+                EmitCodeForNode(*Child.Node);
+            }
+        }
+        // A node whose asset could not be loaded again has nothing to emit.
+        if (!Node.ShouldConvert() || !Node.Object)
+        {
+            return;
+        }
+        const FConversionSettings& Settings = Node.ConversionSettings;
+        const QRFY_FString FullPathAndFilename =
+            QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
+        switch (Node.DependencyType)
+        {
+        case EDependencyType::Blueprint:
+            EmitCode(dynamic_cast<const IQCW_UBlueprint&>(*Node.Object), FullPathAndFilename);
+            break;
+        case EDependencyType::UserDefinedStruct:
+            EmitCode(dynamic_cast<const IQCW_UUserDefinedStruct&>(*Node.Object), FullPathAndFilename);
+            break;
+        case EDependencyType::UserDefinedEnum:
+            EmitCode(dynamic_cast<const IQCW_UUserDefinedEnum&>(*Node.Object), FullPathAndFilename);
+            break;
+        case EDependencyType::Class:
+            EmitCode(dynamic_cast<const IQCW_UClass&>(*Node.Object), FullPathAndFilename);
+            break;
+        default:
+            ReportAndThrow<QuorifyCoreImplException>(L"(2) Trying to resolve unsupported type");
+        }
+        Boilerplate.FileName = Settings.OutputFileName;
+        Boilerplate.IncludePath = MakeIncludePath(FullPathAndFilename, QRFY_FString(Settings.OutputFileName));
+        GetCodeBuilderForOutput(FullPathAndFilename)->InitializeBoilerplate(Boilerplate);
+    };
+    if (CurrentDependencies.Root)
+    {
+        EmitCodeForNode(*CurrentDependencies.Root);
+    }
+}
+
+void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString& BasePath)
+{
+    const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(Blueprint);
+    if (Context == nullptr)
+    {
+        return;
+    }
+    CodeBuilder::ClassArgs Args;
+    Args.ClassName = Context->TypeName;
+    Args.ParentClassName = Context->ParentTypeName;
+    Args.Tooltip = Context->ToolTip;
+    Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
+    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    Args.ParentConstructorKind = Context->ParentConstructorInfo.Kind;
+    for (const ImplementedInterfaceConversionContext& Interface : Context->ImplementedInterfaces)
+    {
+        CodeBuilder::ImplementedInterface& Implemented = Args.Interfaces.AddDefaulted_GetRef();
+        Implemented.Name = Interface.Name;
+        Implemented.Dependency = MakeParameterDependency(Interface.Dependency, BasePath);
+    }
+    Args.Specifiers = Context->ClassSpecifiers;
+    Args.Metadata = Context->MetaSpecifiers;
+
+    for (const FieldConversionContext& Variable : Context->Variables)
+    {
+        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
+        Property.Name = Variable.QuorifiedName;
+        Property.CppType = Variable.CppType;
+        Property.DefaultValue = Variable.DefaultValue;
+        Property.Specifiers = Variable.PropertySpecifiers;
+        FilterPrivateMetadata(Variable.MetaSpecifiers, Property);
+        Property.Dependencies = MakeParameterDependencies(Variable.TypeDependencies, BasePath);
+        if (Variable.IsMulticastDelegate)
+        {
+            CodeBuilder::DelegateArgs Delegate;
+            Delegate.Name = Property.CppType;
+            Delegate.Metadata = Variable.SignatureMetaSpecifiers;
+            for (const FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
+            {
+                Delegate.Parameters.Add(MakeParameterArgs(Parameter, BasePath, false));
+            }
+            Property.Delegate = std::move(Delegate);
+        }
+        if (Variable.IsReplicated)
+        {
+            Property.IsReplicated = true;
+            Property.ReplicationCondition = Variable.ReplicationCondition;
+            Property.RepNotifyFunction = Variable.RepNotifyFunctionName;
+        }
+    }
+
+    for (const FunctionConversionContext& Function : Context->Functions)
+    {
+        CodeBuilder::FunctionArgs& FunctionArgs = Args.Functions.Add_GetRef(MakeFunctionArgs(Function, BasePath));
+        FunctionArgs.IsNetFunction = Function.IsNetFunction;
+        FunctionArgs.HasValidation = Function.HasValidation;
+    }
+    // Members are complete: bindings and owners may now point into them.
+    for (CodeBuilder::FunctionArgs& FunctionArgs : Args.Functions)
+    {
+        FunctionArgs.OwnerClass = &Args;
+    }
+    const auto FindFunction = [&Args](const std::wstring& Name) {
+        return Args.Functions.FindByPredicate(
+            [&Name](const CodeBuilder::FunctionArgs& Function) { return Function.Name.GetData() == Name; });
+    };
+
+    for (const ComponentConversionContext& Component : Context->Components)
+    {
+        CodeBuilder::ComponentArgs& ComponentArgs = Args.Components.AddDefaulted_GetRef();
+        ComponentArgs.VariableName = Component.VariableName;
+        ComponentArgs.ComponentName = Component.OriginalName;
+        ComponentArgs.ComponentClass = Component.ClassName;
+        ComponentArgs.IsSceneComponent = Component.IsSceneComponent;
+        ComponentArgs.Parent = Component.ParentExpression;
+        ComponentArgs.Socket = Component.AttachSocketName;
+        ComponentArgs.RelativeTransform = Component.RelativeTransform;
+        for (const DelegateBind& Bind : Component.DelegateBinds)
+        {
+            if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
+            {
+                ComponentArgs.Bindings.Add(CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
+                Bound->IsBoundToComponentEvent = true;
+            }
+        }
+    }
+
+    for (const DelegateBind& Bind : Context->DelegateBinds)
+    {
+        CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName);
+        if (Bound == nullptr)
+        {
+            continue;
+        }
+        CodeBuilder::PropertyArgs* Delegate = Args.Properties.FindByPredicate(
+            [&Bind](const CodeBuilder::PropertyArgs& Property) { return Property.Name.GetData() == Bind.DelegateName; });
+        if (Delegate != nullptr)
+        {
+            Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});
+        }
+    }
+    Args.IsRequorify = Context->IsRequorify;
+    GetCodeBuilderForOutput(BasePath)->Class(Args);
+}
+
+void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const QRFY_FString& BasePath)
+{
+    const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(Interface);
+    if (Context == nullptr)
+    {
+        return;
+    }
+    CodeBuilder::InterfaceArgs Args;
+    Args.Name = Context->TypeName;
+    Args.Tooltip = Context->ToolTip;
+    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    for (const FunctionConversionContext& Function : Context->Functions)
+    {
+        Args.Functions.Add(MakeFunctionArgs(Function, BasePath));
+    }
+    for (CodeBuilder::FunctionArgs& FunctionArgs : Args.Functions)
+    {
+        FunctionArgs.OwnerInterface = &Args;
+    }
+    GetCodeBuilderForOutput(BasePath)->Interface(Args);
+}
+
+void QuorifyCore::EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString& BasePath)
+{
+    const EnumConversionContext* Context = ContextManager.GetContextForEnum(Enum);
+    if (Context == nullptr)
+    {
+        return;
+    }
+    CodeBuilder::EnumArgs Args;
+    Args.Name = Context->TypeName;
+    Args.Tooltip = Context->ToolTip;
+    Args.Values = Context->Values;
+    Args.Metadata = Context->MetaSpecifiers;
+    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    GetCodeBuilderForOutput(BasePath)->Enum(Args);
+}
+
+void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FString& BasePath)
+{
+    const StructConversionContext* Context = ContextManager.GetContextForStruct(Struct);
+    if (Context == nullptr)
+    {
+        return;
+    }
+    CodeBuilder::StructArgs Args;
+    Args.Name = Context->TypeName;
+    Args.ParentName = Context->ParentTypeName;
+    Args.Tooltip = Context->ToolTip;
+    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
+    for (const FieldConversionContext& Field : Context->Fields)
+    {
+        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
+        Property.Name = Field.QuorifiedName;
+        Property.CppType = Field.CppType;
+        Property.DefaultValue = Field.DefaultValue;
+        Property.Specifiers = Field.PropertySpecifiers;
+        Property.Metadata = Field.MetaSpecifiers;
+        Property.Dependencies = MakeParameterDependencies(Field.TypeDependencies, BasePath);
+    }
+    GetCodeBuilderForOutput(BasePath)->Struct(Args);
+}
+
+CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const QRFY_FString& BasePath)
+{
+    const auto Found = Outputs.find(BasePath);
+    if (Found != Outputs.end())
+    {
+        return Found->second.get();
+    }
+    QRFY_FString HeaderPath;
+    QRFY_FString SourcePath;
+    GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    std::unique_ptr<CodeBuilder> Builder;
+    if (Engine.FileExists(HeaderPath.GetData()))
+    {
+        std::wstring HeaderContents;
+        std::wstring SourceContents;
+        if (Engine.LoadFileToString(HeaderContents, HeaderPath.GetData()) &&
+            Engine.LoadFileToString(SourceContents, SourcePath.GetData()))
+        {
+            QRFY_FString ModuleName;
+            QRFY_FString ModulePath;
+            ModuleUtilities::GetModuleName(HeaderPath, ModuleName, ModulePath, true);
+            Builder = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
+                                                             QRFY_FString(SourceContents), ModuleName);
+        }
+    }
+    if (!Builder)
+    {
+        Builder = std::make_unique<CodeBuilder>();
+    }
+    CodeBuilder* Result = Builder.get();
+    Outputs.emplace(BasePath, std::move(Builder));
+    return Result;
+}
+
+ParameterDependency QuorifyCore::MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath)
+{
+    ParameterDependency Dependency;
+    Dependency.ModuleName = Info.ModuleName;
+    Dependency.TypeInfo = Info;
+    const QRFY_FString IncludePath(Info.IncludePath);
+    // A type generated into the same file is not included by it.
+    if (IncludePath.Len() >= 2 && !BasePath.Contains(IncludePath.LeftChop(2), 1))
+    {
+        Dependency.IncludePath = IncludePath;
+    }
+    return Dependency;
+}
+
+QRFY_TArray<ParameterDependency> QuorifyCore::MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
+                                                                        const QRFY_FString& BasePath)
+{
+    QRFY_TArray<ParameterDependency> Dependencies;
+    for (const TypeDependencyInfo& Info : Infos)
+    {
+        Dependencies.Add(MakeParameterDependency(Info, BasePath));
+    }
+    return Dependencies;
+}
+} // namespace Quorify

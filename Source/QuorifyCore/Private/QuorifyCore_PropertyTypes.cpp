@@ -1,0 +1,62 @@
+// The type a property refers to, handed to dependency collection; containers are looked through.
+#include "QuorifyCoreImpl.h"
+
+#include "Host/QCW_All.h"
+
+namespace Quorify
+{
+void QuorifyCore::CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node)
+{
+    // A class reference is also an object reference: test it first so that its meta class counts.
+    std::shared_ptr<IQCW_UObject> Referenced;
+    if (const auto ClassProperty = std::dynamic_pointer_cast<IQCW_FClassProperty>(Property))
+    {
+        Referenced = ClassProperty->GetMetaClass();
+    }
+    else if (const auto SoftClass = std::dynamic_pointer_cast<IQCW_FSoftClassProperty>(Property))
+    {
+        Referenced = SoftClass->GetMetaClass();
+    }
+    else if (const auto Object = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property))
+    {
+        Referenced = Object->GetPropertyClass();
+    }
+    else if (const auto Interface = std::dynamic_pointer_cast<IQCW_FInterfaceProperty>(Property))
+    {
+        Referenced = Interface->GetInterfaceClass();
+    }
+    else if (const auto Struct = std::dynamic_pointer_cast<IQCW_FStructProperty>(Property))
+    {
+        Referenced = Struct->GetStruct();
+    }
+    else if (const auto Enum = std::dynamic_pointer_cast<IQCW_FEnumProperty>(Property))
+    {
+        Referenced = Enum->GetEnum();
+    }
+    else if (const auto Byte = std::dynamic_pointer_cast<IQCW_FByteProperty>(Property))
+    {
+        Referenced = Byte->GetEnum();
+    }
+    else if (const auto Array = std::dynamic_pointer_cast<IQCW_FArrayProperty>(Property))
+    {
+        CheckPropertyType(Array->GetInner(), Node);
+        return;
+    }
+    else if (const auto Set = std::dynamic_pointer_cast<IQCW_FSetProperty>(Property))
+    {
+        CheckPropertyType(Set->GetElementProp(), Node);
+        return;
+    }
+    else if (const auto Map = std::dynamic_pointer_cast<IQCW_FMapProperty>(Property))
+    {
+        CheckPropertyType(Map->GetKeyProp(), Node);
+        CheckPropertyType(Map->GetValueProp(), Node);
+        return;
+    }
+    else
+    {
+        return;
+    }
+    AddToDependencies(Referenced, Property, Node, false);
+}
+} // namespace Quorify

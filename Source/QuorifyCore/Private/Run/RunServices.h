@@ -1,0 +1,92 @@
+#pragma once
+
+// What the conversion run asks of the pin-link tracker, the Blueprint post-processor and the reference updater,
+// and of the referencer lookup. The run reaches them only through these interfaces and the factories of
+// FRunServices, so that the editor-object subsystems plug in by supplying their factories.
+
+#include "Host/QCW_Fwd.h"
+#include "Results.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+struct BlueprintConversionContext;
+class ConversionContextManager;
+struct QuorificationContext;
+
+// Records the pin links of the run's Blueprints before the run and restores them after it.
+class IRunPinLinkTracker
+{
+public:
+    virtual ~IRunPinLinkTracker();
+
+    virtual void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
+    virtual void RecombineAllSplitPins() = 0;
+    virtual void RestoreAllPinLinks() = 0;
+};
+
+// Outcome a post-processor reports for its Blueprint.
+enum class EPostProcessResult : uint8_t
+{
+    Success = 0,
+    Failure = 1
+};
+
+// Moves one converted Blueprint onto its native parent and cleans it up against it.
+class IRunPostProcessor
+{
+public:
+    using FResultCallback = std::function<void(EPostProcessResult, std::shared_ptr<IQCW_UBlueprint>)>;
+
+    virtual ~IRunPostProcessor();
+
+    virtual std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const = 0;
+    virtual void ProcessReparenting() = 0;
+    // Runs the main passes; on completion calls OnResult (when not empty) with the outcome and the Blueprint.
+    virtual void Process(FResultCallback OnResult) = 0;
+};
+
+// Re-points the references to one converted type in the assets that refer to it.
+class IRunReferenceUpdater
+{
+public:
+    virtual ~IRunReferenceUpdater();
+
+    virtual void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ChangedAssets,
+                                  std::set<std::wstring>& UnreplacedTypes) = 0;
+    virtual std::vector<IniReference> GetIniReferences() const = 0;
+    // The Blueprints the updates changed; each is compiled twice by the completion step.
+    virtual std::vector<std::shared_ptr<IQCW_UBlueprint>> GetUpdatedBlueprints() const = 0;
+};
+
+// The factories the run uses. Every member is set; MakeDefaultRunServices gives the forms the run uses when no
+// other is installed.
+struct FRunServices
+{
+    std::function<std::shared_ptr<IRunPinLinkTracker>()> MakePinLinkTracker;
+    std::function<std::shared_ptr<IRunPostProcessor>(QuorificationContext& Context,
+                                                     std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                                     BlueprintConversionContext& BlueprintContext,
+                                                     std::shared_ptr<IRunPinLinkTracker> Tracker)>
+        MakePostProcessor;
+    std::function<std::unique_ptr<IRunReferenceUpdater>(
+        QuorificationContext& Context, std::shared_ptr<IQCW_UField> ReferencedType,
+        std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
+        std::shared_ptr<IRunPinLinkTracker> Tracker)>
+        MakeReferenceUpdater;
+    // Calls the visitor once for every non-empty asset that references the asset's package, in the host's order.
+    std::function<void(const std::shared_ptr<IQCW_UObject>& Asset,
+                       const std::function<void(std::shared_ptr<IQCW_UObject>)>& Visitor)>
+        GatherReferencers;
+};
+
+// Pin links: nothing is recorded or restored. Post-processing: re-parenting changes nothing and every Blueprint is
+// reported as processed. Reference updating: nothing is re-pointed, no configuration reference or Blueprint is
+// reported. Referencers: the host's referencers of the asset's package.
+FRunServices MakeDefaultRunServices();
+} // namespace Quorify

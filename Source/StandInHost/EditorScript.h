@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+struct EngineObject;
+
+// Per-test script and record of the editor work a conversion run asks for: project files, live-coding compiles,
+// Blueprint compiles, asset scans, console commands and the assets the run hands back.
+struct EditorScript
+{
+    // Scripted outcomes.
+    bool bGenerateProjectFilesSucceeds = true;
+    bool bStartCompileSucceeds = true;
+    bool bCompileSucceeds = true;
+    // Runs after every successful compile, as the editor then knows the compiled native types: a test makes them
+    // there (Builder::NativeClass and friends).
+    std::function<void()> OnCompiled;
+    // The project's notice text for generated files.
+    std::wstring ProjectNotice;
+    // Assets that reference a package, by the package's path name, in the editor's order; data tables that use a
+    // struct of the package as their row struct are found without an entry.
+    std::map<std::wstring, std::vector<std::shared_ptr<EngineObject>>> AssetReferencers;
+
+    // Records, in call order: "GenerateProjectFiles", "StartLiveCodingCompile" and "WaitForLiveCodingCompile".
+    std::vector<std::wstring> BuildRequests;
+    std::vector<std::wstring> ConsoleCommands;
+    // "<Blueprint name>:<options>" per CompileBlueprint call.
+    std::vector<std::wstring> BlueprintCompiles;
+    int32_t AssetScans = 0;
+    // Path names of the assets handed to FinalizeTouchedAsset.
+    std::vector<std::wstring> FinalizedAssets;
+};
+} // namespace StandIn

@@ -1,0 +1,250 @@
+// Editor work of a conversion run: module files, project-file generation and live-coding compiles with scripted
+// outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/DataTables.h"
+#include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include "Host/QCW_All.h"
+#include "QRFY_TArray.h"
+#include "TextConversion.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace StandIn
+{
+namespace
+{
+std::wstring WideOf(const std::filesystem::path& Path)
+{
+    return Quorify::Utf8ToWide(Path.string());
+}
+
+template <typename Record, typename Interface>
+std::vector<std::shared_ptr<Interface>> AllOf(const Scenario* Current)
+{
+    std::vector<std::shared_ptr<Interface>> Out;
+    if (Current == nullptr)
+    {
+        return Out;
+    }
+    for (const std::shared_ptr<EngineObject>& Object : Current->Objects.All())
+    {
+        if (dynamic_cast<const Record*>(Object.get()) != nullptr)
+        {
+            if (std::shared_ptr<Interface> Wrapped = WrapAs<Interface>(Object))
+            {
+                Out.push_back(std::move(Wrapped));
+            }
+        }
+    }
+    return Out;
+}
+} // namespace
+
+std::wstring Engine::GetModuleFilename(const std::wstring& ModuleName)
+{
+    // The editor loads a project module from <project>/Binaries/<platform>/.
+    if (Current == nullptr)
+    {
+        return std::wstring();
+    }
+    return WideOf(Current->Project.Root() / "Binaries" / "Linux") + L"/libOstrelEditor-" + ModuleName + L".so";
+}
+
+std::wstring Engine::GetRootDir()
+{
+    return Current != nullptr ? WideOf(Current->Project.Root()) + L"/" : std::wstring();
+}
+
+std::wstring Engine::GetProjectFilePath()
+{
+    if (Current == nullptr)
+    {
+        return std::wstring();
+    }
+    return WideOf(Current->Project.Root() / (Current->Project.Name() + ".oproject"));
+}
+
+bool Engine::GenerateProjectFiles(const std::wstring&, const std::wstring&)
+{
+    if (Current == nullptr)
+    {
+        return false;
+    }
+    Current->Editor.BuildRequests.push_back(L"GenerateProjectFiles");
+    return Current->Editor.bGenerateProjectFilesSucceeds;
+}
+
+bool Engine::StartLiveCodingCompile()
+{
+    if (Current == nullptr)
+    {
+        return false;
+    }
+    Current->Editor.BuildRequests.push_back(L"StartLiveCodingCompile");
+    return Current->Editor.bStartCompileSucceeds;
+}
+
+bool Engine::WaitForLiveCodingCompile()
+{
+    if (Current == nullptr)
+    {
+        return false;
+    }
+    Current->Editor.BuildRequests.push_back(L"WaitForLiveCodingCompile");
+    if (!Current->Editor.bCompileSucceeds)
+    {
+        return false;
+    }
+    if (Current->Editor.OnCompiled)
+    {
+        Current->Editor.OnCompiled();
+    }
+    return true;
+}
+
+void Engine::ExecuteConsoleCommand(const std::wstring& Command)
+{
+    if (Current != nullptr)
+    {
+        Current->Editor.ConsoleCommands.push_back(Command);
+    }
+}
+
+void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options)
+{
+    if (Current != nullptr && Blueprint)
+    {
+        Current->Editor.BlueprintCompiles.push_back(Blueprint->GetName() + L":" + std::to_wstring(Options));
+        wchar_t Hex[16];
+        std::swprintf(Hex, 16, L"0x%X", Options);
+        LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
+    }
+}
+
+void Engine::SearchAllAssets(bool)
+{
+    if (Current != nullptr)
+    {
+        ++Current->Editor.AssetScans;
+    }
+}
+
+void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
+{
+    if (Current != nullptr && Asset)
+    {
+        Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
+    }
+}
+
+std::vector<std::shared_ptr<Quorify::IQCW_UClass>> Engine::GetAllBlueprintAssets(int32_t, bool)
+{
+    return AllOf<ClassRecord, Quorify::IQCW_UClass>(Current);
+}
+
+std::vector<std::shared_ptr<Quorify::IQCW_UEnum>> Engine::GetAllUserDefinedEnumAssets(int32_t, bool)
+{
+    return AllOf<EnumRecord, Quorify::IQCW_UEnum>(Current);
+}
+
+std::vector<std::shared_ptr<Quorify::IQCW_UScriptStruct>> Engine::GetAllUserDefinedStructAssets(int32_t, bool)
+{
+    return AllOf<ScriptStructRecord, Quorify::IQCW_UScriptStruct>(Current);
+}
+
+std::vector<std::shared_ptr<Quorify::IQCW_UFunction>> Engine::GetFunctions(
+    std::shared_ptr<const Quorify::IQCW_UStruct> Struct, int32_t)
+{
+    std::vector<std::shared_ptr<Quorify::IQCW_UFunction>> Out;
+    const ClassRecord* Class = Struct ? TypedRecordOf<ClassRecord>(*Struct) : nullptr;
+    if (Class == nullptr)
+    {
+        return Out;
+    }
+    for (const std::weak_ptr<FunctionRecord>& Function : Class->Functions)
+    {
+        Out.push_back(WrapAs<Quorify::IQCW_UFunction>(Function));
+    }
+    return Out;
+}
+
+void Engine::GetAssetReferencers(const std::wstring& PackagePath,
+                                 Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers)
+{
+    if (Current == nullptr)
+    {
+        return;
+    }
+    for (const std::shared_ptr<EngineObject>& Object : Current->Objects.All())
+    {
+        const auto* Table = dynamic_cast<const DataTableRecord*>(Object.get());
+        const std::shared_ptr<ScriptStructRecord> Row = Table != nullptr ? Table->RowStruct.lock() : nullptr;
+        if (Row && Row->Outermost().PathName() == PackagePath)
+        {
+            OutReferencers.Add(Wrap(Object));
+        }
+    }
+    const auto Scripted = Current->Editor.AssetReferencers.find(PackagePath);
+    if (Scripted != Current->Editor.AssetReferencers.end())
+    {
+        for (const std::shared_ptr<EngineObject>& Object : Scripted->second)
+        {
+            OutReferencers.Add(Wrap(Object));
+        }
+    }
+}
+
+std::shared_ptr<Quorify::IQCW_UProjectSettings> Engine::GetProjectSettingsObject()
+{
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<ProjectSettingsRecord> Settings;
+    for (const std::shared_ptr<EngineObject>& Object : Current->Objects.All())
+    {
+        if (auto Found = std::dynamic_pointer_cast<ProjectSettingsRecord>(Object))
+        {
+            Settings = Found;
+        }
+    }
+    if (!Settings)
+    {
+        Settings = Current->Objects.Keep(MakeRecord<ProjectSettingsRecord>(L"GeneralProjectSettings"));
+        Settings->bNative = true;
+    }
+    Settings->Notice = Current->Editor.ProjectNotice;
+    return WrapAs<Quorify::IQCW_UProjectSettings>(std::shared_ptr<EngineObject>(Settings));
+}
+
+bool Engine::SetReadOnly(const std::wstring& Path, bool bReadOnly)
+{
+    using std::filesystem::perms;
+    std::error_code Error;
+    const std::filesystem::path Target(Quorify::WideToUtf8(Path));
+    if (bReadOnly)
+    {
+        std::filesystem::permissions(Target, perms::owner_write | perms::group_write | perms::others_write,
+                                     std::filesystem::perm_options::remove, Error);
+    }
+    else
+    {
+        if (Current != nullptr)
+        {
+            Current->Files.MadeWritable.push_back(Path);
+        }
+        std::filesystem::permissions(Target, perms::owner_write, std::filesystem::perm_options::add, Error);
+    }
+    return !Error;
+}
+
+bool Engine::DoesFileExist(const std::wstring& Path)
+{
+    return FileExists(Path);
+}
+} // namespace StandIn

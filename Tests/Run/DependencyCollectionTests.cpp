@@ -1,0 +1,222 @@
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+#include "IConversionContextManager.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+using DependencyCollectionTest = RunFixture;
+
+std::wstring PropertyNameOf(const DependencyNode::ReferenceInfo& Reference)
+{
+    return Reference.Property ? Reference.Property->GetName() : std::wstring(L"<none>");
+}
+
+TEST_F(DependencyCollectionTest, EachAssetGetsOneNodeBelowTheNodeThatMetItFirst)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"A");
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    StandIn::BlueprintRef Lock = Build.Blueprint(L"BP_Lock", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Object, L"TheLock").Of(Lock.GeneratedClass());
+    Door.Variable(EPropertyKind::Struct, L"First").Of(Hinge);
+    Door.Variable(EPropertyKind::Struct, L"Second").Of(Hinge);
+    Lock.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+    Lock.Variable(EPropertyKind::Object, L"Back").Of(Door.GeneratedClass());
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    ASSERT_TRUE(Tree.IsValid());
+    EXPECT_EQ(VisitOrder(), (std::vector<std::wstring>{L"/Game/DoorMode", L"/Game/BP_Lock", L"/Game/Hinge",
+                                                        L"/Game/BP_Door"}));
+    ASSERT_EQ(Tree.Root->Children.size(), 2u);
+    EXPECT_EQ(PropertyNameOf(Tree.Root->Children[1]), L"First");
+    EXPECT_EQ(Tree.Root->Children[1].Node->DependencyType, EDependencyType::UserDefinedStruct);
+    EXPECT_EQ(Tree.Blueprints.size(), 2u);
+    EXPECT_EQ(Tree.Structs.size(), 1u);
+    EXPECT_EQ(Tree.Enums.size(), 1u);
+    EXPECT_EQ(Tree.Root->ConversionSettings.TypePrefix + Tree.Root->ConversionSettings.TypeName, L"ABP_Door");
+    EXPECT_EQ(Tree.Root->ContextManager, &Core->GetContextManager());
+    EXPECT_EQ(Core->GetConversionContextManager(), &Core->GetContextManager());
+}
+
+TEST_F(DependencyCollectionTest, ParentsAndInterfacesHangBelowTheBlueprintThatUsesThem)
+{
+    StandIn::StructRef Payload = Build.UserStruct(L"Payload");
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    Usable.Function(L"Use").Param(EPropertyKind::Struct, L"What").Of(Payload);
+    StandIn::ClassRef NativeUsable = Build.NativeInterface(L"Openable");
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Base.GeneratedClass());
+    Build.BlueprintOf(Usable);
+    Door.Implements(Usable);
+    Door.Implements(NativeUsable);
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    ASSERT_EQ(Tree.Root->Children.size(), 2u);
+    EXPECT_EQ(Tree.Root->Children[0].Node->Name, L"/Game/BP_Base");
+    EXPECT_EQ(PropertyNameOf(Tree.Root->Children[0]), L"<none>");
+    const DependencyNode& Interface = *Tree.Root->Children[1].Node;
+    EXPECT_EQ(Interface.DependencyType, EDependencyType::Class);
+    ASSERT_EQ(Interface.Children.size(), 1u);
+    EXPECT_EQ(Interface.Children[0].Node->Name, L"/Game/Payload");
+    EXPECT_EQ(Tree.InterfaceClasses.size(), 1u);
+}
+
+// Which properties lead to which nodes: containers are looked through, classes count by their meta class.
+TEST_F(DependencyCollectionTest, PropertiesLeadToTheAssetTheirTypeNames)
+{
+    struct Case
+    {
+        const wchar_t* Name;
+        std::function<void(StandIn::BlueprintRef&)> AddVariable;
+        std::vector<EDependencyType> Kinds;
+        const wchar_t* ReferenceProperty;
+    };
+    StandIn::BlueprintRef Target = Build.Blueprint(L"BP_Target", Pawn);
+    StandIn::EnumRef Color = Build.UserEnum(L"Color").Entry(L"Red");
+    StandIn::StructRef Point = Build.UserStruct(L"Point");
+    StandIn::ClassRef Native = Build.NativeClass(L"Thing", Build.Object());
+    const std::vector<Case> Cases{
+        {L"ClassOfBlueprint",
+         [&](auto& B) { B.Variable(EPropertyKind::Class, L"V").MetaClass(Target.GeneratedClass()); },
+         {EDependencyType::Blueprint}, L"V"},
+        {L"ClassOfNative", [&](auto& B) { B.Variable(EPropertyKind::Class, L"V").MetaClass(Native); }, {}, nullptr},
+        {L"SoftClassOfBlueprint",
+         [&](auto& B) { B.Variable(EPropertyKind::SoftClass, L"V").MetaClass(Target.GeneratedClass()); },
+         {EDependencyType::Blueprint}, L"V"},
+        {L"PlainByte", [&](auto& B) { B.Variable(EPropertyKind::Byte, L"V"); }, {}, nullptr},
+        {L"EnumByte", [&](auto& B) { B.Variable(EPropertyKind::Byte, L"V").Of(Color); },
+         {EDependencyType::UserDefinedEnum}, L"V"},
+        {L"ArrayOfStruct", [&](auto& B) { B.Variable(EPropertyKind::Array, L"V").Element(EPropertyKind::Struct).Of(Point); },
+         {EDependencyType::UserDefinedStruct}, L"V_Inner"},
+        {L"Bool", [&](auto& B) { B.Variable(EPropertyKind::Bool, L"V"); }, {}, nullptr},
+        {L"MapKeyBeforeValue",
+         [&](auto& B) {
+             StandIn::PropertyRef Map = B.Variable(EPropertyKind::Map, L"V");
+             Map.Value(EPropertyKind::Class).MetaClass(Target.GeneratedClass());
+             Map.Element(EPropertyKind::Byte).Of(Color);
+         },
+         {EDependencyType::UserDefinedEnum, EDependencyType::Blueprint}, L"V_Key"},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << Quorify::WideToUtf8(Each.Name));
+        StandIn::BlueprintRef Owner = Build.Blueprint(std::wstring(L"BP_") + Each.Name, Pawn);
+        Each.AddVariable(Owner);
+        const BlueprintDependencies& Tree = Collect(Owner.Get());
+        ASSERT_TRUE(Tree.IsValid());
+        std::vector<EDependencyType> Kinds;
+        for (const DependencyNode::ReferenceInfo& Child : Tree.Root->Children)
+        {
+            Kinds.push_back(Child.Node->DependencyType);
+        }
+        EXPECT_EQ(Kinds, Each.Kinds);
+        if (Each.ReferenceProperty != nullptr && !Tree.Root->Children.empty())
+        {
+            EXPECT_EQ(PropertyNameOf(Tree.Root->Children[0]), Each.ReferenceProperty);
+        }
+    }
+}
+
+TEST_F(DependencyCollectionTest, ADeprecatedBlueprintIsNamedWithoutItsMarks)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"DEPRECATED_Door", Pawn).Deprecated();
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    EXPECT_EQ(Tree.Root->ConversionSettings.TypePrefix, L"A");
+    EXPECT_EQ(Tree.Root->ConversionSettings.TypeName, L"Door");
+    EXPECT_EQ(Tree.Root->ConversionSettings.OutputFileName, L"Door");
+}
+
+TEST_F(DependencyCollectionTest, ARowStructOfADataTableIsMarked)
+{
+    StandIn::StructRef Row = Build.UserStruct(L"ItemRow");
+    StandIn::StructRef Other = Build.UserStruct(L"Other");
+    Row.Property(EPropertyKind::Struct, L"Nested").Of(Other);
+    Build.DataTable(L"DT_Items", Row);
+
+    const BlueprintDependencies& Tree = Collect(Row.Get());
+
+    EXPECT_TRUE(Tree.Root->IsDataTableRowStruct);
+    ASSERT_EQ(Tree.Root->Children.size(), 1u);
+    EXPECT_FALSE(Tree.Root->Children[0].Node->IsDataTableRowStruct);
+    const StructConversionContext* Context =
+        Core->GetContextManager().GetContextForStruct(dynamic_cast<IQCW_UUserDefinedStruct&>(*Row.Get()));
+    ASSERT_NE(Context, nullptr);
+    EXPECT_TRUE(Context->IsDataTableRowStruct);
+}
+
+TEST_F(DependencyCollectionTest, AMalformedGraphIsLoggedAtEveryLevelAndGivesAnEmptyTree)
+{
+    StandIn::BlueprintRef Deep = Build.Blueprint(L"BP_Deep", Pawn);
+    Deep.FunctionGraph(Deep.GeneratedClass().Function(L"Broken"));
+    // The entry node names a function the class no longer has.
+    Deep.GeneratedClass().Record()->Functions.clear();
+    StandIn::BlueprintRef Middle = Build.Blueprint(L"BP_Middle", Pawn);
+    Middle.Variable(EPropertyKind::Object, L"Deep").Of(Deep.GeneratedClass());
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Object, L"Middle").Of(Middle.GeneratedClass());
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    EXPECT_FALSE(Tree.IsValid());
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(4, L"Function, Broken has no signature function"));
+    EXPECT_FALSE(Core->IsPreQuorifying());
+}
+
+class RequorifyTargetTest : public RunFixture
+{
+protected:
+    // A native door that an earlier run generated into Source/Sample/Public/Doors/Door.h.
+    StandIn::ClassRef MakeGeneratedDoor()
+    {
+        Write("Source/Sample/Public/Doors/Door.h", "#pragma once\nclass SAMPLE_API ADoor : public ASamplePawn {};\n");
+        return Build.NativeClass(L"Door", Pawn, L"Sample")
+            .Meta(L"IncludePath", L"Doors/Door.h")
+            .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    }
+};
+
+TEST_F(RequorifyTargetTest, ABlueprintOnEarlierOutputPointsAtTheExistingHeader)
+{
+    StandIn::ClassRef Native = MakeGeneratedDoor();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    const FConversionSettings& Settings = Tree.Root->ConversionSettings;
+    EXPECT_TRUE(Tree.Root->IsRequorify);
+    EXPECT_TRUE(Settings.ParentIsQuorifiedClass);
+    EXPECT_EQ(Settings.TypePrefix + Settings.TypeName, L"ADoor");
+    EXPECT_EQ(Settings.OutputFileName, L"Door");
+    EXPECT_EQ(Settings.OutputDirectory, ProjectPath("Source/Sample/Public/Doors"));
+    EXPECT_EQ(Settings.DefaultOutputDirectory, Settings.OutputDirectory);
+    EXPECT_EQ(Settings.DefaultTypeName, L"Door");
+    EXPECT_TRUE(Tree.Root->Children.empty());
+}
+
+TEST_F(RequorifyTargetTest, ABlueprintOfAnotherOriginDoesNotMatchItsParent)
+{
+    StandIn::ClassRef Native = MakeGeneratedDoor();
+    StandIn::BlueprintRef Other = Build.Blueprint(L"BP_Other", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Gate");
+    StandIn::BlueprintRef Plain = Build.Blueprint(L"BP_Plain", Native);
+
+    EXPECT_TRUE(Collect(Other.Get()).Root->IsRequorify);
+    EXPECT_FALSE(Collect(Other.Get()).Root->ConversionSettings.ParentIsQuorifiedClass);
+    EXPECT_FALSE(Collect(Plain.Get()).Root->ConversionSettings.ParentIsQuorifiedClass);
+    EXPECT_FALSE(Collect(Build.Blueprint(L"BP_OnPawn", Pawn).Get()).Root->IsRequorify);
+}
+} // namespace

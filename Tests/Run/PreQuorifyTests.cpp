@@ -1,0 +1,157 @@
+#include "Run/RunFixture.h"
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_All.h"
+#include "IQuorifyCoreSettings.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+using PreQuorifyTest = RunFixture;
+
+TEST_F(PreQuorifyTest, AFreshCoreHasAnEmptyTreeAndNoManagers)
+{
+    EXPECT_FALSE(Core->IsPreQuorifying());
+    EXPECT_EQ(Core->GetConversionContextManager(), nullptr);
+    EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
+    std::vector<const DependencyNode*> Visited;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) { Visited.push_back(&Node); });
+    ASSERT_EQ(Visited.size(), 1u);
+    EXPECT_FALSE(Visited[0]->Object);
+    QuorifyCore Other(StandIn::Engine::Get());
+    EXPECT_EQ(Core->GetCoreSettings(), Other.GetCoreSettings());
+    EXPECT_EQ(Core->GetCoreSettings(), GetCoreSettings());
+}
+
+TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)
+{
+    Collect(Build.UserEnum(L"Color").Entry(L"Red").Get());
+    ASSERT_EQ(GConversionContextManager, &Core->GetContextManager());
+    Core.reset();
+    EXPECT_EQ(GConversionContextManager, nullptr);
+}
+
+TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
+{
+    struct Case
+    {
+        std::shared_ptr<IQCW_UObject> Asset;
+        const wchar_t* Message;
+    };
+    StandIn::StructRef Row = Build.UserStruct(L"Row");
+    const std::vector<Case> Cases{
+        {nullptr, L"Object is null. Cannot Quorify."},
+        {Build.DataTable(L"DT_Rows", Row), L"Object is non-Quorifiable type."},
+        {Build.Blueprint(L"BP_Broken", Pawn).NoGeneratedClass().Get(), L"Error: Blueprint, BP_Broken has no generated class"},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(WideToUtf8(Each.Message));
+        Collect(Row.Get());
+        Scene.Logs.clear();
+        const BlueprintDependencies& Tree = Collect(Each.Asset);
+        EXPECT_FALSE(Tree.IsValid());
+        EXPECT_EQ(LogMessages(2), std::vector<std::wstring>{Each.Message});
+        EXPECT_FALSE(Core->IsPreQuorifying());
+        ASSERT_FALSE(Scene.ProgressTasks.empty());
+        EXPECT_EQ(Scene.ProgressTasks.back()->Events.back(), L"Finish");
+    }
+    EXPECT_EQ(Scene.Editor.BlueprintCompiles.back(), L"BP_Broken:0");
+}
+
+TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+
+    Collect(Door.Get());
+
+    ASSERT_EQ(Scene.ProgressTasks.size(), 1u);
+    EXPECT_EQ(Scene.ProgressTasks[0]->Steps, 3);
+    EXPECT_EQ(Scene.ProgressTasks[0]->FirstMessage, L"Preparing to Quorify...");
+    EXPECT_EQ(Scene.ProgressTasks[0]->Events,
+              (std::vector<std::wstring>{L"Initialize", L"MakeDialog", L"Frame:Searching for assets...",
+                                         L"Frame:Collecting Dependencies...", L"Frame:Gathering Context Information...",
+                                         L"Finish"}));
+    EXPECT_EQ(Scene.Editor.AssetScans, 1);
+    ConversionContextManager& Manager = Core->GetContextManager();
+    EXPECT_EQ(Manager.BlueprintContexts.size(), 1u);
+    EXPECT_EQ(Manager.EnumContexts.size(), 1u);
+    EXPECT_EQ(Manager.QuorifiedTypeNames.at(QRFY_FString(L"ABP_Door")), QRFY_FString(L"ABP_Door"));
+    // Outputs outside every module are fine while the tree is only shown.
+    EXPECT_TRUE(Core->IsStrictModuleResolution());
+}
+
+TEST_F(PreQuorifyTest, AFunctionLibraryGetsNoContextButItsDependenciesDo)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");
+    StandIn::BlueprintRef Library = Build.Blueprint(L"BP_Library", Pawn).Type(5);
+    Library.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+
+    ASSERT_TRUE(Collect(Library.Get()).IsValid());
+
+    ConversionContextManager& Manager = Core->GetContextManager();
+    EXPECT_TRUE(Manager.BlueprintContexts.empty());
+    EXPECT_EQ(Manager.EnumContexts.size(), 1u);
+    EXPECT_EQ(Manager.QuorifiedTypeNames.count(QRFY_FString(L"ABP_Library")), 0u);
+    EXPECT_EQ(Manager.QuorifiedTypeNames.count(QRFY_FString(L"EDoorMode")), 1u);
+}
+
+TEST_F(PreQuorifyTest, SettingsTheUserChoseComeBackForTheSameAsset)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+
+    Collect(Door.Get());
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        Node.ConversionSettings.TypeName += L"Chosen";
+        Node.ConversionSettings.OutputDirectory = L"/Chosen";
+        Node.ConversionSettings.DefaultTypeName = L"Kept";
+    });
+
+    // An asset of both trees gets its settings back; the defaults of the new node stay its own.
+    const BlueprintDependencies& GateTree = Collect(Gate.Get());
+    EXPECT_EQ(GateTree.Root->Children[0].Node->ConversionSettings.TypeName, L"DoorModeChosen");
+    EXPECT_EQ(GateTree.Root->Children[0].Node->ConversionSettings.DefaultTypeName, L"");
+    EXPECT_EQ(GateTree.Root->ConversionSettings.TypeName, L"BP_Gate");
+
+    EXPECT_EQ(Collect(Door.Get()).Root->ConversionSettings.TypeName, L"BP_DoorChosen");
+
+    // Ignoring the cache forgets what only earlier trees knew, not what the last tree had.
+    Collect(Gate.Get());
+    const BlueprintDependencies& Again = Core->PreQuorify(Door.Get(), IgnoreConversionSettingsCache::Yes);
+    EXPECT_EQ(Again.Root->ConversionSettings.TypeName, L"BP_Door");
+    EXPECT_EQ(Again.Root->Children[0].Node->ConversionSettings.TypeName, L"DoorModeChosen");
+}
+
+TEST_F(PreQuorifyTest, ARecordOfAConvertedTypeOutsideEveryModuleResolvesLeniently)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Array, L"Hinges").Element(EPropertyKind::Struct).Of(Hinge);
+    // The collected outputs have no folder yet: their records get no module, and no failure.
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    const BlueprintConversionContext* Context =
+        Core->GetContextManager().GetContextForBlueprint(*Door.Get());
+    ASSERT_NE(Context, nullptr);
+    ASSERT_EQ(Context->Variables.Num(), 1);
+    const FieldConversionContext& Hinges = Context->Variables[0];
+    ASSERT_GE(Hinges.TypeDependencies.Num(), 1);
+    EXPECT_EQ(Hinges.TypeDependencies[0].Unresolved, 0);
+    EXPECT_EQ(Hinges.TypeDependencies[0].CPPTypeName, L"FHinge");
+    EXPECT_TRUE(Hinges.TypeDependencies[0].ModuleName.IsEmpty());
+    EXPECT_EQ(Hinges.CppType, QRFY_FString(L"TArray<FHinge>"));
+}
+} // namespace

@@ -1,0 +1,332 @@
+#include "Run/RunFixture.h"
+
+#include "CodeGen/CodeBuilder.h"
+#include "CodeGen/RequorifyCodeBuilder.h"
+#include "Host/QCW_All.h"
+#include "Run/QuorificationContext.h"
+#include "Run/RunServices.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+// What the run asked of the editor-object services, in call order.
+struct ServiceLog
+{
+    std::vector<std::wstring> Calls;
+};
+
+class RecordingTracker final : public IRunPinLinkTracker
+{
+public:
+    explicit RecordingTracker(ServiceLog& InLog) : Log(InLog) {}
+    void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) override
+    {
+        Log.Calls.push_back(L"Save " + Blueprint->GetName());
+    }
+    void RecombineAllSplitPins() override { Log.Calls.push_back(L"Recombine"); }
+    void RestoreAllPinLinks() override { Log.Calls.push_back(L"Restore"); }
+
+private:
+    ServiceLog& Log;
+};
+
+class ScriptedPostProcessor final : public IRunPostProcessor
+{
+public:
+    ScriptedPostProcessor(ServiceLog& InLog, QuorificationContext& InContext,
+                          std::shared_ptr<IQCW_UBlueprint> InBlueprint, bool bInFails)
+        : Log(InLog), Context(InContext), Blueprint(std::move(InBlueprint)), bFails(bInFails)
+    {
+    }
+    std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
+    void ProcessReparenting() override { Log.Calls.push_back(L"Reparent " + Blueprint->GetName()); }
+    void Process(FResultCallback OnResult) override
+    {
+        Log.Calls.push_back(L"Process " + Blueprint->GetName());
+        Context.AddAsset(Blueprint);
+        Context.AddAsset(Blueprint);
+        ServiceLog* Calls = &Log;
+        Context.DeferAction([Calls] { Calls->Calls.push_back(L"Deferred"); });
+        OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
+    }
+
+private:
+    ServiceLog& Log;
+    QuorificationContext& Context;
+    std::shared_ptr<IQCW_UBlueprint> Blueprint;
+    bool bFails;
+};
+
+class ScriptedUpdater final : public IRunReferenceUpdater
+{
+public:
+    ScriptedUpdater(ServiceLog& InLog, std::wstring InType, std::vector<std::shared_ptr<IQCW_UBlueprint>> InTouched)
+        : Log(InLog), Type(std::move(InType)), Touched(std::move(InTouched))
+    {
+    }
+    void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced) override
+    {
+        Log.Calls.push_back(L"Update " + Type);
+        Unreplaced.insert(Type == L"EGateMode" ? L"B" : L"A");
+    }
+    std::vector<IniReference> GetIniReferences() const override
+    {
+        return {IniReference{L"DefaultGame", L"/Script/Sample.Settings", Type}};
+    }
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> GetUpdatedBlueprints() const override { return Touched; }
+
+private:
+    ServiceLog& Log;
+    std::wstring Type;
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> Touched;
+};
+
+// Two Blueprints (a gate that holds a door) and an enum, converted with scripted editor-object services.
+class RunStageTest : public RunFixture
+{
+protected:
+    RunStageTest()
+    {
+        Mode = Build.UserEnum(L"GateMode").Entry(L"Open");
+        Door = Build.Blueprint(L"BP_Door", Pawn);
+        Gate = Build.Blueprint(L"BP_Gate", Pawn);
+        Gate.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
+        Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+        Scene.Editor.OnCompiled = [this] {
+            Build.NativeClass(L"BP_Door", Pawn, L"Sample").Prefix(L"A");
+            Build.NativeClass(L"BP_Gate", Pawn, L"Sample").Prefix(L"A");
+            Build.NativeEnum(L"EGateMode", L"Sample");
+        };
+        FRunServices Services = MakeDefaultRunServices();
+        Services.MakePinLinkTracker = [this] { return std::make_shared<RecordingTracker>(Log); };
+        Services.MakePostProcessor = [this](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                            BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
+            const bool bFails = FailingBlueprints.count(Blueprint->GetName()) != 0;
+            return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint), bFails);
+        };
+        Services.MakeReferenceUpdater = [this](QuorificationContext&, std::shared_ptr<IQCW_UField>,
+                                               std::shared_ptr<IQCW_UField> Replacement, const ConversionContextManager*,
+                                               std::shared_ptr<IRunPinLinkTracker>) {
+            return std::make_unique<ScriptedUpdater>(Log, Replacement->GetName(),
+                                                     std::vector<std::shared_ptr<IQCW_UBlueprint>>{Door.Get()});
+        };
+        Core->SetRunServices(std::move(Services));
+    }
+
+    Results Convert()
+    {
+        Collect(Gate.Get());
+        PlaceOutputs();
+        return Core->Quorify([this](Results Reported) { Reports.push_back(Reported); });
+    }
+
+    StandIn::EnumRef Mode{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    std::set<std::wstring> FailingBlueprints;
+    ServiceLog Log;
+    std::vector<Results> Reports;
+};
+
+TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
+{
+    const Results R = Convert();
+
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
+                             L"Save BP_Gate", L"Save BP_Door", L"Reparent BP_Door", L"Reparent BP_Gate", L"Recombine",
+                             L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
+                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Restore"}));
+    // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
+    EXPECT_EQ(Scene.Editor.BlueprintCompiles,
+              (std::vector<std::wstring>{L"BP_Gate:0", L"BP_Door:32", L"BP_Door:32"}));
+    EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
+    EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
+    EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
+    EXPECT_EQ(R.IniReferences.at(L"/Game/GateMode.GateMode")[0].PropertyName, L"EGateMode");
+
+    // Unreplaced types end the run with code 3, listed in order, also for the callback.
+    const std::wstring Expected = L"Quorification completed but could not replace the following referenced types:"
+                                  L"\nA\nB\n\nPlease contact Pelmora for assistance!";
+    EXPECT_EQ(R.Code, 3u);
+    EXPECT_EQ(R.Message, Expected);
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].Message, Expected);
+    EXPECT_EQ(R.ConvertedBlueprints.size(), 2u);
+}
+
+TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
+{
+    FailingBlueprints = {L"BP_Door", L"BP_Gate"};
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details");
+    EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
+                                                          L"Failed to post process blueprint BP_Gate"}));
+    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate");
+    EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_TRUE(R.ConvertedBlueprints.empty());
+}
+
+TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
+{
+    Convert();
+    Log.Calls.clear();
+    Core->Quorify(nullptr);
+
+    EXPECT_EQ(Core->GetPostProcessors().size(), 2u);
+    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Process BP_Door"), 1);
+}
+
+using RunHelperTest = RunFixture;
+
+TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
+{
+    struct Case
+    {
+        const wchar_t* Base;
+        const wchar_t* Header;
+        const wchar_t* Source;
+    };
+    for (const Case& Each : std::vector<Case>{
+             {L"/P/Source/Game/Public/Door", L"/P/Source/Game/Public/Door.h", L"/P/Source/Game/Private/Door.cpp"},
+             {L"C:\\P\\Public\\Door", L"C:\\P\\Public\\Door.h", L"C:\\P\\Private\\Door.cpp"},
+             {L"/P/Source/Game/Door", L"/P/Source/Game/Door.h", L"/P/Source/Game/Door.cpp"},
+             {L"/P/Source/Game/public/Door", L"/P/Source/Game/public/Door.h", L"/P/Source/Game/public/Door.cpp"}})
+    {
+        QRFY_FString Header;
+        QRFY_FString Source;
+        QuorifyCore::GetOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
+        EXPECT_EQ(Header, QRFY_FString(Each.Header));
+        EXPECT_EQ(Source, QRFY_FString(Each.Source));
+    }
+}
+
+TEST_F(RunHelperTest, ATypeGeneratedIntoTheSameFileIsNotIncluded)
+{
+    TypeDependencyInfo Info;
+    Info.ModuleName = QRFY_FString(L"Game");
+    Info.IncludePath = L"Game/Public/Items/Sword.h";
+    const QRFY_FString Same(L"/P/Source/Game/Public/Items/Sword");
+    EXPECT_TRUE(QuorifyCore::MakeParameterDependency(Info, Same).IncludePath.IsEmpty());
+    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, QRFY_FString(L"/P/Source/Game/Public/Shield")).IncludePath,
+              QRFY_FString(L"Game/Public/Items/Sword.h"));
+    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, Same).ModuleName, QRFY_FString(L"Game"));
+}
+
+TEST_F(RunHelperTest, BuildRulesGainOnlyTheModulesTheyLack)
+{
+    Scene.Project.AddModule("Other");
+    const std::wstring Sample = ProjectPath("Source/Sample/Sample.build.cs");
+    std::string KeptRules = Scene.Project.ReadFile("Source/Other/Other.build.cs");
+    for (std::size_t At = KeptRules.find("Other"); At != std::string::npos; At = KeptRules.find("Other"))
+    {
+        KeptRules.replace(At, 5, "Kept");
+    }
+    const std::wstring Kept = Write("private/Kept/Kept.build.cs", KeptRules);
+    const std::map<QRFY_FString, std::set<QRFY_FString>> Needed{
+        {QRFY_FString(Sample), {QRFY_FString(L"Engine"), QRFY_FString(L"UMG")}},
+        {QRFY_FString(Kept), {QRFY_FString(L"Slate")}}};
+
+    EXPECT_EQ(QuorifyCore::UpdateBuildCsFiles(Needed), 0);
+    const std::string SampleRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    EXPECT_NE(SampleRules.find("PublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );"), std::string::npos);
+    EXPECT_EQ(SampleRules.find("\"Engine\" } );"), std::string::npos);
+    EXPECT_NE(Scene.Project.ReadFile("private/Kept/Kept.build.cs")
+                  .find("PrivateDependencyModuleNames.AddRange(new string[] { \"Slate\" } );"),
+              std::string::npos);
+
+    // A file that cannot be read stops the update before the next one.
+    const std::wstring Other = ProjectPath("Source/Other/Other.build.cs");
+    const std::string SampleRulesBefore = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    Scene.Files.FailingReads.insert(Other);
+    const std::map<QRFY_FString, std::set<QRFY_FString>> Both{{QRFY_FString(Sample), {QRFY_FString(L"Json")}},
+                                                              {QRFY_FString(Other), {QRFY_FString(L"Json")}}};
+    ASSERT_LT(QRFY_FString(Other), QRFY_FString(Sample));
+    EXPECT_EQ(QuorifyCore::UpdateBuildCsFiles(Both), 1);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), SampleRulesBefore);
+}
+
+TEST_F(RunHelperTest, TypesThatShareAnOutputFileAreWrittenDependenciesFirst)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Collect(Door.Get());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) { Node.ConversionSettings.OutputFileName = L"Door"; });
+
+    EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    EXPECT_EQ(Core->GetPendingOutputs().size(), 1u);
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    ASSERT_NE(Header.find("struct SAMPLE_API FHinge"), std::string::npos);
+    EXPECT_LT(Header.find("struct SAMPLE_API FHinge"), Header.find("class SAMPLE_API ABP_Door"));
+    EXPECT_EQ(Header.find("#include \"Sample/Public/Door.h\""), std::string::npos);
+}
+
+class RequorifyRunTest : public RunFixture
+{
+protected:
+    // A native door an earlier run generated from BP_Door, and BP_Door on it.
+    StandIn::BlueprintRef MakeDoor()
+    {
+        Write("Source/Sample/Public/Door.h", Header);
+        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n");
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
+                                       .Meta(L"IncludePath", L"Door.h")
+                                       .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    }
+
+    const std::string Header = "#pragma once\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
+                               "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
+};
+
+TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+
+    EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    const std::string Merged = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_NE(Merged.find("// Requorified code below"), std::string::npos);
+    EXPECT_NE(Merged.find("float Width = 2.f;"), std::string::npos);
+    EXPECT_EQ(Merged.find("class SAMPLE_API ADoor"), Merged.rfind("class SAMPLE_API ADoor"));
+    // The merged Blueprint got its re-parenting pass before the compile, and its main pass after it.
+    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Requorifying: moving new changes to BP_Door to C++ parent type...");
+    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
+}
+
+TEST_F(RequorifyRunTest, ARequorifyBlueprintWithNothingNewEndsTheRunEarly)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    std::vector<Results> Reports;
+
+    const Results R = Core->Quorify([&](Results Reported) { Reports.push_back(Reported); });
+
+    EXPECT_EQ(R.Code, 4u);
+    EXPECT_EQ(R.Message, L"No Requorification needed");
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Header);
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    EXPECT_EQ(Scene.ProgressTasks.back()->Events.back(), L"Finish");
+    EXPECT_FALSE(Core->IsQuorifying());
+}
+} // namespace
