@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -38,6 +39,8 @@ public:
     std::map<std::wstring, std::wstring> RejectedClassNames;
     // Every type name ValidateNewClassPath was asked about, in order.
     std::vector<std::wstring> ClassPathValidations;
+    // Graph editing, asset relations and property values (Editor/EditorState.h).
+    EditorState Editing;
 
 private:
     Scenario* Previous = nullptr;

@@ -134,6 +134,46 @@ public:
     bool SetReadOnly(const std::wstring& Path, bool bReadOnly) override;
     bool DoesFileExist(const std::wstring& Path) override;
 
+    // Object validity, names and child Blueprints for graph editing (Editor/StandInEngine_Editor.cpp).
+    bool IsValid(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
+    int32_t GetStringDistance(const std::wstring& First, const std::wstring& Second) override;
+    bool GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                       Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UBlueprint>>& OutChildren) override;
+    std::wstring GetRedirectedName(const std::wstring& Name, int32_t Flags) override;
+    // Blueprint refreshes; each is logged (Editor/StandInEngine_Refresh.cpp).
+    void BlueprintRefreshBegin(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshPrepare(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal1(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal2(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal3(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal4(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void BlueprintRefreshFinal5(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    bool CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> CreateConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UClass> GeneratedClass, const std::wstring& Name) override;
+    void RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                             const std::wstring& VariableName) override;
+    std::shared_ptr<Quorify::IQCW_UEdGraph> FindUserConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    // Subobject trees and property copies of instances (Editor/StandInEngine_Instances.cpp).
+    void GatherSubobjectData(std::shared_ptr<Quorify::IQCW_UObject> Object,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle>>& OutHandles) override;
+    void CopyComponentPropertyValue(std::shared_ptr<Quorify::IQCW_UObject> From, std::shared_ptr<Quorify::IQCW_UObject> To,
+                                    std::shared_ptr<const Quorify::IQCW_FProperty> Property) override;
+    // Component templates and their overrides in child Blueprints (Editor/ComponentTemplates.cpp).
+    void MakeComponentKeyFromSCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_USCS_Node> Node) override;
+    void MakeComponentKeyFromUCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                                     std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent> Node) override;
+    void FindMatchingComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent,
+                               std::shared_ptr<Quorify::IQCW_UActorComponent> Component,
+                               std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
+    void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+
 private:
     Engine();
 

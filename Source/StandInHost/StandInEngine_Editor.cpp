@@ -1,5 +1,6 @@
 // Editor work of a conversion run: module files, project-file generation and live-coding compiles with scripted
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/Types.h"
@@ -10,6 +11,7 @@
 #include "QRFY_TArray.h"
 #include "TextConversion.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace StandIn
@@ -118,6 +120,9 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
     if (Current != nullptr && Blueprint)
     {
         Current->Editor.BlueprintCompiles.push_back(Blueprint->GetName() + L":" + std::to_wstring(Options));
+        wchar_t Hex[16];
+        std::swprintf(Hex, 16, L"0x%X", Options);
+        LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
     }
 }
 

@@ -154,6 +154,24 @@ public:
                               const std::wstring& Title) override;
     void MarkDataTableModified(std::shared_ptr<Quorify::IQCW_UDataTable> Table) override;
     std::shared_ptr<Quorify::IQCW_OstrelEngine> GetSharedEngine() override;
+    bool CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> CreateConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UClass> GeneratedClass, const std::wstring& Name) override;
+    void RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                             const std::wstring& VariableName) override;
+    std::shared_ptr<Quorify::IQCW_UEdGraph> FindUserConstructionScript(
+        std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void GatherSubobjectData(std::shared_ptr<Quorify::IQCW_UObject> Object,
+                             Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle>>& OutHandles) override;
+    void MakeComponentKeyFromSCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_USCS_Node> Node) override;
+    void MakeComponentKeyFromUCSNode(std::shared_ptr<Quorify::IQCW_FComponentKey>& OutKey,
+                                     std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                                     std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent> Node) override;
+    void FindMatchingComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent,
+                               std::shared_ptr<Quorify::IQCW_UActorComponent> Component,
+                               std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
+    void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
 };
 
 class DefaultProgressTask : public virtual Quorify::IQCW_ProgressTask

@@ -29,6 +29,12 @@ public:
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CustomEvent>>& OutNodes) const override;
     void GetFunctionEntryNodes(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_FunctionEntry>>& OutNodes) const override;
+    bool ContainsNode(std::shared_ptr<const Quorify::IQCW_UEdGraphNode> Node) const override;
+    void GetVariableNodes(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_Variable>>& OutNodes) const override;
+    void GetAddComponentNodes(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent>>& OutNodes) const override;
+    void RemoveFromBlueprint(bool bDontRecompile) override;
 };
 
 class DefaultUAnimationGraph : public virtual Quorify::IQCW_UAnimationGraph, public DefaultUEdGraph
@@ -60,6 +66,8 @@ public:
     void SetDisableOrphanPinSaving(bool bDisable) override;
     void SetNodePosX(int32_t X) override;
     void SetNodePosY(int32_t Y) override;
+    void RemovePin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
+    void PostReconstructNode() override;
 };
 
 class DefaultUK2Node : public virtual Quorify::IQCW_UK2Node, public DefaultUEdGraphNode
@@ -392,6 +400,16 @@ public:
     using Quorify::IQCW_UK2Node_MacroInstance::AsSharedConst;
 };
 
+class DefaultUK2Node_AddComponent : public virtual Quorify::IQCW_UK2Node_AddComponent, public DefaultUK2Node
+{
+public:
+    using DefaultUK2Node::DefaultUK2Node;
+    using Quorify::IQCW_UK2Node_AddComponent::AsShared;
+    using Quorify::IQCW_UK2Node_AddComponent::AsSharedConst;
+
+    std::shared_ptr<Quorify::IQCW_UActorComponent> GetTemplateFromNode() const override;
+};
+
 class DefaultUEdGraphPin : public virtual Quorify::IQCW_UEdGraphPin
 {
 public:
@@ -415,6 +433,14 @@ public:
     void SetDefaultObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
     void SetDefaultTextValue(const std::wstring& Value) override;
     std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetParentPin() const override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> AsShared() const override;
+    bool HasAnyConnections() const override;
+    bool WasTrashed() const override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphNode> GetOwningNodeUnchecked() const override;
+    bool IgnoresDefaultValue() const override;
+    bool BelongsToNode(std::shared_ptr<const Quorify::IQCW_UEdGraphNode> Node) const override;
+    void SetSavePinIfOrphaned(bool bSave) override;
+    void BreakAllLinks(bool bNotifyNodes) override;
 };
 
 class DefaultFEdGraphPinType : public virtual Quorify::IQCW_FEdGraphPinType
@@ -423,6 +449,17 @@ public:
     std::wstring GetPinCategory() const override;
     std::shared_ptr<Quorify::IQCW_UObject> GetPinSubCategoryObject() const override;
     std::shared_ptr<Quorify::IQCW_FEdGraphTerminalType> GetPinValueType() const override;
+    void Retain() override;
+    std::wstring GetPinSubCategory() const override;
+    bool GetFlag() const override;
+    int32_t GetKind() const override;
+    std::shared_ptr<Quorify::IQCW_FPinMemberReference> GetMemberReference() const override;
+};
+
+class DefaultFPinMemberReference : public virtual Quorify::IQCW_FPinMemberReference
+{
+public:
+    bool Equals(std::shared_ptr<const Quorify::IQCW_FPinMemberReference> Other) const override;
 };
 
 class DefaultFEdGraphTerminalType : public virtual Quorify::IQCW_FEdGraphTerminalType
@@ -430,6 +467,7 @@ class DefaultFEdGraphTerminalType : public virtual Quorify::IQCW_FEdGraphTermina
 public:
     std::shared_ptr<Quorify::IQCW_UObject> GetTerminalSubCategoryObject() const override;
     void SetTerminalSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
+    bool Equals(std::shared_ptr<const Quorify::IQCW_FEdGraphTerminalType> Other) const override;
 };
 
 class DefaultUEdGraphSchema_K2 : public virtual Quorify::IQCW_UEdGraphSchema_K2, public DefaultUObject
@@ -458,6 +496,9 @@ public:
     void SetMemberWithNode(const std::wstring& Name, std::shared_ptr<Quorify::IQCW_UEdGraphNode> Node,
                            int32_t Flags) override;
     void SetSelfMember(const std::wstring& Name) override;
+    std::wstring GetMemberScopeName() const override;
+    bool IsLocalScope() const override;
+    std::shared_ptr<Quorify::IQCW_FProperty> ResolveMember(std::shared_ptr<Quorify::IQCW_UClass> Class) const override;
 };
 
 class DefaultGraphNodeCreator : public virtual Quorify::IQCW_GraphNodeCreator

@@ -32,6 +32,8 @@ public:
     void PreEditChange(std::shared_ptr<const Quorify::IQCW_FProperty> Property) override;
     bool Rename(const wchar_t* NewName, std::shared_ptr<Quorify::IQCW_UObject> NewOuter,
                 Quorify::ERenameFlags Flags) override;
+    void SetFlags(int32_t Flags) override;
+    void PostEditChange() override;
 };
 
 class DefaultUField : public virtual Quorify::IQCW_UField, public DefaultUObject
@@ -101,6 +103,7 @@ public:
 
     std::vector<std::shared_ptr<Quorify::IQCW_UActorComponent>> GetComponentTemplates() const override;
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+    void SetSuperStruct(std::shared_ptr<Quorify::IQCW_UStruct> SuperStruct) override;
 };
 
 class DefaultUWidgetBlueprintGeneratedClass : public virtual Quorify::IQCW_UWidgetBlueprintGeneratedClass,
@@ -207,6 +210,8 @@ public:
     void ApplyRefreshedObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
     void SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass) override;
+    void SetSimpleConstructionScript(
+        std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScript) override;
 };
 
 class DefaultUWidgetBlueprint : public virtual Quorify::IQCW_UWidgetBlueprint, public DefaultUBlueprint
@@ -234,6 +239,9 @@ public:
                        bool bIncludeFromChildActors) const override;
     void RefreshAfterComponentCopy(bool bFinished) override;
     void FinishComponentCopy() override;
+    void GetRootComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent) const override;
+    void PostEditMove(bool bFinished) override;
+    void PostPropertiesCopied() override;
 };
 
 class DefaultUActorComponent : public virtual Quorify::IQCW_UActorComponent, public DefaultUObject
@@ -243,6 +251,14 @@ public:
 
     bool QueryComponentFlag() const override;
     void SetComponentFlag(bool bValue) override;
+    int32_t GetCreationMethod() const override;
+    void GetUCSModifiedProperties(
+        std::set<std::shared_ptr<const Quorify::IQCW_FProperty>>& OutProperties) const override;
+    void GetOwner(std::shared_ptr<Quorify::IQCW_AActor>& OutOwner) const override;
+    bool IsCreatedByConstructionScript() const override;
+    bool IsRegistered() const override;
+    void UnregisterComponent() override;
+    void RegisterComponent() override;
 };
 
 class DefaultUSceneComponent : public virtual Quorify::IQCW_USceneComponent, public DefaultUActorComponent
@@ -288,6 +304,8 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetAllNodes() const override;
     std::shared_ptr<Quorify::IQCW_USCS_Node> GetDefaultSceneRootNode() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetRootNodes() const override;
+    void ValidateNodes() override;
+    void FindSCSNode(std::shared_ptr<Quorify::IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const override;
 };
 
 class DefaultUSCS_Node : public virtual Quorify::IQCW_USCS_Node, public DefaultUObject
@@ -310,6 +328,17 @@ class DefaultUInheritableComponentHandler : public virtual Quorify::IQCW_UInheri
 {
 public:
     using DefaultUObject::DefaultUObject;
+
+    void GetOverridenComponentTemplate(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutTemplate,
+                                       std::shared_ptr<Quorify::IQCW_FComponentKey> Key) const override;
+    void CreateOverridenComponentTemplate(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutTemplate,
+                                          std::shared_ptr<Quorify::IQCW_FComponentKey> Key) override;
+};
+
+class DefaultFComponentKey : public virtual Quorify::IQCW_FComponentKey
+{
+public:
+    bool IsValid() const override;
 };
 
 class DefaultUWidgetTree : public virtual Quorify::IQCW_UWidgetTree, public DefaultUObject

@@ -38,6 +38,10 @@ public:
     bool HasAllPropertyFlags(uint64_t Flags) const override;
     bool HasAnyPropertyFlags(uint64_t Flags) const override;
     std::shared_ptr<const Quorify::IQCW_FProperty> AsShared() const override;
+    void ImportText_InContainer(const std::wstring& Text, std::shared_ptr<Quorify::IQCW_UObject> Container,
+                                std::shared_ptr<Quorify::IQCW_UObject> OwnerObject, int32_t PortFlags) const override;
+    bool Identical_InContainer(std::shared_ptr<const Quorify::IQCW_UObject> First,
+                               std::shared_ptr<const Quorify::IQCW_UObject> Second, int32_t PortFlags) const override;
 };
 
 class DefaultFNumericProperty : public virtual Quorify::IQCW_FNumericProperty, public DefaultFProperty
@@ -273,5 +277,10 @@ class DefaultFSubobjectData : public virtual Quorify::IQCW_FSubobjectData
 {
 public:
     std::wstring GetVariableName() const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetObjectForBlueprint(
+        std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetObject(bool bEvenIfPendingKill) const override;
+    void GetChildren(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle>>& OutChildren) const override;
 };
 } // namespace StandIn

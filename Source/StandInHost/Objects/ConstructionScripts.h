@@ -51,6 +51,9 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetAllNodes() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetRootNodes() const override;
     std::shared_ptr<Quorify::IQCW_USCS_Node> GetDefaultSceneRootNode() const override;
+    // Editing (Editor/ConstructionScriptEditing.cpp).
+    void ValidateNodes() override;
+    void FindSCSNode(std::shared_ptr<Quorify::IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const override;
 };
 
 class ConstructionScriptNode final : public ObjectWrapper<DefaultUSCS_Node>

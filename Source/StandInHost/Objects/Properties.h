@@ -85,6 +85,12 @@ std::shared_ptr<Quorify::IQCW_UPropertyWrapper> WrapPropertyObject(const std::sh
 // interfaces answer "TScriptInterface" with the part "<IName>".
 std::wstring PropertyTypeText(const PropertyRecord& Record, std::wstring* OutExtendedTypeText);
 
+// The property's value in the container as engine text (Editor/Instances.cpp): the container's own value, else the
+// property's default text; and the import of a value into a container.
+std::wstring PropertyValueText(const PropertyRecord& Property, const Quorify::IQCW_UObject* Container);
+void ImportPropertyValueText(const PropertyRecord& Property, const std::shared_ptr<Quorify::IQCW_UObject>& Container,
+                             const std::wstring& Text);
+
 // The record behind a property wrapper of this host, or null.
 const PropertyRecord* PropertyRecordOf(const Quorify::IQCW_FField& Wrapper);
 
@@ -116,10 +122,20 @@ public:
         const PropertyRecord* OtherRecord = PropertyRecordOf(Other);
         return OtherRecord != nullptr && GetRecord()->Id < OtherRecord->Id;
     }
-    void ExportText_InContainer(std::wstring& OutText, std::shared_ptr<const Quorify::IQCW_UObject>,
+    void ExportText_InContainer(std::wstring& OutText, std::shared_ptr<const Quorify::IQCW_UObject> Container,
                                 int32_t) const override
     {
-        OutText = GetRecord()->DefaultText;
+        OutText = PropertyValueText(*GetRecord(), Container.get());
+    }
+    void ImportText_InContainer(const std::wstring& Text, std::shared_ptr<Quorify::IQCW_UObject> Container,
+                                std::shared_ptr<Quorify::IQCW_UObject>, int32_t) const override
+    {
+        ImportPropertyValueText(*GetRecord(), Container, Text);
+    }
+    bool Identical_InContainer(std::shared_ptr<const Quorify::IQCW_UObject> First,
+                               std::shared_ptr<const Quorify::IQCW_UObject> Second, int32_t) const override
+    {
+        return PropertyValueText(*GetRecord(), First.get()) == PropertyValueText(*GetRecord(), Second.get());
     }
     std::wstring GetAuthoredName() const override
     {

@@ -176,6 +176,11 @@ public:
         return WrapAs<Quorify::IQCW_UFunction>(ClassData().FindFunction(Name, IncludeSuper != 0));
     }
     void GetFunctionNames(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames) const override;
+    std::shared_ptr<Quorify::IQCW_UObject> FindComponentTemplate(std::shared_ptr<const Quorify::IQCW_UClass> ComponentClass,
+                                                                const std::wstring& ComponentName) const override
+    {
+        return FindClassComponentTemplate(ClassData(), ComponentClass.get(), ComponentName);
+    }
     std::shared_ptr<Quorify::IQCW_UObject> GetClassGeneratedBy() const override
     {
         return Wrap(ClassData().GeneratedBy.lock());
@@ -195,6 +200,12 @@ protected:
 };
 
 void AppendFunctionNames(const ClassRecord& Class, Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutNames);
+// Component templates of classes (Editor/ComponentTemplates.cpp): the template of that class and name the class or
+// one of its supers owns, and the templates a Blueprint class owns itself.
+std::shared_ptr<Quorify::IQCW_UObject> FindClassComponentTemplate(const ClassRecord& Class,
+                                                                  const Quorify::IQCW_UClass* ComponentClass,
+                                                                  const std::wstring& ComponentName);
+std::vector<std::shared_ptr<Quorify::IQCW_UActorComponent>> ClassComponentTemplates(const ClassRecord& Class);
 // Blueprint-side answers of a class (Objects/Components.cpp): its implemented-interface entries, its default
 // object, and the default subobjects of its default object (those of its super classes first).
 std::vector<std::shared_ptr<Quorify::IQCW_FImplementedInterface>> InterfacesOf(const ClassRecord& Class);
@@ -239,6 +250,12 @@ public:
     using ClassWrapper::ClassWrapper;
 
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+    // Re-parenting (Editor/ConstructionScriptEditing.cpp).
+    void SetSuperStruct(std::shared_ptr<Quorify::IQCW_UStruct> SuperStruct) override;
+    std::vector<std::shared_ptr<Quorify::IQCW_UActorComponent>> GetComponentTemplates() const override
+    {
+        return ClassComponentTemplates(RecordAs<ClassRecord>());
+    }
 };
 
 class Function final : public StructWrapper<DefaultUFunction>

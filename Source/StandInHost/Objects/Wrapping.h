@@ -6,6 +6,7 @@
 // (Objects/Types.h, Objects/Enums.h, ...) derive from them over the StandIn::Default* classes.
 
 #include "StandInHost/Defaults/DefaultObjects.h"
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/EngineObject.h"
 
 #include <memory>
@@ -59,6 +60,18 @@ public:
     bool IsNative() const override { return this->GetRecord()->bNative; }
     // Every object keeps its own metadata pairs.
     std::shared_ptr<Quorify::IQCW_UObject> GetMetaDataSource() const override { return Wrap(this->GetRecord()); }
+    // Edits every object takes (Editor/EditorState.h logs them).
+    bool Modify(bool) override
+    {
+        LogEdit(L"Modify:" + this->GetRecord()->Name);
+        return true;
+    }
+    void SetFlags(int32_t Flags) override
+    {
+        this->GetRecord()->Flags |= Flags;
+        LogEdit(L"SetFlags:" + this->GetRecord()->Name + L"=" + std::to_wstring(Flags));
+    }
+    void PostEditChange() override { LogEdit(L"PostEditChange:" + this->GetRecord()->Name); }
 
 protected:
     template <typename R>

@@ -192,6 +192,29 @@ public:
     virtual void MarkDataTableModified(std::shared_ptr<IQCW_UDataTable> Table) = 0;
     // A shared handle to this engine wrapper.
     virtual std::shared_ptr<IQCW_OstrelEngine> GetSharedEngine() = 0;
+    // True: the Blueprint may have a construction script.
+    virtual bool CanHaveConstructionScript(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
+    virtual std::shared_ptr<IQCW_USimpleConstructionScript> CreateConstructionScript(
+        std::shared_ptr<IQCW_UClass> GeneratedClass, const std::wstring& Name) = 0;
+    // Removes the Blueprint's nodes of that variable.
+    virtual void RemoveVariableNodes(std::shared_ptr<IQCW_UBlueprint> Blueprint, const std::wstring& VariableName) = 0;
+    // The user construction script graph, or empty.
+    virtual std::shared_ptr<IQCW_UEdGraph> FindUserConstructionScript(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
+    // Handles of the roots of the object's subobject tree.
+    virtual void GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
+                                     QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>>& OutHandles) = 0;
+    // The key of the component a construction-script node creates.
+    virtual void MakeComponentKeyFromSCSNode(std::shared_ptr<IQCW_FComponentKey>& OutKey,
+                                             std::shared_ptr<IQCW_USCS_Node> Node) = 0;
+    // The key of the component an add-component node adds in that Blueprint.
+    virtual void MakeComponentKeyFromUCSNode(std::shared_ptr<IQCW_FComponentKey>& OutKey,
+                                             std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                             std::shared_ptr<IQCW_UK2Node_AddComponent> Node) = 0;
+    // The actor's component that corresponds to the component, or empty.
+    virtual void FindMatchingComponent(std::shared_ptr<IQCW_UActorComponent>& OutComponent,
+                                       std::shared_ptr<IQCW_UActorComponent> Component,
+                                       std::shared_ptr<IQCW_AActor> Actor) = 0;
+    virtual void NotifyBlueprintDefaultsChanged(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
 };
 
 // A progress display created by the engine.

@@ -105,6 +105,7 @@ QCW_OBJECT_WRAPPER(IQCW_UK2Node_BreakStruct)
 QCW_OBJECT_WRAPPER(IQCW_UK2Node_MakeStruct)
 QCW_OBJECT_WRAPPER(IQCW_UK2Node_SetFieldsInStruct)
 QCW_OBJECT_WRAPPER(IQCW_UK2Node_MacroInstance)
+QCW_OBJECT_WRAPPER(IQCW_UK2Node_AddComponent)
 QCW_OBJECT_WRAPPER(IQCW_UEdGraphSchema_K2)
 
 // Property wrappers (root IQCW_FField).
@@ -145,10 +146,12 @@ class IQCW_FImplementedInterface;
 class IQCW_FBPInterfaceDescription;
 class IQCW_FSubobjectDataHandle;
 class IQCW_FSubobjectData;
+class IQCW_FComponentKey;
 class IQCW_FUserPinInfo;
 class IQCW_FEdGraphPinType;
 class IQCW_FEdGraphTerminalType;
 class IQCW_FMemberReference;
+class IQCW_FPinMemberReference;
 class IQCW_GraphNodeCreator;
 class IQCW_OstrelEngine;
 class IQCW_ProgressTask;

@@ -30,6 +30,11 @@ public:
     virtual void GetEventNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>>& OutNodes) const = 0;
     virtual void GetCustomEventNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CustomEvent>>& OutNodes) const = 0;
     virtual void GetFunctionEntryNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>>& OutNodes) const = 0;
+    // True while the graph holds the node.
+    virtual bool ContainsNode(std::shared_ptr<const IQCW_UEdGraphNode> Node) const = 0;
+    virtual void GetVariableNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Variable>>& OutNodes) const = 0;
+    virtual void GetAddComponentNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_AddComponent>>& OutNodes) const = 0;
+    virtual void RemoveFromBlueprint(bool bDontRecompile) = 0;
 };
 
 // An animation graph.
@@ -59,6 +64,10 @@ public:
     virtual void SetDisableOrphanPinSaving(bool bDisable) = 0;
     virtual void SetNodePosX(int32_t X) = 0;
     virtual void SetNodePosY(int32_t Y) = 0;
+    // Takes the pin off the node.
+    virtual void RemovePin(std::shared_ptr<IQCW_UEdGraphPin> Pin) = 0;
+    // Follow-up of ReconstructNode.
+    virtual void PostReconstructNode() = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
     template <typename Self = const IQCW_UEdGraphNode>
@@ -315,6 +324,14 @@ class IQCW_UK2Node_MacroInstance : public virtual IQCW_UK2Node
 {
 };
 
+// A node of a user construction script that adds a component.
+class IQCW_UK2Node_AddComponent : public virtual IQCW_UK2Node
+{
+public:
+    // The component template the node adds, or empty.
+    virtual std::shared_ptr<IQCW_UActorComponent> GetTemplateFromNode() const = 0;
+};
+
 // A pin of a graph node. Identity is the host's: two wrappers may stand for the same pin.
 class IQCW_UEdGraphPin
 {
@@ -347,6 +364,21 @@ public:
     virtual void SetDefaultTextValue(const std::wstring& Value) = 0;
     // The parent of a split pin, or empty.
     virtual std::shared_ptr<IQCW_UEdGraphPin> GetParentPin() const = 0;
+    // A shared handle to this pin.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> AsShared() const = 0;
+    // True when the pin has at least one link.
+    virtual bool HasAnyConnections() const = 0;
+    // True for a pin its node has dropped.
+    virtual bool WasTrashed() const = 0;
+    // The owning node, possibly empty or no longer valid.
+    virtual std::shared_ptr<IQCW_UEdGraphNode> GetOwningNodeUnchecked() const = 0;
+    // True: no default value is written to this pin.
+    virtual bool IgnoresDefaultValue() const = 0;
+    // True while the node holds the pin.
+    virtual bool BelongsToNode(std::shared_ptr<const IQCW_UEdGraphNode> Node) const = 0;
+    // False: the pin does not survive as an orphan when its node is rebuilt.
+    virtual void SetSavePinIfOrphaned(bool bSave) = 0;
+    virtual void BreakAllLinks(bool bNotifyNodes) = 0;
 };
 
 // The type of a pin.
@@ -361,6 +393,22 @@ public:
     virtual std::shared_ptr<IQCW_UObject> GetPinSubCategoryObject() const = 0;
     // The value type of a map pin.
     virtual std::shared_ptr<IQCW_FEdGraphTerminalType> GetPinValueType() const = 0;
+    // Called once by every record that keeps this handle.
+    virtual void Retain() = 0;
+    virtual std::wstring GetPinSubCategory() const = 0;
+    virtual bool GetFlag() const = 0;
+    virtual int32_t GetKind() const = 0;
+    // Never empty.
+    virtual std::shared_ptr<IQCW_FPinMemberReference> GetMemberReference() const = 0;
+};
+
+// The member a pin type refers to (delegate signatures).
+class IQCW_FPinMemberReference
+{
+public:
+    virtual ~IQCW_FPinMemberReference() = default;
+
+    virtual bool Equals(std::shared_ptr<const IQCW_FPinMemberReference> Other) const = 0;
 };
 
 // The value type of a container pin.
@@ -371,6 +419,7 @@ public:
 
     virtual std::shared_ptr<IQCW_UObject> GetTerminalSubCategoryObject() const = 0;
     virtual void SetTerminalSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
+    virtual bool Equals(std::shared_ptr<const IQCW_FEdGraphTerminalType> Other) const = 0;
 };
 
 // The schema of Blueprint graphs: links and split pins.
@@ -401,6 +450,11 @@ public:
     virtual void SetMemberWithNode(const std::wstring& Name, std::shared_ptr<IQCW_UEdGraphNode> Node,
                                    int32_t Flags) = 0;
     virtual void SetSelfMember(const std::wstring& Name) = 0;
+    // The scope of a local variable (its function's name).
+    virtual std::wstring GetMemberScopeName() const = 0;
+    virtual bool IsLocalScope() const = 0;
+    // The variable the reference names in that class, or empty.
+    virtual std::shared_ptr<IQCW_FProperty> ResolveMember(std::shared_ptr<IQCW_UClass> Class) const = 0;
 };
 
 // Creates one node in a graph: the node first, then Finalize.

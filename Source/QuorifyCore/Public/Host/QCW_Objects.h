@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     // Derived interfaces add typed AsShared helpers that call this one: a shared_ptr return cannot be covariant, so
     // they are member templates, which hide it rather than override it.
     virtual std::shared_ptr<IQCW_UObject> AsShared() = 0;
+    // Adds the object flags (8 on a new construction script and on components before they are first changed).
+    virtual void SetFlags(int32_t Flags) = 0;
+    // Notification after a value of the object was written.
+    virtual void PostEditChange() = 0;
 };
 
 // A type or member that carries metadata: classes, structs, enums and functions.
@@ -154,6 +159,8 @@ public:
     virtual std::vector<std::shared_ptr<IQCW_UActorComponent>> GetComponentTemplates() const = 0;
     // Empty when the class has none.
     virtual std::shared_ptr<IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const = 0;
+    // The generated class takes the new parent.
+    virtual void SetSuperStruct(std::shared_ptr<IQCW_UStruct> SuperStruct) = 0;
 };
 
 // The class a widget Blueprint generates.
@@ -290,6 +297,8 @@ public:
     virtual void ApplyRefreshedObject(std::shared_ptr<IQCW_UObject> Object) = 0;
     virtual std::shared_ptr<IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const = 0;
     virtual void SetParentClass(std::shared_ptr<IQCW_UClass> ParentClass) = 0;
+    // An empty handle removes the construction script.
+    virtual void SetSimpleConstructionScript(std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript) = 0;
 };
 
 // A widget Blueprint.
@@ -313,6 +322,10 @@ public:
                                bool bIncludeFromChildActors) const = 0;
     virtual void RefreshAfterComponentCopy(bool bFinished) = 0;
     virtual void FinishComponentCopy() = 0;
+    // Empty when the actor has no root component.
+    virtual void GetRootComponent(std::shared_ptr<IQCW_UActorComponent>& OutComponent) const = 0;
+    virtual void PostEditMove(bool bFinished) = 0;
+    virtual void PostPropertiesCopied() = 0;
 };
 
 // A component of an actor.
@@ -322,6 +335,16 @@ public:
     // False for a component that may serve as the native root.
     virtual bool QueryComponentFlag() const = 0;
     virtual void SetComponentFlag(bool bValue) = 0;
+    // 2: created by the user construction script.
+    virtual int32_t GetCreationMethod() const = 0;
+    // The properties the user construction script modified.
+    virtual void GetUCSModifiedProperties(std::set<std::shared_ptr<const IQCW_FProperty>>& OutProperties) const = 0;
+    // Empty when the component has no owner.
+    virtual void GetOwner(std::shared_ptr<IQCW_AActor>& OutOwner) const = 0;
+    virtual bool IsCreatedByConstructionScript() const = 0;
+    virtual bool IsRegistered() const = 0;
+    virtual void UnregisterComponent() = 0;
+    virtual void RegisterComponent() = 0;
 };
 
 // A component with a transform and an attach parent.
@@ -364,6 +387,9 @@ public:
     virtual std::vector<std::shared_ptr<IQCW_USCS_Node>> GetAllNodes() const = 0;
     virtual std::shared_ptr<IQCW_USCS_Node> GetDefaultSceneRootNode() const = 0;
     virtual std::vector<std::shared_ptr<IQCW_USCS_Node>> GetRootNodes() const = 0;
+    virtual void ValidateNodes() = 0;
+    // The node that creates the component of that variable name in this class, or empty.
+    virtual void FindSCSNode(std::shared_ptr<IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const = 0;
 };
 
 // One node of a construction script.
@@ -398,6 +424,21 @@ public:
 // The component overrides a Blueprint keeps for its parents' components.
 class IQCW_UInheritableComponentHandler : public virtual IQCW_UObject
 {
+public:
+    // The override template the handler holds for the key, or empty.
+    virtual void GetOverridenComponentTemplate(std::shared_ptr<IQCW_UActorComponent>& OutTemplate,
+                                               std::shared_ptr<IQCW_FComponentKey> Key) const = 0;
+    virtual void CreateOverridenComponentTemplate(std::shared_ptr<IQCW_UActorComponent>& OutTemplate,
+                                                  std::shared_ptr<IQCW_FComponentKey> Key) = 0;
+};
+
+// The key of a component inherited from a parent Blueprint.
+class IQCW_FComponentKey
+{
+public:
+    virtual ~IQCW_FComponentKey() = default;
+
+    virtual bool IsValid() const = 0;
 };
 
 // The widget tree of a widget Blueprint.

@@ -50,6 +50,12 @@ public:
     virtual std::wstring GetRepNotifyFunc() const = 0;
     virtual bool HasAllPropertyFlags(uint64_t Flags) const = 0;
     virtual bool HasAnyPropertyFlags(uint64_t Flags) const = 0;
+    // Parses the text into the container's value of this property.
+    virtual void ImportText_InContainer(const std::wstring& Text, std::shared_ptr<IQCW_UObject> Container,
+                                        std::shared_ptr<IQCW_UObject> OwnerObject, int32_t PortFlags) const = 0;
+    // True when the property's values in the two containers are identical.
+    virtual bool Identical_InContainer(std::shared_ptr<const IQCW_UObject> First,
+                                       std::shared_ptr<const IQCW_UObject> Second, int32_t PortFlags) const = 0;
     // A handle to this property, for kind tests.
     virtual std::shared_ptr<const IQCW_FProperty> AsShared() const = 0;
 };
@@ -290,5 +296,10 @@ public:
     virtual ~IQCW_FSubobjectData() = default;
 
     virtual std::wstring GetVariableName() const = 0;
+    // The entry's object as the Blueprint's editor sees it.
+    virtual std::shared_ptr<IQCW_UObject> GetObjectForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) const = 0;
+    virtual std::shared_ptr<IQCW_UObject> GetObject(bool bEvenIfPendingKill) const = 0;
+    // Handles of the child entries, in tree order.
+    virtual void GetChildren(QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>>& OutChildren) const = 0;
 };
 } // namespace Quorify

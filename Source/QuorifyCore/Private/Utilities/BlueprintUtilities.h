@@ -1,0 +1,30 @@
+#pragma once
+
+// Blueprint-wide operations around a change of a Blueprint's parent class: re-parenting, refreshing the
+// construction-script objects against what the parent allows, and visiting the assets that refer to an asset.
+
+#include <functional>
+#include <memory>
+
+namespace Quorify
+{
+class IQCW_UBlueprint;
+class IQCW_UClass;
+class IQCW_UObject;
+
+class BlueprintUtilities
+{
+public:
+    using FReferencerVisitor = std::function<void(std::shared_ptr<IQCW_UObject> Referencer)>;
+
+    // Brings the Blueprint's construction scripts in line with what its parent allows, between the host's refresh
+    // calls. Throws BlueprintUtilitiesException "No generated class for BP" when a script would be needed but the
+    // Blueprint has no generated class.
+    static void RefreshBlueprint(IQCW_UBlueprint& Blueprint);
+    // Makes the Blueprint a child of NewParent: refreshed, rebuilt and compiled, with orphan-pin saving off on
+    // every node while that happens.
+    static void ReparentBlueprint(IQCW_UBlueprint& Blueprint, IQCW_UClass& NewParent);
+    // Hands every asset that refers to the asset's package to the visitor.
+    static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);
+};
+} // namespace Quorify

@@ -1,0 +1,227 @@
+// Recording the pin links of Blueprints and keeping the records current while passes change the graphs.
+
+#include "Utilities/PinLinkTracker.h"
+
+#include "Foundation/ModuleGlobals.h"
+#include "Host/QCW_All.h"
+
+namespace Quorify
+{
+namespace
+{
+// The node the record stands for is the given node (a record without node matches none).
+bool IsNode(const std::shared_ptr<IQCW_UEdGraphNode>& RecordNode, const IQCW_UEdGraphNode& Node)
+{
+    return RecordNode && RecordNode->Equals(static_cast<const IQCW_UObject&>(Node));
+}
+
+void RecordNodePins(NodeConnectionContainer& Container, const IQCW_UEdGraphNode& Node)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node.GetAllPins(Pins);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        // An unconnected "self" pin says nothing worth restoring.
+        if (!Pin->HasAnyConnections() && Pin->GetPinName() == L"self")
+        {
+            continue;
+        }
+        Container.Pins.Add(PinConnectionInfo(*Pin, true));
+    }
+
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> PinsAgain;
+    Node.GetAllPins(PinsAgain);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : PinsAgain)
+    {
+        if (Pin->GetParentPin() || Pin->GetSubPins().empty())
+        {
+            continue;
+        }
+        const bool bKnown = Container.SplitPins.ContainsByPredicate(
+            [&](const NodeConnectionContainer::SplitPinInfo& Entry) { return Entry.Pin == Pin; });
+        if (!bKnown)
+        {
+            Container.SplitPins.Add(NodeConnectionContainer::SplitPinInfo(*Pin));
+        }
+    }
+}
+
+void ReplaceNodeIn(QRFY_TArray<NodeConnectionContainer::SplitPinInfo>& SplitPins, const IQCW_UEdGraphNode& OldNode,
+                   IQCW_UEdGraphNode& NewNode)
+{
+    for (NodeConnectionContainer::SplitPinInfo& Entry : SplitPins)
+    {
+        if (IsNode(Entry.PinInfo.OwningNode, OldNode))
+        {
+            Entry.PinInfo.OwningNode = NewNode.AsShared();
+        }
+        ReplaceNodeIn(Entry.SubSplitPins, OldNode, NewNode);
+    }
+}
+} // namespace
+
+BPConnectionContainer* PinLinkTracker::FindContainer(const IQCW_UBlueprint& Blueprint)
+{
+    return Blueprints.FindByPredicate([&](const BPConnectionContainer& Container) {
+        return Container.Blueprint->Equals(static_cast<const IQCW_UObject&>(Blueprint));
+    });
+}
+
+void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint)
+{
+    const std::shared_ptr<const IQCW_UBlueprint> Self = Blueprint.AsShared<const IQCW_UBlueprint>();
+    if (Blueprints.ContainsByPredicate([&](const BPConnectionContainer& Container) { return Container.Blueprint == Self; }))
+    {
+        return;
+    }
+    const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Blueprint));
+
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint.GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+        {
+            // The container list may not grow while a node is recorded: the reference stays valid.
+            QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
+            NodeConnectionContainer* Container = Containers.FindByPredicate(
+                [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
+            if (Container == nullptr)
+            {
+                Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
+            }
+            RecordNodePins(*Container, *Node);
+        }
+    }
+
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+    if (Engine.GetChildNodes(std::const_pointer_cast<IQCW_UBlueprint>(Self), Children))
+    {
+        for (const std::shared_ptr<IQCW_UBlueprint>& Child : Children)
+        {
+            SaveAllPinLinksForBlueprint(*Child);
+        }
+    }
+
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+    Engine.GetAssetReferencers(Blueprint.GetPackage()->GetPathName(), Referencers);
+    for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+    {
+        if (const std::shared_ptr<IQCW_UBlueprint> ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        {
+            SaveAllPinLinksForBlueprint(*ReferencingBlueprint);
+        }
+    }
+}
+
+void PinLinkTracker::NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node)
+{
+    BPConnectionContainer* Container = FindContainer(Blueprint);
+    if (Container == nullptr)
+    {
+        return;
+    }
+    for (const NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        if (NodeContainer.Node->Equals(static_cast<const IQCW_UObject&>(Node)))
+        {
+            Container->Nodes.Remove(NodeContainer);
+            break;
+        }
+    }
+    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        QRFY_TArray<PinConnectionInfo> RecordsToRemove;
+        for (PinConnectionInfo& Record : NodeContainer.Pins)
+        {
+            if (IsNode(Record.OwningNode, Node))
+            {
+                RecordsToRemove.Add(Record);
+                continue;
+            }
+            QRFY_TArray<LinkedToPinInfo> LinksToRemove;
+            for (const LinkedToPinInfo& Link : Record.LinkedTo)
+            {
+                if (IsNode(Link.OwningNode, Node))
+                {
+                    LinksToRemove.Add(Link);
+                }
+            }
+            for (const LinkedToPinInfo& Link : LinksToRemove)
+            {
+                Record.LinkedTo.Remove(Link);
+            }
+        }
+        for (const PinConnectionInfo& Record : RecordsToRemove)
+        {
+            NodeContainer.Pins.Remove(Record);
+        }
+    }
+}
+
+void PinLinkTracker::NotifyNodeReplaced(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& OldNode,
+                                        IQCW_UEdGraphNode& NewNode)
+{
+    BPConnectionContainer* Container = FindContainer(Blueprint);
+    if (Container == nullptr)
+    {
+        return;
+    }
+    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        if (NodeContainer.Node->Equals(static_cast<const IQCW_UObject&>(OldNode)))
+        {
+            NodeContainer.Node = NewNode.AsShared();
+        }
+        for (PinConnectionInfo& Record : NodeContainer.Pins)
+        {
+            if (IsNode(Record.OwningNode, OldNode))
+            {
+                Record.OwningNode = NewNode.AsShared();
+            }
+            for (LinkedToPinInfo& Link : Record.LinkedTo)
+            {
+                if (IsNode(Link.OwningNode, OldNode))
+                {
+                    Link.OwningNode = NewNode.AsShared();
+                }
+            }
+        }
+        ReplaceNodeIn(NodeContainer.SplitPins, OldNode, NewNode);
+    }
+}
+
+void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                                          const QRFY_FString& OldName, const QRFY_FString& NewName)
+{
+    BPConnectionContainer* Container = FindContainer(Blueprint);
+    if (Container == nullptr)
+    {
+        return;
+    }
+    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        for (PinConnectionInfo& Record : NodeContainer.Pins)
+        {
+            if (IsNode(Record.OwningNode, Node))
+            {
+                if (Record.PinName == OldName)
+                {
+                    Record.PinName = NewName;
+                }
+                continue;
+            }
+            for (LinkedToPinInfo& Link : Record.LinkedTo)
+            {
+                if (IsNode(Link.OwningNode, Node) && Link.PinName == OldName)
+                {
+                    Link.PinName = NewName;
+                }
+            }
+        }
+    }
+}
+} // namespace Quorify

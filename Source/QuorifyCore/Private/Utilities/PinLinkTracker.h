@@ -1,0 +1,46 @@
+#pragma once
+
+// The run's memory of how the pins of every Blueprint involved were linked before anything changed: recorded at the
+// start of a run, kept current while passes destroy or replace nodes and rename pins, restored at the end.
+
+#include "Utilities/PinLinkRecords.h"
+
+namespace Quorify
+{
+class IQCW_UBlueprint;
+class IQCW_UEdGraphNode;
+
+class PinLinkTracker
+{
+public:
+    PinLinkTracker() = default;
+    PinLinkTracker(const PinLinkTracker&) = delete;
+    PinLinkTracker& operator=(const PinLinkTracker&) = delete;
+
+    // Records every pin of every node of the Blueprint, then its child and referencing Blueprints; a Blueprint that
+    // is recorded already is left as it is.
+    void SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint);
+    // Forgets the node's records and every link to it.
+    void NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node);
+    // Points every record and link end of the old node at the new node.
+    void NotifyNodeReplaced(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& OldNode,
+                            IQCW_UEdGraphNode& NewNode);
+    // Renames the node's recorded pin and the link ends that point at it.
+    void NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                              const QRFY_FString& OldName, const QRFY_FString& NewName);
+
+    // Recombines every recorded split pin that can be found (before post-processing).
+    void RecombineAllSplitPins();
+    // Splits the recorded split pins again and re-creates every recorded link and default (at the end of a run).
+    void RestoreAllPinLinks();
+
+    QRFY_TArray<BPConnectionContainer> Blueprints;
+
+private:
+    BPConnectionContainer* FindContainer(const IQCW_UBlueprint& Blueprint);
+    void RecombineSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
+    void RestoreAllSplitPins();
+    void ReSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
+    void RestorePinLinks(PinConnectionInfo& Record);
+};
+} // namespace Quorify

@@ -1,0 +1,66 @@
+#pragma once
+
+// Recording and re-applying the property values of objects and their components, and copying the values in which
+// one object differs from another, components included.
+
+#include "Utilities/FListFilterArgs.h"
+#include "Utilities/ObjectRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace Quorify
+{
+class ConversionContextManager;
+class IQCW_AActor;
+class IQCW_FProperty;
+class IQCW_UActorComponent;
+class IQCW_UBlueprint;
+class IQCW_UField;
+class IQCW_UObject;
+struct BlueprintConversionContext;
+
+class UObjectUtilities
+{
+public:
+    // Appends the records of the object, of its subobjects (for a Blueprint class default object) and of its actor
+    // components. With a type of interest only property records that refer to that type remain.
+    static void StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
+                                      const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
+                                      std::shared_ptr<IQCW_UField> TypeOfInterest);
+    // Sets Type to the user-defined struct, Blueprint class or user-defined enum the property names.
+    static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
+                                      std::optional<std::shared_ptr<IQCW_UObject>>& Type);
+
+    // Writes the recorded values of the object's record, and of its components' records, where they differ from
+    // what the object holds now. Each applied record's ValueText becomes the text that was imported.
+    static void ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                        const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records);
+
+    // The component of TargetActor that corresponds to SourceComponent: searched in TargetComponents from
+    // StartIndex on (which moves to the find), else, for a template actor, the template in its class or a new
+    // override template of an inherited component. Empty when there is none.
+    static std::shared_ptr<IQCW_UActorComponent> FindComponentTemplate(
+        std::shared_ptr<IQCW_UActorComponent> SourceComponent, std::shared_ptr<IQCW_AActor> TargetActor,
+        QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> TargetComponents, int32_t& StartIndex);
+
+    // Copies the property values in which Source differs from Target, and for two actors those of their paired
+    // components. Returns the number of properties that passed every test (also when only previewing).
+    static int32_t CopyComponentProperties(std::shared_ptr<IQCW_UObject> Source, std::shared_ptr<IQCW_UObject> Target,
+                                           const FListFilterArgs& Options);
+    // Source properties that may be copied, mapped to the same-named properties of the target's class.
+    static std::map<std::shared_ptr<IQCW_FProperty>, std::shared_ptr<IQCW_FProperty>> BuildPropertyMap(
+        std::shared_ptr<IQCW_UObject> Source, std::shared_ptr<IQCW_UObject> Target, const FListFilterArgs& Options);
+    // True when the two exported value texts are equal.
+    static bool ComparePropertyValues(std::shared_ptr<IQCW_UObject> SourceObject,
+                                      std::shared_ptr<IQCW_FProperty> SourceProperty,
+                                      std::shared_ptr<IQCW_UObject> TargetObject,
+                                      std::shared_ptr<IQCW_FProperty> TargetProperty);
+    static void CopyPropertyValueAsText(std::shared_ptr<IQCW_UObject> SourceObject,
+                                        std::shared_ptr<IQCW_FProperty> SourceProperty,
+                                        std::shared_ptr<IQCW_UObject> TargetObject,
+                                        std::shared_ptr<IQCW_FProperty> TargetProperty);
+};
+} // namespace Quorify

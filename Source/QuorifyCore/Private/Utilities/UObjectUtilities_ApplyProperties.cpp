@@ -1,0 +1,132 @@
+// Writing recorded property values back to an object and its components.
+
+#include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ContextHelpers.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Host/QCW_All.h"
+#include "Utilities/UObjectUtilities.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint64_t ContainsInstancedReferenceFlag = 0x8000000000;
+constexpr uint64_t InstancedReferenceFlags = 0x8000080000;
+constexpr int32_t ValueSetChange = 0x40;
+constexpr int32_t CaseInsensitive = 1;
+const wchar_t* const GenVariableSuffix = L"_GEN_VARIABLE";
+
+QRFY_FString WithoutGenVariable(const QRFY_FString& Name)
+{
+    return Name.Replace(GenVariableSuffix, L"", CaseInsensitive);
+}
+
+// The name the recorded property has on the target: a Blueprint variable's generated C++ name.
+QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversionContext* Context)
+{
+    if (Context != nullptr)
+    {
+        const FieldConversionContext* Field = Context->Variables.FindByPredicate(
+            [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Record.PropertyName; });
+        if (Field != nullptr)
+        {
+            return Field->QuorifiedName;
+        }
+    }
+    return Record.PropertyName;
+}
+
+std::shared_ptr<IQCW_FProperty> FindTargetProperty(const IQCW_UObject& Target, const QRFY_FString& Name)
+{
+    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(Target.GetClass(), 1))
+    {
+        const uint64_t Flags = Property->GetPropertyFlags();
+        if ((Flags & ContainsInstancedReferenceFlag) != 0 || (Flags & InstancedReferenceFlags) != 0)
+        {
+            continue;
+        }
+        if (Property->GetName() == Name.GetData())
+        {
+            return Property;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_ptr<IQCW_UObject>>& Type)
+{
+    return Type.has_value() ? *Type : nullptr;
+}
+
+void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Target,
+                     const BlueprintConversionContext* Context)
+{
+    for (FPropertyRecord& Record : Records)
+    {
+        const QRFY_FString Name = TargetNameOf(Record, Context);
+        const std::shared_ptr<IQCW_FProperty> TargetProperty = FindTargetProperty(*Target, Name);
+        if (!TargetProperty)
+        {
+            continue;
+        }
+        Record.ValueText = ContextHelpers::RemapPropertyValueText(Record.ValueText, TargetProperty,
+                                                                  TypeOrEmpty(Record.ReferencedType),
+                                                                  TypeOrEmpty(Record.ReferencedValueType));
+        QRFY_FString PreviousPropertyValue;
+        TargetProperty->ExportText_InContainer(PreviousPropertyValue.GetData(), Target, 0);
+        if (PreviousPropertyValue.TrimQuotes() == Record.ValueText.TrimQuotes())
+        {
+            continue;
+        }
+        Target->PreEditChange(TargetProperty->AsShared());
+        TargetProperty->ImportText_InContainer(Record.ValueText.GetData(), Target, nullptr, 0);
+        // The widget component reacts to this change of its own; the notification would undo it.
+        const bool bWidgetWindowVisibility =
+            IsA<IQCW_UWidgetComponent>(Target.get()) && Name.Equals(L"WindowVisibility", 0);
+        if (!bWidgetWindowVisibility)
+        {
+            Target->PostEditChangeProperty(TargetProperty->AsShared(), ValueSetChange);
+        }
+    }
+}
+} // namespace
+
+void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>,
+                                               const BlueprintConversionContext* Context,
+                                               QRFY_TArray<FObjectRecord>& Records)
+{
+    const QRFY_FString ClassName = Object.GetName();
+    FObjectRecord* Record =
+        Records.FindByPredicate([&](const FObjectRecord& Candidate) { return Candidate.ObjectName == ClassName; });
+    if (Record == nullptr)
+    {
+        return;
+    }
+    const int32_t RecordIndex = Records.IndexOf(*Record);
+    const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
+    ApplyProperties(Record->Properties, Self, Context);
+
+    const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self);
+    if (!Actor)
+    {
+        return;
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
+    Actor->GetComponents(Components, false);
+    for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
+    {
+        if (!GetHostEngine()->IsValid(Component))
+        {
+            continue;
+        }
+        const QRFY_FString ComponentName = WithoutGenVariable(QRFY_FString(Component->GetName()));
+        FObjectRecord* ComponentRecord = Records.FindByPredicate([&](const FObjectRecord& Candidate) {
+            return Candidate.OwnerIndex == RecordIndex && WithoutGenVariable(Candidate.ObjectName) == ComponentName;
+        });
+        if (ComponentRecord != nullptr)
+        {
+            ApplyProperties(ComponentRecord->Properties, Component, Context);
+        }
+    }
+}
+} // namespace Quorify

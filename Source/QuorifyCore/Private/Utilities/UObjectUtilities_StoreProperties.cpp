@@ -1,0 +1,251 @@
+// Recording the property values of an object, its subobjects and its components.
+
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Host/QCW_All.h"
+#include "Utilities/UObjectUtilities.h"
+
+#include <set>
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint64_t TransientFlag = 0x2000;
+constexpr uint64_t ContainsInstancedReferenceFlag = 0x8000000000;
+constexpr uint64_t InstancedReferenceFlags = 0x8000080000;
+constexpr uint64_t EditableFlags = 0x200000001;
+constexpr uint64_t InstanceOnlyFlag = 0x800;
+constexpr int32_t ClassDefaultObjectFlag = 0x10;
+constexpr int32_t CaseInsensitive = 1;
+
+using FObjectSet = std::set<std::shared_ptr<IQCW_UObject>>;
+
+// Records the recordable properties of one object.
+class StoreProperties
+{
+public:
+    StoreProperties(const FListFilterArgs& InOptions, const ConversionContextManager& InManager,
+                    std::shared_ptr<IQCW_UField> InTypeOfInterest)
+        : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager), TypeOfInterest(std::move(InTypeOfInterest))
+    {
+    }
+
+    void operator()(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Object) const
+    {
+        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(Object->GetClass(), 1))
+        {
+            if (!IsRecordable(*Property, *Object))
+            {
+                continue;
+            }
+            FPropertyRecord& Record = Records.AddDefaulted_GetRef();
+            Record.PropertyName = Property->GetName();
+            Property->ExportText_InContainer(Record.ValueText.GetData(), Object, 0);
+            FillReferencedTypes(Record, Property);
+            if (TypeOfInterest && !RefersToTypeOfInterest(Record))
+            {
+                Records.RemoveAt(static_cast<int32_t>(Records.Num() - 1));
+            }
+        }
+    }
+
+private:
+    bool IsRecordable(const IQCW_FProperty& Property, const IQCW_UObject& Object) const
+    {
+        const uint64_t Flags = Property.GetPropertyFlags();
+        if (Property.HasAllPropertyFlags(TransientFlag) || (Flags & ContainsInstancedReferenceFlag) != 0 ||
+            (Flags & InstancedReferenceFlags) != 0)
+        {
+            return false;
+        }
+        if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(EditableFlags))
+        {
+            return false;
+        }
+        if (Options.Has(FListFilterArgs::SkipInstanceOnly) && Property.HasAllPropertyFlags(InstanceOnlyFlag))
+        {
+            return false;
+        }
+        return Options.CanCopyProperty(Property, Object);
+    }
+
+    void FillReferencedTypes(FPropertyRecord& Record, const std::shared_ptr<IQCW_FProperty>& Property) const
+    {
+        std::shared_ptr<IQCW_FProperty> Primary = Property;
+        std::shared_ptr<IQCW_FProperty> Secondary;
+        if (const auto Array = std::dynamic_pointer_cast<IQCW_FArrayProperty>(Property))
+        {
+            Primary = Array->GetInner();
+        }
+        else if (const auto Set = std::dynamic_pointer_cast<IQCW_FSetProperty>(Property))
+        {
+            Primary = Set->GetElementProp();
+        }
+        else if (const auto Map = std::dynamic_pointer_cast<IQCW_FMapProperty>(Property))
+        {
+            Primary = Map->GetKeyProp();
+            Secondary = Map->GetValueProp();
+        }
+        UObjectUtilities::SetReferencedUserType(Primary, Record.ReferencedType);
+        UObjectUtilities::SetReferencedUserType(Secondary, Record.ReferencedValueType);
+
+        // Members of a user-defined struct are written under their C++ variable names.
+        const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(Secondary ? Secondary : Primary);
+        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
+        if (!IsA<IQCW_UUserDefinedStruct>(Struct.get()))
+        {
+            return;
+        }
+        for (const std::shared_ptr<IQCW_FProperty>& Member : Engine->GetProperties(Struct, 3))
+        {
+            const QRFY_FString MemberName = Member->GetName();
+            if (Record.ValueText.Contains(MemberName, CaseInsensitive))
+            {
+                const QRFY_FString VariableName = Manager.GetQuorifiedVariableName(MemberName, true);
+                Record.ValueText.ReplaceInline(*MemberName, *VariableName, CaseInsensitive);
+            }
+        }
+    }
+
+    bool RefersToTypeOfInterest(const FPropertyRecord& Record) const
+    {
+        const std::shared_ptr<const IQCW_UObject> Type = TypeOfInterest;
+        const auto Refers = [&](const std::optional<std::shared_ptr<IQCW_UObject>>& Referenced) {
+            return Referenced.has_value() && *Referenced && (*Referenced)->Equals(Type);
+        };
+        return Refers(Record.ReferencedType) || Refers(Record.ReferencedValueType);
+    }
+
+    FListFilterArgs Options;
+    std::shared_ptr<IQCW_OstrelEngine> Engine;
+    const ConversionContextManager& Manager;
+    std::shared_ptr<IQCW_UField> TypeOfInterest;
+};
+
+// Records one entry of the subobject tree once, and walks its children with the snapshot's root index.
+class StoreSubobjectAndIterateChildren
+{
+public:
+    StoreSubobjectAndIterateChildren(QRFY_TArray<FObjectRecord>& InRecords, StoreProperties InStore)
+        : Records(InRecords), Store(std::move(InStore))
+    {
+    }
+
+    void operator()(const StoreSubobjectAndIterateChildren& Self, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                    const IQCW_FSubobjectData& Entry, int32_t OwnerIndex, FObjectSet& StoredSubobjects) const
+    {
+        const std::shared_ptr<IQCW_UObject> Object =
+            Blueprint ? Entry.GetObjectForBlueprint(Blueprint) : Entry.GetObject(false);
+        if (!GetHostEngine()->IsValid(Object))
+        {
+            return;
+        }
+        if (!StoredSubobjects.contains(Object))
+        {
+            FObjectRecord& Record = Records.AddDefaulted_GetRef();
+            Record.ObjectName = Object->GetName();
+            Record.OwnerIndex = OwnerIndex;
+            Store(Record.Properties, Object);
+            StoredSubobjects.insert(Object);
+        }
+        QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> Children;
+        Entry.GetChildren(Children);
+        for (const std::shared_ptr<IQCW_FSubobjectDataHandle>& Child : Children)
+        {
+            Self(Self, Blueprint, *Child->GetData(), OwnerIndex, StoredSubobjects);
+        }
+    }
+
+private:
+    QRFY_TArray<FObjectRecord>& Records;
+    StoreProperties Store;
+};
+} // namespace
+
+void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
+                                             const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
+                                             std::shared_ptr<IQCW_UField> TypeOfInterest)
+{
+    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest));
+    const StoreSubobjectAndIterateChildren StoreSubobject(Records, Store);
+    const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
+
+    FObjectRecord& Root = Records.AddDefaulted_GetRef();
+    const int32_t RootIndex = static_cast<int32_t>(Records.Num() - 1);
+    Root.ObjectName = Object.GetName();
+    Store(Root.Properties, Self);
+
+    QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
+    if (const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self))
+    {
+        Actor->GetComponents(Components, false);
+    }
+
+    FObjectSet StoredSubobjects;
+    const std::shared_ptr<IQCW_UClass> Class = Object.GetClass();
+    if (Object.HasAnyFlags(ClassDefaultObjectFlag) && std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Class))
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> Roots;
+        GetHostEngine()->GatherSubobjectData(Self, Roots);
+        for (const std::shared_ptr<IQCW_FSubobjectDataHandle>& Handle : Roots)
+        {
+            const std::shared_ptr<IQCW_FSubobjectData> Entry = Handle->GetData();
+            const std::shared_ptr<IQCW_UBlueprint> Blueprint =
+                std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
+            StoreSubobject(StoreSubobject, Blueprint, *Entry, RootIndex, StoredSubobjects);
+        }
+    }
+
+    for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
+    {
+        if (StoredSubobjects.contains(std::shared_ptr<IQCW_UObject>(Component)))
+        {
+            continue;
+        }
+        FObjectRecord& Record = Records.AddDefaulted_GetRef();
+        Record.ObjectName = Component->GetName();
+        Record.OwnerIndex = RootIndex;
+        Store(Record.Properties, Component);
+    }
+}
+
+void UObjectUtilities::SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
+                                             std::optional<std::shared_ptr<IQCW_UObject>>& Type)
+{
+    if (!Property)
+    {
+        return;
+    }
+    if (const auto Struct = std::dynamic_pointer_cast<IQCW_FStructProperty>(Property))
+    {
+        const std::shared_ptr<IQCW_UScriptStruct> Target = Struct->GetStruct();
+        if (IsA<IQCW_UUserDefinedStruct>(Target.get()))
+        {
+            Type = Target;
+        }
+        return;
+    }
+    if (const auto Object = std::dynamic_pointer_cast<IQCW_FObjectPropertyBase>(Property))
+    {
+        if (const auto Class = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Object->GetPropertyClass()))
+        {
+            Type = Class;
+        }
+        return;
+    }
+    std::shared_ptr<IQCW_UEnum> Enum;
+    if (const auto Byte = std::dynamic_pointer_cast<IQCW_FByteProperty>(Property))
+    {
+        Enum = Byte->GetEnum();
+    }
+    else if (const auto EnumProperty = std::dynamic_pointer_cast<IQCW_FEnumProperty>(Property))
+    {
+        Enum = EnumProperty->GetEnum();
+    }
+    if (const auto UserEnum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Enum))
+    {
+        Type = UserEnum;
+    }
+}
+} // namespace Quorify

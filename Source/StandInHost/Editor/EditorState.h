@@ -1,0 +1,57 @@
+#pragma once
+
+// What the stand-in editor keeps besides its objects for graph editing, Blueprint refreshes and property copies: the
+// log of edits the core asked for, the asset relations the asset registry would report, name redirects, scripted
+// refusals, and the property values each object holds.
+
+#include "StandInHost/Objects/EngineObject.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+// Object flag of an object the editor has destroyed (IsValid answers false for it).
+constexpr int32_t GarbageObjectFlag = 0x40000000;
+
+// One entry of an object's subobject tree, as the editor's subobject view lists it.
+struct SubobjectEntryRecord
+{
+    std::weak_ptr<EngineObject> Object;
+    std::vector<std::shared_ptr<SubobjectEntryRecord>> Children;
+};
+
+struct EditorState
+{
+    // Every editing call the stand-in served, in order ("MakeLinkTo:Node.Pin->Node.Pin", "ReconstructNode:Node",
+    // "BlueprintRefreshBegin:BP", "CompileBlueprint:BP=0xC00" ...).
+    std::vector<std::wstring> Log;
+    // Child Blueprints by Blueprint id, in the order the asset registry reports them.
+    std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ChildBlueprints;
+    // Names the editor redirects (old to new).
+    std::map<std::wstring, std::wstring> NameRedirects;
+    // Node ids on which the schema refuses every new connection.
+    std::set<uint64_t> NodesRefusingConnections;
+    // Property values by object id, then property id, as engine text; without an entry a property holds its
+    // default text.
+    std::map<uint64_t, std::map<uint64_t, std::wstring>> PropertyValues;
+    // The component templates each class owns itself, by class id, in order.
+    std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ComponentTemplates;
+    // The roots of each object's subobject tree, by object id.
+    std::map<uint64_t, std::vector<std::shared_ptr<SubobjectEntryRecord>>> SubobjectTrees;
+
+    // The log lines that start with Prefix, in order.
+    std::vector<std::wstring> LogOf(const std::wstring& Prefix) const;
+};
+
+// The editor state of the current scenario; throws when no scenario is current.
+EditorState& CurrentEditor();
+// The same, or null without a current scenario.
+EditorState* CurrentEditorOrNull();
+// Appends to the current scenario's log, when there is one.
+void LogEdit(const std::wstring& Line);
+} // namespace StandIn

@@ -1,0 +1,88 @@
+#include "StandInHost/Editor/InstanceBuilder.h"
+
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+
+namespace StandIn
+{
+InstanceRef& InstanceRef::Set(const PropertyRef& Property, const std::wstring& Text)
+{
+    SetPropertyValueText(*Property.Record(), *Get(), Text);
+    return *this;
+}
+
+std::wstring InstanceRef::Value(const PropertyRef& Property) const
+{
+    return PropertyValueText(*Property.Record(), Get().get());
+}
+
+InstanceRef InstanceBuilder::Make(const std::wstring& Name, const ClassRef& Class, EInstanceKind Kind, int32_t Flags)
+{
+    auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, Scene.Objects.Keep(MakeEngineObject(L"/Game/Maps/" + Name))));
+    Made->Kind = Kind;
+    Made->Class = Class.Record();
+    Made->Flags = Flags;
+    return InstanceRef(Made);
+}
+
+InstanceRef InstanceBuilder::Object(const std::wstring& Name, const ClassRef& Class, int32_t Flags)
+{
+    return Make(Name, Class, EInstanceKind::Object, Flags);
+}
+
+InstanceRef InstanceBuilder::Actor(const std::wstring& Name, const ClassRef& Class, int32_t Flags)
+{
+    return Make(Name, Class, EInstanceKind::Actor, Flags);
+}
+
+InstanceRef InstanceBuilder::Component(const InstanceRef& Actor, const std::wstring& Name, const ClassRef& Class,
+                                       EInstanceKind Kind)
+{
+    auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, Actor.Record()));
+    Made->Kind = Kind;
+    Made->Class = Class.Record();
+    Made->Flags = Actor.Record()->Flags;
+    Made->Owner = Actor.Record();
+    Actor.Record()->Components.push_back(Made);
+    if (Kind != EInstanceKind::ActorComponent && !Actor.Record()->RootComponent.lock())
+    {
+        Actor.Record()->RootComponent = Made;
+    }
+    return InstanceRef(Made);
+}
+
+InstanceRef InstanceBuilder::Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass)
+{
+    auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, Owner.Record()));
+    Made->Kind = EInstanceKind::SceneComponent;
+    Made->Class = ComponentClass.Record();
+    Made->Flags = 0x20;
+    Scene.Editing.ComponentTemplates[Owner.Record()->Id].push_back(Made);
+    return InstanceRef(Made);
+}
+
+void InstanceBuilder::Archetype(const InstanceRef& Instance, const InstanceRef& Archetype)
+{
+    Instance.Record()->Archetype = Archetype.Record();
+    Archetype.Record()->ArchetypeInstances.push_back(Instance.Record());
+}
+
+std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,
+                                                                     const std::shared_ptr<EngineObject>& Entry)
+{
+    auto Made = std::make_shared<SubobjectEntryRecord>();
+    Made->Object = Entry;
+    Scene.Editing.SubobjectTrees[Object.Record()->Id].push_back(Made);
+    return Made;
+}
+
+std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::Child(const std::shared_ptr<SubobjectEntryRecord>& Parent,
+                                                             const std::shared_ptr<EngineObject>& Entry)
+{
+    auto Made = std::make_shared<SubobjectEntryRecord>();
+    Made->Object = Entry;
+    Parent->Children.push_back(Made);
+    return Made;
+}
+} // namespace StandIn

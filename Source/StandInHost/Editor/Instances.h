@@ -1,0 +1,54 @@
+#pragma once
+
+// Instances of classes as the editor holds them: plain objects, actors with their components, and the archetype
+// relations between them. Their property values live in the editor state (Editor/EditorState.h) as engine text;
+// a property without a value of its own holds its default text.
+
+#include "StandInHost/Defaults/DefaultObjects.h"
+#include "StandInHost/Objects/EngineObject.h"
+#include "StandInHost/Objects/Wrapping.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+struct ClassRecord;
+struct PropertyRecord;
+
+enum class EInstanceKind
+{
+    Object,
+    Actor,
+    ActorComponent,
+    SceneComponent,
+    WidgetComponent
+};
+
+struct InstanceRecord : EngineObject
+{
+    EInstanceKind Kind = EInstanceKind::Object;
+    std::weak_ptr<ClassRecord> Class;
+    std::weak_ptr<EngineObject> Archetype;
+    std::vector<std::weak_ptr<EngineObject>> ArchetypeInstances;
+    // Actors: their components in order, and the root among them.
+    std::vector<std::weak_ptr<InstanceRecord>> Components;
+    std::weak_ptr<InstanceRecord> RootComponent;
+    // Components: the owning actor, how they were made, registration and what the user construction script set.
+    std::weak_ptr<InstanceRecord> Owner;
+    int32_t CreationMethod = 0;
+    bool bCreatedByConstructionScript = false;
+    bool bRegistered = true;
+    std::vector<std::weak_ptr<PropertyRecord>> UCSModifiedProperties;
+
+    bool IsComponent() const { return Kind != EInstanceKind::Object && Kind != EInstanceKind::Actor; }
+    std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
+};
+
+// Sets the container's own value of the property (as a test or the editor would).
+void SetPropertyValueText(const PropertyRecord& Property, const Quorify::IQCW_UObject& Container,
+                          const std::wstring& Text);
+} // namespace StandIn

@@ -1,0 +1,89 @@
+// The engine services around instances: their subobject trees and property copies.
+
+#include "StandInHost/Defaults/DefaultProperties.h"
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include "Host/QCW_All.h"
+#include "QRFY_TArray.h"
+
+namespace StandIn
+{
+using namespace Quorify;
+
+namespace
+{
+class SubobjectData final : public DefaultFSubobjectData
+{
+public:
+    explicit SubobjectData(std::shared_ptr<SubobjectEntryRecord> InEntry) : Entry(std::move(InEntry)) {}
+
+    std::wstring GetVariableName() const override
+    {
+        const std::shared_ptr<EngineObject> Object = Entry->Object.lock();
+        return Object ? Object->Name : std::wstring(L"None");
+    }
+    std::shared_ptr<IQCW_UObject> GetObjectForBlueprint(std::shared_ptr<IQCW_UBlueprint>) const override
+    {
+        return Wrap(Entry->Object.lock());
+    }
+    std::shared_ptr<IQCW_UObject> GetObject(bool) const override { return Wrap(Entry->Object.lock()); }
+    void GetChildren(QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>>& OutChildren) const override;
+
+private:
+    std::shared_ptr<SubobjectEntryRecord> Entry;
+};
+
+class SubobjectDataHandle final : public DefaultFSubobjectDataHandle
+{
+public:
+    explicit SubobjectDataHandle(std::shared_ptr<SubobjectEntryRecord> InEntry) : Entry(std::move(InEntry)) {}
+
+    std::shared_ptr<IQCW_FSubobjectData> GetData() const override { return std::make_shared<SubobjectData>(Entry); }
+
+private:
+    std::shared_ptr<SubobjectEntryRecord> Entry;
+};
+
+void SubobjectData::GetChildren(QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>>& OutChildren) const
+{
+    for (const std::shared_ptr<SubobjectEntryRecord>& Child : Entry->Children)
+    {
+        OutChildren.Add(std::make_shared<SubobjectDataHandle>(Child));
+    }
+}
+} // namespace
+
+void Engine::GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
+                                 QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>>& OutHandles)
+{
+    const EngineObject* Record = Object ? RecordOf(*Object) : nullptr;
+    if (Record == nullptr || Current == nullptr)
+    {
+        return;
+    }
+    const auto Found = Current->Editing.SubobjectTrees.find(Record->Id);
+    if (Found != Current->Editing.SubobjectTrees.end())
+    {
+        for (const std::shared_ptr<SubobjectEntryRecord>& Root : Found->second)
+        {
+            OutHandles.Add(std::make_shared<SubobjectDataHandle>(Root));
+        }
+    }
+}
+
+void Engine::CopyComponentPropertyValue(std::shared_ptr<IQCW_UObject> From, std::shared_ptr<IQCW_UObject> To,
+                                        std::shared_ptr<const IQCW_FProperty> Property)
+{
+    const PropertyRecord* Record = Property ? PropertyRecordOf(*Property) : nullptr;
+    if (Record == nullptr || !To)
+    {
+        return;
+    }
+    SetPropertyValueText(*Record, *To, PropertyValueText(*Record, From.get()));
+    LogEdit(L"CopyPropertyValue:" + (From ? From->GetName() : L"None") + L"->" + To->GetName() + L"." + Record->Name);
+}
+} // namespace StandIn

@@ -1,0 +1,179 @@
+#include "UtilitiesFixture.h"
+
+#include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/PinConnectionInfo.h"
+
+using namespace Quorify;
+using StandIn::LiveGraphBuilder;
+
+namespace
+{
+// Get.Value -> Call.Target; the test records Call.Target, breaks its links as a rebuild would, and re-applies it.
+class ChangeNodeTypeReferencesTest : public UtilitiesFixture
+{
+protected:
+    ChangeNodeTypeReferencesTest()
+        : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.Graph(L"EventGraph")), Get(Graph.Node(L"Get")),
+          Call(Graph.Node(L"Call"))
+    {
+        Target = Call.In(L"Target", LiveGraphBuilder::Type(L"int")).Record();
+        Get.Out(L"Value", LiveGraphBuilder::Type(L"int")).LinkTo(StandIn::LivePinRef(Target));
+    }
+
+    void Reapply(const PinConnectionInfo& Record, bool LinkDirectly, const std::shared_ptr<StandIn::LivePinRecord>& Live)
+    {
+        Scene.Editing.Log.clear();
+        BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *StandIn::WrapLivePin(Live), LinkDirectly);
+    }
+    PinConnectionInfo RecordAndUnlink()
+    {
+        PinConnectionInfo Record(*StandIn::WrapLivePin(Target), false);
+        StandIn::LiveGraphEdit::BreakAllLinks(Target);
+        return Record;
+    }
+
+    StandIn::LiveBlueprintRef Door;
+    StandIn::LiveGraphRef Graph;
+    StandIn::LiveNodeRef Get;
+    StandIn::LiveNodeRef Call;
+    std::shared_ptr<StandIn::LivePinRecord> Target;
+};
+
+TEST_F(ChangeNodeTypeReferencesTest, LinksGoThroughTheSchemaUnlessItRefusesOrLinkingIsDirect)
+{
+    const PinConnectionInfo Record = RecordAndUnlink();
+    Reapply(Record, false, Target);
+    EXPECT_EQ(LinksOf(Target), Texts{L"Get.Value"});
+    EXPECT_EQ(Edits(), (Texts{L"TryCreateConnection:Call.Target->Get.Value", L"SetDefaultValue:Call.Target="}));
+
+    StandIn::LiveGraphEdit::BreakAllLinks(Target);
+    Scene.Editing.NodesRefusingConnections.insert(Get.Record()->Id);
+    Reapply(Record, false, Target);
+    EXPECT_EQ(LinksOf(Target), Texts{L"Get.Value"});
+    EXPECT_EQ(Edits(), (Texts{L"TryCreateConnection refused:Call.Target->Get.Value", L"MakeLinkTo:Call.Target->Get.Value",
+                              L"PinConnectionListChanged:Call.Target", L"PinConnectionListChanged:Get.Value",
+                              L"SetDefaultValue:Call.Target="}));
+
+    StandIn::LiveGraphEdit::BreakAllLinks(Target);
+    Reapply(Record, true, Target);
+    EXPECT_EQ(Edits(L"TryCreateConnection"), Texts{});
+    EXPECT_EQ(Edits(L"MakeLinkTo"), Texts{L"MakeLinkTo:Call.Target->Get.Value"});
+}
+
+TEST_F(ChangeNodeTypeReferencesTest, AStaleRecordOrASplitLivePinChangesNothing)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
+    Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
+    StandIn::LivePinRef Split = Call.In(L"Hinge", LiveGraphBuilder::Type(L"struct", Hinge.Record())).Split();
+    StandIn::LivePinRef(Target).Default(L"3");
+    const PinConnectionInfo Record = RecordAndUnlink();
+
+    Reapply(Record, true, Split.Record());
+    EXPECT_EQ(Edits(), Texts{});
+
+    StandIn::LiveNodeRef Successor = Graph.Node(L"Successor");
+    const std::shared_ptr<StandIn::LivePinRecord> Live = Successor.In(L"Target", LiveGraphBuilder::Type(L"int")).Record();
+    Call.Get()->DestroyNode();
+    Reapply(Record, true, Live);
+    EXPECT_EQ(Edits(), Texts{});
+    EXPECT_TRUE(Live->LinkedTo.empty());
+}
+
+TEST_F(ChangeNodeTypeReferencesTest, LinkEndsThatAreGoneAreSkipped)
+{
+    StandIn::LiveNodeRef Other = Graph.Node(L"Other");
+    Other.Out(L"Value", LiveGraphBuilder::Type(L"int")).LinkTo(StandIn::LivePinRef(Target));
+    const PinConnectionInfo Record = RecordAndUnlink();
+    Get.Get()->DestroyNode();
+    Reapply(Record, true, Target);
+    EXPECT_EQ(LinksOf(Target), Texts{L"Other.Value"});
+}
+
+TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
+{
+    const StandIn::EnumRef OldState = Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    const StandIn::EnumRef NewState = Build.NativeEnum(L"EDoorState").Entry(L"Closed").Entry(L"Open");
+    const std::shared_ptr<StandIn::EngineObject> Mesh = Build.Package(L"/Game/SM_Door").Record();
+    const std::shared_ptr<StandIn::EngineObject> GoneMesh = Build.Package(L"/Game/SM_Gone").Record();
+    GoneMesh->Flags |= StandIn::GarbageObjectFlag;
+
+    StandIn::LiveNodeRef Old = Graph.Node(L"Old");
+    StandIn::LiveNodeRef New = Graph.Node(L"New");
+    const auto Pins = [&](const wchar_t* Name, const std::shared_ptr<StandIn::PinTypeRecord>& OldType,
+                          const std::shared_ptr<StandIn::PinTypeRecord>& NewType) {
+        return std::make_pair(Old.In(Name, OldType), New.In(Name, NewType));
+    };
+    auto [OldEnum, NewEnum] = Pins(L"State", LiveGraphBuilder::Type(L"byte", OldState.Record()),
+                                   LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    OldEnum.Default(L"NewEnumerator1");
+    NewEnum.Default(L"NewEnumerator1");
+    auto [OldUnknown, NewUnknown] = Pins(L"Unknown", LiveGraphBuilder::Type(L"byte", OldState.Record()),
+                                         LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    NewUnknown.Default(L"Ajar");
+    auto [OldInt, NewEnumFromInt] = Pins(L"Count", LiveGraphBuilder::Type(L"int"),
+                                         LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    OldInt.Default(L"1");
+    auto [OldText, NewText] = Pins(L"Label", LiveGraphBuilder::Type(L"text"), LiveGraphBuilder::Type(L"text"));
+    OldText.TextDefault(L"Front door");
+    auto [OldPlain, NewPlain] = Pins(L"Speed", LiveGraphBuilder::Type(L"real"), LiveGraphBuilder::Type(L"real"));
+    OldPlain.Default(L"2.5");
+    auto [OldMesh, NewMesh] = Pins(L"Mesh", LiveGraphBuilder::Type(L"object"), LiveGraphBuilder::Type(L"object"));
+    OldMesh.DefaultObject(Mesh);
+    NewMesh.Default(L"Stale");
+    auto [OldGone, NewGone] = Pins(L"Gone", LiveGraphBuilder::Type(L"object"), LiveGraphBuilder::Type(L"object"));
+    OldGone.DefaultObject(GoneMesh);
+    auto [OldIgnored, NewIgnored] = Pins(L"Ignored", LiveGraphBuilder::Type(L"int"), LiveGraphBuilder::Type(L"int"));
+    OldIgnored.Default(L"9");
+    NewIgnored.IgnoresDefault();
+
+    for (const wchar_t* Name : {L"State", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+    {
+        const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
+        BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
+    }
+    EXPECT_EQ(Edits(L"SetDefault"),
+              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultTextValue:New.Label=Front door",
+                     L"SetDefaultValue:New.Speed=2.5", L"SetDefaultValue:New.Mesh=", L"SetDefaultTextValue:New.Mesh=",
+                     L"SetDefaultObject:New.Mesh=/Game/SM_Door"}));
+}
+
+TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMacroInstances)
+{
+    const std::shared_ptr<StandIn::LivePinRecord> Value = PinOf(Get, L"Value");
+    const PinConnectionInfo Record(*StandIn::WrapLivePin(Value), false);
+    Get.Record()->Definition[0].Name = L"Result";
+    Get.Get()->ReconstructNode();
+    ASSERT_TRUE(Value->bOrphaned);
+
+    Reapply(Record, true, PinOf(Get, L"Result"));
+    EXPECT_EQ(Edits(L"RemovePin"), Texts{L"RemovePin:Get.Value"});
+    EXPECT_EQ(LinksOf(PinOf(Get, L"Result")), Texts{L"Call.Target"});
+
+    StandIn::LiveNodeRef Macro = Graph.Node(L"Macro", StandIn::ELiveNodeKind::MacroInstance);
+    const std::shared_ptr<StandIn::LivePinRecord> Out = Macro.Out(L"Out", LiveGraphBuilder::Type(L"int")).Record();
+    StandIn::LiveGraphEdit::Link(Out, Target);
+    const PinConnectionInfo MacroRecord(*StandIn::WrapLivePin(Out), false);
+    Macro.Record()->Definition[0].Name = L"Output";
+    Macro.Get()->ReconstructNode();
+    Reapply(MacroRecord, true, PinOf(Macro, L"Output"));
+    EXPECT_EQ(Edits(L"RemovePin"), Texts{});
+    EXPECT_TRUE(Out->bOrphaned);
+}
+
+TEST_F(ChangeNodeTypeReferencesTest, CreateDelegateNodesOnBothEndsKeepTheirFunctions)
+{
+    StandIn::LiveNodeRef Bind = Graph.Node(L"Bind", StandIn::ELiveNodeKind::CreateDelegate);
+    StandIn::LiveNodeRef Make = Graph.Node(L"Make", StandIn::ELiveNodeKind::CreateDelegate);
+    Bind.Record()->FunctionName = L"OnOpened";
+    const std::shared_ptr<StandIn::LivePinRecord> Delegate = Bind.Out(L"Delegate", LiveGraphBuilder::Type(L"delegate")).Record();
+    StandIn::LiveGraphEdit::Link(Delegate, Make.In(L"Event", LiveGraphBuilder::Type(L"delegate")).Record());
+    const PinConnectionInfo Record(*StandIn::WrapLivePin(Delegate), false);
+    StandIn::LiveGraphEdit::BreakAllLinks(Delegate);
+
+    Reapply(Record, true, Delegate);
+    // The linked node has no function name: nothing is restored on it.
+    EXPECT_EQ(Edits(L"SetFunction"), Texts{L"SetFunction:Bind=OnOpened"});
+    EXPECT_EQ(Edits(L"HandleAnyChange"), Texts{L"HandleAnyChange:Bind=true"});
+    EXPECT_EQ(Edits().back(), L"HandleAnyChange:Bind=true") << "restored after the links changed";
+}
+} // namespace

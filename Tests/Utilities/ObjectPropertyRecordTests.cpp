@@ -1,0 +1,287 @@
+#include "UtilitiesFixture.h"
+
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "Utilities/UObjectUtilities.h"
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+constexpr uint64_t Editable = 0x1;
+
+class ObjectPropertyRecordTest : public UtilitiesFixture
+{
+protected:
+    ObjectPropertyRecordTest()
+        : DoorClass(Build.NativeClass(L"Door", Build.Actor())),
+          MeshClass(Build.NativeClass(L"DoorMesh", Build.SceneComponent())),
+          Health(DoorClass.Property(EPropertyKind::Float, L"Health").Flags(Editable).Default(L"100.000000")),
+          Visible(MeshClass.Property(EPropertyKind::Bool, L"Visible").Flags(Editable).Default(L"True"))
+    {
+        Manager.Clear();
+    }
+
+    void Store(const StandIn::InstanceRef& Object, int32_t Flags, std::shared_ptr<IQCW_UField> TypeOfInterest = nullptr)
+    {
+        FListFilterArgs Options;
+        Options.Flags = Flags;
+        UObjectUtilities::StoreObjectProperties(*Object.Get(), Manager, Options, Records, std::move(TypeOfInterest));
+    }
+    // "Name@Owner: Property=Value ..." per record.
+    Texts Describe() const
+    {
+        Texts Lines;
+        for (const FObjectRecord& Record : Records)
+        {
+            std::wstring Line = Record.ObjectName.GetData() + L"@" + std::to_wstring(Record.OwnerIndex) + L":";
+            for (const FPropertyRecord& Property : Record.Properties)
+            {
+                Line += L" " + Property.PropertyName.GetData() + L"=" + Property.ValueText.GetData();
+            }
+            Lines.push_back(Line);
+        }
+        return Lines;
+    }
+
+    StandIn::InstanceBuilder Instances{Scene};
+    StandIn::ClassRef DoorClass;
+    StandIn::ClassRef MeshClass;
+    StandIn::PropertyRef Health;
+    StandIn::PropertyRef Visible;
+    QRFY_TArray<FObjectRecord> Records;
+};
+
+TEST_F(ObjectPropertyRecordTest, FlagsAndTheFilterDecideWhatIsRecorded)
+{
+    DoorClass.Property(EPropertyKind::Int, L"Plain").Default(L"1");
+    DoorClass.Property(EPropertyKind::Int, L"Transient").Flags(Editable | 0x2000).Default(L"2");
+    DoorClass.Property(EPropertyKind::Int, L"InstanceOnly").Flags(0x200000000 | 0x800).Default(L"3");
+    DoorClass.Property(EPropertyKind::Object, L"Instanced").Flags(Editable | 0x80000).Default(L"None");
+    DoorClass.Property(EPropertyKind::Object, L"HoldsInstanced").Flags(Editable | 0x8000000000).Default(L"None");
+    const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
+    Door.Record()->Flags = 0;
+
+    const struct
+    {
+        int32_t Flags;
+        const wchar_t* Expected;
+    } Cases[] = {
+        {0x00, L"Door1@-1: Health=100.000000 Plain=1 InstanceOnly=3"},
+        {0x08, L"Door1@-1: Health=100.000000 InstanceOnly=3"},
+        {0x18, L"Door1@-1: Health=100.000000 InstanceOnly=3"},
+        {0x48, L"Door1@-1: Health=100.000000"},
+    };
+    for (const auto& Case : Cases)
+    {
+        Records = {};
+        Store(Door, Case.Flags);
+        EXPECT_EQ(Describe(), Texts{Case.Expected}) << Case.Flags;
+    }
+
+    Records = {};
+    FListFilterArgs Filtered;
+    Filtered.PropertyFilter = [](const IQCW_FProperty& Property, const IQCW_UObject&) { return Property.GetName() != L"Health"; };
+    UObjectUtilities::StoreObjectProperties(*Door.Get(), Manager, Filtered, Records, nullptr);
+    EXPECT_EQ(Describe(), Texts{L"Door1@-1: Plain=1 InstanceOnly=3"});
+
+    // An object with nothing recordable still gets its record.
+    Records = {};
+    Store(Instances.Object(L"Bare", Build.Object()), 0x08);
+    EXPECT_EQ(Describe(), Texts{L"Bare@-1:"});
+}
+
+TEST_F(ObjectPropertyRecordTest, ComponentsPointAtTheFirstRecordOfTheirSnapshot)
+{
+    StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    Instances.Component(Door, L"Frame", MeshClass).Set(Visible, L"False");
+    Instances.Component(Door, L"Panel", MeshClass);
+    Door.Set(Health, L"50.000000");
+    const StandIn::InstanceRef Gate = Instances.Actor(L"Gate1", DoorClass);
+    Instances.Component(Gate, L"Bar", MeshClass);
+
+    Store(Door, 0x08);
+    Store(Gate, 0x08);
+    EXPECT_EQ(Describe(), (Texts{L"Door1@-1: Health=50.000000", L"Frame@0: Visible=False", L"Panel@0: Visible=True",
+                                 L"Gate1@-1: Health=100.000000", L"Bar@3: Visible=True"}));
+}
+
+TEST_F(ObjectPropertyRecordTest, TheSubobjectTreeOfABlueprintDefaultObjectIsFlattenedOnce)
+{
+    const StandIn::ClassRef DoorBlueprint = Graphs.Blueprint(L"BP_Door", DoorClass).Classic().GeneratedClass();
+    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprint, 0x10);
+    const StandIn::InstanceRef Root = Instances.Component(Defaults, L"Root", MeshClass);
+    const StandIn::InstanceRef Frame = Instances.Component(Defaults, L"Frame", MeshClass);
+    const StandIn::InstanceRef Hinge = Instances.Object(L"Hinge", MeshClass);
+    const StandIn::InstanceRef Gone = Instances.Object(L"Gone", MeshClass);
+    Gone.Record()->Flags |= StandIn::GarbageObjectFlag;
+    Instances.Component(Defaults, L"Light", MeshClass);
+
+    const auto RootEntry = Instances.SubobjectRoot(Defaults, Root.Record());
+    const auto FrameEntry = StandIn::InstanceBuilder::Child(RootEntry, Frame.Record());
+    StandIn::InstanceBuilder::Child(FrameEntry, Hinge.Record());
+    StandIn::InstanceBuilder::Child(StandIn::InstanceBuilder::Child(RootEntry, Gone.Record()), Hinge.Record());
+    // Reached a second time: not recorded again, but its children are walked.
+    const auto Again = Instances.SubobjectRoot(Defaults, Frame.Record());
+    const StandIn::InstanceRef Latch = Instances.Object(L"Latch", MeshClass);
+    StandIn::InstanceBuilder::Child(Again, Latch.Record());
+
+    Records.Add(FObjectRecord());
+    Store(Defaults, 0x08);
+    EXPECT_EQ(Describe(), (Texts{L"@-1:", L"Default__BP_Door_C@-1: Health=100.000000", L"Root@1: Visible=True",
+                                 L"Frame@1: Visible=True", L"Hinge@1: Visible=True", L"Latch@1: Visible=True",
+                                 L"Light@1: Visible=True"}));
+}
+
+TEST_F(ObjectPropertyRecordTest, UserTypesAreNotedAndStructMembersCarryTheirVariableNames)
+{
+    StandIn::StructRef Frame = Build.UserStruct(L"S_Frame");
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const StandIn::EnumRef Side = Build.UserEnum(L"E_Side");
+    const StandIn::StructRef Native = Build.NativeStruct(L"Margin");
+    Manager.AddQuorifiedVariableName(QRFY_FString(Width), QRFY_FString(L"FrameWidth"));
+
+    StandIn::PropertyRef Frames = DoorClass.Property(EPropertyKind::Array, L"Frames").Flags(Editable);
+    Frames.Element(EPropertyKind::Struct).Of(Frame);
+    Frames.Default(L"((" + Width + L"=1.0,Outer" + Width + L"=2.0),(" + Width + L"=3.0))");
+    StandIn::PropertyRef BySide = DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(Editable);
+    BySide.Element(EPropertyKind::Enum).Of(Side);
+    BySide.Value(EPropertyKind::Struct).Of(Frame);
+    BySide.Default(L"((NewEnumerator0, (" + Width + L"=4.0)))");
+    StandIn::PropertyRef Margins = DoorClass.Property(EPropertyKind::Map, L"Margins").Flags(Editable);
+    Margins.Element(EPropertyKind::Name);
+    Margins.Value(EPropertyKind::Struct).Of(Native);
+    Margins.Default(L"()");
+
+    Store(Instances.Object(L"Door1", DoorClass), 0x08);
+    ASSERT_EQ(Records[0].Properties.Num(), 4);
+    const FPropertyRecord& FramesRecord = Records[0].Properties[1];
+    EXPECT_EQ(FramesRecord.ValueText, QRFY_FString(L"((FrameWidth=1.0,OuterFrameWidth=2.0),(FrameWidth=3.0))"));
+    EXPECT_TRUE(FramesRecord.ReferencedType.has_value() && (*FramesRecord.ReferencedType)->Equals(*Frame.Get()));
+    EXPECT_FALSE(FramesRecord.ReferencedValueType.has_value());
+
+    const FPropertyRecord& BySideRecord = Records[0].Properties[2];
+    EXPECT_EQ(BySideRecord.ValueText, QRFY_FString(L"((NewEnumerator0, (FrameWidth=4.0)))"));
+    EXPECT_TRUE((*BySideRecord.ReferencedType)->Equals(*Side.Get()));
+    EXPECT_TRUE((*BySideRecord.ReferencedValueType)->Equals(*Frame.Get()));
+
+    const FPropertyRecord& MarginsRecord = Records[0].Properties[3];
+    EXPECT_FALSE(MarginsRecord.ReferencedType.has_value() || MarginsRecord.ReferencedValueType.has_value());
+}
+
+TEST_F(ObjectPropertyRecordTest, ATypeOfInterestKeepsOnlyTheRecordsThatReferToIt)
+{
+    const StandIn::StructRef Frame = Build.UserStruct(L"S_Frame");
+    const StandIn::EnumRef Side = Build.UserEnum(L"E_Side");
+    StandIn::PropertyRef BySide = DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(Editable).Default(L"()");
+    BySide.Element(EPropertyKind::Name);
+    BySide.Value(EPropertyKind::Struct).Of(Frame);
+    DoorClass.Property(EPropertyKind::Enum, L"Side").Flags(Editable).Of(Side).Default(L"NewEnumerator0");
+    const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    Instances.Component(Door, L"Panel", MeshClass);
+
+    Store(Door, 0x08, Frame.Get());
+    EXPECT_EQ(Describe(), (Texts{L"Door1@-1: BySide=()", L"Panel@0:"}));
+}
+
+class ApplyPropertiesTest : public ObjectPropertyRecordTest
+{
+protected:
+    void Apply(const StandIn::InstanceRef& Object, const BlueprintConversionContext* Context = nullptr)
+    {
+        Scene.Editing.Log.clear();
+        UObjectUtilities::ApplyPropertiesToObject(*Object.Get(), nullptr, Context, Records);
+    }
+    static FObjectRecord Record(const std::wstring& Name, int32_t Owner,
+                                std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> Values)
+    {
+        FObjectRecord Made;
+        Made.ObjectName = Name;
+        Made.OwnerIndex = Owner;
+        for (const auto& [Property, Value] : Values)
+        {
+            FPropertyRecord& Added = Made.Properties.AddDefaulted_GetRef();
+            Added.PropertyName = Property;
+            Added.ValueText = Value;
+        }
+        return Made;
+    }
+};
+
+TEST_F(ApplyPropertiesTest, TheFirstRecordOfTheObjectAndItsOwnComponentRecordsAreApplied)
+{
+    const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    const StandIn::InstanceRef Frame = Instances.Component(Door, L"Frame_GEN_VARIABLE", MeshClass);
+    const StandIn::InstanceRef Panel = Instances.Component(Door, L"Panel", MeshClass);
+    const StandIn::InstanceRef Latch = Instances.Component(Door, L"latch", MeshClass);
+    Records.Add(Record(L"Gate1", -1, {{L"Health", L"1.000000"}}));
+    Records.Add(Record(L"Frame", 0, {{L"Visible", L"Other"}}));
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"20.000000"}, {L"Unknown", L"7"}}));
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"30.000000"}}));
+    Records.Add(Record(L"Frame", 2, {{L"Visible", L"False"}}));
+    Records.Add(Record(L"Panel_gen_variable", 2, {{L"Visible", L"False"}}));
+    Records.Add(Record(L"Latch", 2, {{L"Visible", L"False"}}));
+
+    Apply(Door);
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+    EXPECT_EQ(Frame.Value(Visible), L"False");
+    EXPECT_EQ(Panel.Value(Visible), L"False");
+    EXPECT_EQ(Latch.Value(Visible), L"True") << "names compare exactly once the suffix is gone";
+    EXPECT_EQ(Edits(), (Texts{L"PreEditChange:Door1.Health", L"ImportText:Door1.Health=20.000000",
+                              L"PostEditChangeProperty:Door1.Health=64", L"PreEditChange:Frame_GEN_VARIABLE.Visible",
+                              L"ImportText:Frame_GEN_VARIABLE.Visible=False",
+                              L"PostEditChangeProperty:Frame_GEN_VARIABLE.Visible=64", L"PreEditChange:Panel.Visible",
+                              L"ImportText:Panel.Visible=False", L"PostEditChangeProperty:Panel.Visible=64"}));
+
+    Apply(Instances.Actor(L"Stranger", DoorClass));
+    EXPECT_EQ(Edits(), Texts{});
+}
+
+TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWhenTheyDiffer)
+{
+    DoorClass.Property(EPropertyKind::Float, L"DoorSpeed").Flags(Editable).Default(L"1.000000");
+    DoorClass.Property(EPropertyKind::Str, L"Label").Flags(Editable).Default(L"Front");
+    DoorClass.Property(EPropertyKind::Object, L"Instanced").Flags(Editable | 0x80000).Default(L"None");
+    const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
+    Records.Add(Record(L"Door1", -1, {{L"Speed", L"2.000000"}, {L"Label", L"\"Front\""}, {L"Instanced", L"/Game/X"}}));
+    BlueprintConversionContext Context;
+    FieldConversionContext& Speed = Context.Variables.AddDefaulted_GetRef();
+    Speed.PropertyName = L"Speed";
+    Speed.QuorifiedName = L"DoorSpeed";
+
+    Apply(Door);
+    EXPECT_EQ(Edits(L"ImportText"), Texts{});
+    Apply(Door, &Context);
+    EXPECT_EQ(Edits(L"ImportText"), Texts{L"ImportText:Door1.DoorSpeed=2.000000"});
+}
+
+TEST_F(ApplyPropertiesTest, RecordedEnumeratorsAreImportedInTheTargetsEnum)
+{
+    const StandIn::EnumRef OldState = Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    const StandIn::EnumRef NewState = Build.NativeEnum(L"EDoorState").Entry(L"Closed").Entry(L"Open");
+    DoorClass.Property(EPropertyKind::Byte, L"State").Flags(Editable).Of(NewState).Default(L"Closed");
+    const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
+    Records.Add(Record(L"Door1", -1, {{L"State", L"NewEnumerator1"}}));
+    Records[0].Properties[0].ReferencedType = OldState.Get();
+
+    Apply(Door);
+    EXPECT_EQ(Records[0].Properties[0].ValueText, QRFY_FString(L"Open"));
+    EXPECT_EQ(Edits(L"ImportText"), Texts{L"ImportText:Door1.State=Open"});
+}
+
+TEST_F(ApplyPropertiesTest, AWidgetComponentsWindowVisibilityGetsNoChangeNotification)
+{
+    StandIn::ClassRef WidgetClass = Build.NativeClass(L"WidgetComponent", Build.SceneComponent());
+    WidgetClass.Property(EPropertyKind::Byte, L"WindowVisibility").Flags(Editable).Default(L"Visible");
+    WidgetClass.Property(EPropertyKind::Bool, L"Visible").Flags(Editable).Default(L"True");
+    const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    Instances.Component(Door, L"Screen", WidgetClass, StandIn::EInstanceKind::WidgetComponent);
+    Records.Add(Record(L"Door1", -1, {}));
+    Records.Add(Record(L"Screen", 0, {{L"WindowVisibility", L"Hidden"}, {L"Visible", L"False"}}));
+
+    Apply(Door);
+    EXPECT_EQ(Edits(), (Texts{L"PreEditChange:Screen.WindowVisibility", L"ImportText:Screen.WindowVisibility=Hidden",
+                              L"PreEditChange:Screen.Visible", L"ImportText:Screen.Visible=False",
+                              L"PostEditChangeProperty:Screen.Visible=64"}));
+}
+} // namespace

@@ -1,0 +1,146 @@
+#include "UtilitiesFixture.h"
+
+#include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/PinConnectionInfo.h"
+
+using namespace Quorify;
+using StandIn::LiveGraphBuilder;
+
+namespace
+{
+class PinMatchingTest : public UtilitiesFixture
+{
+protected:
+    PinMatchingTest()
+        : Blueprint(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Blueprint.Graph(L"EventGraph")),
+          Node(Graph.Node(L"Node"))
+    {
+    }
+
+    // The name of the pin of Node that matches Wanted, or "(none)".
+    std::wstring Match(const std::wstring& Wanted, int32_t Direction = 2, bool bIgnorePinType = true,
+                       std::shared_ptr<IQCW_FEdGraphPinType> Type = nullptr,
+                       BlueprintGraphUtilities::FPinFilter Filter = nullptr)
+    {
+        const std::shared_ptr<IQCW_UEdGraphPin> Found = BlueprintGraphUtilities::FindMatchingPin(
+            Node.Get(), QRFY_FString(Wanted), bIgnorePinType, std::move(Type), Direction, std::move(Filter), false);
+        return Found ? Found->GetPinName() + (Found->GetDirection() == 1 ? L" out" : L" in") : L"(none)";
+    }
+
+    static std::wstring Guid() { return L"0123456789ABCDEF0123456789ABCDEF"; }
+
+    StandIn::LiveBlueprintRef Blueprint;
+    StandIn::LiveGraphRef Graph;
+    StandIn::LiveNodeRef Node;
+};
+
+TEST_F(PinMatchingTest, NamesMatchByDistanceWithinHalfTheWantedLength)
+{
+    Node.In(L"Cxxxter");
+    Node.In(L"Health");
+    Node.In(L"Target");
+    const struct
+    {
+        std::wstring Wanted;
+        const wchar_t* Expected;
+    } Cases[] = {
+        {L"Health", L"Health in"},
+        // A member name with its number and GUID is compared without them; 33 characters are compared as they are.
+        {L"Health_12_" + Guid(), L"Health in"},
+        {L"Target_" + Guid().substr(0, 26), L"(none)"},
+        // Three of seven characters apart are accepted, four are not.
+        {L"Counter", L"Cxxxter in"},
+        {L"Cyyyyer", L"(none)"},
+        // A recorded duplicate name is tried again without its duplicate part.
+        {L"Target_DUPLICATE_3", L"Target in"},
+        // An empty name accepts only an empty one.
+        {L"", L"(none)"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Match(Case.Wanted), Case.Expected) << Case.Wanted;
+    }
+    Node.In(L"");
+    EXPECT_EQ(Match(L""), L" in");
+
+    // A live duplicate name is tried again with its duplicate part cut off.
+    Node = Graph.Node(L"Other");
+    Node.In(L"Amount_DUPLICATE_2");
+    EXPECT_EQ(Match(L"Amount"), L"Amount_DUPLICATE_2 in");
+}
+
+TEST_F(PinMatchingTest, TheFirstOfEquallyClosePinsWinsAndDirectionAndStateFilter)
+{
+    Node.Out(L"Valuex");
+    Node.In(L"Valuey");
+    Node.In(L"Trashed");
+    Node.Record()->FindPin(L"Trashed")->bTrashed = true;
+    Node.In(L"Orphan").Orphaned();
+
+    EXPECT_EQ(Match(L"Value"), L"Valuex out");
+    EXPECT_EQ(Match(L"Value", 0), L"Valuey in");
+    EXPECT_EQ(Match(L"Value", 1), L"Valuex out");
+    EXPECT_EQ(Match(L"Trashed"), L"(none)");
+    EXPECT_EQ(Match(L"Orphan"), L"(none)");
+    EXPECT_EQ(Match(L"Value", 2, true, nullptr, [](const IQCW_UEdGraphPin& Pin) { return Pin.GetDirection() == 0; }),
+              L"Valuey in");
+}
+
+TEST_F(PinMatchingTest, PinTypesMustFitUnlessIgnored)
+{
+    const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
+    const StandIn::StructRef NativePoint = Build.NativeStruct(L"Point");
+    const StandIn::ClassRef Pawn = Build.NativeClass(L"Pawn", Build.Actor());
+    StandIn::LiveNodeRef Recorded = Graph.Node(L"Recorded");
+    const std::shared_ptr<IQCW_FEdGraphPinType> UserPointType =
+        Recorded.In(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())).Get()->GetPinType();
+    const std::shared_ptr<IQCW_FEdGraphPinType> ActorType =
+        Recorded.Out(L"Actor", LiveGraphBuilder::Type(L"object", Build.Actor().Record())).Get()->GetPinType();
+    const std::shared_ptr<IQCW_FEdGraphPinType> PawnType =
+        Recorded.Out(L"Pawn", LiveGraphBuilder::Type(L"object", Pawn.Record())).Get()->GetPinType();
+
+    Node.In(L"Point", LiveGraphBuilder::Type(L"struct", NativePoint.Record()));
+    EXPECT_EQ(Match(L"Point", 0, true, UserPointType), L"Point in");
+    EXPECT_EQ(Match(L"Point", 0, false, UserPointType), L"(none)");
+
+    Node.In(L"Any", LiveGraphBuilder::Type(L"wildcard"));
+    EXPECT_EQ(Match(L"Any", 0, false, UserPointType), L"Any in");
+
+    // Object pins: an input may now take a parent class, an output may now give a child class.
+    Node.In(L"Target", LiveGraphBuilder::Type(L"object", Pawn.Record()));
+    Node.Out(L"Result", LiveGraphBuilder::Type(L"object", Build.Actor().Record()));
+    EXPECT_EQ(Match(L"Target", 0, false, ActorType), L"Target in");
+    EXPECT_EQ(Match(L"Target", 0, false, PawnType), L"Target in");
+    EXPECT_EQ(Match(L"Result", 1, false, PawnType), L"Result out");
+    EXPECT_EQ(Match(L"Result", 1, false, ActorType), L"Result out");
+}
+
+TEST_F(PinMatchingTest, AStructPinOfABreakNodeIsFoundByTheNativeStructsName)
+{
+    PublishManager();
+    const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
+    const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
+    Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(UserPoint.Get(), 1, false), QRFY_FString(L"FDoorPoint"));
+    StandIn::LiveNodeRef Break = Graph.Node(L"Break", StandIn::ELiveNodeKind::BreakStruct);
+    StandIn::LivePinRef Old = Break.In(L"S_Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
+    const PinConnectionInfo Record(*Old.Get(), true);
+    Break.Record()->Definition[0] = {L"DoorPoint", 0, LiveGraphBuilder::Type(L"struct", NativePoint.Record()), L"", false};
+    Break.Out(L"X", LiveGraphBuilder::Type(L"real"));
+    Break.Get()->ReconstructNode();
+
+    const std::shared_ptr<IQCW_UEdGraphPin> Found = Record.FindPin();
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->GetPinName(), L"DoorPoint");
+}
+
+TEST_F(PinMatchingTest, ANodeThatIsGoneHasNoPins)
+{
+    StandIn::LivePinRef Pin = Node.In(L"Value");
+    const PinConnectionInfo Record(*Pin.Get(), true);
+    ASSERT_TRUE(Record.FindPin());
+    Node.Get()->DestroyNode();
+    EXPECT_FALSE(Record.FindPin());
+    EXPECT_FALSE(BlueprintGraphUtilities::FindMatchingPin(nullptr, QRFY_FString(L"Value"), true, nullptr, 2, nullptr,
+                                                          false));
+}
+} // namespace

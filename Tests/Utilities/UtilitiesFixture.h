@@ -1,0 +1,63 @@
+#pragma once
+
+// Shared set-up of the editor-utility tests: the stand-in editor with live graphs, and a context manager that the
+// tests publish as the run's when they need one.
+
+#include "Support/ErrorMessage.h"
+#include "Support/ObjectFixture.h"
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_All.h"
+#include "QuorifyCoreExceptions.h"
+#include "StandInHost/Editor/LiveGraphBuilder.h"
+#include "StandInHost/Editor/LiveGraphWrappers.h"
+#include "QuorifyCoreImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class UtilitiesFixture : public ObjectFixture
+{
+protected:
+    using Texts = std::vector<std::wstring>;
+
+    UtilitiesFixture() { Quorify::GConversionContextManager = nullptr; }
+    ~UtilitiesFixture() override { Quorify::GConversionContextManager = nullptr; }
+
+    void PublishManager()
+    {
+        Manager.Clear();
+        // As PreQuorify publishes the run's manager.
+        Quorify::GConversionContextManager = &Manager;
+    }
+    // The edits the stand-in editor logged that start with Prefix.
+    Texts Edits(const std::wstring& Prefix = L"") const { return Scene.Editing.LogOf(Prefix); }
+    // "Node.Pin" of every pin linked to Pin, in link order.
+    static Texts LinksOf(const StandIn::LivePinRef& Pin) { return LinksOf(Pin.Record()); }
+    static Texts LinksOf(const std::shared_ptr<StandIn::LivePinRecord>& Pin)
+    {
+        Texts Links;
+        for (const std::weak_ptr<StandIn::LivePinRecord>& Linked : Pin->LinkedTo)
+        {
+            Links.push_back(Linked.lock()->Label());
+        }
+        return Links;
+    }
+    static std::shared_ptr<StandIn::LivePinRecord> PinOf(const StandIn::LiveNodeRef& Node, const std::wstring& Name)
+    {
+        return Node.Record()->FindPin(Name);
+    }
+
+    // A variable (or function) member of that name.
+    static std::shared_ptr<StandIn::LiveMemberReference> Member(const std::wstring& Name)
+    {
+        auto Reference = std::make_shared<StandIn::LiveMemberReference>();
+        Reference->MemberName = Name;
+        return Reference;
+    }
+
+    StandIn::LiveGraphBuilder Graphs{Scene, Build};
+    Quorify::ConversionContextManager Manager;
+};

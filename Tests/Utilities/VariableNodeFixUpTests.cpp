@@ -1,0 +1,108 @@
+#include "UtilitiesFixture.h"
+
+#include "StandInHost/Objects/Graphs.h"
+#include "Utilities/BlueprintGraphUtilities.h"
+
+using namespace Quorify;
+using StandIn::LiveGraphBuilder;
+
+namespace
+{
+class VariableNodeFixUpTest : public UtilitiesFixture
+{
+protected:
+    VariableNodeFixUpTest() : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.Graph(L"EventGraph"))
+    {
+        Manager.Clear();
+        Door.Classic().Variable(StandIn::EPropertyKind::Float, L"Health");
+    }
+
+    static std::shared_ptr<StandIn::LiveMemberReference> SelfMember(const std::wstring& Name)
+    {
+        std::shared_ptr<StandIn::LiveMemberReference> Reference = Member(Name);
+        Reference->bSelfContext = true;
+        return Reference;
+    }
+    void FixUp()
+    {
+        Scene.Editing.Log.clear();
+        BlueprintGraphUtilities::FixUpVariableNodes(*Door.Get(), Manager);
+    }
+
+    StandIn::LiveBlueprintRef Door;
+    StandIn::LiveGraphRef Graph;
+};
+
+TEST_F(VariableNodeFixUpTest, NodesWhoseMemberStillResolvesAreLeftAlone)
+{
+    Graph.VariableNode(L"GetHealth", false, SelfMember(L"Health"), LiveGraphBuilder::Type(L"real"));
+    FixUp();
+    EXPECT_EQ(Edits(), Texts{});
+}
+
+TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
+{
+    Manager.AddQuorifiedVariableName(QRFY_FString(L"Speed"), QRFY_FString(L"DoorSpeed"));
+    StandIn::LiveNodeRef Get = Graph.VariableNode(L"GetSpeed", false, SelfMember(L"Speed"), LiveGraphBuilder::Type(L"real"));
+    StandIn::LiveNodeRef Print = Graph.Node(L"Print");
+    StandIn::LiveNodeRef Add = Graph.Node(L"Add");
+    Get.Pin(L"Speed").LinkTo(Print.In(L"Value", LiveGraphBuilder::Type(L"real"))).LinkTo(
+        Add.In(L"A", LiveGraphBuilder::Type(L"real")));
+    StandIn::LiveNodeRef Unknown =
+        Graph.VariableNode(L"GetWidth", false, SelfMember(L"Width"), LiveGraphBuilder::Type(L"real"));
+    Unknown.Pin(L"Width").LinkTo(Add.In(L"B", LiveGraphBuilder::Type(L"real")));
+
+    FixUp();
+    EXPECT_EQ(Get.Record()->Reference->MemberName, L"DoorSpeed");
+    EXPECT_EQ(LinksOf(PinOf(Get, L"DoorSpeed")), (Texts{L"Print.Value", L"Add.A"}));
+    // A name the manager does not know stays, and the node is rebuilt and re-linked under it.
+    EXPECT_EQ(Unknown.Record()->Reference->MemberName, L"Width");
+    EXPECT_EQ(LinksOf(PinOf(Unknown, L"Width")), Texts{L"Add.B"});
+    EXPECT_EQ(Edits(L"ReconstructNode"), (Texts{L"ReconstructNode:GetSpeed", L"ReconstructNode:GetWidth"}));
+    EXPECT_EQ(Edits(L"SetExternalMember"), (Texts{L"SetExternalMember:DoorSpeed", L"SetExternalMember:Width"}));
+}
+
+TEST_F(VariableNodeFixUpTest, LocalVariablesOfTheGraphsFunctionAreRescoped)
+{
+    StandIn::LiveGraphRef Function = Door.Graph(L"OpenDoor");
+    StandIn::LiveNodeRef Entry = Function.Node(L"Entry", StandIn::ELiveNodeKind::FunctionEntry);
+    Entry.Record()->Reference = Member(L"OpenDoor");
+    Entry.Record()->LocalVariables.push_back(
+        std::make_shared<StandIn::VariableDescriptionRecord>(StandIn::VariableDescriptionRecord{L"Steps", L""}));
+    Function.VariableNode(L"GetSteps", false, SelfMember(L"Steps"), LiveGraphBuilder::Type(L"int"));
+    // Scoped to the function and showing its variable's pin: left alone although it is no local variable.
+    std::shared_ptr<StandIn::LiveMemberReference> Scoped = Member(L"Angle");
+    Scoped->ScopeName = L"OpenDoor";
+    Function.VariableNode(L"GetAngle", false, Scoped, LiveGraphBuilder::Type(L"real"));
+    // Outside a function graph the same kind of node is fixed up.
+    std::shared_ptr<StandIn::LiveMemberReference> Elsewhere = Member(L"Angle");
+    Elsewhere->ScopeName = L"OpenDoor";
+    Graph.VariableNode(L"GetAngleHere", false, Elsewhere, LiveGraphBuilder::Type(L"real"));
+
+    FixUp();
+    EXPECT_EQ(Edits(), (Texts{L"SetExternalMember:Angle", L"BreakAllLinks:GetAngleHere.Angle",
+                              L"ReconstructNode:GetAngleHere", L"SetLocalMember:Steps@OpenDoor",
+                              L"ReconstructNode:GetSteps"}));
+}
+
+TEST_F(VariableNodeFixUpTest, ALinkedPinOfAUserTypeHandsItsLinksToItsSameNamedPartner)
+{
+    const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
+    const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
+    StandIn::LiveNodeRef Get = Graph.VariableNode(L"GetPoint", false, SelfMember(L"Point"),
+                                                  LiveGraphBuilder::Type(L"struct", NativePoint.Record()));
+    StandIn::LivePinRef Stale = Get.Out(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
+    Get.Record()->Definition.clear();
+    Stale.LinkTo(Graph.Node(L"Break").In(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())));
+    Get.Out(L"Other", LiveGraphBuilder::Type(L"int"));
+    Get.Out(L"Other", LiveGraphBuilder::Type(L"int"));
+    Get.Record()->Definition.clear();
+
+    FixUp();
+    EXPECT_FALSE(Stale.Record()->bSavePinIfOrphaned);
+    // Handed to the native pin in both orders of the pair, then re-made on the rebuilt pin.
+    EXPECT_EQ(Edits(L"MakeLinkTo"), Texts(3, L"MakeLinkTo:GetPoint.Point->Break.Point"));
+    EXPECT_EQ(LinksOf(PinOf(Get, L"Point")), Texts{L"Break.Point"});
+    EXPECT_FALSE(PinOf(Get, L"Other"));
+}
+} // namespace
