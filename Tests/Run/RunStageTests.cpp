@@ -292,7 +292,7 @@ protected:
         return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     }
 
-    const std::string Header = "#pragma once\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
+    const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
                                "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
 };
 
