@@ -86,7 +86,6 @@ TEST_F(ClassEmissionTest, ClassLayoutCompanionsAndReplication)
     EXPECT_EQ(Elements(Builder.SourceIncludes), (std::vector<std::wstring>{L"Net/OstrelNetwork.h"}));
     EXPECT_EQ(Elements(Builder.DependencyModules), (std::vector<std::wstring>{L"Engine", L"Game"}));
     EXPECT_EQ(Builder.ModulePath.GetData(), L"/P/Source/MyGame/MyGame.Build.cs");
-    EXPECT_TRUE(Builder.RequorifiedSourceCode.Num() == 0);
 }
 
 TEST_F(ClassEmissionTest, ABareClassHasOnlyItsConstructorAndTheTagAsMetadata)
@@ -180,9 +179,8 @@ TEST_F(ClassEmissionTest, AMergedClassKeepsItsReplicationLinesAndDefinitionsApar
                                       0, 0),
               -1);
     // Everything the class wrote to the source, and nothing before it.
-    ASSERT_EQ(Builder.RequorifiedSourceCode.Num(), 1);
-    EXPECT_EQ(Builder.RequorifiedSourceCode[0].first, 10);
-    EXPECT_EQ(Builder.RequorifiedSourceCode[0].second, Builder.SourceCode.Len() - 10);
+    EXPECT_EQ(Type.SourceOffset, 10);
+    EXPECT_EQ(Type.SourceLength, Builder.SourceCode.Len() - 10);
 }
 
 // A host that knows no lifetime-condition enum.

@@ -4,14 +4,17 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/GeneratedCodeKeeper.h"
 #include "TextConversion.h"
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CodeGenTest
@@ -104,6 +107,19 @@ inline Texts CodeTextOf(Quorify::CodeBuilder& Builder)
 inline Quorify::QuorifyCoreSettings& Settings()
 {
     return *Quorify::GetCoreSettings();
+}
+
+// Keeps the files (path below a project folder, text) for the compile check, each one checked.
+inline void KeepForCompileCheck(const std::string& Name, const std::vector<std::pair<std::string, std::wstring>>& Files)
+{
+    std::map<std::string, std::string> Kept;
+    std::vector<std::string> Checked;
+    for (const auto& [Path, Text] : Files)
+    {
+        Kept[Path] = Quorify::WideToUtf8(Text);
+        Checked.push_back(Path);
+    }
+    StandIn::KeepGeneratedFiles(Name, Kept, Checked);
 }
 
 // An expected text kept in Tests/CodeGen/Expected (named with a ".txt" ending, so that no build picks it up),

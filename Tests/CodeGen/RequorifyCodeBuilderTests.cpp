@@ -38,9 +38,34 @@ CodeBuilder::ClassArgs MergedDoor()
     Kind.Dependencies.Add(Dependency(L"MyGame", L"Kinds/Kind.h", L"EKind", ETypeDependencyKind::Enum));
     CodeBuilder::PropertyArgs Mesh = Property(L"Mesh", L"TObjectPtr<UStaticMesh>");
     Mesh.Dependencies.Add(Dependency(L"Engine", L"Engine/StaticMesh.h", L"UStaticMesh", ETypeDependencyKind::Class));
+    // The root component's member.
+    CodeBuilder::PropertyArgs Frame = Property(L"Frame", L"TObjectPtr<USceneComponent>");
+    Frame.Specifiers = Strings({L"VisibleAnywhere"});
+    Frame.Dependencies.Add(
+        Dependency(L"Engine", L"Components/SceneComponent.h", L"USceneComponent", ETypeDependencyKind::Class));
     Args.Properties.Add(Kind);
     Args.Properties.Add(Mesh);
+    Args.Properties.Add(Frame);
     return Args;
+}
+
+// The header that declares the merged door's enum, as a run generates it.
+std::wstring KindHeader()
+{
+    CodeBuilder Builder;
+    CodeBuilder::EnumArgs Kind;
+    Kind.Name = QRFY_FString(L"EKind");
+    Kind.ModuleName = QRFY_FString(L"MyGame");
+    EnumValueInfo& Value = Kind.Values.AddDefaulted_GetRef();
+    Value.EnumName = L"NewEnumerator0";
+    Value.QuorifiedEnumName = L"Plain";
+    Value.EnumDisplayText = L"Plain";
+    Builder.Enum(Kind);
+    HeaderBoilerplateArgs Boilerplate;
+    Boilerplate.FileName = QRFY_FString(L"Kind");
+    Boilerplate.IncludePath = QRFY_FString(L"Kinds/Kind");
+    Builder.InitializeBoilerplate(Boilerplate);
+    return CodeTextOf(Builder).Header;
 }
 
 Texts Merge(const std::wstring& Header, const std::wstring& Source, CodeBuilder::ClassArgs Args)
@@ -63,11 +88,17 @@ TEST(RequorifyCodeBuilder, MembersConstructorBodyAndReplicationMergeIntoTheExist
     const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
     EXPECT_EQ(Merged.Header, ExpectedFile("MergedDoor.h.txt"));
     EXPECT_EQ(Merged.Source, ExpectedFile("MergedDoor.cpp.txt"));
+    KeepForCompileCheck("CodeGen.ExistingDoor", {{"Source/MyGame/Public/Door.h", ExpectedFile("ExistingDoor.h.txt")},
+                                                 {"Source/MyGame/Private/Door.cpp", ExpectedFile("ExistingDoor.cpp.txt")}});
+    KeepForCompileCheck("CodeGen.MergedDoor", {{"Source/MyGame/Public/Door.h", Merged.Header},
+                                               {"Source/MyGame/Private/Door.cpp", Merged.Source},
+                                               {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
 }
 
 TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAdded)
 {
     CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Properties.RemoveAt(2);
     Args.Properties.RemoveAt(1);
     const Texts Merged = Merge(L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
                                L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n};\n",
@@ -100,6 +131,7 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
     CodeBuilder::ClassArgs Args = MergedDoor();
     Args.Functions = QRFY_TArray<CodeBuilder::FunctionArgs>();
     Args.Components = QRFY_TArray<CodeBuilder::ComponentArgs>();
+    Args.Properties.RemoveAt(2);
     const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), L"#include \"Door.h\"\n", Args);
     EXPECT_TRUE(Merged.Source.ends_with(L"#include \"Door.h\"\n\n// Requorified code below\n\n#include "
                                         L"\"Engine/StaticMesh.h\"\n#include \"Net/OstrelNetwork.h\"\n\n"
