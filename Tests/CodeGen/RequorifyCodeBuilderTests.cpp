@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Quorify;
 using namespace CodeGenTest;
@@ -270,4 +272,129 @@ TEST(RequorifyCodeBuilder, TheGeneratedReplicationDeclarationIsRemovedWithItsLin
         Builder.RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
         EXPECT_EQ(Type.PublicFunctions.GetData(), Case.After);
     }
+}
+
+namespace
+{
+// A door the way each run emits it: an enum and a class with a function and a property, and what a later version
+// of the Blueprint added (a function, a replicated property and a root component).
+void EmitDoor(CodeBuilder& Builder, bool WithLaterMembers)
+{
+    CodeBuilder::EnumArgs Kind;
+    Kind.Name = QRFY_FString(L"EKind");
+    EnumValueInfo& Plain = Kind.Values.AddDefaulted_GetRef();
+    Plain.EnumName = L"NewEnumerator0";
+    Plain.QuorifiedEnumName = L"Plain";
+    Plain.EnumDisplayText = L"Plain";
+    Builder.Enum(Kind);
+
+    CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(L"ADoor");
+    Args.ParentClassName = QRFY_FString(L"AActor");
+    Args.ParentDependency = Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", ETypeDependencyKind::Class);
+    Args.ModuleName = QRFY_FString(L"Game");
+    Args.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    Args.Functions.Add(Function(L"Open", {L"BlueprintCallable"}));
+    Args.Properties.Add(Property(L"Kind", L"EKind", L"EKind::Plain"));
+    if (WithLaterMembers)
+    {
+        Args.Functions.Add(Function(L"Close"));
+        CodeBuilder::PropertyArgs Width = Property(L"Width", L"float", L"2.f");
+        Width.Specifiers = Strings({L"Replicated"});
+        Width.IsReplicated = true;
+        Args.Properties.Add(Width);
+        CodeBuilder::PropertyArgs Frame = Property(L"Frame", L"TObjectPtr<USceneComponent>");
+        Frame.Dependencies.Add(
+            Dependency(L"Engine", L"Components/SceneComponent.h", L"USceneComponent", ETypeDependencyKind::Class));
+        Args.Properties.Add(Frame);
+        CodeBuilder::ComponentArgs& Root = Args.Components.AddDefaulted_GetRef();
+        Root.VariableName = QRFY_FString(L"Frame");
+        Root.ComponentName = QRFY_FString(L"Frame");
+        Root.ComponentClass = QRFY_FString(L"USceneComponent");
+        Root.IsSceneComponent = true;
+        Root.Parent = QRFY_FString(L"None");
+    }
+    for (CodeBuilder::FunctionArgs& Each : Args.Functions)
+    {
+        Each.OwnerClass = &Args;
+    }
+    Builder.Class(Args);
+    HeaderBoilerplateArgs Boilerplate;
+    Boilerplate.FileName = QRFY_FString(L"Door");
+    Boilerplate.IncludePath = QRFY_FString(L"Door");
+    Builder.InitializeBoilerplate(Boilerplate);
+}
+
+int Occurrences(const std::wstring& Text, const std::wstring& Part)
+{
+    int Found = 0;
+    for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
+    {
+        ++Found;
+    }
+    return Found;
+}
+} // namespace
+
+TEST(RequorifyCodeBuilder, ATypeTheHeaderDeclaresAlreadyGainsOnlyWhatItLacks)
+{
+    // The first run's files, whose forwarding body the user has since replaced.
+    CodeBuilder First;
+    EmitDoor(First, false);
+    Texts Existing = CodeTextOf(First);
+    const std::wstring Forwarding = L"\tOpen_Deprecated();\n";
+    Existing.Source.replace(Existing.Source.find(Forwarding), Forwarding.size(), L"\t// Opened by hand.\n");
+
+    RequorifyCodeBuilder Again{QRFY_FString(Existing.Header), QRFY_FString(Existing.Source), QRFY_FString(L"Game")};
+    EmitDoor(Again, true);
+    const Texts Merged = CodeTextOf(Again);
+
+    // Each type once; the new members, definitions, constructor and replication lines once; the user's code kept.
+    for (const auto& [Part, Count] : std::vector<std::pair<std::wstring, int>>{
+             {L"enum class EKind : uint8", 1}, {L"class GAME_API ADoor", 1}, {L"void Open();", 1},
+             {L"void Open_Deprecated();", 1}, {L"EKind Kind", 1}, {L"void Close();", 1},
+             {L"void Close_Deprecated();", 1}, {L"float Width = 2.f;", 1}, {L"TObjectPtr<USceneComponent> Frame;", 1},
+             {L"void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;", 1},
+             {L"class USceneComponent;", 1}})
+    {
+        EXPECT_EQ(Occurrences(Merged.Header, Part), Count) << WideToUtf8(Part) << "\n" << WideToUtf8(Merged.Header);
+    }
+    for (const auto& [Part, Count] : std::vector<std::pair<std::wstring, int>>{
+             {L"ADoor::ADoor()", 1}, {L"void ADoor::Open()", 1}, {L"// Opened by hand.", 1},
+             {L"void ADoor::Close()", 1}, {L"Frame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));", 1},
+             {L"DOREPLIFETIME(ADoor, Width);", 1}, {L"#include \"Components/SceneComponent.h\"", 1}})
+    {
+        EXPECT_EQ(Occurrences(Merged.Source, Part), Count) << WideToUtf8(Part) << "\n" << WideToUtf8(Merged.Source);
+    }
+    // The component is created in the constructor the source has.
+    EXPECT_LT(Merged.Source.find(L"Frame = CreateDefaultSubobject"), Merged.Source.find(L"void ADoor::Open()"));
+
+    // Merging the same once more changes nothing.
+    RequorifyCodeBuilder Third{QRFY_FString(Merged.Header), QRFY_FString(Merged.Source), QRFY_FString(L"Game")};
+    EmitDoor(Third, true);
+    const Texts Unchanged = CodeTextOf(Third);
+    EXPECT_EQ(Unchanged.Header, Merged.Header);
+    EXPECT_EQ(Unchanged.Source, Merged.Source);
+    KeepForCompileCheck("CodeGen.UpdatedDoor",
+                        {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
+}
+
+TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
+{
+    CodeBuilder First;
+    EmitDoor(First, false);
+    const Texts Existing = CodeTextOf(First);
+    RequorifyCodeBuilder Merging{QRFY_FString(Existing.Header), QRFY_FString(), QRFY_FString(L"Game")};
+    EmitDoor(Merging, true);
+    const Texts Merged = CodeTextOf(Merging);
+    EXPECT_TRUE(Merged.Source.starts_with(L"\n\n#include \"Door.h\"\n#include \"Components/SceneComponent.h\"\n"
+                                          L"#include \"Net/OstrelNetwork.h\"\n\n"))
+        << WideToUtf8(Merged.Source);
+    for (const wchar_t* Definition : {L"ADoor::ADoor()", L"void ADoor::Open()", L"void ADoor::Close()",
+                                      L"void ADoor::GetLifetimeReplicatedProps("})
+    {
+        EXPECT_EQ(Occurrences(Merged.Source, Definition), 1) << WideToUtf8(Definition);
+    }
+    KeepForCompileCheck("CodeGen.EmptySource",
+                        {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
 }

@@ -134,3 +134,15 @@ TEST(InterfaceEmission, TheTooltipIsAlwaysEscapedMetadata)
     CodeBuilder Second;
     ExpectStartsWith(TypeText(Args, Emit, Second), L"UINTERFACE(MinimalAPI, BlueprintType, meta = ())\n");
 }
+
+TEST(InterfaceEmission, FunctionsAfterTheFirstAreSeparatedByTheirBlankLines)
+{
+    Settings().SetNewLinesBetweenFunctions(1);
+    CodeBuilder Builder;
+    const std::wstring Text =
+        TypeText(Damageable(), [](CodeBuilder& B, const CodeBuilder::InterfaceArgs& A) { B.Interface(A); }, Builder);
+    EXPECT_NE(Text.find(L"public:\n\tUFUNCTION(BlueprintNativeEvent, BlueprintCallable, meta = (QUORIFIED))\n"
+                        L"\tvoid TakeHit(float Damage);\n\n\tUFUNCTION("),
+              std::wstring::npos)
+        << Text;
+}

@@ -213,6 +213,27 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
     EXPECT_EQ(Reports.size(), 1u);
 }
 
+TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
+{
+    // The Blueprints keep their Blueprint parents (nothing re-parents them here): the second conversion finds every
+    // type of its output files declared already.
+    Prepare();
+    ASSERT_EQ(Run().Code, 1u);
+    std::vector<std::string> First;
+    for (const char* File : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                             "Source/Sample/Public/DoorState.h"})
+    {
+        First.push_back(Scene.Project.ReadFile(File));
+    }
+    Scene.Editor.OnCompiled = nullptr;
+    Prepare();
+
+    EXPECT_EQ(Run().Code, 1u);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), First[0]);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), First[1]);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
+}
+
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
 {
     const Results R = Run();
