@@ -252,6 +252,10 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
     Run();
 
+    // The second run emitted the tree afresh: nothing of the first run's emission is written again.
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_EQ(Header.find("class SAMPLE_API ADoor"), Header.rfind("class SAMPLE_API ADoor"));
+
     EXPECT_FALSE(std::filesystem::exists(WideToUtf8(FirstSession)));
     EXPECT_NE(Core->GetFileBackupManager()->GetSessionDirectory(), FirstSession);
     EXPECT_TRUE(Core->GetFileBackupManager()->IsSessionActive());
