@@ -90,6 +90,28 @@ inline Quorify::CodeBuilder::FunctionArgs Function(const wchar_t* Name,
     return Out;
 }
 
+// A Blueprint class on AActor in Module, with the specifiers every converted class has.
+inline Quorify::CodeBuilder::ClassArgs ActorClass(const wchar_t* Name, const wchar_t* Module)
+{
+    Quorify::CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(Name);
+    Args.ParentClassName = QRFY_FString(L"AActor");
+    Args.ParentDependency =
+        Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", Quorify::ETypeDependencyKind::Class);
+    Args.ModuleName = QRFY_FString(Module);
+    Args.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    return Args;
+}
+
+// The boilerplate record of a file without notice.
+inline Quorify::HeaderBoilerplateArgs BoilerplateOf(const wchar_t* FileName, const wchar_t* IncludePath)
+{
+    Quorify::HeaderBoilerplateArgs Args;
+    Args.FileName = QRFY_FString(FileName);
+    Args.IncludePath = QRFY_FString(IncludePath);
+    return Args;
+}
+
 // Both texts of the builder.
 struct Texts
 {

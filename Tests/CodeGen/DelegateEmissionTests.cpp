@@ -104,12 +104,7 @@ TEST(DelegateEmission, ADelegateStandsAfterTheStructItNamesAndDeclaresItsCompone
     Hinge.Properties.Add(Property(L"Angle", L"float", L"90.f"));
     Builder.Struct(Hinge);
 
-    CodeBuilder::ClassArgs Door;
-    Door.ClassName = QRFY_FString(L"ADoor");
-    Door.ParentClassName = QRFY_FString(L"AActor");
-    Door.ParentDependency = Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", ETypeDependencyKind::Class);
-    Door.ModuleName = QRFY_FString(L"Game");
-    Door.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    CodeBuilder::ClassArgs Door = ActorClass(L"ADoor", L"Game");
     CodeBuilder::PropertyArgs OnSwung = Property(L"OnSwung", L"FOnSwung");
     OnSwung.Specifiers = Strings({L"BlueprintAssignable"});
     OnSwung.Delegate.emplace();
@@ -122,10 +117,7 @@ TEST(DelegateEmission, ADelegateStandsAfterTheStructItNamesAndDeclaresItsCompone
         Dependency(L"Game", L"", L"FHinge", ETypeDependencyKind::Struct));
     Door.Properties.Add(OnSwung);
     Builder.Class(Door);
-    HeaderBoilerplateArgs Boilerplate;
-    Boilerplate.FileName = QRFY_FString(L"Door");
-    Boilerplate.IncludePath = QRFY_FString(L"Door");
-    Builder.InitializeBoilerplate(Boilerplate);
+    Builder.InitializeBoilerplate(BoilerplateOf(L"Door", L"Door"));
 
     const Texts Files = CodeTextOf(Builder);
     EXPECT_EQ(Files.Header,

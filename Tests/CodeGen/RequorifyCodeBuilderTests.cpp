@@ -52,21 +52,24 @@ CodeBuilder::ClassArgs MergedDoor()
 }
 
 // The header that declares the merged door's enum, as a run generates it.
-std::wstring KindHeader()
+// The enum EKind with its one enumerator.
+CodeBuilder::EnumArgs KindArgs(const wchar_t* Module)
 {
-    CodeBuilder Builder;
     CodeBuilder::EnumArgs Kind;
     Kind.Name = QRFY_FString(L"EKind");
-    Kind.ModuleName = QRFY_FString(L"MyGame");
+    Kind.ModuleName = QRFY_FString(Module);
     EnumValueInfo& Value = Kind.Values.AddDefaulted_GetRef();
     Value.EnumName = L"NewEnumerator0";
     Value.QuorifiedEnumName = L"Plain";
     Value.EnumDisplayText = L"Plain";
-    Builder.Enum(Kind);
-    HeaderBoilerplateArgs Boilerplate;
-    Boilerplate.FileName = QRFY_FString(L"Kind");
-    Boilerplate.IncludePath = QRFY_FString(L"Kinds/Kind");
-    Builder.InitializeBoilerplate(Boilerplate);
+    return Kind;
+}
+
+std::wstring KindHeader()
+{
+    CodeBuilder Builder;
+    Builder.Enum(KindArgs(L"MyGame"));
+    Builder.InitializeBoilerplate(BoilerplateOf(L"Kind", L"Kinds/Kind"));
     return CodeTextOf(Builder).Header;
 }
 
@@ -280,20 +283,9 @@ namespace
 // of the Blueprint added (a function, a replicated property and a root component).
 void EmitDoor(CodeBuilder& Builder, bool WithLaterMembers)
 {
-    CodeBuilder::EnumArgs Kind;
-    Kind.Name = QRFY_FString(L"EKind");
-    EnumValueInfo& Plain = Kind.Values.AddDefaulted_GetRef();
-    Plain.EnumName = L"NewEnumerator0";
-    Plain.QuorifiedEnumName = L"Plain";
-    Plain.EnumDisplayText = L"Plain";
-    Builder.Enum(Kind);
+    Builder.Enum(KindArgs(L"Game"));
 
-    CodeBuilder::ClassArgs Args;
-    Args.ClassName = QRFY_FString(L"ADoor");
-    Args.ParentClassName = QRFY_FString(L"AActor");
-    Args.ParentDependency = Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", ETypeDependencyKind::Class);
-    Args.ModuleName = QRFY_FString(L"Game");
-    Args.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    CodeBuilder::ClassArgs Args = ActorClass(L"ADoor", L"Game");
     Args.Functions.Add(Function(L"Open", {L"BlueprintCallable"}));
     Args.Properties.Add(Property(L"Kind", L"EKind", L"EKind::Plain"));
     if (WithLaterMembers)
@@ -319,10 +311,7 @@ void EmitDoor(CodeBuilder& Builder, bool WithLaterMembers)
         Each.OwnerClass = &Args;
     }
     Builder.Class(Args);
-    HeaderBoilerplateArgs Boilerplate;
-    Boilerplate.FileName = QRFY_FString(L"Door");
-    Boilerplate.IncludePath = QRFY_FString(L"Door");
-    Builder.InitializeBoilerplate(Boilerplate);
+    Builder.InitializeBoilerplate(BoilerplateOf(L"Door", L"Door"));
 }
 
 int Occurrences(const std::wstring& Text, const std::wstring& Part)

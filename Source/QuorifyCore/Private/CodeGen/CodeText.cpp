@@ -23,6 +23,13 @@ QRFY_FString WithLineBreaksReplaced(const QRFY_FString& Text, const wchar_t* Rep
     return Out;
 }
 
+// A character that may stand in a C++ identifier.
+bool IsWordChar(wchar_t Character)
+{
+    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'a' && Character <= L'z') || Character == L'_';
+}
+
 bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const std::wstring& Word)
 {
     if (Text.size() - Position < Word.size())
@@ -220,10 +227,6 @@ std::wstring MaskCommentsAndLiterals(const std::wstring& Text)
 bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
                   int32_t& Close)
 {
-    const auto IsWordChar = [](wchar_t Character) {
-        return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-               (Character >= L'a' && Character <= L'z') || Character == L'_';
-    };
     const auto SkipBlanksBack = [&Code](std::size_t At) {
         while (At > 0 && std::iswspace(static_cast<wint_t>(Code[At - 1])))
         {
@@ -307,10 +310,6 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
 
 bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form)
 {
-    const auto IsWordChar = [](wchar_t Character) {
-        return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-               (Character >= L'a' && Character <= L'z') || Character == L'_';
-    };
     const auto IsBlank = [](wchar_t Character) {
         return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
     };
