@@ -129,7 +129,7 @@ TEST_F(BackupFaultInjectionTest, NoFileIsEverSilentlyLost)
         Operations.insert(Files->Calls[FailingCall].substr(0, Files->Calls[FailingCall].find(' ')));
     }
     // Every kind of file operation of the cycle has failed at least once.
-    EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "GetStatus", "OpenForReading",
-                                                  "Read", "RemoveDirectoryTree", "RemoveFile", "SetOwnerWritable",
-                                                  "WriteFile"}));
+    EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus",
+                                                  "OpenForReading", "Read", "ReadFile", "RemoveDirectoryTree",
+                                                  "RemoveFile", "SetOwnerWritable", "WriteFile"}));
 }

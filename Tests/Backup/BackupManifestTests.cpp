@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -209,24 +210,37 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
     const std::string Good = R() + "/Good.h";
+    const StandIn::ProjectFolder Outside("Outside");
+    fs::create_symlink(Outside.Root(), Root() / "Source" / "Linked");
+    const std::string Malformed = "Skipped manifest entry with a malformed path: ";
+    const std::string CopyOutside = "Skipped manifest entry whose copy lies outside the session folder: ";
+    const std::string NotInProject = "Skipped manifest entry outside the project folder: ";
+    const std::string InBackups = "Skipped manifest entry inside the backup folder: ";
     struct Case
     {
         std::string Original;
         std::string Backup;
+        std::string Reason;
     };
     const std::vector<Case> Unsafe = {
-        {R() + "/Outside.h", R() + "/Backups/Other/copy"},
-        {R() + "/Outside2.h", "/etc/passwd"},
-        {R() + "/Climb.h", Session + "../Other/copy"},
-        {R() + "/Nested.h", Session + "sub/copy"},
-        {R() + "/Folder.h", Session},
-        {R() + "/Parent.h", Session + ".."},
-        {R() + "/../escape.h", ""},
-        {R() + "/./Dot.h", ""},
-        {R() + "/trailing/..", ""},
-        {"relative/File.h", ""},
-        {"", ""},
-        {R() + "\\\\Windows\\\\Spelling.h", ""},
+        {R() + "/Outside.h", R() + "/Backups/Other/copy", CopyOutside},
+        {R() + "/Outside2.h", "/etc/passwd", CopyOutside},
+        {R() + "/Climb.h", Session + "../Other/copy", CopyOutside},
+        {R() + "/Nested.h", Session + "sub/copy", CopyOutside},
+        {R() + "/Folder.h", Session, CopyOutside},
+        {R() + "/Parent.h", Session + "..", CopyOutside},
+        {R() + "/../escape.h", "", Malformed},
+        {R() + "/./Dot.h", "", Malformed},
+        {R() + "/trailing/..", "", Malformed},
+        {R() + "/Folder/", "", Malformed},
+        {"relative/File.h", "", Malformed},
+        {"", "", Malformed},
+        {R() + "\\\\Windows\\\\Spelling.h", "", Malformed},
+        {"/etc/passwd", "", NotInProject},
+        {Outside.Root().string() + "/victim.txt", Session + "__victim.txt", NotInProject},
+        {R() + "/Source/Linked/victim.txt", "", NotInProject},
+        {R() + "/Backups/session.lock", "", InBackups},
+        {R() + "/Backups/Current/manifest.json", Session + "__manifest.json", InBackups},
     };
     std::string Entries = EntryJson(Good, Session + "__Good.h");
     for (const Case& Each : Unsafe)
@@ -239,9 +253,71 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
     EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Utf8ToWide(Good)));
     const std::vector<std::wstring> Warnings = LogMessages(3);
     ASSERT_EQ(Warnings.size(), Unsafe.size());
-    EXPECT_EQ(Warnings[0], L"Skipped unsafe manifest entry: " + Utf8ToWide(Unsafe[0].Original));
-    EXPECT_EQ(Warnings.back(), L"Skipped unsafe manifest entry: " + Wide(Root()) + L"\\Windows\\Spelling.h");
+    for (std::size_t Index = 0; Index < Unsafe.size(); ++Index)
+    {
+        EXPECT_EQ(Warnings[Index], Utf8ToWide(Unsafe[Index].Reason + ReplaceAll(Unsafe[Index].Original, "\\\\", "\\")));
+    }
     EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 1 entries"));
+}
+
+// A manifest someone changed cannot reach beyond the project: whatever it says, a restore
+// deletes and overwrites nothing outside it, and the copies it names must be what was backed
+// up, as the running configuration (not the file) has them verified.
+TEST_F(BackupManifestTest, TamperedManifestsRestoreNothingOutsideTheProject)
+{
+    const StandIn::ProjectFolder Outside("Outside");
+    const fs::path Victim = Outside.WriteFile("victim.txt", "precious");
+    fs::create_symlink(Outside.Root(), Root() / "Source" / "Linked");
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Kept = WriteProjectFile("Backups/Other/keep.txt", "kept");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
+    WriteBytes(Session + "__pwned", "PWNED");
+    const std::string Pwned = WideToUtf8(Manager->ComputeFileHash(Utf8ToWide(Session + "__pwned")).GetData());
+    const std::string DoorHash = WideToUtf8(Manager->ComputeFileHash(Wide(Door)).GetData());
+    // The entry and its place in the restore order.
+    const auto Entry = [&](const std::string& Original, bool bPlantedCopy, const std::string& Hash) {
+        const std::string Text = EntryJson(Original, bPlantedCopy ? Session + "__pwned" : "");
+        return ReplaceAll(Text, "\"ContentHash\": \"\"", "\"ContentHash\": \"" + Hash + "\"") +
+               "], \"ModificationOrder\": [\"" + Original + "\"";
+    };
+    struct Case
+    {
+        const char* Name;
+        std::string Manifest;
+    };
+    const std::vector<Case> Cases = {
+        {"outside file as a new file", Entry(Victim.string(), false, "")},
+        {"outside file with a planted copy", Entry(Victim.string(), true, Pwned)},
+        {"file behind a link in the project", Entry(R() + "/Source/Linked/victim.txt", true, Pwned)},
+        {"file in the backup folder", Entry(Kept.string(), false, "")},
+    };
+    for (const Case& Each : Cases)
+    {
+        WriteManifest(*Manager, R"({"BackupEntries": [)" + Each.Manifest + "]}");
+        Scene.Logs.clear();
+        ASSERT_TRUE(Manager->LoadManifest()) << Each.Name;
+        EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0) << Each.Name;
+        EXPECT_EQ(LogMessages(3).size(), 1u) << Each.Name;
+        Manager->RestoreAllBackups();
+        EXPECT_EQ(ReadBytes(Victim), "precious") << Each.Name;
+        EXPECT_EQ(ReadBytes(Kept), "kept") << Each.Name;
+    }
+
+    // The file asks for no verification, and the copy it names is not what was backed up: the
+    // running configuration verifies it all the same, so the file stays as the run left it.
+    WriteBytes(Door, "generated");
+    WriteManifest(*Manager, R"({"Configuration": {"VerifyBackupIntegrity": false}, "BackupEntries": [)" +
+                                Entry(Door.string(), true, DoorHash) + "]}");
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_TRUE(Manager->GetConfiguration().VerifyBackupIntegrity);
+    Scene.Logs.clear();
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "generated");
+    EXPECT_THAT(LogMessages(2), ElementsAre(L"Backup copy does not match the file that was backed up, file left as "
+                                            L"it is: " + Utf8ToWide(Session) + L"__pwned",
+                                            L"FAILED to restore: " + Wide(Door)));
 }
 
 TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)

@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -383,24 +384,88 @@ TEST_F(BackupRegisterRestoreTest, WithoutVerificationNothingIsHashed)
     EXPECT_EQ(CountCalls("OpenForReading"), 0);
 }
 
-TEST_F(BackupRegisterRestoreTest, RestoreVerificationCatchesAWrongCopy)
+TEST_F(BackupRegisterRestoreTest, AWrongCopyLeavesTheFileAsItIs)
 {
     const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const StandIn::ProjectFolder Outside("Outside");
+    const fs::path Victim = Outside.WriteFile("victim.txt", "precious");
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
     const BackupEntry Entry = *Manager->GetFileEntry(Wide(Door));
     EXPECT_TRUE(Manager->VerifyBackup(Entry));
 
+    // The copy is checked before the file is touched: a damaged one is reported and the file keeps
+    // what the run wrote.
+    WriteBytes(Door, "generated");
     WriteBytes(PathOf(Entry.BackupPath), "tampered");
     EXPECT_FALSE(Manager->VerifyBackup(Entry));
     const BackupOperationResult Restored = Manager->RestoreAllBackups();
     EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "generated");
+    EXPECT_THAT(LogMessages(2), ElementsAre(L"Backup copy does not match the file that was backed up, file left as "
+                                            L"it is: " + Entry.BackupPath.GetData(),
+                                            L"FAILED to restore: " + Wide(Door)));
+
+    // A link put in the copy's place is never restored from, not even without verification.
+    BackupConfig Unverified = Config(false);
+    Unverified.VerifyBackupIntegrity = false;
+    ASSERT_TRUE(Manager->CommitSession(false).Success);
+    ASSERT_TRUE(Manager->BeginSession(Unverified).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
+    fs::remove(Copy);
+    fs::create_symlink(Victim, Copy);
+    WriteBytes(Door, "generated again");
+    EXPECT_THAT(Strings(Manager->RestoreFile(Wide(Door)).FailedFiles), ElementsAre(Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "generated again");
 
     // A missing copy is never verified, not even against an entry without a hash.
     BackupEntry Missing = Entry;
     Missing.BackupPath = Manager->GetSessionDirectory() + L"gone";
     Missing.ContentHash.Empty();
     EXPECT_FALSE(Manager->VerifyBackup(Missing));
+}
+
+// Links planted where the session writes (a copy's path, the manifest and its old temporary
+// name) and links put in place of the files a run changed are replaced or removed, never written
+// through: what they point to keeps its content and its mode.
+TEST_F(BackupRegisterRestoreTest, PlantedLinksAreReplacedNeverFollowed)
+{
+    const StandIn::ProjectFolder Outside("Outside");
+    const fs::path Victim = Outside.WriteFile("victim.txt", "precious");
+    const fs::perms VictimMode = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(Victim, VictimMode);
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const fs::path Session = PathOf(Manager->GetSessionDirectory());
+    const fs::path Copy = PathOf(Manager->GetBackupPath(Wide(Door)));
+    for (const fs::path& Planted : {Copy, Session / "manifest.json", Session / "manifest.json.tmp"})
+    {
+        fs::create_symlink(Victim, Planted);
+    }
+
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Copy)));
+    EXPECT_EQ(ReadBytes(Copy), "door");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Session / "manifest.json")));
+    EXPECT_NE(ReadBytes(Session / "manifest.json").find("Fresh.h"), std::string::npos);
+
+    // The changed file and the new one are each replaced by a link before the restore.
+    for (const fs::path& Changed : {Door, Fresh})
+    {
+        fs::remove(Changed);
+        fs::create_symlink(Victim, Changed);
+    }
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Door)));
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Fresh)));
+
+    EXPECT_EQ(ReadBytes(Victim), "precious");
+    EXPECT_EQ(fs::status(Victim).permissions() & fs::perms::all, VictimMode);
 }
 
 TEST_F(BackupRegisterRestoreTest, PathsWithTheSameCopyNameGetDistinctCopies)

@@ -1,8 +1,10 @@
 #include "Backup/BackupSessionFolders.h"
 #include "BackupFixture.h"
+#include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 
@@ -29,6 +31,24 @@ protected:
             Folders.push_back(Folder);
         }
         return Folders;
+    }
+
+    std::string LockPath() const { return (BackupRoot() / "session.lock").string(); }
+
+    std::vector<std::string> CallsSince(std::size_t First) const
+    {
+        return std::vector<std::string>(Files->Calls.begin() + static_cast<std::ptrdiff_t>(First), Files->Calls.end());
+    }
+
+    static std::vector<std::string> FileNamesIn(const fs::path& Folder)
+    {
+        std::vector<std::string> Names;
+        for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
+        {
+            Names.push_back(Entry.path().filename().string());
+        }
+        std::sort(Names.begin(), Names.end());
+        return Names;
     }
 
     std::vector<bool> Existing(const std::vector<fs::path>& Folders) const
@@ -170,7 +190,10 @@ TEST_F(BackupSessionTest, ResetEndsSessionWithoutTouchingFiles)
     EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
     EXPECT_EQ(Manager->GetTotalBackupSize(), 0u);
     EXPECT_EQ(Scene.Logs.size(), LogsBefore);
-    EXPECT_EQ(Files->Calls.size(), CallsBefore);
+    // Only the root's lock is given up; the folder stays marked as not committed.
+    EXPECT_THAT(CallsSince(CallsBefore), ElementsAre("ReadFile " + LockPath(), "RemoveFile " + LockPath()));
+    EXPECT_FALSE(fs::exists(LockPath()));
+    EXPECT_TRUE(fs::exists(Copy.parent_path() / "session.open"));
     EXPECT_TRUE(fs::exists(Copy));
 }
 
@@ -268,9 +291,10 @@ TEST_F(BackupSessionTest, DestroyingAnActiveManagerWarnsAndKeepsItsFolder)
     const std::size_t CallsBefore = Files->Calls.size();
     Manager.reset();
     EXPECT_THAT(LogMessages(3), ElementsAre(L"FileBackupManager destroyed with active session"));
-    EXPECT_EQ(Files->Calls.size(), CallsBefore);
+    EXPECT_THAT(CallsSince(CallsBefore), ElementsAre("ReadFile " + LockPath(), "RemoveFile " + LockPath()));
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_TRUE(fs::exists(Directory / "manifest.json"));
+    EXPECT_TRUE(fs::exists(Directory / "session.open"));
 
     // An inactive manager goes quietly.
     Scene.Logs.clear();
@@ -290,6 +314,174 @@ TEST_F(BackupSessionTest, NothingIsLoggedWithLoggingOff)
         EXPECT_FALSE(Manager->RestoreAllBackups().Success);
     }
     EXPECT_TRUE(Scene.Logs.empty());
+}
+
+// "Current/" made a link to another folder: a session does not begin there, and one whose folder
+// is replaced by a link later cleans up nothing through it.
+TEST_F(BackupSessionTest, ALinkAtTheSessionFolderIsRefusedAndNeverCleanedThrough)
+{
+    const StandIn::ProjectFolder Elsewhere("Elsewhere");
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Probe = BeginManager(Config(false));
+    const std::string CopyName = PathOf(Probe->GetBackupPath(Wide(Door))).filename().string();
+    Probe->CommitSession(true);
+    for (const std::string& Name : {CopyName, std::string("manifest.json"), std::string("keep.txt")})
+    {
+        Elsewhere.WriteFile(Name, "elsewhere's " + Name);
+    }
+    const std::vector<std::string> ElsewhereFiles = FileNamesIn(Elsewhere.Root());
+    ASSERT_EQ(ElsewhereFiles.size(), 5u);
+    const auto ElsewhereIsIntact = [&] {
+        return FileNamesIn(Elsewhere.Root()) == ElsewhereFiles &&
+               ReadBytes(Elsewhere.Root() / CopyName) == "elsewhere's " + CopyName &&
+               ReadBytes(Elsewhere.Root() / "manifest.json") == "elsewhere's manifest.json";
+    };
+    ASSERT_TRUE(ElsewhereIsIntact());
+
+    fs::create_directories(BackupRoot());
+    fs::create_symlink(Elsewhere.Root(), BackupRoot() / "Current");
+    const std::shared_ptr<FileBackupManager> Manager = MakeManager();
+    Scene.Logs.clear();
+    const BackupOperationResult Refused = Manager->BeginSession(Config(false));
+    EXPECT_FALSE(Refused.Success);
+    const std::wstring Directory = Wide(BackupRoot()) + L"/Current/";
+    EXPECT_EQ(Refused.Message.GetData(), L"Failed to create backup session directory: " + Directory);
+    EXPECT_THAT(LogMessages(2),
+                ElementsAre(L"Backup session directory is a symbolic link; remove it and try again: " + Directory));
+    EXPECT_FALSE(Manager->IsSessionActive());
+    EXPECT_FALSE(fs::exists(BackupRoot() / "session.lock"));
+    EXPECT_TRUE(ElsewhereIsIntact());
+
+    // Swapped for the link while the session is open: nothing more is written there, and nothing
+    // is cleaned up through it.
+    fs::remove(BackupRoot() / "Current");
+    ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    fs::rename(BackupRoot() / "Current", BackupRoot() / "Moved");
+    fs::create_symlink(Elsewhere.Root(), BackupRoot() / "Current");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    EXPECT_EQ(Manager->RegisterFileForBackup(Wide(Window)).Message.GetData(),
+              L"Failed to create backup of: " + Wide(Window));
+    Scene.Logs.clear();
+    Manager->SaveManifest();
+    EXPECT_THAT(LogMessages(2), ElementsAre(L"Failed to save manifest: " + Directory +
+                                            L" is no longer a folder of its own"));
+    EXPECT_TRUE(ElsewhereIsIntact());
+    Scene.Logs.clear();
+    EXPECT_TRUE(Manager->CommitSession(true).Success);
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"Backup session directory is no longer a folder of its own; nothing was "
+                                            L"cleaned up: " + Directory));
+    EXPECT_TRUE(ElsewhereIsIntact());
+    EXPECT_TRUE(fs::is_symlink(BackupRoot() / "Current"));
+}
+
+// The real file system acts on a link itself or refuses it, whatever it points to.
+TEST_F(BackupSessionTest, TheFileSystemNeverActsThroughALink)
+{
+    const StandIn::ProjectFolder Elsewhere("Elsewhere");
+    const fs::path Kept = Elsewhere.WriteFile("Inner/keep.txt", "kept");
+    fs::permissions(Kept, fs::perms::owner_read);
+    const fs::path FolderLink = Root() / "FolderLink";
+    const fs::path FileLink = Root() / "FileLink";
+    fs::create_symlink(Elsewhere.Root() / "Inner", FolderLink);
+    fs::create_symlink(Kept, FileLink);
+    const std::shared_ptr<IBackupFileSystem> Real = MakeDefaultBackupFileSystem();
+
+    FBackupFileStatus Status;
+    ASSERT_TRUE(Real->GetStatus(Wide(FolderLink) + L"/", Status));
+    EXPECT_TRUE(Status.bIsSymbolicLink && Status.bIsDirectory);
+    EXPECT_FALSE(Real->RemoveDirectoryTree(Wide(FolderLink) + L"/"));
+    EXPECT_FALSE(Real->RemoveDirectoryTree(Wide(FolderLink)));
+    EXPECT_FALSE(Real->SetOwnerWritable(Wide(FileLink), true));
+    EXPECT_EQ(Real->CreateNewFile(Wide(FileLink), "lock"), EBackupCreateResult::AlreadyExists);
+    std::vector<FBackupDirectoryEntry> Folders;
+    ASSERT_TRUE(Real->ListSubdirectories(Wide(Root()), Folders));
+    EXPECT_TRUE(std::none_of(Folders.begin(), Folders.end(),
+                             [](const FBackupDirectoryEntry& Folder) { return Folder.Name == L"FolderLink"; }));
+    EXPECT_EQ(ReadBytes(Kept), "kept");
+    EXPECT_EQ(fs::status(Kept).permissions() & fs::perms::all, fs::perms::owner_read);
+
+    // Removing or writing over the link takes the link away and leaves its target.
+    EXPECT_TRUE(Real->WriteFile(Wide(FileLink), "written"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FileLink)));
+    EXPECT_TRUE(Real->RemoveFile(Wide(FolderLink)));
+    EXPECT_EQ(ReadBytes(Kept), "kept");
+}
+
+TEST_F(BackupSessionTest, ASecondSessionUnderTheSameRootIsRefusedWhileTheFirstIsOpen)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> First = BeginManager(Config(false));
+    ASSERT_TRUE(First->RegisterFileForBackup(Wide(Door)).Success);
+    const fs::path Copy = PathOf(First->GetFileEntry(Wide(Door))->BackupPath);
+    const std::wstring Lock = Wide(BackupRoot()) + L"/session.lock";
+
+    // Neither "Current/" nor a folder of its own, nor loading the open session's manifest.
+    const std::shared_ptr<FileBackupManager> Second = MakeManager();
+    for (const bool bTimestamped : {false, true})
+    {
+        const BackupOperationResult Refused = Second->BeginSession(Config(bTimestamped));
+        EXPECT_FALSE(Refused.Success);
+        EXPECT_EQ(Refused.Message.GetData(),
+                  L"Backup session refused: another backup session is open in " + Wide(BackupRoot()) +
+                      L"/. Commit or restore that session, or close the editor that runs it, and try again; if no "
+                      L"other session is running, delete " + Lock + L".");
+        EXPECT_FALSE(Second->IsSessionActive());
+    }
+    Second->BeginSession(Config(false));
+    Scene.Logs.clear();
+    EXPECT_FALSE(Second->LoadManifest());
+    EXPECT_FALSE(Second->IsSessionActive());
+    EXPECT_EQ(LogMessages(2).size(), 1u);
+    EXPECT_EQ(FileNamesIn(BackupRoot()), (std::vector<std::string>{"Current", "session.lock"}));
+    EXPECT_EQ(ReadBytes(Copy), "door");
+    EXPECT_TRUE(First->IsSessionActive());
+
+    // Deleted by hand while the first session is still open, the lock lets another session in;
+    // the first one then leaves that session's lock alone.
+    fs::remove(PathOf(Lock));
+    ASSERT_TRUE(Second->BeginSession(Config(true)).Success);
+    ASSERT_TRUE(First->CommitSession(false).Success);
+    EXPECT_TRUE(fs::exists(PathOf(Lock)));
+    ASSERT_TRUE(Second->CommitSession(true).Success);
+    EXPECT_FALSE(fs::exists(PathOf(Lock)));
+    ASSERT_TRUE(First->BeginSession(Config(false)).Success);
+
+    // A lock that cannot be made is a failure of its own.
+    ASSERT_TRUE(First->CommitSession(true).Success);
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CreateNewFile"; };
+    const BackupOperationResult Failed = Second->BeginSession(Config(false));
+    EXPECT_FALSE(Failed.Success);
+    EXPECT_EQ(Failed.Message.GetData(), L"Failed to create backup session lock: " + Lock);
+}
+
+TEST_F(BackupSessionTest, CleanupLeavesOpenAndUncommittedSessionsAlone)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    BackupConfig Configuration = Config(true);
+    Configuration.MaxBackupsToRetain = 0;
+    // A session whose manager went away without committing it, and one that is open.
+    std::shared_ptr<FileBackupManager> Abandoned = BeginManager(Configuration);
+    ASSERT_TRUE(Abandoned->RegisterFileForBackup(Wide(Door)).Success);
+    const fs::path AbandonedFolder = PathOf(Abandoned->GetSessionDirectory());
+    Abandoned.reset();
+    const std::shared_ptr<FileBackupManager> Open = BeginManager(Configuration);
+    ASSERT_TRUE(Open->RegisterFileForBackup(Wide(Door)).Success);
+    const std::vector<fs::path> Old = MakeOldSessions(2);
+
+    // Another manager, refused a session of its own, cleans up under the same root.
+    const std::shared_ptr<FileBackupManager> Cleaner = MakeManager();
+    EXPECT_FALSE(Cleaner->BeginSession(Configuration).Success);
+    EXPECT_TRUE(Cleaner->CleanupOldBackups().Success);
+    EXPECT_EQ(Existing(Old), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(fs::exists(AbandonedFolder / "manifest.json"));
+    EXPECT_TRUE(fs::exists(PathOf(Open->GetSessionDirectory()) / "manifest.json"));
+
+    // Committed, a session's folder is an old session like any other.
+    ASSERT_TRUE(Open->CommitSession(false).Success);
+    EXPECT_TRUE(Cleaner->CleanupOldBackups().Success);
+    EXPECT_FALSE(fs::exists(PathOf(Open->GetSessionDirectory())));
+    EXPECT_TRUE(fs::exists(AbandonedFolder / "manifest.json"));
 }
 
 TEST(BackupSessionFoldersTest, RecognisesSessionFolderNames)

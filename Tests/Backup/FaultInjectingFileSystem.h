@@ -17,7 +17,8 @@ namespace BackupTesting
 {
 // The real file system with failures on demand. Every call is numbered and recorded; the call
 // numbered FailingCall fails, and so does every call FailWhen accepts. A failing copy leaves a
-// half-written destination behind, as an interrupted copy would.
+// half-written destination behind: the worst a failed copy could do, which the manager must
+// survive even though the real copy replaces its destination only once complete.
 class FaultInjectingFileSystem final : public Quorify::IBackupFileSystem
 {
 public:
@@ -92,9 +93,19 @@ public:
         return !Fails("ReadFile", Path) && Real->ReadFile(Path, OutBytes);
     }
 
+    Quorify::EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
+    {
+        return Fails("CreateNewFile", Path) ? Quorify::EBackupCreateResult::Failed : Real->CreateNewFile(Path, Bytes);
+    }
+
     bool ListSubdirectories(const std::wstring& Path, std::vector<Quorify::FBackupDirectoryEntry>& OutEntries) override
     {
         return !Fails("ListSubdirectories", Path) && Real->ListSubdirectories(Path, OutEntries);
+    }
+
+    bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
+    {
+        return !Fails("ResolvePath", Path) && Real->ResolvePath(Path, OutResolved);
     }
 
 private:

@@ -238,6 +238,38 @@ TEST_F(DefaultValueFormatting, StringsNamesAndTexts)
     });
 }
 
+// A control character inside a literal the engine wrote (a NUL above all, which would end the text early) is
+// escaped like any other, in single values, container items and struct members alike.
+TEST_F(DefaultValueFormatting, ControlCharactersInsideLiteralsAreEscaped)
+{
+    using namespace std::string_literals;
+    StandIn::PropertyRef Label = Property(EPropertyKind::Str, L"Label");
+    StandIn::StructRef Entry = Build.NativeStruct(L"DoorEntry");
+    Entry.Property(EPropertyKind::Str, L"Label");
+    StandIn::PropertyRef Captions = Door.Property(EPropertyKind::Map, L"Captions");
+    Captions.Element(EPropertyKind::Name);
+    Captions.Value(EPropertyKind::Text);
+    ExpectRows({
+        {Label, L"\"a\0\""s, L"\"a\\000\""},
+        {Label, L"\"tab\there\x7f\""s, L"\"tab\\there\\177\""},
+        {Label, L"\"two\nlines\""s, L"\"two\\nlines\""},
+        // A backslash before a control character escapes nothing and stands for itself.
+        {Label, L"\"a\\\0b\""s, L"\"a\\\\\\000b\""},
+        {Property(EPropertyKind::Name, L"Tag"), L"\"\0\""s, L"\"\\000\""},
+        {Property(EPropertyKind::Text, L"Caption"), L"\"a\0\""s, L"FText::FromString(L\"a\\000\")"},
+        {Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()), L"\"/Game/T\0.T\""s,
+         L"TSoftObjectPtr<UObject>{ FSoftObjectPath{ L\"/Game/T\\000.T\" } }"},
+        {Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str), L"(\"a\0\",b\0c)"s,
+         L"{ \"a\\000\", \"b\\000c\" }"},
+        {Container(EPropertyKind::Array, L"Texts", EPropertyKind::Text), L"(\"a\0\")"s,
+         L"{ FText::FromString(L\"a\\000\") }"},
+        {Container(EPropertyKind::Set, L"Icons", EPropertyKind::SoftObject), L"(\"/Game/\0\")"s,
+         L"{ \"/Game/\\000\" }"},
+        {Captions, L"((\"k\0\",\"v\0\"))"s, L"{ { \"k\\000\", FText::FromString(L\"v\\000\") } }"},
+        {Door.Property(EPropertyKind::Struct, L"Entry").Of(Entry), L"(Label=\"a\0\")"s, L"{ \"a\\000\" }"},
+    });
+}
+
 TEST_F(DefaultValueFormatting, ObjectReferences)
 {
     StandIn::ClassRef Texture = Build.NativeClass(L"Texture2D", Build.Object(), L"Engine");

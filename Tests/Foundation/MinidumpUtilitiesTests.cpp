@@ -184,6 +184,34 @@ TEST_F(MinidumpReportTest, EarlierFilesAreReplacedByFilesForTheOwnerOnly)
     EXPECT_EQ(ReadArchive(Folder / "report.zip").Content, "new dump");
 }
 
+// A link planted where the report writes is replaced by a new file of the owner's; the file it points to keeps its
+// content and its mode.
+TEST_F(MinidumpReportTest, LinksPlantedAtTheReportPathsAreReplacedNotFollowed)
+{
+    const fs::path Victim = Scene.Project.Root() / "victim.txt";
+    for (const char* Planted : {"report.dmp", "report.zip"})
+    {
+        std::ofstream(Victim) << "precious";
+        fs::permissions(Victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::create_symlink(Victim, Folder / Planted);
+        Platform.DumpContent = "dump";
+        // With the archive failing the raw dump stays, to be looked at.
+        Platform.bFailCreateArchive = std::string(Planted) == "report.dmp";
+
+        MinidumpUtilities::WriteMinidump(Base.c_str(), nullptr, nullptr);
+        EXPECT_EQ(ReadBytes(Victim), "precious") << Planted;
+        EXPECT_EQ(PermissionsOf(Victim), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << Planted;
+        const fs::path Written = Folder / (Platform.bFailCreateArchive ? "report.dmp" : "report.zip");
+        EXPECT_EQ(FileNamesIn(Folder), std::vector<std::string>{Written.filename().string()}) << Planted;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Written))) << Planted;
+        EXPECT_EQ(PermissionsOf(Written), fs::perms::owner_read | fs::perms::owner_write) << Planted;
+
+        fs::remove(Written);
+        Platform.ResetSwitches();
+    }
+}
+
 TEST_F(MinidumpReportTest, AnArchiveFailureLeavesTheRawDumpAndSaysSo)
 {
     struct Case

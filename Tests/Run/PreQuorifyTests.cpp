@@ -91,6 +91,20 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
     EXPECT_TRUE(Core->IsStrictModuleResolution());
 }
 
+TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    // The parent's header is read while the Blueprint's context is filled.
+    const std::wstring PawnHeader = ProjectPath("Source/Sample/Public/SamplePawn.h");
+    Scene.Files.FailingReads.insert(PawnHeader);
+
+    EXPECT_FALSE(Collect(Door.Get()).IsValid());
+
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Unable to load contents from: " + PawnHeader));
+    EXPECT_TRUE(Core->IsStrictModuleResolution());
+    EXPECT_FALSE(Core->IsPreQuorifying());
+}
+
 TEST_F(PreQuorifyTest, AFunctionLibraryGetsNoContextButItsDependenciesDo)
 {
     StandIn::EnumRef Mode = Build.UserEnum(L"DoorMode").Entry(L"Open");

@@ -2,6 +2,7 @@
 
 #include "CodeGen/CodeBuilder.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "DependencyNode.h"
 #include "Host/QCW_All.h"
 #include "Run/QuorificationContext.h"
 #include "Run/RunServices.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,13 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// What the run asked of the editor-object services, in call order.
+// What the run asked of the editor-object services, in call order, and how the scripted post-processing of each
+// Blueprint ends (by its name; success unless listed).
 struct ServiceLog
 {
     std::vector<std::wstring> Calls;
+    std::set<std::wstring> FailingBlueprints;
+    std::set<std::wstring> ThrowingBlueprints;
 };
 
 class RecordingTracker final : public IRunPinLinkTracker
@@ -41,23 +47,34 @@ private:
     ServiceLog& Log;
 };
 
+// Queues its Blueprint twice and an action that queues a second one, then reports as the log scripts it.
 class ScriptedPostProcessor final : public IRunPostProcessor
 {
 public:
     ScriptedPostProcessor(ServiceLog& InLog, QuorificationContext& InContext,
-                          std::shared_ptr<IQCW_UBlueprint> InBlueprint, bool bInFails)
-        : Log(InLog), Context(InContext), Blueprint(std::move(InBlueprint)), bFails(bInFails)
+                          std::shared_ptr<IQCW_UBlueprint> InBlueprint)
+        : Log(InLog), Context(InContext), Blueprint(std::move(InBlueprint))
     {
     }
     std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
     void ProcessReparenting() override { Log.Calls.push_back(L"Reparent " + Blueprint->GetName()); }
     void Process(FResultCallback OnResult) override
     {
-        Log.Calls.push_back(L"Process " + Blueprint->GetName());
+        const std::wstring Name = Blueprint->GetName();
+        Log.Calls.push_back(L"Process " + Name);
+        if (Log.ThrowingBlueprints.count(Name) != 0)
+        {
+            throw std::runtime_error("Post-processing broke");
+        }
         Context.AddAsset(Blueprint);
         Context.AddAsset(Blueprint);
         ServiceLog* Calls = &Log;
-        Context.DeferAction([Calls] { Calls->Calls.push_back(L"Deferred"); });
+        QuorificationContext* Queue = &Context;
+        Context.DeferAction([Calls, Queue] {
+            Calls->Calls.push_back(L"Deferred");
+            Queue->DeferAction([Calls] { Calls->Calls.push_back(L"Deferred by an action"); });
+        });
+        const bool bFails = Log.FailingBlueprints.count(Name) != 0;
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
     }
 
@@ -65,8 +82,19 @@ private:
     ServiceLog& Log;
     QuorificationContext& Context;
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
-    bool bFails;
 };
+
+// Run services with a recording tracker and scripted post-processors; no reference updater.
+FRunServices ScriptedServices(ServiceLog& Log)
+{
+    FRunServices Services = MakeDefaultRunServices();
+    Services.MakePinLinkTracker = [&Log] { return std::make_shared<RecordingTracker>(Log); };
+    Services.MakePostProcessor = [&Log](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                        BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
+        return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint));
+    };
+    return Services;
+}
 
 class ScriptedUpdater final : public IRunReferenceUpdater
 {
@@ -108,13 +136,7 @@ protected:
             Build.NativeClass(L"BP_Gate", Pawn, L"Sample").Prefix(L"A");
             Build.NativeEnum(L"EGateMode", L"Sample");
         };
-        FRunServices Services = MakeDefaultRunServices();
-        Services.MakePinLinkTracker = [this] { return std::make_shared<RecordingTracker>(Log); };
-        Services.MakePostProcessor = [this](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                            BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
-            const bool bFails = FailingBlueprints.count(Blueprint->GetName()) != 0;
-            return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint), bFails);
-        };
+        FRunServices Services = ScriptedServices(Log);
         Services.MakeReferenceUpdater = [this](QuorificationContext&, std::shared_ptr<IQCW_UField>,
                                                std::shared_ptr<IQCW_UField> Replacement, const ConversionContextManager*,
                                                std::shared_ptr<IRunPinLinkTracker>) {
@@ -134,7 +156,6 @@ protected:
     StandIn::EnumRef Mode{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
-    std::set<std::wstring> FailingBlueprints;
     ServiceLog Log;
     std::vector<Results> Reports;
 };
@@ -146,7 +167,8 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
                              L"Save BP_Gate", L"Save BP_Door", L"Reparent BP_Door", L"Reparent BP_Gate", L"Recombine",
                              L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
-                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Restore"}));
+                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Deferred by an action",
+                             L"Deferred by an action", L"Restore"}));
     // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
     EXPECT_EQ(Scene.Editor.BlueprintCompiles,
               (std::vector<std::wstring>{L"BP_Gate:0", L"BP_Door:32", L"BP_Door:32"}));
@@ -167,18 +189,56 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 
 TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
 {
-    FailingBlueprints = {L"BP_Door", L"BP_Gate"};
+    Log.FailingBlueprints = {L"BP_Door", L"BP_Gate"};
 
     const Results R = Convert();
 
+    // The files stay (they compiled); the Blueprints changed in the editor are named for the user.
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details");
+    EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details\n\nThese assets "
+                         L"were changed in the editor, which a restore of files cannot undo; reload them without "
+                         L"saving: /Game/BP_Door, /Game/BP_Gate");
+    EXPECT_EQ(Reports[0].Message, R.Message);
+    EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Public/BP_Door.h"), "");
     EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
                                                           L"Failed to post process blueprint BP_Gate"}));
     EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate");
     EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
+}
+
+TEST_F(RunStageTest, AFailedRunsQueuedWorkNeverRunsInTheNextRun)
+{
+    Log.FailingBlueprints = {L"BP_Door"};
+    Convert();
+    ASSERT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 0);
+    Log.FailingBlueprints.clear();
+    Log.Calls.clear();
+
+    EXPECT_TRUE(Core->Quorify(nullptr).IsSuccess());
+
+    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 2);
+    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred by an action"), 2);
+    EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
+}
+
+TEST_F(RunStageTest, AnExceptionBetweenTheConsoleCommandsSwitchesValidationBackOn)
+{
+    Log.ThrowingBlueprints = {L"BP_Gate"};
+
+    const Results R = Convert();
+
+    EXPECT_EQ(Scene.Editor.ConsoleCommands,
+              (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
+                                         L"net.ValidateReplicatedPropertyRegistration 1"}));
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Post-processing broke\n\nAll modified files have been restored to their original state."
+                         L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload "
+                         L"them without saving: /Game/BP_Door, /Game/BP_Gate");
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/BP_Gate.h"));
+    EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
+    EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
 }
 
 TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
@@ -209,7 +269,7 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
     {
         QRFY_FString Header;
         QRFY_FString Source;
-        QuorifyCore::GetOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
+        QuorifyCore::MakeOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
         EXPECT_EQ(Header, QRFY_FString(Each.Header));
         EXPECT_EQ(Source, QRFY_FString(Each.Source));
     }
@@ -217,14 +277,31 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
 
 TEST_F(RunHelperTest, ATypeGeneratedIntoTheSameFileIsNotIncluded)
 {
-    TypeDependencyInfo Info;
-    Info.ModuleName = QRFY_FString(L"Game");
-    Info.IncludePath = L"Game/Public/Items/Sword.h";
-    const QRFY_FString Same(L"/P/Source/Game/Public/Items/Sword");
-    EXPECT_TRUE(QuorifyCore::MakeParameterDependency(Info, Same).IncludePath.IsEmpty());
-    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, QRFY_FString(L"/P/Source/Game/Public/Shield")).IncludePath,
-              QRFY_FString(L"Game/Public/Items/Sword.h"));
-    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, Same).ModuleName, QRFY_FString(L"Game"));
+    // The same file is a whole path: a name that merely starts with the type's file name still includes it.
+    struct Case
+    {
+        const wchar_t* IncludePath;
+        const wchar_t* HeaderPath;
+        const wchar_t* Base;
+        bool bIncluded;
+    };
+    for (const Case& Each : std::vector<Case>{
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/Public/Items/Sword", false},
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/public/items/sword", false},
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/Public/Shield", true},
+             {L"Game/Public/DoorState.h", L"", L"/P/Source/Game/Public/DoorStateHolder", true},
+             {L"Game/Public/DoorState.h", L"", L"/P/Source/MyGame/Public/DoorState", true},
+             {L"Pawn.h", L"/P/Source/Game/Public/Pawn.h", L"/P/Source/Game/Public/Pawn", false},
+             {L"Pawn.h", L"/P/Source/Game/Public/Pawn.h", L"/P/Source/Game/Public/Sub/Pawn", true}})
+    {
+        TypeDependencyInfo Info;
+        Info.ModuleName = QRFY_FString(L"Game");
+        Info.IncludePath = Each.IncludePath;
+        Info.HeaderPath = Each.HeaderPath;
+        const ParameterDependency Dependency = QuorifyCore::MakeParameterDependency(Info, QRFY_FString(Each.Base));
+        EXPECT_EQ(Dependency.IncludePath, QRFY_FString(Each.bIncluded ? Each.IncludePath : L"")) << WideToUtf8(Each.Base);
+        EXPECT_EQ(Dependency.ModuleName, QRFY_FString(L"Game"));
+    }
 }
 
 TEST_F(RunHelperTest, BuildRulesGainOnlyTheModulesTheyLack)
@@ -281,24 +358,29 @@ TEST_F(RunHelperTest, TypesThatShareAnOutputFileAreWrittenDependenciesFirst)
 class RequorifyRunTest : public RunFixture
 {
 protected:
-    // A native door an earlier run generated from BP_Door, and BP_Door on it.
-    StandIn::BlueprintRef MakeDoor()
+    RequorifyRunTest() { Core->SetRunServices(ScriptedServices(Log)); }
+
+    // A native door an earlier run generated from BP_Door, its header at HeaderFile, and BP_Door on it.
+    StandIn::BlueprintRef MakeDoor(const std::string& HeaderFile = "Source/Sample/Public/Door.h")
     {
-        Write("Source/Sample/Public/Door.h", Header);
-        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n");
+        Write(HeaderFile, Header);
         StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
                                        .Meta(L"IncludePath", L"Door.h")
                                        .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
         return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     }
 
-    const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
-                               "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
+    const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
+                               "#include \"Door.generated.h\"\n\n// Notes written by hand stay.\nUCLASS()\n"
+                               "class SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
+    const std::string Source = "#include \"Door.h\"\n";
+    ServiceLog Log;
 };
 
 TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
 {
     StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
     Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
 
@@ -311,11 +393,73 @@ TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
     // The merged Blueprint got its re-parenting pass before the compile, and its main pass after it.
     EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Requorifying: moving new changes to BP_Door to C++ parent type...");
     EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Save BP_Door", L"Reparent BP_Door", L"Recombine",
+                                                    L"Process BP_Door", L"Deferred", L"Deferred by an action",
+                                                    L"Restore"}));
+}
+
+TEST_F(RequorifyRunTest, AFailedCompileNamesTheBlueprintItAlreadyChanged)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Message, L"Failed to compile. See Output Log and/or Live Coding console window for details\n\nAll "
+                         L"modified code files have been restored to their original state.\n\nThese assets were "
+                         L"changed in the editor, which a restore of files cannot undo; reload them without saving: "
+                         L"/Game/BP_Door");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Header);
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Save BP_Door", L"Reparent BP_Door"}));
+}
+
+TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModuleKeeps)
+{
+    StandIn::BlueprintRef Door = MakeDoor("Source/Sample/Classes/Door.h");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+    const std::wstring HeaderPath = ProjectPath("Source/Sample/Classes/Door.h");
+
+    // Without a source file the Blueprint is not ready, and a run replaces nothing.
+    DependencyNode& Unready = *Collect(Door.Get()).Root;
+    EXPECT_EQ(Unready.UpdateReadyState(), NodeErrorStatus::Error);
+    EXPECT_EQ(Unready.ConversionSettings.StatusMessage,
+              L"Cannot merge into the native parent class: no source file was found for its header " + HeaderPath);
+    const Results Refused = Core->Quorify(nullptr);
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message,
+              L"Cannot merge into " + HeaderPath + L": the header and its source file could not both be found and read");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"), Header);
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+
+    // With the source in the module's Private folder both are merged into, and the hand-written text stays.
+    Write("Source/Sample/Private/Door.cpp", Source);
+    DependencyNode& Ready = *Collect(Door.Get()).Root;
+    EXPECT_EQ(Ready.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Ready.ConversionSettings.StatusMessage);
+    EXPECT_EQ(Ready.NativeSourcePath, ProjectPath("Source/Sample/Private/Door.cpp"));
+
+    EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"),
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\n"
+              "// Notes written by hand stay.\nUCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n"
+              "\n\t// Requorified code below\n\npublic:\n\tUFUNCTION(meta = (QUORIFIED))\n\tvoid Open();\n\n"
+              "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n\nprotected:\n"
+              "\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Open_Deprecated();\n\n\n};\n");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"),
+              "#include \"Door.h\"\n\n// Requorified code below\n\nvoid ADoor::Open()\n{\n\t// New implementation goes "
+              "here. Comment out the call below when it's ready.\n\tOpen_Deprecated();\n}\n\n");
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Classes/Door.cpp"));
 }
 
 TEST_F(RequorifyRunTest, ARequorifyBlueprintWithNothingNewEndsTheRunEarly)
 {
     StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
     std::vector<Results> Reports;
 

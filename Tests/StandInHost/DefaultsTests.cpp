@@ -6,10 +6,14 @@
 #include "StandInHost/NotModeled.h"
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -192,6 +196,108 @@ TEST(StandInDefaults, UnmodelledOperationsNameThemselves)
     StandIn::DefaultEngine Engine;
     EXPECT_NE(NotModeledMessage([&] { Engine.GetProperties(nullptr, 3); }).find("IQCW_OstrelEngine::GetProperties"),
               std::string::npos);
+}
+
+TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
+{
+    // Each operation is called through its interface on a default, so a missing override or a default that names
+    // another operation fails here.
+    const auto Record = StandIn::MakeEngineObject(L"Object");
+    const auto Object = Make<StandIn::DefaultUObject, IQCW_UObject>(Record);
+    const auto Class = Make<StandIn::DefaultUClass, IQCW_UClass>(Record);
+    const auto Blueprint = Make<StandIn::DefaultUBlueprint, IQCW_UBlueprint>(Record);
+    const auto Actor = Make<StandIn::DefaultAActor, IQCW_AActor>(Record);
+    const auto Component = Make<StandIn::DefaultUSceneComponent, IQCW_USceneComponent>(Record);
+    const auto MetaData = Make<StandIn::DefaultUMetaData, IQCW_UMetaData>(Record);
+    const auto Script = Make<StandIn::DefaultUSimpleConstructionScript, IQCW_USimpleConstructionScript>(Record);
+    const auto ScriptNode = Make<StandIn::DefaultUSCS_Node, IQCW_USCS_Node>(Record);
+    const auto Table = Make<StandIn::DefaultUDataTable, IQCW_UDataTable>(Record);
+    const auto StateTree = Make<StandIn::DefaultUStateTree, IQCW_UStateTree>(Record);
+    const auto World = Make<StandIn::DefaultUWorld, IQCW_UWorld>(Record);
+    const auto Graph = Make<StandIn::DefaultUEdGraph, IQCW_UEdGraph>(Record);
+    const auto Node = Make<StandIn::DefaultUK2Node, IQCW_UK2Node>(Record);
+    const auto Entry = Make<StandIn::DefaultUK2Node_FunctionEntry, IQCW_UK2Node_FunctionEntry>(Record);
+    const auto Event = Make<StandIn::DefaultUK2Node_Event, IQCW_UK2Node_Event>(Record);
+    const auto Call = Make<StandIn::DefaultUK2Node_CallFunction, IQCW_UK2Node_CallFunction>(Record);
+    const auto Select = Make<StandIn::DefaultUK2Node_Select, IQCW_UK2Node_Select>(Record);
+    const auto CreateDelegate = Make<StandIn::DefaultUK2Node_CreateDelegate, IQCW_UK2Node_CreateDelegate>(Record);
+    const auto Variable = Make<StandIn::DefaultUK2Node_Variable, IQCW_UK2Node_Variable>(Record);
+    const auto Property = Make<StandIn::DefaultFProperty, IQCW_FProperty>();
+    const auto ObjectProperty = Make<StandIn::DefaultFObjectPropertyBase, IQCW_FObjectPropertyBase>();
+    const auto VariableDescription = Make<StandIn::DefaultFBPVariableDescription, IQCW_FBPVariableDescription>();
+    const auto UserPin = Make<StandIn::DefaultFUserPinInfo, IQCW_FUserPinInfo>();
+    const auto Pin = Make<StandIn::DefaultUEdGraphPin, IQCW_UEdGraphPin>();
+    const auto PinType = Make<StandIn::DefaultFEdGraphPinType, IQCW_FEdGraphPinType>();
+    const auto Engine = Make<StandIn::DefaultEngine, IQCW_OstrelEngine>();
+
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Objects;
+    QRFY_TArray<std::shared_ptr<IQCW_UClass>> Classes;
+    QRFY_TArray<std::shared_ptr<IQCW_AActor>> Actors;
+    QRFY_TArray<QRFY_FString> Problems;
+    std::wstring Text;
+    const std::vector<std::pair<std::string, std::function<void()>>> Cases{
+        {"IQCW_UObject::GetDefaultSubobjects", [&] { Object->GetDefaultSubobjects(Objects); }},
+        {"IQCW_UObject::TestObjectFlags", [&] { Object->TestObjectFlags(0x400020); }},
+        {"IQCW_UClass::GetConfigName", [&] { Class->GetConfigName(Text); }},
+        {"IQCW_UBlueprint::PreReparent", [&] { Blueprint->PreReparent(); }},
+        {"IQCW_AActor::Destroy", [&] { Actor->Destroy(); }},
+        {"IQCW_UActorComponent::DestroyComponent", [&] { Component->DestroyComponent(false); }},
+        {"IQCW_USceneComponent::GetRelativeLocation", [&] { Component->GetRelativeLocation(); }},
+        {"IQCW_USceneComponent::GetRelativeRotation", [&] { Component->GetRelativeRotation(); }},
+        {"IQCW_USceneComponent::SetRelativeLocationAndRotation",
+         [&] { Component->SetRelativeLocationAndRotation({}, 0, {}); }},
+        {"IQCW_UMetaData::SetValue", [&] { MetaData->SetValue(Object, L"QuorifiedClass", L"/Script/Game.Door"); }},
+        {"IQCW_USimpleConstructionScript::GetBlueprint", [&] { Script->GetBlueprint(); }},
+        {"IQCW_USimpleConstructionScript::RemoveNode", [&] { Script->RemoveNode(ScriptNode); }},
+        {"IQCW_USCS_Node::GetSCS", [&] { ScriptNode->GetSCS(); }},
+        {"IQCW_USCS_Node::NotifyRemoved", [&] { ScriptNode->NotifyRemoved(); }},
+        {"IQCW_FProperty::SetFlagValue", [&] { Property->SetFlagValue(4); }},
+        {"IQCW_FObjectPropertyBase::SetObjectPropertyValue_InContainer",
+         [&] { ObjectProperty->SetObjectPropertyValue_InContainer(Object, Object, 0); }},
+        {"IQCW_FBPVariableDescription::GetVarType", [&] { VariableDescription->GetVarType(); }},
+        {"IQCW_FBPVariableDescription::SetDefaultValue", [&] { VariableDescription->SetDefaultValue(L"1"); }},
+        {"IQCW_FBPVariableDescription::GetVarGuid", [&] { VariableDescription->GetVarGuid(); }},
+        {"IQCW_UDataTable::ClearRows", [&] { Table->ClearRows(); }},
+        {"IQCW_UDataTable::SetRowStruct", [&] { Table->SetRowStruct(nullptr); }},
+        {"IQCW_UDataTable::CreateTableFromCsvText", [&] { Table->CreateTableFromCsvText(Problems, L"---"); }},
+        {"IQCW_UStateTree::FinalizeReferenceUpdate", [&] { StateTree->FinalizeReferenceUpdate(); }},
+        {"IQCW_UWorld::GetActorsOfClass", [&] { World->GetActorsOfClass(Actors, Class); }},
+        {"IQCW_UWorld::DestroyWorld", [&] { World->DestroyWorld(false, nullptr); }},
+        {"IQCW_UEdGraph::NotifyGraphChanged", [&] { Graph->NotifyGraphChanged(); }},
+        {"IQCW_UEdGraphNode::FindPinByPredicate",
+         [&] { Node->FindPinByPredicate([](const std::shared_ptr<IQCW_UEdGraphPin>&) { return true; }); }},
+        {"IQCW_UEdGraphNode::NotifyPinChanged", [&] { Node->NotifyPinChanged(Pin); }},
+        {"IQCW_UEdGraphNode::GetPresentationValue", [&] { Node->GetPresentationValue(); }},
+        {"IQCW_UEdGraphNode::SetPresentationValue", [&] { Node->SetPresentationValue(1); }},
+        {"IQCW_UEdGraphNode::GetPresentationFlagA", [&] { Node->GetPresentationFlagA(); }},
+        {"IQCW_UEdGraphNode::SetPresentationFlagA", [&] { Node->SetPresentationFlagA(true); }},
+        {"IQCW_UEdGraphNode::GetPresentationFlagB", [&] { Node->GetPresentationFlagB(); }},
+        {"IQCW_UEdGraphNode::SetPresentationFlagB", [&] { Node->SetPresentationFlagB(true); }},
+        {"IQCW_UK2Node::GetExecPin", [&] { Node->GetExecPin(); }},
+        {"IQCW_UK2Node::GetThenPin", [&] { Node->GetThenPin(); }},
+        {"IQCW_FUserPinInfo::GetPinType", [&] { UserPin->GetPinType(); }},
+        {"IQCW_FUserPinInfo::GetPinDefaultValue", [&] { UserPin->GetPinDefaultValue(); }},
+        {"IQCW_FUserPinInfo::SetPinDefaultValue", [&] { UserPin->SetPinDefaultValue(L"Open"); }},
+        {"IQCW_UK2Node_FunctionEntry::GetEntryFlag", [&] { Entry->GetEntryFlag(); }},
+        {"IQCW_UK2Node_Event::IsOverrideFunction", [&] { Event->IsOverrideFunction(); }},
+        {"IQCW_UK2Node_CallFunction::GetFunctionGraph", [&] { Call->GetFunctionGraph(); }},
+        {"IQCW_UK2Node_Select::SetEnum", [&] { Select->SetEnum(nullptr); }},
+        {"IQCW_UK2Node_CreateDelegate::GetDelegateOutPin", [&] { CreateDelegate->GetDelegateOutPin(); }},
+        {"IQCW_UK2Node_Variable::GetPropertyForVariable", [&] { Variable->GetPropertyForVariable(); }},
+        {"IQCW_UEdGraphPin::TakeOverFromPin", [&] { Pin->TakeOverFromPin(Pin); }},
+        {"IQCW_FEdGraphPinType::SetPinSubCategoryObject", [&] { PinType->SetPinSubCategoryObject(Object); }},
+        {"IQCW_OstrelEngine::RenameGraph", [&] { Engine->RenameGraph(Graph, L"Open"); }},
+        {"IQCW_OstrelEngine::GetUniqueNameSuffix", [&] { Engine->GetUniqueNameSuffix(); }},
+        {"IQCW_OstrelEngine::GetDerivedClasses", [&] { Engine->GetDerivedClasses(Class, Classes, true); }},
+        {"IQCW_OstrelEngine::FindObjectByName", [&] { Engine->FindObjectByName(Class, 1, L"Mesh"); }},
+        {"IQCW_OstrelEngine::RemoveImplementedInterface",
+         [&] { Engine->RemoveImplementedInterface(Blueprint, L"/Script/Game.Openable", true); }},
+        {"IQCW_OstrelEngine::ChangeSubobjectClass", [&] { Engine->ChangeSubobjectClass(nullptr, Class); }},
+    };
+    for (const auto& [Operation, Invoke] : Cases)
+    {
+        EXPECT_EQ(NotModeledMessage(Invoke), "stand-in host does not model " + Operation);
+    }
 }
 
 TEST(StandInDefaults, DefaultEngineAllocatesFromTheCHeap)

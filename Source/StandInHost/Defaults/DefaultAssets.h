@@ -22,6 +22,10 @@ public:
 
     std::wstring GetTableAsString() const override;
     std::shared_ptr<Quorify::IQCW_UScriptStruct> GetRowStruct() const override;
+    void ClearRows() override;
+    void SetRowStruct(std::shared_ptr<Quorify::IQCW_UScriptStruct> RowStruct) override;
+    void CreateTableFromCsvText(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutProblems,
+                                const std::wstring& CsvText) override;
 };
 
 class DefaultUBlackboardData : public virtual Quorify::IQCW_UBlackboardData, public DefaultUDataAsset
@@ -64,6 +68,7 @@ public:
     void VisitInstanceStructReferences(const FStructReferenceVisitor& Visitor) override;
     void VisitObjectReferences(const FObjectReferenceVisitor& Visitor) override;
     void RemapPropertyPaths(const std::function<std::wstring(const std::wstring& OldPath)>& Remapper) override;
+    void FinalizeReferenceUpdate() override;
 };
 
 class DefaultULevelSequence : public virtual Quorify::IQCW_ULevelSequence, public DefaultUObject
@@ -80,6 +85,9 @@ public:
     using DefaultUObject::DefaultUObject;
 
     std::shared_ptr<Quorify::IQCW_ULevel> GetWorldSubobject() const override;
+    void GetActorsOfClass(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_AActor>>& OutActors,
+                          std::shared_ptr<Quorify::IQCW_UClass> Class) const override;
+    void DestroyWorld(bool bInformEngine, std::shared_ptr<Quorify::IQCW_UWorld> NewWorld) override;
 };
 
 class DefaultULevel : public virtual Quorify::IQCW_ULevel, public DefaultUObject

@@ -172,6 +172,17 @@ public:
                                std::shared_ptr<Quorify::IQCW_UActorComponent> Component,
                                std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
     void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    void RenameGraph(std::shared_ptr<Quorify::IQCW_UEdGraph> Graph, const std::wstring& NewName) override;
+    std::wstring GetUniqueNameSuffix() override;
+    void GetDerivedClasses(std::shared_ptr<Quorify::IQCW_UClass> Class,
+                           Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UClass>>& OutClasses,
+                           bool bRecursive) override;
+    std::shared_ptr<Quorify::IQCW_UObject> FindObjectByName(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                            int32_t Flags, const std::wstring& Name) override;
+    void RemoveImplementedInterface(std::shared_ptr<Quorify::IQCW_UObject> Blueprint,
+                                    const std::wstring& InterfacePathName, bool bPreserveFunctions) override;
+    void ChangeSubobjectClass(std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle> Handle,
+                              std::shared_ptr<Quorify::IQCW_UClass> Class) override;
 };
 
 class DefaultProgressTask : public virtual Quorify::IQCW_ProgressTask

@@ -35,6 +35,7 @@ public:
     void GetAddComponentNodes(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent>>& OutNodes) const override;
     void RemoveFromBlueprint(bool bDontRecompile) override;
+    void NotifyGraphChanged() override;
 };
 
 class DefaultUAnimationGraph : public virtual Quorify::IQCW_UAnimationGraph, public DefaultUEdGraph
@@ -68,6 +69,15 @@ public:
     void SetNodePosY(int32_t Y) override;
     void RemovePin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
     void PostReconstructNode() override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> FindPinByPredicate(
+        const std::function<bool(const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin)>& Predicate) const override;
+    void NotifyPinChanged(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
+    int32_t GetPresentationValue() const override;
+    void SetPresentationValue(int32_t Value) override;
+    bool GetPresentationFlagA() const override;
+    void SetPresentationFlagA(bool bValue) override;
+    bool GetPresentationFlagB() const override;
+    void SetPresentationFlagB(bool bValue) override;
 };
 
 class DefaultUK2Node : public virtual Quorify::IQCW_UK2Node, public DefaultUEdGraphNode
@@ -80,6 +90,8 @@ public:
     std::shared_ptr<Quorify::IQCW_UClass> GetK2NodeReferencedObject() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_UEdGraphPin>> GetNodeLinkedPins() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_UEdGraphPin>> GetNodeDelegatePins() const override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetExecPin() const override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetThenPin() const override;
 };
 
 class DefaultUK2Node_EditablePinBase : public virtual Quorify::IQCW_UK2Node_EditablePinBase, public DefaultUK2Node
@@ -98,6 +110,9 @@ public:
 class DefaultFUserPinInfo : public virtual Quorify::IQCW_FUserPinInfo
 {
 public:
+    std::shared_ptr<Quorify::IQCW_FEdGraphPinType> GetPinType() const override;
+    std::wstring GetPinDefaultValue() const override;
+    void SetPinDefaultValue(const std::wstring& Value) override;
 };
 
 class DefaultUK2Node_FunctionTerminator : public virtual Quorify::IQCW_UK2Node_FunctionTerminator,
@@ -122,6 +137,7 @@ public:
 
     std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> GetLocalVariables() const override;
     void RefreshFunctionEntry(bool bUpdateFunction) override;
+    bool GetEntryFlag() const override;
 };
 
 class DefaultUK2Node_FunctionResult : public virtual Quorify::IQCW_UK2Node_FunctionResult,
@@ -144,6 +160,7 @@ public:
     std::wstring GetFunctionName() const override;
     std::shared_ptr<Quorify::IQCW_FMemberReference> GetEventReference() const override;
     void SetOverrideFunction(bool bOverride) override;
+    bool IsOverrideFunction() const override;
 };
 
 class DefaultUK2Node_CustomEvent : public virtual Quorify::IQCW_UK2Node_CustomEvent, public DefaultUK2Node_Event
@@ -179,6 +196,7 @@ public:
     std::shared_ptr<Quorify::IQCW_FMemberReference> GetFunctionReference() const override;
     std::shared_ptr<Quorify::IQCW_UFunction> GetTargetFunction() const override;
     void SetFromFunction(std::shared_ptr<Quorify::IQCW_UFunction> Function) override;
+    std::shared_ptr<Quorify::IQCW_UEdGraph> GetFunctionGraph() const override;
 };
 
 class DefaultUK2Node_CallParentFunction : public virtual Quorify::IQCW_UK2Node_CallParentFunction,
@@ -249,6 +267,7 @@ public:
     using Quorify::IQCW_UK2Node_Select::AsSharedConst;
 
     std::shared_ptr<Quorify::IQCW_UEnum> GetEnum() const override;
+    void SetEnum(std::shared_ptr<Quorify::IQCW_UEnum> Enum) override;
 };
 
 class DefaultUK2Node_DynamicCast : public virtual Quorify::IQCW_UK2Node_DynamicCast, public DefaultUK2Node
@@ -305,6 +324,7 @@ public:
     std::wstring GetFunctionName() const override;
     void HandleAnyChange(bool bForceModify) override;
     void SetFunction(const std::wstring& Name) override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetDelegateOutPin() const override;
 };
 
 class DefaultUK2Node_Variable : public virtual Quorify::IQCW_UK2Node_Variable, public DefaultUK2Node
@@ -319,6 +339,7 @@ public:
     std::shared_ptr<Quorify::IQCW_FMemberReference> GetVariableReference() const override;
     Quorify::FHostGuid GetVarGuid() const override;
     std::wstring GetVarScopeName() const override;
+    std::shared_ptr<Quorify::IQCW_FProperty> GetPropertyForVariable() const override;
 };
 
 class DefaultUK2Node_VariableSet : public virtual Quorify::IQCW_UK2Node_VariableSet, public DefaultUK2Node_Variable
@@ -441,6 +462,7 @@ public:
     bool BelongsToNode(std::shared_ptr<const Quorify::IQCW_UEdGraphNode> Node) const override;
     void SetSavePinIfOrphaned(bool bSave) override;
     void BreakAllLinks(bool bNotifyNodes) override;
+    void TakeOverFromPin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> OldPin) override;
 };
 
 class DefaultFEdGraphPinType : public virtual Quorify::IQCW_FEdGraphPinType
@@ -454,6 +476,7 @@ public:
     bool GetFlag() const override;
     int32_t GetKind() const override;
     std::shared_ptr<Quorify::IQCW_FPinMemberReference> GetMemberReference() const override;
+    void SetPinSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 };
 
 class DefaultFPinMemberReference : public virtual Quorify::IQCW_FPinMemberReference

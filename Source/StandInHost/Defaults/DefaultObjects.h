@@ -34,6 +34,9 @@ public:
                 Quorify::ERenameFlags Flags) override;
     void SetFlags(int32_t Flags) override;
     void PostEditChange() override;
+    void GetDefaultSubobjects(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects) const override;
+    bool TestObjectFlags(int32_t Mask) const override;
 };
 
 class DefaultUField : public virtual Quorify::IQCW_UField, public DefaultUObject
@@ -92,6 +95,7 @@ public:
     bool TestForPropertySpecifiers() const override;
     bool IsChildOfInterface() const override;
     bool IsInterface() const override;
+    void GetConfigName(std::wstring& OutName) const override;
 };
 
 class DefaultUBlueprintGeneratedClass : public virtual Quorify::IQCW_UBlueprintGeneratedClass, public DefaultUClass
@@ -212,6 +216,7 @@ public:
     void SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass) override;
     void SetSimpleConstructionScript(
         std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScript) override;
+    void PreReparent() override;
 };
 
 class DefaultUWidgetBlueprint : public virtual Quorify::IQCW_UWidgetBlueprint, public DefaultUBlueprint
@@ -242,6 +247,7 @@ public:
     void GetRootComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent) const override;
     void PostEditMove(bool bFinished) override;
     void PostPropertiesCopied() override;
+    void Destroy() override;
 };
 
 class DefaultUActorComponent : public virtual Quorify::IQCW_UActorComponent, public DefaultUObject
@@ -259,6 +265,7 @@ public:
     bool IsRegistered() const override;
     void UnregisterComponent() override;
     void RegisterComponent() override;
+    void DestroyComponent(bool bPromoteChildren) override;
 };
 
 class DefaultUSceneComponent : public virtual Quorify::IQCW_USceneComponent, public DefaultUActorComponent
@@ -271,6 +278,10 @@ public:
     std::shared_ptr<Quorify::IQCW_USceneComponent> GetAttachParent() const override;
     std::wstring GetAttachSocketName() const override;
     Quorify::QRFY_FTransform GetRelativeTransform() const override;
+    Quorify::QRFY_FVector GetRelativeLocation() const override;
+    Quorify::QRFY_FQuat GetRelativeRotation() const override;
+    void SetRelativeLocationAndRotation(const Quorify::QRFY_FVector& Location, int32_t Flags,
+                                        const Quorify::QRFY_FQuat& Rotation) override;
 };
 
 class DefaultUWidgetComponent : public virtual Quorify::IQCW_UWidgetComponent, public DefaultUSceneComponent
@@ -294,6 +305,8 @@ public:
 
     std::wstring GetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object,
                           const std::wstring& Key) const override;
+    void SetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object, const std::wstring& Key,
+                  const std::wstring& Value) override;
 };
 
 class DefaultUSimpleConstructionScript : public virtual Quorify::IQCW_USimpleConstructionScript, public DefaultUObject
@@ -306,6 +319,8 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetRootNodes() const override;
     void ValidateNodes() override;
     void FindSCSNode(std::shared_ptr<Quorify::IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const override;
+    std::shared_ptr<Quorify::IQCW_UBlueprint> GetBlueprint() const override;
+    void RemoveNode(std::shared_ptr<Quorify::IQCW_USCS_Node> Node) override;
 };
 
 class DefaultUSCS_Node : public virtual Quorify::IQCW_USCS_Node, public DefaultUObject
@@ -321,6 +336,8 @@ public:
     std::wstring GetParentComponentOrVariableName() const override;
     std::wstring GetVariableName() const override;
     bool IsParentComponentNative() const override;
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSCS() const override;
+    void NotifyRemoved() override;
 };
 
 class DefaultUInheritableComponentHandler : public virtual Quorify::IQCW_UInheritableComponentHandler,

@@ -38,6 +38,7 @@ public:
     bool HasAllPropertyFlags(uint64_t Flags) const override;
     bool HasAnyPropertyFlags(uint64_t Flags) const override;
     std::shared_ptr<const Quorify::IQCW_FProperty> AsShared() const override;
+    void SetFlagValue(uint64_t Flags) override;
     void ImportText_InContainer(const std::wstring& Text, std::shared_ptr<Quorify::IQCW_UObject> Container,
                                 std::shared_ptr<Quorify::IQCW_UObject> OwnerObject, int32_t PortFlags) const override;
     bool Identical_InContainer(std::shared_ptr<const Quorify::IQCW_UObject> First,
@@ -111,6 +112,9 @@ public:
     using DefaultFProperty::DefaultFProperty;
 
     std::shared_ptr<Quorify::IQCW_UClass> GetPropertyClass() const override;
+    void SetObjectPropertyValue_InContainer(std::shared_ptr<Quorify::IQCW_UObject> Container,
+                                            std::shared_ptr<Quorify::IQCW_UObject> Value,
+                                            int32_t Index) const override;
 };
 
 class DefaultFObjectProperty : public virtual Quorify::IQCW_FObjectProperty, public DefaultFObjectPropertyBase
@@ -241,6 +245,9 @@ class DefaultFBPVariableDescription : public virtual Quorify::IQCW_FBPVariableDe
 public:
     std::wstring GetDefaultValue() const override;
     std::wstring GetVarName() const override;
+    std::shared_ptr<Quorify::IQCW_FEdGraphPinType> GetVarType() const override;
+    void SetDefaultValue(const std::wstring& Value) override;
+    Quorify::FHostGuid GetVarGuid() const override;
 };
 
 class DefaultFStructVariableDescription : public virtual Quorify::IQCW_FStructVariableDescription

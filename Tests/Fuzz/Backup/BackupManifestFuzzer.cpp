@@ -1,15 +1,21 @@
 // Loads arbitrary bytes as a session's manifest and checks what a load may do: a rejected
 // manifest leaves the session as it was; an accepted one holds only entries that restore,
 // commit and clean-up may act on, survives its own save and load unchanged, and restoring and
-// committing it touch nothing but its originals and the session folder's own copies.
+// committing it touch nothing but its originals inside the sandbox project, the session folder's
+// own files and the root's lock, whatever the file says about verifying copies.
 #include "Backup/FileBackupManager.h"
 #include "Backup/BackupFileSystem.h"
 #include "IQuorifyCore.h"
+#include "StandInHost/Defaults/DefaultEngine.h"
 #include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,9 +25,14 @@ using namespace Quorify;
 
 namespace
 {
+const std::wstring Project = L"/project/";
+// A link inside the project to a folder outside it.
+const std::wstring ProjectLink = L"/project/Link";
+const std::wstring LinkTarget = L"/etc";
 const std::wstring Root = L"/fuzz/backups/";
 const std::wstring Session = L"/fuzz/backups/Current/";
 const std::wstring Manifest = Session + L"manifest.json";
+const std::wstring Lock = Root + L"session.lock";
 
 void Check(bool bCondition)
 {
@@ -31,20 +42,57 @@ void Check(bool bCondition)
     }
 }
 
-// Files in memory: the manifest is the fuzz input, every other file exists, and every change
-// is recorded instead of made.
+bool StartsWith(const std::wstring& Text, const std::wstring& Prefix)
+{
+    return Text.compare(0, Prefix.size(), Prefix) == 0;
+}
+
+// The path with the project's link followed and "." and ".." parts resolved, as the file system
+// would resolve it.
+std::wstring Resolve(const std::wstring& Path)
+{
+    std::wstring Followed = Path;
+    if (Path == ProjectLink || StartsWith(Path, ProjectLink + L"/"))
+    {
+        Followed = LinkTarget + Path.substr(ProjectLink.size());
+    }
+    return Utf8ToWide(std::filesystem::path(WideToUtf8(Followed)).lexically_normal().string());
+}
+
+// The host as the backup manager sees it: the sandbox project's file and the editor's path
+// normalisation.
+class SandboxEngine final : public StandIn::DefaultEngine
+{
+public:
+    std::wstring GetProjectFilePath() override { return Project + L"Sandbox.oproject"; }
+    void NormalizeFilename(std::wstring* InOutPath) override
+    {
+        std::replace(InOutPath->begin(), InOutPath->end(), L'\\', L'/');
+    }
+};
+
+// Files in memory: the manifest is the fuzz input, the files the manager writes are kept, every
+// other path names an existing file unless it says "absent", and every change is recorded
+// instead of made.
 class MemoryFileSystem final : public IBackupFileSystem
 {
 public:
-    std::string ManifestText;
+    std::map<std::wstring, std::string> Files;
     std::vector<std::wstring> Changed;
     std::vector<std::wstring> RemovedFolders;
 
     bool GetStatus(const std::wstring& Path, FBackupFileStatus& OutStatus) override
     {
         OutStatus = FBackupFileStatus();
-        OutStatus.bExists = Path.find(L"absent") == std::wstring::npos;
-        OutStatus.bIsRegularFile = OutStatus.bExists;
+        std::wstring Bare = Path;
+        while (Bare.size() > 1 && Bare.back() == L'/')
+        {
+            Bare.pop_back();
+        }
+        OutStatus.bIsSymbolicLink = Bare == ProjectLink;
+        OutStatus.bExists = Files.contains(Path) || Path.find(L"absent") == std::wstring::npos;
+        OutStatus.bIsDirectory = OutStatus.bExists && (Path.back() == L'/' || OutStatus.bIsSymbolicLink);
+        OutStatus.bIsRegularFile = OutStatus.bExists && !OutStatus.bIsDirectory;
         OutStatus.bOwnerWritable = true;
         OutStatus.Size = 1;
         return true;
@@ -63,6 +111,7 @@ public:
     bool RemoveFile(const std::wstring& Path) override
     {
         Changed.push_back(Path);
+        Files.erase(Path);
         return true;
     }
     bool RemoveDirectoryTree(const std::wstring& Path) override
@@ -70,23 +119,58 @@ public:
         RemovedFolders.push_back(Path);
         return true;
     }
-    std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring&) override { return nullptr; }
+    std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) override
+    {
+        // Every file holds "x", so a hash in the manifest may match.
+        class Reader final : public IBackupReadStream
+        {
+        public:
+            int64_t Read(char* Buffer, int64_t Size) override
+            {
+                if (bRead || Size < 1)
+                {
+                    return 0;
+                }
+                bRead = true;
+                Buffer[0] = 'x';
+                return 1;
+            }
+
+        private:
+            bool bRead = false;
+        };
+        return Path.find(L"absent") == std::wstring::npos ? std::make_unique<Reader>() : nullptr;
+    }
     bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
     {
-        if (Path == Manifest)
-        {
-            ManifestText = Bytes;
-        }
+        Changed.push_back(Path);
+        Files[Path] = Bytes;
         return true;
     }
     bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
     {
-        OutBytes = ManifestText;
-        return Path == Manifest;
+        const auto Found = Files.find(Path);
+        OutBytes = Found != Files.end() ? Found->second : std::string();
+        return Found != Files.end();
+    }
+    EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
+    {
+        if (Files.contains(Path))
+        {
+            return EBackupCreateResult::AlreadyExists;
+        }
+        Changed.push_back(Path);
+        Files[Path] = Bytes;
+        return EBackupCreateResult::Created;
     }
     bool ListSubdirectories(const std::wstring&, std::vector<FBackupDirectoryEntry>& OutEntries) override
     {
         OutEntries.clear();
+        return true;
+    }
+    bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
+    {
+        OutResolved = Resolve(Path);
         return true;
     }
 };
@@ -100,7 +184,8 @@ std::wstring Snapshot(const FileBackupManager& Manager)
                         Configuration.BackupRootDirectory.GetData() + L"|" +
                         std::to_wstring(Configuration.MaxBackupsToRetain) + L"|" +
                         std::to_wstring(Configuration.MaxBackupSizeMB) + L"|" +
-                        std::to_wstring(Configuration.EnableLogging) + L"|";
+                        std::to_wstring(Configuration.EnableLogging) + L"|" +
+                        std::to_wstring(Configuration.VerifyBackupIntegrity) + L"|";
     for (const QRFY_FString& Path : Manager.GetRegisteredFiles())
     {
         const BackupEntry Entry = *Manager.GetFileEntry(Path);
@@ -110,10 +195,24 @@ std::wstring Snapshot(const FileBackupManager& Manager)
     return Text;
 }
 
-bool IsDirectCopy(const std::wstring& Path)
+bool IsDirectChild(const std::wstring& Path, const std::wstring& Folder)
 {
-    return Path.size() > Session.size() && Path.compare(0, Session.size(), Session) == 0 &&
-           Path.find(L'/', Session.size()) == std::wstring::npos;
+    return Path.size() > Folder.size() && StartsWith(Path, Folder) &&
+           Path.find(L'/', Folder.size()) == std::wstring::npos;
+}
+
+// Inside the sandbox project once every link on the way to it is followed, and not in the backups.
+// A link at the path itself counts as the path: the file system acts on such a link, never
+// through it.
+bool IsInSandbox(const std::wstring& Path)
+{
+    const std::size_t Slash = Path.find_last_of(L'/');
+    if (Slash == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::wstring Resolved = Resolve(Path.substr(0, Slash)) + L"/" + Path.substr(Slash + 1);
+    return Resolved.size() > Project.size() && StartsWith(Resolved, Project) && !StartsWith(Resolved, Root);
 }
 
 void Setup()
@@ -121,60 +220,71 @@ void Setup()
     // As in the editor: the core object exists before the backup manager is used.
     static std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+void LoadAndRestore(const uint8_t* Data, size_t Size, bool bVerify)
 {
-    Setup();
+    SandboxEngine Engine;
     const auto Files = std::make_shared<MemoryFileSystem>();
-    FileBackupManager Manager(&StandIn::Engine::Get(), Files);
+    FileBackupManager Manager(&Engine, Files);
     BackupConfig Configuration;
     Configuration.BackupRootDirectory = Root;
     Configuration.UseTimestampedFolders = false;
+    Configuration.VerifyBackupIntegrity = bVerify;
     Check(Manager.BeginSession(Configuration).Success);
-    Check(Manager.RegisterFileForBackup(L"/fuzz/project/absent.h").Success);
+    Check(Manager.RegisterFileForBackup(Project + L"absent.h").Success);
 
     const std::wstring Before = Snapshot(Manager);
-    Files->ManifestText.assign(reinterpret_cast<const char*>(Data), Size);
+    Files->Files[Manifest].assign(reinterpret_cast<const char*>(Data), Size);
     if (!Manager.LoadManifest())
     {
         Check(Snapshot(Manager) == Before);
-        return 0;
+        return;
     }
 
     Check(Manager.IsSessionActive());
     Check(Manager.GetConfiguration().BackupRootDirectory.GetData() == Root);
+    Check(Manager.GetConfiguration().VerifyBackupIntegrity == bVerify);
     Check(Manager.GetSessionDirectory().GetData() == Session);
     std::set<std::wstring> Originals;
     for (const QRFY_FString& Path : Manager.GetRegisteredFiles())
     {
         const BackupEntry Entry = *Manager.GetFileEntry(Path);
         Check(Entry.OriginalPath == Path);
-        Check(!Path.IsEmpty() && Path[0] == L'/');
-        Check(Path.GetData().find(L"/../") == std::wstring::npos && Path.GetData().find(L"/./") == std::wstring::npos);
-        Check(Entry.BackupPath.IsEmpty() || IsDirectCopy(Entry.BackupPath));
-        Originals.insert(Path);
+        Check(IsInSandbox(Path.GetData()));
+        Check(Entry.BackupPath.IsEmpty() || IsDirectChild(Entry.BackupPath.GetData(), Session));
+        Originals.insert(Path.GetData());
     }
 
     // Saving and loading again gives the same session and the same text.
     Manager.SaveManifest();
-    const std::string Saved = Files->ManifestText;
+    const std::string Saved = Files->Files[Manifest];
     const std::wstring Loaded = Snapshot(Manager);
     Check(Manager.LoadManifest());
     Check(Snapshot(Manager) == Loaded);
     Manager.SaveManifest();
-    Check(Files->ManifestText == Saved);
+    Check(Files->Files[Manifest] == Saved);
 
-    // Restoring and committing act only on the originals and the session's own copies.
+    // Restoring and committing act only on the originals, the session's own files and the lock.
+    Files->Changed.clear();
     Manager.RestoreAllBackups();
     Manager.CommitSession(true);
     for (const std::wstring& Path : Files->Changed)
     {
-        Check(Originals.contains(Path) || IsDirectCopy(Path));
+        Check((Originals.contains(Path) && IsInSandbox(Path)) || IsDirectChild(Path, Session) || Path == Lock);
     }
     for (const std::wstring& Folder : Files->RemovedFolders)
     {
         Check(Folder == Session);
     }
+    Check(!Files->Files.contains(Lock));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    Setup();
+    // The running configuration decides whether copies are verified: both ways.
+    LoadAndRestore(Data, Size, true);
+    LoadAndRestore(Data, Size, false);
     return 0;
 }

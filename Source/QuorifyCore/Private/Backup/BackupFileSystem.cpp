@@ -3,11 +3,16 @@
 #include "TextConversion.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Quorify
 {
@@ -15,10 +20,82 @@ namespace
 {
 namespace fs = std::filesystem;
 
+constexpr std::size_t CopyChunkSize = 65536;
+// A file made anew: whatever stands at the path, a link included, makes the creation fail.
+constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
 // Paths are built from UTF-8: a path made from non-ASCII wide text throws under libstdc++.
 fs::path ToPath(const std::wstring& Path)
 {
     return fs::path(WideToUtf8(Path));
+}
+
+// The path as the link calls see it: a trailing slash would make them follow a link to a folder.
+std::string WithoutTrailingSlashes(const std::wstring& Path)
+{
+    std::string Narrow = WideToUtf8(Path);
+    while (Narrow.size() > 1 && Narrow.back() == '/')
+    {
+        Narrow.pop_back();
+    }
+    return Narrow;
+}
+
+bool IsAbsence(int Error)
+{
+    return Error == ENOENT || Error == ENOTDIR;
+}
+
+bool WriteAll(int File, const char* Bytes, std::size_t Size)
+{
+    while (Size > 0)
+    {
+        const ssize_t Written = ::write(File, Bytes, Size);
+        if (Written < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return false;
+        }
+        Bytes += Written;
+        Size -= static_cast<std::size_t>(Written);
+    }
+    return true;
+}
+
+// A new, empty file of the owner's beside Target, made exclusively: nothing that stands in the
+// folder is followed or replaced. -1 when none could be made.
+int CreateTemporaryBeside(const fs::path& Target, fs::path& OutPath)
+{
+    static std::mt19937_64 Generator{std::random_device{}()};
+    for (int Attempt = 0; Attempt < 16; ++Attempt)
+    {
+        char Name[40] = {};
+        std::snprintf(Name, sizeof(Name), ".qrfy-%016llx.tmp", static_cast<unsigned long long>(Generator()));
+        OutPath = Target.parent_path() / Name;
+        const int File = ::open(OutPath.c_str(), NewFileFlags, S_IRUSR | S_IWUSR);
+        if (File >= 0 || errno != EEXIST)
+        {
+            return File;
+        }
+    }
+    return -1;
+}
+
+// Gives the temporary file its mode, closes it and renames it over Target (a link there is
+// replaced, not followed); the temporary file is gone afterwards in every case.
+bool ReplaceWithTemporary(int File, const fs::path& Temporary, const fs::path& Target, mode_t Mode)
+{
+    bool bDone = ::fchmod(File, Mode) == 0;
+    bDone = ::close(File) == 0 && bDone;
+    bDone = bDone && ::rename(Temporary.c_str(), Target.c_str()) == 0;
+    if (!bDone)
+    {
+        ::unlink(Temporary.c_str());
+    }
+    return bDone;
 }
 
 class FileReadStream final : public IBackupReadStream
@@ -48,11 +125,17 @@ public:
     bool GetStatus(const std::wstring& Path, FBackupFileStatus& OutStatus) override
     {
         OutStatus = FBackupFileStatus();
+        struct stat Link = {};
+        if (::lstat(WithoutTrailingSlashes(Path).c_str(), &Link) != 0)
+        {
+            // Absence is an answer, not an error.
+            return IsAbsence(errno);
+        }
+        OutStatus.bIsSymbolicLink = S_ISLNK(Link.st_mode);
         struct stat Info = {};
         if (::stat(WideToUtf8(Path).c_str(), &Info) != 0)
         {
-            // Absence is an answer, not an error.
-            return errno == ENOENT || errno == ENOTDIR;
+            return IsAbsence(errno);
         }
         OutStatus.bExists = true;
         OutStatus.bIsDirectory = S_ISDIR(Info.st_mode);
@@ -72,17 +155,64 @@ public:
 
     bool CopyFile(const std::wstring& From, const std::wstring& To) override
     {
-        std::error_code Error;
-        const bool bCopied = fs::copy_file(ToPath(From), ToPath(To), fs::copy_options::overwrite_existing, Error);
-        return bCopied && !Error;
+        const int Source = ::open(WideToUtf8(From).c_str(), O_RDONLY | O_CLOEXEC);
+        if (Source < 0)
+        {
+            return false;
+        }
+        struct stat Info = {};
+        fs::path Temporary;
+        const fs::path Target = ToPath(To);
+        const int Destination = ::fstat(Source, &Info) == 0 && S_ISREG(Info.st_mode)
+                                    ? CreateTemporaryBeside(Target, Temporary)
+                                    : -1;
+        bool bCopied = Destination >= 0;
+        std::vector<char> Buffer(bCopied ? CopyChunkSize : 0);
+        while (bCopied)
+        {
+            const ssize_t Read = ::read(Source, Buffer.data(), Buffer.size());
+            if (Read < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (Read <= 0)
+            {
+                bCopied = Read == 0;
+                break;
+            }
+            bCopied = WriteAll(Destination, Buffer.data(), static_cast<std::size_t>(Read));
+        }
+        ::close(Source);
+        if (Destination < 0)
+        {
+            return false;
+        }
+        if (!bCopied)
+        {
+            ::close(Destination);
+            ::unlink(Temporary.c_str());
+            return false;
+        }
+        return ReplaceWithTemporary(Destination, Temporary, Target, Info.st_mode & 07777);
     }
 
     bool SetOwnerWritable(const std::wstring& Path, bool bWritable) override
     {
-        std::error_code Error;
-        fs::permissions(ToPath(Path), fs::perms::owner_write,
-                        bWritable ? fs::perm_options::add : fs::perm_options::remove, Error);
-        return !Error;
+        const std::string Narrow = WithoutTrailingSlashes(Path);
+        struct stat Info = {};
+        if (::lstat(Narrow.c_str(), &Info) != 0 || S_ISLNK(Info.st_mode))
+        {
+            return false;
+        }
+        const mode_t Others = Info.st_mode & 07777 & ~static_cast<mode_t>(S_IWUSR);
+        const mode_t Mode = bWritable ? (Others | S_IWUSR) : Others;
+        // A link planted after the test above is refused here, not followed; where the C library
+        // cannot change a mode that way (no /proc), the test above has to do.
+        if (::fchmodat(AT_FDCWD, Narrow.c_str(), Mode, AT_SYMLINK_NOFOLLOW) == 0)
+        {
+            return true;
+        }
+        return errno != EOPNOTSUPP && ::chmod(Narrow.c_str(), Mode) == 0;
     }
 
     bool RemoveFile(const std::wstring& Path) override
@@ -94,8 +224,18 @@ public:
 
     bool RemoveDirectoryTree(const std::wstring& Path) override
     {
+        const std::string Narrow = WithoutTrailingSlashes(Path);
+        struct stat Info = {};
+        if (::lstat(Narrow.c_str(), &Info) != 0)
+        {
+            return IsAbsence(errno);
+        }
+        if (S_ISLNK(Info.st_mode))
+        {
+            return false;
+        }
         std::error_code Error;
-        fs::remove_all(ToPath(Path), Error);
+        fs::remove_all(fs::path(Narrow), Error);
         return !Error;
     }
 
@@ -111,34 +251,20 @@ public:
 
     bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
     {
-        // Written beside the target and moved over it, so a failed write leaves the old file.
         const fs::path Target = ToPath(Path);
-        fs::path Temporary = Target;
-        Temporary += ".tmp";
+        fs::path Temporary;
+        const int File = CreateTemporaryBeside(Target, Temporary);
+        if (File < 0)
         {
-            std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-            if (!Out.is_open())
-            {
-                return false;
-            }
-            Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-            Out.close();
-            if (!Out)
-            {
-                std::error_code Ignored;
-                fs::remove(Temporary, Ignored);
-                return false;
-            }
-        }
-        std::error_code Error;
-        fs::rename(Temporary, Target, Error);
-        if (Error)
-        {
-            std::error_code Ignored;
-            fs::remove(Temporary, Ignored);
             return false;
         }
-        return true;
+        if (!WriteAll(File, Bytes.data(), Bytes.size()))
+        {
+            ::close(File);
+            ::unlink(Temporary.c_str());
+            return false;
+        }
+        return ReplaceWithTemporary(File, Temporary, Target, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
     }
 
     bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
@@ -153,6 +279,23 @@ public:
         return !In.bad();
     }
 
+    EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
+    {
+        const std::string Narrow = WideToUtf8(Path);
+        const int File = ::open(Narrow.c_str(), NewFileFlags, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        if (File < 0)
+        {
+            return errno == EEXIST ? EBackupCreateResult::AlreadyExists : EBackupCreateResult::Failed;
+        }
+        const bool bWritten = WriteAll(File, Bytes.data(), Bytes.size());
+        if (::close(File) != 0 || !bWritten)
+        {
+            ::unlink(Narrow.c_str());
+            return EBackupCreateResult::Failed;
+        }
+        return EBackupCreateResult::Created;
+    }
+
     bool ListSubdirectories(const std::wstring& Path, std::vector<FBackupDirectoryEntry>& OutEntries) override
     {
         OutEntries.clear();
@@ -160,20 +303,15 @@ public:
         fs::directory_iterator Iterator(ToPath(Path), Error);
         for (; !Error && Iterator != fs::directory_iterator(); Iterator.increment(Error))
         {
-            const bool bIsDirectory = Iterator->is_directory(Error);
-            if (Error)
-            {
-                break;
-            }
-            if (!bIsDirectory)
-            {
-                continue;
-            }
             struct stat Info = {};
-            if (::stat(Iterator->path().c_str(), &Info) != 0)
+            if (::lstat(Iterator->path().c_str(), &Info) != 0)
             {
                 Error = std::error_code(errno, std::generic_category());
                 break;
+            }
+            if (!S_ISDIR(Info.st_mode))
+            {
+                continue;
             }
             FBackupDirectoryEntry Entry;
             Entry.Name = Utf8ToWide(Iterator->path().filename().string());
@@ -183,6 +321,23 @@ public:
             OutEntries.push_back(std::move(Entry));
         }
         return !Error;
+    }
+
+    bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
+    {
+        std::error_code Error;
+        const fs::path Absolute = fs::absolute(ToPath(Path), Error);
+        if (Error)
+        {
+            return false;
+        }
+        const fs::path Resolved = fs::weakly_canonical(Absolute, Error);
+        if (Error)
+        {
+            return false;
+        }
+        OutResolved = Utf8ToWide(Resolved.string());
+        return true;
     }
 };
 } // namespace

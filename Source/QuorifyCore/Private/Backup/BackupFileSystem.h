@@ -11,6 +11,9 @@ namespace Quorify
 struct FBackupFileStatus
 {
     bool bExists = false;
+    // The path itself is a symbolic link (trailing slashes aside); the other fields describe what it
+    // points to, and a link that points nowhere does not exist.
+    bool bIsSymbolicLink = false;
     bool bIsDirectory = false;
     bool bIsRegularFile = false;
     // The owner may write to it (not read-only).
@@ -29,6 +32,15 @@ struct FBackupDirectoryEntry
     int64_t LastWriteNanoseconds = 0;
 };
 
+// What CreateNewFile did.
+enum class EBackupCreateResult
+{
+    Created,
+    // Something stood at the path already (a link too).
+    AlreadyExists,
+    Failed
+};
+
 // A file opened for reading in binary mode.
 class IBackupReadStream
 {
@@ -41,6 +53,10 @@ public:
 // Every file operation of the backup manager goes through this interface, so that tests can
 // make each one fail. Paths are wide text; every operation answers false (or null) on an error
 // and never throws for a file-system failure.
+//
+// Nothing is written, changed or removed through a symbolic link: files are written to a new
+// temporary file beside the target and renamed over it (a link at the target is replaced), and
+// permission changes, removals and listings act on a link itself or refuse it.
 class IBackupFileSystem
 {
 public:
@@ -50,20 +66,28 @@ public:
     virtual bool GetStatus(const std::wstring& Path, FBackupFileStatus& OutStatus) = 0;
     // Creates the folder with its missing parents; an existing folder is no error.
     virtual bool CreateDirectories(const std::wstring& Path) = 0;
-    // Copies a file's content and permissions, replacing an existing destination.
+    // Copies a file's content and permissions, replacing whatever stands at the destination.
     virtual bool CopyFile(const std::wstring& From, const std::wstring& To) = 0;
+    // Fails on a link, which it never follows.
     virtual bool SetOwnerWritable(const std::wstring& Path, bool bWritable) = 0;
-    // True when the file was removed.
+    // True when the path was removed (a link is removed, not what it points to).
     virtual bool RemoveFile(const std::wstring& Path) = 0;
-    // Removes a folder with everything in it; a missing folder is no error.
+    // Removes a folder with everything in it; a missing folder is no error. Fails on a link and
+    // removes nothing; links inside the folder are removed as links.
     virtual bool RemoveDirectoryTree(const std::wstring& Path) = 0;
     // Null when the file cannot be opened.
     virtual std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) = 0;
     // Replaces the file's content with Bytes; the earlier content survives a failed write.
     virtual bool WriteFile(const std::wstring& Path, const std::string& Bytes) = 0;
     virtual bool ReadFile(const std::wstring& Path, std::string& OutBytes) = 0;
-    // The immediate subfolders of a folder, in no particular order.
+    // Creates a file with Bytes that must not exist yet, as a lock file is taken: whatever
+    // stands at the path, a link included, makes it AlreadyExists.
+    virtual EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) = 0;
+    // The real subfolders of a folder (links to folders are left out), in no particular order.
     virtual bool ListSubdirectories(const std::wstring& Path, std::vector<FBackupDirectoryEntry>& OutEntries) = 0;
+    // The absolute path with every link, "." and ".." resolved in the part that exists; the rest
+    // is appended as it is.
+    virtual bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) = 0;
 };
 
 // The real file system of this machine.

@@ -199,13 +199,16 @@ void ReadConfiguration(const Json& Object, BackupConfig& Configuration)
     {
         WrongType(Key::Configuration, "an object");
     }
-    // The root is never taken from the file: it decides which folders clean-up may remove.
+    // The root and the verification of copies are never taken from the file: the root decides
+    // which folders clean-up may remove, and a file that could switch verification off could
+    // have any copy restored.
     ReadBool(Object, Key::EnableLogging, Configuration.EnableLogging);
     ReadUnsigned(Object, Key::MaxBackupSizeMB, Configuration.MaxBackupSizeMB);
     ReadInt32(Object, Key::MaxBackupsToRetain, Configuration.MaxBackupsToRetain);
     ReadBool(Object, Key::PreserveReadOnlyState, Configuration.PreserveReadOnlyState);
     ReadBool(Object, Key::UseTimestampedFolders, Configuration.UseTimestampedFolders);
-    ReadBool(Object, Key::VerifyBackupIntegrity, Configuration.VerifyBackupIntegrity);
+    bool bVerifyInFile = false;
+    ReadBool(Object, Key::VerifyBackupIntegrity, bVerifyInFile); // type-checked like every key, not applied
 }
 } // namespace
 

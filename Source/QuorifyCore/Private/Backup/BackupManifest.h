@@ -18,7 +18,8 @@ struct FParsedBackupManifest
 {
     std::optional<QRFY_FString> SessionId;
     std::optional<uint64_t> TotalBackupSize;
-    // The base configuration with every field the file sets; the root always stays the base's.
+    // The base configuration with every field the file sets; the root and whether copies are
+    // verified always stay the base's.
     BackupConfig Configuration;
     // In file order; an entry's fields absent from the file keep a new entry's values.
     std::vector<BackupEntry> Entries;

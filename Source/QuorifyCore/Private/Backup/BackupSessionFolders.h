@@ -8,6 +8,11 @@ namespace Quorify
 class BackupSessionFolders
 {
 public:
+    // Beside the session folders: held by the one session that is open under a root.
+    static constexpr const wchar_t* LockFileName = L"session.lock";
+    // In a session folder from its start until it is committed: clean-up leaves such a folder alone.
+    static constexpr const wchar_t* OpenMarkerName = L"session.open";
+
     // 8 lower-case hexadecimal digits drawn from a generator seeded by the random device.
     static QRFY_FString MakeSessionId();
     // The local time now as "%Y-%m-%d_%H-%M-%S".

@@ -5,9 +5,11 @@
 #include "Backup/BackupSessionFolders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "TextConversion.h"
 
 #include <algorithm>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace Quorify
@@ -19,11 +21,13 @@ FileBackupManager::FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_pt
 
 FileBackupManager::~FileBackupManager()
 {
-    // The session folder stays as it is: nothing is restored or committed here.
+    // The session folder stays as it is: nothing is restored or committed here. It stays marked
+    // open, so clean-up keeps it; only the root's lock is given up, as no one can use it any more.
     if (SessionActive)
     {
         QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
     }
+    ReleaseLock();
 }
 
 BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config)
@@ -50,9 +54,8 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     {
         SessionDirectory = QRFY_FString::Printf(L"%sCurrent/", *Configuration.BackupRootDirectory);
     }
-    if (!FileSystem->CreateDirectories(SessionDirectory))
+    if (!OpenSessionFolder(Result.Message))
     {
-        Result.Message = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
         return Result;
     }
     SessionActive = true;
@@ -77,9 +80,18 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     QUORIFY_BACKUP_LOG(5, L"Committing backup session");
     if (bCleanup && HasFailedEntries())
     {
-        // A failed restore must stay retryable: its copies are the only good versions left.
+        // A failed restore must stay retryable: its copies are the only good versions left, and
+        // the folder stays marked open so that clean-up keeps them too.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
                                     *SessionDirectory));
+    }
+    else if (bCleanup && !IsSessionFolderIntact())
+    {
+        // Whatever now stands at the session folder's path is not this session's: nothing is
+        // removed through it.
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session directory is no longer a folder of its own; "
+                                                   L"nothing was cleaned up: %s",
+                                                   *SessionDirectory));
     }
     else if (bCleanup)
     {
@@ -100,6 +112,11 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
             }
         }
         FileSystem->RemoveDirectoryTree(SessionDirectory);
+    }
+    else
+    {
+        // Committed: the folder's copies are no longer needed and clean-up may remove them.
+        FileSystem->RemoveFile(SessionDirectory + BackupSessionFolders::OpenMarkerName);
     }
     EndSession();
     QUORIFY_BACKUP_LOG(5, L"Backup session committed and cleaned up");
@@ -143,7 +160,13 @@ BackupOperationResult FileBackupManager::CleanupOldBackups()
     }
     for (std::size_t Index = static_cast<std::size_t>(Keep); Index < Folders.size(); ++Index)
     {
-        if (!IsActiveSessionFolder(Folders[Index].Path))
+        // A session that is open, here or in another manager, or that was never committed keeps
+        // its folder; so does one whose state cannot be read.
+        FBackupFileStatus Marker;
+        const bool bOpen = !FileSystem->GetStatus(Folders[Index].Path + L"/" + BackupSessionFolders::OpenMarkerName,
+                                                  Marker) ||
+                           Marker.bExists || Marker.bIsSymbolicLink;
+        if (!bOpen && !IsActiveSessionFolder(Folders[Index].Path))
         {
             FileSystem->RemoveDirectoryTree(Folders[Index].Path);
         }
@@ -166,12 +189,95 @@ bool FileBackupManager::IsActiveSessionFolder(const QRFY_FString& FolderPath) co
     return SessionActive && BackupSessionFolders::IsSameFolder(FolderPath, SessionDirectory);
 }
 
+bool FileBackupManager::IsSessionFolderIntact() const
+{
+    FBackupFileStatus Status;
+    return FileSystem->GetStatus(SessionDirectory, Status) && Status.bIsDirectory && !Status.bIsSymbolicLink;
+}
+
+QRFY_FString FileBackupManager::LockPath() const
+{
+    return Configuration.BackupRootDirectory + BackupSessionFolders::LockFileName;
+}
+
+bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
+{
+    const QRFY_FString FolderFailure =
+        QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
+    const QRFY_FString Lock = LockPath();
+    const std::wstring& LockText = Lock.GetData();
+    if (!FileSystem->CreateDirectories(LockText.substr(0, LockText.find_last_of(L'/') + 1)))
+    {
+        OutMessage = FolderFailure;
+        return false;
+    }
+    // Taken exclusively, as version-control tools take theirs: one open session per root, so two
+    // sessions never share "Current/" nor clean up each other's folders.
+    const QRFY_FString LockContent =
+        QRFY_FString::Printf(L"Quorify backup session lock\nprocess: %d\nsession: %s (%s)\n",
+                             static_cast<int32_t>(::getpid()), *SessionDirectory, *SessionId);
+    const std::string Text = WideToUtf8(LockContent.GetData());
+    switch (FileSystem->CreateNewFile(Lock, Text))
+    {
+    case EBackupCreateResult::Created:
+        break;
+    case EBackupCreateResult::AlreadyExists:
+        OutMessage = QRFY_FString::Printf(
+            L"Backup session refused: another backup session is open in %s. Commit or restore that session, or close "
+            L"the editor that runs it, and try again; if no other session is running, delete %s.",
+            *Configuration.BackupRootDirectory, *Lock);
+        return false;
+    case EBackupCreateResult::Failed:
+        OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+        return false;
+    }
+    HeldLock = Text;
+    if (!FileSystem->CreateDirectories(SessionDirectory) || !IsSessionFolderIntact())
+    {
+        FBackupFileStatus Status;
+        if (FileSystem->GetStatus(SessionDirectory, Status) && Status.bIsSymbolicLink)
+        {
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup session directory is a symbolic link; remove it and "
+                                                       L"try again: %s",
+                                                       *SessionDirectory));
+        }
+        ReleaseLock();
+        OutMessage = FolderFailure;
+        return false;
+    }
+    if (!FileSystem->WriteFile(SessionDirectory + BackupSessionFolders::OpenMarkerName,
+                               "Backup session open or not committed; its copies may still be needed.\n"))
+    {
+        ReleaseLock();
+        OutMessage = FolderFailure;
+        return false;
+    }
+    return true;
+}
+
+void FileBackupManager::ReleaseLock()
+{
+    if (HeldLock.empty())
+    {
+        return;
+    }
+    // Only a lock that is still this manager's is removed, never one another session took since.
+    const QRFY_FString Lock = LockPath();
+    std::string Found;
+    if (FileSystem->ReadFile(Lock, Found) && Found == HeldLock && !FileSystem->RemoveFile(Lock))
+    {
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Failed to release backup session lock: %s", *Lock));
+    }
+    HeldLock.clear();
+}
+
 void FileBackupManager::EndSession()
 {
     SessionActive = false;
     BackupEntries.clear();
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
+    ReleaseLock();
 }
 
 void FileBackupManager::Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Quorify
 {
@@ -69,8 +70,21 @@ private:
     // (false) or, when the file is absent, unset.
     std::optional<bool> DeleteNewFile(const QRFY_FString& Path);
     bool HasFailedEntries() const;
-    bool IsSafeLoadedEntry(const BackupEntry& Entry) const;
+    // Why a manifest entry must not be acted on (empty when it may): Project and BackupRoot are the
+    // resolved project folder (empty when unknown) and backup root.
+    QRFY_FString UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
+                                   const std::wstring& BackupRoot) const;
+    // The project folder as the host names it (the folder of its project file); empty when unknown.
+    QRFY_FString ProjectFolder() const;
     bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
+    // The session folder is a real folder, not a link to somewhere else.
+    bool IsSessionFolderIntact() const;
+    // Takes the lock of the backup root, makes the session folder and marks it open. On failure
+    // nothing is held and OutMessage says why.
+    bool OpenSessionFolder(QRFY_FString& OutMessage);
+    QRFY_FString LockPath() const;
+    // Gives up the lock of the backup root when this manager holds it.
+    void ReleaseLock();
     void EndSession();
     // Through the module's engine handle, when the configuration asks for log lines.
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
@@ -84,5 +98,7 @@ private:
     std::map<QRFY_FString, BackupEntry> BackupEntries;
     QRFY_TArray<QRFY_FString> ModificationOrder;
     std::shared_ptr<IBackupFileSystem> FileSystem;
+    // What this manager wrote into the lock file while it holds the lock; empty otherwise.
+    std::string HeldLock;
 };
 } // namespace Quorify

@@ -5,6 +5,7 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupSessionFolders.h"
 
 #include <limits>
 
@@ -63,7 +64,8 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
             return Result;
         }
         Entry.BackupPath = MakeUniqueBackupPath(Normalized);
-        if (!CopyToBackup(Normalized, Entry.BackupPath))
+        // Copies go only into the session's own folder, never through a link put in its place.
+        if (!IsSessionFolderIntact() || !CopyToBackup(Normalized, Entry.BackupPath))
         {
             Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
             return Result;
@@ -116,10 +118,22 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
 
 bool FileBackupManager::RestoreSingleFile(const BackupEntry& Entry)
 {
-    FBackupFileStatus Status;
-    if (FileSystem->GetStatus(Entry.OriginalPath, Status) && Status.bExists)
+    // The copy is checked before the file is touched: a copy that is not what was backed up (or a
+    // link put in its place) leaves the file as it is. The file is replaced by a new one, so a
+    // link standing in its place is replaced too, never written through, and its read-only state
+    // does not stand in the way.
+    FBackupFileStatus Copy;
+    if (!FileSystem->GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink)
     {
-        FileSystem->SetOwnerWritable(Entry.OriginalPath, true);
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
+        return false;
+    }
+    if (Configuration.VerifyBackupIntegrity && !VerifyBackup(Entry))
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy does not match the file that was backed up, "
+                                                   L"file left as it is: %s",
+                                                   *Entry.BackupPath));
+        return false;
     }
     if (!FileSystem->CopyFile(Entry.BackupPath, Entry.OriginalPath))
     {
@@ -341,12 +355,11 @@ QRFY_FString FileBackupManager::MakeUniqueBackupPath(const QRFY_FString& Normali
 {
     // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all
     // becoming "__"): a name already used by another file of the session is never reused, and
-    // the manifest's own name (and its temporary) is never taken.
+    // the names of the manifest and of the folder's open marker are never taken.
     for (int32_t Attempt = 0;; ++Attempt)
     {
         const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, Attempt);
-        if (Name.GetData() == BackupManifest::FileName ||
-            Name.GetData() == std::wstring(BackupManifest::FileName) + L".tmp")
+        if (Name.GetData() == BackupManifest::FileName || Name.GetData() == BackupSessionFolders::OpenMarkerName)
         {
             continue;
         }

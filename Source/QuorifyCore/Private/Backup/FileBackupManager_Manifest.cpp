@@ -3,6 +3,7 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Host/IQCW_OstrelEngine.h"
 #include "TextConversion.h"
 
 #include <exception>
@@ -11,6 +12,22 @@ namespace Quorify
 {
 namespace
 {
+// Path lies below Folder (both resolved; Folder without a trailing slash unless it is the root).
+bool IsBelow(const std::wstring& Path, const std::wstring& Folder)
+{
+    return !Folder.empty() && Path.size() > Folder.size() && Path.compare(0, Folder.size(), Folder) == 0 &&
+           (Folder.back() == L'/' || Path[Folder.size()] == L'/');
+}
+
+std::wstring WithoutTrailingSlashes(std::wstring Path)
+{
+    while (Path.size() > 1 && Path.back() == L'/')
+    {
+        Path.pop_back();
+    }
+    return Path;
+}
+
 bool HasDotSegment(const std::wstring& Path)
 {
     std::size_t Start = 0;
@@ -43,6 +60,12 @@ void FileBackupManager::SaveManifest()
         const std::string Text = BackupManifest::Write(SessionId, SessionDirectory, TotalBackupSize, Configuration,
                                                        BackupEntries, ModificationOrder);
         const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
+        if (!IsSessionFolderIntact())
+        {
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
+                                                       *SessionDirectory));
+            return;
+        }
         if (!FileSystem->WriteFile(Path, Text))
         {
             return;
@@ -71,19 +94,41 @@ bool FileBackupManager::LoadManifest()
         // Everything is read and checked before the session changes: a failed load leaves it
         // as it was.
         FParsedBackupManifest Parsed = BackupManifest::Parse(Text, Configuration);
+        std::wstring Project;
+        std::wstring Root;
+        const QRFY_FString ProjectPath = ProjectFolder();
+        if (ProjectPath.IsEmpty() || !FileSystem->ResolvePath(ProjectPath, Project) ||
+            !FileSystem->ResolvePath(Configuration.BackupRootDirectory, Root))
+        {
+            Project.clear();
+        }
+        Project = WithoutTrailingSlashes(Project);
+        Root = WithoutTrailingSlashes(Root);
         std::map<QRFY_FString, BackupEntry> Entries;
         QRFY_TArray<QRFY_FString> Skipped;
         for (BackupEntry& Entry : Parsed.Entries)
         {
-            if (IsSafeLoadedEntry(Entry))
+            const QRFY_FString Reason = UnsafeEntryReason(Entry, Project, Root);
+            if (Reason.IsEmpty())
             {
                 const QRFY_FString Key = Entry.OriginalPath;
                 Entries.insert_or_assign(Key, std::move(Entry));
             }
             else
             {
-                Skipped.Add(Entry.OriginalPath);
+                Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
             }
+        }
+        QRFY_FString Refused;
+        if (!SessionActive && !OpenSessionFolder(Refused))
+        {
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
+            return false;
+        }
+        // Reported under the configuration in force: the file cannot silence what is said about it.
+        for (const QRFY_FString& Line : Skipped)
+        {
+            QUORIFY_BACKUP_LOG(3, Line);
         }
         if (Parsed.SessionId.has_value())
         {
@@ -97,10 +142,6 @@ bool FileBackupManager::LoadManifest()
         BackupEntries = std::move(Entries);
         ModificationOrder = std::move(Parsed.ModificationOrder);
         SessionActive = true;
-        for (const QRFY_FString& Path : Skipped)
-        {
-            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Skipped unsafe manifest entry: %s", *Path));
-        }
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
         return true;
     }
@@ -111,27 +152,61 @@ bool FileBackupManager::LoadManifest()
     }
 }
 
-bool FileBackupManager::IsSafeLoadedEntry(const BackupEntry& Entry) const
+QRFY_FString FileBackupManager::ProjectFolder() const
 {
-    // An entry may only name what a registration could have produced: an absolute, normalised
-    // original path without "." or ".." parts, and a copy directly inside this session's folder.
-    const std::wstring& Original = Entry.OriginalPath.GetData();
-    if (Original.empty() || Original.front() != L'/' || Original.find(L'\0') != std::wstring::npos ||
-        HasDotSegment(Original) || Normalize(Entry.OriginalPath) != Entry.OriginalPath)
+    if (Engine == nullptr)
     {
-        return false;
+        return QRFY_FString();
+    }
+    std::wstring ProjectFile = Engine->GetProjectFilePath();
+    Engine->NormalizeFilename(&ProjectFile);
+    const std::size_t Slash = ProjectFile.find_last_of(L'/');
+    return Slash == std::wstring::npos ? QRFY_FString() : QRFY_FString(ProjectFile.substr(0, Slash + 1));
+}
+
+QRFY_FString FileBackupManager::UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
+                                                  const std::wstring& BackupRoot) const
+{
+    // An entry may only name what a registration in this project could have produced: an
+    // absolute, normalised original path without "." or ".." parts, and a copy directly inside
+    // this session's folder.
+    const std::wstring& Original = Entry.OriginalPath.GetData();
+    if (Original.empty() || Original.front() != L'/' || Original.back() == L'/' ||
+        Original.find(L'\0') != std::wstring::npos || HasDotSegment(Original) ||
+        Normalize(Entry.OriginalPath) != Entry.OriginalPath)
+    {
+        return QRFY_FString(L"Skipped manifest entry with a malformed path");
     }
     const std::wstring& Copy = Entry.BackupPath.GetData();
-    if (Copy.empty())
-    {
-        return true;
-    }
     const std::wstring& Folder = SessionDirectory.GetData();
-    if (Copy.size() <= Folder.size() || Copy.compare(0, Folder.size(), Folder) != 0)
+    if (!Copy.empty())
     {
-        return false;
+        const std::wstring Name = Copy.size() > Folder.size() && Copy.compare(0, Folder.size(), Folder) == 0
+                                      ? Copy.substr(Folder.size())
+                                      : std::wstring(L"/");
+        if (Name.find_first_of(std::wstring(L"/\0", 2)) != std::wstring::npos || Name == L"." || Name == L"..")
+        {
+            return QRFY_FString(L"Skipped manifest entry whose copy lies outside the session folder");
+        }
     }
-    const std::wstring Name = Copy.substr(Folder.size());
-    return Name.find_first_of(std::wstring(L"/\0", 2)) == std::wstring::npos && Name != L"." && Name != L"..";
+    // Where the file really is once the links on its way are followed; the file's own name is
+    // not followed, as a restore replaces a link there instead of writing through it.
+    const std::size_t Slash = Original.find_last_of(L'/');
+    std::wstring Resolved;
+    if (Project.empty() || !FileSystem->ResolvePath(Original.substr(0, Slash + 1), Resolved) || Resolved.empty())
+    {
+        return QRFY_FString(L"Skipped manifest entry outside the project folder");
+    }
+    Resolved = WithoutTrailingSlashes(Resolved);
+    Resolved += (Resolved.back() == L'/' ? L"" : L"/") + Original.substr(Slash + 1);
+    if (!IsBelow(Resolved, Project))
+    {
+        return QRFY_FString(L"Skipped manifest entry outside the project folder");
+    }
+    if (Resolved == BackupRoot || IsBelow(Resolved, BackupRoot))
+    {
+        return QRFY_FString(L"Skipped manifest entry inside the backup folder");
+    }
+    return QRFY_FString();
 }
 } // namespace Quorify

@@ -39,26 +39,27 @@ QRFY_FString CppTypeOf(const IQCW_FProperty& Property)
     return QRFY_FString(Property.GetCPPType(nullptr, 0));
 }
 
-// A name or string default: a text that already is one string literal (or the empty "TEXT(\"\")") stays as it is;
-// any other text becomes a literal of its own characters.
+// A name or string default: a text that already is one string literal once its raw control characters are escaped
+// (or the empty "TEXT(\"\")") stays as it is; any other text becomes a literal of its own characters.
 QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
 {
-    if (DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData()) ||
+    const QRFY_FString Literal = DefaultValueText::EscapeControlCharacters(DefaultValue);
+    if (DefaultValueText::IsCompleteStringLiteral(Literal.GetData()) ||
         DefaultValue.Equals(L"TEXT(\"\")", ESearchCase::CaseSensitive))
     {
-        return DefaultValue;
+        return Literal;
     }
     return QRFY_FString::Printf(L"\"%s\"", *DefaultValueText::EscapeForStringLiteral(DefaultValue));
 }
 
-// What goes between the quotes of a literal made from a text: the inside of a string literal as it is; any other
-// text (without one pair of enclosing quotes) escaped.
+// What goes between the quotes of a literal made from a text: the inside of a string literal as it is (raw control
+// characters escaped); any other text (without one pair of enclosing quotes) escaped.
 QRFY_FString LiteralContent(const QRFY_FString& DefaultValue)
 {
-    const QRFY_FString Inside = DefaultValue.TrimQuotes();
-    return DefaultValueText::IsCompleteStringLiteral(DefaultValue.GetData())
-               ? Inside
-               : DefaultValueText::EscapeForStringLiteral(Inside);
+    const QRFY_FString Literal = DefaultValueText::EscapeControlCharacters(DefaultValue);
+    return DefaultValueText::IsCompleteStringLiteral(Literal.GetData())
+               ? Literal.TrimQuotes()
+               : DefaultValueText::EscapeForStringLiteral(DefaultValue.TrimQuotes());
 }
 
 QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)

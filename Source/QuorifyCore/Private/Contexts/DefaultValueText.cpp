@@ -6,6 +6,38 @@
 
 namespace Quorify::DefaultValueText
 {
+namespace
+{
+bool IsControlCharacter(wchar_t Character)
+{
+    return (Character >= 0 && Character < 0x20) || Character == 0x7F;
+}
+
+// The escape of one control character: tab, line feed and carriage return by name, any other in octal.
+void AppendControlEscape(std::wstring& Out, wchar_t Character)
+{
+    switch (Character)
+    {
+    case L'\t':
+        Out += L"\\t";
+        break;
+    case L'\n':
+        Out += L"\\n";
+        break;
+    case L'\r':
+        Out += L"\\r";
+        break;
+    default:
+    {
+        // Three octal digits always end the escape, whatever character follows.
+        wchar_t Octal[5] = {};
+        std::swprintf(Octal, 5, L"\\%03o", static_cast<unsigned>(Character));
+        Out += Octal;
+    }
+    }
+}
+} // namespace
+
 bool IsCompleteStringLiteral(const std::wstring& Text)
 {
     if (Text.size() < 2 || Text.front() != L'"' || Text.back() != L'"')
@@ -16,14 +48,14 @@ bool IsCompleteStringLiteral(const std::wstring& Text)
     for (std::size_t Index = 1; Index < Closing; ++Index)
     {
         const wchar_t Character = Text[Index];
-        if (Character == L'"' || Character == L'\n' || Character == L'\r')
+        if (Character == L'"' || IsControlCharacter(Character))
         {
             return false;
         }
         if (Character == L'\\')
         {
             // The escaped character must lie inside; a backslash right before the closing quote escapes it.
-            if (Index + 1 >= Closing || Text[Index + 1] == L'\n' || Text[Index + 1] == L'\r')
+            if (Index + 1 >= Closing || IsControlCharacter(Text[Index + 1]))
             {
                 return false;
             }
@@ -39,35 +71,46 @@ QRFY_FString EscapeForStringLiteral(const QRFY_FString& Text)
     Escaped.reserve(Text.GetData().size());
     for (const wchar_t Character : Text.GetData())
     {
-        switch (Character)
+        if (Character == L'\\')
         {
-        case L'\\':
             Escaped += L"\\\\";
-            break;
-        case L'"':
+        }
+        else if (Character == L'"')
+        {
             Escaped += L"\\\"";
-            break;
-        case L'\t':
-            Escaped += L"\\t";
-            break;
-        case L'\n':
-            Escaped += L"\\n";
-            break;
-        case L'\r':
-            Escaped += L"\\r";
-            break;
-        default:
-            if ((Character >= 0 && Character < 0x20) || Character == 0x7F)
-            {
-                // Three octal digits always end the escape, whatever character follows.
-                wchar_t Octal[5] = {};
-                std::swprintf(Octal, 5, L"\\%03o", static_cast<unsigned>(Character));
-                Escaped += Octal;
-            }
-            else
-            {
-                Escaped.push_back(Character);
-            }
+        }
+        else if (IsControlCharacter(Character))
+        {
+            AppendControlEscape(Escaped, Character);
+        }
+        else
+        {
+            Escaped.push_back(Character);
+        }
+    }
+    return QRFY_FString(std::move(Escaped));
+}
+
+QRFY_FString EscapeControlCharacters(const QRFY_FString& Text)
+{
+    const std::wstring& Data = Text.GetData();
+    std::wstring Escaped;
+    Escaped.reserve(Data.size());
+    for (std::size_t Index = 0; Index < Data.size(); ++Index)
+    {
+        const wchar_t Character = Data[Index];
+        if (Character == L'\\')
+        {
+            const bool bEscapesNext = Index + 1 < Data.size() && !IsControlCharacter(Data[Index + 1]);
+            Escaped += bEscapesNext ? std::wstring{Character, Data[++Index]} : std::wstring(L"\\\\");
+        }
+        else if (IsControlCharacter(Character))
+        {
+            AppendControlEscape(Escaped, Character);
+        }
+        else
+        {
+            Escaped.push_back(Character);
         }
     }
     return QRFY_FString(std::move(Escaped));

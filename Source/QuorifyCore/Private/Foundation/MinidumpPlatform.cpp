@@ -49,13 +49,10 @@ bool MinidumpPlatform::GetLocalTime(std::tm& Out)
 
 MinidumpFileHandle MinidumpPlatform::CreateFile(const std::string& Path)
 {
-    const int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (File >= 0)
-    {
-        // An existing file keeps its mode through O_TRUNC: the report is for its owner only.
-        fchmod(File, S_IRUSR | S_IWUSR);
-    }
-    return File;
+    // Whatever stands at the path goes first (a link is removed, never followed), and the file is made anew: an
+    // existing file or a link planted in between makes the creation fail instead of writing through it.
+    unlink(Path.c_str());
+    return open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
 }
 
 MinidumpFileHandle MinidumpPlatform::OpenFileForReading(const std::string& Path)

@@ -50,8 +50,8 @@ public:
     // The current local time; false when it cannot be read.
     virtual bool GetLocalTime(std::tm& Out);
 
-    // Creates Path for writing, truncating an existing file; the file is readable and writable by
-    // its owner only.
+    // Creates Path anew for writing, after removing what stands there (a link is removed, never
+    // followed); the file is readable and writable by its owner only.
     virtual MinidumpFileHandle CreateFile(const std::string& Path);
     virtual MinidumpFileHandle OpenFileForReading(const std::string& Path);
     // Bytes read (0 at the end of the file), or -1 on an error.

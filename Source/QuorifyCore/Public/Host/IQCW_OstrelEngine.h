@@ -215,6 +215,21 @@ public:
                                        std::shared_ptr<IQCW_UActorComponent> Component,
                                        std::shared_ptr<IQCW_AActor> Actor) = 0;
     virtual void NotifyBlueprintDefaultsChanged(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
+    virtual void RenameGraph(std::shared_ptr<IQCW_UEdGraph> Graph, const std::wstring& NewName) = 0;
+    // A text that makes an object name unique when appended to it.
+    virtual std::wstring GetUniqueNameSuffix() = 0;
+    // The classes derived from the class; with bRecursive, at every depth.
+    virtual void GetDerivedClasses(std::shared_ptr<IQCW_UClass> Class,
+                                   QRFY_TArray<std::shared_ptr<IQCW_UClass>>& OutClasses, bool bRecursive) = 0;
+    // The object of that name inside the outer, or empty; Flags 1.
+    virtual std::shared_ptr<IQCW_UObject> FindObjectByName(std::shared_ptr<IQCW_UObject> Outer, int32_t Flags,
+                                                           const std::wstring& Name) = 0;
+    // The Blueprint stops implementing the interface of that path name; its graphs may then hold new event nodes.
+    virtual void RemoveImplementedInterface(std::shared_ptr<IQCW_UObject> Blueprint,
+                                            const std::wstring& InterfacePathName, bool bPreserveFunctions) = 0;
+    // Gives the subobject entry behind the handle that class.
+    virtual void ChangeSubobjectClass(std::shared_ptr<IQCW_FSubobjectDataHandle> Handle,
+                                      std::shared_ptr<IQCW_UClass> Class) = 0;
 };
 
 // A progress display created by the engine.

@@ -29,6 +29,11 @@ public:
     virtual std::wstring GetTableAsString() const = 0;
     // Empty when the table has none.
     virtual std::shared_ptr<IQCW_UScriptStruct> GetRowStruct() const = 0;
+    // Empties the table.
+    virtual void ClearRows() = 0;
+    virtual void SetRowStruct(std::shared_ptr<IQCW_UScriptStruct> RowStruct) = 0;
+    // Fills the table from CSV text, header first; one text per problem, none on success.
+    virtual void CreateTableFromCsvText(QRFY_TArray<QRFY_FString>& OutProblems, const std::wstring& CsvText) = 0;
 };
 
 // A blackboard asset.
@@ -80,6 +85,8 @@ public:
     virtual void VisitObjectReferences(const FObjectReferenceVisitor& Visitor) = 0;
     // An empty answer keeps the path.
     virtual void RemapPropertyPaths(const std::function<std::wstring(const std::wstring& OldPath)>& Remapper) = 0;
+    // Called once after the visits above, at the end of the run.
+    virtual void FinalizeReferenceUpdate() = 0;
 };
 
 // A level sequence.
@@ -96,6 +103,10 @@ class IQCW_UWorld : public virtual IQCW_UObject
 public:
     // The persistent level, or empty.
     virtual std::shared_ptr<IQCW_ULevel> GetWorldSubobject() const = 0;
+    virtual void GetActorsOfClass(QRFY_TArray<std::shared_ptr<IQCW_AActor>>& OutActors,
+                                  std::shared_ptr<IQCW_UClass> Class) const = 0;
+    // Called with false and an empty world.
+    virtual void DestroyWorld(bool bInformEngine, std::shared_ptr<IQCW_UWorld> NewWorld) = 0;
 };
 
 // A level of a world.

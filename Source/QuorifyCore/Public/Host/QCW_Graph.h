@@ -35,6 +35,8 @@ public:
     virtual void GetVariableNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Variable>>& OutNodes) const = 0;
     virtual void GetAddComponentNodes(QRFY_TArray<std::shared_ptr<IQCW_UK2Node_AddComponent>>& OutNodes) const = 0;
     virtual void RemoveFromBlueprint(bool bDontRecompile) = 0;
+    // Tells the graph's listeners that it changed.
+    virtual void NotifyGraphChanged() = 0;
 };
 
 // An animation graph.
@@ -68,6 +70,18 @@ public:
     virtual void RemovePin(std::shared_ptr<IQCW_UEdGraphPin> Pin) = 0;
     // Follow-up of ReconstructNode.
     virtual void PostReconstructNode() = 0;
+    // The first of the node's pins the predicate accepts, or empty.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> FindPinByPredicate(
+        const std::function<bool(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)>& Predicate) const = 0;
+    // The node reacts to a change of one of its pins.
+    virtual void NotifyPinChanged(std::shared_ptr<IQCW_UEdGraphPin> Pin) = 0;
+    // Three values of how the editor shows the node; a node that replaces another copies them.
+    virtual int32_t GetPresentationValue() const = 0;
+    virtual void SetPresentationValue(int32_t Value) = 0;
+    virtual bool GetPresentationFlagA() const = 0;
+    virtual void SetPresentationFlagA(bool bValue) = 0;
+    virtual bool GetPresentationFlagB() const = 0;
+    virtual void SetPresentationFlagB(bool bValue) = 0;
 
     // Typed handles to this object; see IQCW_UObject::AsShared.
     template <typename Self = const IQCW_UEdGraphNode>
@@ -93,6 +107,10 @@ public:
     virtual std::shared_ptr<IQCW_UClass> GetK2NodeReferencedObject() const = 0;
     virtual std::vector<std::shared_ptr<IQCW_UEdGraphPin>> GetNodeLinkedPins() const = 0;
     virtual std::vector<std::shared_ptr<IQCW_UEdGraphPin>> GetNodeDelegatePins() const = 0;
+    // The execution input pin, or empty.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> GetExecPin() const = 0;
+    // The execution output pin, or empty.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> GetThenPin() const = 0;
 };
 
 // A node with user-defined pins.
@@ -109,6 +127,12 @@ class IQCW_FUserPinInfo
 {
 public:
     virtual ~IQCW_FUserPinInfo() = default;
+
+    // Never empty.
+    virtual std::shared_ptr<IQCW_FEdGraphPinType> GetPinType() const = 0;
+    // Empty when the pin has none.
+    virtual std::wstring GetPinDefaultValue() const = 0;
+    virtual void SetPinDefaultValue(const std::wstring& Value) = 0;
 };
 
 // The entry or result node of a function graph.
@@ -126,6 +150,8 @@ class IQCW_UK2Node_FunctionEntry : public virtual IQCW_UK2Node_FunctionTerminato
 public:
     virtual std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> GetLocalVariables() const = 0;
     virtual void RefreshFunctionEntry(bool bUpdateFunction) = 0;
+    // The entry flag that admits the function to being implemented by its native version.
+    virtual bool GetEntryFlag() const = 0;
 };
 
 // The result node of a function graph.
@@ -143,6 +169,8 @@ public:
     virtual std::wstring GetFunctionName() const = 0;
     virtual std::shared_ptr<IQCW_FMemberReference> GetEventReference() const = 0;
     virtual void SetOverrideFunction(bool bOverride) = 0;
+    // True when the event overrides a function of a parent class.
+    virtual bool IsOverrideFunction() const = 0;
 };
 
 // A custom event node.
@@ -171,6 +199,8 @@ public:
     // Empty when the host cannot resolve it.
     virtual std::shared_ptr<IQCW_UFunction> GetTargetFunction() const = 0;
     virtual void SetFromFunction(std::shared_ptr<IQCW_UFunction> Function) = 0;
+    // The graph of the called function, or empty.
+    virtual std::shared_ptr<IQCW_UEdGraph> GetFunctionGraph() const = 0;
 };
 
 // A call of the parent's implementation.
@@ -217,6 +247,7 @@ class IQCW_UK2Node_Select : public virtual IQCW_UK2Node
 {
 public:
     virtual std::shared_ptr<IQCW_UEnum> GetEnum() const = 0;
+    virtual void SetEnum(std::shared_ptr<IQCW_UEnum> Enum) = 0;
 };
 
 // A cast to a class.
@@ -260,6 +291,8 @@ public:
     virtual std::wstring GetFunctionName() const = 0;
     virtual void HandleAnyChange(bool bForceModify) = 0;
     virtual void SetFunction(const std::wstring& Name) = 0;
+    // The delegate output pin.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> GetDelegateOutPin() const = 0;
 };
 
 // A node that reads or writes a variable.
@@ -271,6 +304,8 @@ public:
     virtual std::shared_ptr<IQCW_FMemberReference> GetVariableReference() const = 0;
     virtual FHostGuid GetVarGuid() const = 0;
     virtual std::wstring GetVarScopeName() const = 0;
+    // The property the variable stands for, or empty.
+    virtual std::shared_ptr<IQCW_FProperty> GetPropertyForVariable() const = 0;
 };
 
 // A node that writes a variable.
@@ -379,6 +414,8 @@ public:
     // False: the pin does not survive as an orphan when its node is rebuilt.
     virtual void SetSavePinIfOrphaned(bool bSave) = 0;
     virtual void BreakAllLinks(bool bNotifyNodes) = 0;
+    // Takes over what the old pin held (the host decides what), so that the old pin can be removed.
+    virtual void TakeOverFromPin(std::shared_ptr<IQCW_UEdGraphPin> OldPin) = 0;
 };
 
 // The type of a pin.
@@ -400,6 +437,7 @@ public:
     virtual int32_t GetKind() const = 0;
     // Never empty.
     virtual std::shared_ptr<IQCW_FPinMemberReference> GetMemberReference() const = 0;
+    virtual void SetPinSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
 };
 
 // The member a pin type refers to (delegate signatures).

@@ -64,6 +64,10 @@ public:
     virtual void SetFlags(int32_t Flags) = 0;
     // Notification after a value of the object was written.
     virtual void PostEditChange() = 0;
+    // The object's default subobjects (an instance's components made from its class's templates).
+    virtual void GetDefaultSubobjects(QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutSubobjects) const = 0;
+    // The host's test of the object flags in the mask; 0x400020: an instance a component removal leaves alone.
+    virtual bool TestObjectFlags(int32_t Mask) const = 0;
 };
 
 // A type or member that carries metadata: classes, structs, enums and functions.
@@ -150,6 +154,8 @@ public:
     virtual bool TestForPropertySpecifiers() const = 0;
     virtual bool IsChildOfInterface() const = 0;
     virtual bool IsInterface() const = 0;
+    // The name of the configuration the class keeps its values in; empty when it has none.
+    virtual void GetConfigName(std::wstring& OutName) const = 0;
 };
 
 // The class a Blueprint generates.
@@ -299,6 +305,8 @@ public:
     virtual void SetParentClass(std::shared_ptr<IQCW_UClass> ParentClass) = 0;
     // An empty handle removes the construction script.
     virtual void SetSimpleConstructionScript(std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript) = 0;
+    // Called before the Blueprint is given a new parent class.
+    virtual void PreReparent() = 0;
 };
 
 // A widget Blueprint.
@@ -326,6 +334,8 @@ public:
     virtual void GetRootComponent(std::shared_ptr<IQCW_UActorComponent>& OutComponent) const = 0;
     virtual void PostEditMove(bool bFinished) = 0;
     virtual void PostPropertiesCopied() = 0;
+    // Removes the actor from its world.
+    virtual void Destroy() = 0;
 };
 
 // A component of an actor.
@@ -345,6 +355,8 @@ public:
     virtual bool IsRegistered() const = 0;
     virtual void UnregisterComponent() = 0;
     virtual void RegisterComponent() = 0;
+    // Called with false.
+    virtual void DestroyComponent(bool bPromoteChildren) = 0;
 };
 
 // A component with a transform and an attach parent.
@@ -357,6 +369,11 @@ public:
     virtual std::shared_ptr<IQCW_USceneComponent> GetAttachParent() const = 0;
     virtual std::wstring GetAttachSocketName() const = 0;
     virtual QRFY_FTransform GetRelativeTransform() const = 0;
+    virtual QRFY_FVector GetRelativeLocation() const = 0;
+    virtual QRFY_FQuat GetRelativeRotation() const = 0;
+    // Flags 0.
+    virtual void SetRelativeLocationAndRotation(const QRFY_FVector& Location, int32_t Flags,
+                                                const QRFY_FQuat& Rotation) = 0;
 };
 
 // A component that shows a widget.
@@ -378,6 +395,8 @@ class IQCW_UMetaData : public virtual IQCW_UObject
 public:
     // Empty when absent.
     virtual std::wstring GetValue(std::shared_ptr<const IQCW_UObject> Object, const std::wstring& Key) const = 0;
+    virtual void SetValue(std::shared_ptr<const IQCW_UObject> Object, const std::wstring& Key,
+                          const std::wstring& Value) = 0;
 };
 
 // The construction script of a Blueprint class: its components as a tree of nodes.
@@ -390,6 +409,10 @@ public:
     virtual void ValidateNodes() = 0;
     // The node that creates the component of that variable name in this class, or empty.
     virtual void FindSCSNode(std::shared_ptr<IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const = 0;
+    // The Blueprint that owns the script, or empty.
+    virtual std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const = 0;
+    // The node leaves the script.
+    virtual void RemoveNode(std::shared_ptr<IQCW_USCS_Node> Node) = 0;
 };
 
 // One node of a construction script.
@@ -419,6 +442,11 @@ public:
         return std::dynamic_pointer_cast<Self>(
             static_cast<const IQCW_UObject&>(*this).AsSharedConst());
     }
+
+    // The construction script that owns the node, or empty.
+    virtual std::shared_ptr<IQCW_USimpleConstructionScript> GetSCS() const = 0;
+    // Notification after the node left its construction script.
+    virtual void NotifyRemoved() = 0;
 };
 
 // The component overrides a Blueprint keeps for its parents' components.

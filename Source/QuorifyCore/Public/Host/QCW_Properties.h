@@ -58,6 +58,8 @@ public:
                                        std::shared_ptr<const IQCW_UObject> Second, int32_t PortFlags) const = 0;
     // A handle to this property, for kind tests.
     virtual std::shared_ptr<const IQCW_FProperty> AsShared() const = 0;
+    // Sets the property flags of the mask.
+    virtual void SetFlagValue(uint64_t Flags) = 0;
 };
 
 // A numeric property.
@@ -118,6 +120,9 @@ class IQCW_FObjectPropertyBase : public virtual IQCW_FProperty
 {
 public:
     virtual std::shared_ptr<IQCW_UClass> GetPropertyClass() const = 0;
+    // Stores the object as the container's value of this property.
+    virtual void SetObjectPropertyValue_InContainer(std::shared_ptr<IQCW_UObject> Container,
+                                                    std::shared_ptr<IQCW_UObject> Value, int32_t Index) const = 0;
 };
 
 // A hard object reference.
@@ -244,6 +249,10 @@ public:
     // Empty when the variable has none.
     virtual std::wstring GetDefaultValue() const = 0;
     virtual std::wstring GetVarName() const = 0;
+    // Never empty.
+    virtual std::shared_ptr<IQCW_FEdGraphPinType> GetVarType() const = 0;
+    virtual void SetDefaultValue(const std::wstring& Value) = 0;
+    virtual FHostGuid GetVarGuid() const = 0;
 };
 
 // A member of a user-defined struct.
