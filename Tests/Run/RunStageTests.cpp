@@ -148,8 +148,9 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
                              L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
                              L"Update BP_Gate", L"Deferred", L"Deferred", L"Restore"}));
     // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
-    EXPECT_EQ(Scene.Editor.BlueprintCompiles,
-              (std::vector<std::wstring>{L"BP_Gate:0", L"BP_Door:32", L"BP_Door:32"}));
+    EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint"),
+              (std::vector<std::wstring>{L"CompileBlueprint:BP_Gate=0x0", L"CompileBlueprint:BP_Door=0x20",
+                                         L"CompileBlueprint:BP_Door=0x20"}));
     EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
     EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
     EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());

@@ -3,7 +3,7 @@
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
@@ -12,35 +12,35 @@ class PinLinkRestorationTest : public UtilitiesFixture
 {
 protected:
     PinLinkRestorationTest()
-        : Frame(Build.UserStruct(L"S_Frame")), Door(Graphs.Blueprint(L"BP_Door", Build.Actor())),
-          Graph(Door.Graph(L"EventGraph")), Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close")),
+        : Frame(Build.UserStruct(L"S_Frame")), Door(Build.Blueprint(L"BP_Door", Build.Actor())),
+          Graph(Door.EventGraph()), Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close")),
           Make(Graph.Node(L"Make"))
     {
         Frame.Property(StandIn::EPropertyKind::Float, L"Width");
-        Open.Out(L"then", LiveGraphBuilder::Exec()).LinkTo(Close.In(L"execute", LiveGraphBuilder::Exec()));
-        Close.In(L"Width", LiveGraphBuilder::Type(L"real"));
-        StandIn::LivePinRef FramePin = Make.Out(L"F", LiveGraphBuilder::Type(L"struct", Frame.Record())).Split();
+        Open.Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
+        Close.In(L"Width", PinTypes::Of(L"real"));
+        StandIn::PinRef FramePin = Make.Out(L"F", PinTypes::Of(L"struct", Frame.Record())).Split();
         Width = FramePin.Sub(L"Width").Record()->Name;
         FramePin.Sub(L"Width").LinkTo(Close.Pin(L"Width"));
     }
 
     void BreakEveryLink()
     {
-        for (const std::shared_ptr<StandIn::LiveNodeRecord>& Node : Graph.Record()->LiveNodes())
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Graph.Record()->LiveNodes())
         {
-            for (const std::shared_ptr<StandIn::LivePinRecord>& Pin : Node->Pins)
+            for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
             {
-                StandIn::LiveGraphEdit::BreakAllLinks(Pin);
+                StandIn::GraphEdit::BreakAllLinks(Pin);
             }
         }
     }
 
     StandIn::StructRef Frame;
-    StandIn::LiveBlueprintRef Door;
-    StandIn::LiveGraphRef Graph;
-    StandIn::LiveNodeRef Open;
-    StandIn::LiveNodeRef Close;
-    StandIn::LiveNodeRef Make;
+    StandIn::BlueprintRef Door;
+    StandIn::GraphRef Graph;
+    StandIn::NodeRef Open;
+    StandIn::NodeRef Close;
+    StandIn::NodeRef Make;
     std::wstring Width;
     PinLinkTracker Tracker;
 };
@@ -81,8 +81,8 @@ TEST_F(PinLinkRestorationTest, LinksNeedThePublishedManagerUnlessTheirNodesAreGo
     Empty.RecombineAllSplitPins();
     Empty.RestoreAllPinLinks();
 
-    StandIn::LiveBlueprintRef Gate = Graphs.Blueprint(L"BP_Gate", Build.Actor());
-    StandIn::LiveNodeRef Lever = Gate.Graph(L"EventGraph").Node(L"Lever");
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::NodeRef Lever = Gate.EventGraph().Node(L"Lever");
     Lever.In(L"Pull");
     Tracker.SaveAllPinLinksForBlueprint(*Gate.Get());
     Lever.Get()->DestroyNode();
@@ -114,14 +114,14 @@ TEST_F(PinLinkRestorationTest, APinNamedAfterItsTypeIsLookedForUnderTheNativeTyp
     const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
     const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
     Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(UserPoint.Get(), 1, false), QRFY_FString(L"FDoorPoint"));
-    StandIn::LiveNodeRef Break = Graph.Node(L"Break", StandIn::ELiveNodeKind::BreakStruct);
-    Break.In(L"S_Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())).LinkTo(
-        Open.Out(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())));
-    Break.In(L"s_point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
+    StandIn::NodeRef Break = Graph.Node(L"Break", StandIn::ENodeKind::BreakStruct);
+    Break.In(L"S_Point", PinTypes::Of(L"struct", UserPoint.Record())).LinkTo(
+        Open.Out(L"Point", PinTypes::Of(L"struct", UserPoint.Record())));
+    Break.In(L"s_point", PinTypes::Of(L"struct", UserPoint.Record()));
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
 
     BreakEveryLink();
-    Break.Record()->Definition[0] = {L"DoorPoint", 0, LiveGraphBuilder::Type(L"struct", NativePoint.Record()), L"", false};
+    Break.Record()->Definition[0] = {L"DoorPoint", 0, PinTypes::Of(L"struct", NativePoint.Record()), L"", false};
     Break.Get()->ReconstructNode();
     Tracker.RestoreAllPinLinks();
 
@@ -147,9 +147,9 @@ TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
     const StandIn::ClassRef Native = Build.NativeInterface(L"Openable");
     // The run finds the native class among the host's classes by its C++ name.
     Manager.InterfaceContexts[Openable.Get()].TypeName = std::wstring(Native.Get()->GetPrefixCPP()) + L"Openable";
-    StandIn::LiveNodeRef Check = Graph.Node(L"Check");
-    Check.In(L"Interface", LiveGraphBuilder::Type(L"class")).DefaultObject(Openable.Record());
-    Check.In(L"Class", LiveGraphBuilder::Type(L"class")).DefaultObject(Build.Actor().Record());
+    StandIn::NodeRef Check = Graph.Node(L"Check");
+    Check.In(L"Interface", PinTypes::Of(L"class")).DefaultObject(Openable.Record());
+    Check.In(L"Class", PinTypes::Of(L"class")).DefaultObject(Build.Actor().Record());
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
 
     Tracker.RestoreAllPinLinks();

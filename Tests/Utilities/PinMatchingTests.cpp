@@ -4,7 +4,7 @@
 #include "Utilities/PinConnectionInfo.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
@@ -12,7 +12,7 @@ class PinMatchingTest : public UtilitiesFixture
 {
 protected:
     PinMatchingTest()
-        : Blueprint(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Blueprint.Graph(L"EventGraph")),
+        : Blueprint(Build.Blueprint(L"BP_Door", Build.Actor())), Graph(Blueprint.EventGraph()),
           Node(Graph.Node(L"Node"))
     {
     }
@@ -29,9 +29,9 @@ protected:
 
     static std::wstring Guid() { return L"0123456789ABCDEF0123456789ABCDEF"; }
 
-    StandIn::LiveBlueprintRef Blueprint;
-    StandIn::LiveGraphRef Graph;
-    StandIn::LiveNodeRef Node;
+    StandIn::BlueprintRef Blueprint;
+    StandIn::GraphRef Graph;
+    StandIn::NodeRef Node;
 };
 
 TEST_F(PinMatchingTest, NamesMatchByDistanceWithinHalfTheWantedLength)
@@ -91,24 +91,24 @@ TEST_F(PinMatchingTest, PinTypesMustFitUnlessIgnored)
     const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
     const StandIn::StructRef NativePoint = Build.NativeStruct(L"Point");
     const StandIn::ClassRef Pawn = Build.NativeClass(L"Pawn", Build.Actor());
-    StandIn::LiveNodeRef Recorded = Graph.Node(L"Recorded");
+    StandIn::NodeRef Recorded = Graph.Node(L"Recorded");
     const std::shared_ptr<IQCW_FEdGraphPinType> UserPointType =
-        Recorded.In(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())).Get()->GetPinType();
+        Recorded.In(L"Point", PinTypes::Of(L"struct", UserPoint.Record())).Get()->GetPinType();
     const std::shared_ptr<IQCW_FEdGraphPinType> ActorType =
-        Recorded.Out(L"Actor", LiveGraphBuilder::Type(L"object", Build.Actor().Record())).Get()->GetPinType();
+        Recorded.Out(L"Actor", PinTypes::Of(L"object", Build.Actor().Record())).Get()->GetPinType();
     const std::shared_ptr<IQCW_FEdGraphPinType> PawnType =
-        Recorded.Out(L"Pawn", LiveGraphBuilder::Type(L"object", Pawn.Record())).Get()->GetPinType();
+        Recorded.Out(L"Pawn", PinTypes::Of(L"object", Pawn.Record())).Get()->GetPinType();
 
-    Node.In(L"Point", LiveGraphBuilder::Type(L"struct", NativePoint.Record()));
+    Node.In(L"Point", PinTypes::Of(L"struct", NativePoint.Record()));
     EXPECT_EQ(Match(L"Point", 0, true, UserPointType), L"Point in");
     EXPECT_EQ(Match(L"Point", 0, false, UserPointType), L"(none)");
 
-    Node.In(L"Any", LiveGraphBuilder::Type(L"wildcard"));
+    Node.In(L"Any", PinTypes::Of(L"wildcard"));
     EXPECT_EQ(Match(L"Any", 0, false, UserPointType), L"Any in");
 
     // Object pins: an input may now take a parent class, an output may now give a child class.
-    Node.In(L"Target", LiveGraphBuilder::Type(L"object", Pawn.Record()));
-    Node.Out(L"Result", LiveGraphBuilder::Type(L"object", Build.Actor().Record()));
+    Node.In(L"Target", PinTypes::Of(L"object", Pawn.Record()));
+    Node.Out(L"Result", PinTypes::Of(L"object", Build.Actor().Record()));
     EXPECT_EQ(Match(L"Target", 0, false, ActorType), L"Target in");
     EXPECT_EQ(Match(L"Target", 0, false, PawnType), L"Target in");
     EXPECT_EQ(Match(L"Result", 1, false, PawnType), L"Result out");
@@ -121,11 +121,11 @@ TEST_F(PinMatchingTest, AStructPinOfABreakNodeIsFoundByTheNativeStructsName)
     const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
     const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
     Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(UserPoint.Get(), 1, false), QRFY_FString(L"FDoorPoint"));
-    StandIn::LiveNodeRef Break = Graph.Node(L"Break", StandIn::ELiveNodeKind::BreakStruct);
-    StandIn::LivePinRef Old = Break.In(L"S_Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
+    StandIn::NodeRef Break = Graph.Node(L"Break", StandIn::ENodeKind::BreakStruct);
+    StandIn::PinRef Old = Break.In(L"S_Point", PinTypes::Of(L"struct", UserPoint.Record()));
     const PinConnectionInfo Record(*Old.Get(), true);
-    Break.Record()->Definition[0] = {L"DoorPoint", 0, LiveGraphBuilder::Type(L"struct", NativePoint.Record()), L"", false};
-    Break.Out(L"X", LiveGraphBuilder::Type(L"real"));
+    Break.Record()->Definition[0] = {L"DoorPoint", 0, PinTypes::Of(L"struct", NativePoint.Record()), L"", false};
+    Break.Out(L"X", PinTypes::Of(L"real"));
     Break.Get()->ReconstructNode();
 
     const std::shared_ptr<IQCW_UEdGraphPin> Found = Record.FindPin();
@@ -135,7 +135,7 @@ TEST_F(PinMatchingTest, AStructPinOfABreakNodeIsFoundByTheNativeStructsName)
 
 TEST_F(PinMatchingTest, ANodeThatIsGoneHasNoPins)
 {
-    StandIn::LivePinRef Pin = Node.In(L"Value");
+    StandIn::PinRef Pin = Node.In(L"Value");
     const PinConnectionInfo Record(*Pin.Get(), true);
     ASSERT_TRUE(Record.FindPin());
     Node.Get()->DestroyNode();
