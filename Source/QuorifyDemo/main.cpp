@@ -1,7 +1,7 @@
 // The main job on the bundled sample: loads the module through the stand-in host, hands it the engine, and runs a
 // whole conversion through the module's exported interface: PreQuorify of the sample's Blueprint door (its tree
 // with readiness), then Quorify into the sample's module, printing the generated files, the build-rules change,
-// the backup session and the results.
+// the backup session, the door's graph links after the run and the results.
 #include "QuorifyDemo/SampleProject.h"
 
 #include "BlueprintDependencies.h"
@@ -50,6 +50,36 @@ void PrintTree(const DependencyNode& Node, int Depth)
 void PrintFile(const StandIn::Scenario& Scene, const std::string& Relative)
 {
     std::printf("----- %s -----\n%s", Relative.c_str(), Scene.Project.ReadFile(Relative).c_str());
+}
+
+// Every link of the Blueprint's graphs, once, from its output: "Node.Pin -> Node.Pin".
+void PrintLinks(const IQCW_UBlueprint& Blueprint)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint.GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+            Node->GetAllPins(Pins);
+            for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+            {
+                QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+                if (Pin->GetDirection() == 1)
+                {
+                    Pin->GetLinkedTo(Linked);
+                }
+                for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
+                {
+                    Print(L"  " + Graph->GetName() + L": " + Node->GetName() + L"." + Pin->GetPinName() + L" -> " +
+                          Other->GetOwningNode()->GetName() + L"." + Other->GetPinName());
+                }
+            }
+        }
+    }
 }
 
 const char* ResultName(uint32_t Code)
@@ -139,6 +169,8 @@ int main()
         std::printf("----- manifest.json -----\n%s\n", Scene.Project.ReadFile(
             std::filesystem::relative(Manifest, Scene.Project.Root()).string()).c_str());
     }
+    std::printf("graph links of BP_Door after the run:\n");
+    PrintLinks(*Sample.Door.Get());
     std::printf("results: code %u (%s)\n", static_cast<unsigned>(Outcome.Code), ResultName(Outcome.Code));
     if (!Outcome.Message.empty())
     {

@@ -73,6 +73,35 @@ protected:
 
     bool Exists(const std::string& Relative) const { return std::filesystem::exists(Scene.Project.Root() / Relative); }
 
+    // Every link of the door's graphs as the core sees it ("Node.Pin->Node.Pin"), graph by graph in pin order.
+    std::vector<std::wstring> LinksOfDoor() const
+    {
+        std::vector<std::wstring> Links;
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+        Door.Get()->GetAllGraphs(Graphs);
+        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+            Graph->GetNodes(Nodes);
+            for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+            {
+                QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+                Node->GetAllPins(Pins);
+                for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+                {
+                    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+                    Pin->GetLinkedTo(Linked);
+                    for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
+                    {
+                        Links.push_back(Node->GetName() + L"." + Pin->GetPinName() + L"->" +
+                                        Other->GetOwningNode()->GetName() + L"." + Other->GetPinName());
+                    }
+                }
+            }
+        }
+        return Links;
+    }
+
     StandIn::EnumRef State{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     std::string OriginalRules;
@@ -132,6 +161,46 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_EQ(Backups, Core->GetFileBackupManager());
     EXPECT_TRUE(Backups->IsSessionActive());
     EXPECT_FALSE(Core->IsQuorifying());
+}
+
+TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
+{
+    // The door's function sets its state; a custom event bound at begin play by an add-delegate node feeds its
+    // health into a split struct pin.
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                        .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+    DoorClass.Function(L"HandleOpened");
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    Hinge.Property(EPropertyKind::Float, L"Width");
+    StandIn::GraphRef Open(Scene.Objects, Door.Record()->FunctionGraphs[0].lock());
+    StandIn::NodeRef SetState =
+        Open.VariableNode(L"SetState", true, StandIn::MakeMemberReference(L"State", nullptr, true),
+                          StandIn::PinTypes::Of(L"byte", State));
+    Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
+    SetState.Pin(L"State").Default(L"NewEnumerator1");
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Binding = Events.AddDelegate(OnOpened).Bind(Handler);
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Binding.Pin(L"execute"));
+    StandIn::NodeRef Health = Events.VariableNode(L"GetHealth", false, StandIn::MakeMemberReference(L"Health", nullptr, true),
+                                                  StandIn::PinTypes::Of(L"real"));
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Handler.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
+    const std::vector<std::wstring> Before = LinksOfDoor();
+    ASSERT_EQ(Before.size(), 10u);
+
+    Prepare();
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The split pin lost its links before post-processing and was split and linked again at the end.
+    EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
+    EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
+    EXPECT_EQ(LinksOfDoor(), Before);
+    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
 }
 
 TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)

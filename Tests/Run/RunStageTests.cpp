@@ -5,11 +5,13 @@
 #include "Host/QCW_All.h"
 #include "Run/QuorificationContext.h"
 #include "Run/RunServices.h"
+#include "Utilities/PinLinkTracker.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,25 +22,13 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// What the run asked of the editor-object services, in call order.
+// What the run asked of the editor-object services, in call order, each with the state of the pin links then.
 struct ServiceLog
 {
     std::vector<std::wstring> Calls;
-};
+    std::function<std::wstring()> PinLinks;
 
-class RecordingTracker final : public IRunPinLinkTracker
-{
-public:
-    explicit RecordingTracker(ServiceLog& InLog) : Log(InLog) {}
-    void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) override
-    {
-        Log.Calls.push_back(L"Save " + Blueprint->GetName());
-    }
-    void RecombineAllSplitPins() override { Log.Calls.push_back(L"Recombine"); }
-    void RestoreAllPinLinks() override { Log.Calls.push_back(L"Restore"); }
-
-private:
-    ServiceLog& Log;
+    void Add(const std::wstring& Call) { Calls.push_back(Call + L" (" + PinLinks() + L")"); }
 };
 
 class ScriptedPostProcessor final : public IRunPostProcessor
@@ -50,14 +40,14 @@ public:
     {
     }
     std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
-    void ProcessReparenting() override { Log.Calls.push_back(L"Reparent " + Blueprint->GetName()); }
+    void ProcessReparenting() override { Log.Add(L"Reparent " + Blueprint->GetName()); }
     void Process(FResultCallback OnResult) override
     {
-        Log.Calls.push_back(L"Process " + Blueprint->GetName());
+        Log.Add(L"Process " + Blueprint->GetName());
         Context.AddAsset(Blueprint);
         Context.AddAsset(Blueprint);
         ServiceLog* Calls = &Log;
-        Context.DeferAction([Calls] { Calls->Calls.push_back(L"Deferred"); });
+        Context.DeferAction([Calls] { Calls->Add(L"Deferred"); });
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
     }
 
@@ -77,7 +67,7 @@ public:
     }
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced) override
     {
-        Log.Calls.push_back(L"Update " + Type);
+        Log.Add(L"Update " + Type);
         Unreplaced.insert(Type == L"EGateMode" ? L"B" : L"A");
     }
     std::vector<IniReference> GetIniReferences() const override
@@ -92,7 +82,8 @@ private:
     std::vector<std::shared_ptr<IQCW_UBlueprint>> Touched;
 };
 
-// Two Blueprints (a gate that holds a door) and an enum, converted with scripted editor-object services.
+// Two Blueprints (a gate that holds a door) and an enum, converted with scripted post-processing and reference
+// updating. The door's event graph has a split struct pin whose sub-pin is linked.
 class RunStageTest : public RunFixture
 {
 protected:
@@ -103,21 +94,29 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Pawn);
         Gate.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
         Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+        StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        Hinge.Property(EPropertyKind::Float, L"Angle");
+        StandIn::GraphRef Events = Door.EventGraph();
+        HingePin = Events.Node(L"Swing").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Record();
+        Events.Node(L"Speed").Out(L"Value", StandIn::PinTypes::Of(L"real")).LinkTo(
+            StandIn::PinRef(HingePin).Sub(L"Angle"));
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"BP_Door", Pawn, L"Sample").Prefix(L"A");
             Build.NativeClass(L"BP_Gate", Pawn, L"Sample").Prefix(L"A");
             Build.NativeEnum(L"EGateMode", L"Sample");
         };
+        Log.PinLinks = [this] { return PinLinks(); };
         FRunServices Services = MakeDefaultRunServices();
-        Services.MakePinLinkTracker = [this] { return std::make_shared<RecordingTracker>(Log); };
         Services.MakePostProcessor = [this](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                            BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
+                                            BlueprintConversionContext&, std::shared_ptr<PinLinkTracker> Tracker) {
+            Trackers.push_back(Tracker);
             const bool bFails = FailingBlueprints.count(Blueprint->GetName()) != 0;
             return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint), bFails);
         };
         Services.MakeReferenceUpdater = [this](QuorificationContext&, std::shared_ptr<IQCW_UField>,
                                                std::shared_ptr<IQCW_UField> Replacement, const ConversionContextManager*,
-                                               std::shared_ptr<IRunPinLinkTracker>) {
+                                               std::shared_ptr<PinLinkTracker> Tracker) {
+            Trackers.push_back(Tracker);
             return std::make_unique<ScriptedUpdater>(Log, Replacement->GetName(),
                                                      std::vector<std::shared_ptr<IQCW_UBlueprint>>{Door.Get()});
         };
@@ -131,10 +130,27 @@ protected:
         return Core->Quorify([this](Results Reported) { Reports.push_back(Reported); });
     }
 
+    // The Blueprints the run's tracker recorded, and whether the door's struct pin is split and its member linked.
+    std::wstring PinLinks() const
+    {
+        std::wstring Text;
+        if (const std::shared_ptr<PinLinkTracker>& Tracker = Core->GetLinkTracker())
+        {
+            for (const BPConnectionContainer& Recorded : Tracker->Blueprints)
+            {
+                Text += Recorded.Blueprint->GetName() + L" ";
+            }
+        }
+        const std::shared_ptr<StandIn::PinRecord> Angle = HingePin->SubPins.empty() ? nullptr : HingePin->SubPins[0];
+        return Text + (Angle ? (Angle->LinkedTo.empty() ? L"split" : L"split, linked") : L"recombined");
+    }
+
     StandIn::EnumRef Mode{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    std::shared_ptr<StandIn::PinRecord> HingePin;
     std::set<std::wstring> FailingBlueprints;
+    std::vector<std::shared_ptr<PinLinkTracker>> Trackers;
     ServiceLog Log;
     std::vector<Results> Reports;
 };
@@ -143,10 +159,25 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 {
     const Results R = Convert();
 
+    // Links are recorded before the contexts are filled, split pins recombined after re-parenting, and everything
+    // restored after the deferred actions.
+    const std::wstring Recorded = L"BP_Gate BP_Door ";
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
-                             L"Save BP_Gate", L"Save BP_Door", L"Reparent BP_Door", L"Reparent BP_Gate", L"Recombine",
-                             L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
-                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Restore"}));
+                             L"Reparent BP_Door (" + Recorded + L"split, linked)",
+                             L"Reparent BP_Gate (" + Recorded + L"split, linked)",
+                             L"Process BP_Door (" + Recorded + L"recombined)",
+                             L"Process BP_Gate (" + Recorded + L"recombined)",
+                             L"Update BP_Door (" + Recorded + L"recombined)",
+                             L"Update EGateMode (" + Recorded + L"recombined)",
+                             L"Update BP_Gate (" + Recorded + L"recombined)", L"Deferred (" + Recorded + L"recombined)",
+                             L"Deferred (" + Recorded + L"recombined)"}));
+    EXPECT_EQ(PinLinks(), Recorded + L"split, linked");
+    // Every service got the run's tracker.
+    ASSERT_EQ(Trackers.size(), 5u);
+    for (const std::shared_ptr<PinLinkTracker>& Tracker : Trackers)
+    {
+        EXPECT_EQ(Tracker, Core->GetLinkTracker());
+    }
     // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
     EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint"),
               (std::vector<std::wstring>{L"CompileBlueprint:BP_Gate=0x0", L"CompileBlueprint:BP_Door=0x20",
@@ -176,7 +207,8 @@ TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
     EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details");
     EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
                                                           L"Failed to post process blueprint BP_Gate"}));
-    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate");
+    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate (BP_Gate BP_Door recombined)");
+    EXPECT_EQ(PinLinks(), L"BP_Gate BP_Door recombined") << "no restore after a failure";
     EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
@@ -189,7 +221,9 @@ TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
     Core->Quorify(nullptr);
 
     EXPECT_EQ(Core->GetPostProcessors().size(), 2u);
-    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Process BP_Door"), 1);
+    EXPECT_EQ(std::count_if(Log.Calls.begin(), Log.Calls.end(),
+                            [](const std::wstring& Call) { return Call.starts_with(L"Process BP_Door"); }),
+              1);
 }
 
 using RunHelperTest = RunFixture;

@@ -9,20 +9,11 @@
 
 namespace Quorify
 {
-IRunPinLinkTracker::~IRunPinLinkTracker() = default;
 IRunPostProcessor::~IRunPostProcessor() = default;
 IRunReferenceUpdater::~IRunReferenceUpdater() = default;
 
 namespace
 {
-class FNoPinLinks final : public IRunPinLinkTracker
-{
-public:
-    void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint>) override {}
-    void RecombineAllSplitPins() override {}
-    void RestoreAllPinLinks() override {}
-};
-
 class FReportingPostProcessor final : public IRunPostProcessor
 {
 public:
@@ -80,14 +71,13 @@ void GatherPackageReferencers(const std::shared_ptr<IQCW_UObject>& Asset,
 FRunServices MakeDefaultRunServices()
 {
     FRunServices Services;
-    Services.MakePinLinkTracker = [] { return std::make_shared<FNoPinLinks>(); };
     Services.MakePostProcessor = [](QuorificationContext&, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                    BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
+                                    BlueprintConversionContext&, std::shared_ptr<PinLinkTracker>) {
         return std::make_shared<FReportingPostProcessor>(std::move(Blueprint));
     };
     Services.MakeReferenceUpdater = [](QuorificationContext&, std::shared_ptr<IQCW_UField>,
                                        std::shared_ptr<IQCW_UField>, const ConversionContextManager*,
-                                       std::shared_ptr<IRunPinLinkTracker>) {
+                                       std::shared_ptr<PinLinkTracker>) {
         return std::make_unique<FNoReferenceUpdates>();
     };
     Services.GatherReferencers = GatherPackageReferencers;
