@@ -41,6 +41,10 @@ TEST_F(VariableNodeFixUpTest, NodesWhoseMemberStillResolvesAreLeftAlone)
 
 TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
 {
+    // The Blueprint's variable moved into its native parent under its generated name.
+    StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
+    NativeDoor.Property(StandIn::EPropertyKind::Float, L"DoorSpeed");
+    Door.GeneratedClass().Super(NativeDoor);
     Manager.AddQuorifiedVariableName(QRFY_FString(L"Speed"), QRFY_FString(L"DoorSpeed"));
     StandIn::NodeRef Get = Graph.VariableNode(L"GetSpeed", false, SelfMember(L"Speed"), PinTypes::Of(L"real"));
     StandIn::NodeRef Print = Graph.Node(L"Print");
@@ -58,8 +62,15 @@ TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
     EXPECT_EQ(Unknown.Record()->Reference->MemberName, L"Width");
     EXPECT_EQ(LinksOf(PinOf(Unknown, L"Width")), Texts{L"Add.B"});
     EXPECT_EQ(Edits(L"ReconstructNode"), (Texts{L"ReconstructNode:GetSpeed", L"ReconstructNode:GetWidth"}));
-    EXPECT_EQ(Edits(L"SetExternalMember"), (Texts{L"SetExternalMember:DoorSpeed", L"SetExternalMember:Width"}));
+    EXPECT_EQ(Edits(L"SetSelfMember"), (Texts{L"SetSelfMember:DoorSpeed", L"SetSelfMember:Width"}));
 
+    // The node still names a member of the Blueprint's class: the one under the new name.
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Get.Get());
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Node->GetVariableReference();
+    EXPECT_TRUE(Reference->IsSelfContext());
+    const std::shared_ptr<IQCW_FProperty> Resolved = Reference->ResolveMember(Node->GetK2NodeReferencedObject());
+    ASSERT_TRUE(Resolved);
+    EXPECT_EQ(Resolved->GetName(), L"DoorSpeed");
 }
 
 TEST_F(VariableNodeFixUpTest, LocalVariablesOfTheGraphsFunctionAreRescoped)
