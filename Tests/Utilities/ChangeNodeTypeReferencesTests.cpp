@@ -107,6 +107,11 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
                                    PinTypes::Of(L"byte", NewState.Record()));
     OldEnum.Default(L"NewEnumerator1");
     NewEnum.Default(L"NewEnumerator1");
+    // The enumerator is read from the live pin, not from the record.
+    auto [OldLive, NewLive] = Pins(L"Live", PinTypes::Of(L"byte", OldState.Record()),
+                                   PinTypes::Of(L"byte", NewState.Record()));
+    OldLive.Default(L"NewEnumerator0");
+    NewLive.Default(L"NewEnumerator1");
     auto [OldUnknown, NewUnknown] = Pins(L"Unknown", PinTypes::Of(L"byte", OldState.Record()),
                                          PinTypes::Of(L"byte", NewState.Record()));
     NewUnknown.Default(L"Ajar");
@@ -126,13 +131,14 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     OldIgnored.Default(L"9");
     NewIgnored.IgnoresDefault();
 
-    for (const wchar_t* Name : {L"State", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+    for (const wchar_t* Name : {L"State", L"Live", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
     }
     EXPECT_EQ(Edits(L"SetDefault"),
-              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultTextValue:New.Label=Front door",
+              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultValue:New.Live=Open",
+                     L"SetDefaultTextValue:New.Label=Front door",
                      L"SetDefaultValue:New.Speed=2.5", L"SetDefaultValue:New.Mesh=", L"SetDefaultTextValue:New.Mesh=",
                      L"SetDefaultObject:New.Mesh=/Game/SM_Door"}));
 }
@@ -162,18 +168,35 @@ TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMac
 
 TEST_F(ChangeNodeTypeReferencesTest, CreateDelegateNodesOnBothEndsKeepTheirFunctions)
 {
-    StandIn::NodeRef Bind = Graph.Node(L"Bind", StandIn::ENodeKind::CreateDelegate);
-    StandIn::NodeRef Make = Graph.Node(L"Make", StandIn::ENodeKind::CreateDelegate);
-    Bind.Record()->FunctionName = L"OnOpened";
-    const std::shared_ptr<StandIn::PinRecord> Delegate = Bind.Out(L"Delegate", PinTypes::Of(L"delegate")).Record();
-    StandIn::GraphEdit::Link(Delegate, Make.In(L"Event", PinTypes::Of(L"delegate")).Record());
-    const PinConnectionInfo Record(*StandIn::WrapPin(Delegate), false);
-    StandIn::GraphEdit::BreakAllLinks(Delegate);
+    // The editor drops a create-delegate node's function when one of its links changes: the node of the record and
+    // the node at the far end get theirs back after the links are made, the far end's first.
+    const struct
+    {
+        bool LinkDirectly;
+        const wchar_t* BindFunction;
+        const wchar_t* MakeFunction;
+        Texts Restored;
+    } Rows[] = {{true, L"OnOpened", L"", {L"SetFunction:Bind=OnOpened"}},
+                {true, L"", L"OnClosed", {L"SetFunction:Make=OnClosed"}},
+                {false, L"OnOpened", L"OnClosed", {L"SetFunction:Make=OnClosed", L"SetFunction:Bind=OnOpened"}}};
+    for (const auto& Row : Rows)
+    {
+        StandIn::NodeRef Bind = Graph.Node(L"Bind", StandIn::ENodeKind::CreateDelegate);
+        StandIn::NodeRef Make = Graph.Node(L"Make", StandIn::ENodeKind::CreateDelegate);
+        Bind.Record()->FunctionName = Row.BindFunction;
+        Make.Record()->FunctionName = Row.MakeFunction;
+        const std::shared_ptr<StandIn::PinRecord> Delegate = Bind.Out(L"Delegate", PinTypes::Of(L"delegate")).Record();
+        StandIn::GraphEdit::Link(Delegate, Make.In(L"Event", PinTypes::Of(L"delegate")).Record());
+        const PinConnectionInfo Record(*StandIn::WrapPin(Delegate), false);
+        StandIn::GraphEdit::BreakAllLinks(Delegate);
 
-    Reapply(Record, true, Delegate);
-    // The linked node has no function name: nothing is restored on it.
-    EXPECT_EQ(Edits(L"SetFunction"), Texts{L"SetFunction:Bind=OnOpened"});
-    EXPECT_EQ(Edits(L"HandleAnyChange"), Texts{L"HandleAnyChange:Bind=true"});
-    EXPECT_EQ(Edits().back(), L"HandleAnyChange:Bind=true") << "restored after the links changed";
+        Reapply(Record, Row.LinkDirectly, Delegate);
+        EXPECT_EQ(LinksOf(Delegate), Texts{L"Make.Event"});
+        EXPECT_EQ(Bind.Record()->FunctionName, Row.BindFunction) << Row.BindFunction << Row.MakeFunction;
+        EXPECT_EQ(Make.Record()->FunctionName, Row.MakeFunction) << Row.BindFunction << Row.MakeFunction;
+        // A node without function name has nothing restored; the others are told of the change.
+        EXPECT_EQ(Edits(L"SetFunction"), Row.Restored);
+        EXPECT_EQ(Edits(L"HandleAnyChange").size(), Row.Restored.size());
+    }
 }
 } // namespace

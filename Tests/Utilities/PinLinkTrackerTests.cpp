@@ -104,7 +104,7 @@ TEST_F(PinLinkTrackerTest, SelfPinsWithLinksOrAnotherCaseAreRecorded)
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Get: Get.Door>Call.self", L"BP_Door/Call: Call.self>Get.Door Call.Self"}));
 }
 
-TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedWithTheirSplitSubPinsAndAsPins)
+TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedAtEveryDepthAndFollowAReplacedNode)
 {
     StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
     Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
@@ -120,6 +120,12 @@ TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedWithTheirSplitSubPinsAndAsPins)
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Make: Make.F Make." + HingePin + L" Make." + AnglePin + L" [split Make.F(Make." +
                                  HingePin + L")]"}));
+
+    // A replacement node takes over the split pins at every depth.
+    StandIn::NodeRef Shaped = Door.EventGraph(L"Other").Node(L"Shaped");
+    Tracker.NotifyNodeReplaced(*Door.Get(), *Make.Get(), *Shaped.Get());
+    EXPECT_EQ(Describe(), (Texts{L"BP_Door/Shaped: Shaped.F Shaped." + HingePin + L" Shaped." + AnglePin +
+                                 L" [split Shaped.F(Shaped." + HingePin + L")]"}));
 }
 
 TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)

@@ -3,6 +3,8 @@
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinConnectionInfo.h"
 
+#include <functional>
+
 using namespace Quorify;
 using StandIn::PinTypes;
 
@@ -115,22 +117,78 @@ TEST_F(PinMatchingTest, PinTypesMustFitUnlessIgnored)
     EXPECT_EQ(Match(L"Result", 1, false, ActorType), L"Result out");
 }
 
-TEST_F(PinMatchingTest, AStructPinOfABreakNodeIsFoundByTheNativeStructsName)
+TEST_F(PinMatchingTest, AStructPinOfABreakOrMakeNodeIsFoundByTheNativeStructsName)
 {
     PublishManager();
     const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
     const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
     Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(UserPoint.Get(), 1, false), QRFY_FString(L"FDoorPoint"));
-    StandIn::NodeRef Break = Graph.Node(L"Break", StandIn::ENodeKind::BreakStruct);
-    StandIn::PinRef Old = Break.In(L"S_Point", PinTypes::Of(L"struct", UserPoint.Record()));
-    const PinConnectionInfo Record(*Old.Get(), true);
-    Break.Record()->Definition[0] = {L"DoorPoint", 0, PinTypes::Of(L"struct", NativePoint.Record()), L"", false};
-    Break.Out(L"X", PinTypes::Of(L"real"));
-    Break.Get()->ReconstructNode();
+    // The struct pin is the input of a break node and the output of a make node; a set-fields node is no make node.
+    const struct
+    {
+        StandIn::ENodeKind Kind;
+        int32_t Direction;
+        const wchar_t* Expected;
+    } Rows[] = {{StandIn::ENodeKind::BreakStruct, 0, L"DoorPoint"},
+                {StandIn::ENodeKind::BreakStruct, 1, L"(none)"},
+                {StandIn::ENodeKind::MakeStruct, 1, L"DoorPoint"},
+                {StandIn::ENodeKind::MakeStruct, 0, L"(none)"},
+                {StandIn::ENodeKind::SetFieldsInStruct, 1, L"(none)"},
+                {StandIn::ENodeKind::Generic, 0, L"(none)"}};
+    for (const auto& Row : Rows)
+    {
+        StandIn::NodeRef Struct = Graph.Node(L"Struct", Row.Kind);
+        const PinConnectionInfo Record(*(Row.Direction == 0 ? Struct.In(L"S_Point", PinTypes::Of(L"struct", UserPoint))
+                                                            : Struct.Out(L"S_Point", PinTypes::Of(L"struct", UserPoint)))
+                                            .Get(),
+                                       true);
+        Struct.Record()->Definition[0] = {L"DoorPoint", Row.Direction, PinTypes::Of(L"struct", NativePoint), L"", false};
+        Struct.Get()->ReconstructNode();
 
-    const std::shared_ptr<IQCW_UEdGraphPin> Found = Record.FindPin();
-    ASSERT_TRUE(Found);
-    EXPECT_EQ(Found->GetPinName(), L"DoorPoint");
+        const std::shared_ptr<IQCW_UEdGraphPin> Found = Record.FindPin();
+        EXPECT_EQ(Found ? Found->GetPinName() : L"(none)", Row.Expected)
+            << static_cast<int>(Row.Kind) << " " << Row.Direction;
+    }
+}
+
+TEST_F(PinMatchingTest, PinTypesAreEqualInEveryPart)
+{
+    const StandIn::StructRef Point = Build.UserStruct(L"S_Point");
+    const StandIn::StructRef Other = Build.UserStruct(L"S_Other");
+    using FChange = std::function<void(StandIn::PinTypeRecord&)>;
+    const FChange Same = [](StandIn::PinTypeRecord&) {};
+    const struct
+    {
+        const char* Part;
+        FChange First;
+        FChange Second;
+        bool bEqual;
+    } Rows[] = {
+        {"nothing", Same, Same, true},
+        {"category", Same, [](StandIn::PinTypeRecord& Type) { Type.Category = L"object"; }, false},
+        {"sub-category", Same, [](StandIn::PinTypeRecord& Type) { Type.SubCategory = L"self"; }, false},
+        {"object", Same, [&](StandIn::PinTypeRecord& Type) { Type.SubCategoryObject = Other.Record(); }, false},
+        {"object only second", [](StandIn::PinTypeRecord& Type) { Type.SubCategoryObject.reset(); }, Same, false},
+        {"object only first", Same, [](StandIn::PinTypeRecord& Type) { Type.SubCategoryObject.reset(); }, false},
+        {"no objects", [](StandIn::PinTypeRecord& Type) { Type.SubCategoryObject.reset(); },
+         [](StandIn::PinTypeRecord& Type) { Type.SubCategoryObject.reset(); }, true},
+        {"value type", Same, [&](StandIn::PinTypeRecord& Type) { Type.ValueTypeObject = Other.Record(); }, false},
+        {"flag", Same, [](StandIn::PinTypeRecord& Type) { Type.bFlag = true; }, false},
+        {"kind", Same, [](StandIn::PinTypeRecord& Type) { Type.Kind = 3; }, false},
+        {"member", Same, [](StandIn::PinTypeRecord& Type) { Type.MemberName = L"OnOpened"; }, false},
+    };
+    for (const auto& Row : Rows)
+    {
+        const auto TypeOf = [&](const wchar_t* Name, const FChange& Change) {
+            std::shared_ptr<StandIn::PinTypeRecord> Type = PinTypes::Of(L"struct", Point);
+            Type->ValueTypeObject = Point.Record();
+            Change(*Type);
+            return Node.In(Name, Type).Get()->GetPinType();
+        };
+        EXPECT_EQ(BlueprintGraphUtilities::ArePinTypesEqual(*TypeOf(L"A", Row.First), *TypeOf(L"B", Row.Second)),
+                  Row.bEqual)
+            << Row.Part;
+    }
 }
 
 TEST_F(PinMatchingTest, ANodeThatIsGoneHasNoPins)
