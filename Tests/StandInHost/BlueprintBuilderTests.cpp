@@ -106,6 +106,16 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
         Events.AddDelegate(DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnClose")).Get());
     EXPECT_TRUE(Unbound->GetDelegatePin()->HasNoConnections());
 
+    Events.VariableNode(L"SetHealth", true, StandIn::MakeMemberReference(L"Health", nullptr, true),
+                        StandIn::PinTypes::Of(L"real"));
+    Events.Node(L"Break", StandIn::ENodeKind::BreakStruct);
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Variable>> Variables;
+    Graph->GetVariableNodes(Variables);
+    EXPECT_EQ(NamesOf(Variables), (std::vector<std::wstring>{L"SetHealth", L"Break"}))
+        << "struct nodes are variable nodes to the editor";
+    EXPECT_EQ(PinsOf(*Variables[0]), (std::vector<std::wstring>{L"execute in exec", L"then out exec", L"Health in real"}));
+    EXPECT_EQ(Variables[1]->GetVarName(), L"");
+
     Graph->GetSubGraphs(Graphs);
     ASSERT_EQ(Graphs.Num(), 2) << "sub-graphs are appended";
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;

@@ -329,22 +329,23 @@ public:
     using VariableNodeWrapper::VariableNodeWrapper;
 };
 
-class BreakStructNode final : public NodeWrapper<DefaultUK2Node_BreakStruct>
+// Struct nodes are variable nodes to the editor (listed among them), with a reference that names no member.
+class BreakStructNode final : public VariableNodeWrapper<DefaultUK2Node_BreakStruct>
 {
 public:
-    using NodeWrapper::NodeWrapper;
+    using VariableNodeWrapper::VariableNodeWrapper;
 };
 
-class MakeStructNode final : public NodeWrapper<DefaultUK2Node_MakeStruct>
+class MakeStructNode final : public VariableNodeWrapper<DefaultUK2Node_MakeStruct>
 {
 public:
-    using NodeWrapper::NodeWrapper;
+    using VariableNodeWrapper::VariableNodeWrapper;
 };
 
-class SetFieldsInStructNode final : public NodeWrapper<DefaultUK2Node_SetFieldsInStruct>
+class SetFieldsInStructNode final : public VariableNodeWrapper<DefaultUK2Node_SetFieldsInStruct>
 {
 public:
-    using NodeWrapper::NodeWrapper;
+    using VariableNodeWrapper::VariableNodeWrapper;
 };
 
 class MacroInstanceNode final : public NodeWrapper<DefaultUK2Node_MacroInstance>
