@@ -52,36 +52,6 @@ void PrintFile(const StandIn::Scenario& Scene, const std::string& Relative)
     std::printf("----- %s -----\n%s", Relative.c_str(), Scene.Project.ReadFile(Relative).c_str());
 }
 
-// Every link of the Blueprint's graphs, once, from its output: "Node.Pin -> Node.Pin".
-void PrintLinks(const IQCW_UBlueprint& Blueprint)
-{
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
-    Blueprint.GetAllGraphs(Graphs);
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-        Graph->GetNodes(Nodes);
-        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
-        {
-            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-            Node->GetAllPins(Pins);
-            for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
-            {
-                QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
-                if (Pin->GetDirection() == 1)
-                {
-                    Pin->GetLinkedTo(Linked);
-                }
-                for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
-                {
-                    Print(L"  " + Graph->GetName() + L": " + Node->GetName() + L"." + Pin->GetPinName() + L" -> " +
-                          Other->GetOwningNode()->GetName() + L"." + Other->GetPinName());
-                }
-            }
-        }
-    }
-}
-
 const char* ResultName(uint32_t Code)
 {
     switch (Code)
@@ -170,7 +140,10 @@ int main()
             std::filesystem::relative(Manifest, Scene.Project.Root()).string()).c_str());
     }
     std::printf("graph links of BP_Door after the run:\n");
-    PrintLinks(*Sample.Door.Get());
+    for (const std::wstring& Link : StandIn::LinksOf(*Sample.Door.Record()))
+    {
+        Print(L"  " + Link);
+    }
     std::printf("results: code %u (%s)\n", static_cast<unsigned>(Outcome.Code), ResultName(Outcome.Code));
     if (!Outcome.Message.empty())
     {

@@ -73,35 +73,6 @@ protected:
 
     bool Exists(const std::string& Relative) const { return std::filesystem::exists(Scene.Project.Root() / Relative); }
 
-    // Every link of the door's graphs as the core sees it ("Node.Pin->Node.Pin"), graph by graph in pin order.
-    std::vector<std::wstring> LinksOfDoor() const
-    {
-        std::vector<std::wstring> Links;
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
-        Door.Get()->GetAllGraphs(Graphs);
-        for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-        {
-            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-            Graph->GetNodes(Nodes);
-            for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
-            {
-                QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-                Node->GetAllPins(Pins);
-                for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
-                {
-                    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
-                    Pin->GetLinkedTo(Linked);
-                    for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
-                    {
-                        Links.push_back(Node->GetName() + L"." + Pin->GetPinName() + L"->" +
-                                        Other->GetOwningNode()->GetName() + L"." + Other->GetPinName());
-                    }
-                }
-            }
-        }
-        return Links;
-    }
-
     StandIn::EnumRef State{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     std::string OriginalRules;
@@ -189,8 +160,8 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     StandIn::NodeRef Swing = Events.Node(L"Swing");
     Handler.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
-    const std::vector<std::wstring> Before = LinksOfDoor();
-    ASSERT_EQ(Before.size(), 10u);
+    const std::vector<std::wstring> Before = StandIn::LinksOf(*Door.Record());
+    ASSERT_EQ(Before.size(), 5u);
 
     Prepare();
     const Results R = Run();
@@ -199,7 +170,7 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     // The split pin lost its links before post-processing and was split and linked again at the end.
     EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
     EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
-    EXPECT_EQ(LinksOfDoor(), Before);
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
     EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
 }
 

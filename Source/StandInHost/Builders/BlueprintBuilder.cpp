@@ -62,14 +62,12 @@ std::shared_ptr<GraphRecord> MakeGraph(ObjectRegistry& Registry, const std::wstr
 // The generated class of the Blueprint that holds the graph (through the graphs above a sub-graph).
 std::shared_ptr<ClassRecord> BlueprintClassOf(const GraphRecord& Graph)
 {
-    for (const EngineObject* Outer = Graph.Outer.get(); Outer != nullptr; Outer = Outer->Outer.get())
+    std::shared_ptr<ClassRecord> Class = OwningBlueprintClass(Graph);
+    if (!Class)
     {
-        if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
-        {
-            return GeneratedClassOf(*Blueprint);
-        }
+        throw std::logic_error("stand-in builder: the graph belongs to no Blueprint with a generated class");
     }
-    throw std::logic_error("stand-in builder: the graph belongs to no Blueprint");
+    return Class;
 }
 } // namespace
 

@@ -83,6 +83,41 @@ std::vector<std::shared_ptr<GraphRecord>> AllGraphsOf(const BlueprintRecord& Blu
 }
 } // namespace
 
+std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object)
+{
+    for (const EngineObject* Outer = Object.Outer.get(); Outer != nullptr; Outer = Outer->Outer.get())
+    {
+        if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
+        {
+            return Blueprint->GeneratedClass.lock();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint)
+{
+    std::vector<std::wstring> Links;
+    for (const std::shared_ptr<GraphRecord>& Graph : AllGraphsOf(Blueprint))
+    {
+        for (const std::shared_ptr<NodeRecord>& Node : Graph->LiveNodes())
+        {
+            for (const std::shared_ptr<PinRecord>& Pin : Node->Pins)
+            {
+                for (const std::weak_ptr<PinRecord>& Linked : Pin->LinkedTo)
+                {
+                    const std::shared_ptr<PinRecord> Other = Linked.lock();
+                    if (Other && Pin->Direction == 1)
+                    {
+                        Links.push_back(Graph->Name + L": " + Pin->Label() + L" -> " + Other->Label());
+                    }
+                }
+            }
+        }
+    }
+    return Links;
+}
+
 std::vector<std::shared_ptr<NodeRecord>> BlueprintRecord::AllNodes() const
 {
     std::vector<std::shared_ptr<NodeRecord>> Nodes;

@@ -54,6 +54,12 @@ struct BlueprintRecord : EngineObject
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
+// The generated class of the Blueprint whose graphs hold the object (a graph, a sub-graph or a node), or empty.
+std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
+// Every link of the Blueprint's graphs, once from its output pin: "Graph: Node.Pin -> Node.Pin", in graph, node
+// and pin order.
+std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint);
+
 // The Blueprint's handler of inherited component overrides, made on first request unless the editor refuses to
 // (Editor/ComponentTemplates.cpp).
 std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> InheritableComponentHandlerOf(

@@ -55,19 +55,6 @@ bool IsEntryParameter(const PropertyRecord& Property)
     return (Property.Flags & ParameterFlag) != 0 && (Property.Flags & ReturnParameterFlag) == 0 && !bPureOutput;
 }
 
-// The class of the Blueprint whose graphs (or sub-graphs) hold the node.
-std::shared_ptr<ClassRecord> OwningBlueprintClass(const NodeRecord& Node)
-{
-    for (const EngineObject* Outer = Node.Outer.get(); Outer != nullptr; Outer = Outer->Outer.get())
-    {
-        if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
-        {
-            return Blueprint->GeneratedClass.lock();
-        }
-    }
-    return nullptr;
-}
-
 void RemoveLinkTo(PinRecord& Pin, const PinRecord& Other)
 {
     std::erase_if(Pin.LinkedTo, [&](const std::weak_ptr<PinRecord>& Linked) {

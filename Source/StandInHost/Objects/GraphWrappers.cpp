@@ -492,14 +492,7 @@ void RemovePinOf(const std::shared_ptr<NodeRecord>& Node, const std::shared_ptr<
 
 std::shared_ptr<IQCW_UClass> BlueprintClassOfNode(const NodeRecord& Node)
 {
-    for (const EngineObject* Outer = Node.Outer.get(); Outer != nullptr; Outer = Outer->Outer.get())
-    {
-        if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
-        {
-            return WrapAs<IQCW_UClass>(Blueprint->GeneratedClass);
-        }
-    }
-    return nullptr;
+    return WrapAs<IQCW_UClass>(std::static_pointer_cast<EngineObject>(OwningBlueprintClass(Node)));
 }
 
 // Graph
