@@ -34,8 +34,7 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     // Opening sets the door's state, and begin play reads its health into a split struct pin: links
     // the run records first and restores last.
     StandIn::GraphRef Open = Sample.Door.FunctionGraph(Sample.Door.GeneratedClass().Function(L"Open"));
-    StandIn::NodeRef SetState = Open.VariableNode(L"SetState", true, StandIn::MakeMemberReference(L"State", nullptr, true),
-                                                  StandIn::PinTypes::Of(L"byte", Sample.DoorState));
+    StandIn::NodeRef SetState = Open.VariableSet(L"State");
     Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
     SetState.Pin(L"State").Default(L"NewEnumerator1");
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
@@ -43,8 +42,7 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     StandIn::GraphRef Events = Sample.Door.EventGraph();
     StandIn::NodeRef Swing = Events.Node(L"Swing");
     Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
-    StandIn::NodeRef Health = Events.VariableNode(L"GetHealth", false, StandIn::MakeMemberReference(L"Health", nullptr, true),
-                                                  StandIn::PinTypes::Of(L"real"));
+    StandIn::NodeRef Health = Events.VariableGet(L"Health");
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
     return Sample;
 }

@@ -146,17 +146,14 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     Hinge.Property(EPropertyKind::Float, L"Angle");
     Hinge.Property(EPropertyKind::Float, L"Width");
     StandIn::GraphRef Open(Scene.Objects, Door.Record()->FunctionGraphs[0].lock());
-    StandIn::NodeRef SetState =
-        Open.VariableNode(L"SetState", true, StandIn::MakeMemberReference(L"State", nullptr, true),
-                          StandIn::PinTypes::Of(L"byte", State));
+    StandIn::NodeRef SetState = Open.VariableSet(L"State");
     Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
     SetState.Pin(L"State").Default(L"NewEnumerator1");
     StandIn::GraphRef Events = Door.EventGraph();
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
     StandIn::NodeRef Binding = Events.AddDelegate(OnOpened).Bind(Handler);
     Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Binding.Pin(L"execute"));
-    StandIn::NodeRef Health = Events.VariableNode(L"GetHealth", false, StandIn::MakeMemberReference(L"Health", nullptr, true),
-                                                  StandIn::PinTypes::Of(L"real"));
+    StandIn::NodeRef Health = Events.VariableGet(L"Health");
     StandIn::NodeRef Swing = Events.Node(L"Swing");
     Handler.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));

@@ -46,7 +46,7 @@ TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
     NativeDoor.Property(StandIn::EPropertyKind::Float, L"DoorSpeed");
     Door.GeneratedClass().Super(NativeDoor);
     Manager.AddQuorifiedVariableName(QRFY_FString(L"Speed"), QRFY_FString(L"DoorSpeed"));
-    StandIn::NodeRef Get = Graph.VariableNode(L"GetSpeed", false, SelfMember(L"Speed"), PinTypes::Of(L"real"));
+    StandIn::NodeRef Get = Graph.VariableGet(L"Speed");
     StandIn::NodeRef Print = Graph.Node(L"Print");
     StandIn::NodeRef Add = Graph.Node(L"Add");
     Get.Pin(L"Speed").LinkTo(Print.In(L"Value", PinTypes::Of(L"real"))).LinkTo(
@@ -58,6 +58,7 @@ TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
     FixUp();
     EXPECT_EQ(Get.Record()->Reference->MemberName, L"DoorSpeed");
     EXPECT_EQ(LinksOf(PinOf(Get, L"DoorSpeed")), (Texts{L"Print.Value", L"Add.A"}));
+    EXPECT_EQ(PinOf(Get, L"DoorSpeed")->Type->Category, L"real") << "rebuilt with the member's type";
     // A name the manager does not know stays, and the node is rebuilt and re-linked under it.
     EXPECT_EQ(Unknown.Record()->Reference->MemberName, L"Width");
     EXPECT_EQ(LinksOf(PinOf(Unknown, L"Width")), Texts{L"Add.B"});

@@ -378,6 +378,16 @@ NodeRef GraphRef::VariableNode(const std::wstring& Name, bool bSet, std::shared_
     return Place(Made);
 }
 
+NodeRef GraphRef::VariableGet(const std::wstring& Variable)
+{
+    return VariableNode(L"Get" + Variable, false, MakeMemberReference(Variable, nullptr, true));
+}
+
+NodeRef GraphRef::VariableSet(const std::wstring& Variable)
+{
+    return VariableNode(L"Set" + Variable, true, MakeMemberReference(Variable, nullptr, true));
+}
+
 NodeRef GraphRef::Event(const std::wstring& FunctionName)
 {
     const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);

@@ -168,10 +168,14 @@ public:
 
     // A node of that kind with the pins of its kind; a generic node has none until the test adds them.
     NodeRef Node(const std::wstring& Name, ENodeKind Kind = ENodeKind::Generic);
-    // A get node (its output value pin is named after the member) or a set node ("execute", "then" and the input
-    // value pin) of the variable.
+    // A get node "Get<Variable>" (its output value pin is named after the variable) or a set node "Set<Variable>"
+    // ("execute", "then" and the input value pin) of a variable of the Blueprint; the value pin has the variable's
+    // type.
+    NodeRef VariableGet(const std::wstring& Variable);
+    NodeRef VariableSet(const std::wstring& Variable);
+    // The same for any member reference; a value type given here stays the pin's type whatever the member.
     NodeRef VariableNode(const std::wstring& Name, bool bSet, std::shared_ptr<MemberReferenceRecord> Reference,
-                         std::shared_ptr<PinTypeRecord> ValueType);
+                         std::shared_ptr<PinTypeRecord> ValueType = nullptr);
     // An event the Blueprint overrides; it refers to the Blueprint class's parent.
     NodeRef Event(const std::wstring& FunctionName);
     // An event the Blueprint declares itself.

@@ -55,6 +55,21 @@ bool IsEntryParameter(const PropertyRecord& Property)
     return (Property.Flags & ParameterFlag) != 0 && (Property.Flags & ReturnParameterFlag) == 0 && !bPureOutput;
 }
 
+// A variable node's value type: the one it was given, else that of the member it names, else a wildcard.
+std::shared_ptr<PinTypeRecord> ValueTypeOf(const NodeRecord& Node)
+{
+    if (Node.VariableType)
+    {
+        return Node.VariableType;
+    }
+    const MemberReferenceRecord& Reference = *Node.Reference;
+    const std::shared_ptr<ClassRecord> Scope =
+        Reference.bSelfContext ? OwningBlueprintClass(Node) : Reference.ParentClass.lock();
+    const std::shared_ptr<PropertyRecord> Member =
+        Scope && !Reference.bLocalScope ? Scope->FindProperty(Reference.MemberName) : nullptr;
+    return Member ? PinTypeOfProperty(*Member) : MakePinType(L"wildcard");
+}
+
 void RemoveLinkTo(PinRecord& Pin, const PinRecord& Other)
 {
     std::erase_if(Pin.LinkedTo, [&](const std::weak_ptr<PinRecord>& Linked) {
@@ -228,7 +243,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
     case ENodeKind::VariableGet:
         if (Node.Reference)
         {
-            Add(Node.Reference->MemberName, 1, Node.VariableType);
+            Add(Node.Reference->MemberName, 1, ValueTypeOf(Node));
         }
         break;
     case ENodeKind::VariableSet:
@@ -236,7 +251,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         Add(L"then", 1, MakePinType(L"exec"));
         if (Node.Reference)
         {
-            Add(Node.Reference->MemberName, 0, Node.VariableType);
+            Add(Node.Reference->MemberName, 0, ValueTypeOf(Node));
         }
         break;
     default:

@@ -151,7 +151,7 @@ struct NodeRecord : EngineObject
     std::wstring FunctionName;
     // Events and function entries: their function; variable nodes: their variable.
     std::shared_ptr<MemberReferenceRecord> Reference;
-    // Variable nodes: the type of the value pin.
+    // Variable nodes: the type of the value pin; without one, the type of the member the reference names.
     std::shared_ptr<PinTypeRecord> VariableType;
     // Function entries: the function's local variables.
     std::vector<std::shared_ptr<VariableDescriptionRecord>> LocalVariables;
