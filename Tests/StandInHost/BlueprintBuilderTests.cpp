@@ -113,7 +113,8 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
     Graph->GetVariableNodes(Variables);
     EXPECT_EQ(NamesOf(Variables), (std::vector<std::wstring>{L"SetHealth", L"Break"}))
         << "struct nodes are variable nodes to the editor";
-    EXPECT_EQ(PinsOf(*Variables[0]), (std::vector<std::wstring>{L"execute in exec", L"then out exec", L"Health in real"}));
+    EXPECT_EQ(PinsOf(*Variables[0]),
+              (std::vector<std::wstring>{L"execute in exec", L"then out exec", L"Health in real"}));
     EXPECT_EQ(Variables[1]->GetVarName(), L"");
 
     Graph->GetSubGraphs(Graphs);
@@ -140,7 +141,8 @@ TEST_F(StandInBlueprints, EveryGraphOfEveryRoleIsAmongAllGraphsInOneOrder)
     Asset->GetAllGraphs(All);
     // The per-role lists, each graph followed by its sub-graphs, as the core walks them.
     std::vector<std::shared_ptr<IQCW_UEdGraph>> ByRole;
-    const std::function<void(const std::shared_ptr<IQCW_UEdGraph>&)> Add = [&](const std::shared_ptr<IQCW_UEdGraph>& Graph) {
+    using FGraph = std::shared_ptr<IQCW_UEdGraph>;
+    const std::function<void(const FGraph&)> Add = [&](const FGraph& Graph) {
         ByRole.push_back(Graph);
         QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Subs;
         Graph->GetSubGraphs(Subs);

@@ -131,7 +131,8 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     OldIgnored.Default(L"9");
     NewIgnored.IgnoresDefault();
 
-    for (const wchar_t* Name : {L"State", L"Live", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+    for (const wchar_t* Name :
+         {L"State", L"Live", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);

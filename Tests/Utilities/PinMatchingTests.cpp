@@ -138,11 +138,12 @@ TEST_F(PinMatchingTest, AStructPinOfABreakOrMakeNodeIsFoundByTheNativeStructsNam
     for (const auto& Row : Rows)
     {
         StandIn::NodeRef Struct = Graph.Node(L"Struct", Row.Kind);
-        const PinConnectionInfo Record(*(Row.Direction == 0 ? Struct.In(L"S_Point", PinTypes::Of(L"struct", UserPoint))
-                                                            : Struct.Out(L"S_Point", PinTypes::Of(L"struct", UserPoint)))
-                                            .Get(),
-                                       true);
-        Struct.Record()->Definition[0] = {L"DoorPoint", Row.Direction, PinTypes::Of(L"struct", NativePoint), L"", false};
+        const std::shared_ptr<StandIn::PinTypeRecord> UserType = PinTypes::Of(L"struct", UserPoint);
+        const StandIn::PinRef Old =
+            Row.Direction == 0 ? Struct.In(L"S_Point", UserType) : Struct.Out(L"S_Point", UserType);
+        const PinConnectionInfo Record(*Old.Get(), true);
+        Struct.Record()->Definition[0].Name = L"DoorPoint";
+        Struct.Record()->Definition[0].Type = PinTypes::Of(L"struct", NativePoint);
         Struct.Get()->ReconstructNode();
 
         const std::shared_ptr<IQCW_UEdGraphPin> Found = Record.FindPin();

@@ -276,18 +276,21 @@ std::shared_ptr<Quorify::IQCW_UEdGraphPin> PinRef::Get() const
 
 // NodeRef
 
-PinRef NodeRef::In(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type, const std::wstring& FriendlyName)
+PinRef NodeRef::AddToDefinition(PinSpec Spec)
 {
-    const PinSpec Spec{Name, 0, Type ? Type : MakePinType(L"wildcard"), FriendlyName, false};
+    Spec.Type = Spec.Type ? Spec.Type : MakePinType(L"wildcard");
     Data->Definition.push_back(Spec);
     return PinRef(GraphEdit::AddPin(Data, Spec));
 }
 
+PinRef NodeRef::In(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type, const std::wstring& FriendlyName)
+{
+    return AddToDefinition(PinSpec{Name, 0, std::move(Type), FriendlyName, false});
+}
+
 PinRef NodeRef::Out(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type, const std::wstring& FriendlyName)
 {
-    const PinSpec Spec{Name, 1, Type ? Type : MakePinType(L"wildcard"), FriendlyName, false};
-    Data->Definition.push_back(Spec);
-    return PinRef(GraphEdit::AddPin(Data, Spec));
+    return AddToDefinition(PinSpec{Name, 1, std::move(Type), FriendlyName, false});
 }
 
 PinRef NodeRef::Pin(const std::wstring& Name) const
@@ -338,7 +341,8 @@ NodeRef& NodeRef::NoProperty()
 
 NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultValue)
 {
-    Data->LocalVariables.push_back(std::make_shared<VariableDescriptionRecord>(VariableDescriptionRecord{Name, DefaultValue}));
+    Data->LocalVariables.push_back(
+        std::make_shared<VariableDescriptionRecord>(VariableDescriptionRecord{Name, DefaultValue}));
     return *this;
 }
 
@@ -416,7 +420,8 @@ NodeRef GraphRef::InterfaceEvent(const std::wstring& Name, const ClassRef& Inter
 NodeRef GraphRef::ComponentBoundEvent(const std::wstring& ComponentVariable, const std::wstring& DelegateName,
                                       const std::wstring& FunctionName)
 {
-    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::ComponentBoundEvent, L"K2Node_ComponentBoundEvent_" + FunctionName);
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::ComponentBoundEvent, L"K2Node_ComponentBoundEvent_" + FunctionName);
     Made->FunctionName = FunctionName;
     Made->Reference = MakeMemberReference(FunctionName, BlueprintClassOf(*Data), true);
     Made->ComponentPropertyName = ComponentVariable;
@@ -428,7 +433,8 @@ NodeRef GraphRef::FunctionEntry(const FunctionRef& Function)
 {
     auto DeclaringClass = std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer);
     const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);
-    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Function.Record()->Name);
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Function.Record()->Name);
     Made->Reference = MakeMemberReference(Function.Record()->Name, DeclaringClass,
                                           DeclaringClass && Owner && DeclaringClass->Id == Owner->Id);
     return Place(Made);

@@ -154,6 +154,8 @@ public:
     const std::shared_ptr<NodeRecord>& Record() const { return Data; }
 
 private:
+    PinRef AddToDefinition(PinSpec Spec);
+
     std::shared_ptr<NodeRecord> Data;
 };
 

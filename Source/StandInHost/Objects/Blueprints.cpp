@@ -177,7 +177,8 @@ std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> BlueprintWrapper<Base>::Get
 }
 
 template <typename Base>
-void BlueprintWrapper<Base>::GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
+void BlueprintWrapper<Base>::GetAllGraphs(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
 {
     for (const std::shared_ptr<GraphRecord>& Graph : AllGraphsOf(Data()))
     {
@@ -234,7 +235,8 @@ std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> BlueprintWrapper<Base>:
 }
 
 template <typename Base>
-void BlueprintWrapper<Base>::SetSimpleConstructionScript(std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> Script)
+void BlueprintWrapper<Base>::SetSimpleConstructionScript(
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> Script)
 {
     if (const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock())
     {

@@ -88,7 +88,8 @@ class Schema final : public DefaultUEdGraphSchema_K2
 public:
     using DefaultUEdGraphSchema_K2::DefaultUEdGraphSchema_K2;
 
-    bool TryCreateConnection(std::shared_ptr<IQCW_UEdGraphPin> PinA, std::shared_ptr<IQCW_UEdGraphPin> PinB) const override
+    bool TryCreateConnection(std::shared_ptr<IQCW_UEdGraphPin> PinA,
+                             std::shared_ptr<IQCW_UEdGraphPin> PinB) const override
     {
         const std::shared_ptr<PinRecord> A = PinRecordOf(PinA);
         const std::shared_ptr<PinRecord> B = PinRecordOf(PinB);
@@ -275,7 +276,10 @@ public:
     using NodeWrapper::NodeWrapper;
 
     // The input "Delegate", to which the bound event's delegate pin is linked.
-    std::shared_ptr<IQCW_UEdGraphPin> GetDelegatePin() const override { return WrapPin(Self()->FindPin(L"Delegate", 0)); }
+    std::shared_ptr<IQCW_UEdGraphPin> GetDelegatePin() const override
+    {
+        return WrapPin(Self()->FindPin(L"Delegate", 0));
+    }
     std::shared_ptr<IQCW_UFunction> GetDelegateSignature() const override
     {
         return WrapAs<IQCW_UFunction>(Self()->DelegateSignature);
@@ -452,7 +456,8 @@ std::shared_ptr<NodeRecord> NodeRecordOf(const std::shared_ptr<const IQCW_UObjec
     return Own ? std::dynamic_pointer_cast<NodeRecord>(Own->GetRecord()) : nullptr;
 }
 
-void AppendGraphs(const std::vector<std::weak_ptr<GraphRecord>>& Graphs, QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& OutGraphs)
+void AppendGraphs(const std::vector<std::weak_ptr<GraphRecord>>& Graphs,
+                  QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& OutGraphs)
 {
     for (const std::weak_ptr<GraphRecord>& Each : Graphs)
     {

@@ -138,7 +138,10 @@ public:
     const std::shared_ptr<PinRecord>& GetRecord() const { return Record; }
 
     std::wstring GetDefaultValue() const override { return Record->DefaultValue; }
-    std::shared_ptr<Quorify::IQCW_UObject> GetDefaultObject() const override { return Wrap(Record->DefaultObject.lock()); }
+    std::shared_ptr<Quorify::IQCW_UObject> GetDefaultObject() const override
+    {
+        return Wrap(Record->DefaultObject.lock());
+    }
     std::wstring GetDefaultTextValue() const override { return Record->DefaultTextValue; }
     std::wstring GetPinFriendlyName() const override { return Record->FriendlyName; }
     bool IsOrphanedPin() const override { return Record->bOrphaned; }

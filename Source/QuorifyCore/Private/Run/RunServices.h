@@ -74,7 +74,8 @@ struct FRunServices
         GatherReferencers;
 };
 
-// Post-processing: re-parenting changes nothing and every Blueprint is reported as processed. Reference updating: nothing is re-pointed, no configuration reference or Blueprint is
-// reported. Referencers: the host's referencers of the asset's package.
+// Post-processing: re-parenting changes nothing and every Blueprint is reported as processed. Reference updating:
+// nothing is re-pointed, no configuration reference or Blueprint is reported. Referencers: the host's referencers
+// of the asset's package.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify
