@@ -94,6 +94,8 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Pawn);
         Gate.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
         Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+        // An interface of the tree is recorded through the Blueprint that generates it.
+        Gate.Implements(Build.BlueprintOf(Build.BlueprintInterface(L"BPI_Usable_C")).GeneratedClass());
         StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
         Hinge.Property(EPropertyKind::Float, L"Angle");
         StandIn::GraphRef Events = Door.EventGraph();
@@ -161,7 +163,7 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 
     // Links are recorded before the contexts are filled, split pins recombined after re-parenting, and everything
     // restored after the deferred actions.
-    const std::wstring Recorded = L"BP_Gate BP_Door ";
+    const std::wstring Recorded = L"BP_Gate BP_Door BPI_Usable ";
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
                              L"Reparent BP_Door (" + Recorded + L"split, linked)",
                              L"Reparent BP_Gate (" + Recorded + L"split, linked)",
@@ -207,8 +209,8 @@ TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
     EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details");
     EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
                                                           L"Failed to post process blueprint BP_Gate"}));
-    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate (BP_Gate BP_Door recombined)");
-    EXPECT_EQ(PinLinks(), L"BP_Gate BP_Door recombined") << "no restore after a failure";
+    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate (BP_Gate BP_Door BPI_Usable recombined)");
+    EXPECT_EQ(PinLinks(), L"BP_Gate BP_Door BPI_Usable recombined") << "no restore after a failure";
     EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
