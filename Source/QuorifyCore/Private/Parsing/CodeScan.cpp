@@ -429,7 +429,7 @@ void ReadCSharpStringLiteral(const std::wstring& Text, std::size_t Start, FStrin
     Out.End = Size;
 }
 
-void BranchAwareDepth::OnDirective(EDirective Directive)
+void BranchAwareDepth::OnConditional(EDirective Directive)
 {
     switch (Directive)
     {

@@ -109,11 +109,19 @@ void ReadCSharpStringLiteral(const std::wstring& Text, std::size_t Start, FStrin
 class BranchAwareDepth
 {
 public:
-    void OnDirective(EDirective Directive);
+    void OnDirective(EDirective Directive)
+    {
+        if (Directive != EDirective::None && Directive != EDirective::Other)
+        {
+            OnConditional(Directive);
+        }
+    }
 
     int64_t Depth = 0;
 
 private:
+    void OnConditional(EDirective Directive);
+
     struct FRegion
     {
         int64_t AtStart = 0;
