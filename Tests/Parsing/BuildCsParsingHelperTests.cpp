@@ -201,8 +201,10 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
          L"#if LEGACY_RULES\n\t\tif (Target.Type == TargetType.Editor) {\n#else\n"
          L"\t\tif (Target.Type == TargetType.Editor && !bNoTools) {\n#endif\n"
          L"\t\t\tPrivateDependencyModuleNames.Add(\"EditorTools\");\n\t\t}\n"
-         L"\t\t# region Paths\n\t\tPublicIncludePaths.Add(\"MyGame/Public\");\n\t\t#endregion\n",
-         {L"InputSystem", L"Input"},
+         L"\t\t# region Paths\n\t\tPublicIncludePaths.Add(\"MyGame/Public\");\n\t\t#endregion\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Core\",\n#if WITH_TELEMETRY\n"
+         L"\t\t\t\"Http\",\n#endif\n\t\t});\n",
+         {L"InputSystem", L"Input", L"Core", L"Http"},
          {L"EditorTools"},
          {L"MyGame/Public"},
          {}},

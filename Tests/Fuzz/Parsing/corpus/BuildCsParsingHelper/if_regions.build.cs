@@ -20,5 +20,11 @@ public class MyGame : ModuleRules
 		#region Paths
 		PublicIncludePaths.Add("MyGame/Public");
 		#endregion
+		PublicDependencyModuleNames.AddRange(new string[] {
+			"Core",
+#if WITH_TELEMETRY
+			"Http",
+#endif
+		});
 	}
 }
