@@ -167,7 +167,7 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
         {L"initializer with the ampersand on another name",
          HeaderWithBody(L"public:\n\texplicit AMyActor(const FObjectInitializer &Init) : Super(Init) {<@>}"), 2, 0},
         {L"initializer with a default argument and a comment",
-         HeaderWithBody(L"public:\n\tAMyActor(const FObjectInitializer& Initializer /* = FObjectInitializer::Get() */);"),
+         HeaderWithBody(L"public:\n\tAMyActor(const FObjectInitializer& Initializer /* engine's */ = FObjectInitializer::Get());"),
          2, 0},
         {L"declared-only constructor before an inline function",
          HeaderWithBody(L"public:\n\tAMyActor();\n\tint32 GetCount() const\n\t{\n\t\treturn Count;\n\t}"), 1, 0},

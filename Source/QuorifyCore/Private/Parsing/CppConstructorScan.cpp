@@ -318,7 +318,7 @@ int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site
         else if (bOpens || bCloses)
         {
             Depth += bOpens ? 1 : -1;
-            ++Others;
+            Others += bInDefault ? 0 : 1;
         }
         else if (bInDefault || Depth > 0)
         {
