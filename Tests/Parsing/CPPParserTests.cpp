@@ -158,8 +158,8 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
          1, 0},
         {L"source: initializer list with #if and braces",
          L"#include \"MyActor.h\"\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
-         L"\t: Super(ObjectInitializer)\n#if WITH_EDITORONLY_DATA\n\t, EditorIcon{nullptr}\n"
-         L"#endif // WITH_EDITORONLY_DATA\n\t, Modes({EMode::A})\n{\n\tbTicks = true;\n<@>}\n\n"
+         L"\t: Super(ObjectInitializer)\n\t, Modes({EMode::A})\n#if WITH_EDITORONLY_DATA\n\t, EditorIcon{nullptr}\n"
+         L"#endif\n{\n\tbTicks = true;\n<@>}\n\n"
          L"void AMyActor::Tick(float DeltaTime)\n{\n\tSuper::Tick(DeltaTime);\n}\n",
          2, 3},
         {L"initializer with a qualified class name",
@@ -188,7 +188,7 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
          2},
         {L"braces in a comment and in literals of the body, a nested type's label",
          HeaderWithBody(L"protected:\n\tstruct FSlot\n\t{\n\tpublic:\n\t\tint32 Index = 0;\n\t};\n\n"
-                        L"\tAMyActor()\n\t{\n\t\t// Mirrors the layout { x, y } of the old component.\n"
+                        L"\tAMyActor()\n\t{\n\t\t// Mirrors the old layout: {\n"
                         L"\t\tLabel = TEXT(\"}\");\n\t\tOpen = '{';\n\t<@>}"),
          1, 1},
         {L"source: a brace in a comment of the body",

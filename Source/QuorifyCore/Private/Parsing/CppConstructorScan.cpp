@@ -167,11 +167,8 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
     BranchAwareDepth Braces;
     int64_t Parentheses = 0;
     int32_t Access = 3;
-    // The last character of code at the top level that is not blank, and the last word there.
+    // The last character of code at the top level that is not blank.
     wchar_t Last = L'{';
-    std::size_t LastAt = BodyStart;
-    std::size_t LastWordStart = NotFound;
-    std::size_t LastWordEnd = NotFound;
     for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd; Position = Cursor.Next())
     {
         Braces.OnDirective(Cursor.PassedDirective());
@@ -198,17 +195,15 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
         {
             continue;
         }
-        if (bWasTopLevel && StartsWord(Text, Position))
+        if (StartsWord(Text, Position))
         {
             const std::size_t End = WordEnd(Text, Position);
             const int32_t Label = AccessLabel(Text, Position, End);
-            const bool bAfterNew = LastWordEnd == LastAt + 1 &&
-                                   std::wstring_view(Text).substr(LastWordStart, LastWordEnd - LastWordStart) == L"new";
             if (Label != -1)
             {
                 Access = Label;
             }
-            else if (Last != L'~' && !bAfterNew &&
+            else if (Last != L'~' &&
                      EqualsIgnoringCase(std::wstring_view(Text).substr(Position, End - Position), ClassName))
             {
                 std::size_t Next = End;
@@ -224,11 +219,8 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
                     return true;
                 }
             }
-            LastWordStart = Position;
-            LastWordEnd = End;
         }
         Last = Character;
-        LastAt = Position;
     }
     return false;
 }

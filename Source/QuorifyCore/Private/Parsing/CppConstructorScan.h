@@ -25,7 +25,7 @@ struct FConstructorSite
 // The first constructor declared directly in the class body that runs from BodyStart (its "{")
 // to BodyEnd (its "}"): the class name (ignoring case) as a whole word at the top level of the
 // body, that is not inside a member's body, a nested class or parentheses, not after "~" (a
-// destructor) or "new", and followed by spaces or tabs and "(". Access labels count at the top
+// destructor), and followed by spaces or tabs and "(". Access labels count at the top
 // level only. Comments, literals and preprocessor lines are not code. False when there is none.
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out);

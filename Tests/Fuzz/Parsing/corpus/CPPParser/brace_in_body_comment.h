@@ -18,7 +18,7 @@ protected:
 
 	AMyActor()
 	{
-		// Mirrors the layout { x, y } of the old component.
+		// Mirrors the old layout: {
 		Label = TEXT("}");
 		Open = '{';
 		Limit = 1'000'000;

@@ -2,10 +2,10 @@
 
 AMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
+	, Modes({EMode::A})
 #if WITH_EDITORONLY_DATA
 	, EditorIcon{nullptr}
-#endif // WITH_EDITORONLY_DATA
-	, Modes({EMode::A})
+#endif
 {
 	/* keep { */
 	bTicks = true;
