@@ -415,6 +415,11 @@ TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
          Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n\t}\n}\n",
          Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n" + Lf +
              L"\t}\n}\n"},
+        {L"signatures in an #if region",
+         Head + L"#if WITH_FORWARDED_MODULE_RULES_CTOR\n" + Declaration + L"\n#else\n\tpublic MyGame(TargetInfo Target)\n"
+                L"#endif\n\t{\n\t}\n}\n",
+         Head + L"#if WITH_FORWARDED_MODULE_RULES_CTOR\n" + Declaration + L"\n#else\n\tpublic MyGame(TargetInfo Target)\n"
+                L"#endif\n\t{\n" + Lf + L"\t}\n}\n"},
         {L"constructor written in other letter case", Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n\t}\n",
          Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n" + Lf + L"\t}\n"},
     };
@@ -445,6 +450,8 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         {L"constructor only in a comment", L"/* public MyGame(ReadOnlyTargetRules Target) { } */\n", 0},
         {L"constructor only in a string", L"var S = \"public MyGame(ReadOnlyTargetRules Target) { }\";\n", 1},
         {L"unclosed body", L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)\n\t{\n\t\tA();\n", 0},
+        {L"no body after the signature",
+         L"\tpublic MyGame(ReadOnlyTargetRules Target) => Setup();\n\tvoid Setup() { PCHUsage = X; }\n", 0},
         {L"unknown list kind", Rules(DefaultBody), 2},
         {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Clear();\n"), 0},
         {L"empty text", L"", 0},

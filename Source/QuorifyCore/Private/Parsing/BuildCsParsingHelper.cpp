@@ -331,8 +331,11 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     {
         return false;
     }
-    const std::size_t BodyEnd = FindMatchingBraceInCode(Data, Constructor, ECodeLanguage::CSharp);
-    if (BodyEnd == std::wstring::npos || Data[BodyEnd] != L'}')
+    const std::size_t BodyStart = ConstructorBodyStart(Constructor + FormattedConstructor.GetData().size());
+    const std::size_t BodyEnd = BodyStart == std::wstring::npos
+                                    ? std::wstring::npos
+                                    : FindMatchingBraceInCode(Data, BodyStart, ECodeLanguage::CSharp);
+    if (BodyEnd == std::wstring::npos)
     {
         return false;
     }
@@ -435,6 +438,37 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     Content.InsertAt(static_cast<int32_t>(InsertAt), FormattedModuleArray);
     ContentLength = Content.Len();
     return true;
+}
+
+std::size_t BuildCsParsingHelper::ConstructorBodyStart(std::size_t SignatureEnd) const
+{
+    // The body's "{" follows the parameters, after an optional ": base(Target)"; a ";", "=" or
+    // "}" first means the text has no body here (an expression body, or text that is not C#).
+    // Lines of an "#else" branch between them (another signature) pass as code without those.
+    const std::wstring& Data = Content.GetData();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, SignatureEnd);
+    int64_t Parentheses = 0;
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        const wchar_t Character = Data[Position];
+        if (Character == L'(')
+        {
+            ++Parentheses;
+        }
+        else if (Character == L')')
+        {
+            --Parentheses;
+        }
+        else if (Parentheses <= 0 && Character == L'{')
+        {
+            return Position;
+        }
+        else if (Parentheses <= 0 && (Character == L';' || Character == L'=' || Character == L'}'))
+        {
+            return std::wstring::npos;
+        }
+    }
+    return std::wstring::npos;
 }
 
 bool BuildCsParsingHelper::WriteFile(const QRFY_FString& Path)

@@ -67,6 +67,8 @@ private:
     // The ")" that closes the call opened at OpeningParenthesis (or the ";" of a statement that
     // leaves it unclosed, or the end of the text).
     std::size_t CallEnd(std::size_t OpeningParenthesis) const;
+    // The "{" of the constructor body that follows the constructor's signature, or npos.
+    std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
     // Reads the entries between Start and End, separated by commas outside brackets.
     void ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);
     void ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);
