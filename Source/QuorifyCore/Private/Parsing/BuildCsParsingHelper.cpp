@@ -35,22 +35,6 @@ constexpr std::wstring_view PublicModulesList = L"PublicDependencyModuleNames";
 constexpr std::wstring_view PrivatePathsList = L"PrivateIncludePaths";
 constexpr std::wstring_view PublicPathsList = L"PublicIncludePaths";
 
-bool EqualsIgnoringCase(std::wstring_view Text, std::wstring_view Wanted)
-{
-    if (Text.size() != Wanted.size())
-    {
-        return false;
-    }
-    for (std::size_t Index = 0; Index < Text.size(); ++Index)
-    {
-        if (FoldCase(Text[Index]) != FoldCase(Wanted[Index]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 void LogWarning(const QRFY_FString& Message, int32_t Line)
 {
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
@@ -229,14 +213,7 @@ std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
     {
         Brackets.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Data[Position];
-        if (Character == L'(' || Character == L'[' || Character == L'{')
-        {
-            ++Brackets.Depth;
-        }
-        else if (Character == L')' || Character == L']' || Character == L'}')
-        {
-            --Brackets.Depth;
-        }
+        Brackets.OnBracket(Character);
         if (Brackets.Depth <= 0 || (Character == L';' && Brackets.Depth == 1))
         {
             return Position;
@@ -257,15 +234,8 @@ void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_
     {
         Brackets.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Data[Position];
-        if (Character == L'(' || Character == L'[' || Character == L'{')
-        {
-            ++Brackets.Depth;
-        }
-        else if (Character == L')' || Character == L']' || Character == L'}')
-        {
-            --Brackets.Depth;
-        }
-        else if (Character == L',' && Brackets.Depth == 0)
+        Brackets.OnBracket(Character);
+        if (Character == L',' && Brackets.Depth == 0)
         {
             ReadEntry(EntryStart, Position, List);
             EntryStart = Position + 1;

@@ -117,6 +117,19 @@ public:
         }
     }
 
+    // Counts an opening bracket ("(", "[", "{") up and a closing one down.
+    void OnBracket(wchar_t Character)
+    {
+        if (Character == L'(' || Character == L'[' || Character == L'{')
+        {
+            ++Depth;
+        }
+        else if (Character == L')' || Character == L']' || Character == L'}')
+        {
+            --Depth;
+        }
+    }
+
     int64_t Depth = 0;
 
 private:

@@ -13,22 +13,6 @@ namespace
 {
 constexpr std::size_t NotFound = std::wstring::npos;
 
-bool EqualsIgnoringCase(std::wstring_view Text, std::wstring_view Wanted)
-{
-    if (Text.size() != Wanted.size())
-    {
-        return false;
-    }
-    for (std::size_t Index = 0; Index < Text.size(); ++Index)
-    {
-        if (FoldCase(Text[Index]) != FoldCase(Wanted[Index]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool StartsWord(const std::wstring& Text, std::size_t Position)
 {
     return IsIdentifierCharacter(Text[Position]) && !(Text[Position] >= L'0' && Text[Position] <= L'9') &&
