@@ -131,7 +131,8 @@ bool CPPParser::FindConstructorSite(int32_t MessageNumber, FConstructorSite& Sit
     const std::wstring& Data = Content.GetData();
     if (!IsHeader())
     {
-        return FindConstructorDefinition(Data, ClassName.GetData(), Site);
+        // A definition counts once its body closes.
+        return FindConstructorDefinition(Data, ClassName.GetData(), Site) && Site.BodyClose != std::wstring::npos;
     }
     const int32_t ClassEnd = LocateClassBody(MessageNumber);
     if (ClassEnd == -1 ||
@@ -146,6 +147,16 @@ bool CPPParser::FindConstructorSite(int32_t MessageNumber, FConstructorSite& Sit
 
 ConstructorInfo CPPParser::FindConstructor()
 {
+    return FindConstructorReporting(2);
+}
+
+int32_t CPPParser::GetConstructorKind()
+{
+    return FindConstructorReporting(1).Kind;
+}
+
+ConstructorInfo CPPParser::FindConstructorReporting(int32_t MessageNumber)
+{
     ConstructorInfo Result;
     if (Content.IsEmpty())
     {
@@ -153,29 +164,12 @@ ConstructorInfo CPPParser::FindConstructor()
     }
     Rewind();
     FConstructorSite Site;
-    const bool bHeader = IsHeader();
-    if (!FindConstructorSite(2, Site) || (!bHeader && Site.BodyClose == std::wstring::npos))
+    if (FindConstructorSite(MessageNumber, Site))
     {
-        return Result;
+        Result.Kind = ConstructorKindOf(Content.GetData(), Site);
+        Result.Access = Site.Access;
     }
-    Result.Kind = ConstructorKindOf(Content.GetData(), Site);
-    Result.Access = bHeader ? Site.Access : 3;
     return Result;
-}
-
-int32_t CPPParser::GetConstructorKind()
-{
-    if (Content.IsEmpty())
-    {
-        return 0;
-    }
-    Rewind();
-    FConstructorSite Site;
-    if (!FindConstructorSite(1, Site) || (!IsHeader() && Site.BodyClose == std::wstring::npos))
-    {
-        return 0;
-    }
-    return ConstructorKindOf(Content.GetData(), Site);
 }
 
 bool CPPParser::HasGetLifetimeReplicatedProps()

@@ -75,6 +75,7 @@ private:
     // The constructor: in a header, the first one declared in the class body (MessageNumber
     // numbers the declaration error); in a source, the first out-of-class definition.
     bool FindConstructorSite(int32_t MessageNumber, FConstructorSite& Site);
+    ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.
