@@ -6,6 +6,7 @@
 #include "HostAllocation.h"
 
 #include "Parsing/BuildCsParsingHelper.h"
+#include "Parsing/CodeScan.h"
 #include "QuorifyDiagnosticExceptions.h"
 #include "TextConversion.h"
 
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Quorify;
@@ -76,6 +78,37 @@ Reading Read(const std::wstring& Text)
     return Out;
 }
 
+// Whether every bracket of the code closes with its own kind, in order (no preprocessor
+// conditions, which may hold brackets for one branch only).
+bool IsWellBracketed(const std::wstring& Text)
+{
+    std::vector<wchar_t> Open;
+    CodeCursor Cursor(Text, ECodeLanguage::CSharp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        if (Cursor.PassedDirective() != EDirective::None && Cursor.PassedDirective() != EDirective::Other)
+        {
+            return false;
+        }
+        const wchar_t Character = Text[Position];
+        const std::wstring_view Openers = L"([{";
+        const std::wstring_view Closers = L")]}";
+        if (Openers.find(Character) != std::wstring_view::npos)
+        {
+            Open.push_back(Closers[Openers.find(Character)]);
+        }
+        else if (Closers.find(Character) != std::wstring_view::npos)
+        {
+            if (Open.empty() || Open.back() != Character)
+            {
+                return false;
+            }
+            Open.pop_back();
+        }
+    }
+    return Open.empty();
+}
+
 // Whether a dependency list of the reading holds Name.
 bool Lists(const Reading& Found, const std::wstring& Name)
 {
@@ -112,10 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         {
             FuzzChecks::Require(Once == Text, "a listed module was added again");
         }
-        if (bAdded && Once != Text && Before.bRead)
+        if (bAdded && Once != Text && Before.bRead && IsWellBracketed(Text))
         {
-            // The inserted statement is read as one more entry of its list, and nothing else
-            // read from the text changes.
+            // In a text whose brackets close, the inserted statement is read as one more entry
+            // of its list, and nothing else read from the text changes.
             Reading Expected = Before;
             std::vector<std::wstring>& Extended = Expected.Lists[ListKind];
             Extended.insert(std::upper_bound(Extended.begin(), Extended.end(), L"Json"), L"Json");
