@@ -128,6 +128,7 @@ TEST(CPPParserTest, FindConstructorInAHeader)
         {L"public:\n\t// AMyActor(const FObjectInitializer& ObjectInitializer);\nprotected:\n\tAMyActor();", 1, 1, 1},
         {L"public:\n\t/* private: */\n\tAMyActor();", 1, 0, 1},
         {L"public:\n// note\n// AMyActor(const FObjectInitializer& ObjectInitializer);\n\tAMyActor();", 1, 0, 1},
+        {L"protected:\n\tuint8 bIsPublic : 1;\n\tAMyActor();", 1, 1, 1},
         {L"public:\n\tvoid Tick(float DeltaTime);", 0, 3, 0},
         {L"public:\n\tAMyActor\n\t();", 0, 3, 0},
     };
