@@ -79,13 +79,20 @@ Reading Read(const std::wstring& Text)
 }
 
 // Whether every bracket of the code closes with its own kind, in order (no preprocessor
-// conditions, which may hold brackets for one branch only).
+// conditions, which may hold brackets for one branch only), and the module's constructor stands
+// inside one brace only, its class's.
 bool IsWellBracketed(const std::wstring& Text)
 {
+    const std::size_t Constructor =
+        FindInCode(Text, L"public MyGame(ReadOnlyTargetRules Target)", ECodeLanguage::CSharp);
     std::vector<wchar_t> Open;
     CodeCursor Cursor(Text, ECodeLanguage::CSharp);
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
     {
+        if (Position == Constructor && Open != std::vector<wchar_t>{L'}'})
+        {
+            return false;
+        }
         if (Cursor.PassedDirective() != EDirective::None && Cursor.PassedDirective() != EDirective::Other)
         {
             return false;
@@ -147,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         }
         if (bAdded && Once != Text && Before.bRead && IsWellBracketed(Text))
         {
-            // In a text whose brackets close, the inserted statement is read as one more entry
-            // of its list, and nothing else read from the text changes.
+            // In a text whose brackets close around a constructor in its class, the inserted
+            // statement is read as one more entry of its list, and nothing else read from the
+            // text changes.
             Reading Expected = Before;
             std::vector<std::wstring>& Extended = Expected.Lists[ListKind];
             Extended.insert(std::upper_bound(Extended.begin(), Extended.end(), L"Json"), L"Json");
