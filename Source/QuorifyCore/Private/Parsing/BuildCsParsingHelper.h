@@ -49,9 +49,10 @@ public:
     // "// Quorify: Automatically added modules" before the end of the constructor
     // "public <Module>(ReadOnlyTargetRules Target)". The module's own name, duplicates and names
     // that are not plain identifiers (letters, digits, underscore; logged as a warning) are left
-    // out. False when the constructor or its body's end is not found, the list statements
-    // cannot be read, or ListKind is neither 0 nor 1; true otherwise, also when nothing had to
-    // be added. Adding the same names again leaves the text unchanged.
+    // out. False when the constructor, a body right after its signature or the body's end is
+    // not found, the list statements cannot be read, or ListKind is neither 0 nor 1; true
+    // otherwise, also when nothing had to be added. Adding the same names again leaves the text
+    // unchanged.
     bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
     // Tells source control about Path, then writes Content to it through the host. False for
     // an empty text (nothing is done) or a failed write.
