@@ -57,8 +57,8 @@ public:
     EDirective PassedDirective() const { return Directive; }
 
 private:
-    // C++: a literal starting with a quote (Quote is '"' or '\''), ending at the same quote or
-    // at the end of its line.
+    // A literal that starts with a quote (Quote is '"' or '\''; C++ strings, character literals
+    // of both languages), ending at the same quote or at the end of its line.
     void SkipQuoted(wchar_t Quote);
     // C++: the raw string whose quote is under the index; false when the delimiter is malformed.
     bool SkipRawString();
