@@ -64,7 +64,7 @@ TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
         ASSERT_FALSE(Scene.ProgressTasks.empty());
         EXPECT_EQ(Scene.ProgressTasks.back()->Events.back(), L"Finish");
     }
-    EXPECT_EQ(Scene.Editor.BlueprintCompiles.back(), L"BP_Broken:0");
+    EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint").back(), L"CompileBlueprint:BP_Broken=0x0");
 }
 
 TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)

@@ -143,6 +143,43 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_FALSE(Core->IsQuorifying());
 }
 
+TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
+{
+    // The door's function sets its state; a custom event bound at begin play by an add-delegate node feeds its
+    // health into a split struct pin.
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                        .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+    DoorClass.Function(L"HandleOpened");
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    Hinge.Property(EPropertyKind::Float, L"Width");
+    StandIn::GraphRef Open(Scene.Objects, Door.Record()->FunctionGraphs[0].lock());
+    StandIn::NodeRef SetState = Open.VariableSet(L"State");
+    Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
+    SetState.Pin(L"State").Default(L"NewEnumerator1");
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Binding = Events.AddDelegate(OnOpened).Bind(Handler);
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Binding.Pin(L"execute"));
+    StandIn::NodeRef Health = Events.VariableGet(L"Health");
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Handler.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
+    const std::vector<std::wstring> Before = StandIn::LinksOf(*Door.Record());
+    ASSERT_EQ(Before.size(), 5u);
+
+    Prepare();
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The split pin lost its links before post-processing and was split and linked again at the end.
+    EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
+    EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
+    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
+}
+
 TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)
 {
     Prepare();
@@ -453,7 +490,7 @@ TEST_F(RunScenarioTest, AStructsOnlyRunSendsNoConsoleCommandAndPostProcessesNoth
     EXPECT_EQ(R.Code, 1u);
     EXPECT_TRUE(Exists("Source/Sample/Public/Hinge.h"));
     EXPECT_TRUE(Scene.Editor.ConsoleCommands.empty());
-    EXPECT_TRUE(Scene.Editor.BlueprintCompiles.empty());
+    EXPECT_TRUE(Scene.Editing.LogOf(L"CompileBlueprint").empty());
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
     EXPECT_EQ(R.ConvertedTypes.size(), 1u);
     EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");

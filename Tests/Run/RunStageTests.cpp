@@ -7,11 +7,13 @@
 #include "Run/QuorificationContext.h"
 #include "Run/RunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -23,28 +25,18 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// What the run asked of the editor-object services, in call order, and how the scripted post-processing of each
-// Blueprint ends (by its name; success unless listed).
+// What the run asked of the editor-object services, in call order (each with the state of the pin links then, when
+// a test describes it), the trackers they were handed, and how the scripted post-processing of each Blueprint ends
+// (by its name; success unless listed).
 struct ServiceLog
 {
     std::vector<std::wstring> Calls;
+    std::function<std::wstring()> PinLinks;
+    std::vector<std::shared_ptr<PinLinkTracker>> Trackers;
     std::set<std::wstring> FailingBlueprints;
     std::set<std::wstring> ThrowingBlueprints;
-};
 
-class RecordingTracker final : public IRunPinLinkTracker
-{
-public:
-    explicit RecordingTracker(ServiceLog& InLog) : Log(InLog) {}
-    void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) override
-    {
-        Log.Calls.push_back(L"Save " + Blueprint->GetName());
-    }
-    void RecombineAllSplitPins() override { Log.Calls.push_back(L"Recombine"); }
-    void RestoreAllPinLinks() override { Log.Calls.push_back(L"Restore"); }
-
-private:
-    ServiceLog& Log;
+    void Add(const std::wstring& Call) { Calls.push_back(PinLinks ? Call + L" (" + PinLinks() + L")" : Call); }
 };
 
 // Queues its Blueprint twice and an action that queues a second one, then reports as the log scripts it.
@@ -57,11 +49,11 @@ public:
     {
     }
     std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
-    void ProcessReparenting() override { Log.Calls.push_back(L"Reparent " + Blueprint->GetName()); }
+    void ProcessReparenting() override { Log.Add(L"Reparent " + Blueprint->GetName()); }
     void Process(FResultCallback OnResult) override
     {
         const std::wstring Name = Blueprint->GetName();
-        Log.Calls.push_back(L"Process " + Name);
+        Log.Add(L"Process " + Name);
         if (Log.ThrowingBlueprints.count(Name) != 0)
         {
             throw std::runtime_error("Post-processing broke");
@@ -71,8 +63,8 @@ public:
         ServiceLog* Calls = &Log;
         QuorificationContext* Queue = &Context;
         Context.DeferAction([Calls, Queue] {
-            Calls->Calls.push_back(L"Deferred");
-            Queue->DeferAction([Calls] { Calls->Calls.push_back(L"Deferred by an action"); });
+            Calls->Add(L"Deferred");
+            Queue->DeferAction([Calls] { Calls->Add(L"Deferred by an action"); });
         });
         const bool bFails = Log.FailingBlueprints.count(Name) != 0;
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
@@ -84,13 +76,13 @@ private:
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
 };
 
-// Run services with a recording tracker and scripted post-processors; no reference updater.
+// Run services with scripted post-processors that note the tracker they were handed; no reference updater.
 FRunServices ScriptedServices(ServiceLog& Log)
 {
     FRunServices Services = MakeDefaultRunServices();
-    Services.MakePinLinkTracker = [&Log] { return std::make_shared<RecordingTracker>(Log); };
     Services.MakePostProcessor = [&Log](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                        BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
+                                        BlueprintConversionContext&, std::shared_ptr<PinLinkTracker> Tracker) {
+        Log.Trackers.push_back(Tracker);
         return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint));
     };
     return Services;
@@ -105,7 +97,7 @@ public:
     }
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced) override
     {
-        Log.Calls.push_back(L"Update " + Type);
+        Log.Add(L"Update " + Type);
         Unreplaced.insert(Type == L"EGateMode" ? L"B" : L"A");
     }
     std::vector<IniReference> GetIniReferences() const override
@@ -120,7 +112,8 @@ private:
     std::vector<std::shared_ptr<IQCW_UBlueprint>> Touched;
 };
 
-// Two Blueprints (a gate that holds a door) and an enum, converted with scripted editor-object services.
+// Two Blueprints (a gate that holds a door) and an enum, converted with scripted post-processing and reference
+// updating. The door's event graph has a split struct pin whose sub-pin is linked.
 class RunStageTest : public RunFixture
 {
 protected:
@@ -131,15 +124,25 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Pawn);
         Gate.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
         Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+        // An interface of the tree is recorded through the Blueprint that generates it.
+        Gate.Implements(Build.BlueprintOf(Build.BlueprintInterface(L"BPI_Usable_C")).GeneratedClass());
+        StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        Hinge.Property(EPropertyKind::Float, L"Angle");
+        StandIn::GraphRef Events = Door.EventGraph();
+        HingePin = Events.Node(L"Swing").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Record();
+        Events.Node(L"Speed").Out(L"Value", StandIn::PinTypes::Of(L"real")).LinkTo(
+            StandIn::PinRef(HingePin).Sub(L"Angle"));
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"BP_Door", Pawn, L"Sample").Prefix(L"A");
             Build.NativeClass(L"BP_Gate", Pawn, L"Sample").Prefix(L"A");
             Build.NativeEnum(L"EGateMode", L"Sample");
         };
+        Log.PinLinks = [this] { return PinLinks(); };
         FRunServices Services = ScriptedServices(Log);
         Services.MakeReferenceUpdater = [this](QuorificationContext&, std::shared_ptr<IQCW_UField>,
                                                std::shared_ptr<IQCW_UField> Replacement, const ConversionContextManager*,
-                                               std::shared_ptr<IRunPinLinkTracker>) {
+                                               std::shared_ptr<PinLinkTracker> Tracker) {
+            Log.Trackers.push_back(Tracker);
             return std::make_unique<ScriptedUpdater>(Log, Replacement->GetName(),
                                                      std::vector<std::shared_ptr<IQCW_UBlueprint>>{Door.Get()});
         };
@@ -153,9 +156,25 @@ protected:
         return Core->Quorify([this](Results Reported) { Reports.push_back(Reported); });
     }
 
+    // The Blueprints the run's tracker recorded, and whether the door's struct pin is split and its member linked.
+    std::wstring PinLinks() const
+    {
+        std::wstring Text;
+        if (const std::shared_ptr<PinLinkTracker>& Tracker = Core->GetLinkTracker())
+        {
+            for (const BPConnectionContainer& Recorded : Tracker->Blueprints)
+            {
+                Text += Recorded.Blueprint->GetName() + L" ";
+            }
+        }
+        const std::shared_ptr<StandIn::PinRecord> Angle = HingePin->SubPins.empty() ? nullptr : HingePin->SubPins[0];
+        return Text + (Angle ? (Angle->LinkedTo.empty() ? L"split" : L"split, linked") : L"recombined");
+    }
+
     StandIn::EnumRef Mode{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    std::shared_ptr<StandIn::PinRecord> HingePin;
     ServiceLog Log;
     std::vector<Results> Reports;
 };
@@ -164,14 +183,28 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 {
     const Results R = Convert();
 
+    // Links are recorded before the contexts are filled, split pins recombined after re-parenting, and everything
+    // restored after the deferred actions (also those an action queued).
+    const std::wstring Recorded = L"BP_Gate BP_Door BPI_Usable ";
+    const std::wstring Recombined = L" (" + Recorded + L"recombined)";
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
-                             L"Save BP_Gate", L"Save BP_Door", L"Reparent BP_Door", L"Reparent BP_Gate", L"Recombine",
-                             L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
-                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Deferred by an action",
-                             L"Deferred by an action", L"Restore"}));
+                             L"Reparent BP_Door (" + Recorded + L"split, linked)",
+                             L"Reparent BP_Gate (" + Recorded + L"split, linked)", L"Process BP_Door" + Recombined,
+                             L"Process BP_Gate" + Recombined, L"Update BP_Door" + Recombined,
+                             L"Update EGateMode" + Recombined, L"Update BP_Gate" + Recombined,
+                             L"Deferred" + Recombined, L"Deferred" + Recombined, L"Deferred by an action" + Recombined,
+                             L"Deferred by an action" + Recombined}));
+    EXPECT_EQ(PinLinks(), Recorded + L"split, linked");
+    // Every service got the run's tracker.
+    ASSERT_EQ(Log.Trackers.size(), 5u);
+    for (const std::shared_ptr<PinLinkTracker>& Tracker : Log.Trackers)
+    {
+        EXPECT_EQ(Tracker, Core->GetLinkTracker());
+    }
     // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
-    EXPECT_EQ(Scene.Editor.BlueprintCompiles,
-              (std::vector<std::wstring>{L"BP_Gate:0", L"BP_Door:32", L"BP_Door:32"}));
+    EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint"),
+              (std::vector<std::wstring>{L"CompileBlueprint:BP_Gate=0x0", L"CompileBlueprint:BP_Door=0x20",
+                                         L"CompileBlueprint:BP_Door=0x20"}));
     EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
     EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
     EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
@@ -202,7 +235,8 @@ TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
     EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Public/BP_Door.h"), "");
     EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
                                                           L"Failed to post process blueprint BP_Gate"}));
-    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate");
+    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate (BP_Gate BP_Door BPI_Usable recombined)");
+    EXPECT_EQ(PinLinks(), L"BP_Gate BP_Door BPI_Usable recombined") << "no restore after a failure";
     EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
@@ -211,6 +245,7 @@ TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
 TEST_F(RunStageTest, AFailedRunsQueuedWorkNeverRunsInTheNextRun)
 {
     Log.FailingBlueprints = {L"BP_Door"};
+    Log.PinLinks = nullptr;
     Convert();
     ASSERT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 0);
     Log.FailingBlueprints.clear();
@@ -248,7 +283,9 @@ TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
     Core->Quorify(nullptr);
 
     EXPECT_EQ(Core->GetPostProcessors().size(), 2u);
-    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Process BP_Door"), 1);
+    EXPECT_EQ(std::count_if(Log.Calls.begin(), Log.Calls.end(),
+                            [](const std::wstring& Call) { return Call.starts_with(L"Process BP_Door"); }),
+              1);
 }
 
 using RunHelperTest = RunFixture;
@@ -393,9 +430,8 @@ TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
     // The merged Blueprint got its re-parenting pass before the compile, and its main pass after it.
     EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Requorifying: moving new changes to BP_Door to C++ parent type...");
     EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
-    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Save BP_Door", L"Reparent BP_Door", L"Recombine",
-                                                    L"Process BP_Door", L"Deferred", L"Deferred by an action",
-                                                    L"Restore"}));
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door", L"Process BP_Door", L"Deferred",
+                                                    L"Deferred by an action"}));
 }
 
 TEST_F(RequorifyRunTest, AFailedCompileNamesTheBlueprintItAlreadyChanged)
@@ -414,7 +450,7 @@ TEST_F(RequorifyRunTest, AFailedCompileNamesTheBlueprintItAlreadyChanged)
                          L"changed in the editor, which a restore of files cannot undo; reload them without saving: "
                          L"/Game/BP_Door");
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Header);
-    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Save BP_Door", L"Reparent BP_Door"}));
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door"}));
 }
 
 TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModuleKeeps)

@@ -95,6 +95,8 @@ public:
     const std::vector<std::shared_ptr<IRunPostProcessor>>& GetPostProcessors() const { return PostProcessors; }
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetBlueprintsToRecompile() const { return BlueprintsToRecompile; }
     QuorificationContext& GetRunContext() { return RunContext; }
+    // The pin-link tracker of the last run.
+    const std::shared_ptr<PinLinkTracker>& GetLinkTracker() const { return LinkTracker; }
     bool IsStrictModuleResolution() const { return bStrictModuleResolution; }
     bool IsQuorifying() const { return bQuorifying; }
     const std::shared_ptr<FileBackupManager>& GetBackupManager() const { return BackupManager; }
@@ -161,7 +163,7 @@ private:
     void UpdateReferencesForNode(DependencyNode& Node, Results& R);
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
-                                std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R);
+                                std::shared_ptr<PinLinkTracker> Tracker, Results* R);
     void FillResultLists(Results& R) const;
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
@@ -194,7 +196,7 @@ private:
     std::map<std::shared_ptr<IQCW_UClass>, std::shared_ptr<DependencyNode>> InterfaceNodes;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, std::shared_ptr<DependencyNode>> EnumNodes;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
-    std::shared_ptr<IRunPinLinkTracker> LinkTracker;
+    std::shared_ptr<PinLinkTracker> LinkTracker;
     bool bStrictModuleResolution = true;
     std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
     bool bQuorifying = false;

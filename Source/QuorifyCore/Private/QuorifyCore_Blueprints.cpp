@@ -5,6 +5,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Utilities/PinLinkTracker.h"
 
 namespace Quorify
 {

@@ -6,6 +6,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <type_traits>
 
@@ -196,7 +197,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
 void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                          std::shared_ptr<IQCW_UField> ReplacementType,
                                          const ConversionContextManager* Manager,
-                                         std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R)
+                                         std::shared_ptr<PinLinkTracker> Tracker, Results* R)
 {
     if (!ReplacementType)
     {

@@ -9,6 +9,7 @@
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <exception>
 #include <string>
@@ -157,11 +158,12 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         ProgressTask->Initialize();
         ProgressTask->MakeDialog(false, true);
 
+        // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
         LinkTracker.reset();
-        LinkTracker = RunServices.MakePinLinkTracker();
+        LinkTracker = std::make_shared<PinLinkTracker>();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
         {
-            LinkTracker->SaveAllPinLinksForBlueprint(Blueprint);
+            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
         }
         for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
         {
@@ -170,7 +172,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
                 Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
             if (Blueprint)
             {
-                LinkTracker->SaveAllPinLinksForBlueprint(Blueprint);
+                LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
             }
         }
 
