@@ -1,6 +1,8 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGenTestSupport.h"
+#include "QuorifyDiagnosticExceptions.h"
+#include "Support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -386,4 +388,17 @@ TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
     }
     KeepForCompileCheck("CodeGen.EmptySource",
                         {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
+}
+
+TEST(RequorifyCodeBuilder, AConstructorDefinedInNeitherFileRefusesTheMergeInsteadOfDroppingItsComponents)
+{
+    // The header only declares the constructor and the source does not define it (another source does): there is
+    // no body for the component lines, and a second definition would not link.
+    const std::wstring Header = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
+                                L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tADoor();\n};\n";
+    const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>(
+        [&] { Merge(Header, L"#include \"Door.h\"\n", MergedDoor()); });
+    EXPECT_TRUE(Message.starts_with(L"The constructor of ADoor is declared, but its body is in neither its header nor "
+                                    L"its source: the component code cannot be added to it"))
+        << WideToUtf8(Message);
 }

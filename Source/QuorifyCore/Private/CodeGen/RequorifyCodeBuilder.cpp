@@ -183,17 +183,28 @@ void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     if (!Type.ConstructorBody.IsEmpty())
     {
         const QRFY_FString BodyCode = QRFY_FString::Printf(L"\n%s%s%s", *Indentation, Marker, *Type.ConstructorBody);
+        bool bAdded = true;
         if (CppParser.GetConstructorKind() != 0)
         {
-            CppParser.AddCodeToConstructor(BodyCode);
+            bAdded = CppParser.AddCodeToConstructor(BodyCode);
         }
         else if (HeaderParser.GetConstructorKind() != 0)
         {
-            HeaderParser.AddCodeToConstructor(BodyCode);
+            bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
         }
         else
         {
             Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
+        }
+        // A constructor that is declared but whose body is in neither file (another source defines it) cannot
+        // take the component code: dropping it would lose the components, defining it again would not link.
+        if (!bAdded)
+        {
+            ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+                L"The constructor of " + std::wstring(ClassName.GetData()) +
+                    L" is declared, but its body is in neither its header nor its source: the component code "
+                    L"cannot be added to it",
+                HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
         }
     }
 
