@@ -20,11 +20,6 @@ using namespace Quorify;
 namespace
 {
 
-std::wstring PropertyNameOf(const std::shared_ptr<const IQCW_FProperty>& Property)
-{
-    return Property ? Property->GetName() : std::wstring(L"None");
-}
-
 template <typename Base>
 class InstanceWrapper : public ObjectWrapper<Base>
 {
@@ -33,15 +28,6 @@ public:
 
     std::shared_ptr<IQCW_UClass> GetClass() const override { return WrapAs<IQCW_UClass>(Data().Class); }
     bool IsEditorOnly() const override { return false; }
-    void PreEditChange(std::shared_ptr<const IQCW_FProperty> Property) override
-    {
-        LogEdit(L"PreEditChange:" + Data().Name + L"." + PropertyNameOf(Property));
-    }
-    void PostEditChangeProperty(std::shared_ptr<const IQCW_FProperty> Property, int32_t ChangeType) override
-    {
-        LogEdit(L"PostEditChangeProperty:" + Data().Name + L"." + PropertyNameOf(Property) + L"=" +
-                std::to_wstring(ChangeType));
-    }
 
 protected:
     InstanceRecord& Data() const { return static_cast<InstanceRecord&>(*this->GetRecord()); }
@@ -192,6 +178,12 @@ bool IsBasedOn(const EngineObject& Object, const EngineObject& Archetype)
     return false;
 }
 } // namespace
+
+void LogPropertyEdit(const std::wstring& Edit, const EngineObject& Object,
+                     const std::shared_ptr<const IQCW_FProperty>& Property, const std::wstring& Suffix)
+{
+    LogEdit(Edit + L":" + Object.Name + L"." + (Property ? Property->GetName() : std::wstring(L"None")) + Suffix);
+}
 
 std::shared_ptr<EngineObject> ArchetypeOf(const EngineObject& Object)
 {

@@ -51,6 +51,10 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObje
 // An actor's components made from the default subobjects of its class, in order; none for other objects.
 std::vector<std::shared_ptr<EngineObject>> DefaultSubobjectsOf(const EngineObject& Object);
 
+// Logs "<Edit>:<Object>.<Property><Suffix>" (Editor/Instances.cpp).
+void LogPropertyEdit(const std::wstring& Edit, const EngineObject& Object,
+                     const std::shared_ptr<const Quorify::IQCW_FProperty>& Property, const std::wstring& Suffix = L"");
+
 // Text equality as the engine's names compare: ignoring case.
 bool NamesEqual(const std::wstring& Left, const std::wstring& Right);
 
@@ -89,6 +93,14 @@ public:
         return RenameRecord(this->GetRecord(), NewName, NewOuter.get(), static_cast<uint32_t>(Flags));
     }
     bool TestObjectFlags(int32_t Mask) const override { return (this->GetRecord()->Flags & Mask) != 0; }
+    void PreEditChange(std::shared_ptr<const Quorify::IQCW_FProperty> Property) override
+    {
+        LogPropertyEdit(L"PreEditChange", *this->GetRecord(), Property);
+    }
+    void PostEditChangeProperty(std::shared_ptr<const Quorify::IQCW_FProperty> Property, int32_t ChangeType) override
+    {
+        LogPropertyEdit(L"PostEditChangeProperty", *this->GetRecord(), Property, L"=" + std::to_wstring(ChangeType));
+    }
     std::shared_ptr<Quorify::IQCW_UObject> GetArchetype() const override
     {
         return Wrap(ArchetypeOf(*this->GetRecord()));
