@@ -94,7 +94,7 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_FALSE(Exists("Source/Sample/Private/DoorState.cpp"));
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ExpectedFile("Sample.build.cs.txt"));
 
-    ASSERT_EQ(Scene.ProgressTasks.size(), 4u);
+    ASSERT_EQ(Scene.ProgressTasks.size(), 6u);
     const StandIn::ProgressRecord& Task = *Scene.ProgressTasks[1];
     EXPECT_EQ(Task.Steps, 8);
     EXPECT_EQ(Task.FirstMessage, L"Quorifying Blueprint...");
@@ -104,16 +104,18 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
                                          L"Frame:Generating Project Files and Compiling...", L"Frame:Compiling...",
                                          L"Frame:Notifying Source Control...", L"Frame:Updating Blueprints...",
                                          L"Finish"}));
-    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Updating references to DoorState...");
-    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Updating references to BP_Door...");
-    // No post-processor or reference updater is installed: the run says what it skipped and claims nothing.
-    EXPECT_TRUE(LogMessages(4).empty());
+    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Re-parenting BP_Door to the Quorified type...");
+    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
+    EXPECT_EQ(Scene.ProgressTasks[4]->FirstMessage, L"Updating references to DoorState...");
+    EXPECT_EQ(Scene.ProgressTasks[5]->FirstMessage, L"Updating references to BP_Door...");
+    // The door is re-parented onto the compiled class and post-processed; no reference updater is installed yet:
+    // the run says what it skipped and claims nothing.
+    EXPECT_EQ(Door.Get()->GetParentClass()->GetName(), L"Door");
+    EXPECT_EQ(LogMessages(4), std::vector<std::wstring>{L"Successfully post processed blueprint BP_Door"});
     EXPECT_EQ(LogMessages(3), (std::vector<std::wstring>{
-                                  L"Skipped post processing blueprint BP_Door: no post-processor is available",
                                   L"Skipped updating references to DoorState: no reference updater is available",
                                   L"Skipped updating references to BP_Door: no reference updater is available"}));
-    EXPECT_EQ(R.Message, L"Not re-parented or post-processed (no Blueprint post-processor is available): BP_Door\n"
-                         L"References not updated (no reference updater is available): DoorState, BP_Door");
+    EXPECT_EQ(R.Message, L"References not updated (no reference updater is available): DoorState, BP_Door");
     EXPECT_EQ(Scene.Editor.ConsoleCommands,
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
@@ -361,6 +363,8 @@ TEST_F(RunScenarioTest, AnOutputNamedAfterATypesFileStillIncludesIt)
             Node.ConversionSettings.OutputFileName = L"DoorStateHolder";
         }
     });
+    // Post-processing needs the class the compile made.
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"DoorStateHolder", Pawn, L"Sample").Prefix(L"A"); };
 
     EXPECT_EQ(Run().Code, 1u);
 

@@ -70,6 +70,6 @@ struct FRunServices
         MakeReferenceUpdater;
 };
 
-// No post-processor and no reference updater are available yet.
+// The Blueprint post-processor; no reference updater is available yet.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify
