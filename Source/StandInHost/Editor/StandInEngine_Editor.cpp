@@ -2,6 +2,7 @@
 // asset registry's child Blueprints.
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
@@ -69,14 +70,6 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
 
 std::wstring Engine::GetRedirectedName(const std::wstring& Name, int32_t)
 {
-    if (Current != nullptr)
-    {
-        const auto Found = Current->Editing.NameRedirects.find(Name);
-        if (Found != Current->Editing.NameRedirects.end())
-        {
-            return Found->second;
-        }
-    }
-    return Name;
+    return GraphEdit::RedirectedName(Name);
 }
 } // namespace StandIn
