@@ -513,9 +513,15 @@ NodeRef GraphRef::AddDelegate(const PropertyRef& DelegateProperty)
 
 NodeRef GraphRef::Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind)
 {
+    return Call(Name, Function.Record()->Name,
+                ClassRef(*Registry, std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer)), Kind);
+}
+
+NodeRef GraphRef::Call(const std::wstring& Name, const std::wstring& FunctionName, const ClassRef& Class,
+                       ENodeKind Kind)
+{
     std::shared_ptr<NodeRecord> Made = NewNode(Kind, Name);
-    Made->Reference = MemberOf(*Data, Function.Record()->Name,
-                               std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer));
+    Made->Reference = MemberOf(*Data, FunctionName, Class.Record());
     return Place(Made);
 }
 

@@ -205,6 +205,9 @@ public:
     // A call of the function (a plain call, a parent's implementation, an array function or an interface
     // message); its reference names the function in its class, or in the Blueprint's own class on itself.
     NodeRef Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind = ENodeKind::CallFunction);
+    // A call of a function of that name of the class, which need not exist.
+    NodeRef Call(const std::wstring& Name, const std::wstring& FunctionName, const ClassRef& Class,
+                 ENodeKind Kind = ENodeKind::CallFunction);
     // The result node of the function.
     NodeRef FunctionResult(const FunctionRef& Function);
     // A switch, loop, select, byte cast or equality of the enum.

@@ -1,5 +1,6 @@
 #include "StandInHost/Editor/InstanceBuilder.h"
 
+#include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
@@ -66,6 +67,16 @@ void InstanceBuilder::Archetype(const InstanceRef& Instance, const InstanceRef& 
 {
     Instance.Record()->Archetype = Archetype.Record();
     Archetype.Record()->ArchetypeInstances.push_back(Instance.Record());
+}
+
+void InstanceBuilder::Archetype(const InstanceRef& Instance, const ClassRef& Class)
+{
+    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class.Record());
+    if (auto* Typed = dynamic_cast<ClassDefaultObjectRecord*>(DefaultObject.get()))
+    {
+        Instance.Record()->Archetype = DefaultObject;
+        Typed->ArchetypeInstances.push_back(Instance.Record());
+    }
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,

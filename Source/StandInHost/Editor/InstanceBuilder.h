@@ -54,6 +54,8 @@ public:
     InstanceRef Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass);
     // Instance's archetype is Archetype; Archetype lists Instance among its archetype instances.
     void Archetype(const InstanceRef& Instance, const InstanceRef& Archetype);
+    // Instance is made from the class: its archetype is the class's default object.
+    void Archetype(const InstanceRef& Instance, const ClassRef& Class);
     // A root entry of the object's subobject tree (Child adds below an entry).
     std::shared_ptr<SubobjectEntryRecord> SubobjectRoot(const InstanceRef& Object,
                                                         const std::shared_ptr<EngineObject>& Entry);

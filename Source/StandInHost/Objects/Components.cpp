@@ -40,6 +40,30 @@ std::shared_ptr<Quorify::IQCW_UClass> ClassDefaultObject::GetClass() const
     return WrapAs<Quorify::IQCW_UClass>(RecordAs<ClassDefaultObjectRecord>().Class);
 }
 
+void ClassDefaultObject::GetArchetypeInstances(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutInstances) const
+{
+    for (const std::weak_ptr<EngineObject>& Instance : RecordAs<ClassDefaultObjectRecord>().ArchetypeInstances)
+    {
+        if (std::shared_ptr<EngineObject> Locked = Instance.lock())
+        {
+            OutInstances.Add(Wrap(Locked));
+        }
+    }
+}
+
+void ClassDefaultObject::PreEditChange(std::shared_ptr<const Quorify::IQCW_FProperty> Property)
+{
+    LogEdit(L"PreEditChange:" + GetRecord()->Name + L"." + (Property ? Property->GetName() : L"None"));
+}
+
+void ClassDefaultObject::PostEditChangeProperty(std::shared_ptr<const Quorify::IQCW_FProperty> Property,
+                                                int32_t ChangeType)
+{
+    LogEdit(L"PostEditChangeProperty:" + GetRecord()->Name + L"." + (Property ? Property->GetName() : L"None") + L"=" +
+            std::to_wstring(ChangeType));
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> ObjectProperty::GetObjectValue(
     std::shared_ptr<const Quorify::IQCW_UObject> Container, int32_t) const
 {

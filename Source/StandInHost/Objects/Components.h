@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace StandIn
 {
@@ -34,6 +35,8 @@ struct ComponentObjectRecord : EngineObject
 struct ClassDefaultObjectRecord : EngineObject
 {
     std::weak_ptr<ClassRecord> Class;
+    // The instances made from the class, whose archetype the default object is.
+    std::vector<std::weak_ptr<EngineObject>> ArchetypeInstances;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -86,5 +89,10 @@ public:
 
     std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override;
     bool IsEditorOnly() const override { return false; }
+    void GetArchetypeInstances(
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutInstances) const override;
+    // Edits of the default object's values, as the editor notifies them.
+    void PreEditChange(std::shared_ptr<const Quorify::IQCW_FProperty> Property) override;
+    void PostEditChangeProperty(std::shared_ptr<const Quorify::IQCW_FProperty> Property, int32_t ChangeType) override;
 };
 } // namespace StandIn

@@ -271,10 +271,21 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         break;
     case ENodeKind::AddDelegate:
     {
+        // The target is of the class the delegate reference names (the Blueprint's own on itself), else of the
+        // class that declares the property.
         const std::shared_ptr<PropertyRecord> Property = Node.DelegateProperty.lock();
+        std::shared_ptr<EngineObject> Target = Property ? Property->Owner.lock() : nullptr;
+        if (Node.Reference && Node.Reference->bSelfContext)
+        {
+            Target = OwningBlueprintClass(Node);
+        }
+        else if (Node.Reference && !Node.Reference->ParentClass.expired())
+        {
+            Target = Node.Reference->ParentClass.lock();
+        }
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
-        Add(L"self", 0, MakePinType(L"object", Property ? Property->Owner.lock() : nullptr));
+        Add(L"self", 0, MakePinType(L"object", Target));
         Add(L"Delegate", 0, MakePinType(L"delegate"));
         break;
     }
