@@ -61,6 +61,9 @@ TEST_F(BlueprintNodeUpdateTest, ASelectKeepsItsIndexAndOptionLinksAndTranslatesO
     PickState.Pin(L"Index").Default(L"1");
     PickState.Pin(L"Option 0").Default(L"NewEnumerator2");
     PickState.Pin(L"Option 1").Default(L"NewEnumerator0");
+    // A select that hands out no result pin is passed over.
+    StandIn::NodeRef Damaged = Events.Node(L"Damaged", ENodeKind::Select);
+    std::erase(Damaged.Record()->Pins, PinOf(Damaged, L"ReturnValue"));
 
     UpdateAndFinishRun(State, DoorState);
     EXPECT_EQ(NameOf(PickLabel.Record()->TypeObject), L"EDoorState");
@@ -187,6 +190,11 @@ TEST_F(BlueprintNodeUpdateTest, AnInterfaceMessageIsRebuiltUnderTheNativeNameWit
     Manager.InterfaceContexts[Usable.Get()].Functions.Add(UseDoorContext);
 
     StandIn::NodeRef UseIt = Events.Call(L"UseIt", UseDoor, ENodeKind::Message);
+    // A function the interface's context does not know has no C++ name to call: its message is left alone.
+    StandIn::FunctionRef Unknown = Usable.Function(L"Knock");
+    Unknown.Param(EPropertyKind::Float, L"Strength");
+    StandIn::NodeRef KnockIt = Events.Call(L"KnockIt", Unknown, ENodeKind::Message);
+    Events.Node(L"Hard").Out(L"Value", PinTypes::Of(L"real")).LinkTo(KnockIt.Pin(L"Strength"));
     Events.Node(L"Begin").Out(L"then", PinTypes::Exec()).LinkTo(UseIt.Pin(L"execute"));
     Events.Node(L"Force").Out(L"Value", PinTypes::Of(L"real")).LinkTo(UseIt.Pin(L"Force Amount"));
     UseIt.Pin(L"ReturnValue").LinkTo(Events.Node(L"Branch").In(L"Condition", PinTypes::Of(L"bool")));
@@ -194,7 +202,9 @@ TEST_F(BlueprintNodeUpdateTest, AnInterfaceMessageIsRebuiltUnderTheNativeNameWit
     UpdateAndFinishRun(Usable, NativeUsable);
     EXPECT_EQ(ReferenceOf(UseIt), L"UseDoor@Usable");
     EXPECT_EQ(PinsOf(UseIt), (Texts{L"execute", L"then", L"self", L"ForceAmount", L"ReturnValue"}));
+    EXPECT_EQ(ReferenceOf(KnockIt), L"Knock@BPI_Usable_C");
     EXPECT_EQ(LinksOf(Gate), (Texts{L"EventGraph: UseIt.ReturnValue -> Branch.Condition",
+                                    L"EventGraph: Hard.Value -> KnockIt.Strength",
                                     L"EventGraph: Begin.then -> UseIt.execute",
                                     L"EventGraph: Force.Value -> UseIt.ForceAmount"}));
 }

@@ -185,6 +185,28 @@ TEST_F(BlueprintReferenceUpdateTest, TheTopLevelGraphOfANodeIsTheGraphBelowTheBl
     EXPECT_FALSE(BlueprintReferenceUpdate::GetTopLevelGraph(*StandIn::NodeRef(Loose).Get()));
 }
 
+TEST_F(BlueprintReferenceUpdateTest, AnOrphanIsHandedOnlyToALivePinOfItsFriendlyName)
+{
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Swing.In(L"Hinge", PinTypes::Of(L"struct", Hinge));
+    Swing.In(L"Angle", PinTypes::Of(L"real"), L"Opening");
+    StandIn::PinRef Degrees = Swing.In(L"Degrees", PinTypes::Of(L"real"));
+    StandIn::PinRef Turn = Swing.In(L"Turn", PinTypes::Of(L"real"), L"Opening");
+    for (const StandIn::PinRef& Orphan : {Degrees, Turn})
+    {
+        Events.Node(L"From" + Orphan.Record()->Name).Out(L"Value", PinTypes::Of(L"real")).LinkTo(Orphan);
+        std::erase_if(Swing.Record()->Definition,
+                      [&](const StandIn::PinSpec& Spec) { return Spec.Name == Orphan.Record()->Name; });
+        Orphan.Record()->bOrphaned = true;
+    }
+
+    Update(Hinge, DoorHinge);
+    EXPECT_EQ(PinsOf(Swing), (Texts{L"Hinge", L"Angle", L"Degrees (orphan)"}))
+        << "an orphan without a friendly name names no pin to take it over";
+    EXPECT_EQ(LinksOf(Gate), (Texts{L"EventGraph: FromDegrees.Value -> Swing.Degrees",
+                                    L"EventGraph: FromTurn.Value -> Swing.Angle"}));
+}
+
 TEST_F(BlueprintReferenceUpdateTest, AnImplementedInterfaceAndItsGraphsNameTheNativeInterface)
 {
     StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable_C");
