@@ -3,6 +3,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
+#include "Run/RunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -323,8 +325,11 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
-    // The Blueprints keep their Blueprint parents (nothing re-parents them here): the second conversion finds every
-    // type of its output files declared already.
+    // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
+    // finds every type of its output files declared already.
+    FRunServices WithoutPostProcessor = MakeDefaultRunServices();
+    WithoutPostProcessor.MakePostProcessor = nullptr;
+    Core->SetRunServices(std::move(WithoutPostProcessor));
     Prepare();
     ASSERT_EQ(Run().Code, 1u);
     std::vector<std::string> First;
