@@ -1,6 +1,7 @@
 // Editor work of a conversion run: module files, project-file generation and live-coding compiles with scripted
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/Types.h"
@@ -122,6 +123,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         wchar_t Hex[16];
         std::swprintf(Hex, 16, L"0x%X", Options);
         LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
+        if (const auto* Compiled = TypedRecordOf<BlueprintRecord>(*Blueprint))
+        {
+            DropUndeclaredFunctions(*Compiled);
+        }
     }
 }
 
