@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -301,4 +302,298 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_pair(L"Unable to find pin, Velocity in function, K2Node_FunctionEntry_Open", 3),
                     std::make_pair(L"(0) Could not get property for, GetSteps", 4),
                     std::make_pair(L"(1) Could not get property for, GetGhost", 5)));
+
+// Events
+
+TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereTheyStoodWithTheirLinks)
+{
+    // HandleOpened(Who) in the event graph; in a second graph Ping, bound to a bell's delegate and with a pin more
+    // than its replacement, and Use, an interface implementation whose event lost its delegate pin; a click of the
+    // button component; Other has no native version.
+    DeclareNative(L"HandleOpened", [&](StandIn::FunctionRef& Function) {
+        Function.Param(EPropertyKind::Object, L"Who").Of(Pawn);
+    });
+    FunctionContext(L"HandleOpened", L"HandleOpened");
+    Native.Function(L"Ping_Deprecated");
+    Native.Function(L"Use_Deprecated");
+    FunctionContext(L"Use", L"Use_Implementation", 2);
+    Native.Function(L"Button1_OnClicked_Deprecated");
+    ComponentConversionContext& Button = DoorContext().Components.AddDefaulted_GetRef();
+    Button.OriginalName = QRFY_FString(L"Button");
+    Button.VariableName = QRFY_FString(L"Button1");
+
+    StandIn::NodeRef Opened = Events.CustomEvent(L"HandleOpened");
+    Opened.Position(200, 300).Presentation(7, true, false);
+    Opened.UserPin(L"Who", 1, PinTypes::Of(L"object", Pawn));
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Opened.Pin(L"then").LinkTo(Swing.In(L"execute", PinTypes::Exec()));
+    Opened.Pin(L"Who").LinkTo(Swing.In(L"Who", PinTypes::Of(L"object", Pawn)));
+    Events.CustomEvent(L"Other");
+    StandIn::NodeRef Clicked = Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt_Button_OnClicked");
+    Clicked.Pin(L"then").LinkTo(Events.Node(L"Press").In(L"execute", PinTypes::Exec()));
+    StandIn::GraphRef Second = Door.EventGraph(L"Second");
+    StandIn::NodeRef Ping = Second.CustomEvent(L"Ping");
+    Ping.UserPin(L"Extra", 1, PinTypes::Of(L"real")).LinkTo(Second.Node(L"Log").In(L"Extra", PinTypes::Of(L"real")));
+    Ping.Pin(L"then").LinkTo(Second.Node(L"Ring").In(L"execute", PinTypes::Exec()));
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    Second.AddDelegate(Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing")).Bind(Ping);
+    StandIn::NodeRef Use = Second.CustomEvent(L"Use");
+    Use.Get()->RemovePin(Use.Pin(L"OutputDelegate").Get());
+    Use.Pin(L"then").LinkTo(Second.Node(L"Look").In(L"execute", PinTypes::Exec()));
+    Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
+
+    Process();
+
+    // Each pass replaced its events and destroyed them once every graph was walked, in the order found.
+    Texts Replacements;
+    for (const std::wstring& Line : Edits(L""))
+    {
+        if (Line.starts_with(L"CreateNode:K2Node_Event") || Line.starts_with(L"DestroyNode:K2Node_C"))
+        {
+            Replacements.push_back(Line);
+        }
+    }
+    EXPECT_EQ(Replacements, (Texts{L"CreateNode:K2Node_Event_0", L"CreateNode:K2Node_Event_1",
+                                   L"CreateNode:K2Node_Event_2", L"DestroyNode:K2Node_CustomEvent_HandleOpened",
+                                   L"DestroyNode:K2Node_CustomEvent_Ping", L"DestroyNode:K2Node_CustomEvent_Use",
+                                   L"CreateNode:K2Node_Event_3",
+                                   L"DestroyNode:K2Node_ComponentBoundEvent_BndEvt_Button_OnClicked"}));
+    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Replaced = NodesOf(Events, StandIn::ENodeKind::Event);
+    ASSERT_EQ(Replaced.size(), 2u);
+    StandIn::NodeRef OpenedOverride(Replaced[0]);
+    EXPECT_EQ(ReferenceOf(OpenedOverride), L"HandleOpened_Deprecated@Door");
+    EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Replaced[1])), L"Button1_OnClicked_Deprecated@Door");
+    EXPECT_EQ(Edits(L"SetOverrideFunction"),
+              (Texts{L"SetOverrideFunction:K2Node_Event_0=true", L"SetOverrideFunction:K2Node_Event_1=true",
+                     L"SetOverrideFunction:K2Node_Event_2=true", L"SetOverrideFunction:K2Node_Event_3=true"}));
+    EXPECT_EQ(OpenedOverride.Record()->PosX, 100);
+    EXPECT_EQ(OpenedOverride.Record()->PosY, 320);
+    EXPECT_EQ(OpenedOverride.Record()->PresentationValue, 7);
+    EXPECT_TRUE(OpenedOverride.Record()->bPresentationFlagA);
+    EXPECT_FALSE(OpenedOverride.Record()->bPresentationFlagB);
+    // Links went over pin by pin, by index alone: Use's "then", its first pin, reached its replacement's first pin;
+    // the pin Ping had beyond its replacement's last pin took nothing along. The bell's binding, now at an
+    // override of a deprecated function, also got its create-delegate node.
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_0.then -> Swing.execute",
+                              L"EventGraph: K2Node_Event_0.Who -> Swing.Who",
+                              L"EventGraph: K2Node_Event_3.then -> Press.execute",
+                              L"Second: K2Node_Event_1.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate",
+                              L"Second: K2Node_Event_1.then -> Ring.execute",
+                              L"Second: K2Node_Event_2.OutputDelegate -> Look.execute",
+                              L"Second: K2Node_CreateDelegate_0.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate"}));
+    // The tracker follows every replacement but that of the delegate-bound Ping, whose records went with it.
+    EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_Event_0", L"Swing", L"K2Node_CustomEvent_Other", L"K2Node_Event_3",
+                                     L"Press", L"Log", L"Ring", L"K2Node_AddDelegate_OnRing", L"K2Node_Event_2",
+                                     L"Look"}));
+}
+
+// Delegates
+
+class DelegatePassTest : public GraphPassTest
+{
+protected:
+    // A multicast delegate of the Blueprint that the native class now declares.
+    StandIn::PropertyRef NativeDelegate(const std::wstring& Name)
+    {
+        StandIn::PropertyRef Made = Door.Variable(EPropertyKind::MulticastDelegate, Name)
+                                        .Of(Door.GeneratedClass().Function(Name + L"__DelegateSignature"));
+        FieldConversionContext& Field = DoorContext().Variables.AddDefaulted_GetRef();
+        Field.IsMulticastDelegate = true;
+        Field.CppType = QRFY_FString(L"F" + Name);
+        return Made;
+    }
+    static StandIn::NodeRef Named(StandIn::NodeRef Node, const std::wstring& Name)
+    {
+        Node.Record()->Name = Name;
+        return Node;
+    }
+    StandIn::PinRef Exec(const std::wstring& Node, int32_t Direction)
+    {
+        StandIn::NodeRef Made = Events.Node(Node);
+        return Direction == 0 ? Made.In(L"execute", PinTypes::Exec()) : Made.Out(L"then", PinTypes::Exec());
+    }
+};
+
+TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFlowClosedAroundThem)
+{
+    const StandIn::PropertyRef OnOpened = NativeDelegate(L"OnOpened");
+    StandIn::NodeRef Handler = Events.CustomEvent(L"Handle");
+    // Two predecessors and a successor; a binding without successor; one not bound; one without delegate pin; a
+    // binding of a delegate the native class does not declare.
+    StandIn::NodeRef Bind = Named(Events.AddDelegate(OnOpened), L"Bind");
+    Bind.Bind(Handler);
+    Exec(L"Begin", 1).LinkTo(Bind.Pin(L"execute"));
+    Exec(L"Other", 1).LinkTo(Bind.Pin(L"execute"));
+    Bind.Pin(L"then").LinkTo(Exec(L"Next", 0));
+    StandIn::NodeRef Last = Named(Events.AddDelegate(NativeDelegate(L"OnClosed")), L"Last");
+    Last.Bind(Handler);
+    Exec(L"Before", 1).LinkTo(Last.Pin(L"execute"));
+    StandIn::NodeRef Unbound = Named(Events.AddDelegate(OnOpened), L"Unbound");
+    Exec(L"Ahead", 1).LinkTo(Unbound.Pin(L"execute"));
+    StandIn::NodeRef Pinless = Named(Events.AddDelegate(OnOpened), L"Pinless");
+    Pinless.Get()->RemovePin(Pinless.Pin(L"Delegate").Get());
+    const StandIn::PropertyRef OnLocked = Door.Variable(EPropertyKind::MulticastDelegate, L"OnLocked")
+                                              .Of(Door.GeneratedClass().Function(L"OnLocked__DelegateSignature"));
+    Named(Events.AddDelegate(OnLocked), L"Locked").Bind(Handler);
+    Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
+
+    Process();
+
+    EXPECT_EQ(Edits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last"}));
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
+                              L"EventGraph: Begin.then -> Next.execute", L"EventGraph: Other.then -> Next.execute",
+                              L"EventGraph: Ahead.then -> Unbound.execute"}));
+    EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Handle", L"Begin", L"Other", L"Next", L"Before",
+                                     L"Unbound", L"Ahead", L"Pinless", L"Locked"}));
+}
+
+TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreateDelegateNodeBoundToTheNativeName)
+{
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    const StandIn::PropertyRef OnRing = Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing");
+    Native.Function(L"HandleRing_Deprecated");
+    Native.Function(L"HandleKnock_DEPRECATED");
+    Native.Function(L"Plain");
+    // Events that override the native functions, as the event pass leaves them; the schema refuses to connect the
+    // knock's binding.
+    StandIn::NodeRef Ring = Named(Events.AddDelegate(OnRing), L"BindRing");
+    Ring.Position(400, 100, 80).Bind(Events.Event(L"HandleRing_Deprecated", Native));
+    StandIn::NodeRef Knock = Named(Events.AddDelegate(OnRing), L"BindKnock");
+    Knock.Position(0, 0, 50).Bind(Events.Event(L"HandleKnock_DEPRECATED", Native));
+    Scene.Editing.NodesRefusingConnections.insert(Knock.Record()->Id);
+    Named(Events.AddDelegate(OnRing), L"BindPlain").Bind(Events.Event(L"Plain", Native));
+    // A call whose delegate input ends at a create-delegate node of a function the conversion renamed.
+    StandIn::FunctionRef Register = Bell.Function(L"Register");
+    Register.Param(EPropertyKind::Delegate, L"Callback");
+    StandIn::NodeRef CallRegister = Events.Call(L"CallRegister", Register);
+    StandIn::NodeRef Callback = Events.Node(L"Callback", StandIn::ENodeKind::CreateDelegate);
+    Callback.Pin(L"OutputDelegate").LinkTo(CallRegister.Pin(L"Callback"));
+    Callback.Record()->FunctionName = L"Handle Thing";
+    FunctionContext(L"Handle Thing", L"HandleThing");
+
+    Process();
+
+    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Made =
+        NodesOf(Events, StandIn::ENodeKind::CreateDelegate);
+    ASSERT_EQ(Made.size(), 3u);
+    EXPECT_EQ(Made[1]->Name, L"K2Node_CreateDelegate_0");
+    EXPECT_EQ(Made[1]->FunctionName, L"HandleRing");
+    EXPECT_EQ(std::make_pair(Made[1]->PosX, Made[1]->PosY), std::make_pair(400, 230));
+    EXPECT_EQ(Made[2]->FunctionName, L"HandleKnock");
+    EXPECT_EQ(std::make_pair(Made[2]->PosX, Made[2]->PosY), std::make_pair(0, 100));
+    EXPECT_EQ(Callback.Record()->FunctionName, L"HandleThing");
+    // The schema linked the ring's binding; the knock's was linked directly and both nodes were told.
+    EXPECT_EQ(Edits(L"TryCreateConnection"),
+              (Texts{L"TryCreateConnection:BindRing.Delegate->K2Node_CreateDelegate_0.OutputDelegate",
+                     L"TryCreateConnection refused:BindKnock.Delegate->K2Node_CreateDelegate_1.OutputDelegate"}));
+    EXPECT_EQ(Edits(L"PinConnectionListChanged"),
+              (Texts{L"PinConnectionListChanged:BindKnock.Delegate",
+                     L"PinConnectionListChanged:K2Node_CreateDelegate_1.OutputDelegate"}));
+    EXPECT_EQ(Edits(L"HandleAnyChange"),
+              (Texts{L"HandleAnyChange:K2Node_CreateDelegate_0=true", L"HandleAnyChange:K2Node_CreateDelegate_1=true",
+                     L"HandleAnyChange:Callback=true"}));
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_HandleRing_Deprecated.OutputDelegate -> BindRing.Delegate",
+                              L"EventGraph: K2Node_Event_HandleKnock_DEPRECATED.OutputDelegate -> BindKnock.Delegate",
+                              L"EventGraph: K2Node_Event_Plain.OutputDelegate -> BindPlain.Delegate",
+                              L"EventGraph: Callback.OutputDelegate -> CallRegister.Callback",
+                              L"EventGraph: K2Node_CreateDelegate_0.OutputDelegate -> BindRing.Delegate",
+                              L"EventGraph: K2Node_CreateDelegate_1.OutputDelegate -> BindKnock.Delegate"}));
+}
+
+// Calls
+
+TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPinsHandOverToTheirMatch)
+{
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::FunctionRef Fire = DoorClass.Function(L"Fire_Deprecated");
+    Fire.Param(EPropertyKind::Float, L"InPower");
+    Fire.Param(EPropertyKind::Float, L"Zeal");
+    Native.Function(L"Fire").Param(EPropertyKind::Float, L"Power");
+    Native.Function(L"Blast");
+    Native.Function(L"Kick");
+    Native.Function(L"CloseDoor");
+    FunctionContext(L"Close Door", L"CloseDoor");
+    // A function the class holds without being its owner.
+    auto Unowned = Scene.Objects.Keep(
+        StandIn::MakeRecord<StandIn::FunctionRecord>(L"Unowned_Deprecated", Build.Package(L"/Game/Loose").Record()));
+    DoorClass.Record()->Functions.push_back(Unowned);
+    Native.Function(L"Unowned");
+
+    StandIn::NodeRef CallFire = Events.Call(L"CallFire", Fire);
+    StandIn::NodeRef Source = Events.Node(L"Source");
+    Source.Out(L"Power", PinTypes::Of(L"real")).LinkTo(CallFire.Pin(L"InPower").Default(L"5"));
+    Source.Out(L"Zeal", PinTypes::Of(L"real")).LinkTo(CallFire.Pin(L"Zeal"));
+    StandIn::NodeRef CallBlast = Events.Call(L"CallBlast", DoorClass.Function(L"Blast_DEPRECATED"));
+    // A grandparent's deprecated function; a call whose function got its C++ name; one whose function is gone;
+    // one of the function without owner.
+    StandIn::NodeRef CallKick = Events.Call(L"CallKick", Pawn.Function(L"Kick_Deprecated"));
+    StandIn::NodeRef CallClose = Events.Call(L"CallClose", L"Close Door", DoorClass);
+    StandIn::NodeRef CallLost = Events.Call(L"CallLost", L"Lost", DoorClass);
+    StandIn::NodeRef CallUnowned = Events.Call(L"CallUnowned", L"Unowned_Deprecated", DoorClass);
+
+    Process();
+
+    EXPECT_EQ(ReferenceOf(CallFire), L"Fire@Door");
+    EXPECT_EQ(ReferenceOf(CallBlast), L"Blast@Door");
+    EXPECT_EQ(ReferenceOf(CallKick), L"Kick_Deprecated@Pawn");
+    EXPECT_EQ(ReferenceOf(CallClose), L"CloseDoor@self");
+    EXPECT_EQ(ReferenceOf(CallLost), L"Lost@self");
+    EXPECT_EQ(ReferenceOf(CallUnowned), L"Unowned_Deprecated@self");
+    // The orphaned power pin handed its link and default to the native function's pin and is gone; the zeal pin
+    // matches nothing and stays.
+    EXPECT_EQ(PinsOf(CallFire), (Texts{L"execute", L"then", L"self", L"Power", L"Zeal (orphan)"}));
+    EXPECT_EQ(CallFire.Record()->FindPin(L"Power")->DefaultValue, L"5");
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: Source.Power -> CallFire.Power", L"EventGraph: Source.Zeal -> CallFire.Zeal"}));
+}
+
+TEST_F(GraphPassTest, ACallWhoseRenamedFunctionCannotBeFoundStopsThePass)
+{
+    FunctionContext(L"Vanish", L"Vanished");
+    Events.Call(L"CallVanish", L"Vanish", Door.GeneratedClass());
+
+    EXPECT_EQ(Failure(), L"Could not get function for, CallVanish");
+}
+
+// The pass driver
+
+TEST_F(DelegatePassTest, ThePassesRunInTheirOrderWithACompileAndARebuildBeforeTheCalls)
+{
+    // One piece of work for each pass.
+    DeclareNative(L"Open");
+    FunctionContext(L"Open", L"Open");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+    Native.Function(L"HandleOpened_Deprecated");
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    Named(Events.AddDelegate(NativeDelegate(L"OnOpened")), L"Bind").Bind(Handler);
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    Named(Events.AddDelegate(Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing")), L"BindRing").Bind(Handler);
+    Native.Function(L"Button_OnClicked_Deprecated");
+    ComponentConversionContext& Button = DoorContext().Components.AddDefaulted_GetRef();
+    Button.OriginalName = QRFY_FString(L"Button");
+    Button.VariableName = QRFY_FString(L"Button");
+    Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt_Button_OnClicked");
+    Native.Function(L"Fire");
+    Events.Call(L"CallFire", Door.GeneratedClass().Function(L"Fire_Deprecated"));
+
+    Process();
+
+    const Texts Markers = {L"SetExternalMemberFromClass:Open_Deprecated@Door",
+                           L"CreateNode:K2Node_Event_0",
+                           L"DestroyNode:Bind",
+                           L"CreateNode:K2Node_CreateDelegate_0",
+                           L"CreateNode:K2Node_Event_1",
+                           L"CompileBlueprint:BP_Door=0x20",
+                           L"ReconstructBlueprintNodes:BP_Door",
+                           L"SetFromFunction:CallFire=Fire"};
+    Texts Seen;
+    for (const std::wstring& Line : Edits(L""))
+    {
+        if (std::find(Markers.begin(), Markers.end(), Line) != Markers.end() &&
+            std::find(Seen.begin(), Seen.end(), Line) == Seen.end())
+        {
+            Seen.push_back(Line);
+        }
+    }
+    EXPECT_EQ(Seen, Markers);
+}
 } // namespace

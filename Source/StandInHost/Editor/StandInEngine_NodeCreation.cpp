@@ -1,7 +1,8 @@
 // The editor's node creators: a creator makes one node of its kind in its graph, named "<Kind>_<n>" apart from
-// the graph's other nodes; the node has no pins until Finalize builds them from its definition.
+// the other nodes of its Blueprint; the node has no pins until Finalize builds them from its definition.
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -50,9 +51,18 @@ public:
     }
 
 private:
+    // Unique among the nodes of the graph's Blueprint (or of the graph, outside a Blueprint).
     std::wstring UniqueName() const
     {
-        const std::vector<std::shared_ptr<NodeRecord>> Nodes = Graph->LiveNodes();
+        std::vector<std::shared_ptr<NodeRecord>> Nodes = Graph->LiveNodes();
+        for (const EngineObject* Outer = Graph.get(); Outer != nullptr; Outer = Outer->Outer.get())
+        {
+            if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
+            {
+                Nodes = Blueprint->AllNodes();
+                break;
+            }
+        }
         for (int32_t Number = 0;; ++Number)
         {
             std::wstring Name = BaseName + L"_" + std::to_wstring(Number);
