@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +211,7 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     RemakeObjects();
     const std::shared_ptr<StandIn::EngineObject> World = StandIn::SharedRecordOf(*PostProcessor->GetPostProcessWorld());
     StandIn::InstanceRef Preview = Instances.ActorIn(World, L"PreviewDoor", Door.GeneratedClass());
+    const std::size_t ProcessStart = Scene.Editing.Log.size();
     std::vector<std::wstring> Reported;
     PostProcessor->Process([&](BlueprintPostProcessor::EResult Result, std::shared_ptr<IQCW_UBlueprint> Blueprint) {
         Reported.push_back((Result == BlueprintPostProcessor::EResult::Success ? L"Success:" : L"Failure:") +
@@ -215,6 +219,15 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     });
 
     EXPECT_EQ(Reported, Texts{L"Success:BP_Door"});
+    // The door's default object takes its values between the graph passes' compile and the final one.
+    Texts DefaultsAndCompiles;
+    std::copy_if(Scene.Editing.Log.begin() + static_cast<std::ptrdiff_t>(ProcessStart), Scene.Editing.Log.end(),
+                 std::back_inserter(DefaultsAndCompiles), [](const std::wstring& Edit) {
+                     return Edit.starts_with(L"CompileBlueprint:BP_Door=") ||
+                            Edit.starts_with(L"PreEditChange:Default__BP_Door_C.");
+                 });
+    EXPECT_EQ(DefaultsAndCompiles, (Texts{L"CompileBlueprint:BP_Door=0x20", L"PreEditChange:Default__BP_Door_C.Health",
+                                          L"CompileBlueprint:BP_Door=0x20"}));
     EXPECT_EQ(ValueOf(DefaultObjectOf(Door.GeneratedClass())), L"90.000000");
     EXPECT_EQ(ValueOf(DefaultObjectOf(Child.GeneratedClass())), L"50.000000");
     EXPECT_EQ(ValueOf(DefaultObjectOf(Grandchild.GeneratedClass())), L"25.000000");
@@ -228,6 +241,7 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
               PlacedFrame.Record()->PathName());
     // The lamp gets its Blueprint class back; the world and what was in it are gone.
     EXPECT_EQ(Edits(L"ChangeSubobjectClass"), Texts{L"ChangeSubobjectClass:Lamp=BP_Lamp_C"});
+    EXPECT_EQ(Edits(L"Destroy:"), Texts{L"Destroy:PreviewDoor"});
     EXPECT_TRUE(IsGone(Preview.Record()));
     EXPECT_TRUE(IsGone(World));
 
@@ -303,6 +317,25 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintKeepsItsParentAndScriptAndLook
     EXPECT_EQ(PostProcessor->GetQuorifiedClass()->GetName(), L"Door");
     EXPECT_EQ(Edits(L"ApplyPostProcessUpdate:Default__BP_Door_C"),
               Texts{L"ApplyPostProcessUpdate:Default__BP_Door_C<-Default__Door=2"});
+}
+
+TEST_F(PostProcessorKindsTest, ARequorifyBlueprintTakesTheNativeClassTheCompileMade)
+{
+    StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
+    MakeDoor(Native);
+    ContextFor(Door, L"ADoor", true);
+    const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
+    PostProcessor->ProcessReparenting();
+
+    // The compile replaced the class object with a new one of the same name.
+    Native.Native(false);
+    StandIn::ClassRef Recompiled = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
+    Recompiled.DefaultSubobject(L"Frame", Mesh);
+    PostProcessor->Process(nullptr);
+
+    EXPECT_EQ(StandIn::SharedRecordOf(*PostProcessor->GetQuorifiedClass()), Recompiled.Record());
+    ASSERT_EQ(PostProcessor->GetDefaultSubobjects().Num(), 1);
+    EXPECT_EQ(PostProcessor->GetDefaultSubobjects()[0]->GetName(), L"Frame");
 }
 
 TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAndItsDefaultValues)
