@@ -50,12 +50,12 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
                                               .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
     StandIn::FunctionRef OpenFunction = DoorClass.Function(L"Open");
     OpenFunction.Param(EPropertyKind::Float, L"Speed Factor");
-    StandIn::FunctionRef HandleOpened = DoorClass.Function(L"HandleOpened");
+    StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
     DoorClass.Function(L"BndEvt__Button_OnClicked");
 
     // Opening sets the door's state at its speed and tells who listens; begin play reads its health into a split
-    // struct pin and binds HandleOpened to the door's opening, which opens the door; a click of the button calls
-    // HandleOpened: links the run records first and restores last.
+    // struct pin and binds "Handle Opened" to the door's opening, which opens the door; a click of the button calls
+    // "Handle Opened": links the run records first and restores last.
     StandIn::GraphRef Open = Sample.Door.FunctionGraph(OpenFunction);
     StandIn::NodeRef SetState = Open.VariableSet(L"State");
     Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
@@ -72,7 +72,7 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
     StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
     Swing.Out(L"then", StandIn::PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
-    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
     Bind.Bind(Handler);
     StandIn::NodeRef CallOpen = Events.Call(L"CallOpen", OpenFunction);
     Handler.Pin(L"then").LinkTo(CallOpen.Pin(L"execute"));

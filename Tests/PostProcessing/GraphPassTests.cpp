@@ -419,7 +419,7 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     const StandIn::PropertyRef OnOpened = NativeDelegate(L"OnOpened");
     StandIn::NodeRef Handler = Events.CustomEvent(L"Handle");
     // Two predecessors and a successor; a binding without successor; one not bound; one without delegate pin; a
-    // binding of a delegate the native class does not declare.
+    // binding of a delegate the native class does not declare; one of a bell's delegate of the same name.
     StandIn::NodeRef Bind = Named(Events.AddDelegate(OnOpened), L"Bind");
     Bind.Bind(Handler);
     Exec(L"Begin", 1).LinkTo(Bind.Pin(L"execute"));
@@ -435,16 +435,21 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     const StandIn::PropertyRef OnLocked = Door.Variable(EPropertyKind::MulticastDelegate, L"OnLocked")
                                               .Of(Door.GeneratedClass().Function(L"OnLocked__DelegateSignature"));
     Named(Events.AddDelegate(OnLocked), L"Locked").Bind(Handler);
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    const StandIn::PropertyRef BellOpened = Bell.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                                .Of(Bell.Function(L"OnOpened__DelegateSignature"));
+    Named(Events.AddDelegate(BellOpened), L"BellBind").Bind(Handler);
     Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
 
     Process();
 
     EXPECT_EQ(Edits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last"}));
     EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
+                              L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> BellBind.Delegate",
                               L"EventGraph: Begin.then -> Next.execute", L"EventGraph: Other.then -> Next.execute",
                               L"EventGraph: Ahead.then -> Unbound.execute"}));
     EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Handle", L"Begin", L"Other", L"Next", L"Before",
-                                     L"Unbound", L"Ahead", L"Pinless", L"Locked"}));
+                                     L"Unbound", L"Ahead", L"Pinless", L"Locked", L"BellBind"}));
 }
 
 TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreateDelegateNodeBoundToTheNativeName)

@@ -526,8 +526,8 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 namespace
 {
 // A door whose function, custom event, component-bound event and delegate binding call each other: Open(Speed
-// Factor) broadcasts OnOpened; begin play binds HandleOpened to it, which opens the door; a click of the button
-// calls HandleOpened.
+// Factor) broadcasts OnOpened; begin play binds "Handle Opened" to it, which opens the door; a click of the button
+// calls "Handle Opened". Parameter and event get other names in C++.
 class GraphPassRunTest : public RunFixture
 {
 protected:
@@ -548,7 +548,7 @@ protected:
                                                   .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
         StandIn::FunctionRef Open = DoorClass.Function(L"Open");
         Open.Param(EPropertyKind::Float, L"Speed Factor");
-        StandIn::FunctionRef HandleOpened = DoorClass.Function(L"HandleOpened");
+        StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
         DoorClass.Function(L"BndEvt__Button_OnClicked");
 
         StandIn::GraphRef OpenGraph = Door.FunctionGraph(Open);
@@ -559,7 +559,7 @@ protected:
         StandIn::GraphRef Events = Door.EventGraph();
         StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
         Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
-        StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+        StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
         Bind.Bind(Handler);
         StandIn::NodeRef CallOpen = Events.Call(L"CallOpen", Open);
         Handler.Pin(L"then").LinkTo(CallOpen.Pin(L"execute"));
@@ -626,20 +626,22 @@ TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryL
     };
     const auto Overrides = [&](const std::wstring& NodeName) {
         const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(NodeName);
-        return Node->Reference->ParentClass.lock()->Name + L"::" + Node->Reference->MemberName;
+        const std::shared_ptr<StandIn::ClassRecord> Parent = Node ? Node->Reference->ParentClass.lock() : nullptr;
+        return Parent ? Parent->Name + L"::" + Node->Reference->MemberName : std::wstring(L"none");
     };
     EXPECT_EQ(Overrides(L"K2Node_FunctionEntry_Open"), L"Door::Open_Deprecated");
     EXPECT_EQ(Overrides(L"K2Node_Event_0"), L"Door::HandleOpened_Deprecated");
     EXPECT_EQ(Overrides(L"K2Node_Event_1"), L"Door::Button_OnClicked_Deprecated");
     EXPECT_EQ(Calls(L"CallOpen"), L"Door::Open");
     EXPECT_EQ(Calls(L"CallHandleOpened"), L"Door::HandleOpened");
-    EXPECT_EQ(NodeNamed(L"K2Node_CreateDelegate_0")->FunctionName, L"HandleOpened");
+    const std::shared_ptr<StandIn::NodeRecord> Binding = NodeNamed(L"K2Node_CreateDelegate_0");
+    EXPECT_EQ(Binding ? Binding->FunctionName : L"none", L"HandleOpened");
     // Every link is back, on the nodes that replaced the events and on the parameter's native name; the binding
     // also has the create-delegate node of the native handler.
     EXPECT_EQ(Before, (std::vector<std::wstring>{
                           L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> K2Node_AddDelegate_OnOpened.execute",
-                          L"EventGraph: K2Node_CustomEvent_HandleOpened.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
-                          L"EventGraph: K2Node_CustomEvent_HandleOpened.then -> CallOpen.execute",
+                          L"EventGraph: K2Node_CustomEvent_Handle Opened.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
+                          L"EventGraph: K2Node_CustomEvent_Handle Opened.then -> CallOpen.execute",
                           L"EventGraph: K2Node_ComponentBoundEvent_BndEvt__Button_OnClicked.then -> CallHandleOpened.execute",
                           L"Open: K2Node_FunctionEntry_Open.then -> K2Node_CallDelegate_OnOpened.execute",
                           L"Open: K2Node_FunctionEntry_Open.Speed Factor -> Print.Value"}));
