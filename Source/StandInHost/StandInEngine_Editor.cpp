@@ -188,6 +188,7 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
     {
         return;
     }
+    Current->Assets.ReferencerQueries.push_back(PackagePath);
     // The assets whose modelled data refers to the package, then the scripted ones; each asset once.
     std::vector<std::shared_ptr<EngineObject>> Found = ReferencingAssets(Current->Objects, PackagePath);
     const auto Scripted = Current->Editor.AssetReferencers.find(PackagePath);
