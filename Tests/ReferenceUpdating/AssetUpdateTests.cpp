@@ -26,10 +26,10 @@ protected:
         NativeMood = Build.NativeEnum(L"EMood").Entry(L"Relaxed", 0).Entry(L"Furious", 1).Entry(L"Grumpy", 5);
         Item = Build.UserStruct(L"S_Item");
         Item.Property(EPropertyKind::Int, L"Count").Default(L"1");
-        Item.Property(EPropertyKind::Str, L"Label");
+        Item.Property(EPropertyKind::Str, L"Sell Label");
         NativeItem = Build.NativeStruct(L"Item");
         NativeItem.Property(EPropertyKind::Int, L"Count");
-        NativeItem.Property(EPropertyKind::Str, L"Label");
+        NativeItem.Property(EPropertyKind::Str, L"SellLabel");
         FillStruct(Item);
     }
 
@@ -79,6 +79,7 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
     const StandIn::ClassRef Texture = Assets.EngineClass(L"Texture2D", Build.Object(), L"Engine");
     StandIn::StructRef Holder = Build.UserStruct(L"S_Holder");
     StandIn::StructRef Unrelated = Build.UserStruct(L"S_Unrelated");
+    StandIn::StructRef Mispaired = Build.UserStruct(L"S_Mispaired");
     StandIn::DataTableRef Items = Assets.DataTable(L"DT_Items", Item);
     StandIn::StructRef Moody = Build.UserStruct(L"S_Moody");
     StandIn::DataTableRef Moods = Assets.DataTable(L"DT_Moods", Moody);
@@ -103,6 +104,9 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              Unrelated.Property(EPropertyKind::Int, L"Count");
              UpdateMood(Holder.Get());
              UpdateMood(Unrelated.Get());
+             // A replacement that is no enum retypes the member but leaves its default alone.
+             Mispaired.Property(EPropertyKind::Byte, L"Current").Of(Mood).Default(L"NewEnumerator1");
+             Update(Mispaired.Get(), Field(Mood.Get()), Field(NativeItem.Get()));
          },
          [&] {
              // The descriptions changed; the members wait for the struct to be compiled when it is handed back.
@@ -120,17 +124,19 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              EXPECT_EQ(Member(Holder, 1)->TypeObject.lock(), NativeMood.Record());
              EXPECT_EQ(Member(Holder, 1)->DefaultText, L"NewEnumerator2");
              EXPECT_EQ(Member(Holder, 2)->DefaultText, L"3");
+             EXPECT_EQ(Member(Mispaired, 0)->TypeObject.lock(), NativeItem.Record());
+             EXPECT_EQ(Member(Mispaired, 0)->DefaultText, L"NewEnumerator1");
              EXPECT_THAT(Scene.Editor.FinalizedAssets,
                          testing::IsSupersetOf({L"/Game/S_Holder.S_Holder", L"/Game/S_Unrelated.S_Unrelated"}));
          }},
         {L"data table of the converted row struct: header renamed, native row struct set after the rows were cleared",
          [&] {
-             Items.Row(L"Sword", {{L"Count", L"3"}, {L"Label", L"Sharp"}});
+             Items.Row(L"Sword", {{L"Count", L"3"}, {L"Sell Label", L"Sharp"}});
              UpdateItem(Items.Get());
          },
          [&] { EXPECT_TRUE(Edits(L"ClearRows:DT_Items").empty()); },
          [&] {
-             EXPECT_EQ(TableText(Items), L"---,Count,Label\nSword,3,Sharp\n");
+             EXPECT_EQ(TableText(Items), L"---,Count,SellLabel\nSword,3,Sharp\n");
              EXPECT_EQ(Items.Get()->GetRowStruct()->GetName(), L"Item");
              EXPECT_EQ(Edits(L"ClearRows:DT_Items").size(), 1u);
              const Texts Log = Edits(L"");
@@ -161,12 +167,17 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              Drops.Row(L"A", {{L"Payload", L"/Game/S_Item.S_Item(" + Count + L"=3," + Label + L"=\"x, y\")"}})
                  .Row(L"B", {{L"Payload", L"/Game/S_Other.S_Other(" + Count + L"=4)"}});
              UpdateItem(Drops.Get());
+             // Cells of other structs only: nothing to write back.
+             StandIn::DataTableRef Others = Assets.DataTable(L"DT_Others", Drop);
+             Others.Row(L"A", {{L"Payload", L"/Game/S_Other.S_Other(" + Count + L"=4)"}});
+             UpdateItem(Others.Get());
          },
          nullptr,
          [&] {
              const std::wstring Other = L"/Game/S_Other.S_Other(" + Member(Item, 0)->Name + L"=4)";
+             EXPECT_TRUE(Edits(L"ClearRows:DT_Others").empty());
              EXPECT_EQ(TableText(Drops),
-                       L"---,Payload\nA,\"/Script/Game.Item(Count=3,Label=\"\"x, y\"\")\"\nB," + Other + L"\n");
+                       L"---,Payload\nA,\"/Script/Game.Item(Count=3,SellLabel=\"\"x, y\"\")\"\nB," + Other + L"\n");
          }},
         {L"data table without a row struct, or for a Blueprint class: nothing queued",
          [&] {
@@ -239,8 +250,10 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              Scene.Assets.RefusedAssetReplacements.insert(Refused.Record()->Id);
              Update(Wrap(DataAsset), Field(LootData.GeneratedClass().Get()), Field(NativeLootData.Get()));
              Update(Wrap(RefusedAsset), Field(Refused.GeneratedClass().Get()), Field(NativeLootData.Get()));
-             // A data asset of another class is left alone.
+             // A data asset of another class is left alone, and so is one whose replacement is no class.
              UpdateMood(Wrap(Assets.DataAsset(L"DA_Other", LootData.GeneratedClass())));
+             Update(Wrap(Assets.DataAsset(L"DA_NoClass", LootData.GeneratedClass())),
+                    Field(LootData.GeneratedClass().Get()), Field(NativeItem.Get()));
          },
          [&] {
              const std::shared_ptr<StandIn::EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Loot.DA_Loot");
@@ -251,7 +264,7 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              EXPECT_FALSE(Context.Engine->IsValid(Wrap(DataAsset)));
              EXPECT_EQ(DataUser.Record()->ObjectReferences[0].lock(), Recreated);
              EXPECT_TRUE(IsDirty(Recreated));
-             EXPECT_EQ(Edits(L"Rename:DA_Loot"), Texts{L"Rename:DA_Loot->/Engine/Transient.DA_Loot=20"});
+             EXPECT_EQ(Edits(L"Rename:"), Texts{L"Rename:DA_Loot->/Engine/Transient.DA_Loot=20"});
              EXPECT_EQ(Edits(L"NewObject:"), Texts{L"NewObject:/Game/DA_Loot.DA_Loot=LootData"});
              EXPECT_EQ(Edits(L"ConsolidateObjects:"),
                        Texts{L"ConsolidateObjects:/Game/DA_Loot.DA_Loot<-/Engine/Transient.DA_Loot"});
@@ -295,8 +308,8 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
         SCOPED_TRACE(Case.Kind);
         Case.Act();
     }
-    // Three table rewrites and two state trees' finishing calls.
-    EXPECT_EQ(Context.DeferredActions.Num(), 5);
+    // Four table rewrites and two state trees' finishing calls.
+    EXPECT_EQ(Context.DeferredActions.Num(), 6);
     for (const KindCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Kind);

@@ -20,9 +20,9 @@ protected:
         Loot = Build.UserStruct(L"S_Loot");
         Loot.Property(EPropertyKind::Int, L"Count");
         Loot.Property(EPropertyKind::Str, L"Label");
-        Loot.Property(EPropertyKind::Str, L"Notes");
+        Loot.Property(EPropertyKind::Str, L"Shop Notes");
         Table = Assets.DataTable(L"DT_Loot", Loot);
-        Table.Row(L"Sword", {{L"Count", L"3"}, {L"Label", L"Sharp, \"old\""}, {L"Notes", L"First line\nsecond line"}})
+        Table.Row(L"Sword", {{L"Count", L"3"}, {L"Label", L"Sharp, \"old\""}, {L"Shop Notes", L"First line\nsecond line"}})
             .Row(L"Shield", {{L"Count", L"1"}});
     }
 
@@ -62,14 +62,14 @@ TEST_F(DataTableRewriteTest, TheRowStructRewriteKeepsEveryCellOfEveryRow)
     StandIn::StructRef Native = Build.NativeStruct(L"Loot");
     Native.Property(EPropertyKind::Int, L"Count");
     Native.Property(EPropertyKind::Str, L"Label");
-    Native.Property(EPropertyKind::Str, L"Notes");
+    Native.Property(EPropertyKind::Str, L"ShopNotes");
     FillStruct(Loot, true);
 
     Update(Table.Get(), Field(Loot.Get()), Field(Native.Get()));
     Complete();
 
     EXPECT_EQ(Table.Get()->GetRowStruct()->GetPathName(), L"/Script/Game.Loot");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{L"---", L"Count", L"Label", L"Notes"},
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{L"---", L"Count", L"Label", L"ShopNotes"},
                                           {L"Sword", L"3", L"Sharp, \"old\"", L"First line\nsecond line"},
                                           {L"Shield", L"1", L"", L""}}));
     EXPECT_TRUE(IsDirty(Table.Record()));
@@ -87,7 +87,7 @@ TEST_F(DataTableRewriteTest, ATableTheHostCannotRecreateIsPutBackAndTheProblemsR
     Update(Table.Get(), Field(Loot.Get()), Field(Native.Get()));
     EXPECT_EQ(ErrorOf([&] { Complete(); }),
               L"Creating a data table returned errors, Column 'Label' names no member of Loot.\n"
-              L"Column 'Notes' names no member of Loot.\n");
+              L"Column 'ShopNotes' names no member of Loot.\n");
 
     EXPECT_EQ(Table.Get()->GetRowStruct()->GetName(), L"S_Loot");
     EXPECT_EQ(Rows(), Before);

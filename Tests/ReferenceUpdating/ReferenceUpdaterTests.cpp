@@ -84,6 +84,14 @@ TEST_F(ReferenceUpdaterTest, ReferencersAreCollectedThroughChainsOfStructsEachOn
     EXPECT_EQ(NamesOf(Updater->GetReferencers()), (Texts{L"S_A", L"S_D", L"BB_Guard", L"S_B", L"S_C", L"S_E", L"DT_C"}));
     EXPECT_EQ(Scene.Assets.ReferencerQueries,
               (Texts{L"/Game/Mood", L"/Game/S_A", L"/Game/S_D", L"/Game/S_B", L"/Game/S_C", L"/Game/S_E"}));
+
+    // A struct in a cycle: the walk comes back to the struct itself, whose package was asked first.
+    Scene.Assets.ReferencerQueries.clear();
+    const std::shared_ptr<IQCW_UField> CycleStart = Field(D.Get());
+    const std::shared_ptr<IQCW_UField> NativeD = Field(Build.NativeStruct(L"D").Get());
+    const std::unique_ptr<ReferenceUpdater> CycleUpdater = MakeUpdater(CycleStart, NativeD);
+    EXPECT_EQ(NamesOf(CycleUpdater->GetReferencers()), (Texts{L"S_E", L"S_D"}));
+    EXPECT_EQ(Scene.Assets.ReferencerQueries, (Texts{L"/Game/S_D", L"/Game/S_E"}));
 }
 
 TEST_F(ReferenceUpdaterTest, EveryReferencerIsUpdatedAndOnlyValidOnesAreMarkedAndListed)
