@@ -31,7 +31,19 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     Sample.Door.Variable(EPropertyKind::Byte, L"State").Of(Sample.DoorState);
     Sample.Door.Variable(EPropertyKind::Object, L"Prompt").Of(Widget);
     Sample.Door.DefaultSceneRoot().Child(L"Arrow", Arrow);
-    Sample.Door.FunctionGraph(Sample.Door.GeneratedClass().Function(L"Open"));
+    // Opening sets the door's state, and begin play reads its health into a split struct pin: links
+    // the run records first and restores last.
+    StandIn::GraphRef Open = Sample.Door.FunctionGraph(Sample.Door.GeneratedClass().Function(L"Open"));
+    StandIn::NodeRef SetState = Open.VariableSet(L"State");
+    Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
+    SetState.Pin(L"State").Default(L"NewEnumerator1");
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    StandIn::GraphRef Events = Sample.Door.EventGraph();
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    StandIn::NodeRef Health = Events.VariableGet(L"Health");
+    Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
     return Sample;
 }
 } // namespace Demo

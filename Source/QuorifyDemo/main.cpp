@@ -1,7 +1,7 @@
 // The main job on the bundled sample: loads the module through the stand-in host, hands it the engine, and runs a
 // whole conversion through the module's exported interface: PreQuorify of the sample's Blueprint door (its tree
 // with readiness), then Quorify into the sample's module, printing the generated files, the build-rules change,
-// the backup session and the results.
+// the backup session, the door's graph links after the run and the results.
 #include "QuorifyDemo/SampleProject.h"
 
 #include "BlueprintDependencies.h"
@@ -138,6 +138,11 @@ int main()
         const std::filesystem::path Manifest = std::filesystem::path(WideToUtf8(Session)) / "manifest.json";
         std::printf("----- manifest.json -----\n%s\n", Scene.Project.ReadFile(
             std::filesystem::relative(Manifest, Scene.Project.Root()).string()).c_str());
+    }
+    std::printf("graph links of BP_Door after the run:\n");
+    for (const std::wstring& Link : StandIn::LinksOf(*Sample.Door.Record()))
+    {
+        Print(L"  " + Link);
     }
     std::printf("results: code %u (%s)\n", static_cast<unsigned>(Outcome.Code), ResultName(Outcome.Code));
     if (!Outcome.Message.empty())

@@ -12,7 +12,8 @@ namespace StandIn
 struct EngineObject;
 
 // Per-test script and record of the editor work a conversion run asks for: project files, live-coding compiles,
-// Blueprint compiles, asset scans, console commands and the assets the run hands back.
+// asset scans, console commands and the assets the run hands back. Blueprint compiles are edits of the editor and
+// go to its edit log ("CompileBlueprint:BP_Door=0x20", Editor/EditorState.h).
 struct EditorScript
 {
     // Scripted outcomes.
@@ -31,8 +32,6 @@ struct EditorScript
     // Records, in call order: "GenerateProjectFiles", "StartLiveCodingCompile" and "WaitForLiveCodingCompile".
     std::vector<std::wstring> BuildRequests;
     std::vector<std::wstring> ConsoleCommands;
-    // "<Blueprint name>:<options>" per CompileBlueprint call.
-    std::vector<std::wstring> BlueprintCompiles;
     int32_t AssetScans = 0;
     // Path names of the assets handed to FinalizeTouchedAsset.
     std::vector<std::wstring> FinalizedAssets;

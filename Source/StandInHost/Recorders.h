@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct DialogScript
 {
     std::deque<int32_t> Answers;
     int32_t DefaultAnswer = 0;
+    // What the user does while a dialog is open, before answering it.
+    std::function<void()> WhileOpen;
 
     int32_t Next()
     {

@@ -98,6 +98,10 @@ int32_t Engine::ShowMessageDialog(int32_t Category, int32_t Buttons, const std::
     {
         return 0;
     }
+    if (Current->DialogAnswers.WhileOpen)
+    {
+        Current->DialogAnswers.WhileOpen();
+    }
     const int32_t Answer = Current->DialogAnswers.Next();
     Current->Dialogs.push_back(DialogRecord{Category, Buttons, Message, Title, Answer});
     return Answer;

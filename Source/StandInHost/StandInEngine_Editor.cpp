@@ -120,9 +120,8 @@ void Engine::ExecuteConsoleCommand(const std::wstring& Command)
 
 void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, uint32_t Options)
 {
-    if (Current != nullptr && Blueprint)
+    if (Blueprint)
     {
-        Current->Editor.BlueprintCompiles.push_back(Blueprint->GetName() + L":" + std::to_wstring(Options));
         wchar_t Hex[16];
         std::swprintf(Hex, 16, L"0x%X", Options);
         LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);

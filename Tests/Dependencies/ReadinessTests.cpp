@@ -247,11 +247,22 @@ TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
     EXPECT_TRUE(Scene.ClassPathValidations.empty());
 }
 
-TEST_F(ReadinessTest, ARequorifyNodeOfItsRecordedParentSkipsTheHost)
+TEST_F(ReadinessTest, ARequorifyNodeOfItsRecordedParentNeedsItsFilesAndSkipsTheHost)
 {
     Scene.RejectedClassNames[L"ADoor"] = L"The class exists.";
     Node().IsRequorify = true;
     Node().ConversionSettings.ParentIsQuorifiedClass = true;
+    // The parent's header and source must both have been found, and the output must still name that header.
+    const std::wstring Header = OutputFolder + L"/Door.h";
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: its header file was not found at " + Header);
+    Node().NativeHeaderPath = Write("Source/Game/Public/Doors/Door.h");
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: no source file was found for its header " + Header);
+    Node().NativeSourcePath = Write("Source/Game/Private/Doors/Door.cpp");
+    Node().ConversionSettings.OutputFileName = L"Gate";
+    EXPECT_EQ(Update(), NodeErrorStatus::Error);
+    Node().ConversionSettings.OutputFileName = L"Door";
     EXPECT_EQ(Update(), NodeErrorStatus::Ready);
     EXPECT_TRUE(Message().empty());
     EXPECT_TRUE(Scene.ClassPathValidations.empty());

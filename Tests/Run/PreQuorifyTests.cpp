@@ -64,7 +64,7 @@ TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
         ASSERT_FALSE(Scene.ProgressTasks.empty());
         EXPECT_EQ(Scene.ProgressTasks.back()->Events.back(), L"Finish");
     }
-    EXPECT_EQ(Scene.Editor.BlueprintCompiles.back(), L"BP_Broken:0");
+    EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint").back(), L"CompileBlueprint:BP_Broken=0x0");
 }
 
 TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
@@ -89,6 +89,20 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
     EXPECT_EQ(Manager.QuorifiedTypeNames.at(QRFY_FString(L"ABP_Door")), QRFY_FString(L"ABP_Door"));
     // Outputs outside every module are fine while the tree is only shown.
     EXPECT_TRUE(Core->IsStrictModuleResolution());
+}
+
+TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    // The parent's header is read while the Blueprint's context is filled.
+    const std::wstring PawnHeader = ProjectPath("Source/Sample/Public/SamplePawn.h");
+    Scene.Files.FailingReads.insert(PawnHeader);
+
+    EXPECT_FALSE(Collect(Door.Get()).IsValid());
+
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Unable to load contents from: " + PawnHeader));
+    EXPECT_TRUE(Core->IsStrictModuleResolution());
+    EXPECT_FALSE(Core->IsPreQuorifying());
 }
 
 TEST_F(PreQuorifyTest, AFunctionLibraryGetsNoContextButItsDependenciesDo)

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,7 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_FALSE(Exists("Source/Sample/Private/DoorState.cpp"));
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ExpectedFile("Sample.build.cs.txt"));
 
-    ASSERT_EQ(Scene.ProgressTasks.size(), 6u);
+    ASSERT_EQ(Scene.ProgressTasks.size(), 4u);
     const StandIn::ProgressRecord& Task = *Scene.ProgressTasks[1];
     EXPECT_EQ(Task.Steps, 8);
     EXPECT_EQ(Task.FirstMessage, L"Quorifying Blueprint...");
@@ -101,11 +104,16 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
                                          L"Frame:Generating Project Files and Compiling...", L"Frame:Compiling...",
                                          L"Frame:Notifying Source Control...", L"Frame:Updating Blueprints...",
                                          L"Finish"}));
-    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Re-parenting BP_Door to the Quorified type...");
-    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
-    EXPECT_EQ(Scene.ProgressTasks[4]->FirstMessage, L"Updating references to DoorState...");
-    EXPECT_EQ(Scene.ProgressTasks[5]->FirstMessage, L"Updating references to BP_Door...");
-    EXPECT_EQ(LogMessages(4), std::vector<std::wstring>{L"Successfully post processed blueprint BP_Door"});
+    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Updating references to DoorState...");
+    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Updating references to BP_Door...");
+    // No post-processor or reference updater is installed: the run says what it skipped and claims nothing.
+    EXPECT_TRUE(LogMessages(4).empty());
+    EXPECT_EQ(LogMessages(3), (std::vector<std::wstring>{
+                                  L"Skipped post processing blueprint BP_Door: no post-processor is available",
+                                  L"Skipped updating references to DoorState: no reference updater is available",
+                                  L"Skipped updating references to BP_Door: no reference updater is available"}));
+    EXPECT_EQ(R.Message, L"Not re-parented or post-processed (no Blueprint post-processor is available): BP_Door\n"
+                         L"References not updated (no reference updater is available): DoorState, BP_Door");
     EXPECT_EQ(Scene.Editor.ConsoleCommands,
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
@@ -120,6 +128,7 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     // The callback sees the results before the lists of converted assets are filled.
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0].Code, 1u);
+    EXPECT_EQ(Reports[0].Message, R.Message);
     EXPECT_TRUE(Reports[0].ConvertedBlueprints.empty());
     ASSERT_EQ(R.ConvertedBlueprints.size(), 1u);
     EXPECT_EQ(R.ConvertedBlueprints[0].Message, std::optional<std::wstring>(L"ADoor"));
@@ -132,6 +141,43 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_EQ(Backups, Core->GetFileBackupManager());
     EXPECT_TRUE(Backups->IsSessionActive());
     EXPECT_FALSE(Core->IsQuorifying());
+}
+
+TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
+{
+    // The door's function sets its state; a custom event bound at begin play by an add-delegate node feeds its
+    // health into a split struct pin.
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                        .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+    DoorClass.Function(L"HandleOpened");
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    Hinge.Property(EPropertyKind::Float, L"Width");
+    StandIn::GraphRef Open(Scene.Objects, Door.Record()->FunctionGraphs[0].lock());
+    StandIn::NodeRef SetState = Open.VariableSet(L"State");
+    Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
+    SetState.Pin(L"State").Default(L"NewEnumerator1");
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    StandIn::NodeRef Binding = Events.AddDelegate(OnOpened).Bind(Handler);
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Binding.Pin(L"execute"));
+    StandIn::NodeRef Health = Events.VariableGet(L"Health");
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Handler.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
+    const std::vector<std::wstring> Before = StandIn::LinksOf(*Door.Record());
+    ASSERT_EQ(Before.size(), 5u);
+
+    Prepare();
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The split pin lost its links before post-processing and was split and linked again at the end.
+    EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
+    EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
+    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
 }
 
 TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)
@@ -161,6 +207,29 @@ TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)
     EXPECT_EQ(Reports[0].Message, R.Message);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
     EXPECT_EQ(Scene.Editor.AssetScans, 1);
+}
+
+TEST_F(RunScenarioTest, AFailedCompileStartWithAFailedRestoreSaysSo)
+{
+    Prepare();
+    Scene.Editor.bStartCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+    // While the dialog is open a folder with content takes the place of a generated header, which then cannot go.
+    Scene.DialogAnswers.WhileOpen = [this] {
+        std::filesystem::remove(Scene.Project.Root() / "Source/Sample/Public/DoorState.h");
+        Write("Source/Sample/Public/DoorState.h/Notes.txt", "kept\n");
+    };
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Failed to compile. See Output Log and/or Live Coding console window for details\n\n"
+                         L"Additionally, backup restoration failed: Some files could not be restored. See FailedFiles "
+                         L"for details.");
+    EXPECT_EQ(Scene.Editor.BuildRequests,
+              (std::vector<std::wstring>{L"GenerateProjectFiles", L"StartLiveCodingCompile"}));
+    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
 }
 
 TEST_F(RunScenarioTest, AFailedCompileKeepsTheFilesWhenTheUserSaysNo)
@@ -197,6 +266,43 @@ TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
     EXPECT_FALSE(Core->IsQuorifying());
 }
 
+TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutliveTheNextRun)
+{
+    // A header the user wrote where the enum's output goes: the run replaces it, so its backup is its only copy.
+    const std::string HandWritten = "#pragma once\n// Written by hand.\n";
+    Write("Source/Sample/Public/DoorState.h", HandWritten);
+    Prepare();
+    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
+
+    const Results First = Run();
+
+    EXPECT_EQ(First.Code, 2u);
+    EXPECT_EQ(First.Message, L"Failed to write Build.cs file. Please make sure that the file is not ReadOnly\n\nAll "
+                             L"modified files have been restored to their original state.");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), HandWritten);
+    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
+
+    Scene.Files.FailingWrites.clear();
+    EXPECT_EQ(Run().Code, 1u);
+
+    // The failed run's session was ended without deleting anything: its manifest and copies are still there.
+    const std::filesystem::path Kept(WideToUtf8(FirstSession));
+    EXPECT_TRUE(std::filesystem::exists(Kept / "manifest.json"));
+    bool bHoldsTheCopy = false;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Kept))
+    {
+        std::ifstream Copy(Entry.path(), std::ios::binary);
+        bHoldsTheCopy |= Entry.is_regular_file() && std::string(std::istreambuf_iterator<char>(Copy), {}) == HandWritten;
+    }
+    EXPECT_TRUE(bHoldsTheCopy);
+    const std::vector<std::wstring> Warnings = LogMessages(3);
+    EXPECT_NE(std::find(Warnings.begin(), Warnings.end(),
+                        L"Backups of the previous run, which did not succeed, are kept in " + FirstSession),
+              Warnings.end());
+}
+
 TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 {
     Prepare();
@@ -222,6 +328,152 @@ TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
     EXPECT_TRUE(Scene.ProgressTasks.empty());
+}
+
+TEST_F(RunScenarioTest, AnOutputNamedAfterATypesFileStillIncludesIt)
+{
+    Prepare();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"Door")
+        {
+            Node.ConversionSettings.TypeName = L"DoorStateHolder";
+            Node.ConversionSettings.OutputFileName = L"DoorStateHolder";
+        }
+    });
+
+    EXPECT_EQ(Run().Code, 1u);
+
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/DoorStateHolder.h");
+    EXPECT_NE(Header.find("#include \"Sample/Public/DoorState.h\"\n"), std::string::npos) << Header;
+}
+
+TEST_F(RunScenarioTest, AnExceptionOfNoStandardKindRestoresTheSession)
+{
+    Prepare();
+    Scene.Editor.OnCompiled = [] { throw 42; };
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Quorify Unknown exception\n\nAll modified files have been restored to their original state.");
+    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
+    EXPECT_FALSE(Core->IsQuorifying());
+    EXPECT_EQ(Scene.ProgressTasks[1]->Events.back(), L"Finish");
+    EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(RunScenarioTest, AResultCallbackThatThrowsIsCalledOnce)
+{
+    Prepare();
+    int32_t Calls = 0;
+
+    const Results R = Core->Quorify([&Calls](Results) {
+        ++Calls;
+        throw std::runtime_error("The host's callback failed");
+    });
+
+    EXPECT_EQ(Calls, 1);
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message.rfind(L"The host's callback failed", 0), 0u);
+    EXPECT_FALSE(Core->IsQuorifying());
+}
+
+TEST_F(RunScenarioTest, PreQuorifyIsRefusedDuringARunAndLeavesItsTreeAndProgress)
+{
+    Prepare();
+    const BlueprintDependencies* During = nullptr;
+    std::shared_ptr<DependencyNode> RootBefore;
+    Core->ForEachDependencyNode([&RootBefore](DependencyNode& Node) { RootBefore = Node.shared_from_this(); });
+    const auto Compiled = Scene.Editor.OnCompiled;
+    Scene.Editor.OnCompiled = [&] {
+        Compiled();
+        During = &Core->PreQuorify(State.Get(), IgnoreConversionSettingsCache::Yes);
+    };
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u);
+    ASSERT_NE(During, nullptr);
+    EXPECT_EQ(During->Root, RootBefore);
+    EXPECT_EQ(R.ConvertedBlueprints.size(), 1u);
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>{L"Cannot have multiple instances of Quorification running."});
+    EXPECT_FALSE(Core->IsPreQuorifying());
+    // No progress task of its own (the crash report of the refusal shows one), and the run's task finished once.
+    const auto Preparing = [](const std::shared_ptr<StandIn::ProgressRecord>& Task) {
+        return Task->FirstMessage == L"Preparing to Quorify...";
+    };
+    EXPECT_EQ(std::count_if(Scene.ProgressTasks.begin(), Scene.ProgressTasks.end(), Preparing), 1);
+    const std::vector<std::wstring>& Events = Scene.ProgressTasks[1]->Events;
+    EXPECT_EQ(std::count(Events.begin(), Events.end(), L"Finish"), 1);
+    EXPECT_EQ(Events.back(), L"Finish");
+}
+
+TEST_F(RunScenarioTest, ABackupSessionThatCannotBeginEndsTheRunUntouched)
+{
+    Prepare();
+    // A file where the backups' folder belongs.
+    Write("Saved/QuorifyBackups", "not a folder\n");
+
+    const Results R = Run();
+
+    const std::wstring Expected = L"BackupManager failed to initialize backup system: Failed to create backup session "
+                                  L"directory: " +
+                                  ProjectPath("Saved/QuorifyBackups/");
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message.rfind(Expected, 0), 0u) << WideToUtf8(R.Message);
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Scene.ProgressTasks.size(), 1u);
+    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_FALSE(Core->IsQuorifying());
+}
+
+// Targets that exist before a run: a read-only earlier output is made writable and replaced; the stray source beside
+// a header-only output is checked out and made writable, but neither backed up nor written.
+TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutputsAreWritten)
+{
+    const std::wstring Header = Write("Source/Sample/Public/Door.h", "// An earlier output.\n");
+    const std::filesystem::path HeaderFile(WideToUtf8(Header));
+    using std::filesystem::perms;
+    std::filesystem::permissions(HeaderFile, perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string Stray = "// A source the enum never had.\n";
+    const std::wstring StraySource = Write("Source/Sample/Private/DoorState.cpp", Stray);
+    Prepare();
+
+    EXPECT_EQ(Run().Code, 1u);
+
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ExpectedFile("Door.h.txt"));
+    EXPECT_NE(std::filesystem::status(HeaderFile).permissions() & perms::owner_write, perms::none);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/DoorState.cpp"), Stray);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ExpectedFile("DoorState.h.txt"));
+    EXPECT_EQ(Scene.Files.MadeWritable, (std::vector<std::wstring>{Header, StraySource}));
+    // Checked out before writing, per output; then the build rules; then what the run wrote.
+    ASSERT_EQ(Scene.Files.SourceControlCalls.size(), 4u);
+    EXPECT_EQ(Scene.Files.SourceControlCalls[0], std::vector<std::wstring>{Header});
+    EXPECT_EQ(Scene.Files.SourceControlCalls[1], std::vector<std::wstring>{StraySource});
+    EXPECT_EQ(Scene.Files.SourceControlCalls[3].back(), ProjectPath("Source/Sample/Public/DoorState.h"));
+    const QRFY_TArray<QRFY_FString> Registered = Core->GetBackupManager()->GetRegisteredFiles();
+    EXPECT_FALSE(Registered.Contains(QRFY_FString(StraySource)));
+}
+
+TEST_F(RunScenarioTest, AStructsOnlyRunSendsNoConsoleCommandAndPostProcessesNothing)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    ASSERT_TRUE(Collect(Hinge.Get()).IsValid());
+    PlaceOutputs();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u);
+    EXPECT_TRUE(Exists("Source/Sample/Public/Hinge.h"));
+    EXPECT_TRUE(Scene.Editor.ConsoleCommands.empty());
+    EXPECT_TRUE(Scene.Editing.LogOf(L"CompileBlueprint").empty());
+    EXPECT_TRUE(R.ConvertedBlueprints.empty());
+    EXPECT_EQ(R.ConvertedTypes.size(), 1u);
+    EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");
+    EXPECT_EQ(Reports.size(), 1u);
 }
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)

@@ -2,16 +2,21 @@
 
 #include "CodeGen/CodeBuilder.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "DependencyNode.h"
 #include "Host/QCW_All.h"
 #include "Run/QuorificationContext.h"
 #include "Run/RunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,44 +25,48 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// What the run asked of the editor-object services, in call order.
+// What the run asked of the editor-object services, in call order (each with the state of the pin links then, when
+// a test describes it), the trackers they were handed, and how the scripted post-processing of each Blueprint ends
+// (by its name; success unless listed).
 struct ServiceLog
 {
     std::vector<std::wstring> Calls;
+    std::function<std::wstring()> PinLinks;
+    std::vector<std::shared_ptr<PinLinkTracker>> Trackers;
+    std::set<std::wstring> FailingBlueprints;
+    std::set<std::wstring> ThrowingBlueprints;
+
+    void Add(const std::wstring& Call) { Calls.push_back(PinLinks ? Call + L" (" + PinLinks() + L")" : Call); }
 };
 
-class RecordingTracker final : public IRunPinLinkTracker
-{
-public:
-    explicit RecordingTracker(ServiceLog& InLog) : Log(InLog) {}
-    void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) override
-    {
-        Log.Calls.push_back(L"Save " + Blueprint->GetName());
-    }
-    void RecombineAllSplitPins() override { Log.Calls.push_back(L"Recombine"); }
-    void RestoreAllPinLinks() override { Log.Calls.push_back(L"Restore"); }
-
-private:
-    ServiceLog& Log;
-};
-
+// Queues its Blueprint twice and an action that queues a second one, then reports as the log scripts it.
 class ScriptedPostProcessor final : public IRunPostProcessor
 {
 public:
     ScriptedPostProcessor(ServiceLog& InLog, QuorificationContext& InContext,
-                          std::shared_ptr<IQCW_UBlueprint> InBlueprint, bool bInFails)
-        : Log(InLog), Context(InContext), Blueprint(std::move(InBlueprint)), bFails(bInFails)
+                          std::shared_ptr<IQCW_UBlueprint> InBlueprint)
+        : Log(InLog), Context(InContext), Blueprint(std::move(InBlueprint))
     {
     }
     std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
-    void ProcessReparenting() override { Log.Calls.push_back(L"Reparent " + Blueprint->GetName()); }
+    void ProcessReparenting() override { Log.Add(L"Reparent " + Blueprint->GetName()); }
     void Process(FResultCallback OnResult) override
     {
-        Log.Calls.push_back(L"Process " + Blueprint->GetName());
+        const std::wstring Name = Blueprint->GetName();
+        Log.Add(L"Process " + Name);
+        if (Log.ThrowingBlueprints.count(Name) != 0)
+        {
+            throw std::runtime_error("Post-processing broke");
+        }
         Context.AddAsset(Blueprint);
         Context.AddAsset(Blueprint);
         ServiceLog* Calls = &Log;
-        Context.DeferAction([Calls] { Calls->Calls.push_back(L"Deferred"); });
+        QuorificationContext* Queue = &Context;
+        Context.DeferAction([Calls, Queue] {
+            Calls->Add(L"Deferred");
+            Queue->DeferAction([Calls] { Calls->Add(L"Deferred by an action"); });
+        });
+        const bool bFails = Log.FailingBlueprints.count(Name) != 0;
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
     }
 
@@ -65,8 +74,19 @@ private:
     ServiceLog& Log;
     QuorificationContext& Context;
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
-    bool bFails;
 };
+
+// Run services with scripted post-processors that note the tracker they were handed; no reference updater.
+FRunServices ScriptedServices(ServiceLog& Log)
+{
+    FRunServices Services = MakeDefaultRunServices();
+    Services.MakePostProcessor = [&Log](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                        BlueprintConversionContext&, std::shared_ptr<PinLinkTracker> Tracker) {
+        Log.Trackers.push_back(Tracker);
+        return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint));
+    };
+    return Services;
+}
 
 class ScriptedUpdater final : public IRunReferenceUpdater
 {
@@ -77,7 +97,7 @@ public:
     }
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced) override
     {
-        Log.Calls.push_back(L"Update " + Type);
+        Log.Add(L"Update " + Type);
         Unreplaced.insert(Type == L"EGateMode" ? L"B" : L"A");
     }
     std::vector<IniReference> GetIniReferences() const override
@@ -92,7 +112,8 @@ private:
     std::vector<std::shared_ptr<IQCW_UBlueprint>> Touched;
 };
 
-// Two Blueprints (a gate that holds a door) and an enum, converted with scripted editor-object services.
+// Two Blueprints (a gate that holds a door) and an enum, converted with scripted post-processing and reference
+// updating. The door's event graph has a split struct pin whose sub-pin is linked.
 class RunStageTest : public RunFixture
 {
 protected:
@@ -103,21 +124,25 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Pawn);
         Gate.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
         Gate.Variable(EPropertyKind::Byte, L"Mode").Of(Mode);
+        // An interface of the tree is recorded through the Blueprint that generates it.
+        Gate.Implements(Build.BlueprintOf(Build.BlueprintInterface(L"BPI_Usable_C")).GeneratedClass());
+        StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        Hinge.Property(EPropertyKind::Float, L"Angle");
+        StandIn::GraphRef Events = Door.EventGraph();
+        HingePin = Events.Node(L"Swing").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Record();
+        Events.Node(L"Speed").Out(L"Value", StandIn::PinTypes::Of(L"real")).LinkTo(
+            StandIn::PinRef(HingePin).Sub(L"Angle"));
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"BP_Door", Pawn, L"Sample").Prefix(L"A");
             Build.NativeClass(L"BP_Gate", Pawn, L"Sample").Prefix(L"A");
             Build.NativeEnum(L"EGateMode", L"Sample");
         };
-        FRunServices Services = MakeDefaultRunServices();
-        Services.MakePinLinkTracker = [this] { return std::make_shared<RecordingTracker>(Log); };
-        Services.MakePostProcessor = [this](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                            BlueprintConversionContext&, std::shared_ptr<IRunPinLinkTracker>) {
-            const bool bFails = FailingBlueprints.count(Blueprint->GetName()) != 0;
-            return std::make_shared<ScriptedPostProcessor>(Log, Context, std::move(Blueprint), bFails);
-        };
+        Log.PinLinks = [this] { return PinLinks(); };
+        FRunServices Services = ScriptedServices(Log);
         Services.MakeReferenceUpdater = [this](QuorificationContext&, std::shared_ptr<IQCW_UField>,
                                                std::shared_ptr<IQCW_UField> Replacement, const ConversionContextManager*,
-                                               std::shared_ptr<IRunPinLinkTracker>) {
+                                               std::shared_ptr<PinLinkTracker> Tracker) {
+            Log.Trackers.push_back(Tracker);
             return std::make_unique<ScriptedUpdater>(Log, Replacement->GetName(),
                                                      std::vector<std::shared_ptr<IQCW_UBlueprint>>{Door.Get()});
         };
@@ -131,10 +156,25 @@ protected:
         return Core->Quorify([this](Results Reported) { Reports.push_back(Reported); });
     }
 
+    // The Blueprints the run's tracker recorded, and whether the door's struct pin is split and its member linked.
+    std::wstring PinLinks() const
+    {
+        std::wstring Text;
+        if (const std::shared_ptr<PinLinkTracker>& Tracker = Core->GetLinkTracker())
+        {
+            for (const BPConnectionContainer& Recorded : Tracker->Blueprints)
+            {
+                Text += Recorded.Blueprint->GetName() + L" ";
+            }
+        }
+        const std::shared_ptr<StandIn::PinRecord> Angle = HingePin->SubPins.empty() ? nullptr : HingePin->SubPins[0];
+        return Text + (Angle ? (Angle->LinkedTo.empty() ? L"split" : L"split, linked") : L"recombined");
+    }
+
     StandIn::EnumRef Mode{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
-    std::set<std::wstring> FailingBlueprints;
+    std::shared_ptr<StandIn::PinRecord> HingePin;
     ServiceLog Log;
     std::vector<Results> Reports;
 };
@@ -143,13 +183,28 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 {
     const Results R = Convert();
 
+    // Links are recorded before the contexts are filled, split pins recombined after re-parenting, and everything
+    // restored after the deferred actions (also those an action queued).
+    const std::wstring Recorded = L"BP_Gate BP_Door BPI_Usable ";
+    const std::wstring Recombined = L" (" + Recorded + L"recombined)";
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{
-                             L"Save BP_Gate", L"Save BP_Door", L"Reparent BP_Door", L"Reparent BP_Gate", L"Recombine",
-                             L"Process BP_Door", L"Process BP_Gate", L"Update BP_Door", L"Update EGateMode",
-                             L"Update BP_Gate", L"Deferred", L"Deferred", L"Restore"}));
+                             L"Reparent BP_Door (" + Recorded + L"split, linked)",
+                             L"Reparent BP_Gate (" + Recorded + L"split, linked)", L"Process BP_Door" + Recombined,
+                             L"Process BP_Gate" + Recombined, L"Update BP_Door" + Recombined,
+                             L"Update EGateMode" + Recombined, L"Update BP_Gate" + Recombined,
+                             L"Deferred" + Recombined, L"Deferred" + Recombined, L"Deferred by an action" + Recombined,
+                             L"Deferred by an action" + Recombined}));
+    EXPECT_EQ(PinLinks(), Recorded + L"split, linked");
+    // Every service got the run's tracker.
+    ASSERT_EQ(Log.Trackers.size(), 5u);
+    for (const std::shared_ptr<PinLinkTracker>& Tracker : Log.Trackers)
+    {
+        EXPECT_EQ(Tracker, Core->GetLinkTracker());
+    }
     // The touched Blueprint is compiled once per pass; the queued asset is handed over once.
-    EXPECT_EQ(Scene.Editor.BlueprintCompiles,
-              (std::vector<std::wstring>{L"BP_Gate:0", L"BP_Door:32", L"BP_Door:32"}));
+    EXPECT_EQ(Scene.Editing.LogOf(L"CompileBlueprint"),
+              (std::vector<std::wstring>{L"CompileBlueprint:BP_Gate=0x0", L"CompileBlueprint:BP_Door=0x20",
+                                         L"CompileBlueprint:BP_Door=0x20"}));
     EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
     EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
     EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
@@ -167,18 +222,58 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 
 TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
 {
-    FailingBlueprints = {L"BP_Door", L"BP_Gate"};
+    Log.FailingBlueprints = {L"BP_Door", L"BP_Gate"};
 
     const Results R = Convert();
 
+    // The files stay (they compiled); the Blueprints changed in the editor are named for the user.
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details");
+    EXPECT_EQ(R.Message, L"Failed to post process blueprint { BP_Gate }. See Output Log for details\n\nThese assets "
+                         L"were changed in the editor, which a restore of files cannot undo; reload them without "
+                         L"saving: /Game/BP_Door, /Game/BP_Gate");
+    EXPECT_EQ(Reports[0].Message, R.Message);
+    EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Public/BP_Door.h"), "");
     EXPECT_EQ(LogMessages(2), (std::vector<std::wstring>{L"Failed to post process blueprint BP_Door",
                                                           L"Failed to post process blueprint BP_Gate"}));
-    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate");
+    EXPECT_EQ(Log.Calls.back(), L"Process BP_Gate (BP_Gate BP_Door BPI_Usable recombined)");
+    EXPECT_EQ(PinLinks(), L"BP_Gate BP_Door BPI_Usable recombined") << "no restore after a failure";
     EXPECT_EQ(Scene.Editor.ConsoleCommands.back(), L"net.ValidateReplicatedPropertyRegistration 1");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_TRUE(R.ConvertedBlueprints.empty());
+}
+
+TEST_F(RunStageTest, AFailedRunsQueuedWorkNeverRunsInTheNextRun)
+{
+    Log.FailingBlueprints = {L"BP_Door"};
+    Log.PinLinks = nullptr;
+    Convert();
+    ASSERT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 0);
+    Log.FailingBlueprints.clear();
+    Log.Calls.clear();
+
+    EXPECT_TRUE(Core->Quorify(nullptr).IsSuccess());
+
+    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 2);
+    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred by an action"), 2);
+    EXPECT_EQ(Scene.Editor.FinalizedAssets, (std::vector<std::wstring>{L"/Game/BP_Door.BP_Door", L"/Game/BP_Gate.BP_Gate"}));
+}
+
+TEST_F(RunStageTest, AnExceptionBetweenTheConsoleCommandsSwitchesValidationBackOn)
+{
+    Log.ThrowingBlueprints = {L"BP_Gate"};
+
+    const Results R = Convert();
+
+    EXPECT_EQ(Scene.Editor.ConsoleCommands,
+              (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
+                                         L"net.ValidateReplicatedPropertyRegistration 1"}));
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Post-processing broke\n\nAll modified files have been restored to their original state."
+                         L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload "
+                         L"them without saving: /Game/BP_Door, /Game/BP_Gate");
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/BP_Gate.h"));
+    EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
+    EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());
 }
 
 TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
@@ -188,7 +283,9 @@ TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
     Core->Quorify(nullptr);
 
     EXPECT_EQ(Core->GetPostProcessors().size(), 2u);
-    EXPECT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Process BP_Door"), 1);
+    EXPECT_EQ(std::count_if(Log.Calls.begin(), Log.Calls.end(),
+                            [](const std::wstring& Call) { return Call.starts_with(L"Process BP_Door"); }),
+              1);
 }
 
 using RunHelperTest = RunFixture;
@@ -209,7 +306,7 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
     {
         QRFY_FString Header;
         QRFY_FString Source;
-        QuorifyCore::GetOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
+        QuorifyCore::MakeOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
         EXPECT_EQ(Header, QRFY_FString(Each.Header));
         EXPECT_EQ(Source, QRFY_FString(Each.Source));
     }
@@ -217,14 +314,31 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
 
 TEST_F(RunHelperTest, ATypeGeneratedIntoTheSameFileIsNotIncluded)
 {
-    TypeDependencyInfo Info;
-    Info.ModuleName = QRFY_FString(L"Game");
-    Info.IncludePath = L"Game/Public/Items/Sword.h";
-    const QRFY_FString Same(L"/P/Source/Game/Public/Items/Sword");
-    EXPECT_TRUE(QuorifyCore::MakeParameterDependency(Info, Same).IncludePath.IsEmpty());
-    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, QRFY_FString(L"/P/Source/Game/Public/Shield")).IncludePath,
-              QRFY_FString(L"Game/Public/Items/Sword.h"));
-    EXPECT_EQ(QuorifyCore::MakeParameterDependency(Info, Same).ModuleName, QRFY_FString(L"Game"));
+    // The same file is a whole path: a name that merely starts with the type's file name still includes it.
+    struct Case
+    {
+        const wchar_t* IncludePath;
+        const wchar_t* HeaderPath;
+        const wchar_t* Base;
+        bool bIncluded;
+    };
+    for (const Case& Each : std::vector<Case>{
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/Public/Items/Sword", false},
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/public/items/sword", false},
+             {L"Game/Public/Items/Sword.h", L"", L"/P/Source/Game/Public/Shield", true},
+             {L"Game/Public/DoorState.h", L"", L"/P/Source/Game/Public/DoorStateHolder", true},
+             {L"Game/Public/DoorState.h", L"", L"/P/Source/MyGame/Public/DoorState", true},
+             {L"Pawn.h", L"/P/Source/Game/Public/Pawn.h", L"/P/Source/Game/Public/Pawn", false},
+             {L"Pawn.h", L"/P/Source/Game/Public/Pawn.h", L"/P/Source/Game/Public/Sub/Pawn", true}})
+    {
+        TypeDependencyInfo Info;
+        Info.ModuleName = QRFY_FString(L"Game");
+        Info.IncludePath = Each.IncludePath;
+        Info.HeaderPath = Each.HeaderPath;
+        const ParameterDependency Dependency = QuorifyCore::MakeParameterDependency(Info, QRFY_FString(Each.Base));
+        EXPECT_EQ(Dependency.IncludePath, QRFY_FString(Each.bIncluded ? Each.IncludePath : L"")) << WideToUtf8(Each.Base);
+        EXPECT_EQ(Dependency.ModuleName, QRFY_FString(L"Game"));
+    }
 }
 
 TEST_F(RunHelperTest, BuildRulesGainOnlyTheModulesTheyLack)
@@ -281,24 +395,28 @@ TEST_F(RunHelperTest, TypesThatShareAnOutputFileAreWrittenDependenciesFirst)
 class RequorifyRunTest : public RunFixture
 {
 protected:
-    // A native door an earlier run generated from BP_Door, and BP_Door on it.
-    StandIn::BlueprintRef MakeDoor()
+    RequorifyRunTest() { Core->SetRunServices(ScriptedServices(Log)); }
+
+    // A native door an earlier run generated from BP_Door, its header at HeaderFile, and BP_Door on it.
+    StandIn::BlueprintRef MakeDoor(const std::string& HeaderFile = "Source/Sample/Public/Door.h")
     {
-        Write("Source/Sample/Public/Door.h", Header);
-        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n");
+        Write(HeaderFile, Header);
         StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
                                        .Meta(L"IncludePath", L"Door.h")
                                        .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
         return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     }
 
-    const std::string Header = "#pragma once\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
-                               "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
+    const std::string Header = "#pragma once\n#include \"Door.generated.h\"\n\n// Notes written by hand stay.\nUCLASS()\n"
+                               "class SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
+    const std::string Source = "#include \"Door.h\"\n";
+    ServiceLog Log;
 };
 
 TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
 {
     StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
     Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
 
@@ -311,11 +429,72 @@ TEST_F(RequorifyRunTest, NewMembersAreMergedIntoTheExistingClass)
     // The merged Blueprint got its re-parenting pass before the compile, and its main pass after it.
     EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Requorifying: moving new changes to BP_Door to C++ parent type...");
     EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door", L"Process BP_Door", L"Deferred",
+                                                    L"Deferred by an action"}));
+}
+
+TEST_F(RequorifyRunTest, AFailedCompileNamesTheBlueprintItAlreadyChanged)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Message, L"Failed to compile. See Output Log and/or Live Coding console window for details\n\nAll "
+                         L"modified code files have been restored to their original state.\n\nThese assets were "
+                         L"changed in the editor, which a restore of files cannot undo; reload them without saving: "
+                         L"/Game/BP_Door");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Header);
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door"}));
+}
+
+TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModuleKeeps)
+{
+    StandIn::BlueprintRef Door = MakeDoor("Source/Sample/Classes/Door.h");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+    const std::wstring HeaderPath = ProjectPath("Source/Sample/Classes/Door.h");
+
+    // Without a source file the Blueprint is not ready, and a run replaces nothing.
+    DependencyNode& Unready = *Collect(Door.Get()).Root;
+    EXPECT_EQ(Unready.UpdateReadyState(), NodeErrorStatus::Error);
+    EXPECT_EQ(Unready.ConversionSettings.StatusMessage,
+              L"Cannot merge into the native parent class: no source file was found for its header " + HeaderPath);
+    const Results Refused = Core->Quorify(nullptr);
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message,
+              L"Cannot merge into " + HeaderPath + L": the header and its source file could not both be found and read");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"), Header);
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+
+    // With the source in the module's Private folder both are merged into, and the hand-written text stays.
+    Write("Source/Sample/Private/Door.cpp", Source);
+    DependencyNode& Ready = *Collect(Door.Get()).Root;
+    EXPECT_EQ(Ready.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Ready.ConversionSettings.StatusMessage);
+    EXPECT_EQ(Ready.NativeSourcePath, ProjectPath("Source/Sample/Private/Door.cpp"));
+
+    EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"),
+              "#pragma once\n\n// Requorified code below\n\n#include \"CoreMinimal.h\"\n\n#include \"Door.generated.h\"\n\n"
+              "// Notes written by hand stay.\nUCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n"
+              "\n\t// Requorified code below\n\npublic:\n\tUFUNCTION(meta = (QUORIFIED))\n\tvoid Open();\n\n"
+              "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n\nprotected:\n"
+              "\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Open_Deprecated();\n\n\n};\n");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"),
+              "#include \"Door.h\"\n\n// Requorified code below\n\nvoid ADoor::Open()\n{\n\t// New implementation goes "
+              "here. Comment out the call below when it's ready.\n\tOpen_Deprecated();\n}\n\n");
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Classes/Door.cpp"));
 }
 
 TEST_F(RequorifyRunTest, ARequorifyBlueprintWithNothingNewEndsTheRunEarly)
 {
     StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
     std::vector<Results> Reports;
 

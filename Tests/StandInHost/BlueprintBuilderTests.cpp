@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,20 @@ protected:
             Names.push_back(Each->GetName());
         }
         return Names;
+    }
+
+    // "Name direction category" of every pin of the node, in pin order.
+    static std::vector<std::wstring> PinsOf(const IQCW_UEdGraphNode& Node)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+        Node.GetAllPins(Pins);
+        std::vector<std::wstring> Texts;
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+        {
+            Texts.push_back(Pin->GetPinName() + (Pin->GetDirection() == 1 ? L" out " : L" in ") +
+                            Pin->GetPinType()->GetPinCategory());
+        }
+        return Texts;
     }
 
     StandIn::Scenario Scenario;
@@ -67,16 +83,21 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
     Graph->GetComponentBoundEventNodes(Bound);
     ASSERT_EQ(Bound.Num(), 1);
     EXPECT_EQ(Bound[0]->GetComponentNode()->GetFunctionName(), L"BndEvt__Box");
+    EXPECT_EQ(PinsOf(*Bound[0]), (std::vector<std::wstring>{L"OutputDelegate out delegate", L"then out exec"}));
 
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_AddDelegate>> AddDelegates;
     Graph->GetAddDelegateNodes(AddDelegates);
     ASSERT_EQ(AddDelegates.Num(), 1);
     EXPECT_EQ(AddDelegates[0]->GetDelegateProperty()->GetName(), L"OnOpen");
+    EXPECT_EQ(PinsOf(*AddDelegates[0]), (std::vector<std::wstring>{L"execute in exec", L"then out exec",
+                                                                     L"self in object", L"Delegate in delegate"}));
     const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = AddDelegates[0]->GetDelegatePin();
+    EXPECT_TRUE(DelegatePin->HasAnyConnections());
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
     DelegatePin->GetLinkedTo(Linked);
     ASSERT_EQ(Linked.Num(), 1);
     EXPECT_TRUE(Linked[0]->GetOwningNode() == Opened.Get());
+    EXPECT_EQ(Linked[0]->GetPinName(), L"OutputDelegate");
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Back;
     Linked[0]->GetLinkedTo(Back);
     ASSERT_EQ(Back.Num(), 1);
@@ -85,12 +106,130 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
         Events.AddDelegate(DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnClose")).Get());
     EXPECT_TRUE(Unbound->GetDelegatePin()->HasNoConnections());
 
+    Events.VariableNode(L"SetHealth", true, StandIn::MakeMemberReference(L"Health", nullptr, true),
+                        StandIn::PinTypes::Of(L"real"));
+    Events.Node(L"Break", StandIn::ENodeKind::BreakStruct);
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Variable>> Variables;
+    Graph->GetVariableNodes(Variables);
+    EXPECT_EQ(NamesOf(Variables), (std::vector<std::wstring>{L"SetHealth", L"Break"}))
+        << "struct nodes are variable nodes to the editor";
+    EXPECT_EQ(PinsOf(*Variables[0]),
+              (std::vector<std::wstring>{L"execute in exec", L"then out exec", L"Health in real"}));
+    EXPECT_EQ(Variables[1]->GetVarName(), L"");
+
     Graph->GetSubGraphs(Graphs);
     ASSERT_EQ(Graphs.Num(), 2) << "sub-graphs are appended";
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;
     Graphs[1]->GetFunctionEntryNodes(Entries);
     ASSERT_EQ(Entries.Num(), 1);
     EXPECT_TRUE(Entries[0]->GetFunctionReference()->ResolveFunction() == Open.Get());
+}
+
+TEST_F(StandInBlueprints, EveryGraphOfEveryRoleIsAmongAllGraphsInOneOrder)
+{
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.SubGraph(L"Collapsed").SubGraph(L"Inner");
+    Door.EventGraph(L"Second");
+    Door.FunctionGraph(DoorClass.Function(L"Open"));
+    Door.UserConstructionScript();
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    Door.Implements(Usable).Graph(L"Use").FunctionEntry(Usable.Function(L"Use"));
+    Door.SignatureGraph(DoorClass.Function(L"OnOpened__DelegateSignature"));
+
+    const std::shared_ptr<IQCW_UBlueprint> Asset = Door.Get();
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> All;
+    Asset->GetAllGraphs(All);
+    // The per-role lists, each graph followed by its sub-graphs, as the core walks them.
+    std::vector<std::shared_ptr<IQCW_UEdGraph>> ByRole;
+    using FGraph = std::shared_ptr<IQCW_UEdGraph>;
+    const std::function<void(const FGraph&)> Add = [&](const FGraph& Graph) {
+        ByRole.push_back(Graph);
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Subs;
+        Graph->GetSubGraphs(Subs);
+        for (const std::shared_ptr<IQCW_UEdGraph>& Sub : Subs)
+        {
+            Add(Sub);
+        }
+    };
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> EventGraphs;
+    Asset->GetEventGraphs(EventGraphs);
+    std::for_each(EventGraphs.begin(), EventGraphs.end(), Add);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Asset->GetFunctionGraphs())
+    {
+        Add(Graph);
+    }
+    for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& Interface : Asset->GetImplementedInterfaces())
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> InterfaceGraphs;
+        Interface->GetGraphs(InterfaceGraphs);
+        std::for_each(InterfaceGraphs.begin(), InterfaceGraphs.end(), Add);
+    }
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Asset->GetScannedGraphs())
+    {
+        Add(Graph);
+    }
+
+    EXPECT_EQ(NamesOf(All), (std::vector<std::wstring>{L"EventGraph", L"Collapsed", L"Inner", L"Second", L"Open",
+                                                         L"UserConstructionScript", L"Use",
+                                                         L"OnOpened__DelegateSignature"}));
+    ASSERT_EQ(static_cast<std::size_t>(All.Num()), ByRole.size());
+    for (int32_t Index = 0; Index < All.Num(); ++Index)
+    {
+        EXPECT_TRUE(All[Index]->Equals(ByRole[static_cast<std::size_t>(Index)])) << Index;
+        EXPECT_NE(All[Index].get(), ByRole[static_cast<std::size_t>(Index)].get()) << "fresh wrappers";
+    }
+    EXPECT_TRUE(StandIn::Engine::Get().FindUserConstructionScript(Asset)->Equals(All[5]));
+
+    // A graph taken out of its Blueprint is in none of the lists.
+    All[4]->RemoveFromBlueprint(true);
+    EXPECT_EQ(Asset->GetFunctionGraphs().size(), 1u);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Left;
+    Asset->GetAllGraphs(Left);
+    EXPECT_EQ(Left.Num(), 7);
+}
+
+TEST_F(StandInBlueprints, ReconstructionRebuildsPinsFromTheDefinitionAndCarriesLinksByName)
+{
+    StandIn::StructRef Angle = Build.NativeStruct(L"Angle");
+    Angle.Property(EPropertyKind::Float, L"Degrees");
+    StandIn::StructRef Hinge = Build.NativeStruct(L"Hinge");
+    Hinge.Property(EPropertyKind::Struct, L"Turn").Of(Angle);
+    StandIn::FunctionRef Open = DoorClass.Function(L"Open");
+    Open.Param(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Open.Return(EPropertyKind::Bool);
+    StandIn::GraphRef Graph = Door.FunctionGraph(Open);
+    StandIn::NodeRef Entry = Graph.Entry();
+    StandIn::NodeRef Swing = Graph.Node(L"Swing");
+    Entry.Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    StandIn::PinRef Turn = Entry.Pin(L"Hinge").Split().Sub(L"Turn");
+    Turn.Split().Sub(L"Degrees").LinkTo(Swing.In(L"Degrees", StandIn::PinTypes::Of(L"real")));
+    Entry.Pin(L"then").Default(L"kept");
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get());
+    EXPECT_EQ(PinsOf(*Node), (std::vector<std::wstring>{L"then out exec", L"Hinge out struct", L"Hinge_Turn out struct",
+                                                        L"Hinge_Turn_Degrees out real"}))
+        << "the return value is no input of the function";
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Before;
+    Node->GetAllPins(Before);
+
+    // The function gains a parameter; the rebuilt entry shows it and keeps links, defaults and split state.
+    Open.Param(EPropertyKind::Int, L"Speed");
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(*Node), (std::vector<std::wstring>{L"then out exec", L"Hinge out struct", L"Hinge_Turn out struct",
+                                                        L"Hinge_Turn_Degrees out real", L"Speed out int"}));
+    EXPECT_TRUE(Before[0]->WasTrashed());
+    EXPECT_FALSE(Node->FindPin(L"then", 1)->Equals(Before[0])) << "new pins";
+    EXPECT_EQ(Node->FindPin(L"then", 1)->GetDefaultValue(), L"kept");
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+    Node->FindPin(L"Hinge_Turn_Degrees", 1)->GetLinkedTo(Linked);
+    ASSERT_EQ(Linked.Num(), 1);
+    EXPECT_EQ(Linked[0]->GetPinName(), L"Degrees");
+
+    // Every query hands out a new wrapper of the same pin, with the pin's own type handle.
+    const std::shared_ptr<IQCW_UEdGraphPin> First = Node->FindPin(L"Speed", 2);
+    const std::shared_ptr<IQCW_UEdGraphPin> Second = Node->FindPin(L"Speed", 2);
+    EXPECT_NE(First.get(), Second.get());
+    EXPECT_TRUE(First->Equals(Second));
+    EXPECT_EQ(First->GetPinType(), Second->GetPinType());
 }
 
 TEST_F(StandInBlueprints, ComponentsDefaultObjectsAndTheirValues)

@@ -3,14 +3,14 @@
 #include "Utilities/BlueprintUtilities.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
 class BlueprintUtilitiesTest : public UtilitiesFixture
 {
 protected:
-    BlueprintUtilitiesTest() : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())) {}
+    BlueprintUtilitiesTest() : Door(Build.Blueprint(L"BP_Door", Build.Actor())) {}
 
     static Texts Finals()
     {
@@ -24,12 +24,12 @@ protected:
     }
     std::shared_ptr<StandIn::ClassRecord> GeneratedClass() const { return Door.Record()->GeneratedClass.lock(); }
 
-    StandIn::LiveBlueprintRef Door;
+    StandIn::BlueprintRef Door;
 };
 
 TEST_F(BlueprintUtilitiesTest, AScriptThatIsThereIsValidated)
 {
-    Door.Classic().Component(L"Mesh", Build.SceneComponent());
+    Door.Component(L"Mesh", Build.SceneComponent());
     BlueprintUtilities::RefreshBlueprint(*Door.Get());
     EXPECT_EQ(Edits(), Concat({L"BlueprintRefreshBegin:BP_Door", L"BlueprintRefreshPrepare:BP_Door",
                                L"ValidateNodes:SimpleConstructionScript"},
@@ -57,10 +57,10 @@ TEST_F(BlueprintUtilitiesTest, AScriptCannotBeMadeWithoutGeneratedClass)
 
 TEST_F(BlueprintUtilitiesTest, ABlueprintThatMayHaveNoScriptLosesItsScriptsAndTheirVariableNodes)
 {
-    Door.Classic().Component(L"Mesh", Build.SceneComponent());
-    Door.Classic().Component(L"Light", Build.SceneComponent());
-    StandIn::LiveGraphRef Graph = Door.Graph(L"EventGraph");
-    Graph.VariableNode(L"GetMesh", false, Member(L"Mesh"), LiveGraphBuilder::Type(L"object"));
+    Door.Component(L"Mesh", Build.SceneComponent());
+    Door.Component(L"Light", Build.SceneComponent());
+    StandIn::GraphRef Graph = Door.EventGraph();
+    Graph.VariableNode(L"GetMesh", false, Member(L"Mesh"), PinTypes::Of(L"object"));
     Door.UserConstructionScript();
     Door.Record()->bCanHaveConstructionScript = false;
 
@@ -81,8 +81,8 @@ TEST_F(BlueprintUtilitiesTest, ABlueprintThatMayHaveNoScriptLosesItsScriptsAndTh
 TEST_F(BlueprintUtilitiesTest, ReparentingRefreshesRebuildsAndCompilesWithOrphanSavingOff)
 {
     const StandIn::ClassRef Native = Build.NativeClass(L"Door", Build.Actor());
-    Door.Classic().Component(L"Mesh", Build.SceneComponent());
-    Door.Graph(L"EventGraph").Node(L"Open").In(L"execute", LiveGraphBuilder::Exec());
+    Door.Component(L"Mesh", Build.SceneComponent());
+    Door.EventGraph().Node(L"Open").In(L"execute", PinTypes::Exec());
 
     BlueprintUtilities::ReparentBlueprint(*Door.Get(), *Native.Get());
     const Texts Refresh = Concat({L"BlueprintRefreshBegin:BP_Door", L"BlueprintRefreshPrepare:BP_Door",
@@ -113,15 +113,15 @@ TEST_F(BlueprintUtilitiesTest, ReparentingWithoutGeneratedClassStillCompiles)
 
 TEST_F(BlueprintUtilitiesTest, EveryReferencerIsVisitedInTheRegistrysOrder)
 {
-    StandIn::LiveBlueprintRef Gate = Graphs.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
     Texts Visited;
     const auto Visit = [&](std::shared_ptr<IQCW_UObject> Referencer) { Visited.push_back(Referencer->GetName()); };
     BlueprintUtilities::GatherReferencers(Door.Get(), Visit);
     EXPECT_TRUE(Visited.empty());
 
-    Graphs.Refers(Gate.Record(), Door);
+    Door.ReferencedBy(Gate.Record());
     Scene.Editor.AssetReferencers[Door.Record()->Outermost().PathName()].push_back(nullptr);
-    Graphs.Refers(Build.Package(L"/Game/Maps/Level").Record(), Door);
+    Door.ReferencedBy(Build.Package(L"/Game/Maps/Level").Record());
     BlueprintUtilities::GatherReferencers(Door.Get(), Visit);
     EXPECT_EQ(Visited, (Texts{L"BP_Gate", L"/Game/Maps/Level"}));
 }

@@ -4,7 +4,7 @@
 #include "Utilities/PinConnectionInfo.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
@@ -13,30 +13,30 @@ class ChangeNodeTypeReferencesTest : public UtilitiesFixture
 {
 protected:
     ChangeNodeTypeReferencesTest()
-        : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.Graph(L"EventGraph")), Get(Graph.Node(L"Get")),
+        : Door(Build.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.EventGraph()), Get(Graph.Node(L"Get")),
           Call(Graph.Node(L"Call"))
     {
-        Target = Call.In(L"Target", LiveGraphBuilder::Type(L"int")).Record();
-        Get.Out(L"Value", LiveGraphBuilder::Type(L"int")).LinkTo(StandIn::LivePinRef(Target));
+        Target = Call.In(L"Target", PinTypes::Of(L"int")).Record();
+        Get.Out(L"Value", PinTypes::Of(L"int")).LinkTo(StandIn::PinRef(Target));
     }
 
-    void Reapply(const PinConnectionInfo& Record, bool LinkDirectly, const std::shared_ptr<StandIn::LivePinRecord>& Live)
+    void Reapply(const PinConnectionInfo& Record, bool LinkDirectly, const std::shared_ptr<StandIn::PinRecord>& Live)
     {
         Scene.Editing.Log.clear();
-        BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *StandIn::WrapLivePin(Live), LinkDirectly);
+        BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *StandIn::WrapPin(Live), LinkDirectly);
     }
     PinConnectionInfo RecordAndUnlink()
     {
-        PinConnectionInfo Record(*StandIn::WrapLivePin(Target), false);
-        StandIn::LiveGraphEdit::BreakAllLinks(Target);
+        PinConnectionInfo Record(*StandIn::WrapPin(Target), false);
+        StandIn::GraphEdit::BreakAllLinks(Target);
         return Record;
     }
 
-    StandIn::LiveBlueprintRef Door;
-    StandIn::LiveGraphRef Graph;
-    StandIn::LiveNodeRef Get;
-    StandIn::LiveNodeRef Call;
-    std::shared_ptr<StandIn::LivePinRecord> Target;
+    StandIn::BlueprintRef Door;
+    StandIn::GraphRef Graph;
+    StandIn::NodeRef Get;
+    StandIn::NodeRef Call;
+    std::shared_ptr<StandIn::PinRecord> Target;
 };
 
 TEST_F(ChangeNodeTypeReferencesTest, LinksGoThroughTheSchemaUnlessItRefusesOrLinkingIsDirect)
@@ -46,7 +46,7 @@ TEST_F(ChangeNodeTypeReferencesTest, LinksGoThroughTheSchemaUnlessItRefusesOrLin
     EXPECT_EQ(LinksOf(Target), Texts{L"Get.Value"});
     EXPECT_EQ(Edits(), (Texts{L"TryCreateConnection:Call.Target->Get.Value", L"SetDefaultValue:Call.Target="}));
 
-    StandIn::LiveGraphEdit::BreakAllLinks(Target);
+    StandIn::GraphEdit::BreakAllLinks(Target);
     Scene.Editing.NodesRefusingConnections.insert(Get.Record()->Id);
     Reapply(Record, false, Target);
     EXPECT_EQ(LinksOf(Target), Texts{L"Get.Value"});
@@ -54,7 +54,7 @@ TEST_F(ChangeNodeTypeReferencesTest, LinksGoThroughTheSchemaUnlessItRefusesOrLin
                               L"PinConnectionListChanged:Call.Target", L"PinConnectionListChanged:Get.Value",
                               L"SetDefaultValue:Call.Target="}));
 
-    StandIn::LiveGraphEdit::BreakAllLinks(Target);
+    StandIn::GraphEdit::BreakAllLinks(Target);
     Reapply(Record, true, Target);
     EXPECT_EQ(Edits(L"TryCreateConnection"), Texts{});
     EXPECT_EQ(Edits(L"MakeLinkTo"), Texts{L"MakeLinkTo:Call.Target->Get.Value"});
@@ -64,15 +64,15 @@ TEST_F(ChangeNodeTypeReferencesTest, AStaleRecordOrASplitLivePinChangesNothing)
 {
     StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
     Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
-    StandIn::LivePinRef Split = Call.In(L"Hinge", LiveGraphBuilder::Type(L"struct", Hinge.Record())).Split();
-    StandIn::LivePinRef(Target).Default(L"3");
+    StandIn::PinRef Split = Call.In(L"Hinge", PinTypes::Of(L"struct", Hinge.Record())).Split();
+    StandIn::PinRef(Target).Default(L"3");
     const PinConnectionInfo Record = RecordAndUnlink();
 
     Reapply(Record, true, Split.Record());
     EXPECT_EQ(Edits(), Texts{});
 
-    StandIn::LiveNodeRef Successor = Graph.Node(L"Successor");
-    const std::shared_ptr<StandIn::LivePinRecord> Live = Successor.In(L"Target", LiveGraphBuilder::Type(L"int")).Record();
+    StandIn::NodeRef Successor = Graph.Node(L"Successor");
+    const std::shared_ptr<StandIn::PinRecord> Live = Successor.In(L"Target", PinTypes::Of(L"int")).Record();
     Call.Get()->DestroyNode();
     Reapply(Record, true, Live);
     EXPECT_EQ(Edits(), Texts{});
@@ -81,8 +81,8 @@ TEST_F(ChangeNodeTypeReferencesTest, AStaleRecordOrASplitLivePinChangesNothing)
 
 TEST_F(ChangeNodeTypeReferencesTest, LinkEndsThatAreGoneAreSkipped)
 {
-    StandIn::LiveNodeRef Other = Graph.Node(L"Other");
-    Other.Out(L"Value", LiveGraphBuilder::Type(L"int")).LinkTo(StandIn::LivePinRef(Target));
+    StandIn::NodeRef Other = Graph.Node(L"Other");
+    Other.Out(L"Value", PinTypes::Of(L"int")).LinkTo(StandIn::PinRef(Target));
     const PinConnectionInfo Record = RecordAndUnlink();
     Get.Get()->DestroyNode();
     Reapply(Record, true, Target);
@@ -97,50 +97,57 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     const std::shared_ptr<StandIn::EngineObject> GoneMesh = Build.Package(L"/Game/SM_Gone").Record();
     GoneMesh->Flags |= StandIn::GarbageObjectFlag;
 
-    StandIn::LiveNodeRef Old = Graph.Node(L"Old");
-    StandIn::LiveNodeRef New = Graph.Node(L"New");
+    StandIn::NodeRef Old = Graph.Node(L"Old");
+    StandIn::NodeRef New = Graph.Node(L"New");
     const auto Pins = [&](const wchar_t* Name, const std::shared_ptr<StandIn::PinTypeRecord>& OldType,
                           const std::shared_ptr<StandIn::PinTypeRecord>& NewType) {
         return std::make_pair(Old.In(Name, OldType), New.In(Name, NewType));
     };
-    auto [OldEnum, NewEnum] = Pins(L"State", LiveGraphBuilder::Type(L"byte", OldState.Record()),
-                                   LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    auto [OldEnum, NewEnum] = Pins(L"State", PinTypes::Of(L"byte", OldState.Record()),
+                                   PinTypes::Of(L"byte", NewState.Record()));
     OldEnum.Default(L"NewEnumerator1");
     NewEnum.Default(L"NewEnumerator1");
-    auto [OldUnknown, NewUnknown] = Pins(L"Unknown", LiveGraphBuilder::Type(L"byte", OldState.Record()),
-                                         LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    // The enumerator is read from the live pin, not from the record.
+    auto [OldLive, NewLive] = Pins(L"Live", PinTypes::Of(L"byte", OldState.Record()),
+                                   PinTypes::Of(L"byte", NewState.Record()));
+    OldLive.Default(L"NewEnumerator0");
+    NewLive.Default(L"NewEnumerator1");
+    auto [OldUnknown, NewUnknown] = Pins(L"Unknown", PinTypes::Of(L"byte", OldState.Record()),
+                                         PinTypes::Of(L"byte", NewState.Record()));
     NewUnknown.Default(L"Ajar");
-    auto [OldInt, NewEnumFromInt] = Pins(L"Count", LiveGraphBuilder::Type(L"int"),
-                                         LiveGraphBuilder::Type(L"byte", NewState.Record()));
+    auto [OldInt, NewEnumFromInt] = Pins(L"Count", PinTypes::Of(L"int"),
+                                         PinTypes::Of(L"byte", NewState.Record()));
     OldInt.Default(L"1");
-    auto [OldText, NewText] = Pins(L"Label", LiveGraphBuilder::Type(L"text"), LiveGraphBuilder::Type(L"text"));
+    auto [OldText, NewText] = Pins(L"Label", PinTypes::Of(L"text"), PinTypes::Of(L"text"));
     OldText.TextDefault(L"Front door");
-    auto [OldPlain, NewPlain] = Pins(L"Speed", LiveGraphBuilder::Type(L"real"), LiveGraphBuilder::Type(L"real"));
+    auto [OldPlain, NewPlain] = Pins(L"Speed", PinTypes::Of(L"real"), PinTypes::Of(L"real"));
     OldPlain.Default(L"2.5");
-    auto [OldMesh, NewMesh] = Pins(L"Mesh", LiveGraphBuilder::Type(L"object"), LiveGraphBuilder::Type(L"object"));
+    auto [OldMesh, NewMesh] = Pins(L"Mesh", PinTypes::Of(L"object"), PinTypes::Of(L"object"));
     OldMesh.DefaultObject(Mesh);
     NewMesh.Default(L"Stale");
-    auto [OldGone, NewGone] = Pins(L"Gone", LiveGraphBuilder::Type(L"object"), LiveGraphBuilder::Type(L"object"));
+    auto [OldGone, NewGone] = Pins(L"Gone", PinTypes::Of(L"object"), PinTypes::Of(L"object"));
     OldGone.DefaultObject(GoneMesh);
-    auto [OldIgnored, NewIgnored] = Pins(L"Ignored", LiveGraphBuilder::Type(L"int"), LiveGraphBuilder::Type(L"int"));
+    auto [OldIgnored, NewIgnored] = Pins(L"Ignored", PinTypes::Of(L"int"), PinTypes::Of(L"int"));
     OldIgnored.Default(L"9");
     NewIgnored.IgnoresDefault();
 
-    for (const wchar_t* Name : {L"State", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+    for (const wchar_t* Name :
+         {L"State", L"Live", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
     }
     EXPECT_EQ(Edits(L"SetDefault"),
-              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultTextValue:New.Label=Front door",
+              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultValue:New.Live=Open",
+                     L"SetDefaultTextValue:New.Label=Front door",
                      L"SetDefaultValue:New.Speed=2.5", L"SetDefaultValue:New.Mesh=", L"SetDefaultTextValue:New.Mesh=",
                      L"SetDefaultObject:New.Mesh=/Game/SM_Door"}));
 }
 
 TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMacroInstances)
 {
-    const std::shared_ptr<StandIn::LivePinRecord> Value = PinOf(Get, L"Value");
-    const PinConnectionInfo Record(*StandIn::WrapLivePin(Value), false);
+    const std::shared_ptr<StandIn::PinRecord> Value = PinOf(Get, L"Value");
+    const PinConnectionInfo Record(*StandIn::WrapPin(Value), false);
     Get.Record()->Definition[0].Name = L"Result";
     Get.Get()->ReconstructNode();
     ASSERT_TRUE(Value->bOrphaned);
@@ -149,10 +156,10 @@ TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMac
     EXPECT_EQ(Edits(L"RemovePin"), Texts{L"RemovePin:Get.Value"});
     EXPECT_EQ(LinksOf(PinOf(Get, L"Result")), Texts{L"Call.Target"});
 
-    StandIn::LiveNodeRef Macro = Graph.Node(L"Macro", StandIn::ELiveNodeKind::MacroInstance);
-    const std::shared_ptr<StandIn::LivePinRecord> Out = Macro.Out(L"Out", LiveGraphBuilder::Type(L"int")).Record();
-    StandIn::LiveGraphEdit::Link(Out, Target);
-    const PinConnectionInfo MacroRecord(*StandIn::WrapLivePin(Out), false);
+    StandIn::NodeRef Macro = Graph.Node(L"Macro", StandIn::ENodeKind::MacroInstance);
+    const std::shared_ptr<StandIn::PinRecord> Out = Macro.Out(L"Out", PinTypes::Of(L"int")).Record();
+    StandIn::GraphEdit::Link(Out, Target);
+    const PinConnectionInfo MacroRecord(*StandIn::WrapPin(Out), false);
     Macro.Record()->Definition[0].Name = L"Output";
     Macro.Get()->ReconstructNode();
     Reapply(MacroRecord, true, PinOf(Macro, L"Output"));
@@ -162,18 +169,35 @@ TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMac
 
 TEST_F(ChangeNodeTypeReferencesTest, CreateDelegateNodesOnBothEndsKeepTheirFunctions)
 {
-    StandIn::LiveNodeRef Bind = Graph.Node(L"Bind", StandIn::ELiveNodeKind::CreateDelegate);
-    StandIn::LiveNodeRef Make = Graph.Node(L"Make", StandIn::ELiveNodeKind::CreateDelegate);
-    Bind.Record()->FunctionName = L"OnOpened";
-    const std::shared_ptr<StandIn::LivePinRecord> Delegate = Bind.Out(L"Delegate", LiveGraphBuilder::Type(L"delegate")).Record();
-    StandIn::LiveGraphEdit::Link(Delegate, Make.In(L"Event", LiveGraphBuilder::Type(L"delegate")).Record());
-    const PinConnectionInfo Record(*StandIn::WrapLivePin(Delegate), false);
-    StandIn::LiveGraphEdit::BreakAllLinks(Delegate);
+    // The editor drops a create-delegate node's function when one of its links changes: the node of the record and
+    // the node at the far end get theirs back after the links are made, the far end's first.
+    const struct
+    {
+        bool LinkDirectly;
+        const wchar_t* BindFunction;
+        const wchar_t* MakeFunction;
+        Texts Restored;
+    } Rows[] = {{true, L"OnOpened", L"", {L"SetFunction:Bind=OnOpened"}},
+                {true, L"", L"OnClosed", {L"SetFunction:Make=OnClosed"}},
+                {false, L"OnOpened", L"OnClosed", {L"SetFunction:Make=OnClosed", L"SetFunction:Bind=OnOpened"}}};
+    for (const auto& Row : Rows)
+    {
+        StandIn::NodeRef Bind = Graph.Node(L"Bind", StandIn::ENodeKind::CreateDelegate);
+        StandIn::NodeRef Make = Graph.Node(L"Make", StandIn::ENodeKind::CreateDelegate);
+        Bind.Record()->FunctionName = Row.BindFunction;
+        Make.Record()->FunctionName = Row.MakeFunction;
+        const std::shared_ptr<StandIn::PinRecord> Delegate = Bind.Out(L"Delegate", PinTypes::Of(L"delegate")).Record();
+        StandIn::GraphEdit::Link(Delegate, Make.In(L"Event", PinTypes::Of(L"delegate")).Record());
+        const PinConnectionInfo Record(*StandIn::WrapPin(Delegate), false);
+        StandIn::GraphEdit::BreakAllLinks(Delegate);
 
-    Reapply(Record, true, Delegate);
-    // The linked node has no function name: nothing is restored on it.
-    EXPECT_EQ(Edits(L"SetFunction"), Texts{L"SetFunction:Bind=OnOpened"});
-    EXPECT_EQ(Edits(L"HandleAnyChange"), Texts{L"HandleAnyChange:Bind=true"});
-    EXPECT_EQ(Edits().back(), L"HandleAnyChange:Bind=true") << "restored after the links changed";
+        Reapply(Record, Row.LinkDirectly, Delegate);
+        EXPECT_EQ(LinksOf(Delegate), Texts{L"Make.Event"});
+        EXPECT_EQ(Bind.Record()->FunctionName, Row.BindFunction) << Row.BindFunction << Row.MakeFunction;
+        EXPECT_EQ(Make.Record()->FunctionName, Row.MakeFunction) << Row.BindFunction << Row.MakeFunction;
+        // A node without function name has nothing restored; the others are told of the change.
+        EXPECT_EQ(Edits(L"SetFunction"), Row.Restored);
+        EXPECT_EQ(Edits(L"HandleAnyChange").size(), Row.Restored.size());
+    }
 }
 } // namespace

@@ -130,8 +130,8 @@ TEST_F(ComponentPropertyCopyTest, PairedComponentsOfTwoActorsAreCopiedToo)
 
 TEST_F(ComponentPropertyCopyTest, ATemplateKeepsItsRootTransformAndTellsItsBlueprint)
 {
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", DoorClass);
-    StandIn::ClassRef DoorBlueprintClass = Door.Classic().GeneratedClass();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", DoorClass);
+    StandIn::ClassRef DoorBlueprintClass = Door.GeneratedClass();
     DoorBlueprintClass.Flags(0x40000);
     const StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorBlueprintClass);
     StandIn::InstanceRef SourceFrame = Instances.Component(Source, L"Frame", MeshClass);
@@ -148,7 +148,7 @@ TEST_F(ComponentPropertyCopyTest, ATemplateKeepsItsRootTransformAndTellsItsBluep
 TEST_F(ComponentPropertyCopyTest, APairOfUnequalClassesStopsTheCopyAfterEarlierPairs)
 {
     StandIn::ClassRef LightClass = Build.NativeClass(L"DoorLight", Build.SceneComponent());
-    StandIn::ClassRef DoorBlueprintClass = Graphs.Blueprint(L"BP_Door", DoorClass).Classic().GeneratedClass();
+    StandIn::ClassRef DoorBlueprintClass = Build.Blueprint(L"BP_Door", DoorClass).GeneratedClass();
     const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ClassDefaultObject);
     Instances.Component(Defaults, L"Frame", MeshClass);
     const StandIn::InstanceRef Lamp = Instances.Template(DoorBlueprintClass, L"Lamp", LightClass);
@@ -164,7 +164,7 @@ TEST_F(ComponentPropertyCopyTest, APairOfUnequalClassesStopsTheCopyAfterEarlierP
 
 TEST_F(ComponentPropertyCopyTest, ArchetypeInstancesThatKeptTheOldValueFollow)
 {
-    StandIn::ClassRef DoorBlueprintClass = Graphs.Blueprint(L"BP_Door", DoorClass).Classic().GeneratedClass();
+    StandIn::ClassRef DoorBlueprintClass = Build.Blueprint(L"BP_Door", DoorClass).GeneratedClass();
     StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorBlueprintClass);
     Source.Set(Health, L"50.000000");
     Instances.Component(Source, L"Frame", MeshClass).Set(Visible, L"False");

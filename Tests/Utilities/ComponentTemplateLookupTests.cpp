@@ -37,7 +37,7 @@ protected:
 
 TEST_F(ComponentTemplateLookupTest, ArchetypesAreFoundByClassAndNameFromTheLastFind)
 {
-    const StandIn::ClassRef DoorClass = Graphs.Blueprint(L"BP_Door", Build.Actor()).Classic().GeneratedClass();
+    const StandIn::ClassRef DoorClass = Build.Blueprint(L"BP_Door", Build.Actor()).GeneratedClass();
     const StandIn::InstanceRef Frame = Instances.Template(DoorClass, L"Frame", MeshClass);
     const StandIn::InstanceRef Panel = Instances.Template(DoorClass, L"Panel", MeshClass);
     const StandIn::InstanceRef Lamp = Instances.Template(DoorClass, L"Lamp", LightClass);
@@ -83,9 +83,9 @@ TEST_F(ComponentTemplateLookupTest, AnInstanceIsPairedThroughTheArchetypeChainOf
 
 TEST_F(ComponentTemplateLookupTest, ATemplateTargetGivesTheTemplateOfItsClass)
 {
-    const StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    const StandIn::ClassRef DoorClass = Door.Classic().GeneratedClass();
-    const StandIn::ClassRef ChildClass = Graphs.Blueprint(L"BP_DoorChild", DoorClass).Classic().GeneratedClass();
+    const StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    const StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    const StandIn::ClassRef ChildClass = Build.Blueprint(L"BP_DoorChild", DoorClass).GeneratedClass();
     const StandIn::InstanceRef ChildDefaults = Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ClassDefaultObject);
     const StandIn::InstanceRef Frame = Instances.Template(DoorClass, L"Frame", MeshClass);
 
@@ -110,11 +110,11 @@ TEST_F(ComponentTemplateLookupTest, ATemplateTargetGivesTheTemplateOfItsClass)
 
 TEST_F(ComponentTemplateLookupTest, AnInheritedComponentGetsOneOverrideTemplate)
 {
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    Door.Classic().Component(L"Frame", MeshClass);
-    const StandIn::ClassRef DoorClass = Door.Classic().GeneratedClass();
-    StandIn::LiveBlueprintRef Child = Graphs.Blueprint(L"BP_DoorChild", DoorClass);
-    const StandIn::ClassRef ChildClass = Child.Classic().GeneratedClass();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    Door.Component(L"Frame", MeshClass);
+    const StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", DoorClass);
+    const StandIn::ClassRef ChildClass = Child.GeneratedClass();
     const StandIn::InstanceRef ChildDefaults = Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ClassDefaultObject);
     const StandIn::InstanceRef Placed = Instances.Actor(L"DoorChild1", ChildClass);
     const StandIn::InstanceRef PlacedFrame = Instances.Component(Placed, L"Frame", MeshClass);

@@ -108,7 +108,7 @@ TEST_F(ObjectPropertyRecordTest, ComponentsPointAtTheFirstRecordOfTheirSnapshot)
 
 TEST_F(ObjectPropertyRecordTest, TheSubobjectTreeOfABlueprintDefaultObjectIsFlattenedOnce)
 {
-    const StandIn::ClassRef DoorBlueprint = Graphs.Blueprint(L"BP_Door", DoorClass).Classic().GeneratedClass();
+    const StandIn::ClassRef DoorBlueprint = Build.Blueprint(L"BP_Door", DoorClass).GeneratedClass();
     const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprint, 0x10);
     const StandIn::InstanceRef Root = Instances.Component(Defaults, L"Root", MeshClass);
     const StandIn::InstanceRef Frame = Instances.Component(Defaults, L"Frame", MeshClass);

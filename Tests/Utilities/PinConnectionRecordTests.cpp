@@ -5,7 +5,7 @@
 #include <variant>
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
@@ -14,19 +14,19 @@ class PinConnectionRecordTest : public UtilitiesFixture
 protected:
     PinConnectionRecordTest()
     {
-        Graph = std::make_unique<StandIn::LiveGraphRef>(Graphs.Blueprint(L"BP_Door", Build.Actor()).Graph(L"EventGraph"));
+        Graph = std::make_unique<StandIn::GraphRef>(Build.Blueprint(L"BP_Door", Build.Actor()).EventGraph());
     }
 
-    std::unique_ptr<StandIn::LiveGraphRef> Graph;
+    std::unique_ptr<StandIn::GraphRef> Graph;
 };
 
 TEST_F(PinConnectionRecordTest, RecordsNamesLinksAndTypesOfAPin)
 {
-    StandIn::LiveNodeRef Open = Graph->Node(L"Open");
-    StandIn::LiveNodeRef Log = Graph->Node(L"Log");
-    StandIn::LiveNodeRef Sound = Graph->Node(L"Sound");
-    StandIn::LivePinRef Then = Open.Out(L"then", LiveGraphBuilder::Exec(), L"Then");
-    Then.LinkTo(Log.In(L"execute", LiveGraphBuilder::Exec(), L"Run")).LinkTo(Sound.In(L"execute", LiveGraphBuilder::Exec()));
+    StandIn::NodeRef Open = Graph->Node(L"Open");
+    StandIn::NodeRef Log = Graph->Node(L"Log");
+    StandIn::NodeRef Sound = Graph->Node(L"Sound");
+    StandIn::PinRef Then = Open.Out(L"then", PinTypes::Exec(), L"Then");
+    Then.LinkTo(Log.In(L"execute", PinTypes::Exec(), L"Run")).LinkTo(Sound.In(L"execute", PinTypes::Exec()));
 
     const PinConnectionInfo Record(*Then.Get(), false);
 
@@ -53,11 +53,11 @@ TEST_F(PinConnectionRecordTest, RecordsNamesLinksAndTypesOfAPin)
 TEST_F(PinConnectionRecordTest, DefaultValueIsTheObjectThenTheTextDefaultThenThePlainDefault)
 {
     const std::shared_ptr<StandIn::EngineObject> Mesh = Build.Package(L"/Game/Meshes/SM_Door").Record();
-    StandIn::LiveNodeRef Node = Graph->Node(L"Spawn");
-    Node.In(L"Both", LiveGraphBuilder::Type(L"object")).DefaultObject(Mesh).TextDefault(L"Text");
-    Node.In(L"Text", LiveGraphBuilder::Type(L"text")).TextDefault(L"Hello").Default(L"Plain");
-    Node.In(L"Plain", LiveGraphBuilder::Type(L"int")).Default(L"42");
-    Node.In(L"Empty", LiveGraphBuilder::Type(L"int"));
+    StandIn::NodeRef Node = Graph->Node(L"Spawn");
+    Node.In(L"Both", PinTypes::Of(L"object")).DefaultObject(Mesh).TextDefault(L"Text");
+    Node.In(L"Text", PinTypes::Of(L"text")).TextDefault(L"Hello").Default(L"Plain");
+    Node.In(L"Plain", PinTypes::Of(L"int")).Default(L"42");
+    Node.In(L"Empty", PinTypes::Of(L"int"));
 
     const PinConnectionInfo Both(*Node.Pin(L"Both").Get(), false);
     ASSERT_EQ(Both.DefaultValue.index(), 1u);
@@ -81,7 +81,7 @@ TEST_F(PinConnectionRecordTest, DefaultValueIsTheObjectThenTheTextDefaultThenThe
 
 TEST_F(PinConnectionRecordTest, APinNeedsANameOrAFriendlyName)
 {
-    StandIn::LiveNodeRef Node = Graph->Node(L"Node");
+    StandIn::NodeRef Node = Graph->Node(L"Node");
     const PinConnectionInfo FriendlyOnly(*Node.In(L"", nullptr, L"Target").Get(), true);
     EXPECT_TRUE(FriendlyOnly.PinName.IsEmpty());
     EXPECT_EQ(FriendlyOnly.PinFriendlyName, QRFY_FString(L"Target"));
@@ -95,10 +95,10 @@ TEST_F(PinConnectionRecordTest, APinNeedsANameOrAFriendlyName)
 
 TEST_F(PinConnectionRecordTest, EqualityIgnoresDefaultsAndTypesButLinkEndsCompareTypeHandles)
 {
-    StandIn::LiveNodeRef Node = Graph->Node(L"Node");
-    StandIn::LiveNodeRef Other = Graph->Node(L"Other");
-    StandIn::LivePinRef Value = Node.In(L"Value", LiveGraphBuilder::Type(L"int"));
-    Value.LinkTo(Other.Out(L"Result", LiveGraphBuilder::Type(L"int")));
+    StandIn::NodeRef Node = Graph->Node(L"Node");
+    StandIn::NodeRef Other = Graph->Node(L"Other");
+    StandIn::PinRef Value = Node.In(L"Value", PinTypes::Of(L"int"));
+    Value.LinkTo(Other.Out(L"Result", PinTypes::Of(L"int")));
 
     const PinConnectionInfo Before(*Value.Get(), false);
     Value.Default(L"7");
@@ -116,7 +116,7 @@ TEST_F(PinConnectionRecordTest, EqualityIgnoresDefaultsAndTypesButLinkEndsCompar
     EXPECT_FALSE(Link == Before.LinkedTo[0]) << "an equal type behind another handle";
 
     // Another pin of the same name on the same node is another record.
-    EXPECT_FALSE(PinConnectionInfo(*Node.In(L"Value", LiveGraphBuilder::Type(L"int")).Get(), false) == Before);
+    EXPECT_FALSE(PinConnectionInfo(*Node.In(L"Value", PinTypes::Of(L"int")).Get(), false) == Before);
 
     // Containers compare by node only.
     NodeConnectionContainer WithRecords(*Node.Get());
@@ -133,9 +133,9 @@ TEST_F(PinConnectionRecordTest, ASplitPinRecordsOnlyItsSplitSubPins)
     Door.Property(StandIn::EPropertyKind::Struct, L"Hinge").Of(Hinge);
     Door.Property(StandIn::EPropertyKind::Float, L"Width");
 
-    StandIn::LiveNodeRef Node = Graph->Node(L"Make");
-    StandIn::LivePinRef Flat = Node.Out(L"Flat", LiveGraphBuilder::Type(L"struct", Hinge.Record())).Split();
-    StandIn::LivePinRef Nested = Node.Out(L"Nested", LiveGraphBuilder::Type(L"struct", Door.Record())).Split();
+    StandIn::NodeRef Node = Graph->Node(L"Make");
+    StandIn::PinRef Flat = Node.Out(L"Flat", PinTypes::Of(L"struct", Hinge.Record())).Split();
+    StandIn::PinRef Nested = Node.Out(L"Nested", PinTypes::Of(L"struct", Door.Record())).Split();
     Nested.Sub(L"Hinge").Split();
 
     const NodeConnectionContainer::SplitPinInfo FlatInfo(*Flat.Get());

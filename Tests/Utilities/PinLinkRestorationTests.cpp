@@ -3,45 +3,54 @@
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
-// BP_Door: Open.then -> Close.execute, and Make's split struct pin F whose sub-pin F_Width feeds Close.Width.
+// BP_Door: Open.then -> Close.execute, and Make's split struct pin F whose sub-pin F_Width feeds Close.Width and
+// whose sub-pin F_Hinge is split again, its F_Hinge_Angle feeding Close.Angle.
 class PinLinkRestorationTest : public UtilitiesFixture
 {
 protected:
     PinLinkRestorationTest()
-        : Frame(Build.UserStruct(L"S_Frame")), Door(Graphs.Blueprint(L"BP_Door", Build.Actor())),
-          Graph(Door.Graph(L"EventGraph")), Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close")),
+        : Frame(Build.UserStruct(L"S_Frame")), Door(Build.Blueprint(L"BP_Door", Build.Actor())),
+          Graph(Door.EventGraph()), Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close")),
           Make(Graph.Node(L"Make"))
     {
+        StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
+        Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
         Frame.Property(StandIn::EPropertyKind::Float, L"Width");
-        Open.Out(L"then", LiveGraphBuilder::Exec()).LinkTo(Close.In(L"execute", LiveGraphBuilder::Exec()));
-        Close.In(L"Width", LiveGraphBuilder::Type(L"real"));
-        StandIn::LivePinRef FramePin = Make.Out(L"F", LiveGraphBuilder::Type(L"struct", Frame.Record())).Split();
+        Frame.Property(StandIn::EPropertyKind::Struct, L"Hinge").Of(Hinge);
+        Open.Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
+        Close.In(L"Width", PinTypes::Of(L"real"));
+        Close.In(L"Angle", PinTypes::Of(L"real"));
+        StandIn::PinRef FramePin = Make.Out(L"F", PinTypes::Of(L"struct", Frame.Record())).Split();
         Width = FramePin.Sub(L"Width").Record()->Name;
         FramePin.Sub(L"Width").LinkTo(Close.Pin(L"Width"));
+        HingePin = FramePin.Sub(L"Hinge").Split().Record()->Name;
+        Angle = FramePin.Sub(L"Hinge").Sub(L"Angle").LinkTo(Close.Pin(L"Angle")).Record()->Name;
     }
 
     void BreakEveryLink()
     {
-        for (const std::shared_ptr<StandIn::LiveNodeRecord>& Node : Graph.Record()->LiveNodes())
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Graph.Record()->LiveNodes())
         {
-            for (const std::shared_ptr<StandIn::LivePinRecord>& Pin : Node->Pins)
+            for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
             {
-                StandIn::LiveGraphEdit::BreakAllLinks(Pin);
+                StandIn::GraphEdit::BreakAllLinks(Pin);
             }
         }
     }
 
     StandIn::StructRef Frame;
-    StandIn::LiveBlueprintRef Door;
-    StandIn::LiveGraphRef Graph;
-    StandIn::LiveNodeRef Open;
-    StandIn::LiveNodeRef Close;
-    StandIn::LiveNodeRef Make;
+    StandIn::BlueprintRef Door;
+    StandIn::GraphRef Graph;
+    StandIn::NodeRef Open;
+    StandIn::NodeRef Close;
+    StandIn::NodeRef Make;
     std::wstring Width;
+    std::wstring HingePin;
+    std::wstring Angle;
     PinLinkTracker Tracker;
 };
 
@@ -56,9 +65,18 @@ TEST_F(PinLinkRestorationTest, SplitPinsAreRecombinedAndEveryLinkIsRestoredAtThe
 
     Scene.Editing.Log.clear();
     Tracker.RestoreAllPinLinks();
-    EXPECT_EQ(Edits(L"SplitPin"), Texts{L"SplitPin:Make.F"}) << "split once, then left split";
-    EXPECT_EQ(LinksOf(PinOf(Open, L"then")), Texts{L"Close.execute"});
-    EXPECT_EQ(LinksOf(PinOf(Close, L"Width")), Texts{L"Make." + Width});
+    EXPECT_EQ(Edits(L"SplitPin"), (Texts{L"SplitPin:Make.F", L"SplitPin:Make." + HingePin}))
+        << "split once at every depth, then left split";
+    // Each recorded link is made again, through the schema, on the pins as they are now.
+    const struct
+    {
+        const wchar_t* Pin;
+        std::wstring LinkedTo;
+    } Rows[] = {{L"execute", L"Open.then"}, {L"Width", L"Make." + Width}, {L"Angle", L"Make." + Angle}};
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(LinksOf(PinOf(Close, Row.Pin)), Texts{Row.LinkedTo}) << Row.Pin;
+    }
     EXPECT_EQ(Edits(L"MakeLinkTo"), Texts{});
 }
 
@@ -81,8 +99,8 @@ TEST_F(PinLinkRestorationTest, LinksNeedThePublishedManagerUnlessTheirNodesAreGo
     Empty.RecombineAllSplitPins();
     Empty.RestoreAllPinLinks();
 
-    StandIn::LiveBlueprintRef Gate = Graphs.Blueprint(L"BP_Gate", Build.Actor());
-    StandIn::LiveNodeRef Lever = Gate.Graph(L"EventGraph").Node(L"Lever");
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::NodeRef Lever = Gate.EventGraph().Node(L"Lever");
     Lever.In(L"Pull");
     Tracker.SaveAllPinLinksForBlueprint(*Gate.Get());
     Lever.Get()->DestroyNode();
@@ -111,33 +129,57 @@ TEST_F(PinLinkRestorationTest, ANodeWithOrphanedPinsIsRebuiltOnceWithoutThem)
 TEST_F(PinLinkRestorationTest, APinNamedAfterItsTypeIsLookedForUnderTheNativeTypesName)
 {
     PublishManager();
-    const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
-    const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
-    Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(UserPoint.Get(), 1, false), QRFY_FString(L"FDoorPoint"));
-    StandIn::LiveNodeRef Break = Graph.Node(L"Break", StandIn::ELiveNodeKind::BreakStruct);
-    Break.In(L"S_Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())).LinkTo(
-        Open.Out(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())));
-    Break.In(L"s_point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
-
-    BreakEveryLink();
-    Break.Record()->Definition[0] = {L"DoorPoint", 0, LiveGraphBuilder::Type(L"struct", NativePoint.Record()), L"", false};
-    Break.Get()->ReconstructNode();
-    Tracker.RestoreAllPinLinks();
-
-    EXPECT_EQ(LinksOf(PinOf(Break, L"DoorPoint")), Texts{L"Open.Point"});
-    Texts BreakRecords;
-    for (const NodeConnectionContainer& Node : Tracker.Blueprints[0].Nodes)
+    // A pin named after its user struct is rebuilt under the native struct's name (after the editor's redirects).
+    const struct
     {
-        for (const PinConnectionInfo& Pin : Node.Pins)
+        std::wstring UserStruct;
+        std::wstring NativeStruct;
+        StandIn::ENodeKind Kind;
+        std::wstring Redirected;
+        // A pin whose name differs from its type's name in letter case is no type-named pin.
+        std::wstring OtherCase;
+    } Rows[] = {{L"S_Point", L"DoorPoint", StandIn::ENodeKind::BreakStruct, L"DoorPoint", L"s_point"},
+                {L"S_Hinge", L"DoorHinge", StandIn::ENodeKind::Generic, L"Pivot", L"s_hinge"}};
+    std::vector<StandIn::NodeRef> Nodes;
+    for (const auto& Row : Rows)
+    {
+        const StandIn::StructRef Native = Build.NativeStruct(Row.NativeStruct);
+        const StandIn::StructRef User = Build.UserStruct(Row.UserStruct);
+        Manager.AddQuorifiedTypeName(ContextHelpers::GetCppTypeName(User.Get(), 1, false),
+                                     QRFY_FString(L"F" + Row.NativeStruct));
+        Scene.Editing.NameRedirects[Row.NativeStruct] = Row.Redirected;
+        StandIn::NodeRef Node = Graph.Node(L"Use" + Row.NativeStruct, Row.Kind);
+        Node.In(Row.UserStruct, PinTypes::Of(L"struct", User)).LinkTo(
+            Open.Out(Row.UserStruct, PinTypes::Of(L"struct", User)));
+        Node.In(Row.OtherCase, PinTypes::Of(L"struct", User));
+        Node.Record()->Definition[0] = {Row.Redirected, 0, PinTypes::Of(L"struct", Native), L"", false};
+        Nodes.push_back(Node);
+    }
+    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    BreakEveryLink();
+    for (const StandIn::NodeRef& Node : Nodes)
+    {
+        Node.Get()->ReconstructNode();
+    }
+
+    Tracker.RestoreAllPinLinks();
+    for (std::size_t Index = 0; Index < Nodes.size(); ++Index)
+    {
+        EXPECT_EQ(LinksOf(PinOf(Nodes[Index], Rows[Index].Redirected)), Texts{L"Open." + Rows[Index].UserStruct})
+            << Rows[Index].Redirected;
+        Texts Records;
+        for (const NodeConnectionContainer& Node : Tracker.Blueprints[0].Nodes)
         {
-            if (Pin.OwningNode->GetName() == L"Break")
+            for (const PinConnectionInfo& Pin : Node.Pins)
             {
-                BreakRecords.push_back(Pin.PinName.GetData());
+                if (Pin.OwningNode->GetName() == Nodes[Index].Record()->Name)
+                {
+                    Records.push_back(Pin.PinName.GetData());
+                }
             }
         }
+        EXPECT_EQ(Records, (Texts{Rows[Index].Redirected, Rows[Index].OtherCase}));
     }
-    EXPECT_EQ(BreakRecords, (Texts{L"DoorPoint", L"s_point"}));
 }
 
 TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
@@ -145,15 +187,30 @@ TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
     PublishManager();
     const StandIn::ClassRef Openable = Build.BlueprintInterface(L"BPI_Openable");
     const StandIn::ClassRef Native = Build.NativeInterface(L"Openable");
+    // A class with a context of the interface kind that is no interface (the flag decides).
+    const StandIn::ClassRef Lever = Build.BlueprintClass(L"BP_Lever_C", Build.Actor());
     // The run finds the native class among the host's classes by its C++ name.
-    Manager.InterfaceContexts[Openable.Get()].TypeName = std::wstring(Native.Get()->GetPrefixCPP()) + L"Openable";
-    StandIn::LiveNodeRef Check = Graph.Node(L"Check");
-    Check.In(L"Interface", LiveGraphBuilder::Type(L"class")).DefaultObject(Openable.Record());
-    Check.In(L"Class", LiveGraphBuilder::Type(L"class")).DefaultObject(Build.Actor().Record());
+    for (const StandIn::ClassRef& Converted : {Openable, Lever})
+    {
+        Manager.InterfaceContexts[Converted.Get()].TypeName = std::wstring(Native.Get()->GetPrefixCPP()) + L"Openable";
+    }
+    const struct
+    {
+        const wchar_t* Pin;
+        StandIn::ClassRef Default;
+        StandIn::ClassRef Expected;
+    } Rows[] = {{L"Interface", Openable, Native}, {L"Class", Build.Actor(), Build.Actor()}, {L"Lever", Lever, Lever}};
+    StandIn::NodeRef Check = Graph.Node(L"Check");
+    for (const auto& Row : Rows)
+    {
+        Check.In(Row.Pin, PinTypes::Of(L"class")).DefaultObject(Row.Default.Record());
+    }
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
 
     Tracker.RestoreAllPinLinks();
-    EXPECT_EQ(PinOf(Check, L"Interface")->DefaultObject.lock(), Native.Record());
-    EXPECT_EQ(PinOf(Check, L"Class")->DefaultObject.lock(), Build.Actor().Record());
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(PinOf(Check, Row.Pin)->DefaultObject.lock(), Row.Expected.Record()) << Row.Pin;
+    }
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
@@ -64,19 +64,19 @@ class RecordedDoorTest : public PinLinkTrackerTest
 {
 protected:
     RecordedDoorTest()
-        : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.Graph(L"EventGraph")),
+        : Door(Build.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.EventGraph()),
           Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close"))
     {
-        Open.Out(L"then", LiveGraphBuilder::Exec()).LinkTo(Close.In(L"execute", LiveGraphBuilder::Exec()));
-        Close.In(L"self", LiveGraphBuilder::Type(L"object"));
-        Close.In(L"Speed", LiveGraphBuilder::Type(L"real")).Default(L"2.0");
+        Open.Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
+        Close.In(L"self", PinTypes::Of(L"object"));
+        Close.In(L"Speed", PinTypes::Of(L"real")).Default(L"2.0");
         Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
     }
 
-    StandIn::LiveBlueprintRef Door;
-    StandIn::LiveGraphRef Graph;
-    StandIn::LiveNodeRef Open;
-    StandIn::LiveNodeRef Close;
+    StandIn::BlueprintRef Door;
+    StandIn::GraphRef Graph;
+    StandIn::NodeRef Open;
+    StandIn::NodeRef Close;
 };
 
 TEST_F(RecordedDoorTest, RecordsEveryPinOnceButUnlinkedSelfPins)
@@ -93,26 +93,26 @@ TEST_F(RecordedDoorTest, RecordsEveryPinOnceButUnlinkedSelfPins)
 
 TEST_F(PinLinkTrackerTest, SelfPinsWithLinksOrAnotherCaseAreRecorded)
 {
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    StandIn::LiveGraphRef Graph = Door.Graph(L"EventGraph");
-    StandIn::LiveNodeRef Get = Graph.Node(L"Get");
-    StandIn::LiveNodeRef Call = Graph.Node(L"Call");
-    Get.Out(L"Door", LiveGraphBuilder::Type(L"object")).LinkTo(Call.In(L"self", LiveGraphBuilder::Type(L"object")));
-    Call.In(L"Self", LiveGraphBuilder::Type(L"object"));
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::GraphRef Graph = Door.EventGraph();
+    StandIn::NodeRef Get = Graph.Node(L"Get");
+    StandIn::NodeRef Call = Graph.Node(L"Call");
+    Get.Out(L"Door", PinTypes::Of(L"object")).LinkTo(Call.In(L"self", PinTypes::Of(L"object")));
+    Call.In(L"Self", PinTypes::Of(L"object"));
 
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Get: Get.Door>Call.self", L"BP_Door/Call: Call.self>Get.Door Call.Self"}));
 }
 
-TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedWithTheirSplitSubPinsAndAsPins)
+TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedAtEveryDepthAndFollowAReplacedNode)
 {
     StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
     Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
     StandIn::StructRef Frame = Build.UserStruct(L"S_Frame");
     Frame.Property(StandIn::EPropertyKind::Struct, L"Hinge").Of(Hinge);
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    StandIn::LiveNodeRef Make = Door.Graph(L"EventGraph").Node(L"Make");
-    StandIn::LivePinRef FramePin = Make.Out(L"F", LiveGraphBuilder::Type(L"struct", Frame.Record())).Split();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::NodeRef Make = Door.EventGraph().Node(L"Make");
+    StandIn::PinRef FramePin = Make.Out(L"F", PinTypes::Of(L"struct", Frame.Record())).Split();
     FramePin.Sub(L"Hinge").Split();
     const std::wstring HingePin = FramePin.Sub(L"Hinge").Record()->Name;
     const std::wstring AnglePin = FramePin.Sub(L"Hinge").Sub(L"Angle").Record()->Name;
@@ -120,19 +120,25 @@ TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedWithTheirSplitSubPinsAndAsPins)
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Make: Make.F Make." + HingePin + L" Make." + AnglePin + L" [split Make.F(Make." +
                                  HingePin + L")]"}));
+
+    // A replacement node takes over the split pins at every depth.
+    StandIn::NodeRef Shaped = Door.EventGraph(L"Other").Node(L"Shaped");
+    Tracker.NotifyNodeReplaced(*Door.Get(), *Make.Get(), *Shaped.Get());
+    EXPECT_EQ(Describe(), (Texts{L"BP_Door/Shaped: Shaped.F Shaped." + HingePin + L" Shaped." + AnglePin +
+                                 L" [split Shaped.F(Shaped." + HingePin + L")]"}));
 }
 
 TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)
 {
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    StandIn::LiveBlueprintRef Gate = Graphs.Blueprint(L"BP_Gate", Build.Actor());
-    StandIn::LiveBlueprintRef Child = Graphs.Blueprint(L"BP_DoorChild", Build.Actor());
-    StandIn::LiveBlueprintRef Lonely = Graphs.Blueprint(L"BP_Lonely", Build.Actor());
-    Graphs.ChildOf(Child, Door);
-    Graphs.Refers(Child.Record(), Door);
-    Graphs.Refers(Gate.Record(), Door);
-    Graphs.Refers(Door.Record(), Gate);
-    Graphs.Refers(Build.Package(L"/Game/Maps/Level").Record(), Door);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", Build.Actor());
+    StandIn::BlueprintRef Lonely = Build.Blueprint(L"BP_Lonely", Build.Actor());
+    Door.ChildBlueprint(Child);
+    Door.ReferencedBy(Child.Record());
+    Door.ReferencedBy(Gate.Record());
+    Gate.ReferencedBy(Door.Record());
+    Door.ReferencedBy(Build.Package(L"/Game/Maps/Level").Record());
 
     Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
     EXPECT_EQ(RecordedBlueprints(), (Texts{L"BP_Door", L"BP_DoorChild", L"BP_Gate"}));
@@ -142,8 +148,8 @@ TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)
 
 TEST_F(PinLinkTrackerTest, APinWithoutNamesStopsRecordingAndKeepsWhatWasRecorded)
 {
-    StandIn::LiveBlueprintRef Door = Graphs.Blueprint(L"BP_Door", Build.Actor());
-    StandIn::LiveNodeRef Node = Door.Graph(L"EventGraph").Node(L"Node");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::NodeRef Node = Door.EventGraph().Node(L"Node");
     Node.In(L"First");
     Node.In(L"");
     Node.In(L"Last");
@@ -173,7 +179,7 @@ TEST_F(RecordedDoorTest, ANodeWithoutContainerStillLosesItsRecordsAndLinks)
 
 TEST_F(RecordedDoorTest, AReplacedNodeTakesOverRecordsAndLinkEnds)
 {
-    StandIn::LiveNodeRef Shut = Graph.Node(L"Shut");
+    StandIn::NodeRef Shut = Graph.Node(L"Shut");
     Tracker.NotifyNodeReplaced(*Door.Get(), *Close.Get(), *Shut.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Open: Open.then>Shut.execute",
                                  L"BP_Door/Shut: Shut.execute>Open.then Shut.Speed"}));
@@ -195,7 +201,7 @@ TEST_F(RecordedDoorTest, ARenamedPinIsRenamedInItsRecordAndInLinkEnds)
 
 TEST_F(RecordedDoorTest, NotificationsForAnotherBlueprintChangeNothing)
 {
-    StandIn::LiveBlueprintRef Other = Graphs.Blueprint(L"BP_Other", Build.Actor());
+    StandIn::BlueprintRef Other = Build.Blueprint(L"BP_Other", Build.Actor());
     const Texts Before = Describe();
     Tracker.NotifyNodeDestroyed(*Other.Get(), *Close.Get());
     Tracker.NotifyNodeReplaced(*Other.Get(), *Close.Get(), *Open.Get());

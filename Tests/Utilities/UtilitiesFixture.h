@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared set-up of the editor-utility tests: the stand-in editor with live graphs, and a context manager that the
+// Shared set-up of the editor-utility tests: the stand-in editor with its graphs, and a context manager that the
 // tests publish as the run's when they need one.
 
 #include "Support/ErrorMessage.h"
@@ -9,8 +9,8 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
-#include "StandInHost/Editor/LiveGraphBuilder.h"
-#include "StandInHost/Editor/LiveGraphWrappers.h"
+#include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 #include "QuorifyCoreImpl.h"
 
 #include <gtest/gtest.h>
@@ -35,29 +35,26 @@ protected:
     // The edits the stand-in editor logged that start with Prefix.
     Texts Edits(const std::wstring& Prefix = L"") const { return Scene.Editing.LogOf(Prefix); }
     // "Node.Pin" of every pin linked to Pin, in link order.
-    static Texts LinksOf(const StandIn::LivePinRef& Pin) { return LinksOf(Pin.Record()); }
-    static Texts LinksOf(const std::shared_ptr<StandIn::LivePinRecord>& Pin)
+    static Texts LinksOf(const StandIn::PinRef& Pin) { return LinksOf(Pin.Record()); }
+    static Texts LinksOf(const std::shared_ptr<StandIn::PinRecord>& Pin)
     {
         Texts Links;
-        for (const std::weak_ptr<StandIn::LivePinRecord>& Linked : Pin->LinkedTo)
+        for (const std::weak_ptr<StandIn::PinRecord>& Linked : Pin->LinkedTo)
         {
             Links.push_back(Linked.lock()->Label());
         }
         return Links;
     }
-    static std::shared_ptr<StandIn::LivePinRecord> PinOf(const StandIn::LiveNodeRef& Node, const std::wstring& Name)
+    static std::shared_ptr<StandIn::PinRecord> PinOf(const StandIn::NodeRef& Node, const std::wstring& Name)
     {
         return Node.Record()->FindPin(Name);
     }
 
     // A variable (or function) member of that name.
-    static std::shared_ptr<StandIn::LiveMemberReference> Member(const std::wstring& Name)
+    static std::shared_ptr<StandIn::MemberReferenceRecord> Member(const std::wstring& Name)
     {
-        auto Reference = std::make_shared<StandIn::LiveMemberReference>();
-        Reference->MemberName = Name;
-        return Reference;
+        return StandIn::MakeMemberReference(Name);
     }
 
-    StandIn::LiveGraphBuilder Graphs{Scene, Build};
     Quorify::ConversionContextManager Manager;
 };

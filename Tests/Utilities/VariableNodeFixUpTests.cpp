@@ -1,25 +1,24 @@
 #include "UtilitiesFixture.h"
 
-#include "StandInHost/Objects/Graphs.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
 using namespace Quorify;
-using StandIn::LiveGraphBuilder;
+using StandIn::PinTypes;
 
 namespace
 {
 class VariableNodeFixUpTest : public UtilitiesFixture
 {
 protected:
-    VariableNodeFixUpTest() : Door(Graphs.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.Graph(L"EventGraph"))
+    VariableNodeFixUpTest() : Door(Build.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.EventGraph())
     {
         Manager.Clear();
-        Door.Classic().Variable(StandIn::EPropertyKind::Float, L"Health");
+        Door.Variable(StandIn::EPropertyKind::Float, L"Health");
     }
 
-    static std::shared_ptr<StandIn::LiveMemberReference> SelfMember(const std::wstring& Name)
+    static std::shared_ptr<StandIn::MemberReferenceRecord> SelfMember(const std::wstring& Name)
     {
-        std::shared_ptr<StandIn::LiveMemberReference> Reference = Member(Name);
+        std::shared_ptr<StandIn::MemberReferenceRecord> Reference = Member(Name);
         Reference->bSelfContext = true;
         return Reference;
     }
@@ -29,55 +28,65 @@ protected:
         BlueprintGraphUtilities::FixUpVariableNodes(*Door.Get(), Manager);
     }
 
-    StandIn::LiveBlueprintRef Door;
-    StandIn::LiveGraphRef Graph;
+    StandIn::BlueprintRef Door;
+    StandIn::GraphRef Graph;
 };
 
 TEST_F(VariableNodeFixUpTest, NodesWhoseMemberStillResolvesAreLeftAlone)
 {
-    Graph.VariableNode(L"GetHealth", false, SelfMember(L"Health"), LiveGraphBuilder::Type(L"real"));
+    Graph.VariableNode(L"GetHealth", false, SelfMember(L"Health"), PinTypes::Of(L"real"));
     FixUp();
     EXPECT_EQ(Edits(), Texts{});
 }
 
 TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
 {
+    // The Blueprint's variable moved into its native parent under its generated name.
+    StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
+    NativeDoor.Property(StandIn::EPropertyKind::Float, L"DoorSpeed");
+    Door.GeneratedClass().Super(NativeDoor);
     Manager.AddQuorifiedVariableName(QRFY_FString(L"Speed"), QRFY_FString(L"DoorSpeed"));
-    StandIn::LiveNodeRef Get = Graph.VariableNode(L"GetSpeed", false, SelfMember(L"Speed"), LiveGraphBuilder::Type(L"real"));
-    StandIn::LiveNodeRef Print = Graph.Node(L"Print");
-    StandIn::LiveNodeRef Add = Graph.Node(L"Add");
-    Get.Pin(L"Speed").LinkTo(Print.In(L"Value", LiveGraphBuilder::Type(L"real"))).LinkTo(
-        Add.In(L"A", LiveGraphBuilder::Type(L"real")));
-    StandIn::LiveNodeRef Unknown =
-        Graph.VariableNode(L"GetWidth", false, SelfMember(L"Width"), LiveGraphBuilder::Type(L"real"));
-    Unknown.Pin(L"Width").LinkTo(Add.In(L"B", LiveGraphBuilder::Type(L"real")));
+    StandIn::NodeRef Get = Graph.VariableGet(L"Speed");
+    StandIn::NodeRef Print = Graph.Node(L"Print");
+    StandIn::NodeRef Add = Graph.Node(L"Add");
+    Get.Pin(L"Speed").LinkTo(Print.In(L"Value", PinTypes::Of(L"real"))).LinkTo(
+        Add.In(L"A", PinTypes::Of(L"real")));
+    StandIn::NodeRef Unknown =
+        Graph.VariableNode(L"GetWidth", false, SelfMember(L"Width"), PinTypes::Of(L"real"));
+    Unknown.Pin(L"Width").LinkTo(Add.In(L"B", PinTypes::Of(L"real")));
 
     FixUp();
     EXPECT_EQ(Get.Record()->Reference->MemberName, L"DoorSpeed");
     EXPECT_EQ(LinksOf(PinOf(Get, L"DoorSpeed")), (Texts{L"Print.Value", L"Add.A"}));
+    EXPECT_EQ(PinOf(Get, L"DoorSpeed")->Type->Category, L"real") << "rebuilt with the member's type";
     // A name the manager does not know stays, and the node is rebuilt and re-linked under it.
     EXPECT_EQ(Unknown.Record()->Reference->MemberName, L"Width");
     EXPECT_EQ(LinksOf(PinOf(Unknown, L"Width")), Texts{L"Add.B"});
     EXPECT_EQ(Edits(L"ReconstructNode"), (Texts{L"ReconstructNode:GetSpeed", L"ReconstructNode:GetWidth"}));
-    EXPECT_EQ(Edits(L"SetExternalMember"), (Texts{L"SetExternalMember:DoorSpeed", L"SetExternalMember:Width"}));
+    EXPECT_EQ(Edits(L"SetSelfMember"), (Texts{L"SetSelfMember:DoorSpeed", L"SetSelfMember:Width"}));
+
+    // The node still names a member of the Blueprint's class: the one under the new name.
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Get.Get());
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Node->GetVariableReference();
+    EXPECT_TRUE(Reference->IsSelfContext());
+    const std::shared_ptr<IQCW_FProperty> Resolved = Reference->ResolveMember(Node->GetK2NodeReferencedObject());
+    ASSERT_TRUE(Resolved);
+    EXPECT_EQ(Resolved->GetName(), L"DoorSpeed");
 }
 
 TEST_F(VariableNodeFixUpTest, LocalVariablesOfTheGraphsFunctionAreRescoped)
 {
-    StandIn::LiveGraphRef Function = Door.Graph(L"OpenDoor");
-    StandIn::LiveNodeRef Entry = Function.Node(L"Entry", StandIn::ELiveNodeKind::FunctionEntry);
-    Entry.Record()->Reference = Member(L"OpenDoor");
-    Entry.Record()->LocalVariables.push_back(
-        std::make_shared<StandIn::VariableDescriptionRecord>(StandIn::VariableDescriptionRecord{L"Steps", L""}));
-    Function.VariableNode(L"GetSteps", false, SelfMember(L"Steps"), LiveGraphBuilder::Type(L"int"));
+    StandIn::GraphRef Function = Door.FunctionGraph(Door.GeneratedClass().Function(L"OpenDoor"));
+    Function.Entry().Local(L"Steps");
+    Function.VariableNode(L"GetSteps", false, SelfMember(L"Steps"), PinTypes::Of(L"int"));
     // Scoped to the function and showing its variable's pin: left alone although it is no local variable.
-    std::shared_ptr<StandIn::LiveMemberReference> Scoped = Member(L"Angle");
+    std::shared_ptr<StandIn::MemberReferenceRecord> Scoped = Member(L"Angle");
     Scoped->ScopeName = L"OpenDoor";
-    Function.VariableNode(L"GetAngle", false, Scoped, LiveGraphBuilder::Type(L"real"));
+    Function.VariableNode(L"GetAngle", false, Scoped, PinTypes::Of(L"real"));
     // Outside a function graph the same kind of node is fixed up.
-    std::shared_ptr<StandIn::LiveMemberReference> Elsewhere = Member(L"Angle");
+    std::shared_ptr<StandIn::MemberReferenceRecord> Elsewhere = Member(L"Angle");
     Elsewhere->ScopeName = L"OpenDoor";
-    Graph.VariableNode(L"GetAngleHere", false, Elsewhere, LiveGraphBuilder::Type(L"real"));
+    Graph.VariableNode(L"GetAngleHere", false, Elsewhere, PinTypes::Of(L"real"));
 
     FixUp();
     EXPECT_EQ(Edits(), (Texts{L"SetExternalMember:Angle", L"BreakAllLinks:GetAngleHere.Angle",
@@ -89,13 +98,13 @@ TEST_F(VariableNodeFixUpTest, ALinkedPinOfAUserTypeHandsItsLinksToItsSameNamedPa
 {
     const StandIn::StructRef UserPoint = Build.UserStruct(L"S_Point");
     const StandIn::StructRef NativePoint = Build.NativeStruct(L"DoorPoint");
-    StandIn::LiveNodeRef Get = Graph.VariableNode(L"GetPoint", false, SelfMember(L"Point"),
-                                                  LiveGraphBuilder::Type(L"struct", NativePoint.Record()));
-    StandIn::LivePinRef Stale = Get.Out(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record()));
+    StandIn::NodeRef Get = Graph.VariableNode(L"GetPoint", false, SelfMember(L"Point"),
+                                                  PinTypes::Of(L"struct", NativePoint.Record()));
+    StandIn::PinRef Stale = Get.Out(L"Point", PinTypes::Of(L"struct", UserPoint.Record()));
     Get.Record()->Definition.clear();
-    Stale.LinkTo(Graph.Node(L"Break").In(L"Point", LiveGraphBuilder::Type(L"struct", UserPoint.Record())));
-    Get.Out(L"Other", LiveGraphBuilder::Type(L"int"));
-    Get.Out(L"Other", LiveGraphBuilder::Type(L"int"));
+    Stale.LinkTo(Graph.Node(L"Break").In(L"Point", PinTypes::Of(L"struct", UserPoint.Record())));
+    Get.Out(L"Other", PinTypes::Of(L"int"));
+    Get.Out(L"Other", PinTypes::Of(L"int"));
     Get.Record()->Definition.clear();
 
     FixUp();

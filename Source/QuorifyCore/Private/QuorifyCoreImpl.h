@@ -64,8 +64,12 @@ public:
 
     // Header path "<base>.h" and source path "<base>.cpp"; a header under a Public folder pairs with a source under
     // the matching Private folder.
-    static void GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                                   QRFY_FString& OutSourcePath);
+    static void MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
+                                    QRFY_FString& OutSourcePath);
+    // The output paths of the run: those of MakeOutputFilePaths, except that the header of a native class a
+    // Blueprint of the tree is merged into pairs with the source file found for it.
+    void GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
+                            QRFY_FString& OutSourcePath) const;
     // The dependency record of an emitted declaration: no include when the type is generated into the same file.
     static ParameterDependency MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath);
     static QRFY_TArray<ParameterDependency> MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
@@ -91,6 +95,8 @@ public:
     const std::vector<std::shared_ptr<IRunPostProcessor>>& GetPostProcessors() const { return PostProcessors; }
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetBlueprintsToRecompile() const { return BlueprintsToRecompile; }
     QuorificationContext& GetRunContext() { return RunContext; }
+    // The pin-link tracker of the last run.
+    const std::shared_ptr<PinLinkTracker>& GetLinkTracker() const { return LinkTracker; }
     bool IsStrictModuleResolution() const { return bStrictModuleResolution; }
     bool IsQuorifying() const { return bQuorifying; }
     const std::shared_ptr<FileBackupManager>& GetBackupManager() const { return BackupManager; }
@@ -157,9 +163,23 @@ private:
     void UpdateReferencesForNode(DependencyNode& Node, Results& R);
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
-                                std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R);
+                                std::shared_ptr<PinLinkTracker> Tracker, Results* R);
     void FillResultLists(Results& R) const;
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult);
+    // What an exception leaves to put right: replication validation back on, the session restored when it is this
+    // run's, the assets changed in the editor named, and the run's queued work dropped.
+    void RecoverFromException(Results& R, bool bRestoreSession);
+    // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
+    // parent's existing header and source (QuorifyCore_Requorify.cpp).
+    bool CheckMergeTargets(Results& R) const;
+    // Restores every file of the session; appends RestoredNote, or the restore's failure.
+    void RestoreSession(Results& R, const wchar_t* RestoredNote);
+    // An asset the run changed in the editor, which no restore of files undoes.
+    void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
+    // Names the assets changed in the editor, for a run that failed after changing them.
+    void AppendEditorChangesNote(Results& R) const;
+    // Names the steps skipped because their component is not available.
+    void AppendSkippedStepsNote(Results& R) const;
     // Starts a host progress task with its dialog shown.
     static std::shared_ptr<IQCW_ProgressTask> StartProgressTask(int32_t Steps, const QRFY_FString& Text);
     void EnterProgressFrame(const wchar_t* Text) const;
@@ -176,7 +196,7 @@ private:
     std::map<std::shared_ptr<IQCW_UClass>, std::shared_ptr<DependencyNode>> InterfaceNodes;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, std::shared_ptr<DependencyNode>> EnumNodes;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
-    std::shared_ptr<IRunPinLinkTracker> LinkTracker;
+    std::shared_ptr<PinLinkTracker> LinkTracker;
     bool bStrictModuleResolution = true;
     std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
     bool bQuorifying = false;
@@ -184,6 +204,16 @@ private:
     std::shared_ptr<FileBackupManager> BackupManager;
     std::unique_ptr<FileBackupManagerWrapper> BackupManagerWrapper;
     FRunServices RunServices;
+    // The session open now belongs to a run that did not succeed: its copies may be the only ones left, so the next
+    // run ends it without deleting them.
+    bool bKeepSessionBackups = false;
+    // Replication validation is switched off for post-processing.
+    bool bReplicationValidationOff = false;
+    // Notes of the current run: assets changed in the editor, and the Blueprints and types whose post-processing or
+    // reference update was skipped.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
+    std::vector<std::wstring> SkippedPostProcessing;
+    std::vector<std::wstring> SkippedReferenceUpdates;
 };
 
 template <>

@@ -5,6 +5,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Utilities/PinLinkTracker.h"
 
 namespace Quorify
 {
@@ -27,15 +28,24 @@ void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequo
     {
         return;
     }
+    const std::wstring Name = Blueprint->GetName();
+    if (!RunServices.MakePostProcessor)
+    {
+        // Without a post-processor the Blueprint keeps its parent; the run says so instead of claiming the work.
+        GetHostEngine()->Log(1, 3, L"Skipped post processing blueprint " + Name + L": no post-processor is available",
+                             L"" __FILE__, __LINE__);
+        SkippedPostProcessing.push_back(Name);
+        return;
+    }
     const wchar_t* Format = bRequorifyWalk ? L"Requorifying: moving new changes to %s to C++ parent type..."
                                            : L"Re-parenting %s to the Quorified type...";
-    const std::wstring Name = Blueprint->GetName();
     const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask =
         StartProgressTask(2, QRFY_FString::Printf(Format, Name.c_str()));
     PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
     const std::shared_ptr<IRunPostProcessor> PostProcessor =
         RunServices.MakePostProcessor(RunContext, Blueprint, *Context, LinkTracker);
     PostProcessors.push_back(PostProcessor);
+    NoteEditorChange(Blueprint);
     PostProcessor->ProcessReparenting();
     PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
     PostProcessSlowTask->Finish();
@@ -45,6 +55,8 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 0");
+    // Set back by the exception handler when the run ends before the second command.
+    bReplicationValidationOff = true;
     PostProcessReferencesForNode(*CurrentDependencies.Root, false);
     LinkTracker->RecombineAllSplitPins();
 
@@ -77,5 +89,6 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
         PostProcessSlowTask->Finish();
     }
     Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
+    bReplicationValidationOff = false;
 }
 } // namespace Quorify

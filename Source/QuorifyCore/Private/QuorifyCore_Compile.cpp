@@ -40,15 +40,7 @@ void QuorifyCore::CompileModules(Results& R, const FRunFiles& Files)
     {
         return;
     }
-    const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
-    if (RestoreResult.Success)
-    {
-        R.Message += L"\n\nAll modified code files have been restored to their original state.";
-    }
-    else
-    {
-        R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
-    }
+    RestoreSession(R, L"\n\nAll modified code files have been restored to their original state.");
 }
 
 int32_t QuorifyCore::GenerateProjectFilesAndCompile(const QRFY_FString&)

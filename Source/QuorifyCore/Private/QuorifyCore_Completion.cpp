@@ -6,6 +6,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <type_traits>
 
@@ -82,16 +83,17 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             Engine.FinalizeTouchedAsset(Asset);
         }
         RunContext.Assets.Empty();
-        // Actions may queue further actions: run the list as it stands, then drop it.
-        QRFY_TArray<std::function<void()>> Actions = std::move(RunContext.DeferredActions);
-        RunContext.DeferredActions.Empty();
-        for (const std::function<void()>& Action : Actions)
+        // An action may queue further actions: each runs, in queue order, before the list is emptied. The action is
+        // copied first, as queueing may move the list.
+        for (int64_t Index = 0; Index < RunContext.DeferredActions.Num(); ++Index)
         {
+            const std::function<void()> Action = RunContext.DeferredActions[static_cast<int32_t>(Index)];
             if (Action)
             {
                 Action();
             }
         }
+        RunContext.DeferredActions.Empty();
         LinkTracker->RestoreAllPinLinks();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
@@ -107,6 +109,10 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             R.Message += L"\n" + TypeName;
         }
         R.Message += L"\n\nPlease contact Pelmora for assistance!";
+    }
+    if (R.IsSuccess())
+    {
+        AppendSkippedStepsNote(R);
     }
     if (OnResult)
     {
@@ -191,15 +197,31 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
 void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                          std::shared_ptr<IQCW_UField> ReplacementType,
                                          const ConversionContextManager* Manager,
-                                         std::shared_ptr<IRunPinLinkTracker> Tracker, Results* R)
+                                         std::shared_ptr<PinLinkTracker> Tracker, Results* R)
 {
     if (!ReplacementType)
     {
         return;
     }
+    if (!RunServices.MakeReferenceUpdater)
+    {
+        // Without a reference updater the assets keep pointing at the converted type; the run says so, naming the
+        // asset (a Blueprint rather than its generated class).
+        const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(ReferencedType);
+        const std::shared_ptr<IQCW_UObject> Asset = Class ? Class->GetClassGeneratedBy() : nullptr;
+        const std::wstring Name = Asset ? Asset->GetName() : ReferencedType->GetName();
+        GetHostEngine()->Log(1, 3, L"Skipped updating references to " + Name + L": no reference updater is available",
+                             L"" __FILE__, __LINE__);
+        SkippedReferenceUpdates.push_back(Name);
+        return;
+    }
     std::unique_ptr<IRunReferenceUpdater> Updater =
         RunServices.MakeReferenceUpdater(RunContext, ReferencedType, ReplacementType, Manager, std::move(Tracker));
     Updater->UpdateReferences(R->UpdatedAssets, R->UnreplacedTypes);
+    for (const ObjectMessage& Changed : R->UpdatedAssets)
+    {
+        NoteEditorChange(Changed.Object);
+    }
     std::vector<IniReference> IniReferences = Updater->GetIniReferences();
     if (!IniReferences.empty())
     {
@@ -208,6 +230,7 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : Updater->GetUpdatedBlueprints())
     {
         BlueprintsToRecompile.insert(Blueprint);
+        NoteEditorChange(Blueprint);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "Utilities/BlueprintUtilities.h"
 
 #include <algorithm>
 #include <exception>
@@ -331,6 +332,6 @@ void QuorifyCore::HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStr
             Found->second->IsDataTableRowStruct = true;
         }
     };
-    RunServices.GatherReferencers(Struct, DataTableStructCheck);
+    BlueprintUtilities::GatherReferencers(Struct, DataTableStructCheck);
 }
 } // namespace Quorify

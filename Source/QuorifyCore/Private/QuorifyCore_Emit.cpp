@@ -351,8 +351,26 @@ ParameterDependency QuorifyCore::MakeParameterDependency(const TypeDependencyInf
     Dependency.ModuleName = Info.ModuleName;
     Dependency.TypeInfo = Info;
     const QRFY_FString IncludePath(Info.IncludePath);
-    // A type generated into the same file is not included by it.
-    if (IncludePath.Len() >= 2 && !BasePath.Contains(IncludePath.LeftChop(2), 1))
+    if (IncludePath.Len() < 2)
+    {
+        return Dependency;
+    }
+    // A type generated into the same file is not included by it. The same file is a whole path: the header's own
+    // path when known, else an include path that ends the base path at a folder boundary (DoorState is not
+    // DoorStateHolder).
+    bool bSameFile = false;
+    if (!Info.HeaderPath.empty())
+    {
+        bSameFile = QRFY_FString(Info.HeaderPath).Equals(QRFY_FString::Printf(L"%s.h", *BasePath), 1);
+    }
+    else
+    {
+        const QRFY_FString IncludeBase = IncludePath.LeftChop(2);
+        const int32_t Start = BasePath.Len() - IncludeBase.Len();
+        bSameFile = BasePath.EndsWith(IncludeBase, 1) &&
+                    (Start == 0 || BasePath[Start - 1] == L'/' || BasePath[Start - 1] == L'\\');
+    }
+    if (!bSameFile)
     {
         Dependency.IncludePath = IncludePath;
     }

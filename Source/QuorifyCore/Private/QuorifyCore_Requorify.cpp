@@ -2,14 +2,62 @@
 // parent's header and records whether the parent was generated from this very Blueprint.
 #include "QuorifyCoreImpl.h"
 
+#include "CodeGen/RequorifyCodeBuilder.h"
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 
+#include <string>
+#include <vector>
+
 namespace Quorify
 {
+namespace
+{
+// The source file of a native header whose output base path is BasePath: where the output rule pairs them, else
+// in the module's Private folder under the include path's folder, else the one file of that name in the module.
+// Empty when none (or more than one candidate of the module) is found.
+std::wstring FindNativeSource(IQCW_OstrelEngine& Engine, const QRFY_FString& BasePath, const std::wstring& ModuleName,
+                              const std::wstring& IncludeDirectory)
+{
+    QRFY_FString HeaderPath;
+    QRFY_FString SourcePath;
+    QuorifyCore::MakeOutputFilePaths(BasePath, HeaderPath, SourcePath);
+    if (Engine.FileExists(SourcePath.GetData()))
+    {
+        return SourcePath.GetData();
+    }
+    std::wstring ModuleFolder;
+    if (ModuleName.empty() || !Engine.FindModulePath(ModuleName, ModuleFolder))
+    {
+        return std::wstring();
+    }
+    const std::wstring FileName = Engine.GetBaseFilename(BasePath.GetData(), true) + L".cpp";
+    QRFY_FString Mirrored = QRFY_FString(ModuleFolder) / L"Private";
+    if (!IncludeDirectory.empty())
+    {
+        Mirrored.PathAppend(IncludeDirectory.c_str());
+    }
+    Mirrored.PathAppend(FileName.c_str());
+    if (Engine.FileExists(Mirrored.GetData()))
+    {
+        return Engine.ConvertRelativePathToFull(Mirrored.GetData());
+    }
+    std::vector<std::wstring> Matches;
+    Engine.IterateDirectoryRecursively(ModuleFolder, [&](const std::wstring& Path, bool bIsDirectory) {
+        const wchar_t Before = Path.size() > FileName.size() ? Path[Path.size() - FileName.size() - 1] : L'\0';
+        if (!bIsDirectory && Path.ends_with(FileName) && (Before == L'/' || Before == L'\\'))
+        {
+            Matches.push_back(Path);
+        }
+        return true;
+    });
+    return Matches.size() == 1 ? Engine.ConvertRelativePathToFull(Matches[0]) : std::wstring();
+}
+} // namespace
+
 void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& Node,
                                        const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass)
 {
@@ -44,6 +92,18 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
     Settings.OutputDirectory = OutputDirectory.GetData();
     Settings.SaveDefaults();
 
+    // The files the Blueprint is merged into: the parent's header and the source that goes with it, wherever the
+    // module keeps it. A file that is not found stays empty and makes the node not ready.
+    const QRFY_FString BasePath = OutputDirectory / Settings.OutputFileName.c_str();
+    QRFY_FString HeaderPath;
+    QRFY_FString SourcePath;
+    MakeOutputFilePaths(BasePath, HeaderPath, SourcePath);
+    if (Engine.FileExists(HeaderPath.GetData()))
+    {
+        Node->NativeHeaderPath = HeaderPath.GetData();
+        Node->NativeSourcePath = FindNativeSource(Engine, BasePath, ModuleName, Engine.GetPath(ParentHeader.IncludePath));
+    }
+
     const std::shared_ptr<IQCW_UObject> Blueprint = GeneratedClass->GetClassGeneratedBy();
     std::wstring QuorifiedClass;
     if (Blueprint)
@@ -56,5 +116,39 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
         }
     }
     Settings.ParentIsQuorifiedClass = QuorifiedClass == Parent->GetPathName();
+}
+
+bool QuorifyCore::CheckMergeTargets(Results& R) const
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const auto& [Blueprint, Node] : BlueprintNodes)
+    {
+        if (!Node || !Node->IsRequorify || !Node->ShouldConvert())
+        {
+            continue;
+        }
+        const FConversionSettings& Settings = Node->ConversionSettings;
+        const QRFY_FString BasePath = QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
+        const auto Output = Outputs.find(BasePath);
+        if (Output == Outputs.end() || dynamic_cast<const RequorifyCodeBuilder*>(Output->second.get()) != nullptr)
+        {
+            continue;
+        }
+        // A Blueprint merged into its parent needs the parent's files; an existing header is merged into, never
+        // replaced by a new file.
+        QRFY_FString HeaderPath;
+        QRFY_FString SourcePath;
+        GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+        if (Settings.ParentIsQuorifiedClass || Engine.FileExists(HeaderPath.GetData()))
+        {
+            R.Code = 2;
+            R.Message = QRFY_FString::Printf(L"Cannot merge into %s: the header and its source file could not both be "
+                                             L"found and read",
+                                             *HeaderPath)
+                            .GetData();
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace Quorify

@@ -7,12 +7,40 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreException.h"
+#include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
+namespace
+{
+// Calls OnResult (when set) and records in bThrew when it throws, before letting the exception go on.
+std::function<void(Results)> NoteThrowingCallback(const std::function<void(Results)>& OnResult, bool& bThrew)
+{
+    if (!OnResult)
+    {
+        return nullptr;
+    }
+    return [&OnResult, &bThrew](Results Reported) {
+        try
+        {
+            OnResult(std::move(Reported));
+        }
+        catch (...)
+        {
+            bThrew = true;
+            throw;
+        }
+    };
+}
+} // namespace
+
 bool QuorifyCore::HasRequorifyContext(const ConversionContextManager& Manager)
 {
     for (const auto& [Blueprint, Context] : Manager.BlueprintContexts)
@@ -53,10 +81,19 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 {
     Results R;
     R.Code = 1;
+    // Work and notes of an earlier run never carry into this one.
+    RunContext.Assets.Empty();
+    RunContext.DeferredActions.Empty();
+    EditorChangedAssets.Empty();
+    SkippedPostProcessing.clear();
+    SkippedReferenceUpdates.clear();
+    // The host's callback; one that throws is not called again by the exception handler.
+    bool bCallbackThrew = false;
+    const std::function<void(Results)> Notify = NoteThrowingCallback(OnResult, bCallbackThrew);
     const auto Report = [&]() {
-        if (OnResult)
+        if (Notify)
         {
-            OnResult(R);
+            Notify(R);
         }
         return R;
     };
@@ -75,7 +112,16 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             if (BackupManager->IsSessionActive())
             {
-                const BackupOperationResult BackupResult = BackupManager->CommitSession(true);
+                // A run that did not succeed may have left the only copies of what it changed: its session is ended
+                // without deleting them.
+                if (bKeepSessionBackups)
+                {
+                    Engine.Log(1, 3,
+                               L"Backups of the previous run, which did not succeed, are kept in " +
+                                   BackupManager->GetSessionDirectory().GetData(),
+                               L"" __FILE__, __LINE__);
+                }
+                const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepSessionBackups);
                 if (!BackupResult.Success)
                 {
                     R.Code = 2;
@@ -105,17 +151,19 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         }
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
+        bKeepSessionBackups = false;
 
         bQuorifying = true;
         ProgressTask = Engine.CreateProgressTask(8, L"Quorifying Blueprint...", true);
         ProgressTask->Initialize();
         ProgressTask->MakeDialog(false, true);
 
+        // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
         LinkTracker.reset();
-        LinkTracker = RunServices.MakePinLinkTracker();
+        LinkTracker = std::make_shared<PinLinkTracker>();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
         {
-            LinkTracker->SaveAllPinLinksForBlueprint(Blueprint);
+            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
         }
         for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
         {
@@ -124,7 +172,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
                 Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
             if (Blueprint)
             {
-                LinkTracker->SaveAllPinLinksForBlueprint(Blueprint);
+                LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
             }
         }
 
@@ -138,9 +186,9 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             R.Code = 4;
             R.Message = L"No Requorification needed";
-            if (OnResult)
+            if (Notify)
             {
-                OnResult(R);
+                Notify(R);
             }
             FinishProgressTask();
             bQuorifying = false;
@@ -149,11 +197,24 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 
         EnterProgressFrame(L"Emitting Code...");
         EmitCode();
+        CheckMergeTargets(R);
 
         EnterProgressFrame(L"Saving Files...");
         FRunFiles Files;
-        SaveGeneratedFiles(R, Files);
-        UpdateBuildRules(R, Files);
+        if (R.IsSuccess())
+        {
+            SaveGeneratedFiles(R, Files);
+        }
+        if (R.IsSuccess())
+        {
+            UpdateBuildRules(R, Files);
+        }
+        // Outputs written without the build rules they need (or without the outputs a failure stopped) leave a
+        // project that cannot compile: the session is put back.
+        if (!R.IsSuccess() && !Files.SourceControlFiles.IsEmpty())
+        {
+            RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
+        }
 
         if (R.IsSuccess())
         {
@@ -173,11 +234,16 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             RunBlueprintUpdateStage(R);
         }
-        CompleteQuorification(R, OnResult);
+        if (!R.IsSuccess())
+        {
+            AppendEditorChangesNote(R);
+        }
+        CompleteQuorification(R, Notify);
         if (R.IsSuccess())
         {
             FillResultLists(R);
         }
+        bKeepSessionBackups = !R.IsSuccess();
         FinishProgressTask();
         bQuorifying = false;
         return R;
@@ -191,20 +257,97 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         R.Code = 2;
         R.Message = Utf8ToWide(Exception.what());
     }
-    if (bRestoreOnFailure && BackupManager && BackupManager->IsSessionActive())
+    catch (...)
     {
-        const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
-        if (RestoreResult.Success)
-        {
-            R.Message += L"\n\nAll modified files have been restored to their original state.";
-        }
-        else
-        {
-            R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
-        }
+        R.Code = 2;
+        R.Message = L"Quorify Unknown exception";
     }
-    OnQuorifyException(R, OnResult);
+    RecoverFromException(R, bRestoreOnFailure);
+    OnQuorifyException(R, bCallbackThrew ? nullptr : Notify);
     return R;
+}
+
+void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
+{
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    if (bReplicationValidationOff && Engine != nullptr)
+    {
+        Engine->ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
+    }
+    bReplicationValidationOff = false;
+    if (bRestoreSession && BackupManager && BackupManager->IsSessionActive())
+    {
+        RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
+        bKeepSessionBackups = true;
+    }
+    AppendEditorChangesNote(R);
+    // Work queued for the end of this run must not run in the next one.
+    RunContext.Assets.Empty();
+    RunContext.DeferredActions.Empty();
+}
+
+void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
+{
+    const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
+    if (RestoreResult.Success)
+    {
+        R.Message += RestoredNote;
+    }
+    else
+    {
+        R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
+    }
+}
+
+void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
+{
+    if (Asset)
+    {
+        EditorChangedAssets.AddUnique(Asset);
+    }
+}
+
+void QuorifyCore::AppendEditorChangesNote(Results& R) const
+{
+    if (EditorChangedAssets.IsEmpty())
+    {
+        return;
+    }
+    // Packages are what the user reloads.
+    std::vector<std::wstring> Names;
+    for (const std::shared_ptr<IQCW_UObject>& Asset : EditorChangedAssets)
+    {
+        const auto Package = std::dynamic_pointer_cast<IQCW_UPackage>(Asset);
+        const std::shared_ptr<IQCW_UPackage> Outermost = Package ? Package : Asset->GetPackage();
+        Names.push_back(Outermost ? Outermost->GetName() : Asset->GetPathName());
+    }
+    R.Message += L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload them "
+                 L"without saving: " +
+                 StringUtilities::Join(Names, L", ");
+}
+
+void QuorifyCore::AppendSkippedStepsNote(Results& R) const
+{
+    std::vector<std::wstring> Lines;
+    if (!SkippedPostProcessing.empty())
+    {
+        Lines.push_back(L"Not re-parented or post-processed (no Blueprint post-processor is available): " +
+                        StringUtilities::Join(SkippedPostProcessing, L", "));
+    }
+    if (!SkippedReferenceUpdates.empty())
+    {
+        Lines.push_back(L"References not updated (no reference updater is available): " +
+                        StringUtilities::Join(SkippedReferenceUpdates, L", "));
+    }
+    if (Lines.empty())
+    {
+        return;
+    }
+    if (!R.Message.empty())
+    {
+        R.Message += L"\n\n";
+    }
+    R.Message += StringUtilities::Join(Lines, L"\n");
 }
 
 void QuorifyCore::OnQuorifyException(Results& R, std::function<void(Results)> OnResult)

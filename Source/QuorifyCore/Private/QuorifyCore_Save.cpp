@@ -20,8 +20,8 @@ void NotifySourceControl(const QRFY_TArray<QRFY_FString>& Paths)
 }
 } // namespace
 
-void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                                     QRFY_FString& OutSourcePath)
+void QuorifyCore::MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
+                                      QRFY_FString& OutSourcePath)
 {
     OutHeaderPath = QRFY_FString::Printf(L"%s.h", *BasePath);
     OutSourcePath = QRFY_FString::Printf(L"%s.cpp", *BasePath);
@@ -32,6 +32,22 @@ void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString&
     else if (OutHeaderPath.Contains(L"\\Public\\", 0))
     {
         OutSourcePath.ReplaceInline(L"\\Public\\", L"\\Private\\", 0);
+    }
+}
+
+void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
+                                     QRFY_FString& OutSourcePath) const
+{
+    MakeOutputFilePaths(BasePath, OutHeaderPath, OutSourcePath);
+    // A native header keeps its source where its module has it (a Classes folder pairs with no Private mirror).
+    for (const auto& [Blueprint, Node] : BlueprintNodes)
+    {
+        if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty() &&
+            Node->NativeHeaderPath == OutHeaderPath.GetData())
+        {
+            OutSourcePath = QRFY_FString(Node->NativeSourcePath);
+            return;
+        }
     }
 }
 

@@ -90,6 +90,10 @@ struct DependencyNode : public std::enable_shared_from_this<DependencyNode>
     FConversionSettings ConversionSettings;
     // The Blueprint is merged into the native parent class an earlier run generated.
     bool IsRequorify = false;
+    // For a Requorify node: the native parent's header and the source file found for it; each empty when it could
+    // not be found.
+    std::wstring NativeHeaderPath;
+    std::wstring NativeSourcePath;
     // The user-defined struct is the row struct of a data table.
     bool IsDataTableRowStruct = false;
     // The core's context manager, not owned; the checks that need it are skipped while it is null.

@@ -1,9 +1,12 @@
 #include "StandInHost/Builders/BlueprintBuilder.h"
 
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,6 +57,17 @@ std::shared_ptr<GraphRecord> MakeGraph(ObjectRegistry& Registry, const std::wstr
                                        const std::shared_ptr<EngineObject>& Outer)
 {
     return Registry.Keep(MakeRecord<GraphRecord>(Name, Outer));
+}
+
+// The generated class of the Blueprint that holds the graph (through the graphs above a sub-graph).
+std::shared_ptr<ClassRecord> BlueprintClassOf(const GraphRecord& Graph)
+{
+    std::shared_ptr<ClassRecord> Class = OwningBlueprintClass(Graph);
+    if (!Class)
+    {
+        throw std::logic_error("stand-in builder: the graph belongs to no Blueprint with a generated class");
+    }
+    return Class;
 }
 } // namespace
 
@@ -181,7 +195,113 @@ std::shared_ptr<Quorify::IQCW_USCS_Node> ComponentNodeRef::Get() const
     return WrapAs<Quorify::IQCW_USCS_Node>(std::shared_ptr<EngineObject>(Data));
 }
 
+// PinTypes
+
+std::shared_ptr<PinTypeRecord> PinTypes::Of(const std::wstring& Category, const StructRef& Struct)
+{
+    return MakePinType(Category, Struct.Record());
+}
+
+std::shared_ptr<PinTypeRecord> PinTypes::Of(const std::wstring& Category, const ClassRef& Class)
+{
+    return MakePinType(Category, Class.Record());
+}
+
+std::shared_ptr<PinTypeRecord> PinTypes::Of(const std::wstring& Category, const EnumRef& Enum)
+{
+    return MakePinType(Category, Enum.Record());
+}
+
+// PinRef
+
+PinRef& PinRef::LinkTo(const PinRef& Other)
+{
+    GraphEdit::Link(Data, Other.Data);
+    return *this;
+}
+
+PinRef& PinRef::Default(const std::wstring& Text)
+{
+    Data->DefaultValue = Text;
+    return *this;
+}
+
+PinRef& PinRef::TextDefault(const std::wstring& Text)
+{
+    Data->DefaultTextValue = Text;
+    return *this;
+}
+
+PinRef& PinRef::DefaultObject(const std::shared_ptr<EngineObject>& Object)
+{
+    Data->DefaultObject = Object;
+    return *this;
+}
+
+PinRef& PinRef::Orphaned()
+{
+    Data->bOrphaned = true;
+    return *this;
+}
+
+PinRef& PinRef::IgnoresDefault()
+{
+    Data->bIgnoresDefaultValue = true;
+    return *this;
+}
+
+PinRef& PinRef::Split()
+{
+    GraphEdit::SplitPin(Data);
+    return *this;
+}
+
+PinRef PinRef::Sub(const std::wstring& MemberName) const
+{
+    for (const std::shared_ptr<PinRecord>& Sub : Data->SubPins)
+    {
+        // Members of user-defined structs carry their GUID-suffixed names.
+        if (Sub->Name == Data->Name + L"_" + MemberName || Sub->Name.starts_with(Data->Name + L"_" + MemberName + L"_"))
+        {
+            return PinRef(Sub);
+        }
+    }
+    throw std::logic_error("stand-in builder: no such sub-pin");
+}
+
+std::shared_ptr<Quorify::IQCW_UEdGraphPin> PinRef::Get() const
+{
+    return WrapPin(Data);
+}
+
 // NodeRef
+
+PinRef NodeRef::AddToDefinition(PinSpec Spec)
+{
+    Spec.Type = Spec.Type ? Spec.Type : MakePinType(L"wildcard");
+    Data->Definition.push_back(Spec);
+    return PinRef(GraphEdit::AddPin(Data, Spec));
+}
+
+PinRef NodeRef::In(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type, const std::wstring& FriendlyName)
+{
+    return AddToDefinition(PinSpec{Name, 0, std::move(Type), FriendlyName, false});
+}
+
+PinRef NodeRef::Out(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type, const std::wstring& FriendlyName)
+{
+    return AddToDefinition(PinSpec{Name, 1, std::move(Type), FriendlyName, false});
+}
+
+PinRef NodeRef::Pin(const std::wstring& Name) const
+{
+    std::shared_ptr<PinRecord> Found = Data->FindPin(Name);
+    if (!Found)
+    {
+        throw std::logic_error("stand-in builder: no such pin");
+    }
+    return PinRef(Found);
+}
 
 NodeRef& NodeRef::Comment(const std::wstring& Text)
 {
@@ -191,13 +311,13 @@ NodeRef& NodeRef::Comment(const std::wstring& Text)
 
 NodeRef& NodeRef::Bind(const NodeRef& Event)
 {
-    const std::shared_ptr<PinRecord> DelegatePin = Data->FindPin(L"Delegate");
-    const std::shared_ptr<PinRecord> EventPin = Event.Record()->FindPin(L"OutputDelegate");
+    const std::shared_ptr<PinRecord> DelegatePin = Data->FindPin(L"Delegate", 0);
+    const std::shared_ptr<PinRecord> EventPin = Event.Record()->FindPin(L"OutputDelegate", 1);
     if (!DelegatePin || !EventPin)
     {
         throw std::logic_error("stand-in builder: binds an add-delegate node to an event node");
     }
-    LinkPins(DelegatePin, EventPin);
+    GraphEdit::Link(DelegatePin, EventPin);
     return *this;
 }
 
@@ -219,89 +339,141 @@ NodeRef& NodeRef::NoProperty()
     return *this;
 }
 
+NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultValue)
+{
+    Data->LocalVariables.push_back(
+        std::make_shared<VariableDescriptionRecord>(VariableDescriptionRecord{Name, DefaultValue}));
+    return *this;
+}
+
 std::shared_ptr<Quorify::IQCW_UEdGraphNode> NodeRef::Get() const
 {
-    return WrapAs<Quorify::IQCW_UEdGraphNode>(std::shared_ptr<EngineObject>(Data));
+    return WrapAs<Quorify::IQCW_UEdGraphNode>(std::static_pointer_cast<EngineObject>(Data));
 }
 
 // GraphRef
 
-NodeRef GraphRef::AddNode(ENodeKind Kind, const std::wstring& Name)
+std::shared_ptr<NodeRecord> GraphRef::NewNode(ENodeKind Kind, const std::wstring& Name) const
 {
-    auto Node = Registry->Keep(MakeRecord<GraphNodeRecord>(Name, Data));
-    Node->Kind = Kind;
+    auto Made = MakeRecord<NodeRecord>(Name, Data);
+    Made->Kind = Kind;
+    return Made;
+}
+
+NodeRef GraphRef::Place(const std::shared_ptr<NodeRecord>& Node)
+{
+    Registry->Keep(Node);
     Data->Nodes.push_back(Node);
-    return NodeRef(*Registry, Node);
+    GraphEdit::AllocateDefaultPins(Node);
+    return NodeRef(Node);
+}
+
+NodeRef GraphRef::Node(const std::wstring& Name, ENodeKind Kind)
+{
+    return Place(NewNode(Kind, Name));
+}
+
+NodeRef GraphRef::VariableNode(const std::wstring& Name, bool bSet, std::shared_ptr<MemberReferenceRecord> Reference,
+                               std::shared_ptr<PinTypeRecord> ValueType)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(bSet ? ENodeKind::VariableSet : ENodeKind::VariableGet, Name);
+    Made->Reference = std::move(Reference);
+    Made->VariableType = std::move(ValueType);
+    return Place(Made);
+}
+
+NodeRef GraphRef::VariableGet(const std::wstring& Variable)
+{
+    return VariableNode(L"Get" + Variable, false, MakeMemberReference(Variable, nullptr, true));
+}
+
+NodeRef GraphRef::VariableSet(const std::wstring& Variable)
+{
+    return VariableNode(L"Set" + Variable, true, MakeMemberReference(Variable, nullptr, true));
 }
 
 NodeRef GraphRef::Event(const std::wstring& FunctionName)
 {
-    NodeRef Made = AddNode(ENodeKind::Event, L"K2Node_Event_" + FunctionName);
-    Made.Record()->FunctionName = FunctionName;
-    Made.Record()->Reference = {FunctionName, std::dynamic_pointer_cast<ClassRecord>(Owner->Super), false};
-    Made.Record()->AddPin(Made.Record(), L"OutputDelegate", 1);
-    return Made;
+    const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::Event, L"K2Node_Event_" + FunctionName);
+    Made->FunctionName = FunctionName;
+    Made->Reference = MakeMemberReference(FunctionName, std::dynamic_pointer_cast<ClassRecord>(Owner->Super));
+    return Place(Made);
 }
 
 NodeRef GraphRef::CustomEvent(const std::wstring& Name)
 {
-    NodeRef Made = AddNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
-    Made.Record()->FunctionName = Name;
-    Made.Record()->Reference = {Name, Owner, true};
-    Made.Record()->AddPin(Made.Record(), L"OutputDelegate", 1);
-    return Made;
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
+    Made->FunctionName = Name;
+    Made->Reference = MakeMemberReference(Name, BlueprintClassOf(*Data), true);
+    return Place(Made);
 }
 
 NodeRef GraphRef::InterfaceEvent(const std::wstring& Name, const ClassRef& Interface)
 {
-    NodeRef Made = CustomEvent(Name);
-    Made.Record()->Reference = {Name, Interface.Record(), false};
-    return Made;
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
+    Made->FunctionName = Name;
+    Made->Reference = MakeMemberReference(Name, Interface.Record());
+    return Place(Made);
 }
 
 NodeRef GraphRef::ComponentBoundEvent(const std::wstring& ComponentVariable, const std::wstring& DelegateName,
                                       const std::wstring& FunctionName)
 {
-    NodeRef Made = AddNode(ENodeKind::ComponentBoundEvent, L"K2Node_ComponentBoundEvent_" + FunctionName);
-    Made.Record()->FunctionName = FunctionName;
-    Made.Record()->Reference = {FunctionName, Owner, true};
-    Made.Record()->ComponentPropertyName = ComponentVariable;
-    Made.Record()->DelegatePropertyName = DelegateName;
-    Made.Record()->AddPin(Made.Record(), L"OutputDelegate", 1);
-    return Made;
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::ComponentBoundEvent, L"K2Node_ComponentBoundEvent_" + FunctionName);
+    Made->FunctionName = FunctionName;
+    Made->Reference = MakeMemberReference(FunctionName, BlueprintClassOf(*Data), true);
+    Made->ComponentPropertyName = ComponentVariable;
+    Made->DelegatePropertyName = DelegateName;
+    return Place(Made);
 }
 
 NodeRef GraphRef::FunctionEntry(const FunctionRef& Function)
 {
     auto DeclaringClass = std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer);
-    NodeRef Made = AddNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Function.Record()->Name);
-    Made.Record()->Reference = {Function.Record()->Name, DeclaringClass,
-                                DeclaringClass && DeclaringClass->Id == Owner->Id};
-    return Made;
+    const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Function.Record()->Name);
+    Made->Reference = MakeMemberReference(Function.Record()->Name, DeclaringClass,
+                                          DeclaringClass && Owner && DeclaringClass->Id == Owner->Id);
+    return Place(Made);
 }
 
 NodeRef GraphRef::FunctionEntry(const std::wstring& Name, const ClassRef& Class)
 {
-    NodeRef Made = AddNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Name);
-    Made.Record()->Reference = {Name, Class.Record(), Class.Record()->Id == Owner->Id};
-    return Made;
+    const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Name);
+    Made->Reference = MakeMemberReference(Name, Class.Record(), Owner && Class.Record()->Id == Owner->Id);
+    return Place(Made);
 }
 
 NodeRef GraphRef::AddDelegate(const PropertyRef& DelegateProperty)
 {
-    NodeRef Made = AddNode(ENodeKind::AddDelegate, L"K2Node_AddDelegate_" + DelegateProperty.Record()->Name);
-    Made.Record()->DelegateProperty = DelegateProperty.Record();
-    Made.Record()->DelegateSignature =
-        std::dynamic_pointer_cast<FunctionRecord>(DelegateProperty.Record()->TypeObject.lock());
-    Made.Record()->AddPin(Made.Record(), L"Delegate", 0);
-    return Made;
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::AddDelegate, L"K2Node_AddDelegate_" + DelegateProperty.Record()->Name);
+    Made->DelegateProperty = DelegateProperty.Record();
+    Made->DelegateSignature = std::dynamic_pointer_cast<FunctionRecord>(DelegateProperty.Record()->TypeObject.lock());
+    return Place(Made);
 }
 
 GraphRef GraphRef::SubGraph(const std::wstring& Name)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Name, Data);
     Data->SubGraphs.push_back(Made);
-    return GraphRef(*Registry, Owner, Made);
+    return GraphRef(*Registry, Made);
+}
+
+NodeRef GraphRef::Entry() const
+{
+    for (const std::shared_ptr<NodeRecord>& Node : Data->LiveNodes())
+    {
+        if (Node->Kind == ENodeKind::FunctionEntry)
+        {
+            return NodeRef(Node);
+        }
+    }
+    throw std::logic_error("stand-in builder: the graph has no function entry");
 }
 
 std::shared_ptr<Quorify::IQCW_UEdGraph> GraphRef::Get() const
@@ -315,7 +487,7 @@ GraphRef InterfaceImplRef::Graph(const std::wstring& Name)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Name, Blueprint);
     Data->Graphs.push_back(Made);
-    return GraphRef(*Registry, GeneratedClassOf(*Blueprint), Made);
+    return GraphRef(*Registry, Made);
 }
 
 // BlueprintRef
@@ -363,14 +535,14 @@ GraphRef BlueprintRef::EventGraph(const std::wstring& Name)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Name, Data);
     Data->EventGraphs.push_back(Made);
-    return GraphRef(*Registry, GeneratedClassOf(*Data), Made);
+    return GraphRef(*Registry, Made);
 }
 
 GraphRef BlueprintRef::FunctionGraph(const FunctionRef& Function)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Function.Record()->Name, Data);
     Data->FunctionGraphs.push_back(Made);
-    GraphRef Graph(*Registry, GeneratedClassOf(*Data), Made);
+    GraphRef Graph(*Registry, Made);
     Graph.FunctionEntry(Function);
     return Graph;
 }
@@ -379,9 +551,34 @@ GraphRef BlueprintRef::SignatureGraph(const FunctionRef& Signature)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Signature.Record()->Name, Data);
     Data->SignatureGraphs.push_back(Made);
-    GraphRef Graph(*Registry, GeneratedClassOf(*Data), Made);
+    GraphRef Graph(*Registry, Made);
     Graph.FunctionEntry(Signature);
     return Graph;
+}
+
+GraphRef BlueprintRef::UserConstructionScript()
+{
+    // The compiled class overrides the engine's construction-script event.
+    GraphRef Graph = FunctionGraph(GeneratedClass().Function(L"UserConstructionScript").Flags(0x8000800));
+    Data->UserConstructionScript = Graph.Record();
+    return Graph;
+}
+
+BlueprintRef& BlueprintRef::ChildBlueprint(const BlueprintRef& Child)
+{
+    CurrentEditor().ChildBlueprints[Data->Id].push_back(Child.Record());
+    return *this;
+}
+
+BlueprintRef& BlueprintRef::ReferencedBy(const std::shared_ptr<EngineObject>& Referencer)
+{
+    Scenario* Current = Engine::Get().CurrentScenario();
+    if (Current == nullptr)
+    {
+        throw std::logic_error("stand-in builder: no current scenario");
+    }
+    Current->Editor.AssetReferencers[Data->Outermost().PathName()].push_back(Referencer);
+    return *this;
 }
 
 InterfaceImplRef BlueprintRef::Implements(const ClassRef& Interface)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Blueprint side of the stand-in builder: construction-script components with their templates, default
-// subobjects of native classes, graphs with their nodes, and implemented interfaces.
+// subobjects of native classes, graphs with their nodes and pins (Objects/Graphs.h), and implemented interfaces.
 //
 //     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
 //     StandIn::ComponentNodeRef Root = Door.Component(L"Frame", Mesh);
@@ -9,11 +9,14 @@
 //     StandIn::GraphRef Events = Door.EventGraph();
 //     StandIn::NodeRef Opened = Events.CustomEvent(L"OnOpened");
 //     Events.AddDelegate(OnOpenedProperty).Bind(Opened);
+//     StandIn::NodeRef Close = Events.Node(L"Close");
+//     Opened.Pin(L"then").LinkTo(Close.In(L"execute", StandIn::PinTypes::Exec()));
 
 #include "StandInHost/Builders/Builder.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 
 #include "Host/QCW_Graph.h"
 #include "QRFY_Values.h"
@@ -85,14 +88,57 @@ private:
     std::shared_ptr<ConstructionScriptNodeRecord> Data;
 };
 
+// Pin types for the pins a test adds: PinTypes::Exec(), PinTypes::Of(L"real"), PinTypes::Of(L"struct", Frame).
+struct PinTypes
+{
+    static std::shared_ptr<PinTypeRecord> Exec() { return MakePinType(L"exec"); }
+    static std::shared_ptr<PinTypeRecord> Of(const std::wstring& Category,
+                                             std::shared_ptr<EngineObject> Object = nullptr)
+    {
+        return MakePinType(Category, std::move(Object));
+    }
+    static std::shared_ptr<PinTypeRecord> Of(const std::wstring& Category, const StructRef& Struct);
+    static std::shared_ptr<PinTypeRecord> Of(const std::wstring& Category, const ClassRef& Class);
+    static std::shared_ptr<PinTypeRecord> Of(const std::wstring& Category, const EnumRef& Enum);
+};
+
+// One pin of a node.
+class PinRef
+{
+public:
+    explicit PinRef(std::shared_ptr<PinRecord> InRecord) : Data(std::move(InRecord)) {}
+
+    // Links both ways, as the schema does.
+    PinRef& LinkTo(const PinRef& Other);
+    PinRef& Default(const std::wstring& Text);
+    PinRef& TextDefault(const std::wstring& Text);
+    PinRef& DefaultObject(const std::shared_ptr<EngineObject>& Object);
+    PinRef& Orphaned();
+    PinRef& IgnoresDefault();
+    // Splits the struct pin as the schema does; Sub finds a sub-pin by its member's (authored) name.
+    PinRef& Split();
+    PinRef Sub(const std::wstring& MemberName) const;
+
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> Get() const;
+    const std::shared_ptr<PinRecord>& Record() const { return Data; }
+
+private:
+    std::shared_ptr<PinRecord> Data;
+};
+
 // One node of a graph.
 class NodeRef
 {
 public:
-    NodeRef(ObjectRegistry& InRegistry, std::shared_ptr<GraphNodeRecord> InRecord)
-        : Registry(&InRegistry), Data(std::move(InRecord))
-    {
-    }
+    explicit NodeRef(std::shared_ptr<NodeRecord> InRecord) : Data(std::move(InRecord)) {}
+
+    // A pin the test adds to the node's definition (it comes back on reconstruction).
+    PinRef In(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type = nullptr,
+              const std::wstring& FriendlyName = L"");
+    PinRef Out(const std::wstring& Name, std::shared_ptr<PinTypeRecord> Type = nullptr,
+               const std::wstring& FriendlyName = L"");
+    // The node's first pin of that name (of any direction).
+    PinRef Pin(const std::wstring& Name) const;
 
     NodeRef& Comment(const std::wstring& Text);
     // Links this add-delegate node's "Delegate" pin to the "OutputDelegate" pin of an event node.
@@ -101,24 +147,37 @@ public:
     NodeRef& Signature(const FunctionRef& Signature);
     NodeRef& NoSignature();
     NodeRef& NoProperty();
+    // A local variable of this function entry's function.
+    NodeRef& Local(const std::wstring& Name, const std::wstring& DefaultValue = L"");
 
     std::shared_ptr<Quorify::IQCW_UEdGraphNode> Get() const;
-    const std::shared_ptr<GraphNodeRecord>& Record() const { return Data; }
+    const std::shared_ptr<NodeRecord>& Record() const { return Data; }
 
 private:
-    ObjectRegistry* Registry;
-    std::shared_ptr<GraphNodeRecord> Data;
+    PinRef AddToDefinition(PinSpec Spec);
+
+    std::shared_ptr<NodeRecord> Data;
 };
 
 // One graph of a Blueprint.
 class GraphRef
 {
 public:
-    GraphRef(ObjectRegistry& InRegistry, std::shared_ptr<ClassRecord> InOwner, std::shared_ptr<GraphRecord> InRecord)
-        : Registry(&InRegistry), Owner(std::move(InOwner)), Data(std::move(InRecord))
+    GraphRef(ObjectRegistry& InRegistry, std::shared_ptr<GraphRecord> InRecord)
+        : Registry(&InRegistry), Data(std::move(InRecord))
     {
     }
 
+    // A node of that kind with the pins of its kind; a generic node has none until the test adds them.
+    NodeRef Node(const std::wstring& Name, ENodeKind Kind = ENodeKind::Generic);
+    // A get node "Get<Variable>" (its output value pin is named after the variable) or a set node "Set<Variable>"
+    // ("execute", "then" and the input value pin) of a variable of the Blueprint; the value pin has the variable's
+    // type.
+    NodeRef VariableGet(const std::wstring& Variable);
+    NodeRef VariableSet(const std::wstring& Variable);
+    // The same for any member reference; a value type given here stays the pin's type whatever the member.
+    NodeRef VariableNode(const std::wstring& Name, bool bSet, std::shared_ptr<MemberReferenceRecord> Reference,
+                         std::shared_ptr<PinTypeRecord> ValueType = nullptr);
     // An event the Blueprint overrides; it refers to the Blueprint class's parent.
     NodeRef Event(const std::wstring& FunctionName);
     // An event the Blueprint declares itself.
@@ -128,22 +187,25 @@ public:
     // An event bound to the delegate of a component variable; FunctionName is the function the editor made for it.
     NodeRef ComponentBoundEvent(const std::wstring& ComponentVariable, const std::wstring& DelegateName,
                                 const std::wstring& FunctionName);
-    // The entry node of the function.
+    // The entry node of the function (an output per parameter).
     NodeRef FunctionEntry(const FunctionRef& Function);
     // An entry node that refers to a member of that name of the class (which need not exist).
     NodeRef FunctionEntry(const std::wstring& Name, const ClassRef& Class);
     // A node that binds an event to the multicast delegate property (signature: the property's).
     NodeRef AddDelegate(const PropertyRef& DelegateProperty);
     GraphRef SubGraph(const std::wstring& Name);
+    // The graph's first function entry.
+    NodeRef Entry() const;
 
     std::shared_ptr<Quorify::IQCW_UEdGraph> Get() const;
     const std::shared_ptr<GraphRecord>& Record() const { return Data; }
 
 private:
-    NodeRef AddNode(ENodeKind Kind, const std::wstring& Name);
+    // Puts the node (its fields set) into the graph and gives it the pins of its definition.
+    NodeRef Place(const std::shared_ptr<NodeRecord>& Node);
+    std::shared_ptr<NodeRecord> NewNode(ENodeKind Kind, const std::wstring& Name) const;
 
     ObjectRegistry* Registry;
-    std::shared_ptr<ClassRecord> Owner;
     std::shared_ptr<GraphRecord> Data;
 };
 

@@ -246,8 +246,14 @@ public:
     GraphRef FunctionGraph(const FunctionRef& Function);
     // A graph the editor matches against event names, with the entry node of its signature function.
     GraphRef SignatureGraph(const FunctionRef& Signature);
+    // The user construction script: a function graph of the compiled class's "UserConstructionScript".
+    GraphRef UserConstructionScript();
     // The Blueprint and its generated class implement the interface.
     InterfaceImplRef Implements(const ClassRef& Interface);
+    // The asset registry reports Child among the Blueprint's child Blueprints, and the referencer among the
+    // assets that refer to the Blueprint's package (of the current scenario).
+    BlueprintRef& ChildBlueprint(const BlueprintRef& Child);
+    BlueprintRef& ReferencedBy(const std::shared_ptr<EngineObject>& Referencer);
 
     std::shared_ptr<Quorify::IQCW_UBlueprint> Get() const;
     const std::shared_ptr<BlueprintRecord>& Record() const { return Data; }

@@ -1,10 +1,10 @@
 // Component templates of classes and their overrides in child Blueprints: keys of inherited components, the
 // inheritable component handler, and finding an actor's matching component.
 
-#include "StandInHost/Editor/EditorBlueprints.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
-#include "StandInHost/Editor/LiveGraphWrappers.h"
+#include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Types.h"
@@ -160,12 +160,13 @@ std::vector<std::shared_ptr<IQCW_UActorComponent>> ClassComponentTemplates(const
     return Templates;
 }
 
-std::shared_ptr<IQCW_UInheritableComponentHandler> EditorBlueprint::GetInheritableComponentHandler(bool bCreateIfMissing)
+std::shared_ptr<IQCW_UInheritableComponentHandler> InheritableComponentHandlerOf(
+    const std::shared_ptr<EngineObject>& Blueprint, bool bCreateIfMissing)
 {
-    auto& Editable = static_cast<EditorBlueprintRecord&>(*GetRecord());
+    auto& Editable = static_cast<BlueprintRecord&>(*Blueprint);
     if (Editable.InheritableComponentHandler.expired() && bCreateIfMissing && !Editable.bNoInheritableComponentHandler)
     {
-        auto Made = MakeRecord<InheritableComponentHandlerRecord>(L"InheritableComponentHandler", GetRecord());
+        auto Made = MakeRecord<InheritableComponentHandlerRecord>(L"InheritableComponentHandler", Blueprint);
         Made->Owner = Editable.GeneratedClass;
         Editable.InheritableComponentHandler = Made;
         if (Scenario* Current = Engine::Get().CurrentScenario())
@@ -186,7 +187,7 @@ void Engine::MakeComponentKeyFromUCSNode(std::shared_ptr<IQCW_FComponentKey>& Ou
                                          std::shared_ptr<IQCW_UBlueprint> Blueprint,
                                          std::shared_ptr<IQCW_UK2Node_AddComponent> Node)
 {
-    const std::shared_ptr<LiveNodeRecord> Record = LiveNodeRecordOf(Node);
+    const std::shared_ptr<NodeRecord> Record = NodeRecordOf(Node);
     OutKey = Record ? std::make_shared<ComponentKey>(L"UCS:" + (Blueprint ? Blueprint->GetName() : L"None") + L"." +
                                                          Record->Name,
                                                      Record->ComponentTemplate)

@@ -1,7 +1,8 @@
-// The engine services of Blueprint refreshes, as the editor runs them on Blueprints with live graphs.
+// The engine services of Blueprint refreshes, as the editor runs them on Blueprints and their graphs.
 
-#include "StandInHost/Editor/EditorBlueprints.h"
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
@@ -19,10 +20,10 @@ std::wstring NameOf(const std::shared_ptr<Quorify::IQCW_UBlueprint>& Blueprint)
     return Blueprint ? Blueprint->GetName() : std::wstring(L"None");
 }
 
-EditorBlueprintRecord* EditableOf(const std::shared_ptr<Quorify::IQCW_UBlueprint>& Blueprint)
+BlueprintRecord* EditableOf(const std::shared_ptr<Quorify::IQCW_UBlueprint>& Blueprint)
 {
     const auto* Own = dynamic_cast<const Object*>(Blueprint.get());
-    return Own ? dynamic_cast<EditorBlueprintRecord*>(Own->GetRecord().get()) : nullptr;
+    return Own ? dynamic_cast<BlueprintRecord*>(Own->GetRecord().get()) : nullptr;
 }
 } // namespace
 
@@ -65,14 +66,11 @@ void Engine::BlueprintRefreshFinal5(std::shared_ptr<Quorify::IQCW_UBlueprint> Bl
 void Engine::ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
     LogEdit(L"ReconstructBlueprintNodes:" + NameOf(Blueprint));
-    if (EditorBlueprintRecord* Editable = EditableOf(Blueprint))
+    if (const BlueprintRecord* Editable = EditableOf(Blueprint))
     {
-        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->LiveGraphs())
+        for (const std::shared_ptr<NodeRecord>& Node : Editable->AllNodes())
         {
-            for (const std::shared_ptr<LiveNodeRecord>& Node : Graph->LiveNodes())
-            {
-                LiveGraphEdit::ReconstructNode(Node);
-            }
+            GraphEdit::ReconstructNode(Node);
         }
     }
 }
@@ -89,7 +87,7 @@ void Engine::MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blu
 
 bool Engine::CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
-    const EditorBlueprintRecord* Editable = EditableOf(Blueprint);
+    const BlueprintRecord* Editable = EditableOf(Blueprint);
     return Editable != nullptr && Editable->bCanHaveConstructionScript;
 }
 
@@ -111,18 +109,14 @@ std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> Engine::CreateConstruct
 void Engine::RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, const std::wstring& VariableName)
 {
     LogEdit(L"RemoveVariableNodes:" + NameOf(Blueprint) + L"=" + VariableName);
-    if (EditorBlueprintRecord* Editable = EditableOf(Blueprint))
+    if (const BlueprintRecord* Editable = EditableOf(Blueprint))
     {
-        for (const std::shared_ptr<LiveGraphRecord>& Graph : Editable->LiveGraphs())
+        for (const std::shared_ptr<NodeRecord>& Node : Editable->AllNodes())
         {
-            for (const std::shared_ptr<LiveNodeRecord>& Node : Graph->LiveNodes())
+            const bool bVariableNode = Node->Kind == ENodeKind::VariableGet || Node->Kind == ENodeKind::VariableSet;
+            if (bVariableNode && Node->Reference && Node->Reference->MemberName == VariableName)
             {
-                const bool bVariableNode =
-                    Node->Kind == ELiveNodeKind::VariableGet || Node->Kind == ELiveNodeKind::VariableSet;
-                if (bVariableNode && Node->Reference && Node->Reference->MemberName == VariableName)
-                {
-                    LiveGraphEdit::DestroyNode(Node);
-                }
+                GraphEdit::DestroyNode(Node);
             }
         }
     }
@@ -130,8 +124,8 @@ void Engine::RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Bluep
 
 std::shared_ptr<Quorify::IQCW_UEdGraph> Engine::FindUserConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
-    const EditorBlueprintRecord* Editable = EditableOf(Blueprint);
-    const std::shared_ptr<LiveGraphRecord> Script = Editable ? Editable->UserConstructionScript.lock() : nullptr;
+    const BlueprintRecord* Editable = EditableOf(Blueprint);
+    const std::shared_ptr<GraphRecord> Script = Editable ? Editable->UserConstructionScript.lock() : nullptr;
     if (!Script || Script->bRemovedFromBlueprint)
     {
         return nullptr;

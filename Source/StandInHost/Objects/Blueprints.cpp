@@ -1,7 +1,8 @@
 #include "StandInHost/Objects/Blueprints.h"
 
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
-#include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Widgets.h"
 
@@ -9,9 +10,125 @@
 #include "QRFY_TArray.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace StandIn
 {
+namespace
+{
+// What a Blueprint that may have a construction script but has none hands out: a wrapper that equals nothing.
+struct MissingConstructionScriptRecord : EngineObject
+{
+    std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
+};
+
+class MissingConstructionScript final : public ObjectWrapper<DefaultUSimpleConstructionScript>
+{
+public:
+    using ObjectWrapper::ObjectWrapper;
+
+    bool Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const override { return !Other; }
+    std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetAllNodes() const override { return {}; }
+    // The editor would touch an object that is not there.
+    void ValidateNodes() override { throw std::logic_error("stand-in editor: ValidateNodes on a missing script"); }
+};
+
+std::shared_ptr<Quorify::IQCW_UObject> MissingConstructionScriptRecord::MakeWrapper(
+    const std::shared_ptr<EngineObject>& Self) const
+{
+    return std::make_shared<MissingConstructionScript>(Self);
+}
+
+std::shared_ptr<EngineObject> RecordBehind(const std::shared_ptr<Quorify::IQCW_UObject>& Wrapper)
+{
+    const auto* Own = dynamic_cast<const Object*>(Wrapper.get());
+    return Own ? Own->GetRecord() : nullptr;
+}
+
+// The graphs of every role, in GetAllGraphs order, without their sub-graphs.
+std::vector<std::weak_ptr<GraphRecord>> GraphsByRole(const BlueprintRecord& Blueprint)
+{
+    std::vector<std::weak_ptr<GraphRecord>> Graphs = Blueprint.EventGraphs;
+    Graphs.insert(Graphs.end(), Blueprint.FunctionGraphs.begin(), Blueprint.FunctionGraphs.end());
+    for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Blueprint.ImplementedInterfaces)
+    {
+        Graphs.insert(Graphs.end(), Interface->Graphs.begin(), Interface->Graphs.end());
+    }
+    Graphs.insert(Graphs.end(), Blueprint.SignatureGraphs.begin(), Blueprint.SignatureGraphs.end());
+    return Graphs;
+}
+
+void AppendWithSubGraphs(const std::shared_ptr<GraphRecord>& Graph, std::vector<std::shared_ptr<GraphRecord>>& Out)
+{
+    if (!Graph || Graph->bRemovedFromBlueprint)
+    {
+        return;
+    }
+    Out.push_back(Graph);
+    for (const std::weak_ptr<GraphRecord>& Sub : Graph->SubGraphs)
+    {
+        AppendWithSubGraphs(Sub.lock(), Out);
+    }
+}
+
+// Every graph of the Blueprint, each followed by its sub-graphs.
+std::vector<std::shared_ptr<GraphRecord>> AllGraphsOf(const BlueprintRecord& Blueprint)
+{
+    std::vector<std::shared_ptr<GraphRecord>> Graphs;
+    for (const std::weak_ptr<GraphRecord>& Graph : GraphsByRole(Blueprint))
+    {
+        AppendWithSubGraphs(Graph.lock(), Graphs);
+    }
+    return Graphs;
+}
+} // namespace
+
+std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object)
+{
+    for (const EngineObject* Outer = Object.Outer.get(); Outer != nullptr; Outer = Outer->Outer.get())
+    {
+        if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Outer))
+        {
+            return Blueprint->GeneratedClass.lock();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint)
+{
+    std::vector<std::wstring> Links;
+    for (const std::shared_ptr<GraphRecord>& Graph : AllGraphsOf(Blueprint))
+    {
+        for (const std::shared_ptr<NodeRecord>& Node : Graph->LiveNodes())
+        {
+            for (const std::shared_ptr<PinRecord>& Pin : Node->Pins)
+            {
+                for (const std::weak_ptr<PinRecord>& Linked : Pin->LinkedTo)
+                {
+                    const std::shared_ptr<PinRecord> Other = Linked.lock();
+                    if (Other && Pin->Direction == 1)
+                    {
+                        Links.push_back(Graph->Name + L": " + Pin->Label() + L" -> " + Other->Label());
+                    }
+                }
+            }
+        }
+    }
+    return Links;
+}
+
+std::vector<std::shared_ptr<NodeRecord>> BlueprintRecord::AllNodes() const
+{
+    std::vector<std::shared_ptr<NodeRecord>> Nodes;
+    for (const std::shared_ptr<GraphRecord>& Graph : AllGraphsOf(*this))
+    {
+        const std::vector<std::shared_ptr<NodeRecord>> Held = Graph->LiveNodes();
+        Nodes.insert(Nodes.end(), Held.begin(), Held.end());
+    }
+    return Nodes;
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> BlueprintRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
     const std::shared_ptr<ClassRecord> Generated = GeneratedClass.lock();
@@ -60,29 +177,12 @@ std::vector<std::shared_ptr<Quorify::IQCW_UEdGraph>> BlueprintWrapper<Base>::Get
 }
 
 template <typename Base>
-void BlueprintWrapper<Base>::GetAllGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
+void BlueprintWrapper<Base>::GetAllGraphs(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const
 {
-    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> Graphs;
-    AppendGraphs(Data().EventGraphs, Graphs);
-    AppendGraphs(Data().FunctionGraphs, Graphs);
-    for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Data().ImplementedInterfaces)
+    for (const std::shared_ptr<GraphRecord>& Graph : AllGraphsOf(Data()))
     {
-        AppendGraphs(Interface->Graphs, Graphs);
-    }
-    AppendGraphs(Data().SignatureGraphs, Graphs);
-    const std::function<void(const std::shared_ptr<Quorify::IQCW_UEdGraph>&)> AddWithSubGraphs =
-        [&](const std::shared_ptr<Quorify::IQCW_UEdGraph>& Graph) {
-            OutGraphs.Add(Graph);
-            Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>> SubGraphs;
-            Graph->GetSubGraphs(SubGraphs);
-            for (const std::shared_ptr<Quorify::IQCW_UEdGraph>& SubGraph : SubGraphs)
-            {
-                AddWithSubGraphs(SubGraph);
-            }
-        };
-    for (const std::shared_ptr<Quorify::IQCW_UEdGraph>& Graph : Graphs)
-    {
-        AddWithSubGraphs(Graph);
+        OutGraphs.Add(WrapAs<Quorify::IQCW_UEdGraph>(std::static_pointer_cast<EngineObject>(Graph)));
     }
 }
 
@@ -121,7 +221,45 @@ template <typename Base>
 std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> BlueprintWrapper<Base>::GetSimpleConstructionScript() const
 {
     const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock();
-    return Generated ? WrapAs<Quorify::IQCW_USimpleConstructionScript>(Generated->ConstructionScript) : nullptr;
+    const std::shared_ptr<ConstructionScriptRecord> Script = Generated ? Generated->ConstructionScript.lock() : nullptr;
+    if (Script)
+    {
+        return WrapAs<Quorify::IQCW_USimpleConstructionScript>(std::static_pointer_cast<EngineObject>(Script));
+    }
+    if (!Data().bCanHaveConstructionScript)
+    {
+        return nullptr;
+    }
+    static const std::shared_ptr<EngineObject> Missing = MakeRecord<MissingConstructionScriptRecord>(L"None");
+    return WrapAs<Quorify::IQCW_USimpleConstructionScript>(Missing);
+}
+
+template <typename Base>
+void BlueprintWrapper<Base>::SetSimpleConstructionScript(
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> Script)
+{
+    if (const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock())
+    {
+        Generated->ConstructionScript = std::dynamic_pointer_cast<ConstructionScriptRecord>(RecordBehind(Script));
+    }
+    LogEdit(L"SetSimpleConstructionScript:" + this->GetRecord()->Name + L"=" + (Script ? Script->GetName() : L"None"));
+}
+
+template <typename Base>
+void BlueprintWrapper<Base>::SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass)
+{
+    if (const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock())
+    {
+        Generated->Super = std::dynamic_pointer_cast<StructRecord>(RecordBehind(ParentClass));
+    }
+    LogEdit(L"SetParentClass:" + this->GetRecord()->Name + L"=" + (ParentClass ? ParentClass->GetName() : L"None"));
+}
+
+template <typename Base>
+std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> BlueprintWrapper<Base>::GetInheritableComponentHandler(
+    bool bCreateIfMissing)
+{
+    return InheritableComponentHandlerOf(this->GetRecord(), bCreateIfMissing);
 }
 
 std::shared_ptr<Quorify::IQCW_UWidgetTree> WidgetBlueprint::GetWidgetObject() const

@@ -1,6 +1,7 @@
 #pragma once
 
-// Blueprint assets: the editor object that generates a Blueprint class.
+// Blueprint assets: the editor object that generates a Blueprint class, with its graphs (Objects/Graphs.h) in one
+// list per role.
 
 #include "StandInHost/Objects/Wrapping.h"
 
@@ -13,6 +14,7 @@ namespace StandIn
 {
 struct ClassRecord;
 struct GraphRecord;
+struct NodeRecord;
 struct VariableDescriptionRecord;
 struct InterfaceDescriptionRecord;
 
@@ -27,18 +29,41 @@ struct BlueprintRecord : EngineObject
     bool bGenerateAbstractClass = false;
     bool bGenerateConstClass = false;
     std::vector<std::wstring> HideCategories;
-    // Graphs (Objects/Graphs.h), in the editor's order.
+    // Graphs (Objects/Graphs.h), one list per role in the editor's order; held weakly (a graph's outer is its
+    // Blueprint), the registry keeps them. GetAllGraphs lists event, function, interface and signature graphs.
     std::vector<std::weak_ptr<GraphRecord>> EventGraphs;
+    // Function graphs, the user construction script among them.
     std::vector<std::weak_ptr<GraphRecord>> FunctionGraphs;
     // The variables the Blueprint declares, and the interfaces it implements with their graphs.
     std::vector<std::shared_ptr<VariableDescriptionRecord>> NewVariables;
     std::vector<std::shared_ptr<InterfaceDescriptionRecord>> ImplementedInterfaces;
     // The graphs the editor matches against event names (delegate signature graphs), in its order.
     std::vector<std::weak_ptr<GraphRecord>> SignatureGraphs;
+    // The user construction script graph, if any (also one of FunctionGraphs).
+    std::weak_ptr<GraphRecord> UserConstructionScript;
     bool bDeprecated = false;
+    // The Blueprint's kind allows a construction script.
+    bool bCanHaveConstructionScript = true;
+    // The handler of the overrides of inherited components, made on first request; the editor may refuse to.
+    std::weak_ptr<EngineObject> InheritableComponentHandler;
+    bool bNoInheritableComponentHandler = false;
+
+    // Every graph node of the Blueprint's graphs (sub-graphs included), graph by graph in GetAllGraphs order.
+    std::vector<std::shared_ptr<NodeRecord>> AllNodes() const;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
+
+// The generated class of the Blueprint whose graphs hold the object (a graph, a sub-graph or a node), or empty.
+std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
+// Every link of the Blueprint's graphs, once from its output pin: "Graph: Node.Pin -> Node.Pin", in graph, node
+// and pin order.
+std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint);
+
+// The Blueprint's handler of inherited component overrides, made on first request unless the editor refuses to
+// (Editor/ComponentTemplates.cpp).
+std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> InheritableComponentHandlerOf(
+    const std::shared_ptr<EngineObject>& Blueprint, bool bCreateIfMissing);
 
 // What every Blueprint asset models (Objects/Blueprints.cpp instantiates it for the two kinds below).
 template <typename Base>
@@ -63,8 +88,14 @@ public:
     bool IsDeprecated() const override { return Data().bDeprecated; }
     std::vector<std::shared_ptr<Quorify::IQCW_FBPInterfaceDescription>> GetImplementedInterfaces() const override;
     std::vector<std::shared_ptr<Quorify::IQCW_FBPVariableDescription>> GetNewVariables() const override;
-    // The generated class's construction script.
+    // The generated class's script; where the Blueprint may have one but has none, a wrapper that equals nothing.
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSimpleConstructionScript() const override;
+    void SetSimpleConstructionScript(
+        std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScript) override;
+    void SetParentClass(std::shared_ptr<Quorify::IQCW_UClass> ParentClass) override;
+    // Made on first request (Editor/ComponentTemplates.cpp).
+    std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> GetInheritableComponentHandler(
+        bool bCreateIfMissing) override;
 
 protected:
     const BlueprintRecord& Data() const { return this->template RecordAs<BlueprintRecord>(); }

@@ -1,6 +1,6 @@
 #include "StandInHost/Objects/Components.h"
 
-#include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 

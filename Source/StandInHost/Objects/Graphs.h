@@ -1,52 +1,92 @@
 #pragma once
 
-// Blueprint graphs: graphs with their sub-graphs, the nodes the editor keeps in them (events, custom events,
-// component-bound events, function entries, add-delegate nodes), pins with their links and owning nodes, member
-// references, and the descriptions a Blueprint keeps of its variables and implemented interfaces.
+// The editor's one graph model: a Blueprint's graphs hold nodes whose pins carry types, defaults and links (kept
+// on both pins), split struct pins with their sub-pins, orphaned and trashed pins. Every node kind makes its pins
+// from its definition (the kind's own pins, the pins its member or signature gives it, and the pins a test added),
+// so reconstruction rebuilds them and carries links, defaults and split state over by pin name and direction.
+// Wrappers (Objects/GraphWrappers.h) answer every question of the core from these records.
 
-#include "StandInHost/Defaults/DefaultGraph.h"
-#include "StandInHost/Defaults/DefaultProperties.h"
-#include "StandInHost/Objects/Wrapping.h"
-
-#include "QRFY_TArray.h"
+#include "StandInHost/Objects/EngineObject.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Quorify
+{
+class IQCW_FEdGraphPinType;
+}
+
 namespace StandIn
 {
 struct ClassRecord;
 struct FunctionRecord;
 struct PropertyRecord;
-struct GraphNodeRecord;
+struct NodeRecord;
 
-// A reference from a node to a member: its name and the class that declares it.
-struct MemberReferenceRecord
+// The type of a pin, shared by the pins its definition gives it to.
+struct PinTypeRecord
 {
+    // "exec", "bool", "int", "real", "string", "struct", "object", "byte", "delegate", "wildcard" ...
+    std::wstring Category;
+    std::wstring SubCategory;
+    // The struct, class or enum the pin carries.
+    std::weak_ptr<EngineObject> SubCategoryObject;
+    // The value type of a map pin.
+    std::weak_ptr<EngineObject> ValueTypeObject;
+    // The container flag and the container kind (0 none, 1 array, 2 set, 3 map).
+    bool bFlag = false;
+    int32_t Kind = 0;
+    // The signature a delegate pin refers to.
     std::wstring MemberName;
-    std::weak_ptr<ClassRecord> ParentClass;
-    // The member belongs to the Blueprint's own class.
-    bool bSelfContext = false;
+    // How often records retained a handle of this type.
+    int32_t RetainCount = 0;
 };
 
-// A pin of a node. Pins are no engine objects: their identity is their id. A link is kept on both of its pins.
+std::shared_ptr<PinTypeRecord> MakePinType(std::wstring Category, std::shared_ptr<EngineObject> Object = nullptr);
+
+// A pin of a node. Pins are no engine objects: their identity is their id.
 struct PinRecord
 {
     uint64_t Id = 0;
     std::wstring Name;
+    std::wstring FriendlyName;
     // 0 input, 1 output.
     int32_t Direction = 0;
-    std::weak_ptr<GraphNodeRecord> OwningNode;
+    std::weak_ptr<NodeRecord> OwningNode;
     std::vector<std::weak_ptr<PinRecord>> LinkedTo;
+    std::shared_ptr<PinTypeRecord> Type;
+    // The handle GetPinType hands out, one per pin as the editor hands out the pin's own type.
+    std::shared_ptr<Quorify::IQCW_FEdGraphPinType> TypeHandle;
+    std::wstring DefaultValue;
+    std::wstring DefaultTextValue;
+    std::weak_ptr<EngineObject> DefaultObject;
+    bool bOrphaned = false;
+    bool bTrashed = false;
+    bool bSavePinIfOrphaned = true;
+    bool bIgnoresDefaultValue = false;
+    std::vector<std::shared_ptr<PinRecord>> SubPins;
+    std::weak_ptr<PinRecord> ParentPin;
+
+    // "Node.Pin", for the edit log.
+    std::wstring Label() const;
 };
 
-// Links two pins both ways, as the graph schema does.
-void LinkPins(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second);
+// A pin a node's definition makes.
+struct PinSpec
+{
+    std::wstring Name;
+    int32_t Direction = 0;
+    std::shared_ptr<PinTypeRecord> Type;
+    std::wstring FriendlyName;
+    bool bIgnoresDefaultValue = false;
+};
 
 enum class ENodeKind
 {
+    // A node with the pins a test gave it.
+    Generic,
     // An event the class overrides (its reference names the class that declares it).
     Event,
     // An event the Blueprint declares itself, or one that implements an interface event (its reference names the
@@ -54,56 +94,97 @@ enum class ENodeKind
     CustomEvent,
     // An event bound to a delegate of a component of the Blueprint.
     ComponentBoundEvent,
-    // The entry node of a function graph.
+    // The entry node of a function graph: "then" and an output per parameter of the function it names.
     FunctionEntry,
-    // A node that binds an event to a multicast delegate.
-    AddDelegate
+    // A node that binds an event to a multicast delegate: "execute", "then", "self" and the input "Delegate".
+    AddDelegate,
+    // A node that makes a delegate of a function of the Blueprint.
+    CreateDelegate,
+    // Get and set nodes of a variable; the value pin is named after the member.
+    VariableGet,
+    VariableSet,
+    BreakStruct,
+    MakeStruct,
+    SetFieldsInStruct,
+    MacroInstance,
+    // A user construction script node that adds a component.
+    AddComponent
 };
 
-// One node of a graph; its outer is the graph.
-struct GraphNodeRecord : EngineObject
+// What a node refers to: an event's or a function entry's function, a variable node's variable. Shared with the
+// reference handles the editor hands out, so that setting a member changes the node.
+struct MemberReferenceRecord
 {
-    ENodeKind Kind = ENodeKind::Event;
+    std::wstring MemberName;
+    // The function of a local variable.
+    std::wstring ScopeName;
+    bool bLocalScope = false;
+    // The member belongs to the class of the Blueprint that holds the node.
+    bool bSelfContext = false;
+    std::weak_ptr<ClassRecord> ParentClass;
+};
+
+std::shared_ptr<MemberReferenceRecord> MakeMemberReference(std::wstring MemberName,
+                                                           std::shared_ptr<ClassRecord> ParentClass = nullptr,
+                                                           bool bSelfContext = false);
+
+// The description of one Blueprint variable (or of a function's local variable).
+struct VariableDescriptionRecord
+{
+    std::wstring VarName;
+    // Empty when the variable has none.
+    std::wstring DefaultValue;
+};
+
+// One node; its outer is the graph.
+struct NodeRecord : EngineObject
+{
+    ENodeKind Kind = ENodeKind::Generic;
     std::wstring Comment;
-    // The node's pins, owned by the node.
+    // Pins in pin order; sub-pins follow their parent, orphaned pins come last.
     std::vector<std::shared_ptr<PinRecord>> Pins;
-    // Events: the name of the function the node stands for (custom events: their own name).
+    // The pins a test added to the node's definition, after the pins of its kind.
+    std::vector<PinSpec> Definition;
+    bool bDisableOrphanPinSaving = false;
+    // Events: the function the node stands for (custom events: their own name); create-delegate nodes: the bound
+    // function.
     std::wstring FunctionName;
-    // Events: the event's member; function entries: the function's member.
-    MemberReferenceRecord Reference;
+    // Events and function entries: their function; variable nodes: their variable.
+    std::shared_ptr<MemberReferenceRecord> Reference;
+    // Variable nodes: the type of the value pin; without one, the type of the member the reference names.
+    std::shared_ptr<PinTypeRecord> VariableType;
+    // Function entries: the function's local variables.
+    std::vector<std::shared_ptr<VariableDescriptionRecord>> LocalVariables;
     // Component-bound events: the component variable and its delegate property.
     std::wstring ComponentPropertyName;
     std::wstring DelegatePropertyName;
     // Add-delegate nodes: the delegate property and its signature; either may be missing.
     std::weak_ptr<PropertyRecord> DelegateProperty;
     std::weak_ptr<FunctionRecord> DelegateSignature;
+    // Add-component nodes: the template the node adds.
+    std::weak_ptr<EngineObject> ComponentTemplate;
 
-    // The pin of that name, or empty.
-    std::shared_ptr<PinRecord> FindPin(const std::wstring& PinName) const;
-    // A new pin of this node.
-    std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<GraphNodeRecord>& Self, const std::wstring& PinName,
-                                      int32_t Direction);
+    // The first pin of that name and direction (2: any), or empty.
+    std::shared_ptr<PinRecord> FindPin(const std::wstring& PinName, int32_t Direction = 2) const;
     // True for an event that implements a function of an interface.
     bool ImplementsInterface() const;
-
+    // The function a function entry's reference names, or empty.
+    std::shared_ptr<FunctionRecord> ReferencedFunction() const;
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
 // A graph; its outer is the Blueprint (a sub-graph's, the graph above it).
 struct GraphRecord : EngineObject
 {
-    std::vector<std::weak_ptr<GraphNodeRecord>> Nodes;
+    // Held weakly (a node's outer is its graph); the scenario's registry keeps them.
+    std::vector<std::weak_ptr<NodeRecord>> Nodes;
     std::vector<std::weak_ptr<GraphRecord>> SubGraphs;
+    // The graph was taken out of its Blueprint.
+    bool bRemovedFromBlueprint = false;
 
+    // The nodes the graph holds, in order.
+    std::vector<std::shared_ptr<NodeRecord>> LiveNodes() const;
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
-};
-
-// The description of one Blueprint variable.
-struct VariableDescriptionRecord
-{
-    std::wstring VarName;
-    // Empty when the variable has none.
-    std::wstring DefaultValue;
 };
 
 // The description of one interface a Blueprint implements: the interface and the graphs of its functions.
@@ -113,212 +194,31 @@ struct InterfaceDescriptionRecord
     std::vector<std::weak_ptr<GraphRecord>> Graphs;
 };
 
-class Graph final : public ObjectWrapper<DefaultUEdGraph>
+// Editing, as the editor and its schema do it.
+namespace GraphEdit
 {
-public:
-    using ObjectWrapper::ObjectWrapper;
-
-    void GetSubGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& InOutGraphs) const override;
-    void GetNodes(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraphNode>>& OutNodes) const override;
-    void GetAddDelegateNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_AddDelegate>>& OutNodes) const override;
-    void GetMCDelegateNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_BaseMCDelegate>>& OutNodes) const override;
-    // No call nodes are modelled: none are listed.
-    void GetCallFunctionNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CallFunction>>& OutNodes) const override;
-    void GetComponentBoundEventNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_ComponentBoundEvent>>& OutNodes) const override;
-    // The events the class overrides or declares itself; events bound to a component and events that implement an
-    // interface have queries of their own.
-    void GetEventNodes(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_Event>>& OutNodes) const override;
-    // Every custom event, also those that implement an interface event.
-    void GetCustomEventNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CustomEvent>>& OutNodes) const override;
-    void GetFunctionEntryNodes(
-        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_FunctionEntry>>& OutNodes) const override;
-};
-
-// What every node models: its graph, comment and pins.
-template <typename Base>
-class NodeWrapper : public ObjectWrapper<Base>
-{
-public:
-    using ObjectWrapper<Base>::ObjectWrapper;
-
-    std::shared_ptr<Quorify::IQCW_UEdGraph> GetGraph() const override
-    {
-        return WrapAs<Quorify::IQCW_UEdGraph>(this->GetRecord()->Outer);
-    }
-    std::wstring GetNodeComment() const override { return Node().Comment; }
-    std::shared_ptr<Quorify::IQCW_UEdGraphPin> FindPin(const std::wstring& Name, int32_t Direction) const override;
-    void GetAllPins(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraphPin>>& OutPins) const override;
-
-protected:
-    const GraphNodeRecord& Node() const { return this->template RecordAs<GraphNodeRecord>(); }
-};
-
-// A new wrapper of the pin, or empty.
-std::shared_ptr<Quorify::IQCW_UEdGraphPin> WrapPin(const std::shared_ptr<PinRecord>& Record);
-// A new member reference of the record (copied).
-std::shared_ptr<Quorify::IQCW_FMemberReference> WrapMemberReference(const MemberReferenceRecord& Record);
-
-template <typename Base>
-std::shared_ptr<Quorify::IQCW_UEdGraphPin> NodeWrapper<Base>::FindPin(const std::wstring& Name, int32_t Direction) const
-{
-    const std::shared_ptr<PinRecord> Pin = Node().FindPin(Name);
-    return Pin && (Direction == 2 || Pin->Direction == Direction) ? WrapPin(Pin) : nullptr;
-}
-
-template <typename Base>
-void NodeWrapper<Base>::GetAllPins(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraphPin>>& OutPins) const
-{
-    for (const std::shared_ptr<PinRecord>& Pin : Node().Pins)
-    {
-        OutPins.Add(WrapPin(Pin));
-    }
-}
-
-// What every event node models: the function it stands for and its member reference.
-template <typename Base>
-class EventWrapper : public NodeWrapper<Base>
-{
-public:
-    using NodeWrapper<Base>::NodeWrapper;
-
-    std::wstring GetFunctionName() const override { return this->Node().FunctionName; }
-    std::shared_ptr<Quorify::IQCW_FMemberReference> GetEventReference() const override
-    {
-        return WrapMemberReference(this->Node().Reference);
-    }
-};
-
-class EventNode final : public EventWrapper<DefaultUK2Node_Event>
-{
-public:
-    using EventWrapper::EventWrapper;
-};
-
-class CustomEventNode final : public EventWrapper<DefaultUK2Node_CustomEvent>
-{
-public:
-    using EventWrapper::EventWrapper;
-
-    std::wstring GetCustomFunctionName() const override { return Node().FunctionName; }
-};
-
-class ComponentBoundEventNode final : public EventWrapper<DefaultUK2Node_ComponentBoundEvent>
-{
-public:
-    using EventWrapper::EventWrapper;
-
-    std::shared_ptr<Quorify::IQCW_UK2Node_Event> GetComponentNode() const override;
-    std::wstring GetDelegatePropertyName() const override { return Node().DelegatePropertyName; }
-    std::wstring GetComponentPropertyName() const override { return Node().ComponentPropertyName; }
-};
-
-class FunctionEntryNode final : public NodeWrapper<DefaultUK2Node_FunctionEntry>
-{
-public:
-    using NodeWrapper::NodeWrapper;
-
-    std::shared_ptr<Quorify::IQCW_FMemberReference> GetFunctionReference() const override
-    {
-        return WrapMemberReference(Node().Reference);
-    }
-    // The function the entry's reference names, or empty.
-    std::shared_ptr<Quorify::IQCW_UFunction> GetSignatureFunction() const override
-    {
-        return WrapMemberReference(Node().Reference)->ResolveFunction();
-    }
-};
-
-class AddDelegateNode final : public NodeWrapper<DefaultUK2Node_AddDelegate>
-{
-public:
-    using NodeWrapper::NodeWrapper;
-
-    // The input pin "Delegate", to which the bound event's delegate pin is linked.
-    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetDelegatePin() const override;
-    std::shared_ptr<Quorify::IQCW_UFunction> GetDelegateSignature() const override;
-    std::shared_ptr<Quorify::IQCW_FProperty> GetDelegateProperty() const override;
-};
-
-class Pin final : public DefaultUEdGraphPin
-{
-public:
-    explicit Pin(std::shared_ptr<PinRecord> InRecord) : Record(std::move(InRecord)) {}
-
-    const std::shared_ptr<PinRecord>& GetRecord() const { return Record; }
-
-    std::wstring GetPinName() const override { return Record->Name; }
-    int32_t GetDirection() const override { return Record->Direction; }
-    void GetLinkedTo(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraphPin>>& OutPins) const override;
-    std::shared_ptr<Quorify::IQCW_UEdGraphNode> GetOwningNode() const override;
-    bool HasNoConnections() const override;
-    bool Equals(std::shared_ptr<const Quorify::IQCW_UEdGraphPin> Other) const override;
-
-private:
-    std::shared_ptr<PinRecord> Record;
-};
-
-class MemberReference final : public DefaultFMemberReference
-{
-public:
-    explicit MemberReference(MemberReferenceRecord InRecord) : Record(std::move(InRecord)) {}
-
-    // The function of that name in the parent class or its supers, or empty.
-    std::shared_ptr<Quorify::IQCW_UFunction> ResolveFunction() const override;
-    std::wstring GetMemberName() const override { return Record.MemberName; }
-    std::wstring GetMemberNameString() const override { return Record.MemberName; }
-    std::shared_ptr<Quorify::IQCW_UClass> GetMemberParentClass() const override;
-    bool IsSelfContext() const override { return Record.bSelfContext; }
-
-private:
-    MemberReferenceRecord Record;
-};
-
-class VariableDescription final : public DefaultFBPVariableDescription
-{
-public:
-    explicit VariableDescription(std::shared_ptr<VariableDescriptionRecord> InRecord) : Record(std::move(InRecord)) {}
-
-    std::wstring GetDefaultValue() const override { return Record->DefaultValue; }
-    std::wstring GetVarName() const override { return Record->VarName; }
-
-private:
-    std::shared_ptr<VariableDescriptionRecord> Record;
-};
-
-class InterfaceDescription final : public DefaultFBPInterfaceDescription
-{
-public:
-    explicit InterfaceDescription(std::shared_ptr<InterfaceDescriptionRecord> InRecord) : Record(std::move(InRecord)) {}
-
-    void GetGraphs(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs) const override;
-    std::shared_ptr<Quorify::IQCW_UClass> GetInterfaceClass() const override;
-    void SetInterfaceClass(std::shared_ptr<Quorify::IQCW_UClass> InterfaceClass) override;
-
-private:
-    std::shared_ptr<InterfaceDescriptionRecord> Record;
-};
-
-// One implemented-interface entry of a class.
-class ImplementedInterface final : public DefaultFImplementedInterface
-{
-public:
-    explicit ImplementedInterface(std::weak_ptr<ClassRecord> InInterfaceClass)
-        : InterfaceClass(std::move(InInterfaceClass))
-    {
-    }
-
-    std::shared_ptr<Quorify::IQCW_UClass> GetInterfaceClass() const override;
-
-private:
-    std::weak_ptr<ClassRecord> InterfaceClass;
-};
-
-// Wrappers of every graph in the list, in order.
-void AppendGraphs(const std::vector<std::weak_ptr<GraphRecord>>& Graphs,
-                  Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UEdGraph>>& OutGraphs);
+// Every pin the node's definition makes, in pin order: the pins of its kind, then those of its member or
+// signature, then the pins a test added.
+std::vector<PinSpec> DefinitionOf(const NodeRecord& Node);
+// Makes the node's pins from its definition (a new node has none).
+void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node);
+std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec);
+void Link(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second);
+void BreakAllLinks(const std::shared_ptr<PinRecord>& Pin);
+// The schema's test: opposite directions, different nodes and compatible types.
+bool CanConnect(const PinRecord& First, const PinRecord& Second);
+// Sub-pins named "<Pin>_<Member>" for each member of the pin's struct, after the pin; the pin's links break.
+void SplitPin(const std::shared_ptr<PinRecord>& Pin);
+// Drops the pin's sub-pins (and theirs) with their links.
+void RecombinePin(const std::shared_ptr<PinRecord>& Pin);
+// Rebuilds the node's pins from its definition. A new pin takes the links, defaults and split state of the old
+// pin of its name and direction; an old pin without successor stays as an orphan while it has links and orphan
+// saving is on for it and its node; every other old pin is trashed.
+void ReconstructNode(const std::shared_ptr<NodeRecord>& Node);
+// Breaks every link of the node, takes it out of its graph and marks it destroyed.
+void DestroyNode(const std::shared_ptr<NodeRecord>& Node);
+// What the editor does when a link of a create-delegate node changes: it checks the bound function against the
+// new link and drops it (the node is set up again by whoever links it).
+void OnConnectionListChanged(NodeRecord& Node);
+} // namespace GraphEdit
 } // namespace StandIn

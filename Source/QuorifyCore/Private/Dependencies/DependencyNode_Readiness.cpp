@@ -5,6 +5,7 @@
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "IConversionContextManager.h"
+#include "QRFY_FString.h"
 #include "StringUtilities.h"
 
 #include <string>
@@ -189,7 +190,20 @@ NodeErrorStatus DependencyNode::UpdateReadyState()
 
     if (Settings.ParentIsQuorifiedClass && IsRequorify)
     {
-        // Merged into the class an earlier run generated: that class exists already.
+        // Merged into the class an earlier run generated: that class exists already, and so must its files.
+        const std::wstring HeaderPath =
+            (QRFY_FString(Settings.OutputDirectory) / Settings.OutputFileName.c_str()).GetData() + L".h";
+        if (HeaderPath != NativeHeaderPath || !Engine->FileExists(HeaderPath))
+        {
+            return SetError(StringUtilities::Printf(
+                L"Cannot merge into the native parent class: its header file was not found at %s", HeaderPath.c_str()));
+        }
+        if (NativeSourcePath.empty() || !Engine->FileExists(NativeSourcePath))
+        {
+            return SetError(StringUtilities::Printf(
+                L"Cannot merge into the native parent class: no source file was found for its header %s",
+                HeaderPath.c_str()));
+        }
         return SetReadyForOutput(NodeErrorStatus::Ready);
     }
     const bool bValid = Engine->ValidateNewClassPath(TypeString, Settings, Settings.StatusMessage);

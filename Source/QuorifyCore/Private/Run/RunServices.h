@@ -1,8 +1,8 @@
 #pragma once
 
-// What the conversion run asks of the pin-link tracker, the Blueprint post-processor and the reference updater,
-// and of the referencer lookup. The run reaches them only through these interfaces and the factories of
-// FRunServices, so that the editor-object subsystems plug in by supplying their factories.
+// What the conversion run asks of the Blueprint post-processor and the reference updater. The run reaches them
+// only through these interfaces and the factories of FRunServices, so that those subsystems plug in by supplying
+// their factories. Both are handed the run's PinLinkTracker.
 
 #include "Host/QCW_Fwd.h"
 #include "Results.h"
@@ -18,17 +18,7 @@ namespace Quorify
 struct BlueprintConversionContext;
 class ConversionContextManager;
 struct QuorificationContext;
-
-// Records the pin links of the run's Blueprints before the run and restores them after it.
-class IRunPinLinkTracker
-{
-public:
-    virtual ~IRunPinLinkTracker();
-
-    virtual void SaveAllPinLinksForBlueprint(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
-    virtual void RecombineAllSplitPins() = 0;
-    virtual void RestoreAllPinLinks() = 0;
-};
+class PinLinkTracker;
 
 // Outcome a post-processor reports for its Blueprint.
 enum class EPostProcessResult : uint8_t
@@ -64,29 +54,22 @@ public:
     virtual std::vector<std::shared_ptr<IQCW_UBlueprint>> GetUpdatedBlueprints() const = 0;
 };
 
-// The factories the run uses. Every member is set; MakeDefaultRunServices gives the forms the run uses when no
-// other is installed.
+// The factories the run uses. A post-processor or reference-updater factory left empty means that component is
+// not available: the run skips its step, logs that it did and names what it skipped in its results.
 struct FRunServices
 {
-    std::function<std::shared_ptr<IRunPinLinkTracker>()> MakePinLinkTracker;
     std::function<std::shared_ptr<IRunPostProcessor>(QuorificationContext& Context,
                                                      std::shared_ptr<IQCW_UBlueprint> Blueprint,
                                                      BlueprintConversionContext& BlueprintContext,
-                                                     std::shared_ptr<IRunPinLinkTracker> Tracker)>
+                                                     std::shared_ptr<PinLinkTracker> Tracker)>
         MakePostProcessor;
     std::function<std::unique_ptr<IRunReferenceUpdater>(
         QuorificationContext& Context, std::shared_ptr<IQCW_UField> ReferencedType,
         std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
-        std::shared_ptr<IRunPinLinkTracker> Tracker)>
+        std::shared_ptr<PinLinkTracker> Tracker)>
         MakeReferenceUpdater;
-    // Calls the visitor once for every non-empty asset that references the asset's package, in the host's order.
-    std::function<void(const std::shared_ptr<IQCW_UObject>& Asset,
-                       const std::function<void(std::shared_ptr<IQCW_UObject>)>& Visitor)>
-        GatherReferencers;
 };
 
-// Pin links: nothing is recorded or restored. Post-processing: re-parenting changes nothing and every Blueprint is
-// reported as processed. Reference updating: nothing is re-pointed, no configuration reference or Blueprint is
-// reported. Referencers: the host's referencers of the asset's package.
+// No post-processor and no reference updater are available yet.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify

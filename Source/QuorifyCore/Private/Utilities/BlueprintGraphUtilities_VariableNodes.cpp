@@ -119,9 +119,14 @@ void FixUpNode(IQCW_UK2Node_Variable& Node, const ConversionContextManager& Mana
     {
         VariableReference->SetLocalMember(QuorifiedName.GetData(), VariableReference->GetMemberScopeName(), FHostGuid());
     }
+    else if (VariableReference->IsSelfContext())
+    {
+        // A member of the Blueprint's own class stays one, under its new name: the external form would drop the
+        // self context and name a member of no class.
+        VariableReference->SetSelfMember(QuorifiedName.GetData());
+    }
     else
     {
-        // The host's reference takes the name and the class; an external member is no self member.
         VariableReference->SetExternalMember(QuorifiedName.GetData(), VariableReference->GetMemberParentClass());
     }
 

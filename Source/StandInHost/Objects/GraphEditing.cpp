@@ -1,0 +1,445 @@
+// The graph model's records and the editing the editor and its schema do on them.
+
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace StandIn
+{
+namespace
+{
+constexpr uint32_t InterfaceClassFlag = 0x4000;
+// Parameter flags: a parameter, an output, the return value, passed by reference.
+constexpr uint64_t ParameterFlag = 0x80;
+constexpr uint64_t OutParameterFlag = 0x100;
+constexpr uint64_t ReturnParameterFlag = 0x400;
+constexpr uint64_t ReferenceParameterFlag = 0x8000000;
+
+std::wstring CategoryOf(EPropertyKind Kind)
+{
+    switch (Kind)
+    {
+    case EPropertyKind::Bool: return L"bool";
+    case EPropertyKind::Byte:
+    case EPropertyKind::Enum: return L"byte";
+    case EPropertyKind::Int: return L"int";
+    case EPropertyKind::Int64: return L"int64";
+    case EPropertyKind::Float:
+    case EPropertyKind::Double: return L"real";
+    case EPropertyKind::Name: return L"name";
+    case EPropertyKind::Str: return L"string";
+    case EPropertyKind::Text: return L"text";
+    case EPropertyKind::Struct: return L"struct";
+    case EPropertyKind::Class: return L"class";
+    case EPropertyKind::Delegate:
+    case EPropertyKind::MulticastDelegate: return L"delegate";
+    default: return L"object";
+    }
+}
+
+std::shared_ptr<PinTypeRecord> PinTypeOfProperty(const PropertyRecord& Property)
+{
+    return MakePinType(CategoryOf(Property.Kind), Property.TypeObject.lock());
+}
+
+// The inputs a function entry gives out: parameters that are neither the return value nor pure outputs.
+bool IsEntryParameter(const PropertyRecord& Property)
+{
+    const bool bPureOutput =
+        (Property.Flags & OutParameterFlag) != 0 && (Property.Flags & ReferenceParameterFlag) == 0;
+    return (Property.Flags & ParameterFlag) != 0 && (Property.Flags & ReturnParameterFlag) == 0 && !bPureOutput;
+}
+
+// A variable node's value type: the one it was given, else that of the member it names, else a wildcard.
+std::shared_ptr<PinTypeRecord> ValueTypeOf(const NodeRecord& Node)
+{
+    if (Node.VariableType)
+    {
+        return Node.VariableType;
+    }
+    const MemberReferenceRecord& Reference = *Node.Reference;
+    const std::shared_ptr<ClassRecord> Scope =
+        Reference.bSelfContext ? OwningBlueprintClass(Node) : Reference.ParentClass.lock();
+    const std::shared_ptr<PropertyRecord> Member =
+        Scope && !Reference.bLocalScope ? Scope->FindProperty(Reference.MemberName) : nullptr;
+    return Member ? PinTypeOfProperty(*Member) : MakePinType(L"wildcard");
+}
+
+void RemoveLinkTo(PinRecord& Pin, const PinRecord& Other)
+{
+    std::erase_if(Pin.LinkedTo, [&](const std::weak_ptr<PinRecord>& Linked) {
+        const std::shared_ptr<PinRecord> Locked = Linked.lock();
+        return !Locked || Locked.get() == &Other;
+    });
+}
+
+// The pin and all pins below it, depth first.
+void CollectTree(const std::shared_ptr<PinRecord>& Pin, std::vector<std::shared_ptr<PinRecord>>& Out)
+{
+    Out.push_back(Pin);
+    for (const std::shared_ptr<PinRecord>& Sub : Pin->SubPins)
+    {
+        CollectTree(Sub, Out);
+    }
+}
+
+bool IsSubclass(const std::shared_ptr<EngineObject>& Class, const std::shared_ptr<EngineObject>& Of)
+{
+    const auto* Record = dynamic_cast<const ClassRecord*>(Class.get());
+    return Record != nullptr && Of && Record->IsChildOf(*Of);
+}
+
+void CarryPinState(const std::shared_ptr<PinRecord>& Old, const std::shared_ptr<PinRecord>& New)
+{
+    New->DefaultValue = Old->DefaultValue;
+    New->DefaultTextValue = Old->DefaultTextValue;
+    New->DefaultObject = Old->DefaultObject;
+    for (const std::weak_ptr<PinRecord>& Linked : std::vector(Old->LinkedTo))
+    {
+        if (const std::shared_ptr<PinRecord> Other = Linked.lock())
+        {
+            RemoveLinkTo(*Other, *Old);
+            GraphEdit::Link(New, Other);
+        }
+    }
+    Old->LinkedTo.clear();
+}
+
+// A split old pin's sub-pins hand their state to the new pin's sub-pins of the same name, at every depth.
+void CarrySplitState(const std::shared_ptr<PinRecord>& Old, const std::shared_ptr<PinRecord>& New)
+{
+    if (Old->SubPins.empty())
+    {
+        return;
+    }
+    GraphEdit::SplitPin(New);
+    for (const std::shared_ptr<PinRecord>& OldSub : Old->SubPins)
+    {
+        for (const std::shared_ptr<PinRecord>& NewSub : New->SubPins)
+        {
+            if (NewSub->Name == OldSub->Name)
+            {
+                CarryPinState(OldSub, NewSub);
+                CarrySplitState(OldSub, NewSub);
+                break;
+            }
+        }
+    }
+}
+} // namespace
+
+std::shared_ptr<PinTypeRecord> MakePinType(std::wstring Category, std::shared_ptr<EngineObject> Object)
+{
+    auto Type = std::make_shared<PinTypeRecord>();
+    Type->Category = std::move(Category);
+    Type->SubCategoryObject = Object;
+    return Type;
+}
+
+std::shared_ptr<MemberReferenceRecord> MakeMemberReference(std::wstring MemberName,
+                                                           std::shared_ptr<ClassRecord> ParentClass, bool bSelfContext)
+{
+    auto Reference = std::make_shared<MemberReferenceRecord>();
+    Reference->MemberName = std::move(MemberName);
+    Reference->ParentClass = ParentClass;
+    Reference->bSelfContext = bSelfContext;
+    return Reference;
+}
+
+std::wstring PinRecord::Label() const
+{
+    const std::shared_ptr<NodeRecord> Node = OwningNode.lock();
+    return (Node ? Node->Name : std::wstring(L"?")) + L"." + Name;
+}
+
+std::shared_ptr<PinRecord> NodeRecord::FindPin(const std::wstring& PinName, int32_t Direction) const
+{
+    for (const std::shared_ptr<PinRecord>& Pin : Pins)
+    {
+        if (Pin->Name == PinName && (Direction == 2 || Pin->Direction == Direction))
+        {
+            return Pin;
+        }
+    }
+    return nullptr;
+}
+
+bool NodeRecord::ImplementsInterface() const
+{
+    const std::shared_ptr<ClassRecord> Parent = Reference ? Reference->ParentClass.lock() : nullptr;
+    return Parent && (Parent->EffectiveClassFlags() & InterfaceClassFlag) != 0;
+}
+
+std::shared_ptr<FunctionRecord> NodeRecord::ReferencedFunction() const
+{
+    if (!Reference)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<ClassRecord> Scope = Reference->ParentClass.lock();
+    if (!Scope && Reference->bSelfContext)
+    {
+        Scope = OwningBlueprintClass(*this);
+    }
+    return Scope ? Scope->FindFunction(Reference->MemberName, true) : nullptr;
+}
+
+std::vector<std::shared_ptr<NodeRecord>> GraphRecord::LiveNodes() const
+{
+    std::vector<std::shared_ptr<NodeRecord>> Held;
+    for (const std::weak_ptr<NodeRecord>& Node : Nodes)
+    {
+        if (std::shared_ptr<NodeRecord> Locked = Node.lock())
+        {
+            Held.push_back(std::move(Locked));
+        }
+    }
+    return Held;
+}
+
+namespace GraphEdit
+{
+std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
+{
+    std::vector<PinSpec> Specs;
+    const auto Add = [&](std::wstring Name, int32_t Direction, std::shared_ptr<PinTypeRecord> Type) {
+        Specs.push_back(PinSpec{std::move(Name), Direction, std::move(Type), std::wstring(), false});
+    };
+    switch (Node.Kind)
+    {
+    case ENodeKind::Event:
+    case ENodeKind::CustomEvent:
+    case ENodeKind::ComponentBoundEvent:
+        Add(L"OutputDelegate", 1, MakePinType(L"delegate"));
+        Add(L"then", 1, MakePinType(L"exec"));
+        break;
+    case ENodeKind::FunctionEntry:
+        Add(L"then", 1, MakePinType(L"exec"));
+        if (const std::shared_ptr<FunctionRecord> Function = Node.ReferencedFunction())
+        {
+            for (const std::shared_ptr<PropertyRecord>& Parameter : Function->Properties)
+            {
+                if (Parameter && IsEntryParameter(*Parameter))
+                {
+                    Add(Parameter->Name, 1, PinTypeOfProperty(*Parameter));
+                }
+            }
+        }
+        break;
+    case ENodeKind::AddDelegate:
+    {
+        const std::shared_ptr<PropertyRecord> Property = Node.DelegateProperty.lock();
+        Add(L"execute", 0, MakePinType(L"exec"));
+        Add(L"then", 1, MakePinType(L"exec"));
+        Add(L"self", 0, MakePinType(L"object", Property ? Property->Owner.lock() : nullptr));
+        Add(L"Delegate", 0, MakePinType(L"delegate"));
+        break;
+    }
+    case ENodeKind::VariableGet:
+        if (Node.Reference)
+        {
+            Add(Node.Reference->MemberName, 1, ValueTypeOf(Node));
+        }
+        break;
+    case ENodeKind::VariableSet:
+        Add(L"execute", 0, MakePinType(L"exec"));
+        Add(L"then", 1, MakePinType(L"exec"));
+        if (Node.Reference)
+        {
+            Add(Node.Reference->MemberName, 0, ValueTypeOf(Node));
+        }
+        break;
+    default:
+        break;
+    }
+    Specs.insert(Specs.end(), Node.Definition.begin(), Node.Definition.end());
+    return Specs;
+}
+
+void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node)
+{
+    for (const PinSpec& Spec : DefinitionOf(*Node))
+    {
+        AddPin(Node, Spec);
+    }
+}
+
+std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec)
+{
+    auto Pin = std::make_shared<PinRecord>();
+    Pin->Id = NextObjectId();
+    Pin->Name = Spec.Name;
+    Pin->FriendlyName = Spec.FriendlyName;
+    Pin->Direction = Spec.Direction;
+    Pin->OwningNode = Node;
+    Pin->Type = Spec.Type ? Spec.Type : MakePinType(L"wildcard");
+    Pin->bIgnoresDefaultValue = Spec.bIgnoresDefaultValue;
+    Node->Pins.push_back(Pin);
+    return Pin;
+}
+
+void Link(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second)
+{
+    const auto Has = [](const PinRecord& Pin, const PinRecord& Other) {
+        return std::any_of(Pin.LinkedTo.begin(), Pin.LinkedTo.end(),
+                           [&](const std::weak_ptr<PinRecord>& Linked) { return Linked.lock().get() == &Other; });
+    };
+    if (!Has(*First, *Second))
+    {
+        First->LinkedTo.push_back(Second);
+    }
+    if (!Has(*Second, *First))
+    {
+        Second->LinkedTo.push_back(First);
+    }
+}
+
+void BreakAllLinks(const std::shared_ptr<PinRecord>& Pin)
+{
+    for (const std::weak_ptr<PinRecord>& Linked : Pin->LinkedTo)
+    {
+        if (const std::shared_ptr<PinRecord> Other = Linked.lock())
+        {
+            RemoveLinkTo(*Other, *Pin);
+        }
+    }
+    Pin->LinkedTo.clear();
+}
+
+bool CanConnect(const PinRecord& First, const PinRecord& Second)
+{
+    if (First.Direction == Second.Direction || First.OwningNode.lock() == Second.OwningNode.lock())
+    {
+        return false;
+    }
+    const PinTypeRecord& A = *First.Type;
+    const PinTypeRecord& B = *Second.Type;
+    if (A.Category == L"wildcard" || B.Category == L"wildcard")
+    {
+        return true;
+    }
+    if (A.Category != B.Category)
+    {
+        return false;
+    }
+    if (A.Category == L"object")
+    {
+        // An output of a class reaches inputs of that class and of its parents.
+        const PinTypeRecord& Output = First.Direction == 1 ? A : B;
+        const PinTypeRecord& Input = First.Direction == 1 ? B : A;
+        return IsSubclass(Output.SubCategoryObject.lock(), Input.SubCategoryObject.lock());
+    }
+    return A.SubCategoryObject.lock() == B.SubCategoryObject.lock();
+}
+
+void SplitPin(const std::shared_ptr<PinRecord>& Pin)
+{
+    const std::shared_ptr<NodeRecord> Node = Pin->OwningNode.lock();
+    const auto* Struct = dynamic_cast<const StructRecord*>(Pin->Type->SubCategoryObject.lock().get());
+    if (!Node || Struct == nullptr || !Pin->SubPins.empty())
+    {
+        return;
+    }
+    BreakAllLinks(Pin);
+    std::size_t Position =
+        static_cast<std::size_t>(std::find(Node->Pins.begin(), Node->Pins.end(), Pin) - Node->Pins.begin());
+    for (const std::shared_ptr<PropertyRecord>& Member : Struct->Properties)
+    {
+        const PinSpec Spec{Pin->Name + L"_" + Member->Name, Pin->Direction, PinTypeOfProperty(*Member), std::wstring(),
+                           false};
+        std::shared_ptr<PinRecord> Sub = AddPin(Node, Spec);
+        Node->Pins.pop_back();
+        Sub->ParentPin = Pin;
+        Pin->SubPins.push_back(Sub);
+        Position = std::min(Position + 1, Node->Pins.size());
+        Node->Pins.insert(Node->Pins.begin() + static_cast<std::ptrdiff_t>(Position), Sub);
+    }
+}
+
+void RecombinePin(const std::shared_ptr<PinRecord>& Pin)
+{
+    const std::shared_ptr<NodeRecord> Node = Pin->OwningNode.lock();
+    std::vector<std::shared_ptr<PinRecord>> Below;
+    for (const std::shared_ptr<PinRecord>& Sub : Pin->SubPins)
+    {
+        CollectTree(Sub, Below);
+    }
+    for (const std::shared_ptr<PinRecord>& Sub : Below)
+    {
+        BreakAllLinks(Sub);
+        Sub->bTrashed = true;
+        if (Node)
+        {
+            std::erase(Node->Pins, Sub);
+        }
+    }
+    Pin->SubPins.clear();
+}
+
+void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
+{
+    const std::vector<PinSpec> Definition = DefinitionOf(*Node);
+    const std::vector<std::shared_ptr<PinRecord>> OldPins = std::exchange(Node->Pins, {});
+    std::vector<std::shared_ptr<PinRecord>> Successors(OldPins.size());
+    for (const PinSpec& Spec : Definition)
+    {
+        const std::shared_ptr<PinRecord> New = AddPin(Node, Spec);
+        for (std::size_t Index = 0; Index < OldPins.size(); ++Index)
+        {
+            const std::shared_ptr<PinRecord>& Old = OldPins[Index];
+            if (!Successors[Index] && !Old->ParentPin.lock() && Old->Name == Spec.Name &&
+                Old->Direction == Spec.Direction)
+            {
+                Successors[Index] = New;
+                CarryPinState(Old, New);
+                CarrySplitState(Old, New);
+                break;
+            }
+        }
+    }
+    for (std::size_t Index = 0; Index < OldPins.size(); ++Index)
+    {
+        const std::shared_ptr<PinRecord>& Old = OldPins[Index];
+        const bool bKeepAsOrphan = !Successors[Index] && !Old->ParentPin.lock() && !Old->LinkedTo.empty() &&
+                                   Old->bSavePinIfOrphaned && !Node->bDisableOrphanPinSaving;
+        if (bKeepAsOrphan)
+        {
+            Old->bOrphaned = true;
+            Node->Pins.push_back(Old);
+            continue;
+        }
+        BreakAllLinks(Old);
+        Old->bTrashed = true;
+    }
+    LogEdit(L"ReconstructNode:" + Node->Name);
+}
+
+void DestroyNode(const std::shared_ptr<NodeRecord>& Node)
+{
+    for (const std::shared_ptr<PinRecord>& Pin : Node->Pins)
+    {
+        BreakAllLinks(Pin);
+        Pin->bTrashed = true;
+    }
+    if (auto* Graph = dynamic_cast<GraphRecord*>(Node->Outer.get()))
+    {
+        std::erase_if(Graph->Nodes, [&](const std::weak_ptr<NodeRecord>& Held) { return Held.lock() == Node; });
+    }
+    Node->Flags |= GarbageObjectFlag;
+    LogEdit(L"DestroyNode:" + Node->Name);
+}
+
+void OnConnectionListChanged(NodeRecord& Node)
+{
+    if (Node.Kind == ENodeKind::CreateDelegate)
+    {
+        Node.FunctionName.clear();
+    }
+}
+} // namespace GraphEdit
+} // namespace StandIn
