@@ -142,7 +142,8 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
     {
         Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
         // A user-defined struct handed back is compiled: its edited descriptions become its members.
-        if (const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset); Struct && Struct->bUserDefined)
+        const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset);
+        if (Struct != nullptr && Struct->bUserDefined)
         {
             CompileUserStruct(*Struct);
         }

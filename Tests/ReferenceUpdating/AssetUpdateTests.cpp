@@ -256,7 +256,8 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
                     Field(LootData.GeneratedClass().Get()), Field(NativeItem.Get()));
          },
          [&] {
-             const std::shared_ptr<StandIn::EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Loot.DA_Loot");
+             const std::shared_ptr<StandIn::EngineObject> Recreated =
+                 Scene.Objects.FindByPath(L"/Game/DA_Loot.DA_Loot");
              ASSERT_TRUE(Recreated);
              EXPECT_NE(Recreated, DataAsset);
              EXPECT_EQ(Wrap(Recreated)->GetClass()->GetName(), L"LootData");

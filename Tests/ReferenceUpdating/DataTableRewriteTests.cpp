@@ -22,7 +22,9 @@ protected:
         Loot.Property(EPropertyKind::Str, L"Label");
         Loot.Property(EPropertyKind::Str, L"Shop Notes");
         Table = Assets.DataTable(L"DT_Loot", Loot);
-        Table.Row(L"Sword", {{L"Count", L"3"}, {L"Label", L"Sharp, \"old\""}, {L"Shop Notes", L"First line\nsecond line"}})
+        Table
+            .Row(L"Sword",
+                 {{L"Count", L"3"}, {L"Label", L"Sharp, \"old\""}, {L"Shop Notes", L"First line\nsecond line"}})
             .Row(L"Shield", {{L"Count", L"1"}});
     }
 

@@ -81,7 +81,8 @@ TEST_F(ReferenceUpdaterTest, ReferencersAreCollectedThroughChainsOfStructsEachOn
     const std::shared_ptr<IQCW_UField> Referenced = Field(Mood.Get());
     const std::unique_ptr<ReferenceUpdater> Updater = MakeUpdater(Referenced, Native);
 
-    EXPECT_EQ(NamesOf(Updater->GetReferencers()), (Texts{L"S_A", L"S_D", L"BB_Guard", L"S_B", L"S_C", L"S_E", L"DT_C"}));
+    EXPECT_EQ(NamesOf(Updater->GetReferencers()),
+              (Texts{L"S_A", L"S_D", L"BB_Guard", L"S_B", L"S_C", L"S_E", L"DT_C"}));
     EXPECT_EQ(Scene.Assets.ReferencerQueries,
               (Texts{L"/Game/Mood", L"/Game/S_A", L"/Game/S_D", L"/Game/S_B", L"/Game/S_C", L"/Game/S_E"}));
 

@@ -29,7 +29,8 @@ protected:
     ReferenceUpdatingFixture() { Context.Engine = Quorify::GSharedHostEngine; }
 
     // Re-points one asset from Referenced to Replacement.
-    void Update(const std::shared_ptr<Quorify::IQCW_UObject>& Asset, const std::shared_ptr<Quorify::IQCW_UField>& Referenced,
+    void Update(const std::shared_ptr<Quorify::IQCW_UObject>& Asset,
+                const std::shared_ptr<Quorify::IQCW_UField>& Referenced,
                 const std::shared_ptr<Quorify::IQCW_UField>& Replacement)
     {
         Quorify::ReferenceUpdater::UpdateReferencesInAsset(Context, *Asset, *Referenced, *Replacement, Manager,

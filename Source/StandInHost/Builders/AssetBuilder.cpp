@@ -178,14 +178,14 @@ DataTableRef AssetBuilder::DataTable(const std::wstring& Name, const StructRef& 
 
 BlackboardRef AssetBuilder::Blackboard(const std::wstring& Name)
 {
-    return BlackboardRef(Registry,
-                         NewAsset<BlackboardRecord>(Name, EngineClass(L"BlackboardData", DataAssetBase(), L"AIModule")));
+    const ClassRef Class = EngineClass(L"BlackboardData", DataAssetBase(), L"AIModule");
+    return BlackboardRef(Registry, NewAsset<BlackboardRecord>(Name, Class));
 }
 
 StateTreeRef AssetBuilder::StateTree(const std::wstring& Name)
 {
-    return StateTreeRef(Registry,
-                        NewAsset<StateTreeRecord>(Name, EngineClass(L"StateTree", DataAssetBase(), L"StateTreeModule")));
+    const ClassRef Class = EngineClass(L"StateTree", DataAssetBase(), L"StateTreeModule");
+    return StateTreeRef(Registry, NewAsset<StateTreeRecord>(Name, Class));
 }
 
 std::shared_ptr<WorldRecord> AssetBuilder::World(const std::wstring& Name, const BlueprintRef* LevelScript)
@@ -204,8 +204,8 @@ std::shared_ptr<WorldRecord> AssetBuilder::World(const std::wstring& Name, const
 
 std::shared_ptr<LevelSequenceRecord> AssetBuilder::LevelSequence(const std::wstring& Name, const BlueprintRef* Director)
 {
-    auto Made =
-        NewAsset<LevelSequenceRecord>(Name, EngineClass(L"LevelSequence", Builder(Registry).Object(), L"LevelSequence"));
+    const ClassRef Class = EngineClass(L"LevelSequence", Builder(Registry).Object(), L"LevelSequence");
+    auto Made = NewAsset<LevelSequenceRecord>(Name, Class);
     if (Director != nullptr)
     {
         Made->DirectorBlueprint = Director->Record();
@@ -234,8 +234,8 @@ std::shared_ptr<GenericAssetRecord> AssetBuilder::Redirector(const std::wstring&
     return Made;
 }
 
-std::shared_ptr<GenericAssetRecord> AssetBuilder::OtherAsset(const std::wstring& Name, const ClassRef& Class,
-                                                             const std::vector<std::shared_ptr<EngineObject>>& References)
+std::shared_ptr<GenericAssetRecord> AssetBuilder::OtherAsset(
+    const std::wstring& Name, const ClassRef& Class, const std::vector<std::shared_ptr<EngineObject>>& References)
 {
     std::shared_ptr<GenericAssetRecord> Made = NewGeneric(Name, Class, EAssetKind::Other);
     Made->References.assign(References.begin(), References.end());

@@ -109,12 +109,14 @@ public:
     // A world with its persistent level, whose level-script Blueprint is LevelScript (none when null).
     std::shared_ptr<WorldRecord> World(const std::wstring& Name, const BlueprintRef* LevelScript = nullptr);
     // A level sequence whose director Blueprint is Director (none when null).
-    std::shared_ptr<LevelSequenceRecord> LevelSequence(const std::wstring& Name, const BlueprintRef* Director = nullptr);
+    std::shared_ptr<LevelSequenceRecord> LevelSequence(const std::wstring& Name,
+                                                       const BlueprintRef* Director = nullptr);
     // A data asset of the class (a class derived from DataAssetBase).
     std::shared_ptr<GenericAssetRecord> DataAsset(const std::wstring& Name, const ClassRef& Class);
     std::shared_ptr<GenericAssetRecord> BehaviorTree(const std::wstring& Name);
     // A redirector left where Target was before it moved.
-    std::shared_ptr<GenericAssetRecord> Redirector(const std::wstring& Name, const std::shared_ptr<EngineObject>& Target);
+    std::shared_ptr<GenericAssetRecord> Redirector(const std::wstring& Name,
+                                                   const std::shared_ptr<EngineObject>& Target);
     // An asset of a class the core has no kind for (a texture, a sound ...), referring to the objects.
     std::shared_ptr<GenericAssetRecord> OtherAsset(const std::wstring& Name, const ClassRef& Class,
                                                    const std::vector<std::shared_ptr<EngineObject>>& References = {});

@@ -15,7 +15,8 @@ namespace StandIn
 {
 struct EnumRecord;
 
-// The key type of a blackboard entry (an object inside the blackboard, kept by the registry). An enum key names its enum and holds it.
+// The key type of a blackboard entry (an object inside the blackboard, kept by the registry). An enum key names its
+// enum and holds it.
 struct BlackboardKeyTypeRecord : AssetRecord
 {
     bool bEnumKey = false;

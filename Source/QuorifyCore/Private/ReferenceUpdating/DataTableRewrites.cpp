@@ -104,7 +104,8 @@ std::shared_ptr<IQCW_UEnum> EnumOf(const std::shared_ptr<IQCW_FProperty>& Proper
 
 // The replacement's name for the enumerator in Cell: looked up by name, else by the enumerator's authored name; empty
 // when the referenced enum knows neither or the replacement has no name for the value.
-std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum, const std::wstring& Cell)
+std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
+                           const std::wstring& Cell)
 {
     int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumNameLookup);
     if (Value == -1)
@@ -194,7 +195,8 @@ void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
     }
     const std::wstring ReplacementPath = ReplacementEnum->GetPathName();
     std::map<std::wstring, int32_t> EnumColumnIndices;
-    for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(RowStruct, PropertiesWithSuperAndDeprecated))
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         Engine->GetProperties(RowStruct, PropertiesWithSuperAndDeprecated))
     {
         const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property);
         if (!Enum || Enum->GetPathName() != ReplacementPath)

@@ -123,7 +123,8 @@ QRFY_TArray<IniReference> ReferenceUpdater::GetIniReferences() const
         {
             continue;
         }
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(Class, PropertiesWithSuperAndDeprecated))
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(Class, PropertiesWithSuperAndDeprecated))
         {
             if (!Property || !Property->HasAnyPropertyFlags(ConfigPropertyFlag) ||
                 !std::dynamic_pointer_cast<IQCW_FSoftObjectProperty>(Property))

@@ -53,7 +53,8 @@ public:
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
 
 private:
-    void CollectReferencers(const std::wstring& PackagePath, QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
+    void CollectReferencers(const std::wstring& PackagePath,
+                            QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
 
     // The Blueprint branch of UpdateReferencesInAsset: the class-level changes, the node pass and the finishing
     // steps of a Blueprint that refers to the referenced type. Not built yet: the Blueprint keeps its references.

@@ -177,13 +177,13 @@ void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_USta
         };
     StateTree->VisitStructReferences(StructVisitor);
     StateTree->VisitInstanceStructReferences(StructVisitor);
-    StateTree->VisitObjectReferences(
-        [&Update](std::shared_ptr<IQCW_UObject> Object, const std::function<void(std::shared_ptr<IQCW_UObject>)>& SetObject) {
-            if (Object == Update.ReferencedObject)
-            {
-                SetObject(Update.ReplacementObject);
-            }
-        });
+    StateTree->VisitObjectReferences([&Update](std::shared_ptr<IQCW_UObject> Object,
+                                               const std::function<void(std::shared_ptr<IQCW_UObject>)>& SetObject) {
+        if (Object == Update.ReferencedObject)
+        {
+            SetObject(Update.ReplacementObject);
+        }
+    });
     StateTree->RemapPropertyPaths([&Update](const std::wstring& OldPath) {
         const QRFY_FString NewPath = Update.Manager.GetQuorifiedVariableName(QRFY_FString(OldPath), true);
         return NewPath.GetData() == OldPath ? std::wstring() : std::wstring(NewPath.GetData());
