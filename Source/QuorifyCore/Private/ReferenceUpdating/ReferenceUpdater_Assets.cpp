@@ -15,14 +15,14 @@ namespace Quorify
 namespace
 {
 constexpr int32_t EnumNameLookup = 0;
-// Rename without resetting loaders or marking the package dirty.
+// The flags the host's rename of a data asset that is about to be recreated takes.
 constexpr ERenameFlags DataAssetRenameFlags = static_cast<ERenameFlags>(4 | 16);
 
-// What every step of one asset's update reads: the run context, the two types as handles and the registry.
+// What every step of one asset's update reads: the run context, the replacement, the registry and both types as
+// object handles.
 struct FAssetUpdate
 {
     QuorificationContext& Context;
-    const IQCW_UField& ReferencedType;
     IQCW_UField& ReplacementType;
     const ConversionContextManager& Manager;
     // The referenced type as an object, and the replacement as one.
@@ -237,7 +237,7 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
                                     UnreplacedTypes);
         return;
     }
-    const FAssetUpdate Update{Context, ReferencedType, ReplacementType, Manager,
+    const FAssetUpdate Update{Context, ReplacementType, Manager,
                               static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst(),
                               ReplacementType.AsShared()};
     // The first kind the asset is of decides. Blackboards and state trees are data assets too, so they are told
