@@ -10,11 +10,15 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
 {
     Scene.Project.AddModule("Sample");
     Scene.Project.WriteFile("Source/Sample/Public/SamplePawn.h",
-                            "#pragma once\n#include \"SamplePawn.generated.h\"\n\nUCLASS()\n"
+                            "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"SamplePawn.generated.h\"\n\nUCLASS()\n"
                             "class SAMPLE_API ASamplePawn : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
                             "\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n};\n");
     StandIn::ClassRef Pawn = Build.NativeClass(L"SamplePawn", Build.Actor(), L"Sample").Meta(L"IncludePath", L"SamplePawn.h");
-    StandIn::ClassRef Arrow = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine");
+    // The engine's classes carry the include paths the editor reports for them.
+    Build.Actor().Meta(L"IncludePath", L"GameFramework/Actor.h");
+    Build.SceneComponent().Meta(L"IncludePath", L"Components/SceneComponent.h");
+    StandIn::ClassRef Arrow = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
+                                  .Meta(L"IncludePath", L"Components/ArrowComponent.h");
     // A widget class of the engine's UI module, which the sample's build rules do not list yet.
     Scene.Project.WriteFile("Engine/UMG/UMG.build.cs", "public class UMG : ModuleRules {}\n");
     Scene.Project.WriteFile("Engine/UMG/Public/Blueprint/UserWidget.h", "#pragma once\nclass UMG_API UUserWidget;\n");

@@ -317,6 +317,27 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
     EXPECT_EQ(Reports.size(), 1u);
 }
 
+TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
+{
+    // The Blueprints keep their Blueprint parents (nothing re-parents them here): the second conversion finds every
+    // type of its output files declared already.
+    Prepare();
+    ASSERT_EQ(Run().Code, 1u);
+    std::vector<std::string> First;
+    for (const char* File : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                             "Source/Sample/Public/DoorState.h"})
+    {
+        First.push_back(Scene.Project.ReadFile(File));
+    }
+    Scene.Editor.OnCompiled = nullptr;
+    Prepare();
+
+    EXPECT_EQ(Run().Code, 1u);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), First[0]);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), First[1]);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
+}
+
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
 {
     const Results R = Run();
@@ -534,6 +555,10 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     Run();
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
     Run();
+
+    // The second run emitted the tree afresh: nothing of the first run's emission is written again.
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_EQ(Header.find("class SAMPLE_API ADoor"), Header.rfind("class SAMPLE_API ADoor"));
 
     EXPECT_FALSE(std::filesystem::exists(WideToUtf8(FirstSession)));
     EXPECT_NE(Core->GetFileBackupManager()->GetSessionDirectory(), FirstSession);
