@@ -1,7 +1,8 @@
 // The main job on the bundled sample: loads the module through the stand-in host, hands it the engine, and runs a
 // whole conversion through the module's exported interface: PreQuorify of the sample's Blueprint door (its tree
 // with readiness), then Quorify into the sample's module, printing the generated files, the build-rules change,
-// the backup session, the door's graph links after the run and the results.
+// the backup session, the door before and after the run (its parent, construction-script nodes and graph links)
+// and the results.
 #include "QuorifyDemo/SampleProject.h"
 
 #include "BlueprintDependencies.h"
@@ -50,6 +51,29 @@ void PrintTree(const DependencyNode& Node, int Depth)
 void PrintFile(const StandIn::Scenario& Scene, const std::string& Relative)
 {
     std::printf("----- %s -----\n%s", Relative.c_str(), Scene.Project.ReadFile(Relative).c_str());
+}
+
+// What the run changes on the door: its parent class, the nodes left in its construction script and its links.
+void PrintBlueprint(const char* When, const StandIn::BlueprintRef& Door)
+{
+    const std::shared_ptr<IQCW_UBlueprint> Blueprint = Door.Get();
+    const std::shared_ptr<IQCW_UClass> Parent = Blueprint->GetParentClass();
+    std::printf("BP_Door %s:\n", When);
+    Print(L"  parent: " + (Parent ? Parent->GetPathName() + (Parent->IsNative() ? L" (native)" : L"") : L"none"));
+    std::wstring Nodes;
+    if (const std::shared_ptr<IQCW_USimpleConstructionScript> Script = Blueprint->GetSimpleConstructionScript())
+    {
+        for (const std::shared_ptr<IQCW_USCS_Node>& Node : Script->GetAllNodes())
+        {
+            Nodes += (Nodes.empty() ? L"" : L", ") + Node->GetVariableName();
+        }
+    }
+    Print(L"  construction-script nodes: " + (Nodes.empty() ? std::wstring(L"none") : Nodes));
+    std::printf("  graph links:\n");
+    for (const std::wstring& Link : StandIn::LinksOf(*Door.Record()))
+    {
+        Print(L"    " + Link);
+    }
 }
 
 const char* ResultName(uint32_t Code)
@@ -107,6 +131,7 @@ int main()
     });
     std::printf("dependency tree of BP_Door:\n");
     PrintTree(*Tree.Root, 1);
+    PrintBlueprint("before the run", Sample.Door);
 
     // What the editor knows once the generated code is compiled.
     Scene.Editor.OnCompiled = [&] {
@@ -139,11 +164,7 @@ int main()
         std::printf("----- manifest.json -----\n%s\n", Scene.Project.ReadFile(
             std::filesystem::relative(Manifest, Scene.Project.Root()).string()).c_str());
     }
-    std::printf("graph links of BP_Door after the run:\n");
-    for (const std::wstring& Link : StandIn::LinksOf(*Sample.Door.Record()))
-    {
-        Print(L"  " + Link);
-    }
+    PrintBlueprint("after the run", Sample.Door);
     std::printf("assets that use the door's state after the run:\n");
     Print(L"  " + Sample.Doors.Get()->GetPathName() + L" (rows of " + Sample.Doors.Get()->GetRowStruct()->GetName() +
           L"):\n" + Sample.Doors.Get()->GetTableAsString());

@@ -20,6 +20,8 @@ struct EditorScript
     bool bGenerateProjectFilesSucceeds = true;
     bool bStartCompileSucceeds = true;
     bool bCompileSucceeds = true;
+    // The editor makes the worlds it is asked for.
+    bool bCreateWorldSucceeds = true;
     // Runs after every successful compile, as the editor then knows the compiled native types: a test makes them
     // there (Builder::NativeClass and friends).
     std::function<void()> OnCompiled;

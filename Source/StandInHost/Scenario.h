@@ -40,7 +40,7 @@ public:
     std::map<std::wstring, std::wstring> RejectedClassNames;
     // Every type name ValidateNewClassPath was asked about, in order.
     std::vector<std::wstring> ClassPathValidations;
-    // Graph editing, asset relations and property values (Editor/EditorState.h).
+    // Graph editing, property values and unique names (Editor/EditorState.h).
     EditorState Editing;
     // Data assets the editor refuses to recreate, and the data tables it was told changed.
     AssetScript Assets;

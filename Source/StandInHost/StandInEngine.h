@@ -134,7 +134,8 @@ public:
     bool SetReadOnly(const std::wstring& Path, bool bReadOnly) override;
     bool DoesFileExist(const std::wstring& Path) override;
 
-    // Object validity, names and child Blueprints for graph editing (Editor/StandInEngine_Editor.cpp).
+    // Object validity, names and child Blueprints (those built on a Blueprint's generated class) for graph editing
+    // (Editor/StandInEngine_Editor.cpp).
     bool IsValid(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     int32_t GetStringDistance(const std::wstring& First, const std::wstring& Second) override;
     bool GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
@@ -173,12 +174,40 @@ public:
                                std::shared_ptr<Quorify::IQCW_UActorComponent> Component,
                                std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
     void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    // The entry's object takes the class (Editor/StandInEngine_Instances.cpp).
+    void ChangeSubobjectClass(std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle> Handle,
+                              std::shared_ptr<Quorify::IQCW_UClass> Class) override;
+
+    // What re-parenting a Blueprint asks of the editor (Editor/StandInEngine_Reparenting.cpp): the classes derived
+    // from a class, objects by name, unique names, the transient package, worlds, and removing an interface.
+    void GetDerivedClasses(std::shared_ptr<Quorify::IQCW_UClass> Class,
+                           Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UClass>>& OutClasses,
+                           bool bRecursive) override;
+    std::shared_ptr<Quorify::IQCW_UObject> FindObjectByName(std::shared_ptr<Quorify::IQCW_UObject> Outer, int32_t Flags,
+                                                            const std::wstring& Name) override;
+    // "0", "1", ... in call order.
+    std::wstring GetUniqueNameSuffix() override;
+    // "<BaseName>_<N>" with the class's next number that no object in the outer bears.
+    std::wstring MakeUniqueObjectName(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                      std::shared_ptr<const Quorify::IQCW_UClass> Class,
+                                      const std::wstring& BaseName) override;
+    // "/Engine/Transient".
+    std::shared_ptr<Quorify::IQCW_UPackage> GetTransientPackage() override;
+    std::shared_ptr<Quorify::IQCW_UClass> GetWorldClass() override;
+    // A new world in the package; empty when the scenario says the editor refuses.
+    std::shared_ptr<Quorify::IQCW_UWorld> CreateWorld(int32_t WorldType, bool bInformEngine, const std::wstring& Name,
+                                                      std::shared_ptr<Quorify::IQCW_UPackage> Package, bool bAddToRoot,
+                                                      int32_t FeatureLevel) override;
+    // The Blueprint stops implementing the interface: its events of the interface become new custom event nodes
+    // that take over their links, and its graphs of the interface become function graphs (with bPreserveFunctions)
+    // or leave it.
+    void RemoveImplementedInterface(std::shared_ptr<Quorify::IQCW_UObject> Blueprint,
+                                    const std::wstring& InterfacePathName, bool bPreserveFunctions) override;
 
     // Asset work of reference updates and the asset registry's referencers (StandInEngine_Assets.cpp).
     std::vector<std::vector<std::wstring>> GetDataTableRows(const std::wstring& CsvText) override;
     void MarkDataTableModified(std::shared_ptr<Quorify::IQCW_UDataTable> Table) override;
     bool CanReplaceAsset(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
-    std::shared_ptr<Quorify::IQCW_UPackage> GetTransientPackage() override;
     std::shared_ptr<Quorify::IQCW_UObject> NewObject(std::shared_ptr<Quorify::IQCW_UObject> Outer,
                                                      std::shared_ptr<Quorify::IQCW_UClass> Class,
                                                      const std::wstring& Name, int32_t Flags) override;

@@ -37,6 +37,7 @@ protected:
                 Adjust(Node);
             }
         });
+        CompileMakesNativeClasses();
         return Core->Quorify(nullptr);
     }
 

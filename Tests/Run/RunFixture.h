@@ -5,10 +5,13 @@
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
 #include "QuorifyCoreImpl.h"
+#include "Host/QCW_All.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Objects/Object.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A core object over the stand-in host, with a project module "Sample" whose native pawn has its header on disk.
@@ -35,6 +38,28 @@ protected:
         const std::wstring Directory = MakeFolder("Source/Sample/" + Folder);
         Core->ForEachDependencyNode(
             [&](Quorify::DependencyNode& Node) { Node.ConversionSettings.OutputDirectory = Directory; });
+    }
+
+    // What the editor knows once the generated code is compiled: a native class in the module for every Blueprint of
+    // the collected tree that becomes a new class, named as its node says, on the Blueprint's parent.
+    void CompileMakesNativeClasses()
+    {
+        std::vector<std::pair<Quorify::FConversionSettings, std::shared_ptr<StandIn::ClassRecord>>> Made;
+        Core->ForEachDependencyNode([&](Quorify::DependencyNode& Node) {
+            const auto Blueprint = std::dynamic_pointer_cast<Quorify::IQCW_UBlueprint>(Node.Object);
+            if (Blueprint && !Node.IsRequorify)
+            {
+                Made.emplace_back(Node.ConversionSettings, std::static_pointer_cast<StandIn::ClassRecord>(
+                                                               StandIn::SharedRecordOf(*Blueprint->GetParentClass())));
+            }
+        });
+        Scene.Editor.OnCompiled = [this, Made] {
+            for (const auto& [Settings, Parent] : Made)
+            {
+                Build.NativeClass(Settings.TypeName, StandIn::ClassRef(Scene.Objects, Parent), L"Sample")
+                    .Prefix(Settings.TypePrefix);
+            }
+        };
     }
 
     // The names of the visited nodes, in visiting order.

@@ -3,6 +3,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
+#include "Run/RunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -95,7 +97,7 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_FALSE(Exists("Source/Sample/Private/DoorState.cpp"));
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ExpectedFile("Sample.build.cs.txt"));
 
-    ASSERT_EQ(Scene.ProgressTasks.size(), 4u);
+    ASSERT_EQ(Scene.ProgressTasks.size(), 6u);
     const StandIn::ProgressRecord& Task = *Scene.ProgressTasks[1];
     EXPECT_EQ(Task.Steps, 8);
     EXPECT_EQ(Task.FirstMessage, L"Quorifying Blueprint...");
@@ -105,13 +107,15 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
                                          L"Frame:Generating Project Files and Compiling...", L"Frame:Compiling...",
                                          L"Frame:Notifying Source Control...", L"Frame:Updating Blueprints...",
                                          L"Finish"}));
-    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Updating references to DoorState...");
-    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Updating references to BP_Door...");
-    // No post-processor is installed: the run says what it skipped and claims nothing.
-    EXPECT_TRUE(LogMessages(4).empty());
-    EXPECT_EQ(LogMessages(3), (std::vector<std::wstring>{
-                                  L"Skipped post processing blueprint BP_Door: no post-processor is available"}));
-    EXPECT_EQ(R.Message, L"Not re-parented or post-processed (no Blueprint post-processor is available): BP_Door");
+    EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Re-parenting BP_Door to the Quorified type...");
+    EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
+    EXPECT_EQ(Scene.ProgressTasks[4]->FirstMessage, L"Updating references to DoorState...");
+    EXPECT_EQ(Scene.ProgressTasks[5]->FirstMessage, L"Updating references to BP_Door...");
+    // The door is re-parented onto the compiled class and post-processed, and the references are updated.
+    EXPECT_EQ(Door.Get()->GetParentClass()->GetName(), L"Door");
+    EXPECT_EQ(LogMessages(4), std::vector<std::wstring>{L"Successfully post processed blueprint BP_Door"});
+    EXPECT_EQ(LogMessages(3), std::vector<std::wstring>{});
+    EXPECT_EQ(R.Message, L"");
     EXPECT_EQ(Scene.Editor.ConsoleCommands,
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
@@ -319,8 +323,11 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
-    // The Blueprints keep their Blueprint parents (nothing re-parents them here): the second conversion finds every
-    // type of its output files declared already.
+    // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
+    // finds every type of its output files declared already.
+    FRunServices WithoutPostProcessor = MakeDefaultRunServices();
+    WithoutPostProcessor.MakePostProcessor = nullptr;
+    Core->SetRunServices(std::move(WithoutPostProcessor));
     Prepare();
     ASSERT_EQ(Run().Code, 1u);
     std::vector<std::string> First;
@@ -359,6 +366,8 @@ TEST_F(RunScenarioTest, AnOutputNamedAfterATypesFileStillIncludesIt)
             Node.ConversionSettings.OutputFileName = L"DoorStateHolder";
         }
     });
+    // Post-processing needs the class the compile made.
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"DoorStateHolder", Pawn, L"Sample").Prefix(L"A"); };
 
     EXPECT_EQ(Run().Code, 1u);
 

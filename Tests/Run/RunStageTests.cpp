@@ -382,6 +382,8 @@ TEST_F(RunHelperTest, TypesThatShareAnOutputFileAreWrittenDependenciesFirst)
     Collect(Door.Get());
     PlaceOutputs();
     Core->ForEachDependencyNode([](DependencyNode& Node) { Node.ConversionSettings.OutputFileName = L"Door"; });
+    // Post-processing needs the class the compile made.
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"BP_Door", Pawn, L"Sample").Prefix(L"A"); };
 
     EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
 

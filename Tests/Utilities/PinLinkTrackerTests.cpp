@@ -132,9 +132,8 @@ TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
-    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", Build.Actor());
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", Door.GeneratedClass());
     StandIn::BlueprintRef Lonely = Build.Blueprint(L"BP_Lonely", Build.Actor());
-    Door.ChildBlueprint(Child);
     Door.ReferencedBy(Child.Record());
     Door.ReferencedBy(Gate.Record());
     Gate.ReferencedBy(Door.Record());

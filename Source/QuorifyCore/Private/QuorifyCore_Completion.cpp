@@ -3,64 +3,35 @@
 #include "QuorifyCoreImpl.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeTypes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
-
-#include <type_traits>
 
 namespace Quorify
 {
 namespace
 {
 constexpr uint32_t CompileSkipGarbageCollection = 0x20;
-
-// The C++ name the host gives a type: prefix and name for classes and structs, the name alone for enums.
-template <typename T>
-std::wstring CppNameOf(const T& Type)
-{
-    if constexpr (std::is_base_of_v<IQCW_UStruct, T>)
-    {
-        const wchar_t* Prefix = Type.GetPrefixCPP();
-        return std::wstring(Prefix != nullptr ? Prefix : L"") + Type.GetName();
-    }
-    else
-    {
-        return Type.GetName();
-    }
-}
-
-template <typename T>
-std::shared_ptr<T> FindNative(const std::vector<std::shared_ptr<T>>& Types, const QRFY_FString& CppName)
-{
-    for (const std::shared_ptr<T>& Type : Types)
-    {
-        if (Type && Type->IsNative() && CppNameOf(*Type) == CppName.GetData())
-        {
-            return Type;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 template <>
 std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllBlueprintAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllBlueprintAssets(16, true), CppName);
 }
 
 template <>
 std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllUserDefinedEnumAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllUserDefinedEnumAssets(16, true), CppName);
 }
 
 template <>
 std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllUserDefinedStructAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllUserDefinedStructAssets(16, true), CppName);
 }
 
 void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)> OnResult)

@@ -191,7 +191,7 @@ StateTreeRef AssetBuilder::StateTree(const std::wstring& Name)
 std::shared_ptr<WorldRecord> AssetBuilder::World(const std::wstring& Name, const BlueprintRef* LevelScript)
 {
     const ClassRef Object = Builder(Registry).Object();
-    auto Made = NewAsset<WorldRecord>(Name, EngineClass(L"World", Object, L"Engine"));
+    auto Made = NewAsset<WorldRecord>(Name, Builder(Registry).WorldClass());
     auto Level = Registry.Keep(MakeRecord<LevelRecord>(L"PersistentLevel", Made));
     Level->Class = EngineClass(L"Level", Object, L"Engine").Record();
     if (LevelScript != nullptr)

@@ -401,6 +401,14 @@ NodeRef GraphRef::Event(const std::wstring& FunctionName)
     return Place(Made);
 }
 
+NodeRef GraphRef::Event(const std::wstring& FunctionName, const ClassRef& DeclaringClass)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::Event, L"K2Node_Event_" + FunctionName);
+    Made->FunctionName = FunctionName;
+    Made->Reference = MakeMemberReference(FunctionName, DeclaringClass.Record());
+    return Place(Made);
+}
+
 NodeRef GraphRef::CustomEvent(const std::wstring& Name)
 {
     std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
@@ -448,13 +456,24 @@ NodeRef GraphRef::FunctionEntry(const std::wstring& Name, const ClassRef& Class)
     return Place(Made);
 }
 
+NodeRef GraphRef::MCDelegate(ENodeKind Kind, const std::wstring& Prefix, const PropertyRef& DelegateProperty)
+{
+    const std::shared_ptr<PropertyRecord>& Property = DelegateProperty.Record();
+    std::shared_ptr<NodeRecord> Made = NewNode(Kind, Prefix + Property->Name);
+    Made->DelegateProperty = Property;
+    Made->DelegateSignature = std::dynamic_pointer_cast<FunctionRecord>(Property->TypeObject.lock());
+    Made->Reference = MakeMemberReference(Property->Name, std::dynamic_pointer_cast<ClassRecord>(Property->Owner.lock()));
+    return Place(Made);
+}
+
 NodeRef GraphRef::AddDelegate(const PropertyRef& DelegateProperty)
 {
-    std::shared_ptr<NodeRecord> Made =
-        NewNode(ENodeKind::AddDelegate, L"K2Node_AddDelegate_" + DelegateProperty.Record()->Name);
-    Made->DelegateProperty = DelegateProperty.Record();
-    Made->DelegateSignature = std::dynamic_pointer_cast<FunctionRecord>(DelegateProperty.Record()->TypeObject.lock());
-    return Place(Made);
+    return MCDelegate(ENodeKind::AddDelegate, L"K2Node_AddDelegate_", DelegateProperty);
+}
+
+NodeRef GraphRef::CallDelegate(const PropertyRef& DelegateProperty)
+{
+    return MCDelegate(ENodeKind::CallDelegate, L"K2Node_CallDelegate_", DelegateProperty);
 }
 
 GraphRef GraphRef::SubGraph(const std::wstring& Name)
@@ -564,9 +583,9 @@ GraphRef BlueprintRef::UserConstructionScript()
     return Graph;
 }
 
-BlueprintRef& BlueprintRef::ChildBlueprint(const BlueprintRef& Child)
+BlueprintRef& BlueprintRef::Animation(bool bAnimation)
 {
-    CurrentEditor().ChildBlueprints[Data->Id].push_back(Child.Record());
+    Data->bAnimBlueprint = bAnimation;
     return *this;
 }
 

@@ -178,8 +178,10 @@ public:
     // The same for any member reference; a value type given here stays the pin's type whatever the member.
     NodeRef VariableNode(const std::wstring& Name, bool bSet, std::shared_ptr<MemberReferenceRecord> Reference,
                          std::shared_ptr<PinTypeRecord> ValueType = nullptr);
-    // An event the Blueprint overrides; it refers to the Blueprint class's parent.
+    // An event the Blueprint overrides; it refers to the Blueprint class's parent, or to the class (an interface, for
+    // an event that implements it) given here.
     NodeRef Event(const std::wstring& FunctionName);
+    NodeRef Event(const std::wstring& FunctionName, const ClassRef& DeclaringClass);
     // An event the Blueprint declares itself.
     NodeRef CustomEvent(const std::wstring& Name);
     // A custom event that implements an event of the interface.
@@ -191,8 +193,11 @@ public:
     NodeRef FunctionEntry(const FunctionRef& Function);
     // An entry node that refers to a member of that name of the class (which need not exist).
     NodeRef FunctionEntry(const std::wstring& Name, const ClassRef& Class);
-    // A node that binds an event to the multicast delegate property (signature: the property's).
+    // A node that binds an event to the multicast delegate property (signature: the property's; its reference
+    // names the property in the class that declares it).
     NodeRef AddDelegate(const PropertyRef& DelegateProperty);
+    // A node that calls the multicast delegate, with an input per parameter of its signature.
+    NodeRef CallDelegate(const PropertyRef& DelegateProperty);
     GraphRef SubGraph(const std::wstring& Name);
     // The graph's first function entry.
     NodeRef Entry() const;
@@ -204,6 +209,7 @@ private:
     // Puts the node (its fields set) into the graph and gives it the pins of its definition.
     NodeRef Place(const std::shared_ptr<NodeRecord>& Node);
     std::shared_ptr<NodeRecord> NewNode(ENodeKind Kind, const std::wstring& Name) const;
+    NodeRef MCDelegate(ENodeKind Kind, const std::wstring& Prefix, const PropertyRef& DelegateProperty);
 
     ObjectRegistry* Registry;
     std::shared_ptr<GraphRecord> Data;

@@ -508,6 +508,11 @@ ClassRef Builder::WidgetBase()
     });
 }
 
+ClassRef Builder::WorldClass()
+{
+    return EngineClass(L"Engine", L"World", [this] { return NativeClass(L"World", Object(), L"Engine").Prefix(L"U"); });
+}
+
 PackageRef Builder::Package(const std::wstring& Path)
 {
     if (auto Found = std::dynamic_pointer_cast<PackageRecord>(Registry.FindByPath(Path)))

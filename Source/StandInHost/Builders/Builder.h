@@ -250,10 +250,11 @@ public:
     GraphRef UserConstructionScript();
     // The Blueprint and its generated class implement the interface.
     InterfaceImplRef Implements(const ClassRef& Interface);
-    // The asset registry reports Child among the Blueprint's child Blueprints, and the referencer among the
-    // assets that refer to the Blueprint's package (of the current scenario).
-    BlueprintRef& ChildBlueprint(const BlueprintRef& Child);
+    // The asset registry reports the referencer among the assets that refer to the Blueprint's package (of the
+    // current scenario). A Blueprint built on this one's generated class is one of its child Blueprints.
     BlueprintRef& ReferencedBy(const std::shared_ptr<EngineObject>& Referencer);
+    // An animation Blueprint.
+    BlueprintRef& Animation(bool bAnimation = true);
 
     std::shared_ptr<Quorify::IQCW_UBlueprint> Get() const;
     const std::shared_ptr<BlueprintRecord>& Record() const { return Data; }
@@ -281,6 +282,8 @@ public:
     // The engine's root of widgets, "Widget" (prefix U, module UMG); the editor converts references to widget
     // classes into widget bindings.
     ClassRef WidgetBase();
+    // The class of worlds, "World" (prefix U, module Engine).
+    ClassRef WorldClass();
 
     // The package at that path, made on first use ("/Game/Doors/BP_Door", "/Script/Engine").
     PackageRef Package(const std::wstring& Path);

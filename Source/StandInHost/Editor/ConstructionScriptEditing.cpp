@@ -1,8 +1,12 @@
-// Editing of construction scripts and Blueprint classes: validation, node lookup and re-parenting.
+// Editing of construction scripts and Blueprint classes: validation, node lookup, node removal and re-parenting.
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Types.h"
+
+#include "Host/QCW_Objects.h"
+
+#include <algorithm>
 
 namespace StandIn
 {
@@ -23,6 +27,45 @@ void ConstructionScript::FindSCSNode(std::shared_ptr<Quorify::IQCW_USCS_Node>& O
             return;
         }
     }
+}
+
+std::shared_ptr<Quorify::IQCW_UBlueprint> ConstructionScript::GetBlueprint() const
+{
+    const auto* Class = dynamic_cast<const ClassRecord*>(GetRecord()->Outer.get());
+    return Class ? WrapAs<Quorify::IQCW_UBlueprint>(Class->GeneratedBy.lock()) : nullptr;
+}
+
+void ConstructionScript::RemoveNode(std::shared_ptr<Quorify::IQCW_USCS_Node> Node)
+{
+    const std::shared_ptr<EngineObject> Removed = Node ? SharedRecordOf(*Node) : nullptr;
+    if (!Removed)
+    {
+        return;
+    }
+    const auto IsRemoved = [&](const std::weak_ptr<ConstructionScriptNodeRecord>& Held) {
+        return Held.lock() == Removed;
+    };
+    auto& Script = static_cast<ConstructionScriptRecord&>(*GetRecord());
+    std::erase_if(Script.RootNodes, IsRemoved);
+    for (const std::shared_ptr<ConstructionScriptNodeRecord>& Parent : Script.AllNodes())
+    {
+        std::erase_if(Parent->Children, IsRemoved);
+    }
+    if (IsRemoved(Script.DefaultSceneRootNode))
+    {
+        Script.DefaultSceneRootNode.reset();
+    }
+    LogEdit(L"RemoveNode:" + Script.Name + L"=" + static_cast<const ConstructionScriptNodeRecord&>(*Removed).VariableName);
+}
+
+std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> ConstructionScriptNode::GetSCS() const
+{
+    return WrapAs<Quorify::IQCW_USimpleConstructionScript>(GetRecord()->Outer);
+}
+
+void ConstructionScriptNode::NotifyRemoved()
+{
+    LogEdit(L"NotifyRemoved:" + RecordAs<ConstructionScriptNodeRecord>().VariableName);
 }
 
 void BlueprintGeneratedClass::SetSuperStruct(std::shared_ptr<Quorify::IQCW_UStruct> SuperStruct)

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the stand-in editor keeps besides its objects for graph editing, Blueprint refreshes and property copies: the
-// log of edits the core asked for, the asset relations the asset registry would report, name redirects, scripted
-// refusals, and the property values each object holds.
+// log of edits the core asked for, name redirects, scripted refusals, the property values each object holds and the
+// counters of unique names.
 
 #include "StandInHost/Objects/EngineObject.h"
 
@@ -30,8 +30,6 @@ struct EditorState
     // Every editing call the stand-in served, in order ("MakeLinkTo:Node.Pin->Node.Pin", "ReconstructNode:Node",
     // "BlueprintRefreshBegin:BP", "CompileBlueprint:BP=0xC00" ...).
     std::vector<std::wstring> Log;
-    // Child Blueprints by Blueprint id, in the order the asset registry reports them.
-    std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ChildBlueprints;
     // Names the editor redirects (old to new).
     std::map<std::wstring, std::wstring> NameRedirects;
     // Node ids on which the schema refuses every new connection.
@@ -43,6 +41,10 @@ struct EditorState
     std::map<uint64_t, std::vector<std::weak_ptr<EngineObject>>> ComponentTemplates;
     // The roots of each object's subobject tree, by object id.
     std::map<uint64_t, std::vector<std::shared_ptr<SubobjectEntryRecord>>> SubobjectTrees;
+    // The editor's counters of unique names: the next number per class (MakeUniqueObjectName), and the next name
+    // suffix (GetUniqueNameSuffix).
+    std::map<uint64_t, int32_t> UniqueNameCounters;
+    int32_t NextNameSuffix = 0;
 
     // The log lines that start with Prefix, in order.
     std::vector<std::wstring> LogOf(const std::wstring& Prefix) const;

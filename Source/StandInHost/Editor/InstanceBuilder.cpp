@@ -1,8 +1,11 @@
 #include "StandInHost/Editor/InstanceBuilder.h"
 
+#include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
+
+#include <stdexcept>
 
 namespace StandIn
 {
@@ -36,6 +39,15 @@ InstanceRef InstanceBuilder::Actor(const std::wstring& Name, const ClassRef& Cla
     return Make(Name, Class, EInstanceKind::Actor, Flags);
 }
 
+InstanceRef InstanceBuilder::ActorIn(const std::shared_ptr<EngineObject>& World, const std::wstring& Name,
+                                     const ClassRef& Class)
+{
+    auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, World));
+    Made->Kind = EInstanceKind::Actor;
+    Made->Class = Class.Record();
+    return InstanceRef(Made);
+}
+
 InstanceRef InstanceBuilder::Component(const InstanceRef& Actor, const std::wstring& Name, const ClassRef& Class,
                                        EInstanceKind Kind)
 {
@@ -64,17 +76,38 @@ InstanceRef InstanceBuilder::Template(const ClassRef& Owner, const std::wstring&
 
 void InstanceBuilder::Archetype(const InstanceRef& Instance, const InstanceRef& Archetype)
 {
-    Instance.Record()->Archetype = Archetype.Record();
-    Archetype.Record()->ArchetypeInstances.push_back(Instance.Record());
+    InstanceBuilder::Archetype(Instance, std::static_pointer_cast<EngineObject>(Archetype.Record()));
+}
+
+void InstanceBuilder::Archetype(const InstanceRef& Instance, const std::shared_ptr<EngineObject>& Archetype)
+{
+    Instance.Record()->Archetype = Archetype;
+}
+
+std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::AddRoot(uint64_t ObjectId,
+                                                               const std::shared_ptr<EngineObject>& Entry)
+{
+    auto Made = std::make_shared<SubobjectEntryRecord>();
+    Made->Object = Entry;
+    Scene.Editing.SubobjectTrees[ObjectId].push_back(Made);
+    return Made;
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,
                                                                      const std::shared_ptr<EngineObject>& Entry)
 {
-    auto Made = std::make_shared<SubobjectEntryRecord>();
-    Made->Object = Entry;
-    Scene.Editing.SubobjectTrees[Object.Record()->Id].push_back(Made);
-    return Made;
+    return AddRoot(Object.Record()->Id, Entry);
+}
+
+std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const ClassRef& Class,
+                                                                     const std::shared_ptr<EngineObject>& Entry)
+{
+    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class.Record());
+    if (!DefaultObject)
+    {
+        throw std::logic_error("stand-in builder: the class has no default object");
+    }
+    return AddRoot(DefaultObject->Id, Entry);
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::Child(const std::shared_ptr<SubobjectEntryRecord>& Parent,

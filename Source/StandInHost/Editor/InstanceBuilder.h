@@ -47,21 +47,27 @@ public:
 
     InstanceRef Object(const std::wstring& Name, const ClassRef& Class, int32_t Flags = 0);
     InstanceRef Actor(const std::wstring& Name, const ClassRef& Class, int32_t Flags = 0);
+    // An actor placed in the world (a record the editor made with CreateWorld).
+    InstanceRef ActorIn(const std::shared_ptr<EngineObject>& World, const std::wstring& Name, const ClassRef& Class);
     // A component of the actor, after its others; the first scene component becomes the actor's root.
     InstanceRef Component(const InstanceRef& Actor, const std::wstring& Name, const ClassRef& Class,
                           EInstanceKind Kind = EInstanceKind::SceneComponent);
     // A component template (flag 0x20) the class owns.
     InstanceRef Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass);
-    // Instance's archetype is Archetype; Archetype lists Instance among its archetype instances.
+    // Instance is made from Archetype (an instance, a template or a class's default subobject).
     void Archetype(const InstanceRef& Instance, const InstanceRef& Archetype);
+    void Archetype(const InstanceRef& Instance, const std::shared_ptr<EngineObject>& Archetype);
     // A root entry of the object's subobject tree (Child adds below an entry).
     std::shared_ptr<SubobjectEntryRecord> SubobjectRoot(const InstanceRef& Object,
                                                         const std::shared_ptr<EngineObject>& Entry);
+    // A root entry of the subobject tree of the class's default object.
+    std::shared_ptr<SubobjectEntryRecord> SubobjectRoot(const ClassRef& Class, const std::shared_ptr<EngineObject>& Entry);
     static std::shared_ptr<SubobjectEntryRecord> Child(const std::shared_ptr<SubobjectEntryRecord>& Parent,
                                                        const std::shared_ptr<EngineObject>& Entry);
 
 private:
     InstanceRef Make(const std::wstring& Name, const ClassRef& Class, EInstanceKind Kind, int32_t Flags);
+    std::shared_ptr<SubobjectEntryRecord> AddRoot(uint64_t ObjectId, const std::shared_ptr<EngineObject>& Entry);
 
     Scenario& Scene;
 };

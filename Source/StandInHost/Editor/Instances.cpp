@@ -1,11 +1,17 @@
 #include "StandInHost/Editor/Instances.h"
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
 
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
+
+#include <algorithm>
+#include <set>
 
 namespace StandIn
 {
@@ -14,11 +20,6 @@ using namespace Quorify;
 namespace
 {
 
-std::wstring PropertyNameOf(const std::shared_ptr<const IQCW_FProperty>& Property)
-{
-    return Property ? Property->GetName() : std::wstring(L"None");
-}
-
 template <typename Base>
 class InstanceWrapper : public ObjectWrapper<Base>
 {
@@ -26,24 +27,7 @@ public:
     using ObjectWrapper<Base>::ObjectWrapper;
 
     std::shared_ptr<IQCW_UClass> GetClass() const override { return WrapAs<IQCW_UClass>(Data().Class); }
-    std::shared_ptr<IQCW_UObject> GetArchetype() const override { return Wrap(Data().Archetype.lock()); }
-    void GetArchetypeInstances(QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutInstances) const override
-    {
-        for (const std::weak_ptr<EngineObject>& Instance : Data().ArchetypeInstances)
-        {
-            OutInstances.Add(Wrap(Instance.lock()));
-        }
-    }
     bool IsEditorOnly() const override { return false; }
-    void PreEditChange(std::shared_ptr<const IQCW_FProperty> Property) override
-    {
-        LogEdit(L"PreEditChange:" + Data().Name + L"." + PropertyNameOf(Property));
-    }
-    void PostEditChangeProperty(std::shared_ptr<const IQCW_FProperty> Property, int32_t ChangeType) override
-    {
-        LogEdit(L"PostEditChangeProperty:" + Data().Name + L"." + PropertyNameOf(Property) + L"=" +
-                std::to_wstring(ChangeType));
-    }
 
 protected:
     InstanceRecord& Data() const { return static_cast<InstanceRecord&>(*this->GetRecord()); }
@@ -76,6 +60,19 @@ public:
         LogEdit(L"PostEditMove:" + Data().Name + (bFinished ? L"=true" : L"=false"));
     }
     void PostPropertiesCopied() override { LogEdit(L"PostPropertiesCopied:" + Data().Name); }
+    // The actor leaves its world with its components.
+    void Destroy() override
+    {
+        Data().Flags |= GarbageObjectFlag;
+        for (const std::weak_ptr<InstanceRecord>& Component : Data().Components)
+        {
+            if (const std::shared_ptr<InstanceRecord> Locked = Component.lock())
+            {
+                Locked->Flags |= GarbageObjectFlag;
+            }
+        }
+        LogEdit(L"Destroy:" + Data().Name);
+    }
 };
 
 template <typename Base>
@@ -108,6 +105,23 @@ public:
         this->Data().bRegistered = true;
         LogEdit(L"RegisterComponent:" + this->Data().Name);
     }
+    // The component leaves its owner (children stay where they are) and is gone.
+    void DestroyComponent(bool) override
+    {
+        InstanceRecord& Component = this->Data();
+        if (const std::shared_ptr<InstanceRecord> Owner = Component.Owner.lock())
+        {
+            std::erase_if(Owner->Components,
+                          [&](const std::weak_ptr<InstanceRecord>& Held) { return Held.lock().get() == &Component; });
+            if (Owner->RootComponent.lock().get() == &Component)
+            {
+                Owner->RootComponent.reset();
+            }
+        }
+        Component.bRegistered = false;
+        Component.Flags |= GarbageObjectFlag;
+        LogEdit(L"DestroyComponent:" + Component.Name);
+    }
 };
 
 class ActorComponentInstance final : public ComponentInstanceWrapper<DefaultUActorComponent>
@@ -127,7 +141,120 @@ class WidgetComponentInstance final : public ComponentInstanceWrapper<DefaultUWi
 public:
     using ComponentInstanceWrapper::ComponentInstanceWrapper;
 };
+
+// The default subobject records of the class and its super classes.
+void CollectDefaultSubobjects(const ClassRecord& Class, std::set<uint64_t>& OutIds)
+{
+    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
+    {
+        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        {
+            for (const std::weak_ptr<EngineObject>& Subobject : AsClass->DefaultSubobjects)
+            {
+                if (const std::shared_ptr<EngineObject> Locked = Subobject.lock())
+                {
+                    OutIds.insert(Locked->Id);
+                }
+            }
+        }
+    }
+}
+
+// True when Archetype is on the chain of archetypes above Object.
+bool IsBasedOn(const EngineObject& Object, const EngineObject& Archetype)
+{
+    std::set<uint64_t> Seen{Object.Id};
+    for (std::shared_ptr<EngineObject> Current = ArchetypeOf(Object); Current; Current = ArchetypeOf(*Current))
+    {
+        if (Current->Id == Archetype.Id)
+        {
+            return true;
+        }
+        if (!Seen.insert(Current->Id).second)
+        {
+            return false;
+        }
+    }
+    return false;
+}
 } // namespace
+
+void LogPropertyEdit(const std::wstring& Edit, const EngineObject& Object,
+                     const std::shared_ptr<const IQCW_FProperty>& Property, const std::wstring& Suffix)
+{
+    LogEdit(Edit + L":" + Object.Name + L"." + (Property ? Property->GetName() : std::wstring(L"None")) + Suffix);
+}
+
+std::shared_ptr<EngineObject> ArchetypeOf(const EngineObject& Object)
+{
+    if (const auto* Instance = dynamic_cast<const InstanceRecord*>(&Object))
+    {
+        if (std::shared_ptr<EngineObject> Made = Instance->Archetype.lock())
+        {
+            return Made;
+        }
+        return ClassDefaultObjectOf(Instance->Class.lock());
+    }
+    if (const auto* DefaultObject = dynamic_cast<const ClassDefaultObjectRecord*>(&Object))
+    {
+        const std::shared_ptr<ClassRecord> Class = DefaultObject->Class.lock();
+        return Class ? ClassDefaultObjectOf(std::dynamic_pointer_cast<ClassRecord>(Class->Super)) : nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObject& Archetype)
+{
+    std::vector<std::shared_ptr<EngineObject>> Instances;
+    const Scenario* Current = Engine::Get().CurrentScenario();
+    if (Current == nullptr)
+    {
+        return Instances;
+    }
+    // Only a class default object has other default objects among its instances: those of its subclasses.
+    const bool bDefaultObject = dynamic_cast<const ClassDefaultObjectRecord*>(&Archetype) != nullptr;
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    {
+        std::shared_ptr<EngineObject> Candidate;
+        if (dynamic_cast<const InstanceRecord*>(Record.get()) != nullptr)
+        {
+            Candidate = Record;
+        }
+        else if (bDefaultObject)
+        {
+            Candidate = ClassDefaultObjectOf(std::dynamic_pointer_cast<ClassRecord>(Record));
+        }
+        if (Candidate && Candidate->Id != Archetype.Id && (Candidate->Flags & GarbageObjectFlag) == 0 &&
+            IsBasedOn(*Candidate, Archetype))
+        {
+            Instances.push_back(Candidate);
+        }
+    }
+    return Instances;
+}
+
+std::vector<std::shared_ptr<EngineObject>> DefaultSubobjectsOf(const EngineObject& Object)
+{
+    std::vector<std::shared_ptr<EngineObject>> Subobjects;
+    const auto* Actor = dynamic_cast<const InstanceRecord*>(&Object);
+    const std::shared_ptr<ClassRecord> Class = Actor ? Actor->Class.lock() : nullptr;
+    if (!Class)
+    {
+        return Subobjects;
+    }
+    std::set<uint64_t> Templates;
+    CollectDefaultSubobjects(*Class, Templates);
+    for (const std::weak_ptr<InstanceRecord>& Component : Actor->Components)
+    {
+        const std::shared_ptr<InstanceRecord> Locked = Component.lock();
+        const std::shared_ptr<EngineObject> MadeFrom = Locked ? Locked->Archetype.lock() : nullptr;
+        if (MadeFrom && Templates.contains(MadeFrom->Id))
+        {
+            Subobjects.push_back(Locked);
+        }
+    }
+    return Subobjects;
+}
 
 std::shared_ptr<IQCW_UObject> InstanceRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
@@ -142,7 +269,7 @@ std::shared_ptr<IQCW_UObject> InstanceRecord::MakeWrapper(const std::shared_ptr<
     return std::make_shared<InstanceObject>(Self);
 }
 
-std::wstring PropertyValueText(const PropertyRecord& Property, const IQCW_UObject* Container)
+const std::wstring* OwnPropertyValueText(const PropertyRecord& Property, const IQCW_UObject* Container)
 {
     const EngineObject* Record = Container ? RecordOf(*Container) : nullptr;
     const EditorState* Editor = CurrentEditorOrNull();
@@ -155,11 +282,17 @@ std::wstring PropertyValueText(const PropertyRecord& Property, const IQCW_UObjec
             const auto Value = Object->second.find(Property.Id);
             if (Value != Object->second.end())
             {
-                return Value->second;
+                return &Value->second;
             }
         }
     }
-    return Property.DefaultText;
+    return nullptr;
+}
+
+std::wstring PropertyValueText(const PropertyRecord& Property, const IQCW_UObject* Container)
+{
+    const std::wstring* Own = OwnPropertyValueText(Property, Container);
+    return Own != nullptr ? *Own : Property.DefaultText;
 }
 
 void SetPropertyValueText(const PropertyRecord& Property, const IQCW_UObject& Container, const std::wstring& Text)

@@ -32,8 +32,8 @@ struct InstanceRecord : EngineObject
 {
     EInstanceKind Kind = EInstanceKind::Object;
     std::weak_ptr<ClassRecord> Class;
+    // The object the instance was made from; without one, its class's default object (Objects/Wrapping.h).
     std::weak_ptr<EngineObject> Archetype;
-    std::vector<std::weak_ptr<EngineObject>> ArchetypeInstances;
     // Actors: their components in order, and the root among them.
     std::vector<std::weak_ptr<InstanceRecord>> Components;
     std::weak_ptr<InstanceRecord> RootComponent;
@@ -48,6 +48,8 @@ struct InstanceRecord : EngineObject
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
+// The container's own value of the property as engine text, or null while it holds the property's default.
+const std::wstring* OwnPropertyValueText(const PropertyRecord& Property, const Quorify::IQCW_UObject* Container);
 // Sets the container's own value of the property (as a test or the editor would).
 void SetPropertyValueText(const PropertyRecord& Property, const Quorify::IQCW_UObject& Container,
                           const std::wstring& Text);

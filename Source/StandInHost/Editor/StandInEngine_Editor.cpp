@@ -1,8 +1,10 @@
 // The engine services of graph editing: object validity, the editor's string distance, name redirects and the
-// asset registry's child Blueprints.
+// child Blueprints of a Blueprint.
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Object.h"
+#include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -50,21 +52,24 @@ int32_t Engine::GetStringDistance(const std::wstring& First, const std::wstring&
 bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
                            Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UBlueprint>>& OutChildren)
 {
-    const EngineObject* Record = Blueprint ? RecordOf(*Blueprint) : nullptr;
-    if (Record == nullptr || Current == nullptr)
+    const auto* Parent = Blueprint ? TypedRecordOf<BlueprintRecord>(*Blueprint) : nullptr;
+    const std::shared_ptr<ClassRecord> ParentClass = Parent ? Parent->GeneratedClass.lock() : nullptr;
+    if (!ParentClass || Current == nullptr)
     {
         return false;
     }
-    const auto Found = Current->Editing.ChildBlueprints.find(Record->Id);
-    if (Found == Current->Editing.ChildBlueprints.end() || Found->second.empty())
+    bool bFound = false;
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
     {
-        return false;
+        const auto* Child = dynamic_cast<const BlueprintRecord*>(Record.get());
+        const std::shared_ptr<ClassRecord> ChildClass = Child ? Child->GeneratedClass.lock() : nullptr;
+        if (ChildClass && ChildClass->Super && ChildClass->Super->Id == ParentClass->Id)
+        {
+            OutChildren.Add(WrapAs<Quorify::IQCW_UBlueprint>(Record));
+            bFound = true;
+        }
     }
-    for (const std::weak_ptr<EngineObject>& Child : Found->second)
-    {
-        OutChildren.Add(WrapAs<Quorify::IQCW_UBlueprint>(Child.lock()));
-    }
-    return true;
+    return bFound;
 }
 
 std::wstring Engine::GetRedirectedName(const std::wstring& Name, int32_t)

@@ -1,14 +1,18 @@
-// The engine services around instances: their subobject trees and property copies.
+// The engine services around instances: their subobject trees (and the class of an entry) and property copies.
 
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
+
+#include <stdexcept>
 
 namespace StandIn
 {
@@ -43,6 +47,7 @@ public:
     explicit SubobjectDataHandle(std::shared_ptr<SubobjectEntryRecord> InEntry) : Entry(std::move(InEntry)) {}
 
     std::shared_ptr<IQCW_FSubobjectData> GetData() const override { return std::make_shared<SubobjectData>(Entry); }
+    const std::shared_ptr<SubobjectEntryRecord>& GetEntry() const { return Entry; }
 
 private:
     std::shared_ptr<SubobjectEntryRecord> Entry;
@@ -73,6 +78,27 @@ void Engine::GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
             OutHandles.Add(std::make_shared<SubobjectDataHandle>(Root));
         }
     }
+}
+
+void Engine::ChangeSubobjectClass(std::shared_ptr<IQCW_FSubobjectDataHandle> Handle, std::shared_ptr<IQCW_UClass> Class)
+{
+    const auto* Own = dynamic_cast<const SubobjectDataHandle*>(Handle.get());
+    const std::shared_ptr<EngineObject> Object = Own ? Own->GetEntry()->Object.lock() : nullptr;
+    const std::shared_ptr<EngineObject> ClassObject = Class ? SharedRecordOf(*Class) : nullptr;
+    const auto NewClass = std::dynamic_pointer_cast<ClassRecord>(ClassObject);
+    if (!Object || !NewClass)
+    {
+        throw std::logic_error("stand-in editor: ChangeSubobjectClass needs an entry and a class of this editor");
+    }
+    if (auto* Component = dynamic_cast<ComponentObjectRecord*>(Object.get()))
+    {
+        Component->ComponentClass = NewClass;
+    }
+    else if (auto* Instance = dynamic_cast<InstanceRecord*>(Object.get()))
+    {
+        Instance->Class = NewClass;
+    }
+    LogEdit(L"ChangeSubobjectClass:" + Object->Name + L"=" + NewClass->Name);
 }
 
 void Engine::CopyComponentPropertyValue(std::shared_ptr<IQCW_UObject> From, std::shared_ptr<IQCW_UObject> To,

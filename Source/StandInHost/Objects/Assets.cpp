@@ -32,30 +32,9 @@ public:
 };
 } // namespace
 
-std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrapper)
-{
-    const auto* Own = dynamic_cast<const Object*>(&Wrapper);
-    return Own ? Own->GetRecord() : nullptr;
-}
-
 std::shared_ptr<Quorify::IQCW_UClass> AssetClassOf(const AssetRecord& Asset)
 {
     return WrapAs<Quorify::IQCW_UClass>(Asset.Class);
-}
-
-bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* NewName,
-                  const Quorify::IQCW_UObject* NewOuter, uint32_t Flags)
-{
-    if (NewName != nullptr)
-    {
-        Record->Name = NewName;
-    }
-    if (NewOuter != nullptr)
-    {
-        Record->Outer = SharedRecordOf(*NewOuter);
-    }
-    LogEdit(L"Rename:" + Record->Name + L"->" + Record->PathName() + L"=" + std::to_wstring(Flags));
-    return true;
 }
 
 std::shared_ptr<Quorify::IQCW_UObject> GenericAssetRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const

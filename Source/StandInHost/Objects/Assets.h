@@ -22,18 +22,11 @@ struct AssetRecord : EngineObject
     std::weak_ptr<ClassRecord> Class;
 };
 
-// The shared record behind a wrapper of this host, or empty for a foreign one.
-std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrapper);
-
 // The asset's class as the host hands it out.
 std::shared_ptr<Quorify::IQCW_UClass> AssetClassOf(const AssetRecord& Asset);
 
-// Gives the record a new name (when NewName is set) and a new outer (when NewOuter is set); logged.
-bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* NewName,
-                  const Quorify::IQCW_UObject* NewOuter, uint32_t Flags);
-
-// What every asset models: its class, and moving it to another outer (as a recreation moves the old object out of
-// the way).
+// What every asset models: its class (moving it to another outer, as a recreation moves the old object out of the
+// way, is every object's Rename).
 template <typename Base>
 class AssetWrapper : public ObjectWrapper<Base>
 {
@@ -43,11 +36,6 @@ public:
     std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override
     {
         return AssetClassOf(this->template RecordAs<AssetRecord>());
-    }
-    bool Rename(const wchar_t* NewName, std::shared_ptr<Quorify::IQCW_UObject> NewOuter,
-                Quorify::ERenameFlags Flags) override
-    {
-        return RenameRecord(this->GetRecord(), NewName, NewOuter.get(), static_cast<uint32_t>(Flags));
     }
 };
 

@@ -29,6 +29,7 @@ public:
 
     bool Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const override { return !Other; }
     std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetAllNodes() const override { return {}; }
+    std::vector<std::shared_ptr<Quorify::IQCW_USCS_Node>> GetRootNodes() const override { return {}; }
     // The editor would touch an object that is not there.
     void ValidateNodes() override { throw std::logic_error("stand-in editor: ValidateNodes on a missing script"); }
 };
@@ -135,6 +136,10 @@ std::shared_ptr<Quorify::IQCW_UObject> BlueprintRecord::MakeWrapper(const std::s
     if (Generated && Generated->bWidgetBlueprintGenerated)
     {
         return std::make_shared<WidgetBlueprint>(Self);
+    }
+    if (bAnimBlueprint)
+    {
+        return std::make_shared<AnimBlueprint>(Self);
     }
     return std::make_shared<Blueprint>(Self);
 }
@@ -270,4 +275,5 @@ std::shared_ptr<Quorify::IQCW_UWidgetTree> WidgetBlueprint::GetWidgetObject() co
 
 template class BlueprintWrapper<DefaultUBlueprint>;
 template class BlueprintWrapper<DefaultUWidgetBlueprint>;
+template class BlueprintWrapper<DefaultUAnimBlueprint>;
 } // namespace StandIn

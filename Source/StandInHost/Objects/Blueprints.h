@@ -47,6 +47,8 @@ struct BlueprintRecord : EngineObject
     // The handler of the overrides of inherited components, made on first request; the editor may refuse to.
     std::weak_ptr<EngineObject> InheritableComponentHandler;
     bool bNoInheritableComponentHandler = false;
+    // An animation Blueprint.
+    bool bAnimBlueprint = false;
 
     // Every graph node of the Blueprint's graphs (sub-graphs included), graph by graph in GetAllGraphs order.
     std::vector<std::shared_ptr<NodeRecord>> AllNodes() const;
@@ -96,12 +98,20 @@ public:
     // Made on first request (Editor/ComponentTemplates.cpp).
     std::shared_ptr<Quorify::IQCW_UInheritableComponentHandler> GetInheritableComponentHandler(
         bool bCreateIfMissing) override;
+    void PreReparent() override { LogEdit(L"PreReparent:" + this->GetRecord()->Name); }
 
 protected:
     const BlueprintRecord& Data() const { return this->template RecordAs<BlueprintRecord>(); }
 };
 
 class Blueprint final : public BlueprintWrapper<DefaultUBlueprint>
+{
+public:
+    using BlueprintWrapper::BlueprintWrapper;
+};
+
+// An animation Blueprint (BlueprintRef::Animation).
+class AnimBlueprint final : public BlueprintWrapper<DefaultUAnimBlueprint>
 {
 public:
     using BlueprintWrapper::BlueprintWrapper;

@@ -1,8 +1,14 @@
 #include "StandInHost/Objects/Components.h"
 
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include <string>
 
 #include "QRFY_TArray.h"
 
@@ -40,9 +46,36 @@ std::shared_ptr<Quorify::IQCW_UClass> ClassDefaultObject::GetClass() const
     return WrapAs<Quorify::IQCW_UClass>(RecordAs<ClassDefaultObjectRecord>().Class);
 }
 
+void SceneComponentObject::SetRelativeLocationAndRotation(const Quorify::QRFY_FVector& Location, int32_t Flags,
+                                                          const Quorify::QRFY_FQuat& Rotation)
+{
+    auto& Data = static_cast<ComponentObjectRecord&>(*GetRecord());
+    Data.RelativeTransform.Translation = Location;
+    Data.RelativeTransform.Rotation = Rotation;
+    LogEdit(L"SetRelativeLocationAndRotation:" + Data.Name + L"=" + std::to_wstring(Flags));
+}
+
+// An object reference is kept as the referenced object's path name, as the engine exports it.
+void SetObjectPropertyValueOf(const PropertyRecord& Property, const std::shared_ptr<Quorify::IQCW_UObject>& Container,
+                              const std::shared_ptr<Quorify::IQCW_UObject>& Value)
+{
+    if (!Container)
+    {
+        return;
+    }
+    SetPropertyValueText(Property, *Container, Value ? Value->GetPathName() : std::wstring(L"None"));
+    LogEdit(L"SetObjectPropertyValue:" + Container->GetName() + L"." + Property.Name + L"=" +
+            (Value ? Value->GetName() : std::wstring(L"None")));
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> ObjectProperty::GetObjectValue(
     std::shared_ptr<const Quorify::IQCW_UObject> Container, int32_t) const
 {
+    if (const std::wstring* Own = OwnPropertyValueText(*GetRecord(), Container.get()))
+    {
+        const Scenario* Current = Engine::Get().CurrentScenario();
+        return Current != nullptr ? Wrap(Current->Objects.FindByPath(*Own)) : nullptr;
+    }
     const auto* DefaultObject = Container ? TypedRecordOf<ClassDefaultObjectRecord>(*Container) : nullptr;
     const std::shared_ptr<ClassRecord> Class = DefaultObject ? DefaultObject->Class.lock() : nullptr;
     for (const StructRecord* Current = Class.get(); Current; Current = Current->Super.get())

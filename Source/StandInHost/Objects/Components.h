@@ -77,6 +77,11 @@ public:
     }
     std::wstring GetAttachSocketName() const override { return Component().AttachSocketName; }
     Quorify::QRFY_FTransform GetRelativeTransform() const override { return Component().RelativeTransform; }
+    Quorify::QRFY_FVector GetRelativeLocation() const override { return Component().RelativeTransform.Translation; }
+    Quorify::QRFY_FQuat GetRelativeRotation() const override { return Component().RelativeTransform.Rotation; }
+    // The component moves; its scale stays.
+    void SetRelativeLocationAndRotation(const Quorify::QRFY_FVector& Location, int32_t Flags,
+                                        const Quorify::QRFY_FQuat& Rotation) override;
 };
 
 class ClassDefaultObject final : public ObjectWrapper<DefaultUObject>

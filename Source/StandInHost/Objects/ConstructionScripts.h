@@ -54,6 +54,10 @@ public:
     // Editing (Editor/ConstructionScriptEditing.cpp).
     void ValidateNodes() override;
     void FindSCSNode(std::shared_ptr<Quorify::IQCW_USCS_Node>& OutNode, const std::wstring& VariableName) const override;
+    // The Blueprint that generates the script's class.
+    std::shared_ptr<Quorify::IQCW_UBlueprint> GetBlueprint() const override;
+    // The node leaves the root list or its parent's children, taking its own children with it.
+    void RemoveNode(std::shared_ptr<Quorify::IQCW_USCS_Node> Node) override;
 };
 
 class ConstructionScriptNode final : public ObjectWrapper<DefaultUSCS_Node>
@@ -74,5 +78,8 @@ public:
         return RecordAs<ConstructionScriptNodeRecord>().bParentComponentNative;
     }
     std::wstring GetAttachToName() const override { return RecordAs<ConstructionScriptNodeRecord>().AttachToName; }
+    // The node's outer, when that is a construction script.
+    std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> GetSCS() const override;
+    void NotifyRemoved() override;
 };
 } // namespace StandIn

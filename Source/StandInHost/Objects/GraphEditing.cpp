@@ -70,6 +70,25 @@ std::shared_ptr<PinTypeRecord> ValueTypeOf(const NodeRecord& Node)
     return Member ? PinTypeOfProperty(*Member) : MakePinType(L"wildcard");
 }
 
+// The class a multicast-delegate node's delegate belongs to: the one its reference names, else the Blueprint's own
+// for a self member, else the delegate property's owner.
+std::shared_ptr<EngineObject> DelegateOwnerOf(const NodeRecord& Node)
+{
+    if (Node.Reference)
+    {
+        if (std::shared_ptr<ClassRecord> Parent = Node.Reference->ParentClass.lock())
+        {
+            return Parent;
+        }
+        if (Node.Reference->bSelfContext)
+        {
+            return OwningBlueprintClass(Node);
+        }
+    }
+    const std::shared_ptr<PropertyRecord> Property = Node.DelegateProperty.lock();
+    return Property ? Property->Owner.lock() : nullptr;
+}
+
 void RemoveLinkTo(PinRecord& Pin, const PinRecord& Other)
 {
     std::erase_if(Pin.LinkedTo, [&](const std::weak_ptr<PinRecord>& Linked) {
@@ -232,14 +251,26 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         }
         break;
     case ENodeKind::AddDelegate:
-    {
-        const std::shared_ptr<PropertyRecord> Property = Node.DelegateProperty.lock();
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
-        Add(L"self", 0, MakePinType(L"object", Property ? Property->Owner.lock() : nullptr));
+        Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));
         Add(L"Delegate", 0, MakePinType(L"delegate"));
         break;
-    }
+    case ENodeKind::CallDelegate:
+        Add(L"execute", 0, MakePinType(L"exec"));
+        Add(L"then", 1, MakePinType(L"exec"));
+        Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));
+        if (const std::shared_ptr<FunctionRecord> Signature = Node.DelegateSignature.lock())
+        {
+            for (const std::shared_ptr<PropertyRecord>& Parameter : Signature->Properties)
+            {
+                if (Parameter && IsEntryParameter(*Parameter))
+                {
+                    Add(Parameter->Name, 0, PinTypeOfProperty(*Parameter));
+                }
+            }
+        }
+        break;
     case ENodeKind::VariableGet:
         if (Node.Reference)
         {
@@ -432,6 +463,41 @@ void DestroyNode(const std::shared_ptr<NodeRecord>& Node)
     }
     Node->Flags |= GarbageObjectFlag;
     LogEdit(L"DestroyNode:" + Node->Name);
+}
+
+void ReplaceNode(const std::shared_ptr<NodeRecord>& Old, const std::shared_ptr<NodeRecord>& New)
+{
+    for (const std::shared_ptr<PinRecord>& OldPin : Old->Pins)
+    {
+        if (OldPin->ParentPin.lock())
+        {
+            continue;
+        }
+        if (const std::shared_ptr<PinRecord> NewPin = New->FindPin(OldPin->Name, OldPin->Direction))
+        {
+            CarryPinState(OldPin, NewPin);
+            CarrySplitState(OldPin, NewPin);
+        }
+    }
+    for (const std::shared_ptr<PinRecord>& OldPin : Old->Pins)
+    {
+        BreakAllLinks(OldPin);
+    }
+    if (auto* Graph = dynamic_cast<GraphRecord*>(Old->Outer.get()))
+    {
+        std::erase_if(Graph->Nodes, [&](const std::weak_ptr<NodeRecord>& Held) { return Held.lock() == New; });
+        const auto At = std::find_if(Graph->Nodes.begin(), Graph->Nodes.end(),
+                                     [&](const std::weak_ptr<NodeRecord>& Held) { return Held.lock() == Old; });
+        if (At != Graph->Nodes.end())
+        {
+            *At = New;
+        }
+        else
+        {
+            Graph->Nodes.push_back(New);
+        }
+    }
+    LogEdit(L"ReplaceNode:" + Old->Name + L"->" + New->Name);
 }
 
 void OnConnectionListChanged(NodeRecord& Node)

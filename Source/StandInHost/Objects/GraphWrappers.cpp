@@ -78,6 +78,10 @@ public:
     {
         return std::make_shared<PinMemberReference>(Type->MemberName);
     }
+    void SetPinSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) override
+    {
+        Type->SubCategoryObject = Object ? SharedRecordOf(*Object) : nullptr;
+    }
 
 private:
     std::shared_ptr<PinTypeRecord> Type;
@@ -270,24 +274,39 @@ public:
     }
 };
 
-class AddDelegateNode final : public NodeWrapper<DefaultUK2Node_AddDelegate>
+// What every multicast-delegate node models: its delegate's member reference, property and signature.
+template <typename Base>
+class MCDelegateWrapper : public NodeWrapper<Base>
 {
 public:
-    using NodeWrapper::NodeWrapper;
+    using NodeWrapper<Base>::NodeWrapper;
 
-    // The input "Delegate", to which the bound event's delegate pin is linked.
+    std::shared_ptr<IQCW_FMemberReference> GetDelegateReference() const override { return ReferenceOf(this->Self()); }
+    // The input "Delegate", to which a bound event's delegate pin is linked; empty for a node without one.
     std::shared_ptr<IQCW_UEdGraphPin> GetDelegatePin() const override
     {
-        return WrapPin(Self()->FindPin(L"Delegate", 0));
+        return WrapPin(this->Self()->FindPin(L"Delegate", 0));
     }
     std::shared_ptr<IQCW_UFunction> GetDelegateSignature() const override
     {
-        return WrapAs<IQCW_UFunction>(Self()->DelegateSignature);
+        return WrapAs<IQCW_UFunction>(this->Self()->DelegateSignature);
     }
     std::shared_ptr<IQCW_FProperty> GetDelegateProperty() const override
     {
-        return WrapProperty(Self()->DelegateProperty.lock());
+        return WrapProperty(this->Self()->DelegateProperty.lock());
     }
+};
+
+class AddDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_AddDelegate>
+{
+public:
+    using MCDelegateWrapper::MCDelegateWrapper;
+};
+
+class CallDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_BaseMCDelegate>
+{
+public:
+    using MCDelegateWrapper::MCDelegateWrapper;
 };
 
 class CreateDelegateNode final : public NodeWrapper<DefaultUK2Node_CreateDelegate>
@@ -421,6 +440,7 @@ std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<Engi
     case ENodeKind::ComponentBoundEvent: return std::make_shared<ComponentBoundEventNode>(Self);
     case ENodeKind::FunctionEntry: return std::make_shared<FunctionEntryNode>(Self);
     case ENodeKind::AddDelegate: return std::make_shared<AddDelegateNode>(Self);
+    case ENodeKind::CallDelegate: return std::make_shared<CallDelegateNode>(Self);
     case ENodeKind::CreateDelegate: return std::make_shared<CreateDelegateNode>(Self);
     case ENodeKind::VariableGet: return std::make_shared<VariableGetNode>(Self);
     case ENodeKind::VariableSet: return std::make_shared<VariableSetNode>(Self);

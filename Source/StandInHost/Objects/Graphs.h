@@ -98,6 +98,8 @@ enum class ENodeKind
     FunctionEntry,
     // A node that binds an event to a multicast delegate: "execute", "then", "self" and the input "Delegate".
     AddDelegate,
+    // A node that calls a multicast delegate: "execute", "then", "self" and an input per parameter of its signature.
+    CallDelegate,
     // A node that makes a delegate of a function of the Blueprint.
     CreateDelegate,
     // Get and set nodes of a variable; the value pin is named after the member.
@@ -149,7 +151,8 @@ struct NodeRecord : EngineObject
     // Events: the function the node stands for (custom events: their own name); create-delegate nodes: the bound
     // function.
     std::wstring FunctionName;
-    // Events and function entries: their function; variable nodes: their variable.
+    // Events and function entries: their function; variable nodes: their variable; multicast-delegate nodes: their
+    // delegate (whose class types their "self" pin).
     std::shared_ptr<MemberReferenceRecord> Reference;
     // Variable nodes: the type of the value pin; without one, the type of the member the reference names.
     std::shared_ptr<PinTypeRecord> VariableType;
@@ -158,7 +161,7 @@ struct NodeRecord : EngineObject
     // Component-bound events: the component variable and its delegate property.
     std::wstring ComponentPropertyName;
     std::wstring DelegatePropertyName;
-    // Add-delegate nodes: the delegate property and its signature; either may be missing.
+    // Multicast-delegate nodes: the delegate property and its signature; either may be missing.
     std::weak_ptr<PropertyRecord> DelegateProperty;
     std::weak_ptr<FunctionRecord> DelegateSignature;
     // Add-component nodes: the template the node adds.
@@ -217,6 +220,9 @@ void RecombinePin(const std::shared_ptr<PinRecord>& Pin);
 void ReconstructNode(const std::shared_ptr<NodeRecord>& Node);
 // Breaks every link of the node, takes it out of its graph and marks it destroyed.
 void DestroyNode(const std::shared_ptr<NodeRecord>& Node);
+// New takes Old's place in its graph and the links, defaults and split state of each of Old's pins by name and
+// direction; Old leaves the graph (it is not destroyed) with the links no pin of New took.
+void ReplaceNode(const std::shared_ptr<NodeRecord>& Old, const std::shared_ptr<NodeRecord>& New);
 // What the editor does when a link of a create-delegate node changes: it checks the bound function against the
 // new link and drops it (the node is set up again by whoever links it).
 void OnConnectionListChanged(NodeRecord& Node);

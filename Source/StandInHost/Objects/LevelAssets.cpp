@@ -1,12 +1,42 @@
 #include "StandInHost/Objects/LevelAssets.h"
 
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
 
-#include "Host/QCW_Assets.h"
-#include "Host/QCW_Objects.h"
+#include "Host/QCW_All.h"
+
+#include <vector>
 
 namespace StandIn
 {
+namespace
+{
+// The actors whose outer is the world, in creation order.
+std::vector<std::shared_ptr<InstanceRecord>> ActorsIn(const EngineObject& World)
+{
+    std::vector<std::shared_ptr<InstanceRecord>> Actors;
+    const Scenario* Current = Engine::Get().CurrentScenario();
+    if (Current == nullptr)
+    {
+        return Actors;
+    }
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    {
+        auto Actor = std::dynamic_pointer_cast<InstanceRecord>(Record);
+        if (Actor && Actor->Kind == EInstanceKind::Actor && Actor->Outer && Actor->Outer->Id == World.Id &&
+            (Actor->Flags & GarbageObjectFlag) == 0)
+        {
+            Actors.push_back(std::move(Actor));
+        }
+    }
+    return Actors;
+}
+} // namespace
+
 std::shared_ptr<Quorify::IQCW_UObject> LevelRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
     return std::make_shared<Level>(Self);
@@ -35,5 +65,39 @@ std::shared_ptr<Quorify::IQCW_ULevel> World::GetWorldSubobject() const
 std::shared_ptr<Quorify::IQCW_UBlueprint> LevelSequence::GetDirectorBlueprint() const
 {
     return WrapAs<Quorify::IQCW_UBlueprint>(RecordAs<LevelSequenceRecord>().DirectorBlueprint);
+}
+void World::GetActorsOfClass(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_AActor>>& OutActors,
+                             std::shared_ptr<Quorify::IQCW_UClass> Class) const
+{
+    const EngineObject* Wanted = Class ? RecordOf(*Class) : nullptr;
+    if (Wanted == nullptr)
+    {
+        return;
+    }
+    for (const std::shared_ptr<InstanceRecord>& Actor : ActorsIn(*GetRecord()))
+    {
+        const std::shared_ptr<ClassRecord> ActorClass = Actor->Class.lock();
+        if (ActorClass && ActorClass->IsChildOf(*Wanted))
+        {
+            OutActors.Add(WrapAs<Quorify::IQCW_AActor>(std::static_pointer_cast<EngineObject>(Actor)));
+        }
+    }
+}
+
+void World::DestroyWorld(bool, std::shared_ptr<Quorify::IQCW_UWorld>)
+{
+    for (const std::shared_ptr<InstanceRecord>& Actor : ActorsIn(*GetRecord()))
+    {
+        Actor->Flags |= GarbageObjectFlag;
+        for (const std::weak_ptr<InstanceRecord>& Component : Actor->Components)
+        {
+            if (const std::shared_ptr<InstanceRecord> Locked = Component.lock())
+            {
+                Locked->Flags |= GarbageObjectFlag;
+            }
+        }
+    }
+    GetRecord()->Flags |= GarbageObjectFlag;
+    LogEdit(L"DestroyWorld:" + GetRecord()->Name);
 }
 } // namespace StandIn

@@ -1,7 +1,8 @@
 #pragma once
 
 // Worlds with their persistent level and its level-script Blueprint, and level sequences with their director
-// Blueprint.
+// Blueprint. The editor also makes worlds on request (IQCW_OstrelEngine::CreateWorld); an actor placed in a world
+// has the world as its outer (InstanceBuilder::ActorIn).
 
 #include "StandInHost/Defaults/DefaultAssets.h"
 #include "StandInHost/Objects/Assets.h"
@@ -48,6 +49,11 @@ public:
     using AssetWrapper::AssetWrapper;
 
     std::shared_ptr<Quorify::IQCW_ULevel> GetWorldSubobject() const override;
+    // The live actors of the world whose class is the class or derives from it; none for an empty class.
+    void GetActorsOfClass(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_AActor>>& OutActors,
+                          std::shared_ptr<Quorify::IQCW_UClass> Class) const override;
+    // The world and every actor in it are gone.
+    void DestroyWorld(bool bInformEngine, std::shared_ptr<Quorify::IQCW_UWorld> NewWorld) override;
 };
 
 class LevelSequence final : public AssetWrapper<DefaultULevelSequence>

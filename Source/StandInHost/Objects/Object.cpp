@@ -1,11 +1,36 @@
 #include "StandInHost/Objects/Object.h"
 
+#include "StandInHost/Editor/EditorState.h"
+
+#include <string>
+
 namespace StandIn
 {
 const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper)
 {
     const auto* Own = dynamic_cast<const Object*>(&Wrapper);
     return Own ? Own->GetRecord().get() : nullptr;
+}
+
+std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrapper)
+{
+    const auto* Own = dynamic_cast<const Object*>(&Wrapper);
+    return Own ? Own->GetRecord() : nullptr;
+}
+
+bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* NewName,
+                  const Quorify::IQCW_UObject* NewOuter, uint32_t Flags)
+{
+    if (NewName != nullptr)
+    {
+        Record->Name = NewName;
+    }
+    if (NewOuter != nullptr)
+    {
+        Record->Outer = SharedRecordOf(*NewOuter);
+    }
+    LogEdit(L"Rename:" + Record->Name + L"->" + Record->PathName() + L"=" + std::to_wstring(Flags));
+    return true;
 }
 
 bool Object::Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const

@@ -29,4 +29,9 @@ private:
 
 // The record behind any wrapper of this host, or null for a foreign wrapper.
 const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper);
+// The shared record behind a wrapper of this host, or empty for a foreign one.
+std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrapper);
+// Gives the record a new name (when NewName is set) and a new outer (when NewOuter is set); logged.
+bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* NewName,
+                  const Quorify::IQCW_UObject* NewOuter, uint32_t Flags);
 } // namespace StandIn

@@ -1,5 +1,7 @@
 #include "StandInHost/Objects/Packages.h"
 
+#include <stdexcept>
+
 namespace StandIn
 {
 namespace
@@ -37,15 +39,32 @@ std::shared_ptr<Quorify::IQCW_UMetaData> Package::GetMetaData() const
     return WrapAs<Quorify::IQCW_UMetaData>(std::shared_ptr<EngineObject>(Store));
 }
 
+bool PackageMetaData::Holds(const EngineObject* Record) const
+{
+    return Record != nullptr && GetRecord()->Outer && Record->Outermost().Id == GetRecord()->Outer->Id;
+}
+
 std::wstring PackageMetaData::GetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object,
                                        const std::wstring& Key) const
 {
     const EngineObject* Record = Object ? RecordOf(*Object) : nullptr;
-    if (Record == nullptr || !GetRecord()->Outer || Record->Outermost().Id != GetRecord()->Outer->Id)
+    if (!Holds(Record))
     {
         return std::wstring();
     }
     const auto Found = Record->MetaData.find(Key);
     return Found == Record->MetaData.end() ? std::wstring() : Found->second;
+}
+
+void PackageMetaData::SetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object, const std::wstring& Key,
+                               const std::wstring& Value)
+{
+    const std::shared_ptr<EngineObject> Record = Object ? SharedRecordOf(*Object) : nullptr;
+    if (!Holds(Record.get()))
+    {
+        throw std::logic_error("stand-in editor: metadata of an object outside the store's package");
+    }
+    Record->MetaData[Key] = Value;
+    LogEdit(L"SetMetaData:" + Record->Name + L"." + Key + L"=" + Value);
 }
 } // namespace StandIn

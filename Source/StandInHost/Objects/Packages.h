@@ -34,5 +34,11 @@ public:
 
     // The object's value for Key, when the object lives in this store's package; empty otherwise.
     std::wstring GetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object, const std::wstring& Key) const override;
+    // Sets the object's value for Key; the object must live in this store's package.
+    void SetValue(std::shared_ptr<const Quorify::IQCW_UObject> Object, const std::wstring& Key,
+                  const std::wstring& Value) override;
+
+private:
+    bool Holds(const EngineObject* Record) const;
 };
 } // namespace StandIn

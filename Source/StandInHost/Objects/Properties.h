@@ -212,9 +212,22 @@ public:
     using PropertyWrapper<Base>::PropertyWrapper;
 
     std::shared_ptr<Quorify::IQCW_UClass> GetPropertyClass() const override;
+    void SetObjectPropertyValue_InContainer(std::shared_ptr<Quorify::IQCW_UObject> Container,
+                                            std::shared_ptr<Quorify::IQCW_UObject> Value, int32_t) const override;
 };
 
 std::shared_ptr<Quorify::IQCW_UClass> WrapClassOf(const std::weak_ptr<EngineObject>& Record);
+// The container's own value of the object reference becomes Value (Objects/Components.cpp).
+void SetObjectPropertyValueOf(const PropertyRecord& Property, const std::shared_ptr<Quorify::IQCW_UObject>& Container,
+                              const std::shared_ptr<Quorify::IQCW_UObject>& Value);
+
+template <typename Base>
+void ObjectReferenceWrapper<Base>::SetObjectPropertyValue_InContainer(std::shared_ptr<Quorify::IQCW_UObject> Container,
+                                                                      std::shared_ptr<Quorify::IQCW_UObject> Value,
+                                                                      int32_t) const
+{
+    SetObjectPropertyValueOf(*this->GetRecord(), Container, Value);
+}
 
 template <typename Base>
 std::shared_ptr<Quorify::IQCW_UClass> ObjectReferenceWrapper<Base>::GetPropertyClass() const
@@ -285,7 +298,8 @@ class ObjectProperty final : public ObjectReferenceWrapper<DefaultFObjectPropert
 public:
     using ObjectReferenceWrapper::ObjectReferenceWrapper;
 
-    // What a class default object holds in the property (Objects/Components.cpp); empty for other containers.
+    // The container's own value, else what a class default object holds in the property (Objects/Components.cpp);
+    // empty for other containers.
     std::shared_ptr<Quorify::IQCW_UObject> GetObjectValue(std::shared_ptr<const Quorify::IQCW_UObject> Container,
                                                          int32_t Index) const override;
 };

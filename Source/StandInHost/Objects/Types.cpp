@@ -60,6 +60,8 @@ std::shared_ptr<EngineObject> ClassRecord::DefaultObject() const
     if (!DefaultObjectRecord)
     {
         DefaultObjectRecord = MakeRecord<ClassDefaultObjectRecord>(L"Default__" + Name, Outer);
+        // The engine's class-default-object flag.
+        DefaultObjectRecord->Flags = 0x10;
     }
     return DefaultObjectRecord;
 }

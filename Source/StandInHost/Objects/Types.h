@@ -197,6 +197,14 @@ public:
     std::shared_ptr<Quorify::IQCW_UObject> GetClassDefaultObject(bool bCreateIfNeeded) const override;
     void GetDefaultObjectSubobjects(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects) const override;
+    // The editor brings the default object up to date with its super class's; nothing the stand-in keeps changes.
+    void ApplyPostProcessUpdate(std::shared_ptr<Quorify::IQCW_UObject> DefaultObject,
+                                std::shared_ptr<Quorify::IQCW_UObject> SuperDefaultObject, int32_t Mode) override
+    {
+        LogEdit(L"ApplyPostProcessUpdate:" + (DefaultObject ? DefaultObject->GetName() : std::wstring(L"None")) +
+                L"<-" + (SuperDefaultObject ? SuperDefaultObject->GetName() : std::wstring(L"None")) + L"=" +
+                std::to_wstring(Mode));
+    }
 
 protected:
     const ClassRecord& ClassData() const { return this->template RecordAs<ClassRecord>(); }

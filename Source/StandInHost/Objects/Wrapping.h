@@ -9,8 +9,11 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "QRFY_TArray.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace StandIn
 {
@@ -42,6 +45,17 @@ const R* TypedRecordOf(const Quorify::IQCW_UObject& Wrapper)
 
 // Marks the package Record lives in as changed (Objects/Packages.cpp).
 void MarkPackageDirtyOf(const std::shared_ptr<EngineObject>& Record);
+// Archetypes as the editor relates objects (Editor/Instances.cpp). An instance's archetype is the one it was made
+// from, else its class's default object; a class default object's is its super class's default object.
+std::shared_ptr<EngineObject> ArchetypeOf(const EngineObject& Object);
+// Every live object whose chain of archetypes reaches Archetype, in creation order.
+std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObject& Archetype);
+// An actor's components made from the default subobjects of its class, in order; none for other objects.
+std::vector<std::shared_ptr<EngineObject>> DefaultSubobjectsOf(const EngineObject& Object);
+
+// Logs "<Edit>:<Object>.<Property><Suffix>" (Editor/Instances.cpp).
+void LogPropertyEdit(const std::wstring& Edit, const EngineObject& Object,
+                     const std::shared_ptr<const Quorify::IQCW_FProperty>& Property, const std::wstring& Suffix = L"");
 
 // Text equality as the engine's names compare: ignoring case.
 bool NamesEqual(const std::wstring& Left, const std::wstring& Right);
@@ -76,6 +90,39 @@ public:
     }
     void PostEditChange() override { LogEdit(L"PostEditChange:" + this->GetRecord()->Name); }
     void MarkPackageDirty() override { MarkPackageDirtyOf(this->GetRecord()); }
+    bool Rename(const wchar_t* NewName, std::shared_ptr<Quorify::IQCW_UObject> NewOuter,
+                Quorify::ERenameFlags Flags) override
+    {
+        return RenameRecord(this->GetRecord(), NewName, NewOuter.get(), static_cast<uint32_t>(Flags));
+    }
+    bool TestObjectFlags(int32_t Mask) const override { return (this->GetRecord()->Flags & Mask) != 0; }
+    void PreEditChange(std::shared_ptr<const Quorify::IQCW_FProperty> Property) override
+    {
+        LogPropertyEdit(L"PreEditChange", *this->GetRecord(), Property);
+    }
+    void PostEditChangeProperty(std::shared_ptr<const Quorify::IQCW_FProperty> Property, int32_t ChangeType) override
+    {
+        LogPropertyEdit(L"PostEditChangeProperty", *this->GetRecord(), Property, L"=" + std::to_wstring(ChangeType));
+    }
+    std::shared_ptr<Quorify::IQCW_UObject> GetArchetype() const override
+    {
+        return Wrap(ArchetypeOf(*this->GetRecord()));
+    }
+    void GetArchetypeInstances(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutInstances) const override
+    {
+        OutInstances.Empty();
+        for (const std::shared_ptr<EngineObject>& Instance : ArchetypeInstancesOf(*this->GetRecord()))
+        {
+            OutInstances.Add(Wrap(Instance));
+        }
+    }
+    void GetDefaultSubobjects(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects) const override
+    {
+        for (const std::shared_ptr<EngineObject>& Subobject : DefaultSubobjectsOf(*this->GetRecord()))
+        {
+            OutSubobjects.Add(Wrap(Subobject));
+        }
+    }
 
 protected:
     template <typename R>

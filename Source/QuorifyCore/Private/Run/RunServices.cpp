@@ -1,5 +1,6 @@
 #include "Run/RunServices.h"
 
+#include "PostProcessing/BlueprintPostProcessor.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -58,6 +59,12 @@ FRunServices MakeDefaultRunServices()
                                        std::shared_ptr<PinLinkTracker> Tracker) {
         return std::make_unique<FRunReferenceUpdater>(Context, std::move(ReferencedType), std::move(ReplacementType),
                                                       Manager, std::move(Tracker));
+    };
+    Services.MakePostProcessor = [](QuorificationContext& Context, std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                    BlueprintConversionContext& BlueprintContext,
+                                    std::shared_ptr<PinLinkTracker> Tracker) -> std::shared_ptr<IRunPostProcessor> {
+        return std::make_shared<BlueprintPostProcessor>(&Context, std::move(Blueprint), &BlueprintContext,
+                                                        std::move(Tracker));
     };
     return Services;
 }

@@ -70,6 +70,6 @@ struct FRunServices
         MakeReferenceUpdater;
 };
 
-// The reference updater is the run's ReferenceUpdater; no post-processor is available yet.
+// The run's ReferenceUpdater and BlueprintPostProcessor.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify

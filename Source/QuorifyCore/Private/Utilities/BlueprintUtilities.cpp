@@ -17,12 +17,6 @@ constexpr int32_t NewConstructionScriptFlags = 8;
     ReportAndThrow<BlueprintUtilitiesException>(L"%s", L"No generated class for BP");
 }
 
-// The host hands out a construction-script wrapper that stands for "none" when the Blueprint has no script object.
-bool HasNoScriptObject(const std::shared_ptr<IQCW_USimpleConstructionScript>& ConstructionScript)
-{
-    return !ConstructionScript || ConstructionScript->Equals(std::shared_ptr<const IQCW_UObject>());
-}
-
 void SetOrphanPinSavingDisabled(IQCW_UBlueprint& Blueprint, bool bDisable)
 {
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
@@ -40,7 +34,7 @@ void SetOrphanPinSavingDisabled(IQCW_UBlueprint& Blueprint, bool bDisable)
 
 void EnsureConstructionScript(IQCW_UBlueprint& Blueprint)
 {
-    if (HasNoScriptObject(Blueprint.GetSimpleConstructionScript()))
+    if (!BlueprintUtilities::IsScriptObject(Blueprint.GetSimpleConstructionScript()))
     {
         if (!Blueprint.GetGeneratedClass())
         {
@@ -52,7 +46,7 @@ void EnsureConstructionScript(IQCW_UBlueprint& Blueprint)
     }
     // Only a script that is there can be validated.
     const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript = Blueprint.GetSimpleConstructionScript();
-    if (!HasNoScriptObject(ConstructionScript))
+    if (BlueprintUtilities::IsScriptObject(ConstructionScript))
     {
         ConstructionScript->ValidateNodes();
     }
@@ -79,6 +73,11 @@ void DropConstructionScripts(IQCW_UBlueprint& Blueprint, const std::shared_ptr<I
     }
 }
 } // namespace
+
+bool BlueprintUtilities::IsScriptObject(const std::shared_ptr<IQCW_USimpleConstructionScript>& ConstructionScript)
+{
+    return ConstructionScript && !ConstructionScript->Equals(std::shared_ptr<const IQCW_UObject>());
+}
 
 void BlueprintUtilities::RefreshBlueprint(IQCW_UBlueprint& Blueprint)
 {

@@ -11,12 +11,16 @@ namespace Quorify
 class IQCW_UBlueprint;
 class IQCW_UClass;
 class IQCW_UObject;
+class IQCW_USimpleConstructionScript;
 
 class BlueprintUtilities
 {
 public:
     using FReferencerVisitor = std::function<void(std::shared_ptr<IQCW_UObject> Referencer)>;
 
+    // The host hands out a construction-script wrapper that stands for "none" when the Blueprint has no script
+    // object: true only for a script that is there.
+    static bool IsScriptObject(const std::shared_ptr<IQCW_USimpleConstructionScript>& ConstructionScript);
     // Brings the Blueprint's construction scripts in line with what its parent allows, between the host's refresh
     // calls. Throws BlueprintUtilitiesException "No generated class for BP" when a script would be needed but the
     // Blueprint has no generated class.

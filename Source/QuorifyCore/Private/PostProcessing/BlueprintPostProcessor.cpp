@@ -1,0 +1,266 @@
+// The post-processor's main entry: the graph passes, the recorded values put back, the temporary world torn down.
+
+#include "PostProcessing/BlueprintPostProcessor.h"
+
+#include "Contexts/BlueprintConversionContext.h"
+#include "Foundation/NativeTypes.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Run/QuorificationContext.h"
+#include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/PinLinkTracker.h"
+#include "Utilities/UObjectUtilities.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr uint32_t CompileSkipGarbageCollection = 0x20;
+constexpr int32_t ClassDefaultObjectFlag = 0x10;
+// Properties of the class and its super classes.
+constexpr int32_t IncludeSuperProperties = 3;
+// The super default object's values reach the class default object.
+constexpr int32_t UpdateFromSuperMode = 2;
+} // namespace
+
+namespace PostProcessDetail
+{
+std::shared_ptr<IQCW_UClass> AuthoritativeClassOf(const IQCW_UBlueprint& Blueprint)
+{
+    const std::shared_ptr<IQCW_UClass> Generated = Blueprint.GetGeneratedClass();
+    return Generated ? Generated->GetAuthoritativeClass() : nullptr;
+}
+
+std::shared_ptr<IQCW_UObject> DefaultObjectOf(const std::shared_ptr<IQCW_UClass>& Class)
+{
+    return Class ? Class->GetClassDefaultObject(true) : nullptr;
+}
+
+void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class)
+{
+    const std::shared_ptr<IQCW_UObject> DefaultObject = DefaultObjectOf(Class);
+    const std::shared_ptr<IQCW_UObject> SuperDefaultObject =
+        Class ? DefaultObjectOf(Class->GetSuperClass()) : nullptr;
+    if (DefaultObject && SuperDefaultObject)
+    {
+        Class->ApplyPostProcessUpdate(DefaultObject, SuperDefaultObject, UpdateFromSuperMode);
+    }
+}
+} // namespace PostProcessDetail
+
+using namespace PostProcessDetail;
+
+BlueprintPostProcessor::BlueprintPostProcessor(QuorificationContext* InContext,
+                                               std::shared_ptr<IQCW_UBlueprint> InBlueprint,
+                                               const BlueprintConversionContext* InBlueprintContext,
+                                               std::shared_ptr<PinLinkTracker> InTracker)
+    : Context(InContext), Blueprint(std::move(InBlueprint)), BlueprintContext(InBlueprintContext),
+      Tracker(std::move(InTracker))
+{
+}
+
+BlueprintPostProcessor::~BlueprintPostProcessor() = default;
+
+IQCW_OstrelEngine& BlueprintPostProcessor::Engine() const
+{
+    return *Context->Engine;
+}
+
+bool BlueprintPostProcessor::IsAnimBlueprint() const
+{
+    return IsA<IQCW_UAnimBlueprint>(Blueprint.get());
+}
+
+std::shared_ptr<IQCW_UObject> BlueprintPostProcessor::BlueprintDefaultObject() const
+{
+    return DefaultObjectOf(AuthoritativeClassOf(*Blueprint));
+}
+
+bool BlueprintPostProcessor::FindQuorifiedClass()
+{
+    if (std::shared_ptr<IQCW_UClass> Found =
+            FindNativeType(Engine().GetAllBlueprintAssets(16, true), BlueprintContext->TypeName))
+    {
+        QuorifiedClass = std::move(Found);
+    }
+    return QuorifiedClass != nullptr;
+}
+
+void BlueprintPostProcessor::Process(FResultCallback OnResult)
+{
+    if (BlueprintContext->IsRequorify)
+    {
+        // Compilation may have replaced the native class object: it is looked up again.
+        if (!FindQuorifiedClass())
+        {
+            ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
+                                                            *BlueprintContext->TypeName);
+        }
+        QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
+        UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Blueprint));
+    }
+    const bool bAnimBlueprint = IsAnimBlueprint();
+    if (!bAnimBlueprint)
+    {
+        FixUpComponents();
+    }
+    FixUpGraphs();
+    FixUpVariableNodes();
+    FixUpArchetypeInstances();
+    if (!bAnimBlueprint)
+    {
+        if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
+        {
+            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords);
+        }
+    }
+    Engine().CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+    UpdateOwnReferences();
+
+    // The children's default objects take the recorded values, each child before its own children.
+    const auto RecurseChildrenCDOs = [this](const auto& Self, const std::shared_ptr<IQCW_UBlueprint>& Parent) -> void {
+        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+        if (!Engine().GetChildNodes(Parent, Children))
+        {
+            return;
+        }
+        for (const std::shared_ptr<IQCW_UBlueprint>& Child : Children)
+        {
+            if (!Child)
+            {
+                continue;
+            }
+            if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
+            {
+                UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords);
+            }
+            Engine().MarkBlueprintModified(Child);
+            Self(Self, Child);
+        }
+    };
+    RecurseChildrenCDOs(RecurseChildrenCDOs, Blueprint);
+
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
+    if (const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass))
+    {
+        NativeDefaultObject->GetArchetypeInstances(ArchetypeInstances);
+    }
+    for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
+    {
+        if (Engine().IsValid(Instance))
+        {
+            Instance->Modify(true);
+            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords);
+        }
+    }
+
+    if (PostProcessWorld)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_AActor>> Actors;
+        PostProcessWorld->GetActorsOfClass(Actors, QuorifiedClass);
+        for (const std::shared_ptr<IQCW_AActor>& Actor : Actors)
+        {
+            if (Engine().IsValid(Actor))
+            {
+                Actor->Destroy();
+            }
+        }
+        PostProcessWorld->DestroyWorld(false, nullptr);
+    }
+    if (OnResult)
+    {
+        OnResult(EResult::Success, Blueprint);
+    }
+}
+
+void BlueprintPostProcessor::FixUpGraphs()
+{
+    MakeBPFunctionsImplementDeprecatedNativeVersion();
+    ReplaceCustomEventNodes();
+    RemoveAddDelegateNodes();
+    UpdateExternalAddDelegateNodes();
+    ReplaceComponentBoundEventNodes();
+    Engine().CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+    Engine().ReconstructBlueprintNodes(Blueprint);
+    ReplaceCallsToDeprecatedNodes();
+}
+
+void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
+{
+}
+
+void BlueprintPostProcessor::ReplaceCustomEventNodes()
+{
+}
+
+void BlueprintPostProcessor::RemoveAddDelegateNodes()
+{
+}
+
+void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
+{
+}
+
+void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
+{
+}
+
+void BlueprintPostProcessor::ReplaceCallsToDeprecatedNodes()
+{
+}
+
+void BlueprintPostProcessor::UpdateOwnReferences()
+{
+}
+
+void BlueprintPostProcessor::FixUpVariableNodes()
+{
+    BlueprintGraphUtilities::FixUpVariableNodes(*Blueprint, *BlueprintContext->Manager);
+}
+
+void BlueprintPostProcessor::FixUpArchetypeInstances()
+{
+    const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass);
+    if (!NativeDefaultObject)
+    {
+        return;
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    NativeDefaultObject->GetArchetypeInstances(Instances);
+    for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
+    {
+        if (!Instance || Instance->HasAnyFlags(ClassDefaultObjectFlag))
+        {
+            continue;
+        }
+        Instance->Modify(true);
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Subobjects;
+        Instance->GetDefaultSubobjects(Subobjects);
+        for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
+        {
+            if (!Subobject)
+            {
+                continue;
+            }
+            const std::wstring SubobjectName = Subobject->GetName();
+            for (const std::shared_ptr<IQCW_FProperty>& Property :
+                 Engine().GetProperties(QuorifiedClass, IncludeSuperProperties))
+            {
+                const auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property);
+                if (!Reference || Reference->GetName() != SubobjectName || Reference->GetObjectValue(Instance, 0))
+                {
+                    continue;
+                }
+                Reference->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
+                break;
+            }
+        }
+    }
+}
+
+void BlueprintPostProcessor::CallPreReparent()
+{
+    Blueprint->PreReparent();
+}
+} // namespace Quorify

@@ -1,0 +1,126 @@
+#pragma once
+
+// Makes one converted Blueprint use the native class generated for it. The run creates one post-processor per
+// converted Blueprint and calls ProcessReparenting at once: it records what must survive the change of parent,
+// prepares a temporary world, removes the construction-script components and implemented interfaces the native
+// class now provides, and re-parents the Blueprint. Once the generated code is compiled the run calls Process: the
+// graph passes, the recorded values put back on the class default objects and instances, and the world torn down.
+
+#include "Host/QCW_Handles.h"
+#include "QRFY_TArray.h"
+#include "Run/RunServices.h"
+#include "Utilities/ObjectRecords.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Quorify
+{
+class IQCW_OstrelEngine;
+class PinLinkTracker;
+struct BlueprintConversionContext;
+struct QuorificationContext;
+
+class BlueprintPostProcessor final : public IRunPostProcessor
+{
+public:
+    // What the result callback is told: Success (0), or any other value for a failure.
+    using EResult = EPostProcessResult;
+
+    // Context and BlueprintContext must outlive the post-processor; the context's engine serves every host call.
+    BlueprintPostProcessor(QuorificationContext* InContext, std::shared_ptr<IQCW_UBlueprint> InBlueprint,
+                           const BlueprintConversionContext* InBlueprintContext,
+                           std::shared_ptr<PinLinkTracker> InTracker);
+    BlueprintPostProcessor(const BlueprintPostProcessor&) = delete;
+    BlueprintPostProcessor& operator=(const BlueprintPostProcessor&) = delete;
+    ~BlueprintPostProcessor() override;
+
+    std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
+
+    // Finds the native class, records the instances' values and every pin, prepares the world and the graphs and
+    // re-parents the Blueprint (a Requorify Blueprint keeps its parent). Throws BlueprintPostProcessorException
+    // "Failed to find quorified UClass for %s" before changing anything when the native class is not found.
+    void ProcessReparenting() override;
+    // The main passes, in their fixed order; OnResult (when set) hears Success once every step has run. Failures
+    // leave as exceptions and the callback is then not called.
+    void Process(FResultCallback OnResult) override;
+
+    // State the passes share, for the run and the tests.
+    const std::shared_ptr<IQCW_UClass>& GetQuorifiedClass() const { return QuorifiedClass; }
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& GetDefaultSubobjects() const { return DefaultSubobjects; }
+    const QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>>& GetChildBlueprints() const { return ChildBlueprints; }
+    const QRFY_TArray<FObjectRecord>& GetObjectRecords() const { return ObjectRecords; }
+    const std::shared_ptr<IQCW_UWorld>& GetPostProcessWorld() const { return PostProcessWorld; }
+    const std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>>& GetComponentBlueprints() const
+    {
+        return ComponentBlueprints;
+    }
+
+private:
+    // Main entry (BlueprintPostProcessor.cpp).
+    // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now.
+    bool FindQuorifiedClass();
+    // The graph passes in their order, with a compile and a rebuild of every node between them.
+    void FixUpGraphs();
+    void FixUpVariableNodes();
+    // Instances of the native class get their empty component references back from their default subobjects.
+    void FixUpArchetypeInstances();
+    void CallPreReparent();
+    // Re-points the Blueprint's references from its own generated class to the native class. Waits for the
+    // reference updater's asset entry: until it is wired in, the Blueprint keeps these references.
+    void UpdateOwnReferences();
+
+    // The graph passes FixUpGraphs runs; each is empty until its pass is built.
+    void MakeBPFunctionsImplementDeprecatedNativeVersion();
+    void ReplaceCustomEventNodes();
+    void RemoveAddDelegateNodes();
+    void UpdateExternalAddDelegateNodes();
+    void ReplaceComponentBoundEventNodes();
+    void ReplaceCallsToDeprecatedNodes();
+
+    // Re-parenting (BlueprintPostProcessor_Reparenting.cpp).
+    // Every multicast-delegate node's member now belongs to the super class of the class that declared it.
+    void FixUpDelegateReferences();
+
+    // The temporary world and the construction script (BlueprintPostProcessor_World.cpp).
+    void CreatePostProcessWorld();
+    // Takes the node out of its construction script and moves its template and their instances out of the way.
+    void RemoveComponentNode(std::shared_ptr<IQCW_USCS_Node> Node);
+
+    // Implemented interfaces (BlueprintPostProcessor_Interfaces.cpp).
+    void RemoveImplementedInterfaces(const QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& Graphs);
+
+    // Components (BlueprintPostProcessor_Components.cpp).
+    void FixUpComponents();
+
+    IQCW_OstrelEngine& Engine() const;
+    bool IsAnimBlueprint() const;
+    // The default object of the Blueprint's authoritative class, asked anew each time; empty when there is none.
+    std::shared_ptr<IQCW_UObject> BlueprintDefaultObject() const;
+
+    QuorificationContext* Context;
+    std::shared_ptr<IQCW_UBlueprint> Blueprint;
+    const BlueprintConversionContext* BlueprintContext;
+    std::shared_ptr<PinLinkTracker> Tracker;
+    std::shared_ptr<IQCW_UClass> QuorifiedClass;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubobjects;
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
+    QRFY_TArray<FObjectRecord> ObjectRecords;
+    std::shared_ptr<IQCW_UWorld> PostProcessWorld;
+    // Component variable name to the Blueprint of that component's class, for component Blueprints of this run.
+    std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>> ComponentBlueprints;
+};
+
+namespace PostProcessDetail
+{
+// The authoritative class of the Blueprint's generated class, or empty.
+std::shared_ptr<IQCW_UClass> AuthoritativeClassOf(const IQCW_UBlueprint& Blueprint);
+// The class's default object (made when missing), or empty for an empty class.
+std::shared_ptr<IQCW_UObject> DefaultObjectOf(const std::shared_ptr<IQCW_UClass>& Class);
+// The class's default object brought up to date from its super class's default object; skipped when either is
+// missing.
+void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class);
+} // namespace PostProcessDetail
+} // namespace Quorify

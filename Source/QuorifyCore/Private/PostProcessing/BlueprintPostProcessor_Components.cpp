@@ -1,0 +1,60 @@
+// Components of a re-parented Blueprint: its scene components that the native class also creates get their
+// relative transform set again, and components whose class is a Blueprint converted in the same run get that class
+// back through the editor's subobject data.
+
+#include "PostProcessing/BlueprintPostProcessor.h"
+
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Run/QuorificationContext.h"
+
+#include <string>
+
+namespace Quorify
+{
+void BlueprintPostProcessor::FixUpComponents()
+{
+    const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
+    if (!GeneratedClass)
+    {
+        return;
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubObjectsBP;
+    GeneratedClass->GetDefaultObjectSubobjects(DefaultSubObjectsBP);
+    for (const std::shared_ptr<IQCW_UObject>& ComponentTemplate : DefaultSubObjectsBP)
+    {
+        if (!ComponentTemplate)
+        {
+            continue;
+        }
+        const std::wstring TemplateName = ComponentTemplate->GetName();
+        const bool bNativeHasIt = DefaultSubobjects.ContainsByPredicate(
+            [&](const std::shared_ptr<IQCW_UObject>& Native) { return Native && Native->GetName() == TemplateName; });
+        if (!bNativeHasIt)
+        {
+            continue;
+        }
+        if (const auto Comp = std::dynamic_pointer_cast<IQCW_USceneComponent>(ComponentTemplate))
+        {
+            Comp->SetRelativeLocationAndRotation(Comp->GetRelativeLocation(), 0, Comp->GetRelativeRotation());
+        }
+    }
+
+    QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> ChildSubobjectData;
+    Engine().GatherSubobjectData(GeneratedClass->GetDefaultObject(), ChildSubobjectData);
+    for (const auto& [VariableName, ComponentBlueprint] : ComponentBlueprints)
+    {
+        const std::shared_ptr<IQCW_FSubobjectDataHandle>* Handle =
+            ChildSubobjectData.FindByPredicate([&](const std::shared_ptr<IQCW_FSubobjectDataHandle>& Candidate) {
+                const std::shared_ptr<IQCW_FSubobjectData> Data = Candidate ? Candidate->GetData() : nullptr;
+                return Data && Data->GetVariableName() == VariableName;
+            });
+        const std::shared_ptr<IQCW_UClass> ComponentClass =
+            ComponentBlueprint ? ComponentBlueprint->GetGeneratedClass() : nullptr;
+        if (Handle != nullptr && ComponentClass)
+        {
+            Engine().ChangeSubobjectClass(*Handle, ComponentClass);
+        }
+    }
+}
+} // namespace Quorify

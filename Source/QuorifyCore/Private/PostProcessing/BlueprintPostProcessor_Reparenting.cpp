@@ -1,0 +1,171 @@
+// The re-parenting entry: what must survive the change of parent is recorded, the Blueprint is prepared and moved
+// onto its native class, and the recorded pins are put back on the rebuilt graphs.
+
+#include "PostProcessing/BlueprintPostProcessor.h"
+
+#include "Contexts/BlueprintConversionContext.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Run/QuorificationContext.h"
+#include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/BlueprintUtilities.h"
+#include "Utilities/FListFilterArgs.h"
+#include "Utilities/PinConnectionInfo.h"
+#include "Utilities/PinLinkTracker.h"
+#include "Utilities/UObjectUtilities.h"
+
+#include <vector>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t ClassDefaultObjectFlag = 0x10;
+// The pin of a multicast-delegate node that carries the class the delegate belongs to.
+constexpr int32_t DelegateTargetPinIndex = 2;
+} // namespace
+
+using namespace PostProcessDetail;
+
+void BlueprintPostProcessor::ProcessReparenting()
+{
+    if (!FindQuorifiedClass())
+    {
+        ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
+                                                        *BlueprintContext->TypeName);
+    }
+    const ConversionContextManager& Manager = *BlueprintContext->Manager;
+
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
+    if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
+    {
+        DefaultObject->GetArchetypeInstances(ArchetypeInstances);
+    }
+    FListFilterArgs Options;
+    Options.Flags = GPostProcessCopyFlags;
+    for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
+    {
+        if (Instance && !Instance->HasAnyFlags(ClassDefaultObjectFlag))
+        {
+            UObjectUtilities::StoreObjectProperties(*Instance, Manager, Options, ObjectRecords, nullptr);
+        }
+    }
+
+    if (IsAnimBlueprint())
+    {
+        CallPreReparent();
+    }
+    else
+    {
+        CreatePostProcessWorld();
+    }
+    FixUpDelegateReferences();
+
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    std::vector<PinConnectionInfo> NodePins;
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+        {
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+            Node->GetAllPins(Pins);
+            for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+            {
+                NodePins.emplace_back(*Pin, true);
+            }
+        }
+    }
+
+    RemoveImplementedInterfaces(Graphs);
+
+    if (!BlueprintContext->IsRequorify)
+    {
+        BlueprintUtilities::ReparentBlueprint(*Blueprint, *QuorifiedClass);
+        const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
+            Blueprint->GetSimpleConstructionScript();
+        if (BlueprintUtilities::IsScriptObject(ConstructionScript) && !ConstructionScript->GetRootNodes().empty())
+        {
+            ConstructionScript->RemoveNode(ConstructionScript->GetRootNodes()[0]);
+            Engine().MarkBlueprintModified(Blueprint);
+        }
+    }
+
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
+    {
+        if (!Child)
+        {
+            continue;
+        }
+        UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Child));
+        Engine().RefreshBlueprintNodes(Child);
+    }
+
+    for (const PinConnectionInfo& Record : NodePins)
+    {
+        if (!Record.OwningNode || !Engine().IsValid(Record.OwningNode))
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UEdGraph> Graph = Record.OwningNode->GetGraph();
+        if (Graph && Graph->ContainsNode(Record.OwningNode))
+        {
+            if (const std::shared_ptr<IQCW_UEdGraphPin> LivePin = Record.FindPin())
+            {
+                BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *LivePin, true);
+            }
+        }
+        else
+        {
+            Tracker->NotifyNodeDestroyed(*Blueprint, *Record.OwningNode);
+        }
+    }
+}
+
+void BlueprintPostProcessor::FixUpDelegateReferences()
+{
+    const auto FixDelegateReference = [this](const std::shared_ptr<IQCW_UEdGraph>& Graph) {
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>> Nodes;
+        Graph->GetMCDelegateNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>& Node : Nodes)
+        {
+            const std::shared_ptr<IQCW_FMemberReference> Reference = Node ? Node->GetDelegateReference() : nullptr;
+            const std::shared_ptr<IQCW_UClass> ParentClass = Reference ? Reference->GetMemberParentClass() : nullptr;
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+            if (ParentClass)
+            {
+                Node->GetAllPins(Pins);
+            }
+            // A node without a declaring class, or without the pin that carries it, is left as it is.
+            if (!ParentClass || Pins.Num() <= DelegateTargetPinIndex)
+            {
+                continue;
+            }
+            const std::shared_ptr<IQCW_UClass> SuperClass = ParentClass->GetSuperClass();
+            Reference->SetExternalMember(Reference->GetMemberName(), SuperClass);
+            const std::shared_ptr<IQCW_UEdGraphPin>& TargetPin = Pins[DelegateTargetPinIndex];
+            TargetPin->GetPinType()->SetPinSubCategoryObject(SuperClass);
+            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+            TargetPin->GetLinkedTo(Linked);
+            for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
+            {
+                Other->BreakAllLinks(false);
+            }
+            Node->ReconstructNode();
+        }
+    };
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        if (Graph)
+        {
+            FixDelegateReference(Graph);
+        }
+    }
+}
+} // namespace Quorify
