@@ -1,4 +1,5 @@
 #include "Run/RunFixture.h"
+#include "Support/TestFiles.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,10 +27,7 @@ namespace
 // An expected file kept in Tests/Run/Expected (".txt", so that no build picks it up).
 std::string ExpectedFile(const std::string& Name)
 {
-    std::ifstream Stream(std::filesystem::path(__FILE__).parent_path() / "Expected" / Name, std::ios::binary);
-    std::ostringstream Content;
-    Content << Stream.rdbuf();
-    return Content.str();
+    return ReadTestFile("Run/Expected/" + Name);
 }
 
 // A Blueprint door on the sample pawn with an enum variable, a widget reference from a module the build rules do
