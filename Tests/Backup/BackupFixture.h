@@ -6,6 +6,7 @@
 #include "IQuorifyCore.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
+#include "Support/TestFiles.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
@@ -99,18 +100,7 @@ protected:
     }
 
     // The messages logged at a level, in order.
-    std::vector<std::wstring> LogMessages(int32_t Level) const
-    {
-        std::vector<std::wstring> Messages;
-        for (const StandIn::LogLine& Line : Scene.Logs)
-        {
-            if (Line.Level == Level)
-            {
-                Messages.push_back(Line.Message);
-            }
-        }
-        return Messages;
-    }
+    std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 
     StandIn::Scenario Scene;
     std::unique_ptr<Quorify::IQuorifyCore> Core;

@@ -5,14 +5,12 @@
 #include "QRFY_TArray.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/GeneratedCodeKeeper.h"
+#include "Support/TestFiles.h"
 #include "TextConversion.h"
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,10 +146,6 @@ inline void KeepForCompileCheck(const std::string& Name, const std::vector<std::
 // read as UTF-8.
 inline std::wstring ExpectedFile(const std::string& Name)
 {
-    const std::filesystem::path Path = std::filesystem::path(__FILE__).parent_path() / "Expected" / Name;
-    std::ifstream Stream(Path, std::ios::binary);
-    std::ostringstream Content;
-    Content << Stream.rdbuf();
-    return Quorify::Utf8ToWide(Content.str());
+    return Quorify::Utf8ToWide(ReadTestFile("CodeGen/Expected/" + Name));
 }
 } // namespace CodeGenTest

@@ -1,5 +1,6 @@
 #include "Support/ChildProcess.h"
 #include "Support/FailingAllocation.h"
+#include "Support/ModuleTestEnvironment.h"
 
 #include "Foundation/AllocationProbe.h"
 #include "Foundation/ModuleAllocator.h"
@@ -27,6 +28,7 @@ StandIn::AllocatorCounters& Counters()
 TEST(ModuleLifecycle, FactoryRoutesModuleAllocationsToTheHost)
 {
     QUORIFY_EXPECT_IN_CHILD([] {
+        QuorifyTest::ForgetTheFactoryInChild();
         ChildChecks C;
         C.Check(GetHostEngine() == nullptr, "no engine before the core object exists");
         C.Check(GPostProcessCopyFlags == 24, "GPostProcessCopyFlags is 24 at load");
@@ -97,6 +99,7 @@ TEST(ModuleLifecycle, HostBlocksReachFreeExactlyOnceThroughEveryReleaseForm)
 TEST(ModuleLifecycle, EarlyBlocksGoBackToTheCHeapAfterTheFactory)
 {
     QUORIFY_EXPECT_IN_CHILD([] {
+        QuorifyTest::ForgetTheFactoryInChild();
         ChildChecks C;
         AllocationProbe::Release(nullptr, 0, ReleaseForm::Plain); // no engine yet: nothing happens
         std::vector<void*> Early;
@@ -124,6 +127,7 @@ TEST(ModuleLifecycle, EarlyBlocksGoBackToTheCHeapAfterTheFactory)
 TEST(ModuleLifecycle, TheEarlyTableHolds16383AllocationsAndFailsOnTheNext)
 {
     QUORIFY_EXPECT_IN_CHILD([] {
+        QuorifyTest::ForgetTheFactoryInChild();
         ChildChecks C;
         std::vector<IModuleInterface*> Modules;
         std::string Failure;
@@ -191,6 +195,7 @@ TEST(ModuleLifecycle, InitializeModuleAnswersNullWhenNoMemoryComesBack)
 TEST(ModuleLifecycle, ForwardersServeFromTheCHeapBeforeTheFactoryAndFromTheHostAfter)
 {
     QUORIFY_EXPECT_IN_CHILD([] {
+        QuorifyTest::ForgetTheFactoryInChild();
         ChildChecks C;
         const uint64_t EarlyBefore = AllocationProbe::EarlyAllocationCount();
         auto* Early = static_cast<char*>(HostMalloc(0, 64));

@@ -11,7 +11,7 @@
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Objects/GraphWrappers.h"
-#include "StandInHost/Objects/Worlds.h"
+#include "StandInHost/Objects/LevelAssets.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <gtest/gtest.h>

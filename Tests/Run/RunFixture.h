@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/ObjectFixture.h"
+#include "Support/TestFiles.h"
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
@@ -70,18 +71,7 @@ protected:
         return Names;
     }
 
-    std::vector<std::wstring> LogMessages(int32_t Level) const
-    {
-        std::vector<std::wstring> Messages;
-        for (const StandIn::LogLine& Line : Scene.Logs)
-        {
-            if (Line.Level == Level)
-            {
-                Messages.push_back(Line.Message);
-            }
-        }
-        return Messages;
-    }
+    std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 
     std::unique_ptr<Quorify::QuorifyCore> Core;
     StandIn::ClassRef Pawn{Scene.Objects, nullptr};

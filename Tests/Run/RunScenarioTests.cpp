@@ -1,10 +1,12 @@
 #include "Run/RunFixture.h"
+#include "Support/TestFiles.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
 #include "Run/RunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Builders/AssetBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,10 +27,7 @@ namespace
 // An expected file kept in Tests/Run/Expected (".txt", so that no build picks it up).
 std::string ExpectedFile(const std::string& Name)
 {
-    std::ifstream Stream(std::filesystem::path(__FILE__).parent_path() / "Expected" / Name, std::ios::binary);
-    std::ostringstream Content;
-    Content << Stream.rdbuf();
-    return Content.str();
+    return ReadTestFile("Run/Expected/" + Name);
 }
 
 // A Blueprint door on the sample pawn with an enum variable, a widget reference from a module the build rules do
@@ -110,14 +108,11 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Post-processing BP_Door...");
     EXPECT_EQ(Scene.ProgressTasks[4]->FirstMessage, L"Updating references to DoorState...");
     EXPECT_EQ(Scene.ProgressTasks[5]->FirstMessage, L"Updating references to BP_Door...");
-    // The door is re-parented onto the compiled class and post-processed; no reference updater is installed yet:
-    // the run says what it skipped and claims nothing.
+    // The door is re-parented onto the compiled class and post-processed, and the references are updated.
     EXPECT_EQ(Door.Get()->GetParentClass()->GetName(), L"Door");
     EXPECT_EQ(LogMessages(4), std::vector<std::wstring>{L"Successfully post processed blueprint BP_Door"});
-    EXPECT_EQ(LogMessages(3), (std::vector<std::wstring>{
-                                  L"Skipped updating references to DoorState: no reference updater is available",
-                                  L"Skipped updating references to BP_Door: no reference updater is available"}));
-    EXPECT_EQ(R.Message, L"References not updated (no reference updater is available): DoorState, BP_Door");
+    EXPECT_EQ(LogMessages(3), std::vector<std::wstring>{});
+    EXPECT_EQ(R.Message, L"");
     EXPECT_EQ(Scene.Editor.ConsoleCommands,
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
@@ -504,6 +499,60 @@ TEST_F(RunScenarioTest, AStructsOnlyRunSendsNoConsoleCommandAndPostProcessesNoth
     EXPECT_EQ(R.ConvertedTypes.size(), 1u);
     EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");
     EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(RunScenarioTest, AConvertedStructAndEnumAreRePointedInTheAssetsThatUseThem)
+{
+    StandIn::EnumRef Mood =
+        Build.UserEnum(L"Mood").Entry(L"NewEnumerator0", L"Calm").Entry(L"NewEnumerator1", L"Angry");
+    StandIn::StructRef Loot = Build.UserStruct(L"Loot");
+    Loot.Property(EPropertyKind::Int, L"Item Count").Default(L"1");
+    Loot.Property(EPropertyKind::Byte, L"Temper").Of(Mood).Default(L"NewEnumerator0");
+    StandIn::AssetBuilder Assets(Scene);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Loot", Loot);
+    Table.Row(L"Sword", {{L"Item Count", L"3"}, {L"Temper", L"NewEnumerator1"}}).Row(L"Shield", {});
+    StandIn::BlackboardRef Blackboard = Assets.Blackboard(L"BB_Guard");
+    Blackboard.EnumKey(L"Mood", Mood);
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Guard");
+    Tree.Parameter(L"Mood", Mood.Record(), L"NewEnumerator1")
+        .Parameter(L"Loot", Loot.Record(), L"()")
+        .StructReference(Loot);
+    // The editor knows the native types once they are compiled, with the members the generated header declares.
+    StandIn::EnumRef NativeMood{Scene.Objects, nullptr};
+    StandIn::StructRef NativeLoot{Scene.Objects, nullptr};
+    Scene.Editor.OnCompiled = [&] {
+        NativeMood = Build.NativeEnum(L"EMood", L"Sample").Entry(L"Calm", 0).Entry(L"Angry", 1);
+        NativeLoot = Build.NativeStruct(L"Loot", L"Sample");
+        NativeLoot.Property(EPropertyKind::Int, L"ItemCount");
+        NativeLoot.Property(EPropertyKind::Byte, L"Temper").Of(NativeMood);
+    };
+    ASSERT_TRUE(Collect(Loot.Get()).IsValid());
+    PlaceOutputs();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Table.Get()->GetRowStruct()->GetPathName(), L"/Script/Sample.Loot");
+    EXPECT_EQ(Table.Get()->GetTableAsString(), L"---,ItemCount,Temper\nSword,3,Angry\nShield,1,Calm\n");
+    EXPECT_EQ(Blackboard.KeyType(L"Mood")->EnumType.lock(), NativeMood.Record());
+    const std::vector<StandIn::PropertyBagEntry>& Parameters = Tree.Record()->Bags[0]->Entries;
+    EXPECT_EQ(Parameters[0].ValueType.lock(), NativeMood.Record());
+    EXPECT_EQ(Parameters[0].ValueText, L"Angry");
+    EXPECT_EQ(Parameters[1].ValueType.lock(), NativeLoot.Record());
+    EXPECT_EQ(Tree.Record()->StructReferences[0].lock(), NativeLoot.Record());
+    EXPECT_EQ(Tree.Record()->Finalizations, 2);
+    // The host received the struct the enum update changed, and compiled it with the native enum.
+    EXPECT_EQ(Scene.Editor.FinalizedAssets, std::vector<std::wstring>{L"/Game/Loot.Loot"});
+    EXPECT_EQ(Loot.Record()->Properties[1]->TypeObject.lock(), NativeMood.Record());
+    EXPECT_EQ(Scene.Assets.ModifiedDataTables,
+              (std::vector<std::wstring>{L"/Game/DT_Loot.DT_Loot", L"/Game/DT_Loot.DT_Loot"}));
+    std::vector<std::wstring> Changed;
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        Changed.push_back(Package.Object->GetName());
+    }
+    EXPECT_EQ(Changed, (std::vector<std::wstring>{L"/Game/Loot", L"/Game/DT_Loot", L"/Game/BB_Guard",
+                                                  L"/Game/ST_Guard"}));
 }
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Routes the module's allocations to the stand-in host (as the factory does) and makes the
-// host's next Count allocations of at least MinimumSize bytes fail. Each test runs in its own
-// process, so the routing ends with the test.
+// host's next Count allocations of at least MinimumSize bytes fail. The test programs' reset
+// clears failures still pending when the test ends.
 inline void FailNextHostAllocations(uint64_t Count, uint64_t MinimumSize = 0)
 {
     StandIn::Engine& Engine = StandIn::Engine::Get();

@@ -6,7 +6,7 @@
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/Types.h"
-#include "StandInHost/Objects/Worlds.h"
+#include "StandInHost/Objects/LevelAssets.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -117,11 +117,6 @@ std::wstring Engine::MakeUniqueObjectName(std::shared_ptr<IQCW_UObject> Outer, s
         Name = BaseName + L"_" + std::to_wstring(Counter++);
     } while (IsNameTaken(Current->Objects, OuterRecord, Name));
     return Name;
-}
-
-std::shared_ptr<IQCW_UPackage> Engine::GetTransientPackage()
-{
-    return Current != nullptr ? Builder(*Current).Package(L"/Engine/Transient").Get() : nullptr;
 }
 
 std::shared_ptr<IQCW_UClass> Engine::GetWorldClass()

@@ -43,6 +43,8 @@ const R* TypedRecordOf(const Quorify::IQCW_UObject& Wrapper)
     return dynamic_cast<const R*>(RecordOf(Wrapper));
 }
 
+// Marks the package Record lives in as changed (Objects/Packages.cpp).
+void MarkPackageDirtyOf(const std::shared_ptr<EngineObject>& Record);
 // Archetypes as the editor relates objects (Editor/Instances.cpp). An instance's archetype is the one it was made
 // from, else its class's default object; a class default object's is its super class's default object.
 std::shared_ptr<EngineObject> ArchetypeOf(const EngineObject& Object);
@@ -87,6 +89,7 @@ public:
         LogEdit(L"SetFlags:" + this->GetRecord()->Name + L"=" + std::to_wstring(Flags));
     }
     void PostEditChange() override { LogEdit(L"PostEditChange:" + this->GetRecord()->Name); }
+    void MarkPackageDirty() override { MarkPackageDirtyOf(this->GetRecord()); }
     bool Rename(const wchar_t* NewName, std::shared_ptr<Quorify::IQCW_UObject> NewOuter,
                 Quorify::ERenameFlags Flags) override
     {

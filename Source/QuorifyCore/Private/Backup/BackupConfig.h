@@ -37,4 +37,12 @@ struct BackupOperationResult
     QRFY_TArray<QRFY_FString> RestoredFiles;
     QRFY_TArray<QRFY_FString> FailedFiles;
 };
+
+// What an operation that needs an open session reports without one.
+inline BackupOperationResult NoActiveSessionResult()
+{
+    BackupOperationResult Result;
+    Result.Message = L"No active backup session";
+    return Result;
+}
 } // namespace Quorify

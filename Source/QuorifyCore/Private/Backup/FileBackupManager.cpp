@@ -69,14 +69,12 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
 
 BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
 {
-    BackupOperationResult Result;
-    Result.Success = true;
     if (!SessionActive)
     {
-        Result.Success = false;
-        Result.Message = L"No active backup session";
-        return Result;
+        return NoActiveSessionResult();
     }
+    BackupOperationResult Result;
+    Result.Success = true;
     QUORIFY_BACKUP_LOG(5, L"Committing backup session");
     if (bCleanup && HasFailedEntries())
     {

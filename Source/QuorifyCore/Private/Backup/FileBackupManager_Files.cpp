@@ -30,12 +30,11 @@ bool IsRestorable(EBackupEntryState State)
 
 BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FString& Path)
 {
-    BackupOperationResult Result;
     if (!SessionActive)
     {
-        Result.Message = L"No active backup session";
-        return Result;
+        return NoActiveSessionResult();
     }
+    BackupOperationResult Result;
     const QRFY_FString Normalized = Normalize(Path);
     if (BackupEntries.contains(Normalized))
     {
@@ -170,14 +169,12 @@ std::optional<bool> FileBackupManager::DeleteNewFile(const QRFY_FString& Path)
 
 BackupOperationResult FileBackupManager::RestoreAllBackups()
 {
-    BackupOperationResult Result;
-    Result.Success = true;
     if (!SessionActive)
     {
-        Result.Success = false;
-        Result.Message = L"No active backup session";
-        return Result;
+        return NoActiveSessionResult();
     }
+    BackupOperationResult Result;
+    Result.Success = true;
     QUORIFY_BACKUP_LOG(5, L"Beginning restoration of all backups");
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {

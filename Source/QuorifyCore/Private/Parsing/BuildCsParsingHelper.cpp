@@ -441,21 +441,6 @@ std::size_t BuildCsParsingHelper::ConstructorBodyStart(std::size_t SignatureEnd)
     return std::wstring::npos;
 }
 
-bool BuildCsParsingHelper::WriteFile(const QRFY_FString& Path)
-{
-    if (Content.IsEmpty())
-    {
-        return false;
-    }
-    IQCW_OstrelEngine* Engine = GetHostEngine();
-    if (Engine == nullptr)
-    {
-        return false;
-    }
-    Engine->CheckOutOrAddFiles(std::vector<std::wstring>{Path.GetData()});
-    return Engine->SaveStringToFile(Content.GetData(), Path.GetData());
-}
-
 bool BuildCsHasIncludePath(const QRFY_FString& BuildCsPath, const QRFY_FString& IncludePath)
 {
     IQCW_OstrelEngine* Engine = GetHostEngine();

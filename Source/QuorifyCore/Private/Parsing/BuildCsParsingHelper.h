@@ -54,9 +54,6 @@ public:
     // otherwise, also when nothing had to be added. Adding the same names again leaves the text
     // unchanged.
     bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
-    // Tells source control about Path, then writes Content to it through the host. False for
-    // an empty text (nothing is done) or a failed write.
-    bool WriteFile(const QRFY_FString& Path);
 
     // Whether a name may be written into the file: one or more ASCII letters, digits and
     // underscores.

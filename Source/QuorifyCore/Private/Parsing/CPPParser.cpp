@@ -1,8 +1,6 @@
 #include "Parsing/CPPParser.h"
 
-#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
-#include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/CppConstructorScan.h"
@@ -10,7 +8,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Quorify
 {
@@ -380,20 +377,5 @@ bool CPPParser::AddCodeAtEnd(const QRFY_FString& Code)
     ResetReadHead();
     AppendContent(Code);
     return true;
-}
-
-bool CPPParser::WriteFile(const QRFY_FString& Path)
-{
-    if (Content.IsEmpty())
-    {
-        return false;
-    }
-    IQCW_OstrelEngine* Engine = GetHostEngine();
-    if (Engine == nullptr)
-    {
-        return false;
-    }
-    Engine->CheckOutOrAddFiles(std::vector<std::wstring>{Path.GetData()});
-    return Engine->SaveStringToFile(Content.GetData(), Path.GetData());
 }
 } // namespace Quorify

@@ -55,8 +55,6 @@ public:
     // last directive before the first qualified name of a source file.
     bool AddIncludes(const QRFY_FString& Code, int32_t FileKind);
     bool AddCodeAtEnd(const QRFY_FString& Code);
-    // Tells source control about Path, then writes Content to it through the host.
-    bool WriteFile(const QRFY_FString& Path);
 
     // The class's C++ name as written in the code, with its prefix letter.
     QRFY_FString ClassName;

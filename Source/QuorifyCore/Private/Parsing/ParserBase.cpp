@@ -1,10 +1,13 @@
 #include "Parsing/ParserBase.h"
 
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -326,5 +329,20 @@ void ParserBase::ResetReadHead()
 {
     HeadIndex = 0;
     ReadText.Empty();
+}
+
+bool ParserBase::WriteFile(const QRFY_FString& Path)
+{
+    if (Content.IsEmpty())
+    {
+        return false;
+    }
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    if (Engine == nullptr)
+    {
+        return false;
+    }
+    Engine->CheckOutOrAddFiles(std::vector<std::wstring>{Path.GetData()});
+    return Engine->SaveStringToFile(Content.GetData(), Path.GetData());
 }
 } // namespace Quorify

@@ -10,7 +10,7 @@ namespace Quorify
 {
 // A text cursor over the whole content of one source file held in memory: a read head that
 // moves forward (or explicitly backward) over characters, strings, whitespace and comments,
-// bracket matching, and insertion at the head. It reads and writes no file.
+// bracket matching, and insertion at the head. It reads no file; WriteFile saves the content.
 //
 // The head never moves backward by itself: every forward operation ends at or after where it
 // started, and a comment without its terminator runs to the end of the text, so no input can
@@ -72,6 +72,9 @@ public:
     int32_t MoveReadHeadBackUntilString(const QRFY_FString& Text, int32_t Placement);
     void AppendContent(const QRFY_FString& Text);
     void ResetReadHead();
+    // Tells source control about Path, then writes Content to it through the host. False for
+    // an empty text (nothing is done), no host or a failed write.
+    bool WriteFile(const QRFY_FString& Path);
 
     // The text being read and edited.
     QRFY_FString Content;

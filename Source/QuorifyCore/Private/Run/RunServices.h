@@ -70,6 +70,6 @@ struct FRunServices
         MakeReferenceUpdater;
 };
 
-// The Blueprint post-processor; no reference updater is available yet.
+// The run's ReferenceUpdater and BlueprintPostProcessor.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify

@@ -50,6 +50,11 @@ QuorifyCoreSettings::QuorifyCoreSettings()
     SetGenerateProjectFiles(GenerateProjectFiles);
 }
 
+void QuorifyCoreSettings::ResetForTests()
+{
+    *this = QuorifyCoreSettings();
+}
+
 void QuorifyCoreSettings::SetDeclareDelegatesInClass(bool Value)
 {
     DeclareDelegatesInClass = Value;

@@ -81,7 +81,12 @@ public:
     // lines, the first line has none. Throws QuorifyCoreSettingsException for an unknown style.
     QRFY_FString FormatToolTipComment(QRFY_FString Text, int32_t IndentLevel) const;
 
+    // Tests only: every setting back to its value at load, with its ready-made text.
+    void ResetForTests();
+
 private:
+    QuorifyCoreSettings& operator=(QuorifyCoreSettings&&) = default;
+
     bool DeclareDelegatesInClass;
     bool IndentWithSpaces;
     int32_t IndentSpaceCount;

@@ -1,7 +1,8 @@
-#include "StandInHost/Objects/Worlds.h"
+#include "StandInHost/Objects/LevelAssets.h"
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -36,16 +37,35 @@ std::vector<std::shared_ptr<InstanceRecord>> ActorsIn(const EngineObject& World)
 }
 } // namespace
 
+std::shared_ptr<Quorify::IQCW_UObject> LevelRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
+{
+    return std::make_shared<Level>(Self);
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> WorldRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
     return std::make_shared<World>(Self);
 }
 
-std::shared_ptr<Quorify::IQCW_UClass> World::GetClass() const
+std::shared_ptr<Quorify::IQCW_UObject> LevelSequenceRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
-    return WrapAs<Quorify::IQCW_UClass>(RecordAs<WorldRecord>().Class);
+    return std::make_shared<LevelSequence>(Self);
 }
 
+std::shared_ptr<Quorify::IQCW_UBlueprint> Level::GetLevelScriptBlueprint() const
+{
+    return WrapAs<Quorify::IQCW_UBlueprint>(RecordAs<LevelRecord>().LevelScriptBlueprint);
+}
+
+std::shared_ptr<Quorify::IQCW_ULevel> World::GetWorldSubobject() const
+{
+    return WrapAs<Quorify::IQCW_ULevel>(RecordAs<WorldRecord>().PersistentLevel);
+}
+
+std::shared_ptr<Quorify::IQCW_UBlueprint> LevelSequence::GetDirectorBlueprint() const
+{
+    return WrapAs<Quorify::IQCW_UBlueprint>(RecordAs<LevelSequenceRecord>().DirectorBlueprint);
+}
 void World::GetActorsOfClass(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_AActor>>& OutActors,
                              std::shared_ptr<Quorify::IQCW_UClass> Class) const
 {
