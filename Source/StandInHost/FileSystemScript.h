@@ -20,6 +20,8 @@ struct FileSystemScript
     std::vector<std::wstring> MadeWritable;
     // Every CheckOutOrAddFiles call with its paths, in order.
     std::vector<std::vector<std::wstring>> SourceControlCalls;
+    // The bytes SaveStringToFile last wrote, by path (as the core passes them).
+    std::map<std::wstring, std::string> Written;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;
     // the project's own modules are found under its Source folder.
     std::map<std::wstring, std::wstring> ModuleFolders;

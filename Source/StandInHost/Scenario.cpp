@@ -1,5 +1,6 @@
 #include "StandInHost/Scenario.h"
 
+#include "StandInHost/GeneratedCodeKeeper.h"
 #include "StandInHost/StandInEngine.h"
 
 namespace StandIn
@@ -12,6 +13,7 @@ Scenario::Scenario(const std::string& ProjectName) : Project(ProjectName)
 
 Scenario::~Scenario()
 {
+    KeepScenarioCode(*this);
     Engine::Get().SetScenario(Previous);
 }
 } // namespace StandIn

@@ -160,6 +160,10 @@ bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& P
     std::ofstream Out(Target, std::ios::binary | std::ios::trunc);
     const std::string Bytes = Quorify::WideToUtf8(Content);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (Current != nullptr && Out)
+    {
+        Current->Files.Written[Path] = Bytes;
+    }
     return static_cast<bool>(Out);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,6 @@ TEST_F(ClassEmissionTest, ClassLayoutCompanionsAndReplication)
     EXPECT_EQ(Elements(Builder.SourceIncludes), (std::vector<std::wstring>{L"Net/OstrelNetwork.h"}));
     EXPECT_EQ(Elements(Builder.DependencyModules), (std::vector<std::wstring>{L"Engine", L"Game"}));
     EXPECT_EQ(Builder.ModulePath.GetData(), L"/P/Source/MyGame/MyGame.Build.cs");
-    EXPECT_TRUE(Builder.RequorifiedSourceCode.Num() == 0);
 }
 
 TEST_F(ClassEmissionTest, ABareClassHasOnlyItsConstructorAndTheTagAsMetadata)
@@ -180,9 +180,65 @@ TEST_F(ClassEmissionTest, AMergedClassKeepsItsReplicationLinesAndDefinitionsApar
                                       0, 0),
               -1);
     // Everything the class wrote to the source, and nothing before it.
-    ASSERT_EQ(Builder.RequorifiedSourceCode.Num(), 1);
-    EXPECT_EQ(Builder.RequorifiedSourceCode[0].first, 10);
-    EXPECT_EQ(Builder.RequorifiedSourceCode[0].second, Builder.SourceCode.Len() - 10);
+    EXPECT_EQ(Type.SourceOffset, 10);
+    EXPECT_EQ(Type.SourceLength, Builder.SourceCode.Len() - 10);
+}
+
+TEST_F(ClassEmissionTest, FunctionsAreSeparatedByTheirBlankLines)
+{
+    // Every public function follows the constructor; each companion but the first is separated from the one above.
+    Settings().SetNewLinesBetweenFunctions(2);
+    CodeBuilder::ClassArgs Args = Door();
+    Args.Properties = QRFY_TArray<CodeBuilder::PropertyArgs>();
+    Args.Functions.Add(Function(L"Close"));
+    const std::wstring Text = Emit(Args);
+    EXPECT_NE(Text.find(L"public:\n\tADoor();\n\n\n\tUFUNCTION(BlueprintCallable, meta = (QUORIFIED))\n\tvoid Open();\n"
+                        L"\n\n\tUFUNCTION(meta = (QUORIFIED))\n\tvoid Close();\n\nprotected:\n"
+                        L"\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Open_Deprecated();\n"
+                        L"\n\n\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Close_Deprecated();\n};"),
+              std::wstring::npos)
+        << Text;
+}
+
+TEST_F(ClassEmissionTest, CompanionsDropEveryRemoteSpecifier)
+{
+    const struct
+    {
+        std::initializer_list<const wchar_t*> Specifiers;
+        bool HasValidation;
+        const wchar_t* Companion;
+    } Cases[] = {
+        {{L"Client", L"Unreliable", L"Category=\"Net\""}, false, L"Category=\"Net\", BlueprintImplementableEvent"},
+        {{L"NetMulticast", L"Reliable"}, false, L"BlueprintImplementableEvent"},
+        {{L"Server", L"Unreliable", L"WithValidation"}, true, L"BlueprintImplementableEvent"},
+    };
+    for (const auto& Case : Cases)
+    {
+        CodeBuilder Each;
+        CodeBuilder::ClassArgs Args = Door();
+        Args.Properties = QRFY_TArray<CodeBuilder::PropertyArgs>();
+        Args.Functions = QRFY_TArray<CodeBuilder::FunctionArgs>();
+        Args.Functions.Add(Function(L"Ping", Case.Specifiers));
+        Args.Functions[0].IsNetFunction = true;
+        Args.Functions[0].HasValidation = Case.HasValidation;
+        Each.Class(Args);
+        const std::wstring Protected = Each.EmittedTypes[Args.ClassName].ProtectedFunctions.GetData();
+        EXPECT_EQ(Protected, L"\tUFUNCTION(" + std::wstring(Case.Companion) +
+                                 L", meta = (QUORIFIED))\n\tvoid Ping_Deprecated();\n");
+    }
+}
+
+TEST_F(ClassEmissionTest, TheReplicationDeclarationEndsItsLineBeforeALabel)
+{
+    // Only private replicated members: the declaration is the last public line, and the label after it keeps its
+    // own line and blank lines.
+    CodeBuilder::ClassArgs Args = Door();
+    Args.Properties[0].IsPrivate = true;
+    const std::wstring Text = Emit(Args);
+    EXPECT_NE(Text.find(L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const "
+                        L"override;\n\nprotected:\n"),
+              std::wstring::npos)
+        << Text;
 }
 
 // A host that knows no lifetime-condition enum.

@@ -197,3 +197,45 @@ TEST(CodeBuilderLayout, ALaterForwardDeclarationIncludeReplacesTheEarlierOne)
     Builder.AddForwardDeclaration(QRFY_FString(L"class UB;"), QRFY_FString(L"B.h"));
     EXPECT_EQ(CodeTextOf(Builder).Header.find(L"class UB;"), std::wstring::npos);
 }
+
+TEST(CodeBuilderLayout, IncludesThatDifferOnlyInLetterCaseSortOrdinally)
+{
+    // Capitals come before every small letter: "Z" before "a".
+    EXPECT_EQ(CodeBuilder::ConcatenateIncludes(Strings({L"b/Item.h", L"a/Item.h", L"B/Item.h", L"A/item.h",
+                                                        L"A/Item.h", L"CoreMinimal.h"}))
+                  .GetData(),
+              L"#include \"A/Item.h\"\n#include \"A/item.h\"\n#include \"B/Item.h\"\n#include \"CoreMinimal.h\"\n"
+              L"#include \"a/Item.h\"\n#include \"b/Item.h\"");
+}
+
+TEST(CodeBuilderLayout, IndentWithSpacesIndentsEveryMemberLine)
+{
+    Settings().SetIndentWithSpaces(true);
+    Settings().SetIndentSpaceCount(3);
+    CodeBuilder Builder;
+    CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(L"ADoor");
+    Args.ParentClassName = QRFY_FString(L"AActor");
+    Args.ModuleName = QRFY_FString(L"Game");
+    Args.Specifiers = Strings({L"BlueprintType"});
+    Args.Functions.Add(Function(L"Open"));
+    Args.Functions[0].OwnerClass = &Args;
+    Args.Properties.Add(Property(L"Width", L"float"));
+    CodeBuilder::ComponentArgs& Frame = Args.Components.AddDefaulted_GetRef();
+    Frame.VariableName = QRFY_FString(L"Frame");
+    Frame.ComponentName = QRFY_FString(L"Frame");
+    Frame.ComponentClass = QRFY_FString(L"USceneComponent");
+    Frame.IsSceneComponent = true;
+    Frame.Parent = QRFY_FString(L"None");
+    Builder.Class(Args);
+    EXPECT_EQ(Builder.EmittedTypes[Args.ClassName].GetCode().GetData(),
+              L"UCLASS(BlueprintType, meta = (QUORIFIED))\nclass GAME_API ADoor : public AActor\n{\n   GENERATED_BODY()\n\npublic:\n"
+              L"   ADoor();\n   UFUNCTION(meta = (QUORIFIED))\n   void Open();\n\n"
+              L"   UPROPERTY(meta = (QUORIFIED))\n   float Width;\n\nprotected:\n"
+              L"   UFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n   void Open_Deprecated();\n};");
+    EXPECT_EQ(Builder.SourceCode.GetData(),
+              L"ADoor::ADoor()\n{\n   Frame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
+              L"   SetRootComponent(Frame);\n}\n\nvoid ADoor::Open()\n{\n"
+              L"   // New implementation goes here. Comment out the call below when it's ready.\n"
+              L"   Open_Deprecated();\n}\n\n");
+}

@@ -4,14 +4,17 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/GeneratedCodeKeeper.h"
 #include "TextConversion.h"
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CodeGenTest
@@ -87,6 +90,28 @@ inline Quorify::CodeBuilder::FunctionArgs Function(const wchar_t* Name,
     return Out;
 }
 
+// A Blueprint class on AActor in Module, with the specifiers every converted class has.
+inline Quorify::CodeBuilder::ClassArgs ActorClass(const wchar_t* Name, const wchar_t* Module)
+{
+    Quorify::CodeBuilder::ClassArgs Args;
+    Args.ClassName = QRFY_FString(Name);
+    Args.ParentClassName = QRFY_FString(L"AActor");
+    Args.ParentDependency =
+        Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", Quorify::ETypeDependencyKind::Class);
+    Args.ModuleName = QRFY_FString(Module);
+    Args.Specifiers = Strings({L"BlueprintType", L"Blueprintable"});
+    return Args;
+}
+
+// The boilerplate record of a file without notice.
+inline Quorify::HeaderBoilerplateArgs BoilerplateOf(const wchar_t* FileName, const wchar_t* IncludePath)
+{
+    Quorify::HeaderBoilerplateArgs Args;
+    Args.FileName = QRFY_FString(FileName);
+    Args.IncludePath = QRFY_FString(IncludePath);
+    return Args;
+}
+
 // Both texts of the builder.
 struct Texts
 {
@@ -104,6 +129,19 @@ inline Texts CodeTextOf(Quorify::CodeBuilder& Builder)
 inline Quorify::QuorifyCoreSettings& Settings()
 {
     return *Quorify::GetCoreSettings();
+}
+
+// Keeps the files (path below a project folder, text) for the compile check, each one checked.
+inline void KeepForCompileCheck(const std::string& Name, const std::vector<std::pair<std::string, std::wstring>>& Files)
+{
+    std::map<std::string, std::string> Kept;
+    std::vector<std::string> Checked;
+    for (const auto& [Path, Text] : Files)
+    {
+        Kept[Path] = Quorify::WideToUtf8(Text);
+        Checked.push_back(Path);
+    }
+    StandIn::KeepGeneratedFiles(Name, Kept, Checked);
 }
 
 // An expected text kept in Tests/CodeGen/Expected (named with a ".txt" ending, so that no build picks it up),

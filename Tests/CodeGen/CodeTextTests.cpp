@@ -66,7 +66,8 @@ TEST(CodeText, ToolTipCommentsCannotBeEndedByTheirText)
 TEST(CodeText, LiteralsAndMetadataValuesAreEscaped)
 {
     EXPECT_EQ(CodeText::StringLiteral(QRFY_FString(L"a\"b\\c\nd")).GetData(), L"a\\\"b\\\\c\\nd");
-    EXPECT_EQ(CodeText::MetadataValue(QRFY_FString(L"a\"b\\c\nd\re")).GetData(), L"a\\\"b\\\\cd\\re");
+    // Every line break (LF, CR LF, CR) keeps its words apart.
+    EXPECT_EQ(CodeText::MetadataValue(QRFY_FString(L"a\"b\\c\nd\r\ne\rf")).GetData(), L"a\\\"b\\\\c d e f");
 }
 
 TEST(CodeText, LabelsAreReplacedOnlyAtTheStartOfALine)

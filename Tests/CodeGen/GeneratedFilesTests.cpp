@@ -83,10 +83,21 @@ CodeBuilder::ClassArgs Weapon()
     Wield.Kind = 2;
     Wield.OwnerInterface = nullptr;
     CodeBuilder::FunctionArgs& Hit = Args.Functions.AddDefaulted_GetRef();
+    // The handler of the blade's hit event takes what the event passes.
     Hit = Function(L"OnBladeHit", {L"BlueprintCallable"});
-    Hit.Parameters.Add(Parameter(L"Other", L"UPrimitiveComponent*"));
-    Hit.Parameters[0].ParameterDependencies.Add(Dependency(L"Engine", L"Components/PrimitiveComponent.h",
-                                                           L"UPrimitiveComponent", ETypeDependencyKind::Class));
+    const ParameterDependency Component =
+        Dependency(L"Engine", L"Components/PrimitiveComponent.h", L"UPrimitiveComponent", ETypeDependencyKind::Class);
+    Hit.Parameters.Add(Parameter(L"HitComponent", L"UPrimitiveComponent*"));
+    Hit.Parameters.Add(Parameter(L"OtherActor", L"AActor*"));
+    Hit.Parameters.Add(Parameter(L"OtherComp", L"UPrimitiveComponent*"));
+    Hit.Parameters.Add(Parameter(L"NormalImpulse", L"FVector"));
+    Hit.Parameters.Add(Parameter(L"Hit", L"FHitResult", true, true));
+    Hit.Parameters[0].ParameterDependencies.Add(Component);
+    Hit.Parameters[1].ParameterDependencies.Add(
+        Dependency(L"Engine", L"GameFramework/Actor.h", L"AActor", ETypeDependencyKind::Class));
+    Hit.Parameters[2].ParameterDependencies.Add(Component);
+    Hit.Parameters[4].ParameterDependencies.Add(
+        Dependency(L"Engine", L"Engine/HitResult.h", L"FHitResult", ETypeDependencyKind::Struct));
 
     CodeBuilder::PropertyArgs Stats = Property(L"Stats", L"FWeaponStats");
     Stats.Specifiers = Strings({L"EditAnywhere", L"BlueprintReadWrite", L"Replicated"});
@@ -140,4 +151,6 @@ TEST(GeneratedFiles, HeaderAndSourceOfAnEnumStructInterfaceAndClass)
     const Texts Files = CodeTextOf(Builder);
     EXPECT_EQ(Files.Header, ExpectedFile("Weapon.h.txt"));
     EXPECT_EQ(Files.Source, ExpectedFile("Weapon.cpp.txt"));
+    KeepForCompileCheck("CodeGen.Weapon", {{"Source/Arena/Public/Items/Weapon.h", Files.Header},
+                                           {"Source/Arena/Private/Items/Weapon.cpp", Files.Source}});
 }

@@ -111,11 +111,16 @@ TEST(PropertyEmission, TypesOfTheMemberAreIncludedOrForwardDeclared)
     Args.Dependencies.Add(Dependency(L"Things", L"Things/Thing.h", L"AThing", ETypeDependencyKind::Class));
     Args.Dependencies.Add(Dependency(L"Ignored", L"", L"FLocal", ETypeDependencyKind::Struct));
     Args.Dependencies.Add(Dependency(L" \t", L"Blank/Module.h", L"FBlank", ETypeDependencyKind::Struct));
+    // A class needs no header to be declared: without one (unknown, or the class is generated into this file) it is
+    // still forward-declared, and nothing else is recorded.
+    Args.Dependencies.Add(Dependency(L"Engine", L"", L"UArrowComponent", ETypeDependencyKind::Class));
+    Args.Dependencies.Add(Dependency(L"Ignored", L"", L"ULocal", ETypeDependencyKind::Interface));
     Builder.Property(Args, Type, true);
 
     EXPECT_EQ(Elements(Builder.HeaderIncludes), (std::vector<std::wstring>{L"Blank/Module.h", L"Kinds/Kind.h"}));
     EXPECT_EQ(Elements(Builder.SourceIncludes), (std::vector<std::wstring>{L"Things/Thing.h"}));
-    EXPECT_EQ(Elements(Builder.ForwardDeclarations), (std::vector<std::wstring>{L"class AThing;"}));
+    EXPECT_EQ(Elements(Builder.ForwardDeclarations),
+              (std::vector<std::wstring>{L"class AThing;", L"class ILocal;", L"class UArrowComponent;"}));
     EXPECT_EQ(Builder.ForwardDeclarationIncludes[QRFY_FString(L"class AThing;")].GetData(), L"Things/Thing.h");
     EXPECT_EQ(Elements(Builder.DependencyModules), (std::vector<std::wstring>{L"Game", L"Things"}));
 }

@@ -1,10 +1,14 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGenTestSupport.h"
+#include "QuorifyDiagnosticExceptions.h"
+#include "Support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Quorify;
 using namespace CodeGenTest;
@@ -38,9 +42,37 @@ CodeBuilder::ClassArgs MergedDoor()
     Kind.Dependencies.Add(Dependency(L"MyGame", L"Kinds/Kind.h", L"EKind", ETypeDependencyKind::Enum));
     CodeBuilder::PropertyArgs Mesh = Property(L"Mesh", L"TObjectPtr<UStaticMesh>");
     Mesh.Dependencies.Add(Dependency(L"Engine", L"Engine/StaticMesh.h", L"UStaticMesh", ETypeDependencyKind::Class));
+    // The root component's member.
+    CodeBuilder::PropertyArgs Frame = Property(L"Frame", L"TObjectPtr<USceneComponent>");
+    Frame.Specifiers = Strings({L"VisibleAnywhere"});
+    Frame.Dependencies.Add(
+        Dependency(L"Engine", L"Components/SceneComponent.h", L"USceneComponent", ETypeDependencyKind::Class));
     Args.Properties.Add(Kind);
     Args.Properties.Add(Mesh);
+    Args.Properties.Add(Frame);
     return Args;
+}
+
+// The header that declares the merged door's enum, as a run generates it.
+// The enum EKind with its one enumerator.
+CodeBuilder::EnumArgs KindArgs(const wchar_t* Module)
+{
+    CodeBuilder::EnumArgs Kind;
+    Kind.Name = QRFY_FString(L"EKind");
+    Kind.ModuleName = QRFY_FString(Module);
+    EnumValueInfo& Value = Kind.Values.AddDefaulted_GetRef();
+    Value.EnumName = L"NewEnumerator0";
+    Value.QuorifiedEnumName = L"Plain";
+    Value.EnumDisplayText = L"Plain";
+    return Kind;
+}
+
+std::wstring KindHeader()
+{
+    CodeBuilder Builder;
+    Builder.Enum(KindArgs(L"MyGame"));
+    Builder.InitializeBoilerplate(BoilerplateOf(L"Kind", L"Kinds/Kind"));
+    return CodeTextOf(Builder).Header;
 }
 
 Texts Merge(const std::wstring& Header, const std::wstring& Source, CodeBuilder::ClassArgs Args)
@@ -63,11 +95,17 @@ TEST(RequorifyCodeBuilder, MembersConstructorBodyAndReplicationMergeIntoTheExist
     const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
     EXPECT_EQ(Merged.Header, ExpectedFile("MergedDoor.h.txt"));
     EXPECT_EQ(Merged.Source, ExpectedFile("MergedDoor.cpp.txt"));
+    KeepForCompileCheck("CodeGen.ExistingDoor", {{"Source/MyGame/Public/Door.h", ExpectedFile("ExistingDoor.h.txt")},
+                                                 {"Source/MyGame/Private/Door.cpp", ExpectedFile("ExistingDoor.cpp.txt")}});
+    KeepForCompileCheck("CodeGen.MergedDoor", {{"Source/MyGame/Public/Door.h", Merged.Header},
+                                               {"Source/MyGame/Private/Door.cpp", Merged.Source},
+                                               {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
 }
 
 TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAdded)
 {
     CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Properties.RemoveAt(2);
     Args.Properties.RemoveAt(1);
     const Texts Merged = Merge(L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
                                L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n};\n",
@@ -100,6 +138,7 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
     CodeBuilder::ClassArgs Args = MergedDoor();
     Args.Functions = QRFY_TArray<CodeBuilder::FunctionArgs>();
     Args.Components = QRFY_TArray<CodeBuilder::ComponentArgs>();
+    Args.Properties.RemoveAt(2);
     const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), L"#include \"Door.h\"\n", Args);
     EXPECT_TRUE(Merged.Source.ends_with(L"#include \"Door.h\"\n\n// Requorified code below\n\n#include "
                                         L"\"Engine/StaticMesh.h\"\n#include \"Net/OstrelNetwork.h\"\n\n"
@@ -238,4 +277,128 @@ TEST(RequorifyCodeBuilder, TheGeneratedReplicationDeclarationIsRemovedWithItsLin
         Builder.RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
         EXPECT_EQ(Type.PublicFunctions.GetData(), Case.After);
     }
+}
+
+namespace
+{
+// A door the way each run emits it: an enum and a class with a function and a property, and what a later version
+// of the Blueprint added (a function, a replicated property and a root component).
+void EmitDoor(CodeBuilder& Builder, bool WithLaterMembers)
+{
+    Builder.Enum(KindArgs(L"Game"));
+
+    CodeBuilder::ClassArgs Args = ActorClass(L"ADoor", L"Game");
+    Args.Functions.Add(Function(L"Open", {L"BlueprintCallable"}));
+    Args.Properties.Add(Property(L"Kind", L"EKind", L"EKind::Plain"));
+    if (WithLaterMembers)
+    {
+        Args.Functions.Add(Function(L"Close"));
+        CodeBuilder::PropertyArgs Width = Property(L"Width", L"float", L"2.f");
+        Width.Specifiers = Strings({L"Replicated"});
+        Width.IsReplicated = true;
+        Args.Properties.Add(Width);
+        CodeBuilder::PropertyArgs Frame = Property(L"Frame", L"TObjectPtr<USceneComponent>");
+        Frame.Dependencies.Add(
+            Dependency(L"Engine", L"Components/SceneComponent.h", L"USceneComponent", ETypeDependencyKind::Class));
+        Args.Properties.Add(Frame);
+        CodeBuilder::ComponentArgs& Root = Args.Components.AddDefaulted_GetRef();
+        Root.VariableName = QRFY_FString(L"Frame");
+        Root.ComponentName = QRFY_FString(L"Frame");
+        Root.ComponentClass = QRFY_FString(L"USceneComponent");
+        Root.IsSceneComponent = true;
+        Root.Parent = QRFY_FString(L"None");
+    }
+    for (CodeBuilder::FunctionArgs& Each : Args.Functions)
+    {
+        Each.OwnerClass = &Args;
+    }
+    Builder.Class(Args);
+    Builder.InitializeBoilerplate(BoilerplateOf(L"Door", L"Door"));
+}
+
+int Occurrences(const std::wstring& Text, const std::wstring& Part)
+{
+    int Found = 0;
+    for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
+    {
+        ++Found;
+    }
+    return Found;
+}
+} // namespace
+
+TEST(RequorifyCodeBuilder, ATypeTheHeaderDeclaresAlreadyGainsOnlyWhatItLacks)
+{
+    // The first run's files, whose forwarding body the user has since replaced.
+    CodeBuilder First;
+    EmitDoor(First, false);
+    Texts Existing = CodeTextOf(First);
+    const std::wstring Forwarding = L"\tOpen_Deprecated();\n";
+    Existing.Source.replace(Existing.Source.find(Forwarding), Forwarding.size(), L"\t// Opened by hand.\n");
+
+    RequorifyCodeBuilder Again{QRFY_FString(Existing.Header), QRFY_FString(Existing.Source), QRFY_FString(L"Game")};
+    EmitDoor(Again, true);
+    const Texts Merged = CodeTextOf(Again);
+
+    // Each type once; the new members, definitions, constructor and replication lines once; the user's code kept.
+    for (const auto& [Part, Count] : std::vector<std::pair<std::wstring, int>>{
+             {L"enum class EKind : uint8", 1}, {L"class GAME_API ADoor", 1}, {L"void Open();", 1},
+             {L"void Open_Deprecated();", 1}, {L"EKind Kind", 1}, {L"void Close();", 1},
+             {L"void Close_Deprecated();", 1}, {L"float Width = 2.f;", 1}, {L"TObjectPtr<USceneComponent> Frame;", 1},
+             {L"void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;", 1},
+             {L"class USceneComponent;", 1}})
+    {
+        EXPECT_EQ(Occurrences(Merged.Header, Part), Count) << WideToUtf8(Part) << "\n" << WideToUtf8(Merged.Header);
+    }
+    for (const auto& [Part, Count] : std::vector<std::pair<std::wstring, int>>{
+             {L"ADoor::ADoor()", 1}, {L"void ADoor::Open()", 1}, {L"// Opened by hand.", 1},
+             {L"void ADoor::Close()", 1}, {L"Frame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));", 1},
+             {L"DOREPLIFETIME(ADoor, Width);", 1}, {L"#include \"Components/SceneComponent.h\"", 1}})
+    {
+        EXPECT_EQ(Occurrences(Merged.Source, Part), Count) << WideToUtf8(Part) << "\n" << WideToUtf8(Merged.Source);
+    }
+    // The component is created in the constructor the source has.
+    EXPECT_LT(Merged.Source.find(L"Frame = CreateDefaultSubobject"), Merged.Source.find(L"void ADoor::Open()"));
+
+    // Merging the same once more changes nothing.
+    RequorifyCodeBuilder Third{QRFY_FString(Merged.Header), QRFY_FString(Merged.Source), QRFY_FString(L"Game")};
+    EmitDoor(Third, true);
+    const Texts Unchanged = CodeTextOf(Third);
+    EXPECT_EQ(Unchanged.Header, Merged.Header);
+    EXPECT_EQ(Unchanged.Source, Merged.Source);
+    KeepForCompileCheck("CodeGen.UpdatedDoor",
+                        {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
+}
+
+TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
+{
+    CodeBuilder First;
+    EmitDoor(First, false);
+    const Texts Existing = CodeTextOf(First);
+    RequorifyCodeBuilder Merging{QRFY_FString(Existing.Header), QRFY_FString(), QRFY_FString(L"Game")};
+    EmitDoor(Merging, true);
+    const Texts Merged = CodeTextOf(Merging);
+    EXPECT_TRUE(Merged.Source.starts_with(L"\n\n#include \"Door.h\"\n#include \"Components/SceneComponent.h\"\n"
+                                          L"#include \"Net/OstrelNetwork.h\"\n\n"))
+        << WideToUtf8(Merged.Source);
+    for (const wchar_t* Definition : {L"ADoor::ADoor()", L"void ADoor::Open()", L"void ADoor::Close()",
+                                      L"void ADoor::GetLifetimeReplicatedProps("})
+    {
+        EXPECT_EQ(Occurrences(Merged.Source, Definition), 1) << WideToUtf8(Definition);
+    }
+    KeepForCompileCheck("CodeGen.EmptySource",
+                        {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
+}
+
+TEST(RequorifyCodeBuilder, AConstructorDefinedInNeitherFileRefusesTheMergeInsteadOfDroppingItsComponents)
+{
+    // The header only declares the constructor and the source does not define it (another source does): there is
+    // no body for the component lines, and a second definition would not link.
+    const std::wstring Header = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
+                                L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tADoor();\n};\n";
+    const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>(
+        [&] { Merge(Header, L"#include \"Door.h\"\n", MergedDoor()); });
+    EXPECT_TRUE(Message.starts_with(L"The constructor of ADoor is declared, but its body is in neither its header nor "
+                                    L"its source: the component code cannot be added to it"))
+        << WideToUtf8(Message);
 }

@@ -97,7 +97,7 @@ TEST(StructEmission, ParentsAndTooltips)
     WithToolTip.Tooltip = QRFY_FString(L"An \"item\" row */ of\nthe shop");
     ExpectStartsWith(StructText(WithToolTip), L"/* An \"item\" row * / of\n the shop */\nUSTRUCT(");
     Settings().SetToolTipCommentStyle(0);
-    ExpectStartsWith(StructText(WithToolTip), L"USTRUCT(BlueprintType, meta = (ToolTip=\"An \\\"item\\\" row */ ofthe shop\", QUORIFIED))\nstruct ");
+    ExpectStartsWith(StructText(WithToolTip), L"USTRUCT(BlueprintType, meta = (ToolTip=\"An \\\"item\\\" row */ of the shop\", QUORIFIED))\nstruct ");
 
     Settings().SetQuorifiedTag(L"");
     ExpectStartsWith(StructText(Plain), L"USTRUCT(BlueprintType)");
@@ -123,7 +123,8 @@ TEST(InterfaceEmission, TheTooltipIsAlwaysEscapedMetadata)
 {
     CodeBuilder::InterfaceArgs Args = Damageable();
     Args.Functions = QRFY_TArray<CodeBuilder::FunctionArgs>();
-    Args.Tooltip = QRFY_FString(L"Can be \"hit\"");
+    // A line break between words stays a word break.
+    Args.Tooltip = QRFY_FString(L"Can be\r\n\"hit\"");
     const auto Emit = [](CodeBuilder& B, const CodeBuilder::InterfaceArgs& A) { B.Interface(A); };
     CodeBuilder First;
     ExpectStartsWith(TypeText(Args, Emit, First), L"UINTERFACE(MinimalAPI, BlueprintType, meta = (ToolTip=\"Can be \\\"hit\\\"\", QUORIFIED))\n");
@@ -132,4 +133,16 @@ TEST(InterfaceEmission, TheTooltipIsAlwaysEscapedMetadata)
     Args.Tooltip = QRFY_FString();
     CodeBuilder Second;
     ExpectStartsWith(TypeText(Args, Emit, Second), L"UINTERFACE(MinimalAPI, BlueprintType, meta = ())\n");
+}
+
+TEST(InterfaceEmission, FunctionsAfterTheFirstAreSeparatedByTheirBlankLines)
+{
+    Settings().SetNewLinesBetweenFunctions(1);
+    CodeBuilder Builder;
+    const std::wstring Text =
+        TypeText(Damageable(), [](CodeBuilder& B, const CodeBuilder::InterfaceArgs& A) { B.Interface(A); }, Builder);
+    EXPECT_NE(Text.find(L"public:\n\tUFUNCTION(BlueprintNativeEvent, BlueprintCallable, meta = (QUORIFIED))\n"
+                        L"\tvoid TakeHit(float Damage);\n\n\tUFUNCTION("),
+              std::wstring::npos)
+        << Text;
 }

@@ -79,6 +79,12 @@ TEST_F(ComponentTreeTest, TheRootIsTheNativeOneTheScriptsOrADefaultSceneComponen
     EXPECT_EQ(TextsOf(RootField.PropertySpecifiers),
               (Texts{L"VisibleAnywhere", L"BlueprintReadOnly", L"Category=\"Default\""}));
     EXPECT_TRUE(RootField.Manager == &Manager && !RootField.Property);
+    // Its type is the engine's scene component, declared where the engine declares it.
+    ASSERT_EQ(RootField.TypeDependencies.Num(), 1);
+    const TypeDependencyInfo& SceneComponent = RootField.TypeDependencies[0];
+    EXPECT_EQ(SceneComponent.ModuleName.GetData(), L"Engine");
+    EXPECT_EQ(SceneComponent.IncludePath, L"Components/SceneComponent.h");
+    EXPECT_EQ(SceneComponent.GetForwardDeclaration(), L"class USceneComponent;");
 
     // A component of the script that attaches to nothing is the root.
     StandIn::BlueprintRef Gate = Blueprint(L"BP_Gate", Pawn);

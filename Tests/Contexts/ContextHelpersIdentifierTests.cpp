@@ -105,6 +105,35 @@ TEST_F(ContextHelpersIdentifiers, KeywordsPrefixesAndDeprecation)
     EXPECT_EQ(Unique(L"Caf\u00e9 Table", false, L"F"), L"FCafTable");
     EXPECT_EQ(Unique(L"char16_t"), L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1");
     EXPECT_EQ(Unique(L"Int"), L"Int") << "keywords compare case-sensitively";
+    // Every keyword of C++20 and the alternative tokens, not only the type words.
+    std::wstring Expected = L"__INVALID_CPP_IDENTIFIER___DUPLICATE_";
+    uint64_t Next = GUniqueNameCounter;
+    for (const wchar_t* Keyword : {L"class", L"delete", L"co_await", L"requires", L"and", L"this", L"constinit"})
+    {
+        EXPECT_EQ(Unique(Keyword), Expected + std::to_wstring(Next++)) << Keyword;
+    }
+    EXPECT_EQ(Unique(L"Class"), L"Class");
+}
+
+TEST_F(ContextHelpersIdentifiers, MembersAndTypesAreNamedApart)
+{
+    const auto TypeName = [](std::shared_ptr<IQCW_UObject> Object) {
+        return ContextHelpers::GetCppTypeName(std::move(Object), 0, false).GetData();
+    };
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    EXPECT_EQ(TypeName(Hinge.Get()), L"FHinge");
+    EXPECT_EQ(TypeName(Build.UserEnum(L"DoorState").Get()), L"EDoorState");
+    // A member named like its type keeps its own name...
+    EXPECT_EQ(Unique(L"Hinge"), L"Hinge");
+    EXPECT_EQ(Unique(L"DoorState"), L"DoorState");
+    // ...and never takes a type's name.
+    EXPECT_EQ(Unique(L"FHinge"), L"FHinge_DUPLICATE_0");
+    EXPECT_EQ(GUniqueTypeNameCache.at(L"Hinge"), L"FHinge");
+    EXPECT_EQ(GUniqueNameCache.at(L"Hinge"), L"Hinge");
+    // A type asked for again answers from its own cache.
+    EXPECT_EQ(TypeName(Hinge.Get()), L"FHinge");
+    ContextHelpers::ResetUniqueNames();
+    EXPECT_TRUE(GUniqueTypeNameCache.empty());
 }
 
 TEST_F(ContextHelpersIdentifiers, CacheHitIgnoresOtherArgumentsAndKeepsTheCounter)

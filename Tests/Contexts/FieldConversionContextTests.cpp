@@ -497,6 +497,44 @@ TEST_F(FieldConversionContextTest, TextAndDelegateDefaultsStayOnlyWhenTheyAreExp
     }
 }
 
+TEST_F(FieldConversionContextTest, ARefusedDefaultIsReportedWithItsAssetAndVariable)
+{
+    StandIn::FunctionRef Locked = Door.Function(L"OnLocked__DelegateSignature");
+    const struct
+    {
+        StandIn::PropertyRef Property;
+        std::wstring Text;
+        bool Refused;
+    } Rows[] = {
+        {Property(EPropertyKind::Bool, L"Armed"), L"Maybe", true},
+        {Property(EPropertyKind::Int, L"Ammo"), L"1; Explode()", true},
+        {Property(EPropertyKind::Delegate, L"OnLock").Of(Locked), L"Door.Lock; Explode()", true},
+        {Property(EPropertyKind::Byte, L"Side").Of(Team), L"Red; Explode()", true},
+        {Property(EPropertyKind::Bool, L"Open"), L"True", false},
+        {Property(EPropertyKind::Int, L"Count"), L"", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        Scene.Logs.clear();
+        const FieldConversionContext Field = Fill(Row.Property, Row.Text);
+        EXPECT_TRUE(!Row.Refused || Field.DefaultValue.IsEmpty()) << Field.DefaultValue.GetData().size();
+        std::vector<std::wstring> Warnings;
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            if (Line.Category == 1 && Line.Level == 3)
+            {
+                Warnings.push_back(Line.Message);
+            }
+        }
+        const std::vector<std::wstring> Expected =
+            Row.Refused ? std::vector<std::wstring>{L"Default value of " + Row.Property.Record()->Name +
+                                                    L" in /Game/BP_Door is not written, its text cannot stand safely "
+                                                    L"in generated code: " + Row.Text}
+                        : std::vector<std::wstring>{};
+        EXPECT_EQ(Warnings, Expected);
+    }
+}
+
 TEST_F(FieldConversionContextTest, ByteEnumDefaultsNeedTheEnumContext)
 {
     StandIn::EnumRef Lost = Build.UserEnum(L"Lost").Entry(L"NewEnumerator0");

@@ -235,6 +235,13 @@ TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
         {Outside, L"", L"", L"Invalid output file name, empty file name"},
         {Outside, L"Door", L"", L"Invalid output directory, output directory is not in any module"},
         {OutputFolder, L"Door", L"", L"Invalid type name, empty type name"},
+        // Names written into the generated code as they are typed must be what they stand for there.
+        {Outside, L"Door.generated.h\"\nvoid Boom() {}//", L"Door",
+         L"Invalid output file name, Door.generated.h\"\nvoid Boom() {}//: it holds a double quote or a control "
+         L"character"},
+        {OutputFolder, L"Door", L"Door {}; void Boom() {} class X",
+         L"Invalid type name, ADoor {}; void Boom() {} class X is not a C++ identifier: it may hold only ASCII "
+         L"letters, digits and underscores"},
     };
     for (const Case& Each : Cases)
     {

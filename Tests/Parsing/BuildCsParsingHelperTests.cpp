@@ -161,6 +161,120 @@ TEST_F(BuildCsTest, ParseModuleListsReadsTheFourListsWithEitherLineEnd)
     EXPECT_TRUE(Parse(L"// only a comment\n").bParsed);
 }
 
+TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
+{
+    using TextList = std::vector<std::wstring>;
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Body;
+        TextList Public;
+        TextList Private;
+        TextList PublicPaths;
+        TextList PrivatePaths;
+    };
+    const Row Rows[] = {
+        {L"path entries built with a call",
+         L"\t\tPublicIncludePaths.AddRange(new string[] { Path.Combine(ModuleDirectory, \"Public\") });\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"UMG\" });\n"
+         L"\t\tPrivateIncludePaths.Add(Path.Combine(ModuleDirectory, \"Private\"));\n"
+         L"\t\tPrivateIncludePaths.AddRange(new string[] { \"MyGame/Private\", Path.Combine(ModuleDirectory, "
+         L"\"Shared\", \"Private\"), });\n"
+         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] { \"Slate\" });\n",
+         {L"Core", L"UMG"},
+         {L"Slate"},
+         {},
+         {L"MyGame/Private"}},
+        {L"single Add calls in if blocks",
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"Engine\" });\n"
+         L"\t\tif (Target.Type == TargetType.Editor)\n\t\t{\n"
+         L"\t\t\tPrivateDependencyModuleNames.Add(\"EditorTools\");\n\t\t}\n"
+         L"\t\telse if (bWithSockets) PrivateDependencyModuleNames.Add(\"Sockets\");\n"
+         L"\t\tif (bWithTelemetry) { PublicDependencyModuleNames.Add(\"Http\"); }\n",
+         {L"Core", L"Engine", L"Http"},
+         {L"EditorTools", L"Sockets"},
+         {},
+         {}},
+        {L"#if regions, with braces that differ between branches",
+         L"#if WITH_NEW_INPUT\n\t\tPublicDependencyModuleNames.Add(\"InputSystem\");\n#else\n"
+         L"\t\tPublicDependencyModuleNames.Add(\"Input\");\n#endif // WITH_NEW_INPUT\n"
+         L"#if LEGACY_RULES\n\t\tif (Target.Type == TargetType.Editor) {\n#else\n"
+         L"\t\tif (Target.Type == TargetType.Editor && !bNoTools) {\n#endif\n"
+         L"\t\t\tPrivateDependencyModuleNames.Add(\"EditorTools\");\n\t\t}\n"
+         L"\t\t# region Paths\n\t\tPublicIncludePaths.Add(\"MyGame/Public\");\n\t\t#endregion\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Core\",\n#if WITH_TELEMETRY\n"
+         L"\t\t\t\"Http\",\n#endif\n\t\t});\n",
+         {L"InputSystem", L"Input", L"Core", L"Http"},
+         {L"EditorTools"},
+         {L"MyGame/Public"},
+         {}},
+        {L"verbatim and escaped strings",
+         L"\t\tPublicIncludePaths.Add(@\"C:\\Sdk\\Include\\\");\n"
+         L"\t\tPublicDefinitions.Add(@\"GREETING=\"\"hi, PrivateDependencyModuleNames.Add(\"\"Fake\"\")\"\"\");\n"
+         L"\t\tPrivateIncludePaths.AddRange(new string[] { \"Third\\\\Party\", @\"Quoted\"\"Dir\" });\n"
+         L"\t\tPublicDefinitions.Add(\"DOCS=\\\"https://example.com\\\"\"); PrivateDependencyModuleNames.Add(\"Http\");\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] { $\"{ModuleName}Shared\", \"Core\" });\n",
+         {L"Core"},
+         {L"Http"},
+         {L"C:\\Sdk\\Include\\"},
+         {L"Third\\Party", L"Quoted\"Dir"}},
+        {L"lists over several lines with trailing commas and comments",
+         L"\t\tPublicDependencyModuleNames.AddRange(\n\t\t\tnew string[]\n\t\t\t{\n\t\t\t\t\"Core\",\n"
+         L"\t\t\t\t\"Engine\", // rendering\n\t\t\t\t/* \"Legacy\", */\n\t\t\t\t\"Json\" /* parsing */ ,\n\t\t\t}\n"
+         L"\t\t);\n"
+         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] { \"Slate\", \"SlateCore\", // ui\n\t\t});\n",
+         {L"Core", L"Engine", L"Json"},
+         {L"Slate", L"SlateCore"},
+         {},
+         {}},
+        {L"new[], collection expressions and lists from variables",
+         L"\t\tstring[] Shared = { \"NotAListEntry\" };\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(Shared);\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new[] { \"Core\", \"Engine\" });\n"
+         L"\t\tPrivateDependencyModuleNames.AddRange([\"Http\", \"Json\"]);\n"
+         L"\t\tPrivateDependencyModuleNames.AddRange(new List<string> { \"Slate\" });\n",
+         {L"Core", L"Engine"},
+         {L"Http", L"Json", L"Slate"},
+         {},
+         {}},
+    };
+    for (const Row& Each : Rows)
+    {
+        for (const bool bCrLf : {false, true})
+        {
+            const std::wstring Original = bCrLf ? WithCrLf(Rules(Each.Body)) : Rules(Each.Body);
+            const std::wstring Case = std::wstring(Each.Name) + (bCrLf ? L", CRLF" : L", LF");
+            const Lists Read = Parse(Original);
+            EXPECT_EQ(Names(Read.PublicModules), Each.Public) << Case;
+            EXPECT_EQ(Names(Read.PrivateModules), Each.Private) << Case;
+            EXPECT_EQ(Names(Read.PublicPaths), Each.PublicPaths) << Case;
+            EXPECT_EQ(Names(Read.PrivatePaths), Each.PrivatePaths) << Case;
+
+            // Every listed module asked for again, with one new one: only the new one is added, in
+            // one block before the constructor's closing brace; the rest of the text is kept byte
+            // for byte, and a second addition changes nothing.
+            QRFY_TArray<QRFY_FString> Wanted;
+            for (const TextList* List : {&Each.Public, &Each.Private})
+            {
+                for (const std::wstring& Module : *List)
+                {
+                    Wanted.Add(QRFY_FString(Module));
+                }
+            }
+            Wanted.Add(QRFY_FString(L"Extra"));
+            std::wstring Expected = Original;
+            Expected.insert(Expected.rfind(L"\t}"), Block(L"PrivateDependencyModuleNames", L"\"Extra\""));
+            BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
+            EXPECT_TRUE(Helper.AddModules(Wanted, 1)) << Case;
+            EXPECT_EQ(Helper.Content.GetData(), Expected) << Case;
+            EXPECT_TRUE(Helper.AddModules(Wanted, 1)) << Case;
+            EXPECT_TRUE(Helper.AddModules(Wanted, 0)) << Case;
+            EXPECT_EQ(Helper.Content.GetData(), Expected) << Case;
+            EXPECT_EQ(Added(Expected, Wanted, 0), Expected) << Case;
+        }
+    }
+}
+
 TEST_F(BuildCsTest, MalformedListStatementsFail)
 {
     EXPECT_EQ(ParseFailure(L"PublicDependencyModuleNames .Add(\"A\");"),
@@ -301,6 +415,11 @@ TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
          Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n\t}\n}\n",
          Head + L"\t// public MyGame(ReadOnlyTargetRules Target) { }\n" + Declaration + L"\n\t{\n" + Lf +
              L"\t}\n}\n"},
+        {L"signatures in an #if region",
+         Head + L"#if WITH_FORWARDED_MODULE_RULES_CTOR\n" + Declaration + L"\n#else\n\tpublic MyGame(TargetInfo Target)\n"
+                L"#endif\n\t{\n\t}\n}\n",
+         Head + L"#if WITH_FORWARDED_MODULE_RULES_CTOR\n" + Declaration + L"\n#else\n\tpublic MyGame(TargetInfo Target)\n"
+                L"#endif\n\t{\n" + Lf + L"\t}\n}\n"},
         {L"constructor written in other letter case", Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n\t}\n",
          Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n" + Lf + L"\t}\n"},
     };
@@ -331,6 +450,8 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         {L"constructor only in a comment", L"/* public MyGame(ReadOnlyTargetRules Target) { } */\n", 0},
         {L"constructor only in a string", L"var S = \"public MyGame(ReadOnlyTargetRules Target) { }\";\n", 1},
         {L"unclosed body", L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)\n\t{\n\t\tA();\n", 0},
+        {L"no body after the signature",
+         L"\tpublic MyGame(ReadOnlyTargetRules Target) => Setup();\n\tvoid Setup() { PCHUsage = X; }\n", 0},
         {L"unknown list kind", Rules(DefaultBody), 2},
         {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Clear();\n"), 0},
         {L"empty text", L"", 0},

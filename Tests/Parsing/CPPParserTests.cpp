@@ -111,7 +111,6 @@ std::wstring HeaderWithBody(const std::wstring& Body)
 
 TEST(CPPParserTest, FindConstructorInAHeader)
 {
-    // GetConstructorKind takes the first mention of the class name in the body, whatever follows.
     struct Row
     {
         const wchar_t* Body;
@@ -124,13 +123,14 @@ TEST(CPPParserTest, FindConstructorInAHeader)
         {L"protected :\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 2, 1, 2},
         {L"private:\n\tAMyActor(\n\t\tconst FObjectInitializer& ObjectInitializer\n\t);", 2, 2, 2},
         {L"\tAMyActor();\npublic:\n\tvoid Tick(float DeltaTime);", 1, 3, 1},
-        {L"public:\n\tAMyActor(const FObjectInitializer &ObjectInitializer);", 1, 0, 1},
-        {L"public:\n\tAMyActor \t(int32 (*Callback)(const FObjectInitializer& ObjectInitializer));", 2, 0, 1},
+        {L"public:\n\tAMyActor(const FObjectInitializer &ObjectInitializer);", 2, 0, 2},
+        {L"public:\n\tAMyActor \t(int32 (*Callback)(const FObjectInitializer& ObjectInitializer));", 1, 0, 1},
         {L"public:\n\t// AMyActor(const FObjectInitializer& ObjectInitializer);\nprotected:\n\tAMyActor();", 1, 1, 1},
         {L"public:\n\t/* private: */\n\tAMyActor();", 1, 0, 1},
         {L"public:\n// note\n// AMyActor(const FObjectInitializer& ObjectInitializer);\n\tAMyActor();", 1, 0, 1},
+        {L"protected:\n\tuint8 bIsPublic : 1;\n\tAMyActor();", 1, 1, 1},
         {L"public:\n\tvoid Tick(float DeltaTime);", 0, 3, 0},
-        {L"public:\n\tAMyActor\n\t();", 0, 3, 1},
+        {L"public:\n\tAMyActor\n\t();", 0, 3, 0},
     };
     for (const Row& Each : Rows)
     {
@@ -139,6 +139,84 @@ TEST(CPPParserTest, FindConstructorInAHeader)
         EXPECT_EQ(Found.Kind, Each.Kind) << Each.Body;
         EXPECT_EQ(Found.Access, Each.Access) << Each.Body;
         EXPECT_EQ(Header.GetConstructorKind(), Each.SimpleKind) << Each.Body;
+    }
+}
+
+TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
+{
+    // "<@>" marks where the constructor's code goes; a text without it has no body to take code.
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        int32_t Kind;
+        int32_t Access;
+    };
+    const Row Rows[] = {
+        {L"initializer list with brace initializers",
+         HeaderWithBody(L"public:\n\tAMyActor()\n\t\t: Modes({EMode::A, EMode::B})\n\t\t, Bounds{0, 0, 10, 10}\n"
+                        L"\t{\n\t\tbTicks = true;\n\t<@>}\n\n\tvoid Tick(float DeltaTime) { Elapsed += DeltaTime; }"),
+         1, 0},
+        {L"source: initializer list with #if and braces",
+         L"#include \"MyActor.h\"\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
+         L"\t: Super(ObjectInitializer)\n\t, Modes({EMode::A})\n#if WITH_EDITORONLY_DATA\n\t, EditorIcon{nullptr}\n"
+         L"#endif\n{\n\tbTicks = true;\n<@>}\n\n"
+         L"void AMyActor::Tick(float DeltaTime)\n{\n\tSuper::Tick(DeltaTime);\n}\n",
+         2, 3},
+        {L"initializer with a qualified class name",
+         HeaderWithBody(L"protected:\n\tAMyActor(const class FObjectInitializer& ObjectInitializer);"), 2, 1},
+        {L"initializer with the ampersand on another name",
+         HeaderWithBody(L"public:\n\texplicit AMyActor(const FObjectInitializer &Init) : Super(Init) {<@>}"), 2, 0},
+        {L"initializer with a default argument and a comment",
+         HeaderWithBody(L"public:\n\tAMyActor(const FObjectInitializer& Initializer /* engine's */ = FObjectInitializer::Get());"),
+         2, 0},
+        {L"declared-only constructor before an inline function",
+         HeaderWithBody(L"public:\n\tAMyActor();\n\tint32 GetCount() const\n\t{\n\t\treturn Count;\n\t}"), 1, 0},
+        {L"no constructor",
+         HeaderWithBody(L"public:\n\tvirtual void BeginPlay() override;\n\tbool IsReady() const { return bReady; }"), 0,
+         3},
+        {L"static factories before an inline constructor",
+         HeaderWithBody(L"public:\n\tstatic AMyActor* Spawn(UWorld* World, const FObjectInitializer& ObjectInitializer);\n"
+                        L"\tstatic AMyActor* Make() { return new AMyActor(); }\nprotected:\n\tAMyActor()\n\t{\n\t<@>}"),
+         1, 1},
+        {L"destructor before the constructor",
+         HeaderWithBody(L"public:\n\tvirtual ~AMyActor() { Cleanup(); }\nprotected:\n"
+                        L"\tAMyActor(const FObjectInitializer& ObjectInitializer)\n\t\t: Super(ObjectInitializer)\n"
+                        L"\t{\n\t<@>}"),
+         2, 1},
+        {L"declared destructor and constructor",
+         HeaderWithBody(L"public:\n\t~AMyActor();\nprivate:\n\tAMyActor() = default;\n\tvoid Reset() { Count = 0; }"), 1,
+         2},
+        {L"braces in a comment and in literals of the body, a nested type's label",
+         HeaderWithBody(L"protected:\n\tstruct FSlot\n\t{\n\tpublic:\n\t\tint32 Index = 0;\n\t};\n\n"
+                        L"\tAMyActor()\n\t{\n\t\t// Mirrors the old layout: {\n"
+                        L"\t\tLabel = TEXT(\"}\");\n\t\tOpen = '{';\n\t<@>}"),
+         1, 1},
+        {L"source: a brace in a comment of the body",
+         L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\t/* keep { */\n\tCount = 0;\n<@>}\n", 1, 3},
+    };
+    const std::wstring Code = L"/*Q*/";
+    for (const Row& Each : Rows)
+    {
+        const std::size_t Marker = Each.Text.find(L"<@>");
+        std::wstring Original = Each.Text;
+        std::wstring Expected = Each.Text;
+        if (Marker != std::wstring::npos)
+        {
+            Original.erase(Marker, 3);
+            Expected.replace(Marker, 3, Code);
+        }
+        else
+        {
+            Expected = Original;
+        }
+        CPPParser Found = Parser(Original);
+        const ConstructorInfo Info = Found.FindConstructor();
+        EXPECT_EQ(Info.Kind, Each.Kind) << Each.Name;
+        EXPECT_EQ(Info.Access, Each.Access) << Each.Name;
+        EXPECT_EQ(Found.GetConstructorKind(), Each.Kind) << Each.Name;
+        EXPECT_EQ(Found.AddCodeToConstructor(QRFY_FString(Code)), Marker != std::wstring::npos) << Each.Name;
+        EXPECT_EQ(Found.Content.GetData(), Expected) << Each.Name;
     }
 }
 

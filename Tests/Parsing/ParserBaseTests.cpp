@@ -1,3 +1,4 @@
+#include "Parsing/CodeScan.h"
 #include "Parsing/ParserBase.h"
 #include "QuorifyDiagnosticExceptions.h"
 
@@ -238,4 +239,40 @@ TEST(ParserBaseTest, InsertingPastTheEndFailsWithDiagnostics)
         EXPECT_EQ(Error.ToResults().Code, 2u);
     }
     EXPECT_EQ(Base.Content.GetData(), L"abc");
+}
+
+TEST(CodeScanTest, BracesCountOnlyInCode)
+{
+    // Each text opens with "{"; the last character is the "}" that balances it, unless npos is
+    // expected.
+    struct Row
+    {
+        ECodeLanguage Language;
+        const wchar_t* Text;
+        bool bBalances;
+    };
+    const Row Rows[] = {
+        {ECodeLanguage::Cpp, L"{ // }\n }", true},
+        {ECodeLanguage::Cpp, L"{ /* } */ }", true},
+        {ECodeLanguage::Cpp, L"{ S = \"}\\\"}\"; }", true},
+        {ECodeLanguage::Cpp, L"{ S = \"unterminated }\n }", true},
+        {ECodeLanguage::Cpp, L"{ C = '}'; D = '\\''; }", true},
+        {ECodeLanguage::Cpp, L"{ N = 1'000; C = '}'; }", true},
+        {ECodeLanguage::Cpp, L"{ R = R\"x(})\")x\"; L = LR\"(})\"; }", true},
+        {ECodeLanguage::Cpp, L"{\n#define OPEN {\n  #  define BLOCK(x) \\\n    { x\n}", true},
+        {ECodeLanguage::Cpp, L"{\n#if WITH_EDITOR\n\tif (A) {\n#else\n\tif (B) {\n#endif\n\t}\n}", true},
+        {ECodeLanguage::Cpp, L"{\n#endif /* a comment\n { over lines */ }\n}", true},
+        {ECodeLanguage::Cpp, L"{ { }", false},
+        {ECodeLanguage::CSharp, L"{ P = @\"C:\\\" }", true},
+        {ECodeLanguage::CSharp, L"{ P = @\"say \"\"}\"\" now\"; }", true},
+        {ECodeLanguage::CSharp, L"{ P = $\"{Value}\"; Q = $@\"{A}\\\"; }", true},
+        {ECodeLanguage::CSharp, L"{ C = '}'; }", true},
+        {ECodeLanguage::CSharp, L"{\n#if OLD\n\tif (A) {\n#elif NEWER\n\tif (B) {\n#else\n\tif (C) {\n#endif\n\t}\n}", true},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Text = Each.Text;
+        const std::size_t Expected = Each.bBalances ? Text.size() - 1 : std::wstring::npos;
+        EXPECT_EQ(FindMatchingBraceInCode(Text, 0, Each.Language), Expected) << Each.Text;
+    }
 }

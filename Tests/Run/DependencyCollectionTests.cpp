@@ -102,6 +102,14 @@ TEST_F(DependencyCollectionTest, PropertiesLeadToTheAssetTheirTypeNames)
         {L"ArrayOfStruct", [&](auto& B) { B.Variable(EPropertyKind::Array, L"V").Element(EPropertyKind::Struct).Of(Point); },
          {EDependencyType::UserDefinedStruct}, L"V_Inner"},
         {L"Bool", [&](auto& B) { B.Variable(EPropertyKind::Bool, L"V"); }, {}, nullptr},
+        // An event dispatcher names types in its signature as a function does in its parameters.
+        {L"DispatcherOfStruct",
+         [&](auto& B) {
+             StandIn::FunctionRef Signature = B.GeneratedClass().Function(L"OnMoved__DelegateSignature");
+             Signature.Param(EPropertyKind::Struct, L"To").Of(Point);
+             B.Variable(EPropertyKind::MulticastDelegate, L"V").Of(Signature);
+         },
+         {EDependencyType::UserDefinedStruct}, L"To"},
         {L"MapKeyBeforeValue",
          [&](auto& B) {
              StandIn::PropertyRef Map = B.Variable(EPropertyKind::Map, L"V");

@@ -19,7 +19,7 @@ protected:
     {
         Scene.Project.AddModule("Sample");
         Write("Source/Sample/Public/SamplePawn.h",
-              "#pragma once\n#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : public "
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : public "
               "AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n};\n");
         Pawn = Build.NativeClass(L"SamplePawn", Build.Actor(), L"Sample").Meta(L"IncludePath", L"SamplePawn.h");
     }

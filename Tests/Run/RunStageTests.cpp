@@ -407,7 +407,8 @@ protected:
         return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     }
 
-    const std::string Header = "#pragma once\n#include \"Door.generated.h\"\n\n// Notes written by hand stay.\nUCLASS()\n"
+    const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
+                               "#include \"Door.generated.h\"\n\n// Notes written by hand stay.\nUCLASS()\n"
                                "class SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n};\n";
     const std::string Source = "#include \"Door.h\"\n";
     ServiceLog Log;
@@ -480,7 +481,7 @@ TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModu
     EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
 
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"),
-              "#pragma once\n\n// Requorified code below\n\n#include \"CoreMinimal.h\"\n\n#include \"Door.generated.h\"\n\n"
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\n"
               "// Notes written by hand stay.\nUCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n"
               "\n\t// Requorified code below\n\npublic:\n\tUFUNCTION(meta = (QUORIFIED))\n\tvoid Open();\n\n"
               "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n\nprotected:\n"

@@ -136,6 +136,11 @@ void QuorifyCore::FillConversionContexts()
                 for (FieldConversionContext& Variable : Context.Variables)
                 {
                     ResolveMember(Variable);
+                    // An event dispatcher's parameters name the types of its declaration.
+                    for (FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
+                    {
+                        ResolveMember(Parameter);
+                    }
                 }
                 ResolveFunctions(Context.Functions);
                 for (ImplementedInterfaceConversionContext& Interface : Context.ImplementedInterfaces)

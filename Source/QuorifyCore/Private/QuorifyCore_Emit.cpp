@@ -3,6 +3,7 @@
 
 #include "CodeGen/ModuleUtilities.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -93,6 +94,8 @@ QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY
 
 void QuorifyCore::EmitCode()
 {
+    // Each run emits into builders of its own: those of an earlier run hold its types already.
+    Outputs.clear();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {
@@ -112,6 +115,18 @@ void QuorifyCore::EmitCode()
             return;
         }
         const FConversionSettings& Settings = Node.ConversionSettings;
+        // The names reach the generated code as they are; whatever the host checked, no other text is written.
+        const std::wstring TypeString = Settings.TypePrefix + Settings.TypeName;
+        if (const wchar_t* Why = WhyNotCppIdentifier(TypeString))
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Invalid type name, %s is not a C++ identifier: %s",
+                                                     TypeString.c_str(), Why);
+        }
+        if (const wchar_t* Why = WhyNotFileName(Settings.OutputFileName))
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Invalid output file name, %s: %s",
+                                                     Settings.OutputFileName.c_str(), Why);
+        }
         const QRFY_FString FullPathAndFilename =
             QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
         switch (Node.DependencyType)

@@ -53,6 +53,15 @@ void QuorifyCore::CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, De
         CheckPropertyType(Map->GetValueProp(), Node);
         return;
     }
+    else if (const auto Delegate = std::dynamic_pointer_cast<IQCW_FMulticastDelegateProperty>(Property))
+    {
+        // An event dispatcher's signature names types as a function's parameters do: they are generated too.
+        if (const std::shared_ptr<IQCW_UFunction> Signature = Delegate->GetSignatureFunction())
+        {
+            RecurseObject(*Signature, Node);
+        }
+        return;
+    }
     else
     {
         return;

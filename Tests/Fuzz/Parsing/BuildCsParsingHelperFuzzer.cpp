@@ -1,16 +1,21 @@
 // Reads and extends arbitrary build-rules texts. Reading must end and raise nothing but the
 // parser's own exception; an addition must only insert, must never write a name that is not a
-// plain identifier, and must not add again what it added once.
+// plain identifier, must be read back as exactly the entry it adds, and must not add again what
+// the text lists.
 #include "FuzzChecks.h"
 #include "HostAllocation.h"
 
 #include "Parsing/BuildCsParsingHelper.h"
+#include "Parsing/CodeScan.h"
 #include "QuorifyDiagnosticExceptions.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Quorify;
 
@@ -44,29 +49,92 @@ std::size_t Count(const std::wstring& Text, const std::wstring& Part)
     return Found;
 }
 
-bool Lists(const std::wstring& Text, const QRFY_FString& Name)
+// The four lists read from a text, each sorted; bRead is false when the reading failed.
+struct Reading
+{
+    bool bRead = false;
+    std::vector<std::wstring> Lists[4];
+};
+
+Reading Read(const std::wstring& Text)
 {
     BuildCsParsingHelper Helper = Make(Text);
-    QRFY_TArray<QRFY_FString> Public;
-    QRFY_TArray<QRFY_FString> Private;
-    QRFY_TArray<QRFY_FString> PublicPaths;
-    QRFY_TArray<QRFY_FString> PrivatePaths;
+    QRFY_TArray<QRFY_FString> Found[4];
+    Reading Out;
     try
     {
-        Helper.ParseModuleLists(Public, Private, PublicPaths, PrivatePaths);
+        Helper.ParseModuleLists(Found[0], Found[1], Found[2], Found[3]);
     }
     catch (const BuildCsParsingHelperException&)
     {
-        return false;
+        return Out;
     }
-    return Public.Contains(Name) || Private.Contains(Name);
+    Out.bRead = true;
+    for (int32_t List = 0; List < 4; ++List)
+    {
+        Out.Lists[List] = Found[List].ToStdVector();
+        std::sort(Out.Lists[List].begin(), Out.Lists[List].end());
+    }
+    return Out;
+}
+
+// Whether every bracket of the code closes with its own kind, in order (no preprocessor
+// conditions, which may hold brackets for one branch only), and the module's constructor stands
+// inside one brace only, its class's.
+bool IsWellBracketed(const std::wstring& Text)
+{
+    const std::size_t Constructor =
+        FindInCode(Text, L"public MyGame(ReadOnlyTargetRules Target)", ECodeLanguage::CSharp);
+    std::vector<wchar_t> Open;
+    CodeCursor Cursor(Text, ECodeLanguage::CSharp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        if (Position == Constructor && Open != std::vector<wchar_t>{L'}'})
+        {
+            return false;
+        }
+        if (Cursor.PassedDirective() != EDirective::None && Cursor.PassedDirective() != EDirective::Other)
+        {
+            return false;
+        }
+        const wchar_t Character = Text[Position];
+        const std::wstring_view Openers = L"([{";
+        const std::wstring_view Closers = L")]}";
+        if (Openers.find(Character) != std::wstring_view::npos)
+        {
+            Open.push_back(Closers[Openers.find(Character)]);
+        }
+        else if (Closers.find(Character) != std::wstring_view::npos)
+        {
+            if (Open.empty() || Open.back() != Character)
+            {
+                return false;
+            }
+            Open.pop_back();
+        }
+    }
+    return Open.empty();
+}
+
+// Whether a dependency list of the reading holds Name.
+bool Lists(const Reading& Found, const std::wstring& Name)
+{
+    for (int32_t List = 0; List < 2; ++List)
+    {
+        if (std::find(Found.Lists[List].begin(), Found.Lists[List].end(), Name) != Found.Lists[List].end())
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const std::wstring Text = Utf8ToWide(std::string(reinterpret_cast<const char*>(Data), Size));
-    const bool bListsJson = Lists(Text, QRFY_FString(L"Json"));
+    const Reading Before = Read(Text);
+    const bool bListsJson = Before.bRead && Lists(Before, L"Json");
 
     const QRFY_TArray<QRFY_FString> ToAdd = Names({L"Json", L"Bad\" }); Run(\"x", L"MyGame"});
     for (const int32_t ListKind : {0, 1, 7})
@@ -84,7 +152,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         {
             FuzzChecks::Require(Once == Text, "a listed module was added again");
         }
-        if (bAdded && Once != Text && Lists(Once, QRFY_FString(L"Json")))
+        if (bAdded && Once != Text && Before.bRead && IsWellBracketed(Text))
+        {
+            // In a text whose brackets close around a constructor in its class, the inserted
+            // statement is read as one more entry of its list, and nothing else read from the
+            // text changes.
+            Reading Expected = Before;
+            std::vector<std::wstring>& Extended = Expected.Lists[ListKind];
+            Extended.insert(std::upper_bound(Extended.begin(), Extended.end(), L"Json"), L"Json");
+            const Reading After = Read(Once);
+            FuzzChecks::Require(After.bRead, "the extended text cannot be read");
+            for (int32_t List = 0; List < 4; ++List)
+            {
+                FuzzChecks::Require(After.Lists[List] == Expected.Lists[List], "the added block is not read as added");
+            }
+        }
+        if (bAdded && Once != Text && Lists(Read(Once), L"Json"))
         {
             BuildCsParsingHelper Again = Make(Once);
             FuzzChecks::Require(Again.AddModules(ToAdd, ListKind), "the second addition failed");

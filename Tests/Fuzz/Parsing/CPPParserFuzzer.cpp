@@ -1,6 +1,7 @@
 // Runs every query and insertion of the C++ source parser, and the native header text search, on
 // arbitrary text. They must end, raise nothing but the declaration error, and change a text only
-// by inserting the given code (with at most a line end before it).
+// by inserting the given code (with at most a line end before it); code for a constructor goes
+// only where the queries find one.
 #include "FuzzChecks.h"
 #include "HostAllocation.h"
 
@@ -82,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
 
-    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToConstructor(Code); });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddCodeToConstructor(Code);
+        // Code goes only into the body of a constructor the queries also find.
+        FuzzChecks::Require(!bInserted || Make(Text).FindConstructor().Kind != 0, "code inserted without a constructor");
+        return bInserted;
+    });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(Code); });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToClassBody(Code); });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterGeneratedInclude(Code); });

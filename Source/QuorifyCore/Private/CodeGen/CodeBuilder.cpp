@@ -77,11 +77,18 @@ QRFY_FString CodeBuilder::FormatMetaSpecifier(const QRFY_FString& Entries, bool 
 
 void CodeBuilder::RecordDependency(const ParameterDependency& Dependency, bool ByReference)
 {
+    const ETypeDependencyKind Kind = Dependency.TypeInfo.Kind;
     if (!Dependency.IsValid())
     {
+        // A class needs no header to be declared: one whose header is unknown, or which is generated into this very
+        // file (possibly below its first use), is still forward-declared.
+        const bool IsClass = Kind == ETypeDependencyKind::Class || Kind == ETypeDependencyKind::Interface;
+        if (IsClass && Dependency.TypeInfo.Unresolved == 0 && !Dependency.TypeInfo.CPPTypeName.empty())
+        {
+            AddForwardDeclaration(QRFY_FString(Dependency.TypeInfo.GetForwardDeclaration()), QRFY_FString());
+        }
         return;
     }
-    const ETypeDependencyKind Kind = Dependency.TypeInfo.Kind;
     if (ByReference || (Kind != ETypeDependencyKind::Enum && Kind != ETypeDependencyKind::Struct))
     {
         AddInclude(Dependency.IncludePath, SourceTarget);
@@ -112,10 +119,12 @@ void CodeBuilder::AddDependencyModule(const QRFY_FString& ModuleName)
     }
 }
 
-CodeBuilder::EmittedType& CodeBuilder::RegisterType(const QRFY_FString& Name)
+CodeBuilder::EmittedType& CodeBuilder::RegisterType(const QRFY_FString& Name, EmittedType::EKind Kind)
 {
     EmissionOrder.Add(Name);
-    return EmittedTypes[Name];
+    EmittedType& Type = EmittedTypes[Name];
+    Type.Kind = Kind;
+    return Type;
 }
 
 void CodeBuilder::TakeModulePath(const QRFY_FString& Path)
@@ -132,25 +141,27 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
 
     if (!HeaderBoilerplate.IsEmpty())
     {
-        // A forward declaration is dropped when the header that declares its type is included anyway.
-        QRFY_TArray<QRFY_FString> FilteredForwardDeclarations;
-        for (const QRFY_FString& Declaration : ForwardDeclarations)
-        {
-            const auto Include = ForwardDeclarationIncludes.find(Declaration);
-            if (Include == ForwardDeclarationIncludes.end() || !HeaderIncludes.contains(Include->second))
-            {
-                FilteredForwardDeclarations.Add(Declaration);
-            }
-        }
-        QRFY_FString Text(HeaderBoilerplate);
-        Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(HeaderIncludes)),
-                           ESearchCase::CaseSensitive);
-        Text.ReplaceInline(ForwardDeclarationsPlaceholder, *ConcatenateForwardDeclarations(FilteredForwardDeclarations),
-                           ESearchCase::CaseSensitive);
-        Header = Text;
+        Header = FilledHeaderBoilerplate(true);
     }
 
-    if (!Settings->GetDeclareDelegatesInClass() && !DelegateDeclarations.IsEmpty())
+    // File-scope delegates name the structs and enums of the file and are named by its classes: they stand in front
+    // of the first class (in front of every type when the file has no class).
+    const bool WritesDelegates = !Settings->GetDeclareDelegatesInClass() && !DelegateDeclarations.IsEmpty();
+    int32_t DelegatesBefore = 0;
+    while (DelegatesBefore < EmissionOrder.Num())
+    {
+        const auto Found = EmittedTypes.find(EmissionOrder[DelegatesBefore]);
+        if (Found != EmittedTypes.end() && Found->second.Kind == EmittedType::EKind::Class)
+        {
+            break;
+        }
+        ++DelegatesBefore;
+    }
+    if (DelegatesBefore == EmissionOrder.Num())
+    {
+        DelegatesBefore = 0;
+    }
+    if (WritesDelegates && EmissionOrder.Num() == 0)
     {
         Header.Append(DelegateDeclarations).Append(L"\n");
     }
@@ -158,6 +169,10 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
     const int64_t TypeCount = static_cast<int64_t>(EmittedTypes.size());
     for (int32_t Index = 0; Index < EmissionOrder.Num(); ++Index)
     {
+        if (WritesDelegates && Index == DelegatesBefore)
+        {
+            Header.Append(DelegateDeclarations).Append(L"\n");
+        }
         const auto Found = EmittedTypes.find(EmissionOrder[Index]);
         Header.Append(Found != EmittedTypes.end() ? Found->second.GetCode() : EmittedType().GetCode());
         Header.Append(L"\n");
@@ -171,18 +186,44 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
     {
         if (!SourceBoilerplate.IsEmpty())
         {
-            QRFY_FString Text(SourceBoilerplate);
-            Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(SourceIncludes)),
-                               ESearchCase::CaseSensitive);
-            if (!SourceIncludes.empty())
-            {
-                Text.Append(L"\n");
-            }
-            Source = Text;
+            Source = FilledSourceBoilerplate();
         }
         Source.Append(SourceCode);
     }
     return true;
+}
+
+QRFY_FString CodeBuilder::FilledHeaderBoilerplate(bool WithForwardDeclarations) const
+{
+    // A forward declaration is dropped when the header that declares its type is included anyway.
+    QRFY_TArray<QRFY_FString> FilteredForwardDeclarations;
+    for (const QRFY_FString& Declaration : ForwardDeclarations)
+    {
+        const auto Include = ForwardDeclarationIncludes.find(Declaration);
+        if (WithForwardDeclarations &&
+            (Include == ForwardDeclarationIncludes.end() || !HeaderIncludes.contains(Include->second)))
+        {
+            FilteredForwardDeclarations.Add(Declaration);
+        }
+    }
+    QRFY_FString Text(HeaderBoilerplate);
+    Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(HeaderIncludes)),
+                       ESearchCase::CaseSensitive);
+    Text.ReplaceInline(ForwardDeclarationsPlaceholder, *ConcatenateForwardDeclarations(FilteredForwardDeclarations),
+                       ESearchCase::CaseSensitive);
+    return Text;
+}
+
+QRFY_FString CodeBuilder::FilledSourceBoilerplate() const
+{
+    QRFY_FString Text(SourceBoilerplate);
+    Text.ReplaceInline(IncludesPlaceholder, *ConcatenateIncludes(QRFY_TArray<QRFY_FString>(SourceIncludes)),
+                       ESearchCase::CaseSensitive);
+    if (!SourceIncludes.empty())
+    {
+        Text.Append(L"\n");
+    }
+    return Text;
 }
 
 QRFY_FString CodeBuilder::ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes)

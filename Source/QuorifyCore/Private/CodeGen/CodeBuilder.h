@@ -218,6 +218,40 @@ public:
     // One type of the file: its declaration with section markers and the texts of its access sections.
     struct EmittedType
     {
+        // Which emitter registered the type.
+        enum class EKind : uint8_t
+        {
+            Class,
+            Struct,
+            Enum,
+            Interface
+        };
+
+        // One member declaration as its emitter wrote it into a section.
+        struct FMember
+        {
+            QRFY_FString Name;
+            uint8_t Access = 0;
+            bool IsProperty = false;
+            // A delegate type declared in the class (its name is the macro's first argument).
+            bool IsDelegateType = false;
+            QRFY_FString Text;
+        };
+
+        // One definition of the source, under the qualified name it defines ("ADoor::Open").
+        struct FDefinition
+        {
+            QRFY_FString QualifiedName;
+            QRFY_FString Text;
+        };
+
+        // Lines of the constructor or replication body that serve one member.
+        struct FMemberLines
+        {
+            QRFY_FString MemberName;
+            QRFY_FString Text;
+        };
+
         // The type's text; a class's holds all six section markers, a struct's or interface's the one its members
         // use, an enum's none.
         QRFY_FString Declaration;
@@ -233,10 +267,23 @@ public:
         QRFY_FString ConstructorBody;
         QRFY_FString SourceDefinitions;
         QRFY_FString ReplicationBody;
+        EKind Kind = EKind::Class;
+        // The members, definitions and body lines by what they serve: a merge into a type an existing header already
+        // declares adds only what that type lacks.
+        QRFY_TArray<FMember> Members;
+        QRFY_TArray<FDefinition> Definitions;
+        QRFY_TArray<FMemberLines> ConstructorLines;
+        QRFY_TArray<FMemberLines> ReplicationLines;
+        // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
+        int32_t SourceOffset = 0;
+        int32_t SourceLength = 0;
 
         // Appends Text to the function (IsProperty false) or property section of the access (0 public,
         // 1 protected, 2 private); any other access appends nothing.
         void AddCode(const QRFY_FString& Text, uint8_t Access, bool IsProperty);
+        // AddCode, remembering the text as the member's declaration.
+        void AddMember(const QRFY_FString& Name, const QRFY_FString& Text, uint8_t Access, bool IsProperty,
+                       bool IsDelegateType = false);
         // All six section texts are empty.
         bool IsEmpty() const;
         // The declaration with its sections filled in, empty access labels dropped and the blank lines before
@@ -282,6 +329,11 @@ public:
     // The final header and source texts. The plain builder is not changed by it; failures are exceptions.
     virtual bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source);
 
+    // The header boilerplate with its include block and (when asked) its forward declaration block, and the source
+    // boilerplate with its include block and the blank line that ends it.
+    QRFY_FString FilledHeaderBoilerplate(bool WithForwardDeclarations) const;
+    QRFY_FString FilledSourceBoilerplate() const;
+
     // One include line per path, sorted ordinally, without a line feed after the last.
     static QRFY_FString ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes);
     // One line per declaration, sorted ordinally, and a blank line after them; empty for none.
@@ -292,8 +344,11 @@ public:
     // The openings of both files, with their placeholders.
     QRFY_FString HeaderBoilerplate;
     QRFY_FString SourceBoilerplate;
-    // Delegate declarations at file scope, written after the forward declarations.
+    // Delegate declarations at file scope, written after the forward declarations and the file's structs and enums.
     QRFY_FString DelegateDeclarations;
+    // The same declarations one by one (name, text without the separating lines), for a merge that writes only the
+    // ones an existing header lacks.
+    QRFY_TArray<std::pair<QRFY_FString, QRFY_FString>> FileScopeDelegates;
     std::set<QRFY_FString> HeaderIncludes;
     std::set<QRFY_FString> SourceIncludes;
     std::set<QRFY_FString> ForwardDeclarations;
@@ -306,14 +361,10 @@ public:
     std::map<QRFY_FString, EmittedType> EmittedTypes;
     // Type names in the order the emitters registered them; the header writes the types in this order.
     QRFY_TArray<QRFY_FString> EmissionOrder;
-    // The stretches (offset, length) of SourceCode written for classes merged into an existing native class. A merge
-    // writes those definitions into the existing class's source itself, so they are left out wherever SourceCode is
-    // appended to an existing source.
-    QRFY_TArray<std::pair<int32_t, int32_t>> RequorifiedSourceCode;
 
 protected:
     // Appends the name to EmissionOrder and gives its type (made when missing).
-    EmittedType& RegisterType(const QRFY_FString& Name);
+    EmittedType& RegisterType(const QRFY_FString& Name, EmittedType::EKind Kind);
     // The builder's ModulePath, when it has none yet.
     void TakeModulePath(const QRFY_FString& Path);
     // A valid dependency's include (header) and its module, without a forward declaration.

@@ -59,7 +59,7 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
     const QRFY_FString& Indentation = Settings->GetIndentation();
     const bool ToolTipsAsComments = Settings->GetToolTipCommentStyle() != 0;
 
-    EmittedType& Type = RegisterType(Args.ClassName);
+    EmittedType& Type = RegisterType(Args.ClassName, EmittedType::EKind::Class);
     Type.IsRequorified = Args.IsRequorify;
     const int32_t SourceStart = SourceCode.Len();
 
@@ -143,10 +143,11 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
     if (ReplicatedProperties.Num() > 0)
     {
         AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
-        Type.AddCode(QRFY_FString::Printf(
-                         L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
-                         *Indentation),
-                     0, false);
+        Type.AddMember(QRFY_FString(L"GetLifetimeReplicatedProps"),
+                       QRFY_FString::Printf(
+                           L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
+                           *Indentation),
+                       0, false);
         const QRFY_FString SuperCall =
             QRFY_FString::Printf(L"%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n", *Indentation);
         QRFY_FString Body(SuperCall);
@@ -154,7 +155,10 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
         {
             if (Replicated->ReplicationCondition == 0)
             {
-                Body.Appendf(L"%sDOREPLIFETIME(%s, %s);\n", *Indentation, *Args.ClassName, *Replicated->Name);
+                const QRFY_FString Line =
+                    QRFY_FString::Printf(L"%sDOREPLIFETIME(%s, %s);\n", *Indentation, *Args.ClassName, *Replicated->Name);
+                Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
+                Body.Append(Line);
                 continue;
             }
             const std::shared_ptr<IQCW_UEnum> LifetimeCondition =
@@ -164,12 +168,17 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
                 ReportAndThrow<CodeBuilderException>(L"Failed to find lifetime condition");
             }
             const std::wstring Condition = LifetimeCondition->GetNameStringByValue(Replicated->ReplicationCondition);
-            Body.Appendf(L"%sDOREPLIFETIME_CONDITION(%s, %s, %s);\n", *Indentation, *Args.ClassName,
-                         *Replicated->Name, Condition.c_str());
+            const QRFY_FString Line = QRFY_FString::Printf(L"%sDOREPLIFETIME_CONDITION(%s, %s, %s);\n", *Indentation,
+                                                           *Args.ClassName, *Replicated->Name, Condition.c_str());
+            Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
+            Body.Append(Line);
         }
-        SourceCode.Appendf(
+        const QRFY_FString Definition = QRFY_FString::Printf(
             L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n%s}\n\n",
             *Args.ClassName, *Body);
+        Type.Definitions.Add(EmittedType::FDefinition{
+            QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *Args.ClassName), Definition});
+        SourceCode.Append(Definition);
         if (Args.IsRequorify)
         {
             Type.ReplicationBody = Body.RightChop(SuperCall.Len());
@@ -185,10 +194,8 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
         CodeText::ReplaceLabels(Type.Declaration, L"private:\n", QRFY_FString());
     }
 
-    if (Args.IsRequorify)
-    {
-        RequorifiedSourceCode.Add({SourceStart, SourceCode.Len() - SourceStart});
-    }
+    Type.SourceOffset = SourceStart;
+    Type.SourceLength = SourceCode.Len() - SourceStart;
     return *this;
 }
 } // namespace Quorify

@@ -85,15 +85,20 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
 
     if (!Args.IsRequorify)
     {
-        Type.PublicFunctions.Appendf(TakesObjectInitializer ? L"%s%s(const FObjectInitializer& ObjectInitializer);\n"
-                                                            : L"%s%s();\n",
-                                     *Indentation, *Args.ClassName);
+        Type.AddMember(Args.ClassName,
+                       QRFY_FString::Printf(TakesObjectInitializer
+                                                ? L"%s%s(const FObjectInitializer& ObjectInitializer);\n"
+                                                : L"%s%s();\n",
+                                            *Indentation, *Args.ClassName),
+                       0, false);
     }
 
     QRFY_FString Body;
     for (const ComponentArgs& Component : Args.Components)
     {
-        Body.Append(ComponentLines(Component, Args.ClassName, Indentation)).Append(L"\n");
+        const QRFY_FString Lines = ComponentLines(Component, Args.ClassName, Indentation);
+        Type.ConstructorLines.Add(EmittedType::FMemberLines{Component.VariableName, Lines});
+        Body.Append(Lines).Append(L"\n");
     }
     if (!Body.IsEmpty())
     {
@@ -106,18 +111,24 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
         {
             continue;
         }
-        Body.Appendf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation, *Binding.Property->Name, *Args.ClassName,
-                     *Binding.Function->Name);
+        const QRFY_FString Line = QRFY_FString::Printf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation,
+                                                       *Binding.Property->Name, *Args.ClassName,
+                                                       *Binding.Function->Name);
+        Type.ConstructorLines.Add(EmittedType::FMemberLines{Binding.Property->Name, Line});
+        Body.Append(Line);
     }
 
     if (Args.IsRequorify)
     {
         Type.ConstructorBody = Body;
     }
-    SourceCode.Appendf(TakesObjectInitializer
-                           ? L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n%s}\n\n"
-                           : L"%s::%s()\n{\n%s}\n\n",
-                       *Args.ClassName, *Args.ClassName, *Body);
+    const QRFY_FString Definition = QRFY_FString::Printf(
+        TakesObjectInitializer ? L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n%s}\n\n"
+                               : L"%s::%s()\n{\n%s}\n\n",
+        *Args.ClassName, *Args.ClassName, *Body);
+    Type.Definitions.Add(
+        EmittedType::FDefinition{QRFY_FString::Printf(L"%s::%s", *Args.ClassName, *Args.ClassName), Definition});
+    SourceCode.Append(Definition);
     return *this;
 }
 } // namespace Quorify

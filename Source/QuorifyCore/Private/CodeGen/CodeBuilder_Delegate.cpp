@@ -42,25 +42,44 @@ void CodeBuilder::Delegate(const DelegateArgs& Args, uint8_t Access, EmittedType
     }
     const QRFY_FString MetadataText = Metadata.CloseWithTag();
 
-    QRFY_FString Declaration;
-    if (!DelegateDeclarations.IsEmpty())
-    {
-        Declaration.Append(Settings->GetNewLinesBetweenProperties_Str());
-    }
+    QRFY_FString Macros;
     if (!MetadataText.IsEmpty())
     {
-        Declaration.Appendf(L"%sUDELEGATE(meta = (%s))\n", *Indentation, *MetadataText);
+        Macros.Appendf(L"%sUDELEGATE(meta = (%s))\n", *Indentation, *MetadataText);
     }
-    Declaration.Appendf(L"%sDECLARE_DYNAMIC_MULTICAST_DELEGATE%s(%s%s);\n", *Indentation,
-                        ParameterCountSuffix(Args.Parameters.Num()), *Args.Name, *Parameters);
+    Macros.Appendf(L"%sDECLARE_DYNAMIC_MULTICAST_DELEGATE%s(%s%s);\n", *Indentation,
+                   ParameterCountSuffix(Args.Parameters.Num()), *Args.Name, *Parameters);
 
     if (InClass)
     {
-        Type.AddCode(Declaration, Access, true);
+        Type.AddMember(Args.Name, Macros, Access, true, true);
     }
     else
     {
-        DelegateDeclarations.Append(Declaration);
+        if (!DelegateDeclarations.IsEmpty())
+        {
+            DelegateDeclarations.Append(Settings->GetNewLinesBetweenProperties_Str());
+        }
+        DelegateDeclarations.Append(Macros);
+        FileScopeDelegates.Add({Args.Name, Macros});
+    }
+
+    // The declaration macro keeps its parameters by value: a struct or enum needs its header even when it is passed
+    // by reference; a class or interface is forward-declared.
+    for (const FunctionParameterArgs& Parameter : Args.Parameters)
+    {
+        for (const ParameterDependency& Dependency : Parameter.ParameterDependencies)
+        {
+            const ETypeDependencyKind Kind = Dependency.TypeInfo.Kind;
+            if (Kind == ETypeDependencyKind::Enum || Kind == ETypeDependencyKind::Struct)
+            {
+                RecordHeaderDependency(Dependency);
+            }
+            else
+            {
+                RecordDependency(Dependency, Parameter.IsReference);
+            }
+        }
     }
 }
 } // namespace Quorify

@@ -28,7 +28,7 @@ void CodeBuilder::Enum(const EnumArgs& Args)
     const QRFY_FString& Indentation = Settings->GetIndentation();
     const bool ToolTipsAsComments = Settings->GetToolTipCommentStyle() != 0;
 
-    EmittedType& Type = RegisterType(Args.Name);
+    EmittedType& Type = RegisterType(Args.Name, EmittedType::EKind::Enum);
 
     CodeText::CommaList Metadata;
     for (const QRFY_FString& Entry : Args.Metadata)

@@ -123,6 +123,6 @@ void CodeBuilder::FunctionDeclaration(const FunctionArgs& Args, EmittedType& Typ
     }
     Declaration.Append(L";\n");
 
-    Type.AddCode(Macro + Declaration, Args.Access, false);
+    Type.AddMember(Args.Name, Macro + Declaration, Args.Access, false);
 }
 } // namespace Quorify

@@ -73,6 +73,7 @@ void CodeBuilder::FunctionDefinition(const FunctionArgs& Args, EmittedType& Type
     {
         Type.SourceDefinitions.Append(Definition);
     }
+    Type.Definitions.Add(EmittedType::FDefinition{QualifiedName, Definition});
     SourceCode.Append(Definition);
 }
 } // namespace Quorify

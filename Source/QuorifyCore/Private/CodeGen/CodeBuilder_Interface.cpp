@@ -9,7 +9,9 @@ void CodeBuilder::Interface(const InterfaceArgs& Args)
 {
     const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
 
-    EmittedType& Type = RegisterType(Args.Name);
+    EmittedType& Type = RegisterType(Args.Name, EmittedType::EKind::Interface);
+    // The "U" class derives from the engine's interface root, which the core header does not declare.
+    AddInclude(QRFY_FString(L"UObject/Interface.h"), 0);
 
     // The tooltip always stays metadata here; it is the asset's own text, escaped for the value.
     QRFY_FString Metadata(L"meta = (");

@@ -85,7 +85,7 @@ void CodeBuilder::Property(const PropertyArgs& Args, EmittedType& Type, bool IsF
         Text.Appendf(L" = %s", *Args.DefaultValue);
     }
     Text.Append(L";\n");
-    Type.AddCode(Text, Access, true);
+    Type.AddMember(Args.Name, Text, Access, true);
 
     for (const ParameterDependency& Dependency : Args.Dependencies)
     {

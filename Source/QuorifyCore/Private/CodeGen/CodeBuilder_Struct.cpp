@@ -37,7 +37,7 @@ void CodeBuilder::Struct(const StructArgs& Args)
     // A base struct must be complete: always the header include, never a forward declaration.
     RecordHeaderDependency(Args.ParentDependency);
 
-    EmittedType& Type = RegisterType(Args.Name);
+    EmittedType& Type = RegisterType(Args.Name, EmittedType::EKind::Struct);
     Type.Declaration.Appendf(L"%s%s\n{\n%sGENERATED_BODY()\n\n%s\n};", *StructTag, *StructDeclaration, *Indentation,
                              L"#PUBLIC_PROPERTY_SECTION#\n");
     for (const PropertyArgs& Property : Args.Properties)

@@ -23,6 +23,13 @@ QRFY_FString WithLineBreaksReplaced(const QRFY_FString& Text, const wchar_t* Rep
     return Out;
 }
 
+// A character that may stand in a C++ identifier.
+bool IsWordChar(wchar_t Character)
+{
+    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'a' && Character <= L'z') || Character == L'_';
+}
+
 bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const std::wstring& Word)
 {
     if (Text.size() - Position < Word.size())
@@ -134,7 +141,8 @@ QRFY_FString StringLiteral(const QRFY_FString& Raw)
 
 QRFY_FString MetadataValue(const QRFY_FString& Raw)
 {
-    return ContextHelpers::EscapeMetadataValue(Raw.GetData());
+    // A line break between two words stays a word break.
+    return ContextHelpers::EscapeMetadataValue(WithLineBreaksReplaced(Raw, L" ").GetData());
 }
 
 void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString& Replacement)
@@ -161,6 +169,199 @@ void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString&
         ++Position;
     }
     Text = QRFY_FString(std::move(Out));
+}
+
+std::wstring MaskCommentsAndLiterals(const std::wstring& Text)
+{
+    std::wstring Masked(Text);
+    const auto Blank = [&Masked](std::size_t At) {
+        if (Masked[At] != L'\n')
+        {
+            Masked[At] = L' ';
+        }
+    };
+    std::size_t Index = 0;
+    while (Index < Text.size())
+    {
+        if (Text.compare(Index, 2, L"//") == 0)
+        {
+            while (Index < Text.size() && Text[Index] != L'\n')
+            {
+                Blank(Index++);
+            }
+        }
+        else if (Text.compare(Index, 2, L"/*") == 0)
+        {
+            const std::size_t End = Text.find(L"*/", Index + 2);
+            const std::size_t Stop = End == std::wstring::npos ? Text.size() : End + 2;
+            while (Index < Stop)
+            {
+                Blank(Index++);
+            }
+        }
+        else if (Text[Index] == L'"' || Text[Index] == L'\'')
+        {
+            const wchar_t Quote = Text[Index];
+            Blank(Index++);
+            while (Index < Text.size() && Text[Index] != Quote && Text[Index] != L'\n')
+            {
+                if (Text[Index] == L'\\' && Index + 1 < Text.size())
+                {
+                    Blank(Index++);
+                }
+                Blank(Index++);
+            }
+            if (Index < Text.size() && Text[Index] == Quote)
+            {
+                Blank(Index++);
+            }
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+    return Masked;
+}
+
+bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
+                  int32_t& Close)
+{
+    const auto SkipBlanksBack = [&Code](std::size_t At) {
+        while (At > 0 && std::iswspace(static_cast<wint_t>(Code[At - 1])))
+        {
+            --At;
+        }
+        return At;
+    };
+    std::wstring KeywordText(Keyword);
+    const bool WantsEnum = KeywordText.starts_with(L"enum ");
+    if (WantsEnum)
+    {
+        KeywordText.erase(0, 5);
+    }
+    for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
+    {
+        const std::size_t End = At + Name.size();
+        if ((At > 0 && IsWordChar(Code[At - 1])) || (End < Code.size() && IsWordChar(Code[End])))
+        {
+            continue;
+        }
+        // Back over an export macro to the keyword.
+        std::size_t Before = SkipBlanksBack(At);
+        std::size_t WordStart = Before;
+        while (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+        {
+            --WordStart;
+        }
+        if (Code.compare(WordStart, Before - WordStart, KeywordText) != 0)
+        {
+            const std::wstring Word = Code.substr(WordStart, Before - WordStart);
+            if (Word.size() <= 4 || Word.compare(Word.size() - 4, 4, L"_API") != 0)
+            {
+                continue;
+            }
+            Before = SkipBlanksBack(WordStart);
+            WordStart = Before;
+            while (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+            {
+                --WordStart;
+            }
+            if (Code.compare(WordStart, Before - WordStart, KeywordText) != 0)
+            {
+                continue;
+            }
+        }
+        if (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+        {
+            continue;
+        }
+        // "enum class E" declares an enum, not a class.
+        const std::size_t BeforeKeyword = SkipBlanksBack(WordStart);
+        const bool AfterEnum = BeforeKeyword >= 4 && Code.compare(BeforeKeyword - 4, 4, L"enum") == 0 &&
+                               (BeforeKeyword == 4 || !IsWordChar(Code[BeforeKeyword - 5]));
+        if (AfterEnum != WantsEnum)
+        {
+            continue;
+        }
+        const std::size_t Brace = Code.find_first_of(L"{;", End);
+        if (Brace == std::wstring::npos || Code[Brace] != L'{')
+        {
+            continue;
+        }
+        int Depth = 0;
+        for (std::size_t Index = Brace; Index < Code.size(); ++Index)
+        {
+            if (Code[Index] == L'{')
+            {
+                ++Depth;
+            }
+            else if (Code[Index] == L'}' && --Depth == 0)
+            {
+                Open = static_cast<int32_t>(Brace);
+                Close = static_cast<int32_t>(Index);
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form)
+{
+    const auto IsBlank = [](wchar_t Character) {
+        return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
+    };
+    if (Name.empty())
+    {
+        return false;
+    }
+    for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
+    {
+        std::size_t End = At + Name.size();
+        if ((At > 0 && IsWordChar(Code[At - 1])) || (End < Code.size() && IsWordChar(Code[End])))
+        {
+            continue;
+        }
+        std::size_t After = End;
+        while (After < Code.size() && IsBlank(Code[After]))
+        {
+            ++After;
+        }
+        const wchar_t Next = After < Code.size() ? Code[After] : L'\0';
+        if (Form == EMemberForm::Function && Next == L'(')
+        {
+            return true;
+        }
+        if (Form == EMemberForm::Variable && (Next == L';' || Next == L'=' || Next == L'{' || Next == L'['))
+        {
+            return true;
+        }
+        if (Form == EMemberForm::DelegateType && (Next == L',' || Next == L')'))
+        {
+            std::size_t Before = At;
+            while (Before > 0 && IsBlank(Code[Before - 1]))
+            {
+                --Before;
+            }
+            if (Before == 0 || Code[Before - 1] != L'(')
+            {
+                continue;
+            }
+            std::size_t MacroEnd = Before - 1;
+            std::size_t MacroStart = MacroEnd;
+            while (MacroStart > 0 && IsWordChar(Code[MacroStart - 1]))
+            {
+                --MacroStart;
+            }
+            if (Code.compare(MacroStart, 34, L"DECLARE_DYNAMIC_MULTICAST_DELEGATE") == 0)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit>& Edits)

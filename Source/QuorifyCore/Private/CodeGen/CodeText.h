@@ -47,13 +47,36 @@ void RemoveLineSplices(std::wstring& Comment);
 
 // Raw text for a C++ string literal (TEXT("..."), L"..."): backslashes, quotes and control characters escaped.
 QRFY_FString StringLiteral(const QRFY_FString& Raw);
-// Raw text for a metadata value, kept the way the contexts keep metadata values: line feeds removed, the rest
-// escaped like a string literal.
+// Raw text for a metadata value: each line break becomes a blank (so words stay apart), the rest is escaped the way
+// the contexts escape metadata values.
 QRFY_FString MetadataValue(const QRFY_FString& Raw);
 
 // Replaces every Label (compared ignoring case) that starts a line with Replacement. Access labels are written at
 // the start of their line; member text (comments, literals) that happens to hold a label's word is left alone.
 void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString& Replacement);
+
+// Text with every comment, string literal and character literal blanked out (line feeds kept), so that a search for
+// code finds only code and its offsets stay those of the text.
+std::wstring MaskCommentsAndLiterals(const std::wstring& Text);
+
+// The body of the type declared in Code (a text masked by MaskCommentsAndLiterals) as "Keyword [X_API] Name" and
+// followed by "{" before any ";": the offsets of its braces. Keyword is "class", "struct" or "enum class". False
+// when Code declares no such type (a forward declaration does not count).
+bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
+                  int32_t& Close);
+
+// How a member is recognised in code.
+enum class EMemberForm
+{
+    // "Name(": a function or constructor.
+    Function,
+    // "Name;", "Name =", "Name{" or "Name[": a variable.
+    Variable,
+    // The first argument of a dynamic delegate declaration macro.
+    DelegateType
+};
+// True when Code (masked by MaskCommentsAndLiterals) names Name in that form.
+bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form);
 
 // An edit of an existing text: Length characters at Offset become Replacement.
 struct TextEdit

@@ -109,6 +109,13 @@ void CodeBuilder::EmittedType::AddCode(const QRFY_FString& Text, uint8_t Access,
     }
 }
 
+void CodeBuilder::EmittedType::AddMember(const QRFY_FString& Name, const QRFY_FString& Text, uint8_t Access,
+                                         bool IsProperty, bool IsDelegateType)
+{
+    AddCode(Text, Access, IsProperty);
+    Members.Add(FMember{Name, Access, IsProperty, IsDelegateType, Text});
+}
+
 bool CodeBuilder::EmittedType::IsEmpty() const
 {
     return PublicFunctions.IsEmpty() && ProtectedFunctions.IsEmpty() && PrivateFunctions.IsEmpty() &&
@@ -121,9 +128,14 @@ QRFY_FString CodeBuilder::EmittedType::GetCode() const
     const QRFY_FString& FunctionsToProperties = Settings->GetNewLinesBetweenFunctionsAndProperties_Str();
 
     // Public functions are separated from the properties only when properties follow; protected and private
-    // functions always are.
-    const QRFY_FString PublicFunctionsText =
+    // functions always are. A declaration that ends without a line feed (the replication declaration) still ends
+    // its line before a label or the closing brace.
+    QRFY_FString PublicFunctionsText =
         PublicProperties.IsEmpty() ? PublicFunctions : PublicFunctions + FunctionsToProperties;
+    if (PublicProperties.IsEmpty() && !PublicFunctions.IsEmpty() && !PublicFunctions.EndsWith(L"\n", ESearchCase::CaseSensitive))
+    {
+        PublicFunctionsText.Append(L"\n");
+    }
     const QRFY_FString ProtectedFunctionsText =
         ProtectedFunctions.IsEmpty() ? QRFY_FString() : ProtectedFunctions + FunctionsToProperties;
     const QRFY_FString PrivateFunctionsText =

@@ -6,6 +6,8 @@
 #include "Parsing/CPPParser.h"
 #include "Settings/QuorifyCoreSettings.h"
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace Quorify
@@ -48,21 +50,55 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
     {
         return CodeBuilder::GetCodeText(Header, Source);
     }
-    Header = ExistingHeader;
-    Source = ExistingSource;
+    // An empty file is no place to merge into: it starts as a new file would.
+    Header = ExistingHeader.IsEmpty() && !HeaderBoilerplate.IsEmpty() ? FilledHeaderBoilerplate(false) : ExistingHeader;
+    Source = ExistingSource.IsEmpty() && !SourceBoilerplate.IsEmpty() ? FilledSourceBoilerplate() : ExistingSource;
+
+    std::map<QRFY_FString, EMergeAction> Actions;
+    int32_t FirstInsertedClass = -1;
+    for (int32_t Index = 0; Index < EmissionOrder.Num(); ++Index)
+    {
+        const QRFY_FString& Name = EmissionOrder[Index];
+        const EMergeAction Action = ActionFor(Name, EmittedTypes[Name]);
+        Actions[Name] = Action;
+        if (Action == EMergeAction::Insert && EmittedTypes[Name].Kind == EmittedType::EKind::Class &&
+            FirstInsertedClass == -1)
+        {
+            FirstInsertedClass = Index;
+        }
+    }
+    const QRFY_FString Delegates = MissingDelegates(Header);
+    const auto InsertDelegates = [&] {
+        CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
+        HeaderParser.AddCodeAfterLastGeneratedInclude(Delegates);
+        Header = HeaderParser.Content;
+    };
+    // Without a new class the delegates stand below the new types, above the classes the header has.
+    if (!Delegates.IsEmpty() && FirstInsertedClass == -1)
+    {
+        InsertDelegates();
+    }
+
+    bool Wrote = false;
     int32_t InsertedTypes = 0;
     // From the last type to the first: new types are all inserted at one place, so they end up in emission order.
     for (int32_t Index = static_cast<int32_t>(EmissionOrder.Num()) - 1; Index >= 0; --Index)
     {
         const QRFY_FString Name = EmissionOrder[Index];
         EmittedType& Type = EmittedTypes[Name];
-        if (Type.IsRequorified && Type.IsEmpty())
+        const EMergeAction Action = Actions[Name];
+        if (Action == EMergeAction::Skip || Action == EMergeAction::Keep)
         {
+            continue;
+        }
+        if (Action == EMergeAction::Update)
+        {
+            Wrote = UpdateDeclaredType(Name, Type, Header, Source) || Wrote;
             continue;
         }
         CPPParser HeaderParser(Header, Name, ModuleName);
         CPPParser CppParser(Source, Name, ModuleName);
-        if (Type.IsRequorified)
+        if (Action == EMergeAction::Merge)
         {
             MergeRequorifiedClass(Name, Type, HeaderParser, CppParser);
         }
@@ -73,8 +109,51 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
         }
         Header = HeaderParser.Content;
         Source = CppParser.Content;
+        Wrote = true;
+        if (Index == FirstInsertedClass && !Delegates.IsEmpty())
+        {
+            InsertDelegates();
+        }
+    }
+
+    // The forward declarations, once, above every inserted type.
+    if (Wrote && !ForwardDeclarations.empty())
+    {
+        CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
+        HeaderParser.AddCodeAfterGeneratedInclude(
+            QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(ForwardDeclarations, L"\n")));
+        Header = HeaderParser.Content;
     }
     return true;
+}
+
+RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FString& Name,
+                                                                    const EmittedType& Type) const
+{
+    if (Type.IsRequorified)
+    {
+        return Type.IsEmpty() ? EMergeAction::Skip : EMergeAction::Merge;
+    }
+    const std::wstring Code = CodeText::MaskCommentsAndLiterals(ExistingHeader.GetData());
+    int32_t Open = 0;
+    int32_t Close = 0;
+    switch (Type.Kind)
+    {
+    case EmittedType::EKind::Enum:
+        return CodeText::FindTypeBody(Code, L"enum class", Name.GetData(), Open, Close) ? EMergeAction::Keep
+                                                                                       : EMergeAction::Insert;
+    case EmittedType::EKind::Struct:
+        return CodeText::FindTypeBody(Code, L"struct", Name.GetData(), Open, Close) ? EMergeAction::Update
+                                                                                   : EMergeAction::Insert;
+    case EmittedType::EKind::Interface:
+        return CodeText::FindTypeBody(Code, L"class", L"I" + Name.RightChop(1).GetData(), Open, Close)
+                   ? EMergeAction::Update
+                   : EMergeAction::Insert;
+    case EmittedType::EKind::Class:
+        break;
+    }
+    return CodeText::FindTypeBody(Code, L"class", Name.GetData(), Open, Close) ? EMergeAction::Update
+                                                                              : EMergeAction::Insert;
 }
 
 void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type,
@@ -98,28 +177,34 @@ void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     {
         AddIncludesToFile(CppParser, SourceIncludes, SourceFile);
     }
-    if (!ForwardDeclarations.empty())
-    {
-        HeaderParser.AddCodeAfterGeneratedInclude(
-            QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(ForwardDeclarations, L"\n")));
-    }
 
     Type.Declaration = MakeSectionTemplate();
 
     if (!Type.ConstructorBody.IsEmpty())
     {
         const QRFY_FString BodyCode = QRFY_FString::Printf(L"\n%s%s%s", *Indentation, Marker, *Type.ConstructorBody);
+        bool bAdded = true;
         if (CppParser.GetConstructorKind() != 0)
         {
-            CppParser.AddCodeToConstructor(BodyCode);
+            bAdded = CppParser.AddCodeToConstructor(BodyCode);
         }
         else if (HeaderParser.GetConstructorKind() != 0)
         {
-            HeaderParser.AddCodeToConstructor(BodyCode);
+            bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
         }
         else
         {
             Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
+        }
+        // A constructor that is declared but whose body is in neither file (another source defines it) cannot
+        // take the component code: dropping it would lose the components, defining it again would not link.
+        if (!bAdded)
+        {
+            ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+                L"The constructor of " + std::wstring(ClassName.GetData()) +
+                    L" is declared, but its body is in neither its header nor its source: the component code "
+                    L"cannot be added to it",
+                HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
         }
     }
 
@@ -155,6 +240,100 @@ void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     HeaderParser.AddCodeToClassBody(Type.GetCode());
 }
 
+bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type,
+                                              QRFY_FString& Header, QRFY_FString& Source)
+{
+    const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
+    // An interface's functions live in its "I" class.
+    const bool IsStruct = Type.Kind == EmittedType::EKind::Struct;
+    const QRFY_FString BodyName = Type.Kind == EmittedType::EKind::Interface ? L"I" + Name.RightChop(1) : Name;
+    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+    int32_t Open = 0;
+    int32_t Close = 0;
+    if (!CodeText::FindTypeBody(Code, IsStruct ? L"struct" : L"class", BodyName.GetData(), Open, Close))
+    {
+        return false;
+    }
+    const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
+
+    EmittedType Added;
+    std::set<QRFY_FString> AddedNames;
+    for (const EmittedType::FMember& Member : Type.Members)
+    {
+        if (!CodeText::DeclaresMember(Body, Member.Name.GetData(), Member.IsDelegateType
+                                                                    ? CodeText::EMemberForm::DelegateType
+                                                                    : Member.IsProperty ? CodeText::EMemberForm::Variable
+                                                                                        : CodeText::EMemberForm::Function))
+        {
+            Added.AddCode(Member.Text, Member.Access, Member.IsProperty);
+            AddedNames.insert(Member.Name);
+        }
+    }
+
+    CPPParser CppParser(Source, Name, ModuleName);
+    QRFY_FString NewDefinitions;
+    for (const EmittedType::FDefinition& Definition : Type.Definitions)
+    {
+        if (!CppParser.Contains(Definition.QualifiedName + L"("))
+        {
+            NewDefinitions.Append(Definition.Text);
+        }
+    }
+    // Lines of the new members go into the constructor and replication bodies the source has already; a body the
+    // source lacks comes whole with the new definitions.
+    const auto LinesOfAddedMembers = [&AddedNames](const QRFY_TArray<EmittedType::FMemberLines>& Lines) {
+        QRFY_FString Text;
+        for (const EmittedType::FMemberLines& Line : Lines)
+        {
+            if (AddedNames.contains(Line.MemberName))
+            {
+                Text.Append(Line.Text);
+            }
+        }
+        return Text;
+    };
+    const QRFY_FString ConstructorLines = LinesOfAddedMembers(Type.ConstructorLines);
+    const QRFY_FString ReplicationLines = LinesOfAddedMembers(Type.ReplicationLines);
+    const bool HasConstructor = CppParser.Contains(Name + L"::" + Name + L"(");
+    const bool HasReplication = CppParser.Contains(Name + L"::GetLifetimeReplicatedProps(");
+    if (Added.IsEmpty() && NewDefinitions.IsEmpty())
+    {
+        return false;
+    }
+
+    if (!HeaderIncludes.empty() || !SourceIncludes.empty())
+    {
+        CPPParser HeaderParser(Header, Name, ModuleName);
+        AddIncludesToFile(HeaderParser, HeaderIncludes, HeaderFile);
+        AddIncludesToFile(CppParser, SourceIncludes, SourceFile);
+        Header = HeaderParser.Content;
+    }
+    if (!Added.IsEmpty())
+    {
+        // The header may have gained includes above the type: find its body again.
+        const std::wstring Updated = CodeText::MaskCommentsAndLiterals(Header.GetData());
+        if (CodeText::FindTypeBody(Updated, IsStruct ? L"struct" : L"class", BodyName.GetData(), Open, Close))
+        {
+            Added.Declaration = MakeSectionTemplate();
+            Header.InsertAt(Close, Added.GetCode());
+        }
+    }
+    if (!ConstructorLines.IsEmpty() && HasConstructor)
+    {
+        CppParser.AddCodeToConstructor(QRFY_FString::Printf(L"\n%s%s%s", *Indentation, Marker, *ConstructorLines));
+    }
+    if (!ReplicationLines.IsEmpty() && HasReplication)
+    {
+        CppParser.AddCodeToGetLifetimeReplicatedProps(QRFY_FString::Printf(L"\n%s%s", Marker, *ReplicationLines));
+    }
+    if (!NewDefinitions.IsEmpty())
+    {
+        CppParser.AddCodeAtEnd(QRFY_FString::Printf(L"\n%s%s", Marker, *NewDefinitions));
+    }
+    Source = CppParser.Content;
+    return true;
+}
+
 void RequorifyCodeBuilder::InsertNewType(EmittedType& Type, int32_t InsertedTypes, CPPParser& HeaderParser,
                                          CPPParser& CppParser)
 {
@@ -176,21 +355,51 @@ void RequorifyCodeBuilder::InsertNewType(EmittedType& Type, int32_t InsertedType
 
     if (!SourceCode.IsEmpty())
     {
-        // The definitions of a merged class are written into the existing source by its merge; only the other
-        // types' definitions are appended here.
-        QRFY_TArray<CodeText::TextEdit> Removals;
-        for (const auto& [Offset, Length] : RequorifiedSourceCode)
-        {
-            Removals.Add(CodeText::TextEdit{Offset, Length, QRFY_FString()});
-        }
-        const QRFY_FString NewDefinitions = CodeText::ApplyTextEdits(SourceCode, Removals);
+        // The definitions of merged and updated classes are written into the existing source by their own steps;
+        // only those of inserted types are appended here.
+        const QRFY_FString NewDefinitions = DefinitionsOfInsertedTypes();
         if (!NewDefinitions.IsEmpty())
         {
             CppParser.AddCodeAtEnd(NewDefinitions);
         }
         SourceCode.Empty();
-        RequorifiedSourceCode = QRFY_TArray<std::pair<int32_t, int32_t>>();
     }
+}
+
+QRFY_FString RequorifyCodeBuilder::DefinitionsOfInsertedTypes() const
+{
+    QRFY_TArray<CodeText::TextEdit> Removals;
+    for (const auto& [Name, Type] : EmittedTypes)
+    {
+        if (Type.SourceLength > 0 && ActionFor(Name, Type) != EMergeAction::Insert)
+        {
+            Removals.Add(CodeText::TextEdit{Type.SourceOffset, Type.SourceLength, QRFY_FString()});
+        }
+    }
+    return CodeText::ApplyTextEdits(SourceCode, Removals);
+}
+
+QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) const
+{
+    if (GetCoreSettings()->GetDeclareDelegatesInClass())
+    {
+        return QRFY_FString();
+    }
+    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+    QRFY_FString Block;
+    for (const auto& [Name, Text] : FileScopeDelegates)
+    {
+        if (CodeText::DeclaresMember(Code, Name.GetData(), CodeText::EMemberForm::DelegateType))
+        {
+            continue;
+        }
+        if (!Block.IsEmpty())
+        {
+            Block.Append(GetCoreSettings()->GetNewLinesBetweenProperties_Str());
+        }
+        Block.Append(Text);
+    }
+    return Block.IsEmpty() ? Block : QRFY_FString::Printf(L"\n%s%s", Marker, *Block);
 }
 
 void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes,

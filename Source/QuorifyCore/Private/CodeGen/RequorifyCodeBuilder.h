@@ -43,9 +43,32 @@ public:
     QRFY_FString ModuleName;
 
 private:
+    // What the merge does with one type of the builder.
+    enum class EMergeAction
+    {
+        // A merged class with nothing new.
+        Skip,
+        // Merged into the existing native class (the class is requorified).
+        Merge,
+        // Declared by the existing header already: it gains what it lacks.
+        Update,
+        // An enum the existing header declares already: it stays as it is.
+        Keep,
+        // New to the header: inserted whole after the generated-header include.
+        Insert
+    };
+
+    EMergeAction ActionFor(const QRFY_FString& Name, const EmittedType& Type) const;
     void MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
                                CPPParser& CppParser);
+    // Returns whether it wrote anything.
+    bool UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type, QRFY_FString& Header,
+                            QRFY_FString& Source);
     void InsertNewType(EmittedType& Type, int32_t InsertedTypes, CPPParser& HeaderParser, CPPParser& CppParser);
+    // The file-scope delegates the header does not declare yet, as one block; empty for none.
+    QRFY_FString MissingDelegates(const QRFY_FString& Header) const;
+    // The builder's source definitions of the types that are inserted whole.
+    QRFY_FString DefinitionsOfInsertedTypes() const;
 };
 
 // The set's elements in order with Separator between them.

@@ -216,6 +216,13 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
     DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"VisibleAnywhere"));
     DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"BlueprintReadOnly"));
     DefaultRootField.PropertySpecifiers.Add(QRFY_FString(L"Category=\"Default\""));
+    // The engine's scene component, where the engine declares it: the member needs its forward declaration and the
+    // constructor its header.
+    TypeDependencyInfo& SceneComponent = DefaultRootField.TypeDependencies.AddDefaulted_GetRef();
+    SceneComponent.ModuleName = QRFY_FString(L"Engine");
+    SceneComponent.IncludePath = L"Components/SceneComponent.h";
+    SceneComponent.CPPTypeName = L"USceneComponent";
+    SceneComponent.Kind = ETypeDependencyKind::Class;
     Variables.Insert(DefaultRootField, 0);
 }
 } // namespace Quorify

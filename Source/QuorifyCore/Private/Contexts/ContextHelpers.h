@@ -27,9 +27,12 @@ public:
     // cache entry); any other value does neither, though a cached name still answers from the cache.
 
     // A valid, unique C++ identifier for a host name. Prefix may be null; Owner may be empty (when set, a name
-    // that a parent of Owner already has as a property becomes a numbered duplicate).
+    // that a parent of Owner already has as a property becomes a numbered duplicate). Type names (IsTypeName) and
+    // member names are cached apart: a member named like a type keeps its own name, and a member's identifier is
+    // also kept apart from every registered type name.
     static QRFY_FString EnsureUniqueCppIdentifier(QRFY_FString Name, bool Deprecated, const wchar_t* Prefix,
-                                                  int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner);
+                                                  int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner,
+                                                  bool IsTypeName = false);
     // EnsureUniqueCppIdentifier without prefix, then without a trailing "__pf" and with "_" before a leading digit.
     static QRFY_FString GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration,
                                          std::shared_ptr<IQCW_UStruct> Owner);
@@ -45,7 +48,7 @@ public:
     static QRFY_FString MakeDuplicateName(const QRFY_FString& Name);
     // Letters, digits and '_' of ASCII.
     static bool IsValidCppIdentifierChar(wchar_t Character);
-    // Empties the name cache and restarts the duplicate numbering at 0.
+    // Empties the name caches and restarts the duplicate numbering at 0.
     static void ResetUniqueNames();
 
     // --- Specifiers (ContextHelpers_Specifiers.cpp) ---------------------------------------------------------------

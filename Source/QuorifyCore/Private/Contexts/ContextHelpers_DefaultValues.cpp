@@ -1,6 +1,7 @@
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"
+#include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
 #include "Contexts/PropertyValueText.h"
 #include "Foundation/ModuleGlobals.h"
@@ -74,13 +75,23 @@ QRFY_FString FormatBoolDefault(const QRFY_FString& DefaultValue)
     Lowered.ToLowerInline();
     const bool bBool = Lowered.Equals(L"true", ESearchCase::CaseSensitive) ||
                        Lowered.Equals(L"false", ESearchCase::CaseSensitive);
-    return bBool ? Lowered : QRFY_FString();
+    if (!bBool)
+    {
+        DefaultValueRefusals::Report(DefaultValue);
+        return QRFY_FString();
+    }
+    return Lowered;
 }
 
 // A number is written only as a plain decimal literal; any other text gives no initialiser.
 QRFY_FString FormatNumberDefault(const QRFY_FString& DefaultValue)
 {
-    return DefaultValueText::IsPlainNumber(DefaultValue.GetData()) ? DefaultValue : QRFY_FString();
+    if (!DefaultValueText::IsPlainNumber(DefaultValue.GetData()))
+    {
+        DefaultValueRefusals::Report(DefaultValue);
+        return QRFY_FString();
+    }
+    return DefaultValue;
 }
 
 // "<EnumName>::<Enumerator>" for an enumerator that is a C++ identifier, given bare or already qualified by EnumName;
@@ -93,6 +104,7 @@ QRFY_FString FormatEnumeratorDefault(const QRFY_FString& EnumName, const QRFY_FS
         std::wstring_view(DefaultValue.GetData()).substr(bQualified ? Qualifier.GetData().size() : 0);
     if (!DefaultValueText::IsCppIdentifier(Enumerator))
     {
+        DefaultValueRefusals::Report(DefaultValue);
         return QRFY_FString();
     }
     return bQualified ? DefaultValue : Qualifier + DefaultValue;
@@ -102,7 +114,12 @@ QRFY_FString FormatEnumeratorDefault(const QRFY_FString& EnumName, const QRFY_FS
 // initialiser.
 QRFY_FString FormatDelegateDefault(const QRFY_FString& DefaultValue)
 {
-    return DefaultValueText::IsDottedName(DefaultValue.GetData()) ? DefaultValue : QRFY_FString();
+    if (!DefaultValueText::IsDottedName(DefaultValue.GetData()))
+    {
+        DefaultValueRefusals::Report(DefaultValue);
+        return QRFY_FString();
+    }
+    return DefaultValue;
 }
 
 QRFY_FString FormatUserEnumDefault(const QRFY_FString& DefaultValue, const IQCW_UEnum& Enum,
@@ -155,9 +172,16 @@ QRFY_FString FormatObjectReferenceDefault(const QRFY_FString& DefaultValue, cons
         // The host decides whether a reference of that class can stand in an initialiser at all. Where it can, the
         // exported text is written as it comes, so only a text that cannot reach beyond itself is kept.
         const std::shared_ptr<IQCW_UClass> Class = As<IQCW_FObjectPropertyBase>(Property)->GetPropertyClass();
-        const bool bKept = !GetHostEngine()->IsPropertyDefaultSupported(Class) &&
-                           DefaultValueText::IsInertReferenceText(DefaultValue.GetData());
-        return bKept ? DefaultValue : QRFY_FString();
+        if (GetHostEngine()->IsPropertyDefaultSupported(Class))
+        {
+            return QRFY_FString();
+        }
+        if (!DefaultValueText::IsInertReferenceText(DefaultValue.GetData()))
+        {
+            DefaultValueRefusals::Report(DefaultValue);
+            return QRFY_FString();
+        }
+        return DefaultValue;
     }
     ReportAndThrow<StructConversionContextException>(L"%s", L"Attempting formatting an unknown object property base");
 }

@@ -1,12 +1,13 @@
 #include "Contexts/ContextHelpers.h"
 
+#include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"
 
-#include <set>
+#include <map>
 #include <string>
 
 namespace Quorify
@@ -16,16 +17,6 @@ namespace
 const wchar_t* const InvalidIdentifierBase = L"__INVALID_CPP_IDENTIFIER__";
 // Property flag of deprecated members.
 constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
-
-// Words that cannot name a member or type.
-bool IsReservedWord(const std::wstring& Text)
-{
-    static const std::set<std::wstring> Keywords{L"void",     L"bool",     L"true",     L"false",
-                                                 L"char",     L"wchar_t",  L"char8_t",  L"char16_t",
-                                                 L"char32_t", L"int",      L"short",    L"long",
-                                                 L"signed",   L"unsigned", L"float",    L"double"};
-    return Keywords.contains(Text);
-}
 
 // Name followed by "_DUPLICATE_" and the counter, which then advances.
 QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
@@ -55,12 +46,13 @@ QRFY_FString FilterIdentifierChars(const QRFY_FString& Name)
     return QRFY_FString(std::move(Filtered));
 }
 
-// True when a registered identifier equals Candidate, or differs from it only in the case of its first letter.
-bool ClashesWithRegisteredName(const std::wstring& Candidate)
+// True when an identifier registered in Cache equals Candidate, or differs from it only in the case of its first
+// letter.
+bool ClashesWithRegisteredName(const std::wstring& Candidate, const std::map<std::wstring, std::wstring>& Cache)
 {
     std::wstring LowerCaseCandidate = Candidate;
     FirstLetterToLowerCase(LowerCaseCandidate);
-    for (const auto& Entry : GUniqueNameCache)
+    for (const auto& Entry : Cache)
     {
         if (Entry.second == Candidate)
         {
@@ -120,10 +112,12 @@ void ContextHelpers::ResetUniqueNames()
 {
     GUniqueNameCounter = 0;
     GUniqueNameCache.clear();
+    GUniqueTypeNameCache.clear();
 }
 
 QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool Deprecated, const wchar_t* Prefix,
-                                                       int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner)
+                                                       int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner,
+                                                       bool IsTypeName)
 {
     if (Name.IsEmpty())
     {
@@ -131,7 +125,8 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     }
 
     // One host name yields one identifier per pass, whatever else is asked.
-    if (const auto Cached = GUniqueNameCache.find(Name.GetData()); Cached != GUniqueNameCache.end())
+    std::map<std::wstring, std::wstring>& Cache = IsTypeName ? GUniqueTypeNameCache : GUniqueNameCache;
+    if (const auto Cached = Cache.find(Name.GetData()); Cached != Cache.end())
     {
         return QRFY_FString(Cached->second);
     }
@@ -143,7 +138,7 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     if (Owner && IsNameOfParentProperty(*Owner, Name.GetData()))
     {
         QRFY_FString Duplicate = FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidIdentifierBase) : Ret);
-        GUniqueNameCache[Name.GetData()] = Duplicate.GetData();
+        Cache[Name.GetData()] = Duplicate.GetData();
         return Duplicate;
     }
 
@@ -161,7 +156,7 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
         {
             Ret.Append(L"_DEPRECATED");
         }
-        if (IsReservedWord(Ret.GetData()))
+        if (IsCppKeyword(Ret.GetData()))
         {
             Ret = FormatInvalidVariableName(InvalidIdentifierBase);
         }
@@ -169,12 +164,14 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
 
     if (SkipRegistration == 0)
     {
-        // Each clash adds another suffix; the scan repeats until the candidate is free.
-        while (ClashesWithRegisteredName(Ret.GetData()))
+        // Each clash adds another suffix; the scan repeats until the candidate is free. A member is also kept apart
+        // from the types: "FHinge FHinge;" does not compile.
+        while (ClashesWithRegisteredName(Ret.GetData(), Cache) ||
+               (!IsTypeName && ClashesWithRegisteredName(Ret.GetData(), GUniqueTypeNameCache)))
         {
             Ret = FormatInvalidVariableName(Ret);
         }
-        GUniqueNameCache[Name.GetData()] = Ret.GetData();
+        Cache[Name.GetData()] = Ret.GetData();
     }
     return Ret;
 }
@@ -264,13 +261,14 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
             else
             {
                 CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
-                                                    SkipRegistration, nullptr);
+                                                    SkipRegistration, nullptr, true);
             }
         }
     }
     else if (IsA<IQCW_UUserDefinedEnum>(Object.get()))
     {
-        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr);
+        CppName =
+            EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr, true);
     }
     else if (Object->IsNative())
     {

@@ -1,6 +1,7 @@
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"
+#include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -90,7 +91,12 @@ QRFY_FString VectorForm(const QRFY_FString& Type, const QRFY_FString& Numbers)
 QRFY_FString FormatVectorDefault(const QRFY_FString& DefaultValue, const QRFY_FString& Type)
 {
     const std::optional<QRFY_FString> Numbers = JoinNumberParts(DefaultValue);
-    return Numbers ? VectorForm(Type, *Numbers) : QRFY_FString();
+    if (!Numbers)
+    {
+        DefaultValueRefusals::Report(DefaultValue);
+        return QRFY_FString();
+    }
+    return VectorForm(Type, *Numbers);
 }
 
 // A quaternion; no initialiser when a component is no plain number.
@@ -114,6 +120,7 @@ QRFY_FString FormatQuatDefault(const QRFY_FString& DefaultValue, const QRFY_FStr
     }
     if (!AreAllPlainNumbers(QuatParts))
     {
+        DefaultValueRefusals::Report(DefaultValue);
         return QRFY_FString();
     }
     for (QRFY_FString& Part : QuatParts)
@@ -143,6 +150,7 @@ QRFY_FString FormatTransformDefault(const QRFY_FString& DefaultValue, const QRFY
         const std::optional<QRFY_FString> Numbers = JoinNumberParts(TransformParts[Index]);
         if (!Numbers)
         {
+            DefaultValueRefusals::Report(DefaultValue);
             return QRFY_FString();
         }
         TransformParts[Index] = VectorForm(QRFY_FString(PartTypes[Index]), *Numbers);

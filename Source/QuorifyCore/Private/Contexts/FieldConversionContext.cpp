@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/DefaultValueRefusals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
@@ -68,6 +69,9 @@ void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty> InPr
     }
 
     DefaultValue = InDefaultValue;
+    // A default text refused on the way is reported with the asset and the variable it belongs to.
+    const std::shared_ptr<IQCW_UPackage> Package = Owner.GetPackage();
+    const DefaultValueRefusals::FScope Refusals(Package ? Package->GetName() : Owner.GetName(), PropertyName.GetData());
     FillFromKind(Owner);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -162,8 +163,9 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
     else if (As<IQCW_FDelegateProperty>(Property))
     {
         // A single-cast delegate keeps its exported binding ("Object.Function"); any other text is no initialiser.
-        if (!DefaultValueText::IsDottedName(DefaultValue.GetData()))
+        if (!DefaultValue.IsEmpty() && !DefaultValueText::IsDottedName(DefaultValue.GetData()))
         {
+            DefaultValueRefusals::Report(DefaultValue);
             DefaultValue.Empty();
         }
     }
@@ -298,6 +300,7 @@ void FieldConversionContext::FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>&
     // The enumerator lands in the generated code: a text that is no identifier gives no initialiser.
     if (!DefaultValueText::IsCppIdentifier(Enumerator))
     {
+        DefaultValueRefusals::Report(DefaultValue);
         DefaultValue.Empty();
     }
     else if (!bQualified)

@@ -1,6 +1,7 @@
 // Readiness of a dependency node: the checks the host runs before it lets the user convert.
 #include "DependencyNode.h"
 
+#include "Foundation/CppNames.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
@@ -179,6 +180,10 @@ NodeErrorStatus DependencyNode::UpdateReadyState()
     {
         return SetError(L"Invalid output file name, empty file name");
     }
+    if (const wchar_t* Why = WhyNotFileName(Settings.OutputFileName))
+    {
+        return SetError(StringUtilities::Printf(L"Invalid output file name, %s: %s", Settings.OutputFileName.c_str(), Why));
+    }
     if (!Settings.IsDirectoryInAnyModule())
     {
         return SetError(L"Invalid output directory, output directory is not in any module");
@@ -186,6 +191,12 @@ NodeErrorStatus DependencyNode::UpdateReadyState()
     if (Settings.TypeName.empty())
     {
         return SetError(L"Invalid type name, empty type name");
+    }
+    // The type name is written into the generated code as it is: it must be a C++ identifier.
+    if (const wchar_t* Why = WhyNotCppIdentifier(TypeString))
+    {
+        return SetError(
+            StringUtilities::Printf(L"Invalid type name, %s is not a C++ identifier: %s", TypeString.c_str(), Why));
     }
 
     if (Settings.ParentIsQuorifiedClass && IsRequorify)

@@ -10,8 +10,12 @@ namespace Quorify
 class IQCW_OstrelEngine;
 
 // Map from a raw host name to the C++ identifier produced for it, and the counter of
-// "_DUPLICATE_" names. Both restart whenever the context manager is cleared.
+// "_DUPLICATE_" names. Both restart whenever the context manager is cleared. Members (variables,
+// functions, parameters, components, enumerators) are named in GUniqueNameCache, types (classes,
+// structs, enums) in GUniqueTypeNameCache, so that a member named like a type keeps its own name;
+// a member never takes the identifier of a type.
 extern std::map<std::wstring, std::wstring> GUniqueNameCache;
+extern std::map<std::wstring, std::wstring> GUniqueTypeNameCache;
 extern uint64_t GUniqueNameCounter;
 
 extern int32_t GPostProcessCopyFlags;

@@ -3,9 +3,11 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
-#include "Parsing/CSharpCodeScan.h"
+#include "Parsing/CodeScan.h"
 #include "Parsing/CaseFolding.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,11 +26,6 @@ struct QuietParseFailure
 {
 };
 
-// A quiet reading keeps the last QuietTranscriptKept characters of its transcript (more than the
-// longest list name) once it holds more than QuietTranscriptLimit.
-constexpr std::size_t QuietTranscriptLimit = 4096;
-constexpr std::size_t QuietTranscriptKept = 64;
-
 // Room kept in the text for the blocks AddModules inserts, so that a large file's buffer is not
 // reallocated for them.
 constexpr std::size_t InsertionRoom = 1024;
@@ -37,31 +34,6 @@ constexpr std::wstring_view PrivateModulesList = L"PrivateDependencyModuleNames"
 constexpr std::wstring_view PublicModulesList = L"PublicDependencyModuleNames";
 constexpr std::wstring_view PrivatePathsList = L"PrivateIncludePaths";
 constexpr std::wstring_view PublicPathsList = L"PublicIncludePaths";
-
-// Whether Text ends with Suffix, ignoring case (character by character, as the string type
-// compares). Compared from the last character, which tells most positions apart at once.
-bool EndsWithIgnoringCase(const std::wstring& Text, std::wstring_view Suffix)
-{
-    if (Suffix.size() > Text.size())
-    {
-        return false;
-    }
-    const std::size_t Offset = Text.size() - Suffix.size();
-    for (std::size_t Index = Suffix.size(); Index-- > 0;)
-    {
-        if (FoldCase(Text[Offset + Index]) != FoldCase(Suffix[Index]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool IsIdentifierCharacter(wchar_t Character)
-{
-    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'0' && Character <= L'9') || Character == L'_';
-}
 
 void LogWarning(const QRFY_FString& Message, int32_t Line)
 {
@@ -75,6 +47,8 @@ void LogWarning(const QRFY_FString& Message, int32_t Line)
 BuildCsParsingHelper::BuildCsParsingHelper(const QRFY_FString& Path, const QRFY_FString& InContent)
     : ParserBase(InContent, InsertionRoom)
 {
+    // The lists are read from the text itself; no transcript of the head's steps is kept.
+    bRecordReadText = false;
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
     {
         ModuleName = QRFY_FString(Engine->GetBaseFilename(Path.GetData(), true));
@@ -103,76 +77,40 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
                                             QRFY_TArray<QRFY_FString>& PrivatePaths)
 {
     const bool bHasText = ContentLength > 0;
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Size = Data.size();
     HeadIndex = 0;
-    std::wstring& Transcript = ReadText.GetData();
-    if (!bQuietFailures)
+    // Every whole word of the code (not of comments, strings or preprocessor lines) is compared
+    // with the list names.
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
     {
-        // The transcript grows by about one character per character read.
-        Transcript.reserve(Transcript.size() + static_cast<std::size_t>(ContentLength) + 1);
-    }
-    while (HeadIndex < ContentLength)
-    {
-        EatWhitespace();
-        const int32_t Comment = EatComment();
-        if (Comment == 0)
+        if (!IsIdentifierCharacter(Data[Position]) || (Position > 0 && IsIdentifierCharacter(Data[Position - 1])))
         {
-            // The head is on the first character after the comment: read it in the next pass.
             continue;
         }
-        if (Comment == 1)
+        std::size_t WordEnd = Position;
+        while (WordEnd < Size && IsIdentifierCharacter(Data[WordEnd]))
         {
-            break;
+            ++WordEnd;
         }
-        EatWhitespace();
-        EatComment();
-        ReadText.AppendChar(GetCurrentChar());
-        const std::wstring& Read = ReadText.GetData();
-        if (IsListNameAtHead(Read, PrivateModulesList))
+        const std::wstring_view Word = std::wstring_view(Data).substr(Position, WordEnd - Position);
+        QRFY_TArray<QRFY_FString>* List = EqualsIgnoringCase(Word, PrivateModulesList) ? &PrivateModules
+                                          : EqualsIgnoringCase(Word, PublicModulesList) ? &PublicModules
+                                          : EqualsIgnoringCase(Word, PrivatePathsList)  ? &PrivatePaths
+                                          : EqualsIgnoringCase(Word, PublicPathsList)   ? &PublicPaths
+                                                                                        : nullptr;
+        if (List == nullptr)
         {
-            ParseDependencies(PrivateModules);
+            Cursor.Restart(WordEnd);
+            continue;
         }
-        else if (IsListNameAtHead(Read, PublicModulesList))
-        {
-            ParseDependencies(PublicModules);
-        }
-        else if (IsListNameAtHead(Read, PrivatePathsList))
-        {
-            ParseDependencies(PrivatePaths);
-        }
-        else if (IsListNameAtHead(Read, PublicPathsList))
-        {
-            ParseDependencies(PublicPaths);
-        }
-        ++HeadIndex;
-        if (bQuietFailures && Transcript.size() > QuietTranscriptLimit)
-        {
-            // A quiet reading only asks which list name the transcript ends with: its tail is
-            // enough, and the whole transcript of a large file is not kept.
-            Transcript.erase(0, Transcript.size() - QuietTranscriptKept);
-        }
+        HeadIndex = static_cast<int32_t>(WordEnd) - 1;
+        ParseDependencies(*List);
+        // The statement's reader leaves the head on a code position past the list name.
+        Cursor.Restart(static_cast<std::size_t>(HeadIndex));
     }
     return bHasText;
-}
-
-bool BuildCsParsingHelper::IsListNameAtHead(const std::wstring& Read, std::wstring_view ListName) const
-{
-    if (!EndsWithIgnoringCase(Read, ListName))
-    {
-        return false;
-    }
-    // The name ends under the head. It counts only as a whole word of the text: the end of a
-    // longer identifier such as "bLegacyPublicIncludePaths" is another variable.
-    const int64_t Start = static_cast<int64_t>(HeadIndex) + 1 - static_cast<int64_t>(ListName.size());
-    if (Start < 0)
-    {
-        return true;
-    }
-    const std::wstring& Data = Content.GetData();
-    if (!EndsWithIgnoringCase(Data.substr(static_cast<std::size_t>(Start), ListName.size()), ListName))
-    {
-        return true;
-    }
-    return Start == 0 || !IsIdentifierCharacter(Data[static_cast<std::size_t>(Start) - 1]);
 }
 
 void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
@@ -219,36 +157,113 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
 
 void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY_TArray<QRFY_FString>& List)
 {
-    EatUntilChar(Open);
-    AdvanceReadHead();
-    EatWhitespaceAndComments();
-    while (GetCurrentChar() != Close && GetCurrentChar() != L'\0')
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Size = Data.size();
+
+    // The call's arguments: the parentheses after the rest of the method name.
+    std::size_t Head = std::min(static_cast<std::size_t>(HeadIndex), Size);
+    while (Head < Size && IsIdentifierCharacter(Data[Head]))
     {
-        EatWhitespaceAndComments();
-        EatUntilChar(L'"');
-        AdvanceReadHead();
-        QRFY_FString Entry;
-        while (true)
+        ++Head;
+    }
+    Head = SkipTrivia(Data, Head, Size);
+    HeadIndex = static_cast<int32_t>(Head);
+    if (Head >= Size || Data[Head] != L'(')
+    {
+        // Not a call: nothing to read.
+        return;
+    }
+    const std::size_t ArgumentsEnd = CallEnd(Head);
+    // Whatever is read, the next statement is looked for after this one.
+    HeadIndex = static_cast<int32_t>(ArgumentsEnd);
+
+    // The entries: the arguments themselves, or the elements of the initializer (or of a
+    // collection expression) among them. The reading never leaves the call.
+    std::size_t EntriesStart = Head + 1;
+    std::size_t EntriesEnd = ArgumentsEnd;
+    if (Open != L'(')
+    {
+        wchar_t Closing = Close;
+        std::size_t Opening = FindInCode(Data, std::wstring(1, Open), ECodeLanguage::CSharp, Head + 1, false);
+        if (Opening >= ArgumentsEnd)
         {
-            if (HeadIndex >= ContentLength)
-            {
-                Fail(L"Parser head index exceeded content length in ", ParseDependencyListName);
-            }
-            const wchar_t Character = GetCurrentChar();
-            if (Character == L'"' || Character == L'\0')
-            {
-                break;
-            }
-            Entry.AppendChar(Character);
-            AdvanceReadHead();
+            Closing = L']';
+            Opening = FindInCode(Data, L"[", ECodeLanguage::CSharp, Head + 1, false);
         }
-        List.Add(std::move(Entry));
-        AdvanceReadHead();
-        if (GetCurrentChar() == L',')
+        if (Opening >= ArgumentsEnd)
         {
-            AdvanceReadHead();
+            return;
         }
-        EatWhitespaceAndComments();
+        EntriesStart = Opening + 1;
+        EntriesEnd = std::min(
+            FindMatchingInCode(Data, Opening, Data[Opening], Closing, ECodeLanguage::CSharp, ArgumentsEnd),
+            ArgumentsEnd);
+    }
+    ReadEntries(EntriesStart, EntriesEnd, List);
+}
+
+std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
+{
+    // The ")" that closes the call, or a ";" met while only the call's own parenthesis is open
+    // (a call left unclosed); the end of the text when neither comes.
+    const std::wstring& Data = Content.GetData();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, OpeningParenthesis);
+    BranchAwareDepth Brackets;
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        Brackets.OnDirective(Cursor.PassedDirective());
+        const wchar_t Character = Data[Position];
+        Brackets.OnBracket(Character);
+        if (Brackets.Depth <= 0 || (Character == L';' && Brackets.Depth == 1))
+        {
+            return Position;
+        }
+    }
+    return Data.size();
+}
+
+void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+{
+    // Entries are separated by the commas outside any bracket.
+    const std::wstring& Data = Content.GetData();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, Start);
+    BranchAwareDepth Brackets;
+    std::size_t EntryStart = Start;
+    std::size_t Position = Cursor.Next();
+    for (; Position != std::wstring::npos && Position < End; Position = Cursor.Next())
+    {
+        Brackets.OnDirective(Cursor.PassedDirective());
+        const wchar_t Character = Data[Position];
+        Brackets.OnBracket(Character);
+        if (Character == L',' && Brackets.Depth == 0)
+        {
+            ReadEntry(EntryStart, Position, List);
+            EntryStart = Position + 1;
+        }
+    }
+    ReadEntry(EntryStart, End, List);
+}
+
+void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+{
+    // An entry that is one plain string literal, with only blanks and comments around it, is
+    // read; any other expression (a call, a variable, an interpolated string) is not a name.
+    const std::wstring& Data = Content.GetData();
+    const std::size_t First = SkipTrivia(Data, Start, End);
+    if (First >= End || !StartsCSharpStringLiteral(Data, First))
+    {
+        return;
+    }
+    FStringLiteral Literal;
+    ReadCSharpStringLiteral(Data, First, Literal);
+    if (!Literal.bClosed)
+    {
+        HeadIndex = static_cast<int32_t>(Literal.End);
+        Fail(L"Parser head index exceeded content length in ", ParseDependencyListName);
+    }
+    if (!Literal.bInterpolated && SkipTrivia(Data, Literal.End, End) >= End)
+    {
+        List.Add(QRFY_FString(std::move(Literal.Value)));
     }
 }
 
@@ -281,13 +296,16 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     const std::wstring& Data = Content.GetData();
     const QRFY_FString FormattedConstructor =
         QRFY_FString::Printf(L"public %s(ReadOnlyTargetRules Target)", *ModuleName);
-    const std::size_t Constructor = FindInCode(Data, FormattedConstructor.GetData());
+    const std::size_t Constructor = FindInCode(Data, FormattedConstructor.GetData(), ECodeLanguage::CSharp);
     if (Constructor == std::wstring::npos)
     {
         return false;
     }
-    const std::size_t BodyEnd = FindMatchingBraceInCode(Data, Constructor);
-    if (BodyEnd == std::wstring::npos || Data[BodyEnd] != L'}')
+    const std::size_t BodyStart = ConstructorBodyStart(Constructor + FormattedConstructor.GetData().size());
+    const std::size_t BodyEnd = BodyStart == std::wstring::npos
+                                    ? std::wstring::npos
+                                    : FindMatchingBraceInCode(Data, BodyStart, ECodeLanguage::CSharp);
+    if (BodyEnd == std::wstring::npos)
     {
         return false;
     }
@@ -307,15 +325,13 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     }
 
     // What the file lists already. The text is read once more by this helper, quietly, and the
-    // head and transcript are put back afterwards.
+    // head is put back afterwards.
     QRFY_TArray<QRFY_FString> Listed;
     {
         QRFY_TArray<QRFY_FString> PrivateModules;
         QRFY_TArray<QRFY_FString> PublicPaths;
         QRFY_TArray<QRFY_FString> PrivatePaths;
         const int32_t SavedHead = HeadIndex;
-        QRFY_FString SavedReadText = std::move(ReadText);
-        ReadText = QRFY_FString();
         bQuietFailures = true;
         bool bReadable = true;
         try
@@ -328,7 +344,6 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         }
         bQuietFailures = false;
         HeadIndex = SavedHead;
-        ReadText = std::move(SavedReadText);
         if (!bReadable)
         {
             return false;
@@ -393,6 +408,37 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     Content.InsertAt(static_cast<int32_t>(InsertAt), FormattedModuleArray);
     ContentLength = Content.Len();
     return true;
+}
+
+std::size_t BuildCsParsingHelper::ConstructorBodyStart(std::size_t SignatureEnd) const
+{
+    // The body's "{" follows the parameters, after an optional ": base(Target)"; a ";", "=" or
+    // "}" first means the text has no body here (an expression body, or text that is not C#).
+    // Lines of an "#else" branch between them (another signature) pass as code without those.
+    const std::wstring& Data = Content.GetData();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, SignatureEnd);
+    int64_t Parentheses = 0;
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        const wchar_t Character = Data[Position];
+        if (Character == L'(')
+        {
+            ++Parentheses;
+        }
+        else if (Character == L')')
+        {
+            --Parentheses;
+        }
+        else if (Parentheses <= 0 && Character == L'{')
+        {
+            return Position;
+        }
+        else if (Parentheses <= 0 && (Character == L';' || Character == L'=' || Character == L'}'))
+        {
+            return std::wstring::npos;
+        }
+    }
+    return std::wstring::npos;
 }
 
 bool BuildCsParsingHelper::WriteFile(const QRFY_FString& Path)

@@ -4,6 +4,7 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +13,17 @@ namespace Quorify
 {
 // Reads the dependency and include-path lists of a module's build-rules file
 // ("<Module>.build.cs") and adds module names to it as one marked statement at the end of the
-// module's constructor. Head steps do not skip comments; the list readers skip them where
-// needed.
+// module's constructor.
 //
-// Recognised list statements: the list name directly followed by ".", then "Add" with quoted
-// entries between parentheses or "AddRange" with quoted entries between the braces of an array
-// initializer. Any other use of a list name raises BuildCsParsingHelperException.
+// The text is read as C#: list names, brackets and entries count only in code, not in comments,
+// string literals or preprocessor lines ("#if" regions are code on both sides). Recognised list
+// statements: the list name directly followed by ".", then "Add" with one argument, or
+// "AddRange" with the elements of an initializer ("new string[] { ... }", "new[] { ... }") or a
+// collection expression ("[ ... ]") in its argument. Entries that are one string literal
+// (regular or verbatim) are read with the value C# gives them; other entries (calls such as
+// Path.Combine, variables, interpolated strings) are not names and are passed over. A reading
+// never leaves the statement's parentheses. Any other use of a list name raises
+// BuildCsParsingHelperException.
 class BuildCsParsingHelper : public ParserBase
 {
 public:
@@ -28,12 +34,14 @@ public:
 
     // Appends the entries of "PublicDependencyModuleNames", "PrivateDependencyModuleNames",
     // "PublicIncludePaths" and "PrivateIncludePaths" to the four lists. False only for an empty
-    // text. Parse once per helper: the head and ReadText carry over.
+    // text.
     bool ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicModules, QRFY_TArray<QRFY_FString>& PrivateModules,
                           QRFY_TArray<QRFY_FString>& PublicPaths, QRFY_TArray<QRFY_FString>& PrivatePaths);
-    // Reads the list statement whose name the head has just passed.
+    // Reads the list statement whose name ends under the head; leaves the head on the end of the
+    // statement's call.
     void ParseDependencies(QRFY_TArray<QRFY_FString>& List);
-    // Reads the quoted entries between Open and Close.
+    // Reads the entries of the call whose method name the head is on: its argument ("(" and
+    // ")"), or the elements between Open and Close (or "[" and "]") inside its argument.
     void ParseDependencyList(wchar_t Open, wchar_t Close, QRFY_TArray<QRFY_FString>& List);
 
     // Adds the names that the file does not list yet (in either dependency list) to the public
@@ -41,9 +49,10 @@ public:
     // "// Quorify: Automatically added modules" before the end of the constructor
     // "public <Module>(ReadOnlyTargetRules Target)". The module's own name, duplicates and names
     // that are not plain identifiers (letters, digits, underscore; logged as a warning) are left
-    // out. False when the constructor or its body's end is not found, the list statements
-    // cannot be read, or ListKind is neither 0 nor 1; true otherwise, also when nothing had to
-    // be added. Adding the same names again leaves the text unchanged.
+    // out. False when the constructor, a body right after its signature or the body's end is
+    // not found, the list statements cannot be read, or ListKind is neither 0 nor 1; true
+    // otherwise, also when nothing had to be added. Adding the same names again leaves the text
+    // unchanged.
     bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
     // Tells source control about Path, then writes Content to it through the host. False for
     // an empty text (nothing is done) or a failed write.
@@ -56,9 +65,14 @@ public:
     QRFY_FString ModuleName;
 
 private:
-    // Whether the transcript Read ends with ListName (ignoring case) and the name is not the end
-    // of a longer identifier in the text.
-    bool IsListNameAtHead(const std::wstring& Read, std::wstring_view ListName) const;
+    // The ")" that closes the call opened at OpeningParenthesis (or the ";" of a statement that
+    // leaves it unclosed, or the end of the text).
+    std::size_t CallEnd(std::size_t OpeningParenthesis) const;
+    // The "{" of the constructor body that follows the constructor's signature, or npos.
+    std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
+    // Reads the entries between Start and End, separated by commas outside brackets.
+    void ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);
+    void ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);
     [[noreturn]] void Fail(const wchar_t* Phrase, const wchar_t* Operation);
 
     // While set, failures throw a quiet internal signal instead of the reported exception:

@@ -4,6 +4,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CaseFolding.h"
+#include "Parsing/CodeScan.h"
+#include "Parsing/CppConstructorScan.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +17,6 @@ namespace Quorify
 namespace
 {
 constexpr const wchar_t* GeneratedInclude = L".generated.h\"";
-constexpr const wchar_t* ObjectInitializerParameter = L"const FObjectInitializer& ObjectInitializer";
-constexpr const wchar_t* Blanks = L" \t\n\r";
 
 wchar_t Lower(wchar_t Character)
 {
@@ -64,60 +64,6 @@ bool ContainsIgnoringCase(const std::wstring& Text, std::wstring_view Wanted)
         }
     }
     return false;
-}
-
-// Whether Data holds LowerPrefix (lower-cased) at Position, ignoring case, without reaching End.
-bool StartsWithIgnoreCaseAt(const std::wstring& Data, int32_t Position, int32_t End, std::wstring_view LowerPrefix)
-{
-    if (Position < 0 || static_cast<int64_t>(Position) + static_cast<int64_t>(LowerPrefix.size()) > End)
-    {
-        return false;
-    }
-    for (std::size_t Offset = 0; Offset < LowerPrefix.size(); ++Offset)
-    {
-        if (Lower(Data[static_cast<std::size_t>(Position) + Offset]) != LowerPrefix[Offset])
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The characters of Data in [From, To), clamped to the text.
-QRFY_FString Slice(const std::wstring& Data, int32_t From, int32_t To)
-{
-    const std::size_t Size = Data.size();
-    const std::size_t Begin = std::min(static_cast<std::size_t>(std::max(From, 0)), Size);
-    const std::size_t End = std::min(static_cast<std::size_t>(std::max(To, 0)), Size);
-    return End > Begin ? QRFY_FString(Data.substr(Begin, End - Begin)) : QRFY_FString();
-}
-
-int32_t KindOfParameters(const QRFY_FString& ParameterBlock)
-{
-    return ParameterBlock.Contains(ObjectInitializerParameter, ESearchCase::IgnoreCase) ? 2 : 1;
-}
-
-// An access label at Position: 0 public, 1 protected, 2 private, -1 none. Every label begins
-// with "p", so one comparison rules out most positions.
-int32_t AccessLabelAt(const std::wstring& Data, int32_t Position, int32_t End)
-{
-    static constexpr std::wstring_view Labels[3][2] = {
-        {L"public:", L"public :"}, {L"protected:", L"protected :"}, {L"private:", L"private :"}};
-    if (Position < 0 || Position >= End || Lower(Data[static_cast<std::size_t>(Position)]) != L'p')
-    {
-        return -1;
-    }
-    for (int32_t Access = 0; Access < 3; ++Access)
-    {
-        for (const std::wstring_view Label : Labels[Access])
-        {
-            if (StartsWithIgnoreCaseAt(Data, Position, End, Label))
-            {
-                return Access;
-            }
-        }
-    }
-    return -1;
 }
 
 // "\r\n" for a text that uses carriage-return line feeds, "\n" otherwise.
@@ -170,131 +116,60 @@ int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
     // Without any declaration form the search goes on from the start: the first brace block
     // is taken as the class body.
     AdvanceReadHeadUntilChar(L'{');
-    return FindMatchingClosingChar(HeadIndex, L'{', L'}');
+    return MatchingBrace(HeadIndex);
 }
 
-ConstructorInfo CPPParser::FindConstructorDefinition()
+int32_t CPPParser::MatchingBrace(int32_t Open) const
 {
-    ConstructorInfo Result;
-    AdvanceReadHeadUntilString(QRFY_FString::Printf(L"%s::%s(", *ClassName, *ClassName));
-    if (HeadIndex >= ContentLength)
+    const std::size_t Closing =
+        FindMatchingBraceInCode(Content.GetData(), static_cast<std::size_t>(std::max(Open, 0)), ECodeLanguage::Cpp);
+    return Closing == std::wstring::npos ? -1 : static_cast<int32_t>(Closing);
+}
+
+bool CPPParser::FindConstructorSite(int32_t MessageNumber, FConstructorSite& Site)
+{
+    const std::wstring& Data = Content.GetData();
+    if (!IsHeader())
     {
-        return Result;
+        // A definition counts once its body closes.
+        return FindConstructorDefinition(Data, ClassName.GetData(), Site) && Site.BodyClose != std::wstring::npos;
     }
-    const int32_t Start = HeadIndex;
-    AdvanceReadHeadUntilChar(L'{');
-    const QRFY_FString ParameterBlock = Slice(Content.GetData(), Start, HeadIndex).TrimStartAndEnd(Blanks);
-    if (FindMatchingClosingChar(HeadIndex, L'{', L'}') == -1)
+    const int32_t ClassEnd = LocateClassBody(MessageNumber);
+    if (ClassEnd == -1 ||
+        !FindConstructorInClassBody(Data, static_cast<std::size_t>(HeadIndex), static_cast<std::size_t>(ClassEnd),
+                                    ClassName.GetData(), Site))
     {
-        return Result;
+        return false;
     }
-    Result.Kind = KindOfParameters(ParameterBlock);
-    return Result;
+    HeadIndex = static_cast<int32_t>(Site.ParametersClose);
+    return true;
 }
 
 ConstructorInfo CPPParser::FindConstructor()
 {
+    return FindConstructorReporting(2);
+}
+
+int32_t CPPParser::GetConstructorKind()
+{
+    return FindConstructorReporting(1).Kind;
+}
+
+ConstructorInfo CPPParser::FindConstructorReporting(int32_t MessageNumber)
+{
     ConstructorInfo Result;
     if (Content.IsEmpty())
     {
         return Result;
     }
     Rewind();
-    if (!IsHeader())
+    FConstructorSite Site;
+    if (FindConstructorSite(MessageNumber, Site))
     {
-        return FindConstructorDefinition();
+        Result.Kind = ConstructorKindOf(Content.GetData(), Site);
+        Result.Access = Site.Access;
     }
-
-    const int32_t ClassEnd = LocateClassBody(2);
-    if (ClassEnd == -1)
-    {
-        return Result;
-    }
-    const std::wstring& Data = Content.GetData();
-    const std::wstring LowerName = Lowered(ClassName.GetData());
-    int32_t CurrentAccess = 3;
-    while (HeadIndex < ClassEnd)
-    {
-        while (HeadIndex < ClassEnd && IsWhitespace(GetCurrentChar()))
-        {
-            AdvanceReadHead();
-        }
-        if (HeadIndex >= ClassEnd)
-        {
-            break;
-        }
-        // Labels and the class name are compared in place against the rest of the body.
-        const int32_t Label = AccessLabelAt(Data, HeadIndex, ClassEnd);
-        if (Label != -1)
-        {
-            CurrentAccess = Label;
-            AdvanceReadHeadUntilChar(L':');
-            AdvanceReadHead();
-            continue;
-        }
-        if (StartsWithIgnoreCaseAt(Data, HeadIndex, ClassEnd, LowerName))
-        {
-            int32_t Next = HeadIndex + ClassName.Len();
-            while (Next < ClassEnd && (Data[static_cast<std::size_t>(Next)] == L' ' ||
-                                       Data[static_cast<std::size_t>(Next)] == L'\t'))
-            {
-                ++Next;
-            }
-            if (Next < ClassEnd && Data[static_cast<std::size_t>(Next)] == L'(')
-            {
-                Result.Access = CurrentAccess;
-                HeadIndex = Next;
-                AdvanceReadHead();
-                const int32_t Start = HeadIndex;
-                int32_t Depth = 1;
-                while (HeadIndex < ClassEnd)
-                {
-                    const wchar_t Character = GetCurrentChar();
-                    if (Character == L'(')
-                    {
-                        ++Depth;
-                    }
-                    else if (Character == L')')
-                    {
-                        --Depth;
-                    }
-                    if (Depth == 0)
-                    {
-                        break;
-                    }
-                    AdvanceReadHead();
-                }
-                const QRFY_FString ParameterBlock = Slice(Data, Start, HeadIndex).TrimStartAndEnd(Blanks);
-                Result.Kind = KindOfParameters(ParameterBlock);
-                return Result;
-            }
-        }
-        AdvanceReadHead();
-    }
-    return ConstructorInfo();
-}
-
-int32_t CPPParser::GetConstructorKind()
-{
-    if (Content.IsEmpty())
-    {
-        return 0;
-    }
-    Rewind();
-    if (!IsHeader())
-    {
-        return FindConstructorDefinition().Kind;
-    }
-    const int32_t ClassEnd = LocateClassBody(1);
-    AdvanceReadHeadUntilString(ClassName);
-    if (HeadIndex >= ClassEnd)
-    {
-        return 0;
-    }
-    AdvanceReadHeadUntilChar(L'(');
-    const int32_t Start = HeadIndex;
-    AdvanceReadHeadUntilChar(L')');
-    return KindOfParameters(Slice(Content.GetData(), Start, HeadIndex).TrimStartAndEnd(Blanks));
+    return Result;
 }
 
 bool CPPParser::HasGetLifetimeReplicatedProps()
@@ -311,7 +186,7 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
     }
     AdvanceReadHeadUntilString(ClassName);
     AdvanceReadHeadUntilChar(L'{');
-    const int32_t ClassEnd = FindMatchingClosingChar(HeadIndex, L'{', L'}');
+    const int32_t ClassEnd = MatchingBrace(HeadIndex);
     if (ClassEnd == -1)
     {
         return false;
@@ -363,21 +238,14 @@ bool CPPParser::AddCodeToConstructor(const QRFY_FString& Code)
         return false;
     }
     Rewind();
-    if (IsHeader())
+    // Only into the constructor's own body: a constructor that is only declared here, or none,
+    // leaves the text as it is.
+    FConstructorSite Site;
+    if (!FindConstructorSite(0, Site) || Site.BodyClose == std::wstring::npos)
     {
-        const int32_t ClassEnd = LocateClassBody(0);
-        AdvanceReadHeadUntilString(ClassName);
-        if (HeadIndex >= ClassEnd)
-        {
-            return false;
-        }
+        return false;
     }
-    else
-    {
-        AdvanceReadHeadUntilString(QRFY_FString::Printf(L"%s::%s", *ClassName, *ClassName));
-    }
-    AdvanceReadHeadUntilChar(L'{');
-    return InsertBefore(FindMatchingClosingChar(HeadIndex, L'{', L'}'), Code);
+    return InsertBefore(static_cast<int32_t>(Site.BodyClose), Code);
 }
 
 bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
@@ -396,7 +264,7 @@ bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
         AdvanceReadHeadUntilString(QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName));
     }
     AdvanceReadHeadUntilChar(L'{');
-    return InsertBefore(FindMatchingClosingChar(HeadIndex, L'{', L'}'), Code);
+    return InsertBefore(MatchingBrace(HeadIndex), Code);
 }
 
 bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
@@ -408,7 +276,7 @@ bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
     Rewind();
     AdvanceReadHeadUntilString(ClassName);
     AdvanceReadHeadUntilChar(L'{');
-    return InsertBefore(FindMatchingClosingChar(HeadIndex, L'{', L'}'), Code);
+    return InsertBefore(MatchingBrace(HeadIndex), Code);
 }
 
 bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsing/ConstructorInfo.h"
+#include "Parsing/CppConstructorScan.h"
 #include "Parsing/ParserBase.h"
 #include "QRFY_FString.h"
 
@@ -25,19 +26,26 @@ public:
     CPPParser(const QRFY_FString& InContent, const QRFY_FString& InClassName, const QRFY_FString& InModuleName);
     ~CPPParser() override;
 
-    // Header: the first constructor in the class body and its access section. Source: the form
-    // of the out-of-class constructor definition (access 3). Throws CPPParserException
-    // "(2) Could not find class declaration" when a declaration form is contained (ignoring
-    // case) but not found as written.
+    // Header: the first constructor declared in the class body (FindConstructorInClassBody:
+    // not a destructor, a factory returning the class or a mention inside a member's body) and
+    // its access section. Source: the form of the first out-of-class constructor definition
+    // with a closed body (access 3). Kind 2 when a parameter is an FObjectInitializer
+    // reference, however written. Throws CPPParserException "(2) Could not find class
+    // declaration" when a declaration form is contained (ignoring case) but not found as
+    // written.
     ConstructorInfo FindConstructor();
-    // A simpler constructor-form test (the Kind of FindConstructor); "(1) ..." on failure.
+    // The Kind of the same constructor; "(1) ..." on failure.
     int32_t GetConstructorKind();
     bool HasGetLifetimeReplicatedProps();
     // Whether Text occurs outside the comments the head steps over (case-sensitive).
     bool Contains(const QRFY_FString& Text);
 
     // Insertions: true when Code is now in Content, false when no place was found (nothing
-    // changed). Code is inserted as given.
+    // changed). Code is inserted as given. Bodies end at the "}" that balances their "{" in
+    // code: braces in comments, literals and preprocessor lines do not count.
+    //
+    // Into the body of the constructor FindConstructor finds (after its member initializer
+    // list); false when that constructor is only declared here, or there is none.
     bool AddCodeToConstructor(const QRFY_FString& Code);
     bool AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code);
     bool AddCodeToClassBody(const QRFY_FString& Code);
@@ -61,8 +69,13 @@ private:
     // Moves the head to the class declaration and its "{"; the index of the matching "}", or
     // -1. Throws the numbered "Could not find class declaration".
     int32_t LocateClassBody(int32_t MessageNumber);
-    // The source branch of the constructor queries.
-    ConstructorInfo FindConstructorDefinition();
+    // The "}" that balances the "{" at Open, counted in code (not in comments, literals or
+    // preprocessor lines), or -1.
+    int32_t MatchingBrace(int32_t Open) const;
+    // The constructor: in a header, the first one declared in the class body (MessageNumber
+    // numbers the declaration error); in a source, the first out-of-class definition.
+    bool FindConstructorSite(int32_t MessageNumber, FConstructorSite& Site);
+    ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cwctype>
+#include <string_view>
 
 namespace Quorify
 {
@@ -14,5 +16,21 @@ inline wchar_t FoldCase(wchar_t Character)
         return Character >= L'A' && Character <= L'Z' ? static_cast<wchar_t>(Character + (L'a' - L'A')) : Character;
     }
     return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
+}
+
+inline bool EqualsIgnoringCase(std::wstring_view Text, std::wstring_view Wanted)
+{
+    if (Text.size() != Wanted.size())
+    {
+        return false;
+    }
+    for (std::size_t Index = 0; Index < Text.size(); ++Index)
+    {
+        if (FoldCase(Text[Index]) != FoldCase(Wanted[Index]))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace Quorify

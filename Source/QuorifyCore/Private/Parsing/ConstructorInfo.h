@@ -7,8 +7,9 @@ namespace Quorify
 // What the source parser found about a class's constructor.
 struct ConstructorInfo
 {
-    // 0: no constructor found; 1: a constructor whose parameters do not contain
-    // "const FObjectInitializer& ObjectInitializer"; 2: one whose parameters do.
+    // 0: no constructor found; 1: a constructor without an FObjectInitializer reference
+    // parameter; 2: one with such a parameter ("const FObjectInitializer& ObjectInitializer"
+    // however it is spelled).
     int32_t Kind = 0;
     // 0: after "public:"; 1: after "protected:"; 2: after "private:"; 3: no access label before
     // it (also when nothing was found, and always for a source file).

@@ -1,0 +1,505 @@
+#include "Parsing/CodeScan.h"
+
+#include "Parsing/CaseFolding.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Quorify
+{
+namespace
+{
+constexpr std::size_t NotFound = std::wstring::npos;
+// The longest delimiter a C++ raw string may have.
+constexpr std::size_t RawDelimiterLimit = 16;
+
+bool MatchesAt(const std::wstring& Text, std::size_t Position, const std::wstring& Wanted, bool bIgnoreCase)
+{
+    if (Wanted.size() > Text.size() - Position)
+    {
+        return false;
+    }
+    for (std::size_t Offset = 0; Offset < Wanted.size(); ++Offset)
+    {
+        const wchar_t Have = Text[Position + Offset];
+        const wchar_t Want = Wanted[Offset];
+        if (bIgnoreCase ? FoldCase(Have) != FoldCase(Want) : Have != Want)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether only blanks stand between the line's start and Position.
+bool IsLineStart(const std::wstring& Text, std::size_t Position)
+{
+    std::size_t Back = Position < Text.size() ? Position : Text.size();
+    while (Back > 0 && (Text[Back - 1] == L' ' || Text[Back - 1] == L'\t' || Text[Back - 1] == L'\r'))
+    {
+        --Back;
+    }
+    return Back == 0 || Text[Back - 1] == L'\n';
+}
+
+EDirective DirectiveNamed(std::wstring_view Name)
+{
+    if (Name == L"if" || Name == L"ifdef" || Name == L"ifndef")
+    {
+        return EDirective::If;
+    }
+    if (Name == L"else" || Name == L"elif" || Name == L"elifdef" || Name == L"elifndef")
+    {
+        return EDirective::Else;
+    }
+    if (Name == L"endif")
+    {
+        return EDirective::EndIf;
+    }
+    return EDirective::Other;
+}
+
+// The value of the C# escape sequence whose backslash is at Position; Length is how many
+// characters it spans. Unknown escapes stand for themselves.
+wchar_t EscapedCharacter(const std::wstring& Text, std::size_t Position, std::size_t& Length)
+{
+    Length = 2;
+    const wchar_t Letter = Position + 1 < Text.size() ? Text[Position + 1] : L'\\';
+    switch (Letter)
+    {
+    case L'0':
+        return L'\0';
+    case L'a':
+        return L'\a';
+    case L'b':
+        return L'\b';
+    case L'f':
+        return L'\f';
+    case L'n':
+        return L'\n';
+    case L'r':
+        return L'\r';
+    case L't':
+        return L'\t';
+    case L'v':
+        return L'\v';
+    case L'u':
+    {
+        uint32_t Code = 0;
+        for (std::size_t Digit = 0; Digit < 4; ++Digit)
+        {
+            const std::size_t At = Position + 2 + Digit;
+            const wchar_t Hex = At < Text.size() ? Text[At] : L'\0';
+            const int32_t Value = Hex >= L'0' && Hex <= L'9'   ? Hex - L'0'
+                                  : Hex >= L'a' && Hex <= L'f' ? Hex - L'a' + 10
+                                  : Hex >= L'A' && Hex <= L'F' ? Hex - L'A' + 10
+                                                               : -1;
+            if (Value < 0)
+            {
+                return Letter;
+            }
+            Code = Code * 16 + static_cast<uint32_t>(Value);
+        }
+        Length = 6;
+        return static_cast<wchar_t>(Code);
+    }
+    default:
+        return Letter;
+    }
+}
+// The end of the preprocessor line whose "#" is at Hash: the line feed that ends it (not one after
+// a backslash), which is code again, or the end of the text. Kind receives the directive's kind.
+std::size_t DirectiveEnd(const std::wstring& Text, std::size_t Hash, EDirective* Kind)
+{
+    const std::size_t Size = Text.size();
+    std::size_t Word = Hash + 1;
+    while (Word < Size && (Text[Word] == L' ' || Text[Word] == L'\t'))
+    {
+        ++Word;
+    }
+    std::size_t Index = Word;
+    while (Index < Size && IsIdentifierCharacter(Text[Index]))
+    {
+        ++Index;
+    }
+    if (Kind != nullptr)
+    {
+        *Kind = DirectiveNamed(std::wstring_view(Text).substr(Word, Index - Word));
+    }
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\n')
+        {
+            std::size_t Last = Index;
+            if (Last > 0 && Text[Last - 1] == L'\r')
+            {
+                --Last;
+            }
+            if (Last == 0 || Text[Last - 1] != L'\\')
+            {
+                return Index;
+            }
+            ++Index;
+            continue;
+        }
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment != Index)
+        {
+            // A block comment may carry the line on; a line comment ends it.
+            if (AfterComment < Size && Text[AfterComment] == L'\n' && Text[Index + 1] == L'/')
+            {
+                return AfterComment;
+            }
+            Index = AfterComment;
+            continue;
+        }
+        ++Index;
+    }
+    return Size;
+}
+} // namespace
+
+std::size_t CommentEnd(const std::wstring& Text, std::size_t Position)
+{
+    const std::size_t Size = Text.size();
+    if (Position + 1 >= Size || Text[Position] != L'/')
+    {
+        return Position;
+    }
+    if (Text[Position + 1] == L'/')
+    {
+        const std::size_t LineFeed = Text.find(L'\n', Position + 2);
+        return LineFeed == NotFound ? Size : LineFeed;
+    }
+    if (Text[Position + 1] == L'*')
+    {
+        const std::size_t Closing = Text.find(L"*/", Position + 2);
+        return Closing == NotFound ? Size : Closing + 2;
+    }
+    return Position;
+}
+
+std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t Limit)
+{
+    const std::size_t End = Limit < Text.size() ? Limit : Text.size();
+    bool bLineStart = IsLineStart(Text, From);
+    std::size_t Index = From;
+    while (Index < End)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\n')
+        {
+            bLineStart = true;
+            ++Index;
+            continue;
+        }
+        if (Character == L' ' || Character == L'\t' || Character == L'\r')
+        {
+            ++Index;
+            continue;
+        }
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment != Index)
+        {
+            Index = AfterComment;
+            continue;
+        }
+        if (Character == L'#' && bLineStart)
+        {
+            Index = DirectiveEnd(Text, Index, nullptr);
+            continue;
+        }
+        return Index;
+    }
+    return Limit;
+}
+
+CodeCursor::CodeCursor(const std::wstring& InText, ECodeLanguage InLanguage, std::size_t From)
+    : Text(InText), Language(InLanguage), Index(From)
+{
+    Restart(From);
+}
+
+void CodeCursor::Restart(std::size_t From)
+{
+    Index = From;
+    bLineStart = IsLineStart(Text, From);
+    RunStart = NotFound;
+    Directive = EDirective::None;
+}
+
+bool CodeCursor::RunIs(const wchar_t* Word) const
+{
+    const std::wstring_view Wanted(Word);
+    return RunStart != NotFound && RunEnd == Index && Index - RunStart == Wanted.size() &&
+           Text.compare(RunStart, Wanted.size(), Wanted) == 0;
+}
+
+std::size_t CodeCursor::Next()
+{
+    Directive = EDirective::None;
+    const std::size_t Size = Text.size();
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        const std::size_t Before = Index;
+        if (Character == L'/')
+        {
+            Index = CommentEnd(Text, Index);
+        }
+        else if (Character == L'#' && bLineStart)
+        {
+            Index = DirectiveEnd(Text, Index, &Directive);
+        }
+        else if (Language == ECodeLanguage::CSharp && StartsCSharpStringLiteral(Text, Index))
+        {
+            FStringLiteral Literal;
+            ReadCSharpStringLiteral(Text, Index, Literal, false);
+            Index = Literal.End;
+        }
+        else if (Language == ECodeLanguage::Cpp && Character == L'"')
+        {
+            const bool bRaw = RunIs(L"R") || RunIs(L"LR") || RunIs(L"uR") || RunIs(L"UR") || RunIs(L"u8R");
+            if (!bRaw || !SkipRawString())
+            {
+                SkipQuoted(L'"');
+            }
+        }
+        else if (Character == L'\'' &&
+                 !(Language == ECodeLanguage::Cpp && RunStart != NotFound && RunEnd == Index && bRunIsNumber))
+        {
+            SkipQuoted(L'\'');
+        }
+        if (Index != Before)
+        {
+            // A comment, literal or directive was passed.
+            if (Character != L'/' && Character != L'#')
+            {
+                bLineStart = false;
+            }
+            RunStart = NotFound;
+            continue;
+        }
+
+        // A code character.
+        if (Character == L'\n')
+        {
+            bLineStart = true;
+        }
+        else if (Character != L' ' && Character != L'\t' && Character != L'\r')
+        {
+            bLineStart = false;
+        }
+        if (IsIdentifierCharacter(Character) || Character == L'\'')
+        {
+            // A "'" reaches here only as a digit separator, inside a run.
+            if (RunStart == NotFound || RunEnd != Index)
+            {
+                RunStart = Index;
+                bRunIsNumber = Character >= L'0' && Character <= L'9';
+            }
+            RunEnd = Index + 1;
+        }
+        else
+        {
+            RunStart = NotFound;
+        }
+        return Index++;
+    }
+    return NotFound;
+}
+
+void CodeCursor::SkipQuoted(wchar_t Quote)
+{
+    const std::size_t Size = Text.size();
+    ++Index;
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\\')
+        {
+            Index += 2;
+            continue;
+        }
+        if (Character == Quote)
+        {
+            ++Index;
+            return;
+        }
+        if (Character == L'\n')
+        {
+            return;
+        }
+        ++Index;
+    }
+    Index = Size;
+}
+
+bool CodeCursor::SkipRawString()
+{
+    const std::size_t Size = Text.size();
+    std::size_t Paren = Index + 1;
+    while (Paren < Size && Paren - Index - 1 <= RawDelimiterLimit && Text[Paren] != L'(')
+    {
+        const wchar_t Character = Text[Paren];
+        if (Character == L')' || Character == L'\\' || Character == L'"' || IsBlankCharacter(Character))
+        {
+            return false;
+        }
+        ++Paren;
+    }
+    if (Paren >= Size || Text[Paren] != L'(')
+    {
+        return false;
+    }
+    std::wstring Terminator = L")";
+    Terminator.append(Text, Index + 1, Paren - Index - 1);
+    Terminator.push_back(L'"');
+    const std::size_t Closing = Text.find(Terminator, Paren + 1);
+    Index = Closing == NotFound ? Size : Closing + Terminator.size();
+    return true;
+}
+
+bool StartsCSharpStringLiteral(const std::wstring& Text, std::size_t Start)
+{
+    std::size_t Quote = Start;
+    while (Quote < Text.size() && Quote < Start + 2 && (Text[Quote] == L'@' || Text[Quote] == L'$'))
+    {
+        ++Quote;
+    }
+    return Quote < Text.size() && Text[Quote] == L'"';
+}
+
+void ReadCSharpStringLiteral(const std::wstring& Text, std::size_t Start, FStringLiteral& Out, bool bWithValue)
+{
+    const std::size_t Size = Text.size();
+    Out = FStringLiteral();
+    bool bVerbatim = false;
+    std::size_t Index = Start;
+    while (Index < Size && (Text[Index] == L'@' || Text[Index] == L'$'))
+    {
+        bVerbatim = bVerbatim || Text[Index] == L'@';
+        Out.bInterpolated = Out.bInterpolated || Text[Index] == L'$';
+        ++Index;
+    }
+    // Past the opening quote.
+    ++Index;
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'"')
+        {
+            if (bVerbatim && Index + 1 < Size && Text[Index + 1] == L'"')
+            {
+                if (bWithValue)
+                {
+                    Out.Value.push_back(L'"');
+                }
+                Index += 2;
+                continue;
+            }
+            Out.End = Index + 1;
+            Out.bClosed = true;
+            return;
+        }
+        if (!bVerbatim && Character == L'\n')
+        {
+            // A regular literal ends with its line.
+            Out.End = Index;
+            return;
+        }
+        if (!bVerbatim && Character == L'\\')
+        {
+            std::size_t Length = 2;
+            const wchar_t Escaped = EscapedCharacter(Text, Index, Length);
+            if (bWithValue)
+            {
+                Out.Value.push_back(Escaped);
+            }
+            Index += Length;
+            continue;
+        }
+        if (bWithValue)
+        {
+            Out.Value.push_back(Character);
+        }
+        ++Index;
+    }
+    Out.End = Size;
+}
+
+void BranchAwareDepth::OnConditional(EDirective Directive)
+{
+    switch (Directive)
+    {
+    case EDirective::If:
+        Regions.push_back(FRegion{Depth, 0, false});
+        break;
+    case EDirective::Else:
+        if (!Regions.empty())
+        {
+            FRegion& Region = Regions.back();
+            if (!Region.bPastFirstBranch)
+            {
+                Region.AfterFirstBranch = Depth;
+                Region.bPastFirstBranch = true;
+            }
+            Depth = Region.AtStart;
+        }
+        break;
+    case EDirective::EndIf:
+        if (!Regions.empty())
+        {
+            if (Regions.back().bPastFirstBranch)
+            {
+                Depth = Regions.back().AfterFirstBranch;
+            }
+            Regions.pop_back();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::size_t FindInCode(const std::wstring& Text, const std::wstring& Wanted, ECodeLanguage Language, std::size_t From,
+                       bool bIgnoreCase)
+{
+    CodeCursor Cursor(Text, Language, From);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        if (MatchesAt(Text, Position, Wanted, bIgnoreCase))
+        {
+            return Position;
+        }
+    }
+    return NotFound;
+}
+
+std::size_t FindMatchingInCode(const std::wstring& Text, std::size_t Start, wchar_t Open, wchar_t Close,
+                               ECodeLanguage Language, std::size_t Limit)
+{
+    CodeCursor Cursor(Text, Language, Start);
+    BranchAwareDepth Brackets;
+    bool bOpened = false;
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Limit; Position = Cursor.Next())
+    {
+        Brackets.OnDirective(Cursor.PassedDirective());
+        if (Text[Position] == Open)
+        {
+            ++Brackets.Depth;
+            bOpened = true;
+        }
+        else if (Text[Position] == Close)
+        {
+            --Brackets.Depth;
+        }
+        if (bOpened && Brackets.Depth == 0)
+        {
+            return Position;
+        }
+    }
+    return NotFound;
+}
+} // namespace Quorify

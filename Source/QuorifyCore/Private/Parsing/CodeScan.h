@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+enum class ECodeLanguage : uint8_t
+{
+    CSharp,
+    Cpp
+};
+
+// The kind of a preprocessor line: the start, the other branches and the end of a conditional
+// region, or any other directive.
+enum class EDirective : uint8_t
+{
+    None,
+    If,
+    Else,
+    EndIf,
+    Other
+};
+
+inline bool IsIdentifierCharacter(wchar_t Character)
+{
+    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'0' && Character <= L'9') || Character == L'_';
+}
+
+inline bool IsBlankCharacter(wchar_t Character)
+{
+    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
+}
+
+// Walks C# or C++ text and yields the positions that are code: outside "//" and "/* */" comments,
+// string and character literals and preprocessor lines (a "#" first on its line, up to the end of
+// the line and its backslash continuations). C# literals: regular, verbatim "@", interpolated
+// "$"; C++ literals: regular with any prefix, raw R"d(...)d", and a "'" inside a number is a
+// digit separator, not a literal. Unterminated comments and literals run to the end of the text
+// (regular strings and character literals to the end of their line), so the walk always moves
+// forward and visits each character once.
+class CodeCursor
+{
+public:
+    // From must be a position in code.
+    CodeCursor(const std::wstring& InText, ECodeLanguage InLanguage, std::size_t From = 0);
+
+    // The next code position, or std::wstring::npos at the end.
+    std::size_t Next();
+    // Goes on from From (a position in code) instead.
+    void Restart(std::size_t From);
+    // The preprocessor line passed over right before the position Next returned last (None when
+    // there was none).
+    EDirective PassedDirective() const { return Directive; }
+
+private:
+    // A literal that starts with a quote (Quote is '"' or '\''; C++ strings, character literals
+    // of both languages), ending at the same quote or at the end of its line.
+    void SkipQuoted(wchar_t Quote);
+    // C++: the raw string whose quote is under the index; false when the delimiter is malformed.
+    bool SkipRawString();
+    bool RunIs(const wchar_t* Word) const;
+
+    const std::wstring& Text;
+    ECodeLanguage Language;
+    std::size_t Index;
+    // Only blanks since the last line feed: a "#" here begins a preprocessor line.
+    bool bLineStart = true;
+    // The run of identifier characters (with C++ digit separators) that ends at RunEnd, among the
+    // code positions yielded; RunStart is npos when the last yield was no such character.
+    std::size_t RunStart = std::wstring::npos;
+    std::size_t RunEnd = 0;
+    bool bRunIsNumber = false;
+    EDirective Directive = EDirective::None;
+};
+
+// Where the comment that starts at Position ends: just after its "*/", or on the line feed that
+// ends a "//" comment (the end of the text when unterminated); Position when none starts there.
+std::size_t CommentEnd(const std::wstring& Text, std::size_t Position);
+
+// The first position at or after From, and before Limit, that is neither blank nor in a comment or
+// a preprocessor line; Limit when there is none.
+std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t Limit);
+
+// A C# string literal read by ReadCSharpStringLiteral.
+struct FStringLiteral
+{
+    // Just after the closing quote, or where an unterminated literal stops.
+    std::size_t End = 0;
+    bool bClosed = false;
+    // "$": the value holds the interpolation holes as written.
+    bool bInterpolated = false;
+    // The text the literal stands for: escapes of a regular literal resolved, the doubled quotes
+    // of a verbatim one made single.
+    std::wstring Value;
+};
+
+// Whether a C# string literal starts at Start ("\"", "@\"", "$\"", "$@\"" or "@$\"").
+bool StartsCSharpStringLiteral(const std::wstring& Text, std::size_t Start);
+// Reads the C# string literal that starts at Start; Value is left empty when Out is only
+// wanted for its end (bWithValue false).
+void ReadCSharpStringLiteral(const std::wstring& Text, std::size_t Start, FStringLiteral& Out, bool bWithValue = true);
+
+// A bracket depth over a code walk in which, inside a conditional region, only the first branch
+// counts: "#if A" "{" "#else" "{" "#endif" opens one brace, as either branch alone does.
+class BranchAwareDepth
+{
+public:
+    void OnDirective(EDirective Directive)
+    {
+        if (Directive != EDirective::None && Directive != EDirective::Other)
+        {
+            OnConditional(Directive);
+        }
+    }
+
+    // Counts an opening bracket ("(", "[", "{") up and a closing one down.
+    void OnBracket(wchar_t Character)
+    {
+        if (Character == L'(' || Character == L'[' || Character == L'{')
+        {
+            ++Depth;
+        }
+        else if (Character == L')' || Character == L']' || Character == L'}')
+        {
+            --Depth;
+        }
+    }
+
+    int64_t Depth = 0;
+
+private:
+    void OnConditional(EDirective Directive);
+
+    struct FRegion
+    {
+        int64_t AtStart = 0;
+        int64_t AfterFirstBranch = 0;
+        bool bPastFirstBranch = false;
+    };
+    std::vector<FRegion> Regions;
+};
+
+// The first code position at or after From where Text holds Wanted (ignoring case when
+// bIgnoreCase); npos when none.
+std::size_t FindInCode(const std::wstring& Text, const std::wstring& Wanted, ECodeLanguage Language,
+                       std::size_t From = 0, bool bIgnoreCase = true);
+
+// The index of the Close that balances the Opens counted in code from Start (a position in code,
+// normally the Open itself), looking no further than Limit; npos when the brackets do not
+// balance before it.
+std::size_t FindMatchingInCode(const std::wstring& Text, std::size_t Start, wchar_t Open, wchar_t Close,
+                               ECodeLanguage Language, std::size_t Limit = std::wstring::npos);
+
+// FindMatchingInCode with braces.
+inline std::size_t FindMatchingBraceInCode(const std::wstring& Text, std::size_t Start, ECodeLanguage Language,
+                                           std::size_t Limit = std::wstring::npos)
+{
+    return FindMatchingInCode(Text, Start, L'{', L'}', Language, Limit);
+}
+} // namespace Quorify

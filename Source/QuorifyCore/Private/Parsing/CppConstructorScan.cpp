@@ -1,0 +1,332 @@
+#include "Parsing/CppConstructorScan.h"
+
+#include "Parsing/CaseFolding.h"
+#include "Parsing/CodeScan.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace Quorify
+{
+namespace
+{
+constexpr std::size_t NotFound = std::wstring::npos;
+
+bool StartsWord(const std::wstring& Text, std::size_t Position)
+{
+    return IsIdentifierCharacter(Text[Position]) && !(Text[Position] >= L'0' && Text[Position] <= L'9') &&
+           (Position == 0 || !IsIdentifierCharacter(Text[Position - 1]));
+}
+
+std::size_t WordEnd(const std::wstring& Text, std::size_t Start)
+{
+    std::size_t End = Start;
+    while (End < Text.size() && IsIdentifierCharacter(Text[End]))
+    {
+        ++End;
+    }
+    return End;
+}
+
+// The access a label at the word [Start, End) gives ("public:" or "public :", ignoring case,
+// not "public::"), or -1.
+int32_t AccessLabel(const std::wstring& Text, std::size_t Start, std::size_t End)
+{
+    static constexpr std::array<std::wstring_view, 3> Labels = {L"public", L"protected", L"private"};
+    std::size_t Colon = End;
+    if (Colon < Text.size() && Text[Colon] == L' ')
+    {
+        ++Colon;
+    }
+    if (Colon >= Text.size() || Text[Colon] != L':' || (Colon + 1 < Text.size() && Text[Colon + 1] == L':'))
+    {
+        return -1;
+    }
+    const std::wstring_view Word = std::wstring_view(Text).substr(Start, End - Start);
+    for (std::size_t Access = 0; Access < Labels.size(); ++Access)
+    {
+        if (EqualsIgnoringCase(Word, Labels[Access]))
+        {
+            return static_cast<int32_t>(Access);
+        }
+    }
+    return -1;
+}
+
+// The "{" of the body that follows a constructor's parameter list (From is just past its ")"),
+// passing over a member initializer list, whose entries may be brace initializers and may sit in
+// "#if" regions; npos when a ";", "=" or "}" says there is no body here, or Limit is reached.
+// StoppedAt receives where the search ended.
+std::size_t FindBodyAfterParameters(const std::wstring& Text, std::size_t From, std::size_t Limit,
+                                    std::size_t& StoppedAt)
+{
+    StoppedAt = NotFound;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    bool bInitializers = false;
+    wchar_t Last = L')';
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Limit; Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        if (Character == L';' || Character == L'=' || Character == L'}')
+        {
+            StoppedAt = Position;
+            return NotFound;
+        }
+        if (Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':')
+        {
+            // A qualified name ("Super::Super"), not the start of the initializer list.
+            Cursor.Next();
+        }
+        else if (Character == L':')
+        {
+            bInitializers = true;
+        }
+        else if (Character == L'(' || Character == L'[' ||
+                 (Character == L'{' && bInitializers && (IsIdentifierCharacter(Last) || Last == L'>')))
+        {
+            // Arguments, or a member's brace initializer ("Modes{...}", "Base<T>{...}").
+            const wchar_t Close = Character == L'(' ? L')' : Character == L'[' ? L']' : L'}';
+            const std::size_t Closing =
+                FindMatchingInCode(Text, Position, Character, Close, ECodeLanguage::Cpp, Limit);
+            if (Closing == NotFound)
+            {
+                // The rest of the text is inside the bracket.
+                StoppedAt = NotFound;
+                return NotFound;
+            }
+            StoppedAt = Closing;
+            Cursor.Restart(Closing + 1);
+            Last = Close;
+            continue;
+        }
+        else if (Character == L'{')
+        {
+            StoppedAt = Position;
+            return Position;
+        }
+        Last = Character;
+        StoppedAt = Position;
+    }
+    return NotFound;
+}
+
+// Completes Out from its ParametersOpen: the parameters' end, and the body up to Limit. The
+// result is where the search ended: npos when the parameters do not close.
+std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstructorSite& Out)
+{
+    const std::size_t Closing = FindMatchingInCode(Text, Out.ParametersOpen, L'(', L')', ECodeLanguage::Cpp, Limit);
+    Out.ParametersClose = Closing == NotFound ? std::min(Limit, Text.size()) : Closing;
+    std::size_t StoppedAt = Closing;
+    Out.BodyOpen = Closing == NotFound ? NotFound : FindBodyAfterParameters(Text, Closing + 1, Limit, StoppedAt);
+    Out.BodyClose = Out.BodyOpen == NotFound ? NotFound
+                                             : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
+    return Closing == NotFound ? NotFound : std::max(StoppedAt, Closing);
+}
+
+// Whether one parameter, given by its words (without "const", "class", "struct", "volatile")
+// and its other characters, is a reference to an FObjectInitializer.
+bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWordStart, std::size_t FirstWordEnd,
+                                  int32_t Words, int32_t Ampersands, int32_t OtherCharacters)
+{
+    return Words >= 1 && Words <= 2 && Ampersands == 1 && OtherCharacters == 0 &&
+           EqualsIgnoringCase(std::wstring_view(Text).substr(FirstWordStart, FirstWordEnd - FirstWordStart),
+                              L"FObjectInitializer");
+}
+} // namespace
+
+bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                const std::wstring& ClassName, FConstructorSite& Out)
+{
+    Out = FConstructorSite();
+    if (ClassName.empty() || BodyStart >= BodyEnd)
+    {
+        return false;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, BodyStart + 1);
+    BranchAwareDepth Braces;
+    int64_t Parentheses = 0;
+    int32_t Access = 3;
+    // The last character of code at the top level that is not blank.
+    wchar_t Last = L'{';
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd; Position = Cursor.Next())
+    {
+        Braces.OnDirective(Cursor.PassedDirective());
+        const wchar_t Character = Text[Position];
+        const bool bWasTopLevel = Braces.Depth == 0 && Parentheses == 0;
+        if (Character == L'{')
+        {
+            ++Braces.Depth;
+        }
+        else if (Character == L'}')
+        {
+            --Braces.Depth;
+        }
+        else if (Character == L'(' && Braces.Depth == 0)
+        {
+            ++Parentheses;
+        }
+        else if (Character == L')' && Braces.Depth == 0 && Parentheses > 0)
+        {
+            --Parentheses;
+        }
+        const bool bTopLevel = Braces.Depth == 0 && Parentheses == 0;
+        if (!(bWasTopLevel || bTopLevel) || IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        if (StartsWord(Text, Position))
+        {
+            const std::size_t End = WordEnd(Text, Position);
+            const int32_t Label = AccessLabel(Text, Position, End);
+            if (Label != -1)
+            {
+                Access = Label;
+            }
+            else if (Last != L'~' &&
+                     EqualsIgnoringCase(std::wstring_view(Text).substr(Position, End - Position), ClassName))
+            {
+                std::size_t Next = End;
+                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
+                {
+                    ++Next;
+                }
+                if (Next < BodyEnd && Text[Next] == L'(')
+                {
+                    Out.Access = Access;
+                    Out.ParametersOpen = Next;
+                    CompleteSite(Text, BodyEnd, Out);
+                    return true;
+                }
+            }
+        }
+        Last = Character;
+    }
+    return false;
+}
+
+bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out)
+{
+    Out = FConstructorSite();
+    if (ClassName.empty())
+    {
+        return false;
+    }
+    const std::wstring Qualified = ClassName + L"::" + ClassName;
+    std::size_t From = 0;
+    for (std::size_t Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false); Found != NotFound;
+         Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false))
+    {
+        From = Found + 1;
+        const std::size_t After = Found + Qualified.size();
+        if ((Found > 0 && IsIdentifierCharacter(Text[Found - 1])) ||
+            (After < Text.size() && IsIdentifierCharacter(Text[After])))
+        {
+            continue;
+        }
+        const std::size_t Parenthesis = SkipTrivia(Text, After, Text.size());
+        if (Parenthesis >= Text.size() || Text[Parenthesis] != L'(')
+        {
+            continue;
+        }
+        Out.ParametersOpen = Parenthesis;
+        const std::size_t StoppedAt = CompleteSite(Text, NotFound, Out);
+        if (Out.BodyOpen != NotFound)
+        {
+            return true;
+        }
+        Out = FConstructorSite();
+        // What the failed candidate scanned (its parameters and what followed them up to its ";")
+        // holds no definition; parameters that never close leave none anywhere after.
+        if (StoppedAt == NotFound)
+        {
+            return false;
+        }
+        From = StoppedAt + 1;
+    }
+    return false;
+}
+
+int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site)
+{
+    if (Site.ParametersOpen == NotFound || Site.ParametersClose == NotFound)
+    {
+        return 1;
+    }
+    // Each parameter, up to a comma outside brackets, is told by its words and other characters;
+    // a default argument after "=" does not count.
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, Site.ParametersOpen + 1);
+    int64_t Depth = 0;
+    bool bInDefault = false;
+    int32_t Words = 0;
+    int32_t Ampersands = 0;
+    int32_t Others = 0;
+    std::size_t FirstWordStart = 0;
+    std::size_t FirstWordEnd = 0;
+    bool bFound = false;
+    const auto FinishParameter = [&] {
+        bFound = bFound || IsObjectInitializerParameter(Text, FirstWordStart, FirstWordEnd, Words, Ampersands, Others);
+        bInDefault = false;
+        Words = 0;
+        Ampersands = 0;
+        Others = 0;
+    };
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Site.ParametersClose;
+         Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        const bool bOpens = Character == L'(' || Character == L'[' || Character == L'{' ||
+                            (!bInDefault && Character == L'<');
+        const bool bCloses = Character == L')' || Character == L']' || Character == L'}' ||
+                             (!bInDefault && Character == L'>');
+        if (Character == L',' && Depth == 0)
+        {
+            FinishParameter();
+        }
+        else if (bOpens || bCloses)
+        {
+            Depth += bOpens ? 1 : -1;
+            Others += bInDefault ? 0 : 1;
+        }
+        else if (bInDefault || Depth > 0)
+        {
+            // Inside a default argument or a bracket: already told by the brackets.
+        }
+        else if (Character == L'=')
+        {
+            bInDefault = true;
+        }
+        else if (StartsWord(Text, Position))
+        {
+            const std::size_t End = WordEnd(Text, Position);
+            const std::wstring_view Word = std::wstring_view(Text).substr(Position, End - Position);
+            if (Word != L"const" && Word != L"class" && Word != L"struct" && Word != L"volatile")
+            {
+                if (Words++ == 0)
+                {
+                    FirstWordStart = Position;
+                    FirstWordEnd = End;
+                }
+            }
+        }
+        else if (Character == L'&')
+        {
+            ++Ampersands;
+        }
+        else if (!IsIdentifierCharacter(Character))
+        {
+            ++Others;
+        }
+    }
+    FinishParameter();
+    return bFound ? 2 : 1;
+}
+} // namespace Quorify

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Quorify
+{
+// Where a class's constructor stands in C++ text. Positions index the text; npos where there is
+// nothing.
+struct FConstructorSite
+{
+    // 0: after "public:"; 1: after "protected:"; 2: after "private:"; 3: no label before it.
+    int32_t Access = 3;
+    // Its "(" and the ")" that closes it (the end of the scanned range when none does).
+    std::size_t ParametersOpen = std::wstring::npos;
+    std::size_t ParametersClose = std::wstring::npos;
+    // The "{" of its body, after the parameters and any member initializer list; npos for a
+    // constructor that is only declared (";", "= default", "= delete").
+    std::size_t BodyOpen = std::wstring::npos;
+    // The "}" that closes the body; npos when the braces do not balance.
+    std::size_t BodyClose = std::wstring::npos;
+};
+
+// The first constructor declared directly in the class body that runs from BodyStart (its "{")
+// to BodyEnd (its "}"): the class name (ignoring case) as a whole word at the top level of the
+// body, that is not inside a member's body, a nested class or parentheses, not after "~" (a
+// destructor), and followed by spaces or tabs and "(". Access labels count at the top
+// level only. Comments, literals and preprocessor lines are not code. False when there is none.
+bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                const std::wstring& ClassName, FConstructorSite& Out);
+
+// The first out-of-class constructor definition "<ClassName>::<ClassName>" (exact case, whole
+// words, in code) followed by blanks and "(", and a body. Access stays 3. False when there is
+// none.
+bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
+
+// 2 when one of the constructor's parameters is a reference to an FObjectInitializer, however it
+// is written ("const FObjectInitializer& ObjectInitializer", "const class FObjectInitializer&",
+// "const FObjectInitializer &Init", with or without a default argument); 1 otherwise.
+int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site);
+} // namespace Quorify

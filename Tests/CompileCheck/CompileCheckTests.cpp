@@ -1,0 +1,160 @@
+// The compile check: the code kept by the code-generation tests, the run tests and the main job is type-checked
+// against the stand-in engine headers. The stand-in's own tests show that the check refuses what a compiler with the
+// engine's headers would refuse.
+#include "CompileCheck/HeaderTool.h"
+#include "CompileCheck/TypeCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace CompileCheck;
+
+TEST(KeptGeneratedCode, EveryKeptHeaderAndSourceTypeChecks)
+{
+    const char* Folder = std::getenv("QUORIFY_KEEP_GENERATED_CODE");
+    if (Folder == nullptr || *Folder == '\0')
+    {
+        GTEST_SKIP() << "QUORIFY_KEEP_GENERATED_CODE names no folder: run through CTest";
+    }
+    std::vector<std::filesystem::path> Projects;
+    if (std::filesystem::is_directory(Folder))
+    {
+        for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+        {
+            if (Entry.is_directory())
+            {
+                Projects.push_back(Entry.path());
+            }
+        }
+    }
+    // The tests that keep code ran before this one (CTest fixture); none kept anything means the wiring broke.
+    ASSERT_FALSE(Projects.empty()) << "no generated code was kept in " << Folder;
+    std::size_t CheckedFiles = 0;
+    for (const std::filesystem::path& Project : Projects)
+    {
+        const std::vector<std::string> Checked = ReadCheckList(Project);
+        CheckedFiles += Checked.size();
+        for (const FFailure& Failure : TypeCheckProject(Project, Checked))
+        {
+            ADD_FAILURE() << (Project / Failure.File).string() << " does not compile:\n" << Failure.Message;
+        }
+    }
+    EXPECT_GT(CheckedFiles, 0u);
+}
+
+namespace
+{
+// A project folder of its own for one case, removed afterwards.
+class StandInHeaders : public testing::Test
+{
+protected:
+    StandInHeaders()
+    {
+        std::string Template = (std::filesystem::temp_directory_path() / "quorify-check-XXXXXX").string();
+        Root = mkdtemp(Template.data());
+    }
+    ~StandInHeaders() override { std::filesystem::remove_all(Root); }
+
+    // Writes the files and type-checks the listed ones; the compiler messages of the failures, joined.
+    std::string Check(const std::map<std::string, std::string>& Files, const std::vector<std::string>& Checked)
+    {
+        for (const auto& [Relative, Text] : Files)
+        {
+            std::filesystem::create_directories((Root / Relative).parent_path());
+            std::ofstream(Root / Relative) << Text;
+        }
+        std::string Messages;
+        for (const FFailure& Failure : TypeCheckProject(Root, Checked))
+        {
+            Messages += Failure.File + ": " + Failure.Message;
+        }
+        return Messages;
+    }
+
+    std::filesystem::path Root;
+};
+
+const std::string MeshHolder = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Holder.generated.h\"\n\n"
+                               "class UStaticMesh;\n\nUCLASS()\nclass GAME_API UHolder : public UObject\n{\n"
+                               "\tGENERATED_BODY()\npublic:\n\tUPROPERTY()\n\tTObjectPtr<UStaticMesh> Mesh;\n};\n";
+} // namespace
+
+TEST_F(StandInHeaders, AnEngineClassNeedsItsOwnHeader)
+{
+    // The core header declares no engine class: UObject needs its include, a member pointer a forward declaration.
+    const std::string WithoutParent = Check({{"Source/Game/Public/Holder.h", MeshHolder}}, {"Source/Game/Public/Holder.h"});
+    EXPECT_NE(WithoutParent.find("UObject"), std::string::npos) << WithoutParent;
+
+    std::string Holder = MeshHolder;
+    Holder.insert(Holder.find("#include \"Holder"), "#include \"UObject/Object.h\"\n");
+    EXPECT_EQ(Check({{"Source/Game/Public/Holder.h", Holder}}, {"Source/Game/Public/Holder.h"}), "");
+
+    // Using a member of the mesh needs the mesh's header too.
+    const std::string Source = "#include \"Holder.h\"\n\nvoid Use(UHolder& Holder)\n{\n\tHolder.Mesh->GetName();\n}\n";
+    const std::string Incomplete = Check({{"Source/Game/Private/Holder.cpp", Source}}, {"Source/Game/Private/Holder.cpp"});
+    EXPECT_NE(Incomplete.find("UStaticMesh"), std::string::npos) << Incomplete;
+    EXPECT_EQ(Check({{"Source/Game/Private/Holder.cpp", "#include \"Engine/StaticMesh.h\"\n" + Source}},
+                    {"Source/Game/Private/Holder.cpp"}),
+              "");
+}
+
+TEST_F(StandInHeaders, TheGeneratedBodyNamesSuperAndDeclaresEventImplementations)
+{
+    const std::string Header =
+        "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"Door.generated.h\"\n\n"
+        "UCLASS()\nclass GAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n\npublic:\n\tADoor(const "
+        "FObjectInitializer& ObjectInitializer);\n\tUFUNCTION(Server, Reliable, WithValidation)\n\tvoid Open(int32 "
+        "Times);\n\tUFUNCTION(BlueprintNativeEvent)\n\tfloat Weight() const;\n};\n";
+    const std::string Source = "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                               "Super(ObjectInitializer)\n{\n}\n\nvoid ADoor::Open_Implementation(int32 Times)\n{\n}\n\n"
+                               "bool ADoor::Open_Validate(int32 Times)\n{\n\treturn true;\n}\n\nfloat "
+                               "ADoor::Weight_Implementation() const\n{\n\treturn 1.f;\n}\n";
+    EXPECT_EQ(Check({{"Source/Game/Public/Door.h", Header}, {"Source/Game/Private/Door.cpp", Source}},
+                    {"Source/Game/Public/Door.h", "Source/Game/Private/Door.cpp"}),
+              "");
+
+    // A header without its generated include has no generated body.
+    std::string Bare = Header;
+    Bare.erase(Bare.find("#include \"Door.generated.h\"\n"), 28);
+    EXPECT_NE(Check({{"Source/Game/Public/Door.h", Bare}}, {"Source/Game/Public/Door.h"}), "");
+}
+
+TEST_F(StandInHeaders, AComponentEventTakesOnlyAHandlerOfItsSignature)
+{
+    const auto Binding = [](const std::string& Parameters) {
+        return "#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include "
+               "\"Components/PrimitiveComponent.h\"\n\nclass AGate : public AActor\n{\npublic:\n\tvoid OnHit(" +
+               Parameters + ");\n\tvoid Bind(UPrimitiveComponent* Body)\n\t{\n\t\tBody->OnComponentHit.AddDynamic(this, "
+               "&AGate::OnHit);\n\t}\n};\n";
+    };
+    EXPECT_EQ(Check({{"Source/Game/Private/Gate.cpp",
+                      Binding("UPrimitiveComponent* HitComponent, AActor* OtherActor, UPrimitiveComponent* OtherComp, "
+                              "FVector NormalImpulse, const FHitResult& Hit")}},
+                    {"Source/Game/Private/Gate.cpp"}),
+              "");
+    EXPECT_NE(Check({{"Source/Game/Private/Gate.cpp", Binding("UPrimitiveComponent* Other")}},
+                    {"Source/Game/Private/Gate.cpp"}),
+              "");
+}
+
+TEST_F(StandInHeaders, ADelegateParameterMustBeACompleteType)
+{
+    const std::string Declared = "#include \"CoreMinimal.h\"\n\nstruct FHinge;\n\n"
+                                 "DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSwing, const FHinge&, Hinge);\n";
+    EXPECT_NE(Check({{"Source/Game/Private/Swing.cpp", Declared}}, {"Source/Game/Private/Swing.cpp"}), "");
+    std::string Defined = Declared;
+    Defined.replace(Defined.find("struct FHinge;"), 14, "struct FHinge\n{\n\tint32 Angle;\n};");
+    EXPECT_EQ(Check({{"Source/Game/Private/Swing.cpp", Defined}}, {"Source/Game/Private/Swing.cpp"}), "");
+}
+
+TEST(HeaderTool, CommentsAndLiteralsAreBlankedWithTheirLineFeedsKept)
+{
+    EXPECT_EQ(MaskCommentsAndLiterals("a // b\nc /* d\ne */ \"f\\\"g\" 'h' i"), "a     \nc     \n" + std::string(16, ' ') + "i");
+}

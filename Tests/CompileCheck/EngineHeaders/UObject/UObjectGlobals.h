@@ -1,0 +1,13 @@
+#pragma once
+
+// Stand-in: what constructors of engine objects are given.
+
+#include "CoreMinimal.h"
+
+class FObjectInitializer
+{
+public:
+    FObjectInitializer();
+    template <typename T>
+    T* CreateDefaultSubobject(UObject* Outer, FName Name, bool bTransient = false) const;
+};

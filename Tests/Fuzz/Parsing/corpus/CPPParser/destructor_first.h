@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+#include "MyActor.generated.h"
+
+UCLASS()
+class MYGAME_API AMyActor : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	virtual ~AMyActor() { Cleanup(); }
+protected:
+	AMyActor(const FObjectInitializer& ObjectInitializer)
+		: Super(ObjectInitializer)
+	{
+	}
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+#include "MyActor.generated.h"
+
+UCLASS()
+class MYGAME_API AMyActor : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	AMyActor(const FObjectInitializer& Initializer /* = FObjectInitializer::Get() */);
+};

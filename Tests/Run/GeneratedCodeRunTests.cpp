@@ -1,0 +1,271 @@
+// Code generation through whole runs: what the emission stage writes for names, event dispatchers and merges into
+// existing files. Every file these runs leave is type-checked afterwards by the compile check (CompileCheck/).
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class GeneratedCodeRunTest : public RunFixture
+{
+protected:
+    // Collects the asset, puts every new output in the module's public folder and converts the tree. Adjust may then
+    // change a node's settings as the user would in the graph.
+    Results Convert(const std::shared_ptr<IQCW_UObject>& Asset,
+                    const std::function<void(DependencyNode&)>& Adjust = nullptr)
+    {
+        EXPECT_TRUE(Collect(Asset).IsValid());
+        const std::wstring Public = MakeFolder("Source/Sample/Public");
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            if (!Node.IsRequorify)
+            {
+                Node.ConversionSettings.OutputDirectory = Public;
+            }
+            if (Adjust)
+            {
+                Adjust(Node);
+            }
+        });
+        return Core->Quorify(nullptr);
+    }
+
+    std::string Header(const std::string& Name) const { return Scene.Project.ReadFile("Source/Sample/Public/" + Name + ".h"); }
+    std::string Source(const std::string& Name) const
+    {
+        return Scene.Project.ReadFile("Source/Sample/Private/" + Name + ".cpp");
+    }
+
+    static int Count(const std::string& Text, const std::string& Part)
+    {
+        int Found = 0;
+        for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        {
+            ++Found;
+        }
+        return Found;
+    }
+
+    // Each part occurs once in the text, in the order given.
+    static void ExpectOnceInOrder(const std::string& Text, const std::vector<std::string>& Parts)
+    {
+        std::size_t Previous = 0;
+        for (const std::string& Part : Parts)
+        {
+            EXPECT_EQ(Count(Text, Part), 1) << Part << "\n" << Text;
+            const std::size_t At = Text.find(Part);
+            EXPECT_TRUE(At == std::string::npos || At >= Previous) << Part << " is out of order\n" << Text;
+            Previous = At == std::string::npos ? Previous : At;
+        }
+    }
+
+    // An event dispatcher of the Blueprint with the given parameters.
+    StandIn::PropertyRef Dispatcher(StandIn::BlueprintRef& Blueprint, const std::wstring& Name,
+                                    const std::function<void(StandIn::FunctionRef&)>& AddParameters)
+    {
+        StandIn::FunctionRef Signature = Blueprint.GeneratedClass().Function(Name + L"__DelegateSignature");
+        AddParameters(Signature);
+        return Blueprint.Variable(EPropertyKind::MulticastDelegate, Name).Of(Signature);
+    }
+
+    // A user struct with a mesh of the engine.
+    StandIn::StructRef HingeWithMesh()
+    {
+        StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+        Hinge.Property(EPropertyKind::Object, L"Mesh").Of(StaticMesh);
+        return Hinge;
+    }
+
+    // The native door an earlier run generated from BP_Door (its files on disk, the tag on the class), and BP_Door on
+    // it: a run merges BP_Door's new members into it.
+    StandIn::BlueprintRef MergedDoor(const std::string& SourceText = "#include \"Door.h\"\n")
+    {
+        Write("Source/Sample/Public/Door.h", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
+                                             "#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
+                                             "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n");
+        Write("Source/Sample/Private/Door.cpp", SourceText);
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
+                                       .Meta(L"IncludePath", L"Door.h")
+                                       .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    }
+
+    StandIn::ClassRef StaticMesh =
+        Build.NativeClass(L"StaticMesh", Build.Object(), L"Engine").Meta(L"IncludePath", L"Engine/StaticMesh.h");
+    StandIn::ClassRef Primitive = Build.NativeClass(L"PrimitiveComponent", Build.SceneComponent(), L"Engine")
+                                      .Meta(L"IncludePath", L"Components/PrimitiveComponent.h");
+};
+
+TEST_F(GeneratedCodeRunTest, AStructOnlyAnEventDispatcherUsesIsGeneratedAndIncluded)
+{
+    StandIn::StructRef Hinge = HingeWithMesh();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Dispatcher(Door, L"OnSwung", [&](StandIn::FunctionRef& Signature) {
+        Signature.Param(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+        Signature.Param(EPropertyKind::Object, L"Part").Of(Primitive);
+    });
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    EXPECT_NE(Header("Hinge").find("struct SAMPLE_API FHinge"), std::string::npos);
+    ExpectOnceInOrder(Header("BP_Door"), {"#include \"Sample/Public/Hinge.h\"", "class UPrimitiveComponent;",
+                                          "DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnSwung, FHinge, Hinge, "
+                                          "UPrimitiveComponent*, Part);",
+                                          "class SAMPLE_API ABP_Door", "FOnSwung OnSwung;"});
+}
+
+TEST_F(GeneratedCodeRunTest, ADelegateComesAfterTheStructOfItsFile)
+{
+    StandIn::StructRef Hinge = HingeWithMesh();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Dispatcher(Door, L"OnSwung", [&](StandIn::FunctionRef& Signature) {
+        Signature.Param(EPropertyKind::Object, L"Part").Of(Primitive);
+        Signature.Param(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    });
+
+    ASSERT_EQ(Convert(Door.Get(), [](DependencyNode& Node) { Node.ConversionSettings.OutputFileName = L"Door"; }).Code,
+              1u);
+
+    ExpectOnceInOrder(Header("Door"), {"class UPrimitiveComponent;", "class UStaticMesh;", "struct SAMPLE_API FHinge",
+                                       "DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnSwung, UPrimitiveComponent*, "
+                                       "Part, FHinge, Hinge);",
+                                       "class SAMPLE_API ABP_Door"});
+    EXPECT_EQ(Count(Header("Door"), "#include \"Sample/Public/Door.h\""), 0);
+    EXPECT_NE(Source("Door").find("#include \"Components/PrimitiveComponent.h\""), std::string::npos);
+}
+
+TEST_F(GeneratedCodeRunTest, MembersNamedLikeTheirTypesOrLikeKeywordsGetNamesThatCompile)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    StandIn::EnumRef State = Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed");
+    // A Blueprint names no function like one of its variables: the functions are another Blueprint's.
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    Gate.FunctionGraph(Gate.GeneratedClass().Function(L"class"));
+    Gate.FunctionGraph(Gate.GeneratedClass().Function(L"delete"));
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Door.Variable(EPropertyKind::Byte, L"DoorState", L"NewEnumerator0").Of(State);
+    Door.Variable(EPropertyKind::Bool, L"class");
+    Door.Variable(EPropertyKind::Int, L"delete");
+    Door.Variable(EPropertyKind::Object, L"Gate").Of(Gate.GeneratedClass());
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    const std::string DoorText = Header("BP_Door");
+    EXPECT_NE(DoorText.find("\tFHinge Hinge;\n"), std::string::npos) << DoorText;
+    EXPECT_NE(DoorText.find("\tEDoorState DoorState = EDoorState::Closed;\n"), std::string::npos) << DoorText;
+    const std::string GateText = Header("BP_Gate");
+    for (const char* Keyword : {" class", " delete"})
+    {
+        EXPECT_EQ(DoorText.find(Keyword), std::string::npos) << Keyword << "\n" << DoorText;
+        EXPECT_EQ(GateText.find(Keyword), std::string::npos) << Keyword << "\n" << GateText;
+    }
+    EXPECT_EQ(Count(DoorText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 2) << DoorText;
+    EXPECT_EQ(Count(GateText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 4) << GateText;
+}
+
+TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAndIsNeverWritten)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Float, L"Width");
+    const std::wstring Typed = L"Door {}; void Boom() {} class X";
+    const std::wstring Message = L"Invalid type name, A" + Typed +
+                                 L" is not a C++ identifier: it may hold only ASCII letters, digits and underscores";
+    std::wstring Status;
+
+    const Results R = Convert(Door.Get(), [&](DependencyNode& Node) {
+        Node.ConversionSettings.TypeName = Typed;
+        EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Error);
+        Status = Node.ConversionSettings.StatusMessage;
+    });
+
+    EXPECT_EQ(Status, Message);
+    // A host that converts anyway gets a failed run and no file.
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message.rfind(Message, 0), 0u) << WideToUtf8(R.Message);
+    EXPECT_TRUE(Scene.Files.Written.empty());
+}
+
+TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
+{
+    StandIn::BlueprintRef Door = MergedDoor();
+    Dispatcher(Door, L"OnOpened", [](StandIn::FunctionRef& Signature) { Signature.Param(EPropertyKind::Float, L"Angle"); });
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    ExpectOnceInOrder(Header("Door"), {"#include \"Door.generated.h\"",
+                                       "DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
+                                       "class SAMPLE_API ADoor", "FOnOpened OnOpened;"});
+}
+
+TEST_F(GeneratedCodeRunTest, ANewStructSharingTheFileOfAMergedClassIsDeclaredBelowItsForwardDeclarations)
+{
+    StandIn::StructRef Hinge = HingeWithMesh();
+    StandIn::BlueprintRef Door = MergedDoor();
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+
+    ASSERT_EQ(Convert(Door.Get(), [](DependencyNode& Node) { Node.ConversionSettings.OutputFileName = L"Door"; }).Code,
+              1u);
+
+    ExpectOnceInOrder(Header("Door"), {"#include \"Door.generated.h\"", "class UStaticMesh;",
+                                       "struct SAMPLE_API FHinge", "TObjectPtr<UStaticMesh> Mesh = nullptr;",
+                                       "class SAMPLE_API ADoor", "FHinge Hinge;"});
+    EXPECT_NE(Source("Door").find("#include \"Engine/StaticMesh.h\""), std::string::npos);
+}
+
+TEST_F(GeneratedCodeRunTest, ANewTypeInAnExistingHeaderGetsItsForwardDeclarations)
+{
+    const std::string Existing = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Hinge.generated.h\"\n\nUSTRUCT()\n"
+                                 "struct SAMPLE_API FOldHinge\n{\n\tGENERATED_BODY()\n\tint32 Angle = 0;\n};\n";
+    Write("Source/Sample/Public/Hinge.h", Existing);
+    Write("Source/Sample/Private/Hinge.cpp", "#include \"Hinge.h\"\n");
+    StandIn::StructRef Hinge = HingeWithMesh();
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    Gate.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+
+    ASSERT_EQ(Convert(Gate.Get()).Code, 1u);
+
+    ExpectOnceInOrder(Header("Hinge"), {"#include \"Hinge.generated.h\"", "class UStaticMesh;", "struct SAMPLE_API FHinge",
+                                        "struct SAMPLE_API FOldHinge"});
+}
+
+TEST_F(GeneratedCodeRunTest, AnEmptyExistingSourceReceivesEveryDefinition)
+{
+    StandIn::BlueprintRef Door = MergedDoor("");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    ExpectOnceInOrder(Header("Door"), {"class SAMPLE_API ADoor", "void Open();", "float Width = 2.f;",
+                                       "void Open_Deprecated();"});
+    ExpectOnceInOrder(Source("Door"), {"#include \"Door.h\"", "void ADoor::Open()", "Open_Deprecated();"});
+}
+
+TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
+{
+    StandIn::BlueprintRef Door = MergedDoor();
+    Door.Variable(EPropertyKind::Float, L"Secret").Flags(0x20).Meta(L"BlueprintPrivate", L"true");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    ExpectOnceInOrder(Header("Door"), {"void Open();\n",
+                                       "void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
+                                       "const override;\n\nprotected:\n",
+                                       "void Open_Deprecated();", "float Secret = 0.f;"});
+    ExpectOnceInOrder(Source("Door"), {"#include \"Net/OstrelNetwork.h\"", "void ADoor::Open()",
+                                       "void ADoor::GetLifetimeReplicatedProps(", "DOREPLIFETIME(ADoor, Secret);"});
+}
+} // namespace
