@@ -309,6 +309,9 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     Spawn.In(L"Target", PinTypes::Of(L"object", DoorClass)).DefaultObject(PlacedDoor.Record());
     StandIn::NodeRef AsDoor = Events.Cast(L"AsDoor", DoorClass);
     StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
+    // A delegate node that hands out fewer pins than its target pin's place: only its reference changes.
+    StandIn::NodeRef Stunted = Events.AddDelegate(OnOpened);
+    Stunted.Record()->Pins.resize(2);
     // The same delegate bound inside BP_Door itself, on itself.
     StandIn::NodeRef BindOwn = Door.EventGraph().AddDelegate(OnOpened);
 
@@ -319,6 +322,7 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     EXPECT_EQ(NameOf(AsDoor.Record()->TypeObject), L"Door");
     EXPECT_EQ(ReferenceOf(Bind), L"OnOpened@Door");
     EXPECT_EQ(CarriedBy(PinOf(Bind, L"self")), L"Door");
+    EXPECT_EQ(ReferenceOf(Stunted), L"OnOpened@Door");
 
     Update(Door, DoorClass, NativeDoor);
     EXPECT_EQ(ReferenceOf(BindOwn), L"OnOpened@Door");

@@ -300,5 +300,15 @@ TEST_F(BlueprintReferenceUpdateTest, ABlueprintWithoutAClassDefaultObjectIsRepor
         EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(Blueprint, State, DoorState); }),
                   L"Can't get CDO for " + Blueprint.Record()->Name);
     }
+
+    // A class the compile takes away is missed when the class defaults are written back: after both compiles and
+    // with every link made again.
+    StandIn::NodeRef Switch = Events.EnumNode(L"SwitchState", ENodeKind::SwitchEnum, State);
+    Switch.Pin(L"NewEnumerator1").LinkTo(Events.Node(L"Swing").In(L"execute", PinTypes::Exec()));
+    Scene.Editor.OnBlueprintCompiled = [&](const std::wstring&) { Gate.Record()->GeneratedClass.reset(); };
+    EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(State, DoorState); }),
+              L"Can't get CDO for BP_Gate");
+    EXPECT_EQ(Edits(L"CompileBlueprint"), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
+    EXPECT_EQ(LinksOf(Gate), Texts{L"EventGraph: SwitchState.Open -> Swing.execute"});
 }
 } // namespace
