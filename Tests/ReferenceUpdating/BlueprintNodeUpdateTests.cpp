@@ -218,7 +218,9 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     DoorClass.Function(L"Bar");
     NativeDoor.Function(L"Foo");
     NativeDoor.Function(L"OpenDoor");
-    StandIn::BlueprintRef Fancy = Build.Blueprint(L"BP_Fancy", DoorClass);
+    // BP_Fancy derives from BP_Door through BP_Mid: a parent call names its own parent class.
+    StandIn::BlueprintRef Mid = Build.Blueprint(L"BP_Mid", DoorClass);
+    StandIn::BlueprintRef Fancy = Build.Blueprint(L"BP_Fancy", Mid.GeneratedClass());
     for (const StandIn::BlueprintRef& Blueprint : {Door, Fancy})
     {
         FunctionConversionContext OpenDoor;
@@ -235,8 +237,8 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
         const wchar_t* Expected;
         const wchar_t* Target;
     } Cases[] = {
-        {L"ParentFoo", L"Foo", ENodeKind::CallParentFunction, L"Foo_Deprecated@BP_Door_C", L"Foo_Deprecated"},
-        {L"ParentFooUpper", L"Foo_DEPRECATED", ENodeKind::CallParentFunction, L"Foo_DEPRECATED@BP_Door_C",
+        {L"ParentFoo", L"Foo", ENodeKind::CallParentFunction, L"Foo_Deprecated@BP_Mid_C", L"Foo_Deprecated"},
+        {L"ParentFooUpper", L"Foo_DEPRECATED", ENodeKind::CallParentFunction, L"Foo_DEPRECATED@BP_Mid_C",
          L"Foo_Deprecated"},
         {L"ParentBar", L"Bar", ENodeKind::CallParentFunction, L"Bar@BP_Door_C", L"Bar"},
         {L"PlainFoo", L"Foo_DEPRECATED", ENodeKind::CallFunction, L"Foo@Door", L"Foo"},

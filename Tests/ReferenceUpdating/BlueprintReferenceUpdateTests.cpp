@@ -299,6 +299,7 @@ TEST_F(BlueprintReferenceUpdateTest, ABlueprintWithoutAClassDefaultObjectIsRepor
     {
         EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(Blueprint, State, DoorState); }),
                   L"Can't get CDO for " + Blueprint.Record()->Name);
+        EXPECT_EQ(Edits(L"CompileBlueprint"), Texts{}) << "raised before the nodes are visited";
     }
 
     // A class the compile takes away is missed when the class defaults are written back: after both compiles and
