@@ -84,6 +84,9 @@ private:
     // The struct node's edit inside its retargeting (KindNodes.cpp).
     void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
                         QRFY_TArray<PinConnectionInfo>& OutputRecords);
+    // Queues a rebuild of the node, with its links, and a compile of the Blueprint for the end of the run; a node
+    // that no longer exists by then is passed over.
+    void DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const;
     void UpdateVariableNode();
     // Finishing steps (Finish.cpp).
     void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;

@@ -80,15 +80,7 @@ void BlueprintReferenceUpdate::Finish()
         CallFunctionNode->PostReconstructNode();
         if (bStructNodeDeferred)
         {
-            const std::shared_ptr<IQCW_UEdGraphNode> DeferredNode = CallFunctionNode;
-            const std::shared_ptr<IQCW_UBlueprint> DeferredBP = BP;
-            Context.DeferAction([DeferredNode, DeferredBP, DeferredEngine] {
-                if (DeferredEngine->IsValid(DeferredNode))
-                {
-                    ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
-                    DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
-                }
-            });
+            DeferRebuildAndCompile(CallFunctionNode);
         }
     }
     Engine->CompileBlueprint(BP, CompileOptions);

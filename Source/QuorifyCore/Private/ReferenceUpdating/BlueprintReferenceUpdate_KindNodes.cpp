@@ -197,24 +197,14 @@ void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()
     }
     if (const auto StructOperationNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructOperation>(Node))
     {
-        ReferenceUpdater::RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false,
-                                 [this](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
-                                        QRFY_TArray<PinConnectionInfo>& Outputs) {
-                                     EditStructNode(EditedNode, Inputs, Outputs);
-                                 });
+        ReferenceUpdater::RetargetNodeKeepingLinks(
+            *Node, ReferencedType, ReplacementType, false,
+            [this](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                   QRFY_TArray<PinConnectionInfo>& Outputs) { EditStructNode(EditedNode, Inputs, Outputs); });
         // A node of a user-defined struct is rebuilt once more when every asset is updated.
         if (std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(StructOperationNode->GetStructType()))
         {
-            const std::shared_ptr<IQCW_UEdGraphNode> DeferredNode = Node;
-            const std::shared_ptr<IQCW_UBlueprint> DeferredBP = BP;
-            const std::shared_ptr<IQCW_OstrelEngine> DeferredEngine = Engine;
-            Context.DeferAction([DeferredNode, DeferredBP, DeferredEngine] {
-                if (DeferredEngine->IsValid(DeferredNode))
-                {
-                    ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
-                    DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
-                }
-            });
+            DeferRebuildAndCompile(Node);
             bStructNodeDeferred = true;
         }
         return;
@@ -223,6 +213,17 @@ void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()
     {
         UpdateVariableNode();
     }
+}
+
+void BlueprintReferenceUpdate::DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const
+{
+    Context.DeferAction([DeferredNode, DeferredBP = BP, DeferredEngine = Engine] {
+        if (DeferredEngine->IsValid(DeferredNode))
+        {
+            ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
+            DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
+        }
+    });
 }
 
 void BlueprintReferenceUpdate::EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
