@@ -130,6 +130,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         {
             DropUndeclaredFunctions(*Compiled);
         }
+        if (Current != nullptr && Current->Editor.OnBlueprintCompiled)
+        {
+            Current->Editor.OnBlueprintCompiled(Blueprint->GetName());
+        }
     }
 }
 

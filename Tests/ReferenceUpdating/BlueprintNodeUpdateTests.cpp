@@ -218,7 +218,9 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     DoorClass.Function(L"Bar");
     NativeDoor.Function(L"Foo");
     NativeDoor.Function(L"OpenDoor");
-    StandIn::BlueprintRef Fancy = Build.Blueprint(L"BP_Fancy", DoorClass);
+    // BP_Fancy derives from BP_Door through BP_Mid: a parent call names its own parent class.
+    StandIn::BlueprintRef Mid = Build.Blueprint(L"BP_Mid", DoorClass);
+    StandIn::BlueprintRef Fancy = Build.Blueprint(L"BP_Fancy", Mid.GeneratedClass());
     for (const StandIn::BlueprintRef& Blueprint : {Door, Fancy})
     {
         FunctionConversionContext OpenDoor;
@@ -235,8 +237,8 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
         const wchar_t* Expected;
         const wchar_t* Target;
     } Cases[] = {
-        {L"ParentFoo", L"Foo", ENodeKind::CallParentFunction, L"Foo_Deprecated@BP_Door_C", L"Foo_Deprecated"},
-        {L"ParentFooUpper", L"Foo_DEPRECATED", ENodeKind::CallParentFunction, L"Foo_DEPRECATED@BP_Door_C",
+        {L"ParentFoo", L"Foo", ENodeKind::CallParentFunction, L"Foo_Deprecated@BP_Mid_C", L"Foo_Deprecated"},
+        {L"ParentFooUpper", L"Foo_DEPRECATED", ENodeKind::CallParentFunction, L"Foo_DEPRECATED@BP_Mid_C",
          L"Foo_Deprecated"},
         {L"ParentBar", L"Bar", ENodeKind::CallParentFunction, L"Bar@BP_Door_C", L"Bar"},
         {L"PlainFoo", L"Foo_DEPRECATED", ENodeKind::CallFunction, L"Foo@Door", L"Foo"},
@@ -309,6 +311,9 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     Spawn.In(L"Target", PinTypes::Of(L"object", DoorClass)).DefaultObject(PlacedDoor.Record());
     StandIn::NodeRef AsDoor = Events.Cast(L"AsDoor", DoorClass);
     StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
+    // A delegate node that hands out fewer pins than its target pin's place: only its reference changes.
+    StandIn::NodeRef Stunted = Events.AddDelegate(OnOpened);
+    Stunted.Record()->Pins.resize(2);
     // The same delegate bound inside BP_Door itself, on itself.
     StandIn::NodeRef BindOwn = Door.EventGraph().AddDelegate(OnOpened);
 
@@ -319,6 +324,7 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     EXPECT_EQ(NameOf(AsDoor.Record()->TypeObject), L"Door");
     EXPECT_EQ(ReferenceOf(Bind), L"OnOpened@Door");
     EXPECT_EQ(CarriedBy(PinOf(Bind, L"self")), L"Door");
+    EXPECT_EQ(ReferenceOf(Stunted), L"OnOpened@Door");
 
     Update(Door, DoorClass, NativeDoor);
     EXPECT_EQ(ReferenceOf(BindOwn), L"OnOpened@Door");

@@ -146,8 +146,7 @@ TEST_F(BlueprintReferenceUpdateTest, RetargetingANodeRelinksTheRecordedPinsAndLe
         }
     };
 
-    BlueprintReferenceUpdate::RetargetNodeKeepingLinks(*Swing.Get(), *Hinge.Get(), *DoorHinge.Get(), true,
-                                                       EditDefinition);
+    ReferenceUpdater::RetargetNodeKeepingLinks(*Swing.Get(), *Hinge.Get(), *DoorHinge.Get(), true, EditDefinition);
     EXPECT_EQ(PinsOf(Swing), (Texts{L"execute", L"self", L"HingeIn", L"Amount", L"Count (orphan)"}));
     EXPECT_EQ(LinksOf(Gate), (Texts{L"EventGraph: Begin.then -> Swing.execute", L"EventGraph: Owner.Door -> Swing.self",
                                     L"EventGraph: Source.Hinge -> Swing.HingeIn",
@@ -155,7 +154,7 @@ TEST_F(BlueprintReferenceUpdateTest, RetargetingANodeRelinksTheRecordedPinsAndLe
 
     // Without a type filter every pin is recorded (the orphan too), and a record the edit renames is the one
     // matched after the rebuild.
-    BlueprintReferenceUpdate::RetargetNodeKeepingLinks(
+    ReferenceUpdater::RetargetNodeKeepingLinks(
         *Swing.Get(), *Hinge.Get(), *DoorHinge.Get(), false,
         [](IQCW_UEdGraphNode& Node, QRFY_TArray<PinConnectionInfo>& Inputs, QRFY_TArray<PinConnectionInfo>&) {
             for (PinConnectionInfo& Record : Inputs)
@@ -177,12 +176,12 @@ TEST_F(BlueprintReferenceUpdateTest, TheTopLevelGraphOfANodeIsTheGraphBelowTheBl
     StandIn::NodeRef Nested = Open.SubGraph(L"Collapsed").SubGraph(L"Inner").Node(L"Nested");
     for (const StandIn::NodeRef& Node : {Direct, Nested})
     {
-        const std::shared_ptr<IQCW_UEdGraph> Graph = BlueprintReferenceUpdate::GetTopLevelGraph(*Node.Get());
+        const std::shared_ptr<IQCW_UEdGraph> Graph = ReferenceUpdater::GetTopLevelGraph(*Node.Get());
         ASSERT_TRUE(Graph);
         EXPECT_EQ(Graph->GetName(), L"Open");
     }
     const auto Loose = Scene.Objects.Keep(StandIn::MakeRecord<StandIn::NodeRecord>(L"Loose"));
-    EXPECT_FALSE(BlueprintReferenceUpdate::GetTopLevelGraph(*StandIn::NodeRef(Loose).Get()));
+    EXPECT_FALSE(ReferenceUpdater::GetTopLevelGraph(*StandIn::NodeRef(Loose).Get()));
 }
 
 TEST_F(BlueprintReferenceUpdateTest, AnOrphanIsHandedOnlyToALivePinOfItsFriendlyName)
@@ -300,6 +299,17 @@ TEST_F(BlueprintReferenceUpdateTest, ABlueprintWithoutAClassDefaultObjectIsRepor
     {
         EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(Blueprint, State, DoorState); }),
                   L"Can't get CDO for " + Blueprint.Record()->Name);
+        EXPECT_EQ(Edits(L"CompileBlueprint"), Texts{}) << "raised before the nodes are visited";
     }
+
+    // A class the compile takes away is missed when the class defaults are written back: after both compiles and
+    // with every link made again.
+    StandIn::NodeRef Switch = Events.EnumNode(L"SwitchState", ENodeKind::SwitchEnum, State);
+    Switch.Pin(L"NewEnumerator1").LinkTo(Events.Node(L"Swing").In(L"execute", PinTypes::Exec()));
+    Scene.Editor.OnBlueprintCompiled = [&](const std::wstring&) { Gate.Record()->GeneratedClass.reset(); };
+    EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(State, DoorState); }),
+              L"Can't get CDO for BP_Gate");
+    EXPECT_EQ(Edits(L"CompileBlueprint"), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
+    EXPECT_EQ(LinksOf(Gate), Texts{L"EventGraph: SwitchState.Open -> Swing.execute"});
 }
 } // namespace

@@ -15,7 +15,7 @@
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
 #include "QuorifyCoreImpl.h"
-#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 #include "Run/QuorificationContext.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/GraphWrappers.h"
@@ -73,7 +73,7 @@ protected:
         Scene.Editing.Log.clear();
         const auto ReferencedType = Referenced.Get();
         const auto ReplacementType = Replacement.Get();
-        Quorify::BlueprintReferenceUpdate::UpdateBlueprint(Context, *Blueprint.Get(), *ReferencedType,
+        Quorify::ReferenceUpdater::UpdateReferencesInAsset(Context, *Blueprint.Get(), *ReferencedType,
                                                            *ReplacementType, Manager, Tracker, UnreplacedTypes);
     }
     // The actions the update left for the end of the run, run once as the run's completion step does.

@@ -170,6 +170,24 @@ TEST_F(StandInNodeKinds, StructNodesShowTheSameMembersUntilRebuiltForAnotherStru
         << "the list given back applies to the members of the same authored names";
 }
 
+TEST_F(StandInNodeKinds, ALinkedPinWithoutSuccessorStaysAsAnOrphanUnlessSavingIsOff)
+{
+    StandIn::NodeRef Switch = Events.EnumNode(L"Switch", ENodeKind::SwitchEnum, State);
+    Switch.Pin(L"NewEnumerator0").LinkTo(Events.Node(L"Shut").In(L"execute", PinTypes::Exec()));
+    Switch.Pin(L"NewEnumerator1").LinkTo(Events.Node(L"Swing").In(L"execute", PinTypes::Exec()));
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_SwitchEnum>(Switch.Get());
+    Node->SetEnum(Build.NativeEnum(L"EDoorState").Entry(L"Open", 1).Get());
+    Node->FindPin(L"NewEnumerator1", 1)->SetSavePinIfOrphaned(false);
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Switch), (Texts{L"execute in exec", L"Selection in byte:EDoorState", L"Open out exec (Open)",
+                                     L"NewEnumerator0 out exec (Closed)"}));
+    EXPECT_TRUE(Switch.Record()->FindPin(L"NewEnumerator0")->bOrphaned);
+
+    Node->SetDisableOrphanPinSaving(true);
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Switch), (Texts{L"execute in exec", L"Selection in byte:EDoorState", L"Open out exec (Open)"}));
+}
+
 TEST_F(StandInNodeKinds, RebuiltNodesKeepTheTypesTheirLinksGaveThem)
 {
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge");

@@ -202,17 +202,11 @@ public:
 
 // Struct nodes are variable nodes to the editor (listed among them), with a reference that names no member.
 template <typename Base>
-class StructNodeWrapper : public NodeWrapper<Base>
+class StructNodeWrapper : public VariableNodeWrapper<Base>
 {
 public:
-    using NodeWrapper<Base>::NodeWrapper;
+    using VariableNodeWrapper<Base>::VariableNodeWrapper;
 
-    std::wstring GetVarName() const override { return GetVariableReference()->GetMemberName(); }
-    std::shared_ptr<IQCW_UEdGraphPin> GetValuePin() const override
-    {
-        return WrapPin(this->Self()->FindPin(GetVarName()));
-    }
-    std::shared_ptr<IQCW_FMemberReference> GetVariableReference() const override { return ReferenceOf(this->Self()); }
     std::shared_ptr<IQCW_UScriptStruct> GetStructType() const override
     {
         return WrapAs<IQCW_UScriptStruct>(this->Self()->TypeObject);

@@ -396,24 +396,6 @@ public:
     }
 };
 
-template <typename Base>
-class VariableNodeWrapper : public NodeWrapper<Base>
-{
-public:
-    using NodeWrapper<Base>::NodeWrapper;
-
-    std::wstring GetVarName() const override { return GetVariableReference()->GetMemberName(); }
-    std::shared_ptr<IQCW_UEdGraphPin> GetValuePin() const override
-    {
-        return WrapPin(this->Self()->FindPin(GetVarName()));
-    }
-    std::shared_ptr<IQCW_FMemberReference> GetVariableReference() const override { return ReferenceOf(this->Self()); }
-    std::shared_ptr<IQCW_FProperty> GetPropertyForVariable() const override
-    {
-        return WrapProperty(VariablePropertyOf(*this->Self()));
-    }
-};
-
 class VariableGetNode final : public VariableNodeWrapper<DefaultUK2Node_Variable>
 {
 public:

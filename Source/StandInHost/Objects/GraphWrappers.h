@@ -151,6 +151,28 @@ protected:
     std::shared_ptr<NodeRecord> Self() const { return std::static_pointer_cast<NodeRecord>(this->GetRecord()); }
 };
 
+// What every variable node models, struct nodes among them: its member reference and the value pin named after it.
+template <typename Base>
+class VariableNodeWrapper : public NodeWrapper<Base>
+{
+public:
+    using NodeWrapper<Base>::NodeWrapper;
+
+    std::wstring GetVarName() const override { return GetVariableReference()->GetMemberName(); }
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetValuePin() const override
+    {
+        return WrapPin(this->Self()->FindPin(GetVarName()));
+    }
+    std::shared_ptr<Quorify::IQCW_FMemberReference> GetVariableReference() const override
+    {
+        return ReferenceOf(this->Self());
+    }
+    std::shared_ptr<Quorify::IQCW_FProperty> GetPropertyForVariable() const override
+    {
+        return WrapProperty(VariablePropertyOf(*this->Self()));
+    }
+};
+
 void PinConnectionListChangedOn(NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
 void PostReconstructNodeOn(NodeRecord& Node);
 void NotifyPinChangedOn(const NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);

@@ -13,9 +13,7 @@
 #include "Utilities/ObjectRecords.h"
 #include "Utilities/PinConnectionInfo.h"
 
-#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace Quorify
@@ -39,29 +37,12 @@ struct QuorificationContext;
 class BlueprintReferenceUpdate
 {
 public:
-    // Changes a node and the records of its input and output pins after they were recorded and before the node is
-    // rebuilt.
-    using FEditNode = std::function<void(IQCW_UEdGraphNode& Node, QRFY_TArray<PinConnectionInfo>& InputRecords,
-                                         QRFY_TArray<PinConnectionInfo>& OutputRecords)>;
-
     // Re-points the Blueprint from ReferencedType to ReplacementType. Throws ReferenceUpdaterException ("Node, %s
     // returned null pin", "Can't get CDO for %s") and lets the exceptions of the host and of the utilities pass;
     // what changed before stays changed.
     static void UpdateBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
                                 const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                const ConversionContextManager& Manager, PinLinkTracker& Tracker,
-                                std::set<std::wstring>& UnreplacedTypes);
-
-    // Records the node's pins (all but execution and "self" pins; with bOnlyTypedPins only those that carry either
-    // type), lets EditNode change the node and the records, rebuilds the node and links the rebuilt pins as the
-    // records say. A struct node's struct pin record takes the replacement type's name.
-    static void RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node, const IQCW_UField& ReferencedType,
-                                         IQCW_UField& ReplacementType, bool bOnlyTypedPins, FEditNode EditNode);
-    // The same for a node that was changed already.
-    static void ReconstructNodeKeepingLinks(IQCW_UEdGraphNode& Node);
-    // The graph directly below the Blueprint that holds the node (a collapsed graph's function or event graph);
-    // empty when the node is in no graph or the chain of outers reaches no Blueprint.
-    static std::shared_ptr<IQCW_UEdGraph> GetTopLevelGraph(IQCW_UEdGraphNode& Node);
+                                const ConversionContextManager& Manager, PinLinkTracker& Tracker);
 
 private:
     BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
@@ -103,6 +84,9 @@ private:
     // The struct node's edit inside its retargeting (KindNodes.cpp).
     void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
                         QRFY_TArray<PinConnectionInfo>& OutputRecords);
+    // Queues a rebuild of the node, with its links, and a compile of the Blueprint for the end of the run; a node
+    // that no longer exists by then is passed over.
+    void DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const;
     void UpdateVariableNode();
     // Finishing steps (Finish.cpp).
     void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;

@@ -4,6 +4,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 
 namespace Quorify
 {
@@ -39,13 +40,12 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
         {
             return;
         }
-        RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false,
-                                 [MessageNode, FuncName, QuorifiedUClass](IQCW_UEdGraphNode&,
-                                                                          QRFY_TArray<PinConnectionInfo>&,
-                                                                          QRFY_TArray<PinConnectionInfo>&) {
-                                     MessageNode->GetFunctionReference()->SetExternalMemberFromClass(FuncName,
-                                                                                                     QuorifiedUClass);
-                                 });
+        ReferenceUpdater::RetargetNodeKeepingLinks(
+            *Node, ReferencedType, ReplacementType, false,
+            [MessageNode, FuncName, QuorifiedUClass](IQCW_UEdGraphNode&, QRFY_TArray<PinConnectionInfo>&,
+                                                     QRFY_TArray<PinConnectionInfo>&) {
+                MessageNode->GetFunctionReference()->SetExternalMemberFromClass(FuncName, QuorifiedUClass);
+            });
         return;
     }
     if (const auto CallParentFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallParentFunction>(Node))

@@ -40,8 +40,7 @@ void RebuildWithoutOrphans(IQCW_UEdGraphNode& Node)
 
 void BlueprintReferenceUpdate::UpdateBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
                                                const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker,
-                                               std::set<std::wstring>&)
+                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker)
 {
     BlueprintReferenceUpdate Update(Context, Blueprint, ReferencedType, ReplacementType, Manager, Tracker);
     Update.UpdateClassLevel();

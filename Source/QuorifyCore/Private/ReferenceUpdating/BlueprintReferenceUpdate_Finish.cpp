@@ -5,6 +5,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "Run/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
@@ -54,12 +55,12 @@ void BlueprintReferenceUpdate::Finish()
     const std::shared_ptr<IQCW_OstrelEngine> DeferredEngine = Engine;
     for (const std::shared_ptr<IQCW_UK2Node_MacroInstance>& MacroNode : MacroNodesToReconnect)
     {
-        RetargetNodeKeepingLinks(*MacroNode, ReferencedType, ReplacementType, true, nullptr);
+        ReferenceUpdater::RetargetNodeKeepingLinks(*MacroNode, ReferencedType, ReplacementType, true, nullptr);
         const std::shared_ptr<IQCW_UEdGraphNode> DeferredNode = MacroNode;
         Context.DeferAction([DeferredNode, DeferredEngine] {
             if (DeferredEngine->IsValid(DeferredNode))
             {
-                ReconstructNodeKeepingLinks(*DeferredNode);
+                ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
             }
         });
     }
@@ -75,19 +76,11 @@ void BlueprintReferenceUpdate::Finish()
 
     for (const std::shared_ptr<IQCW_UK2Node_CallFunction>& CallFunctionNode : CallFunctionNodesToReconnect)
     {
-        RetargetNodeKeepingLinks(*CallFunctionNode, ReferencedType, ReplacementType, false, nullptr);
+        ReferenceUpdater::RetargetNodeKeepingLinks(*CallFunctionNode, ReferencedType, ReplacementType, false, nullptr);
         CallFunctionNode->PostReconstructNode();
         if (bStructNodeDeferred)
         {
-            const std::shared_ptr<IQCW_UEdGraphNode> DeferredNode = CallFunctionNode;
-            const std::shared_ptr<IQCW_UBlueprint> DeferredBP = BP;
-            Context.DeferAction([DeferredNode, DeferredBP, DeferredEngine] {
-                if (DeferredEngine->IsValid(DeferredNode))
-                {
-                    ReconstructNodeKeepingLinks(*DeferredNode);
-                    DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
-                }
-            });
+            DeferRebuildAndCompile(CallFunctionNode);
         }
     }
     Engine->CompileBlueprint(BP, CompileOptions);

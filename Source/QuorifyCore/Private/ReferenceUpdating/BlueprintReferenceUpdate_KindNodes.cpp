@@ -4,6 +4,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 #include "Run/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -60,7 +61,7 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
         if (NamesReferencedEnum(SwitchEnumNode->GetEnum()))
         {
             SwitchEnumNode->SetEnum(ReplacementEnum);
-            RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false, nullptr);
+            ReferenceUpdater::RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false, nullptr);
         }
         return true;
     }
@@ -82,7 +83,7 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
         {
             // The option records are renamed to the replacement's enumerators of the same values before the
             // rebuild, so that each option keeps its links.
-            RetargetNodeKeepingLinks(
+            ReferenceUpdater::RetargetNodeKeepingLinks(
                 *Node, ReferencedType, ReplacementType, false,
                 [SelectNode, ReplacementEnum](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
                                               QRFY_TArray<PinConnectionInfo>&) {
@@ -191,29 +192,19 @@ void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()
 {
     if (IsA<IQCW_UK2Node_CallArrayFunction>(Node.get()))
     {
-        RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, true, nullptr);
+        ReferenceUpdater::RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, true, nullptr);
         return;
     }
     if (const auto StructOperationNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructOperation>(Node))
     {
-        RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false,
-                                 [this](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
-                                        QRFY_TArray<PinConnectionInfo>& Outputs) {
-                                     EditStructNode(EditedNode, Inputs, Outputs);
-                                 });
+        ReferenceUpdater::RetargetNodeKeepingLinks(
+            *Node, ReferencedType, ReplacementType, false,
+            [this](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                   QRFY_TArray<PinConnectionInfo>& Outputs) { EditStructNode(EditedNode, Inputs, Outputs); });
         // A node of a user-defined struct is rebuilt once more when every asset is updated.
         if (std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(StructOperationNode->GetStructType()))
         {
-            const std::shared_ptr<IQCW_UEdGraphNode> DeferredNode = Node;
-            const std::shared_ptr<IQCW_UBlueprint> DeferredBP = BP;
-            const std::shared_ptr<IQCW_OstrelEngine> DeferredEngine = Engine;
-            Context.DeferAction([DeferredNode, DeferredBP, DeferredEngine] {
-                if (DeferredEngine->IsValid(DeferredNode))
-                {
-                    ReconstructNodeKeepingLinks(*DeferredNode);
-                    DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
-                }
-            });
+            DeferRebuildAndCompile(Node);
             bStructNodeDeferred = true;
         }
         return;
@@ -222,6 +213,17 @@ void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()
     {
         UpdateVariableNode();
     }
+}
+
+void BlueprintReferenceUpdate::DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const
+{
+    Context.DeferAction([DeferredNode, DeferredBP = BP, DeferredEngine = Engine] {
+        if (DeferredEngine->IsValid(DeferredNode))
+        {
+            ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
+            DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
+        }
+    });
 }
 
 void BlueprintReferenceUpdate::EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
@@ -279,7 +281,7 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
     {
         // A variable of the function the node is in is scoped to that function.
         const std::vector<std::shared_ptr<IQCW_UEdGraph>> FunctionGraphs = BP->GetFunctionGraphs();
-        const std::shared_ptr<IQCW_UEdGraph> TopLevelGraph = GetTopLevelGraph(*Node);
+        const std::shared_ptr<IQCW_UEdGraph> TopLevelGraph = ReferenceUpdater::GetTopLevelGraph(*Node);
         const bool bInFunctionGraph =
             TopLevelGraph && std::any_of(FunctionGraphs.begin(), FunctionGraphs.end(),
                                          [&](const std::shared_ptr<IQCW_UEdGraph>& Graph) { return Graph == TopLevelGraph; });

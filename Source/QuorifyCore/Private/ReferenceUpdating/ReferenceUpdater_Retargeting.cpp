@@ -2,7 +2,8 @@
 // the host and linked again as the records say.
 
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
+#include "Utilities/PinConnectionInfo.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
 namespace Quorify
@@ -37,9 +38,8 @@ void RelinkRecords(const QRFY_TArray<PinConnectionInfo>& Records)
 }
 } // namespace
 
-void BlueprintReferenceUpdate::RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node, const IQCW_UField& ReferencedType,
-                                                        IQCW_UField& ReplacementType, bool bOnlyTypedPins,
-                                                        FEditNode EditNode)
+void ReferenceUpdater::RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node, const IQCW_UField& ReferencedType,
+                                                IQCW_UField& ReplacementType, bool bOnlyTypedPins, FEditNode EditNode)
 {
     const std::shared_ptr<const IQCW_UField> Referenced = ReferencedType.AsSharedConst();
     const std::shared_ptr<IQCW_UField> Replacement = ReplacementType.AsShared();
@@ -86,7 +86,7 @@ void BlueprintReferenceUpdate::RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node,
     RelinkRecords(OutputRecords);
 }
 
-void BlueprintReferenceUpdate::ReconstructNodeKeepingLinks(IQCW_UEdGraphNode& Node)
+void ReferenceUpdater::ReconstructNodeKeepingLinks(IQCW_UEdGraphNode& Node)
 {
     QRFY_TArray<PinConnectionInfo> Records;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> PinsToBreak;
@@ -105,7 +105,7 @@ void BlueprintReferenceUpdate::ReconstructNodeKeepingLinks(IQCW_UEdGraphNode& No
     RelinkRecords(Records);
 }
 
-std::shared_ptr<IQCW_UEdGraph> BlueprintReferenceUpdate::GetTopLevelGraph(IQCW_UEdGraphNode& Node)
+std::shared_ptr<IQCW_UEdGraph> ReferenceUpdater::GetTopLevelGraph(IQCW_UEdGraphNode& Node)
 {
     std::shared_ptr<IQCW_UObject> Current = Node.GetGraph();
     if (!Current)
