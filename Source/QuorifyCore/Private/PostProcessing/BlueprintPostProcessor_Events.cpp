@@ -8,10 +8,7 @@
 #include "Contexts/BlueprintConversionContext.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
-
-#include <algorithm>
 
 namespace Quorify
 {
