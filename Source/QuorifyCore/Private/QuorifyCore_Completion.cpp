@@ -8,59 +8,31 @@
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
 
-#include <type_traits>
 
 namespace Quorify
 {
 namespace
 {
 constexpr uint32_t CompileSkipGarbageCollection = 0x20;
-
-// The C++ name the host gives a type: prefix and name for classes and structs, the name alone for enums.
-template <typename T>
-std::wstring CppNameOf(const T& Type)
-{
-    if constexpr (std::is_base_of_v<IQCW_UStruct, T>)
-    {
-        const wchar_t* Prefix = Type.GetPrefixCPP();
-        return std::wstring(Prefix != nullptr ? Prefix : L"") + Type.GetName();
-    }
-    else
-    {
-        return Type.GetName();
-    }
-}
-
-template <typename T>
-std::shared_ptr<T> FindNative(const std::vector<std::shared_ptr<T>>& Types, const QRFY_FString& CppName)
-{
-    for (const std::shared_ptr<T>& Type : Types)
-    {
-        if (Type && Type->IsNative() && CppNameOf(*Type) == CppName.GetData())
-        {
-            return Type;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 template <>
 std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllBlueprintAssets(16, true), CppName);
+    return QuorifiedTypeIndex::FindInList(QuorifiedTypeIndex::ListHostTypes<IQCW_UClass>(), CppName.GetData());
 }
 
 template <>
 std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllUserDefinedEnumAssets(16, true), CppName);
+    return QuorifiedTypeIndex::FindInList(QuorifiedTypeIndex::ListHostTypes<IQCW_UEnum>(), CppName.GetData());
 }
 
 template <>
 std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName)
 {
-    return FindNative(GetHostEngine()->GetAllUserDefinedStructAssets(16, true), CppName);
+    return QuorifiedTypeIndex::FindInList(QuorifiedTypeIndex::ListHostTypes<IQCW_UScriptStruct>(),
+                                          CppName.GetData());
 }
 
 void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)> OnResult)
@@ -69,6 +41,8 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
     {
         IQCW_OstrelEngine& Engine = *GetHostEngine();
         Engine.SearchAllAssets(true);
+        // The rescan makes the freshly compiled types known: the run's lookups list them once from here on.
+        QuorifiedTypes.Reset();
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
         {
@@ -146,7 +120,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Blueprint->GetGeneratedClass();
-                Replacement = FindQuorifiedType<IQCW_UClass>(Context->TypeName);
+                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData());
             }
         }
         break;
@@ -157,7 +131,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Struct;
-                Replacement = FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName);
             }
         }
         break;
@@ -168,7 +142,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Enum;
-                Replacement = FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName);
             }
         }
         break;
@@ -179,7 +153,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Interface;
-                Replacement = FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName);
             }
         }
         break;
@@ -234,37 +208,38 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     }
 }
 
-void QuorifyCore::FillResultLists(Results& R) const
+void QuorifyCore::FillResultLists(Results& R)
 {
     // The package of each converted asset, with the C++ name of the native type that replaced it when one is found.
     const auto Entry = [](const std::shared_ptr<IQCW_UObject>& Asset, const auto& Native) {
         std::shared_ptr<IQCW_UObject> Package = Asset ? Asset->GetPackage() : nullptr;
-        return Native ? ObjectMessage(std::move(Package), CppNameOf(*Native)) : ObjectMessage(std::move(Package));
+        return Native ? ObjectMessage(std::move(Package), QuorifiedTypeIndex::CppNameOf(*Native))
+                      : ObjectMessage(std::move(Package));
     };
     const ConversionContextManager& Manager = ContextManager;
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
         const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
         R.ConvertedBlueprints.push_back(
-            Entry(Blueprint, Context ? FindQuorifiedType<IQCW_UClass>(Context->TypeName) : nullptr));
+            Entry(Blueprint, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData()) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
         const StructConversionContext* Context = Struct ? Manager.GetContextForStruct(*Struct) : nullptr;
         R.ConvertedTypes.push_back(Entry(
-            Struct, Context ? FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName)) : nullptr));
+            Struct, Context ? QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
     {
         const EnumConversionContext* Context = Enum ? Manager.GetContextForEnum(*Enum) : nullptr;
         R.ConvertedTypes.push_back(
-            Entry(Enum, Context ? FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName)) : nullptr));
+            Entry(Enum, Context ? QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
         const InterfaceConversionContext* Context = Interface ? Manager.GetContextForInterface(*Interface) : nullptr;
         R.ConvertedTypes.push_back(
-            Entry(Interface, Context ? FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)) : nullptr));
+            Entry(Interface, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName) : nullptr));
     }
 }
 } // namespace Quorify
