@@ -179,13 +179,12 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
     {
         return;
     }
-    for (const std::shared_ptr<EngineObject>& Object : Current->Objects.All())
+    for (const std::shared_ptr<DataTableRecord>& Table : Current->Objects.DataTables())
     {
-        const auto* Table = dynamic_cast<const DataTableRecord*>(Object.get());
-        const std::shared_ptr<ScriptStructRecord> Row = Table != nullptr ? Table->RowStruct.lock() : nullptr;
+        const std::shared_ptr<ScriptStructRecord> Row = Table->RowStruct.lock();
         if (Row && Row->Outermost().PathName() == PackagePath)
         {
-            OutReferencers.Add(Wrap(Object));
+            OutReferencers.Add(Wrap(Table));
         }
     }
     const auto Scripted = Current->Editor.AssetReferencers.find(PackagePath);
