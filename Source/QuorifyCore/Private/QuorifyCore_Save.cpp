@@ -65,6 +65,15 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         QRFY_FString Header;
         QRFY_FString Source;
     };
+    const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
+        const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
+        if (!Backup.Success)
+        {
+            R.Code = 2;
+            R.Message = FailurePrefix + Backup.Message.GetData();
+        }
+        return Backup.Success;
+    };
     std::vector<FOutputFile> Pending;
     Pending.reserve(Outputs.size());
     {
@@ -81,24 +90,10 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             }
             GetOutputFilePaths(BasePath, Output.HeaderFilePath, Output.SourceFilePath);
 
-            const BackupOperationResult HeaderBackupResult =
-                BackupManager->RegisterFileForBackup(Output.HeaderFilePath);
-            if (!HeaderBackupResult.Success)
+            if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
+                (!Output.Source.IsEmpty() && !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
             {
-                R.Code = 2;
-                R.Message = L"Failed to backup header file: " + HeaderBackupResult.Message.GetData();
                 return;
-            }
-            if (!Output.Source.IsEmpty())
-            {
-                const BackupOperationResult SourceBackupResult =
-                    BackupManager->RegisterFileForBackup(Output.SourceFilePath);
-                if (!SourceBackupResult.Success)
-                {
-                    R.Code = 2;
-                    R.Message = L"Failed to backup source file: " + SourceBackupResult.Message.GetData();
-                    return;
-                }
             }
         }
     }
