@@ -26,9 +26,22 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     StandIn::ClassRef Widget =
         Build.NativeClass(L"UserWidget", Build.Object(), L"UMG").Meta(L"IncludePath", L"Blueprint/UserWidget.h");
 
+    StandIn::AssetBuilder Assets(Scene);
+    StandIn::StructRef DoorRow = Build.UserStruct(L"DoorRow");
     SampleProject Sample{
-        Pawn, Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open"),
-        Build.Blueprint(L"BP_Door", Pawn).HideCategory(L"Rendering")};
+        Pawn,
+        Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open"),
+        Build.Blueprint(L"BP_Door", Pawn).HideCategory(L"Rendering"),
+        Assets.DataTable(L"DT_Doors", DoorRow),
+        Assets.Blackboard(L"BB_Guard"),
+        Assets.StateTree(L"ST_Guard")};
+    // The assets that use the enum: their references are re-pointed to the native enum after the run.
+    DoorRow.Property(EPropertyKind::Str, L"Label");
+    DoorRow.Property(EPropertyKind::Byte, L"Start State").Of(Sample.DoorState).Default(L"NewEnumerator0");
+    Sample.Doors.Row(L"Front", {{L"Label", L"Front door, \"main\""}, {L"Start State", L"NewEnumerator1"}})
+        .Row(L"Cellar", {{L"Label", L"Cellar"}});
+    Sample.GuardBlackboard.EnumKey(L"WatchedDoor", Sample.DoorState);
+    Sample.GuardTree.Parameter(L"AlarmState", Sample.DoorState.Record(), L"NewEnumerator1");
     Sample.Door.GeneratedClass().Meta(L"ToolTip", L"A door that opens when used");
     Sample.Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
     Sample.Door.Variable(EPropertyKind::Str, L"Label", L"Front \"door\"");

@@ -111,7 +111,7 @@ int main()
     // What the editor knows once the generated code is compiled.
     Scene.Editor.OnCompiled = [&] {
         Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
-        Build.NativeEnum(L"EDoorState", L"Sample");
+        Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
     };
     const Results Outcome = Core->Quorify([](Results Reported) {
         std::printf("result callback: code %u\n", static_cast<unsigned>(Reported.Code));
@@ -143,6 +143,17 @@ int main()
     for (const std::wstring& Link : StandIn::LinksOf(*Sample.Door.Record()))
     {
         Print(L"  " + Link);
+    }
+    std::printf("assets that use the door's state after the run:\n");
+    Print(L"  " + Sample.Doors.Get()->GetPathName() + L" (rows of " + Sample.Doors.Get()->GetRowStruct()->GetName() +
+          L"):\n" + Sample.Doors.Get()->GetTableAsString());
+    const std::shared_ptr<StandIn::BlackboardKeyTypeRecord> Watched = Sample.GuardBlackboard.KeyType(L"WatchedDoor");
+    Print(L"  " + Sample.GuardBlackboard.Get()->GetPathName() + L" key WatchedDoor: enum " + Watched->EnumName);
+    for (const StandIn::PropertyBagEntry& Parameter : Sample.GuardTree.Record()->Bags[0]->Entries)
+    {
+        const std::shared_ptr<StandIn::EngineObject> Type = Parameter.ValueType.lock();
+        Print(L"  " + Sample.GuardTree.Get()->GetPathName() + L" parameter " + Parameter.Name + L": " +
+              (Type ? Type->PathName() : L"") + L" = " + Parameter.ValueText);
     }
     std::printf("results: code %u (%s)\n", static_cast<unsigned>(Outcome.Code), ResultName(Outcome.Code));
     if (!Outcome.Message.empty())

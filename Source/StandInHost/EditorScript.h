@@ -25,8 +25,8 @@ struct EditorScript
     std::function<void()> OnCompiled;
     // The project's notice text for generated files.
     std::wstring ProjectNotice;
-    // Assets that reference a package, by the package's path name, in the editor's order; data tables that use a
-    // struct of the package as their row struct are found without an entry.
+    // Assets that reference a package, by the package's path name, in the editor's order; assets whose data the
+    // stand-in models (Editor/AssetRegistry.h) are found without an entry.
     std::map<std::wstring, std::vector<std::shared_ptr<EngineObject>>> AssetReferencers;
 
     // Records, in call order: "GenerateProjectFiles", "StartLiveCodingCompile" and "WaitForLiveCodingCompile".

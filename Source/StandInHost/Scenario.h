@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/AssetScript.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
@@ -41,6 +42,8 @@ public:
     std::vector<std::wstring> ClassPathValidations;
     // Graph editing, asset relations and property values (Editor/EditorState.h).
     EditorState Editing;
+    // Data assets the editor refuses to recreate, and the data tables it was told changed.
+    AssetScript Assets;
 
 private:
     Scenario* Previous = nullptr;

@@ -174,6 +174,22 @@ public:
                                std::shared_ptr<Quorify::IQCW_AActor> Actor) override;
     void NotifyBlueprintDefaultsChanged(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
 
+    // Asset work of reference updates and the asset registry's referencers (StandInEngine_Assets.cpp).
+    std::vector<std::vector<std::wstring>> GetDataTableRows(const std::wstring& CsvText) override;
+    void MarkDataTableModified(std::shared_ptr<Quorify::IQCW_UDataTable> Table) override;
+    bool CanReplaceAsset(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    std::shared_ptr<Quorify::IQCW_UPackage> GetTransientPackage() override;
+    std::shared_ptr<Quorify::IQCW_UObject> NewObject(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                     std::shared_ptr<Quorify::IQCW_UClass> Class,
+                                                     const std::wstring& Name, int32_t Flags) override;
+    void ReplaceObjectReferences(std::shared_ptr<Quorify::IQCW_UObject> OldObject,
+                                 std::shared_ptr<Quorify::IQCW_UObject> NewObject) override;
+    void ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
+                            const std::vector<std::shared_ptr<Quorify::IQCW_UObject>>& Objects,
+                            bool bShowDeleteConfirmation) override;
+    // True when the project has the default configuration file "Config/Default<ConfigName>.ini".
+    bool TryGetSoftObjectPath(const std::wstring& ConfigName) override;
+
 private:
     Engine();
 

@@ -1,8 +1,10 @@
 // Editor work of a conversion run: module files, project-file generation and live-coding compiles with scripted
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
+#include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -11,6 +13,7 @@
 #include "QRFY_TArray.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -138,6 +141,12 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
     if (Current != nullptr && Asset)
     {
         Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
+        // A user-defined struct handed back is compiled: its edited descriptions become its members.
+        const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset);
+        if (Struct != nullptr && Struct->bUserDefined)
+        {
+            CompileUserStruct(*Struct);
+        }
     }
 }
 
@@ -179,21 +188,23 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
     {
         return;
     }
-    for (const std::shared_ptr<DataTableRecord>& Table : Current->Objects.DataTables())
-    {
-        const std::shared_ptr<ScriptStructRecord> Row = Table->RowStruct.lock();
-        if (Row && Row->Outermost().PathName() == PackagePath)
-        {
-            OutReferencers.Add(Wrap(Table));
-        }
-    }
+    Current->Assets.ReferencerQueries.push_back(PackagePath);
+    // The assets whose modelled data refers to the package, then the scripted ones; each asset once.
+    std::vector<std::shared_ptr<EngineObject>> Found = ReferencingAssets(Current->Objects, PackagePath);
     const auto Scripted = Current->Editor.AssetReferencers.find(PackagePath);
     if (Scripted != Current->Editor.AssetReferencers.end())
     {
         for (const std::shared_ptr<EngineObject>& Object : Scripted->second)
         {
-            OutReferencers.Add(Wrap(Object));
+            if (!Object || std::find(Found.begin(), Found.end(), Object) == Found.end())
+            {
+                Found.push_back(Object);
+            }
         }
+    }
+    for (const std::shared_ptr<EngineObject>& Object : Found)
+    {
+        OutReferencers.Add(Wrap(Object));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Builders/AssetBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +107,11 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
                                          L"Finish"}));
     EXPECT_EQ(Scene.ProgressTasks[2]->FirstMessage, L"Updating references to DoorState...");
     EXPECT_EQ(Scene.ProgressTasks[3]->FirstMessage, L"Updating references to BP_Door...");
-    // No post-processor or reference updater is installed: the run says what it skipped and claims nothing.
+    // No post-processor is installed: the run says what it skipped and claims nothing.
     EXPECT_TRUE(LogMessages(4).empty());
     EXPECT_EQ(LogMessages(3), (std::vector<std::wstring>{
-                                  L"Skipped post processing blueprint BP_Door: no post-processor is available",
-                                  L"Skipped updating references to DoorState: no reference updater is available",
-                                  L"Skipped updating references to BP_Door: no reference updater is available"}));
-    EXPECT_EQ(R.Message, L"Not re-parented or post-processed (no Blueprint post-processor is available): BP_Door\n"
-                         L"References not updated (no reference updater is available): DoorState, BP_Door");
+                                  L"Skipped post processing blueprint BP_Door: no post-processor is available"}));
+    EXPECT_EQ(R.Message, L"Not re-parented or post-processed (no Blueprint post-processor is available): BP_Door");
     EXPECT_EQ(Scene.Editor.ConsoleCommands,
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
@@ -522,6 +520,60 @@ TEST_F(RunScenarioTest, AStructsOnlyRunSendsNoConsoleCommandAndPostProcessesNoth
     EXPECT_EQ(R.ConvertedTypes.size(), 1u);
     EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");
     EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(RunScenarioTest, AConvertedStructAndEnumAreRePointedInTheAssetsThatUseThem)
+{
+    StandIn::EnumRef Mood =
+        Build.UserEnum(L"Mood").Entry(L"NewEnumerator0", L"Calm").Entry(L"NewEnumerator1", L"Angry");
+    StandIn::StructRef Loot = Build.UserStruct(L"Loot");
+    Loot.Property(EPropertyKind::Int, L"Item Count").Default(L"1");
+    Loot.Property(EPropertyKind::Byte, L"Temper").Of(Mood).Default(L"NewEnumerator0");
+    StandIn::AssetBuilder Assets(Scene);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Loot", Loot);
+    Table.Row(L"Sword", {{L"Item Count", L"3"}, {L"Temper", L"NewEnumerator1"}}).Row(L"Shield", {});
+    StandIn::BlackboardRef Blackboard = Assets.Blackboard(L"BB_Guard");
+    Blackboard.EnumKey(L"Mood", Mood);
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Guard");
+    Tree.Parameter(L"Mood", Mood.Record(), L"NewEnumerator1")
+        .Parameter(L"Loot", Loot.Record(), L"()")
+        .StructReference(Loot);
+    // The editor knows the native types once they are compiled, with the members the generated header declares.
+    StandIn::EnumRef NativeMood{Scene.Objects, nullptr};
+    StandIn::StructRef NativeLoot{Scene.Objects, nullptr};
+    Scene.Editor.OnCompiled = [&] {
+        NativeMood = Build.NativeEnum(L"EMood", L"Sample").Entry(L"Calm", 0).Entry(L"Angry", 1);
+        NativeLoot = Build.NativeStruct(L"Loot", L"Sample");
+        NativeLoot.Property(EPropertyKind::Int, L"ItemCount");
+        NativeLoot.Property(EPropertyKind::Byte, L"Temper").Of(NativeMood);
+    };
+    ASSERT_TRUE(Collect(Loot.Get()).IsValid());
+    PlaceOutputs();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Table.Get()->GetRowStruct()->GetPathName(), L"/Script/Sample.Loot");
+    EXPECT_EQ(Table.Get()->GetTableAsString(), L"---,ItemCount,Temper\nSword,3,Angry\nShield,1,Calm\n");
+    EXPECT_EQ(Blackboard.KeyType(L"Mood")->EnumType.lock(), NativeMood.Record());
+    const std::vector<StandIn::PropertyBagEntry>& Parameters = Tree.Record()->Bags[0]->Entries;
+    EXPECT_EQ(Parameters[0].ValueType.lock(), NativeMood.Record());
+    EXPECT_EQ(Parameters[0].ValueText, L"Angry");
+    EXPECT_EQ(Parameters[1].ValueType.lock(), NativeLoot.Record());
+    EXPECT_EQ(Tree.Record()->StructReferences[0].lock(), NativeLoot.Record());
+    EXPECT_EQ(Tree.Record()->Finalizations, 2);
+    // The host received the struct the enum update changed, and compiled it with the native enum.
+    EXPECT_EQ(Scene.Editor.FinalizedAssets, std::vector<std::wstring>{L"/Game/Loot.Loot"});
+    EXPECT_EQ(Loot.Record()->Properties[1]->TypeObject.lock(), NativeMood.Record());
+    EXPECT_EQ(Scene.Assets.ModifiedDataTables,
+              (std::vector<std::wstring>{L"/Game/DT_Loot.DT_Loot", L"/Game/DT_Loot.DT_Loot"}));
+    std::vector<std::wstring> Changed;
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        Changed.push_back(Package.Object->GetName());
+    }
+    EXPECT_EQ(Changed, (std::vector<std::wstring>{L"/Game/Loot", L"/Game/DT_Loot", L"/Game/BB_Guard",
+                                                  L"/Game/ST_Guard"}));
 }
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)

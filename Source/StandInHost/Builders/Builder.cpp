@@ -1,7 +1,6 @@
 #include "StandInHost/Builders/Builder.h"
 
-#include "StandInHost/Objects/DataTables.h"
-
+#include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -22,6 +21,7 @@ constexpr uint64_t NetFlag = 0x20;
 constexpr uint64_t RepNotifyFlag = 0x100000000;
 constexpr uint32_t InterfaceClassFlag = 0x4000;
 constexpr uint32_t DefaultToInstancedClassFlag = 0x200000;
+constexpr uint32_t ConfigClassFlag = 0x4;
 
 // The asset name of a Blueprint class: its name without "_C".
 std::wstring AssetNameOf(const std::wstring& ClassName)
@@ -239,6 +239,13 @@ ClassRef& ClassRef::NeedsPropertyDefault()
 ClassRef& ClassRef::NoDefaultObject()
 {
     Data->bNoDefaultObject = true;
+    return *this;
+}
+
+ClassRef& ClassRef::Config(const std::wstring& ConfigName)
+{
+    Data->ClassFlags |= ConfigClassFlag;
+    Data->ConfigName = ConfigName;
     return *this;
 }
 
@@ -606,9 +613,7 @@ EnumRef Builder::UserEnum(const std::wstring& Name)
 
 std::shared_ptr<Quorify::IQCW_UObject> Builder::DataTable(const std::wstring& Name, const StructRef& RowStruct)
 {
-    auto Made = Registry.Keep(MakeRecord<DataTableRecord>(Name, Package(L"/Game/" + Name).Record()));
-    Made->RowStruct = RowStruct.Record();
-    return Wrap(Made);
+    return AssetBuilder(Registry).DataTable(Name, RowStruct).Get();
 }
 
 EnumRef Builder::UserEnum(const std::wstring& Name, const PackageRef& InPackage)

@@ -135,6 +135,8 @@ public:
     ClassRef& NeedsPropertyDefault();
     // The editor has no default object for the class.
     ClassRef& NoDefaultObject();
+    // The class keeps its values in that configuration (class flag 4).
+    ClassRef& Config(const std::wstring& ConfigName);
     // A widget of the widget tree of a class made by Builder::WidgetBlueprintClass.
     ClassRef& Widget(const std::wstring& WidgetName);
     // A component node of the class's construction script (Blueprint classes); Parent names the node it is

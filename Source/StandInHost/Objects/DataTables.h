@@ -2,33 +2,62 @@
 
 // Data tables and the project settings object.
 
+#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Wrapping.h"
 
 #include "StandInHost/Defaults/DefaultAssets.h"
 #include "StandInHost/Defaults/DefaultObjects.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace StandIn
 {
+struct PropertyRecord;
 struct ScriptStructRecord;
 
+// One row of a data table: its name and the text of each member's value by member (property id); a member without a
+// value holds its default text.
+struct DataTableRow
+{
+    std::wstring Name;
+    std::map<uint64_t, std::wstring> Values;
+};
+
 // A data table asset; its row struct may be missing.
-struct DataTableRecord : EngineObject
+struct DataTableRecord : AssetRecord
 {
     std::weak_ptr<ScriptStructRecord> RowStruct;
+    std::vector<DataTableRow> Rows;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 
-class DataTable final : public ObjectWrapper<DefaultUDataTable>
+// The table's text has a header row ("---" and one column per member of the row struct, named by the member's
+// authored name) and one row per table row (its name and each member's value). Re-creating the table from text
+// reports one problem per column that names no member and per cell of an enum member that names no enumerator.
+class DataTable final : public AssetWrapper<DefaultUDataTable>
 {
 public:
-    using ObjectWrapper::ObjectWrapper;
+    using AssetWrapper::AssetWrapper;
 
     std::shared_ptr<Quorify::IQCW_UScriptStruct> GetRowStruct() const override;
+    std::wstring GetTableAsString() const override;
+    void ClearRows() override;
+    void SetRowStruct(std::shared_ptr<Quorify::IQCW_UScriptStruct> RowStruct) override;
+    void CreateTableFromCsvText(Quorify::QRFY_TArray<Quorify::QRFY_FString>& OutProblems,
+                                const std::wstring& CsvText) override;
+
+private:
+    DataTableRecord& Table() const { return static_cast<DataTableRecord&>(*GetRecord()); }
 };
+
+// The member of the row struct a column of that name fills (its authored name or its name, ignoring case), or
+// empty.
+std::shared_ptr<PropertyRecord> FindTableColumn(const ScriptStructRecord& RowStruct, const std::wstring& Name);
 
 // The project's settings object: the notice written at the top of generated files.
 struct ProjectSettingsRecord : EngineObject

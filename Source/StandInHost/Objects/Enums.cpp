@@ -36,6 +36,23 @@ int32_t EnumRecord::IndexOf(const std::wstring& EntryName) const
     return -1;
 }
 
+int32_t EnumRecord::IndexOfNameOrDisplayName(const std::wstring& EntryName) const
+{
+    const int32_t ByName = IndexOf(EntryName);
+    if (ByName != -1)
+    {
+        return ByName;
+    }
+    for (std::size_t Index = 0; Index < Entries.size(); ++Index)
+    {
+        if (!Entries[Index].DisplayName.empty() && NamesEqual(Entries[Index].DisplayName, EntryName))
+        {
+            return static_cast<int32_t>(Index);
+        }
+    }
+    return -1;
+}
+
 bool IsEnumIndex(const EnumRecord& Enum, int32_t Index)
 {
     return Index >= 0 && Index < Enum.Count();

@@ -35,6 +35,8 @@ struct EnumRecord : EngineObject
     std::wstring FullName(const std::wstring& ShortName) const;
     // The index of the entry whose short or full name is Name (ignoring case), or -1.
     int32_t IndexOf(const std::wstring& EntryName) const;
+    // The same, also accepting an entry's display name.
+    int32_t IndexOfNameOrDisplayName(const std::wstring& EntryName) const;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -47,7 +49,11 @@ public:
 
     std::wstring GetAuthoredNameStringByIndex(int32_t Index) const override;
     uint8_t GetCppForm() const override { return Enum().CppForm; }
-    int32_t GetIndexByNameString(const std::wstring& Name, int32_t) const override { return Enum().IndexOf(Name); }
+    // Flag 4 also accepts display names.
+    int32_t GetIndexByNameString(const std::wstring& Name, int32_t Flags) const override
+    {
+        return (Flags & 4) != 0 ? Enum().IndexOfNameOrDisplayName(Name) : Enum().IndexOf(Name);
+    }
     std::wstring GetNameByIndex(int32_t Index) const override;
     std::wstring GetNameStringByValue(int64_t Value) const override;
     int64_t GetValueByIndex(int32_t Index) const override;

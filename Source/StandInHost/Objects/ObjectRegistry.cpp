@@ -1,6 +1,5 @@
 #include "StandInHost/Objects/ObjectRegistry.h"
 
-#include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Types.h"
 
 namespace StandIn
@@ -21,10 +20,6 @@ void ObjectRegistry::NoteKind(const std::shared_ptr<EngineObject>& Record)
     if (auto Class = std::dynamic_pointer_cast<ClassRecord>(Record))
     {
         ClassRecords.push_back(std::move(Class));
-    }
-    else if (auto Table = std::dynamic_pointer_cast<DataTableRecord>(Record))
-    {
-        DataTableRecords.push_back(std::move(Table));
     }
 }
 } // namespace StandIn

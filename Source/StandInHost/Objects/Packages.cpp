@@ -14,6 +14,14 @@ struct PackageMetaDataRecord : EngineObject
 };
 } // namespace
 
+void MarkPackageDirtyOf(const std::shared_ptr<EngineObject>& Record)
+{
+    if (const auto Package = std::dynamic_pointer_cast<PackageRecord>(OutermostOf(Record)))
+    {
+        Package->bDirty = true;
+    }
+}
+
 std::shared_ptr<Quorify::IQCW_UObject> PackageRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
     return std::make_shared<Package>(Self);

@@ -12,6 +12,8 @@ struct PackageRecord : EngineObject
 {
     // The id of the package's metadata store, an object of its own.
     uint64_t MetaDataId = 0;
+    // Changed since it was last saved (an object inside it was marked dirty).
+    bool bDirty = false;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };

@@ -5,6 +5,7 @@
 #include "Host/QCW_Properties.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace StandIn
 {
@@ -39,15 +40,86 @@ UserDefinedStructEditorData::GetVariablesDescriptions() const
         if (std::find(Struct->UndescribedMembers.begin(), Struct->UndescribedMembers.end(), VarName) ==
             Struct->UndescribedMembers.end())
         {
-            Descriptions.push_back(std::make_shared<StructVariableDescription>(Member));
+            Descriptions.push_back(std::make_shared<StructVariableDescription>(
+                std::static_pointer_cast<StructEditorDataRecord>(GetRecord()), Member));
         }
     }
     return Descriptions;
 }
 
+namespace
+{
+// The member's type object as a description shows it: its own, or its element's for an array, set or map.
+std::weak_ptr<EngineObject>& TypeSlotOf(PropertyRecord& Member)
+{
+    if (Member.TypeObject.expired() && Member.Inner)
+    {
+        return Member.Inner->TypeObject;
+    }
+    return Member.TypeObject;
+}
+} // namespace
+
+const StructEditorDataRecord::MemberEdit* StructVariableDescription::Edit() const
+{
+    const auto Found = EditorData->Edits.find(Member->Id);
+    return Found == EditorData->Edits.end() ? nullptr : &Found->second;
+}
+
 std::wstring StructVariableDescription::GetDefaultValue() const
 {
-    return Member->DefaultText;
+    const StructEditorDataRecord::MemberEdit* Pending = Edit();
+    return Pending && Pending->DefaultText ? *Pending->DefaultText : Member->DefaultText;
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> StructVariableDescription::GetSubCategoryObject() const
+{
+    const StructEditorDataRecord::MemberEdit* Pending = Edit();
+    return Wrap(Pending && Pending->Type ? Pending->Type->lock() : TypeSlotOf(*Member).lock());
+}
+
+void StructVariableDescription::SetDefaultValue(const std::wstring& Value)
+{
+    EditorData->Edits[Member->Id].DefaultText = Value;
+    LogEdit(L"SetDefaultValue:" + GetVarName() + L"=" + Value);
+}
+
+void StructVariableDescription::SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+{
+    const auto* Own = Object ? dynamic_cast<const StandIn::Object*>(Object.get()) : nullptr;
+    if (Object && Own == nullptr)
+    {
+        throw std::logic_error("stand-in editor: a description's type must be an object of this editor");
+    }
+    EditorData->Edits[Member->Id].Type = Own ? Own->GetRecord() : std::shared_ptr<EngineObject>();
+    LogEdit(L"SetSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
+}
+
+void CompileUserStruct(const ScriptStructRecord& Struct)
+{
+    const auto EditorData = std::dynamic_pointer_cast<StructEditorDataRecord>(Struct.EditorDataRecord.lock());
+    if (!EditorData)
+    {
+        return;
+    }
+    for (const std::shared_ptr<PropertyRecord>& Member : Struct.Properties)
+    {
+        const auto Found = Member ? EditorData->Edits.find(Member->Id) : EditorData->Edits.end();
+        if (Found == EditorData->Edits.end())
+        {
+            continue;
+        }
+        if (Found->second.Type)
+        {
+            TypeSlotOf(*Member) = *Found->second.Type;
+        }
+        if (Found->second.DefaultText)
+        {
+            Member->DefaultText = *Found->second.DefaultText;
+        }
+    }
+    EditorData->Edits.clear();
+    LogEdit(L"CompileUserStruct:" + Struct.Name);
 }
 
 std::wstring StructVariableDescription::GetVarName() const

@@ -1,12 +1,16 @@
 #pragma once
 
 // The editor data of a user-defined struct: its tooltip and one variable description per member, which holds the
-// member's authored name and its default text.
+// member's authored name, its type and its default text. Edits of a description wait in the editor data until the
+// struct is compiled (CompileUserStruct), as in the editor; until then the struct's members keep their old type and
+// default.
 
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Objects/Types.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,16 @@ namespace StandIn
 {
 struct StructEditorDataRecord : EngineObject
 {
+    // A description's edits not yet compiled into its member.
+    struct MemberEdit
+    {
+        std::optional<std::weak_ptr<EngineObject>> Type;
+        std::optional<std::wstring> DefaultText;
+    };
+
     std::weak_ptr<ScriptStructRecord> Struct;
+    // By member (property id).
+    std::map<uint64_t, MemberEdit> Edits;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -29,16 +42,30 @@ public:
     std::vector<std::shared_ptr<Quorify::IQCW_FStructVariableDescription>> GetVariablesDescriptions() const override;
 };
 
-// The description of one member, read from the member itself.
+// The description of one member: the member itself, with the edits waiting for the next compile.
 class StructVariableDescription final : public DefaultFStructVariableDescription
 {
 public:
-    explicit StructVariableDescription(std::shared_ptr<PropertyRecord> InMember) : Member(std::move(InMember)) {}
+    StructVariableDescription(std::shared_ptr<StructEditorDataRecord> InEditorData,
+                              std::shared_ptr<PropertyRecord> InMember)
+        : EditorData(std::move(InEditorData)), Member(std::move(InMember))
+    {
+    }
 
     std::wstring GetDefaultValue() const override;
     std::wstring GetVarName() const override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetSubCategoryObject() const override;
+    void SetDefaultValue(const std::wstring& Value) override;
+    void SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 
 private:
+    const StructEditorDataRecord::MemberEdit* Edit() const;
+
+    std::shared_ptr<StructEditorDataRecord> EditorData;
     std::shared_ptr<PropertyRecord> Member;
 };
+
+// Compiles a user-defined struct as the editor does when it is handed back: every waiting edit of its descriptions
+// becomes its member's type and default text.
+void CompileUserStruct(const ScriptStructRecord& Struct);
 } // namespace StandIn

@@ -68,6 +68,8 @@ struct ClassRecord : StructRecord
     // What the default object holds in object properties, by property name; without an entry, what the super
     // class's default object holds.
     std::map<std::wstring, std::weak_ptr<EngineObject>> DefaultObjectValues;
+    // The configuration the class keeps its values in (with class flag 4); empty for none.
+    std::wstring ConfigName;
 
     // The class default object "Default__<Name>" (a ClassDefaultObjectRecord, Objects/Components.h), made on
     // first request; empty with bNoDefaultObject.
@@ -168,6 +170,7 @@ public:
         return WrapClassDefaultObject(this->GetRecord());
     }
     bool IsChildOfInterface() const override { return ClassData().DerivesFromInterfaceRoot(); }
+    void GetConfigName(std::wstring& OutName) const override { OutName = ClassData().ConfigName; }
     // Component classes get the construction-script specifiers.
     bool TestForPropertySpecifiers() const override { return ClassData().DerivesFromComponentRoot(); }
     std::shared_ptr<Quorify::IQCW_UFunction> FindFunctionByName(const std::wstring& Name,

@@ -40,6 +40,9 @@ const R* TypedRecordOf(const Quorify::IQCW_UObject& Wrapper)
     return dynamic_cast<const R*>(RecordOf(Wrapper));
 }
 
+// Marks the package Record lives in as changed (Objects/Packages.cpp).
+void MarkPackageDirtyOf(const std::shared_ptr<EngineObject>& Record);
+
 // Text equality as the engine's names compare: ignoring case.
 bool NamesEqual(const std::wstring& Left, const std::wstring& Right);
 
@@ -72,6 +75,7 @@ public:
         LogEdit(L"SetFlags:" + this->GetRecord()->Name + L"=" + std::to_wstring(Flags));
     }
     void PostEditChange() override { LogEdit(L"PostEditChange:" + this->GetRecord()->Name); }
+    void MarkPackageDirty() override { MarkPackageDirtyOf(this->GetRecord()); }
 
 protected:
     template <typename R>

@@ -70,6 +70,6 @@ struct FRunServices
         MakeReferenceUpdater;
 };
 
-// No post-processor and no reference updater are available yet.
+// The reference updater is the run's ReferenceUpdater; no post-processor is available yet.
 FRunServices MakeDefaultRunServices();
 } // namespace Quorify

@@ -1,0 +1,147 @@
+#include "ReferenceUpdating/ReferenceUpdater.h"
+
+#include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Run/QuorificationContext.h"
+#include "Utilities/PinLinkTracker.h"
+
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t AllClassesFlags = 16;
+constexpr uint32_t ConfigClassFlag = 0x4;
+constexpr int32_t PropertiesWithSuperAndDeprecated = 3;
+constexpr uint64_t ConfigPropertyFlag = 0x4000;
+
+// A class, a struct or an enum.
+bool IsSupportedType(const IQCW_UField* Type)
+{
+    return IsA<IQCW_UClass>(Type) || IsA<IQCW_UStruct>(Type) || IsA<IQCW_UEnum>(Type);
+}
+} // namespace
+
+ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
+                                   IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
+                                   std::shared_ptr<PinLinkTracker> InTracker)
+    : Context(&InContext), ReferencedType(InReferencedType), ReplacementType(InReplacementType), Manager(InManager),
+      Tracker(std::move(InTracker))
+{
+    if (ReferencedType == ReplacementType)
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type/replacement type mismatch");
+    }
+    if (!IsSupportedType(ReferencedType))
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type is unsupported type");
+    }
+    if (!IsSupportedType(ReplacementType))
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Replacement type is unsupported type");
+    }
+    if (const std::shared_ptr<IQCW_UPackage> Package = ReferencedType->GetPackage())
+    {
+        CollectReferencers(Package->GetPathName(), Referencers);
+    }
+}
+
+ReferenceUpdater::~ReferenceUpdater() = default;
+
+void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
+                                          QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
+{
+    IQCW_OstrelEngine& Engine = *Context->Engine;
+    Engine.GetAssetReferencers(PackagePath, OutReferencers);
+    std::set<std::wstring> VisitedPackages{PackagePath};
+    // A struct that uses the type makes every asset that uses the struct a referencer too. The array grows while it
+    // is walked, so chains of structs are followed; each package is asked once, so cycles end.
+    for (int64_t Index = 0; Index < OutReferencers.Num(); ++Index)
+    {
+        const auto Struct =
+            std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(OutReferencers[static_cast<int32_t>(Index)]);
+        const std::shared_ptr<IQCW_UPackage> StructPackage = Struct ? Struct->GetPackage() : nullptr;
+        if (!StructPackage)
+        {
+            continue;
+        }
+        const std::wstring StructPackagePath = StructPackage->GetPathName();
+        if (!VisitedPackages.insert(StructPackagePath).second)
+        {
+            continue;
+        }
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> StructReferencers;
+        Engine.GetAssetReferencers(StructPackagePath, StructReferencers);
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : StructReferencers)
+        {
+            OutReferencers.AddUnique(Referencer);
+        }
+    }
+}
+
+void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
+                                        std::set<std::wstring>& UnreplacedTypes)
+{
+    IQCW_OstrelEngine& Engine = *Context->Engine;
+    for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+    {
+        // The host may list an asset it could not load as an empty handle: there is nothing to update in it.
+        if (!Referencer)
+        {
+            continue;
+        }
+        UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
+                                UnreplacedTypes);
+        if (std::shared_ptr<IQCW_UBlueprint> Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        {
+            UpdatedBlueprints.insert(std::move(Blueprint));
+        }
+        if (Engine.IsValid(Referencer->AsShared()))
+        {
+            Referencer->MarkPackageDirty();
+            ModifiedPackages.insert(ObjectMessage(Referencer->GetPackage()));
+        }
+    }
+}
+
+QRFY_TArray<IniReference> ReferenceUpdater::GetIniReferences() const
+{
+    IQCW_OstrelEngine& Engine = *Context->Engine;
+    const std::wstring ReferencedPath = ReferencedType->GetPathName();
+    QRFY_TArray<IniReference> Found;
+    for (const std::shared_ptr<IQCW_UClass>& Class : Engine.GetAllBlueprintAssets(AllClassesFlags, true))
+    {
+        if (!Class || !Class->HasAnyClassFlags(ConfigClassFlag))
+        {
+            continue;
+        }
+        std::wstring ConfigIni;
+        Class->GetConfigName(ConfigIni);
+        if (ConfigIni.empty())
+        {
+            continue;
+        }
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(Class, PropertiesWithSuperAndDeprecated))
+        {
+            if (!Property || !Property->HasAnyPropertyFlags(ConfigPropertyFlag) ||
+                !std::dynamic_pointer_cast<IQCW_FSoftObjectProperty>(Property))
+            {
+                continue;
+            }
+            std::wstring ExportText;
+            Property->ExportText_InContainer(ExportText, Class->GetDefaultObject(), 0);
+            if (ExportText == ReferencedPath)
+            {
+                IniReference& Reference = Found.AddDefaulted_GetRef();
+                Reference.IniName = Engine.TryGetSoftObjectPath(ConfigIni) ? L"Default" + ConfigIni : ConfigIni;
+                Reference.ClassPath = Class->GetPathName();
+                Reference.PropertyName = Property->GetName();
+            }
+        }
+    }
+    return Found;
+}
+} // namespace Quorify

@@ -1,0 +1,74 @@
+#pragma once
+
+// Re-points the project's assets from one converted type (a Blueprint's generated class, a user-defined struct or a
+// user-defined enum) to the native type that replaced it. One updater serves one converted type for one reference
+// update of the run: it collects the assets that refer to the type, updates each of them, and lists the
+// configuration values that name the type. Work that must wait for the end of the run goes into the run's
+// QuorificationContext (queued assets and deferred actions).
+
+#include "Host/QCW_Fwd.h"
+#include "QRFY_TArray.h"
+#include "Results.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Quorify
+{
+class ConversionContextManager;
+class PinLinkTracker;
+struct QuorificationContext;
+
+class ReferenceUpdater
+{
+public:
+    // Checks the two types and collects the assets that refer to the referenced type's package (transitively through
+    // the user-defined structs among them). Throws ReferenceUpdaterException when both types are the same object or
+    // either is not a class, struct or enum. The pointers must outlive the updater.
+    ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
+                     IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
+                     std::shared_ptr<PinLinkTracker> InTracker);
+    ReferenceUpdater(const ReferenceUpdater&) = delete;
+    ReferenceUpdater& operator=(const ReferenceUpdater&) = delete;
+    ~ReferenceUpdater();
+
+    // Updates every collected asset in order. Each Blueprint among them enters UpdatedBlueprints; each asset the host
+    // still counts as valid is marked dirty and its package enters ModifiedPackages. Names of asset classes that
+    // cannot be updated go into UnreplacedTypes.
+    void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
+                          std::set<std::wstring>& UnreplacedTypes);
+
+    // The configuration values (soft object properties of configuration classes' defaults) whose text is the
+    // referenced type's path name, in class order, then property order.
+    QRFY_TArray<IniReference> GetIniReferences() const;
+
+    // Re-points one asset, by its kind; see ReferenceUpdater_Assets.cpp.
+    static void UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
+                                        const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
+                                        const ConversionContextManager& Manager, PinLinkTracker& Tracker,
+                                        std::set<std::wstring>& UnreplacedTypes);
+
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& GetReferencers() const { return Referencers; }
+    const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
+
+private:
+    void CollectReferencers(const std::wstring& PackagePath,
+                            QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
+
+    // The Blueprint branch of UpdateReferencesInAsset: the class-level changes, the node pass and the finishing
+    // steps of a Blueprint that refers to the referenced type. Not built yet: the Blueprint keeps its references.
+    static void UpdateReferencesInBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
+                                            const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
+                                            const ConversionContextManager& Manager, PinLinkTracker& Tracker,
+                                            std::set<std::wstring>& UnreplacedTypes);
+
+    QuorificationContext* Context;
+    const IQCW_UField* ReferencedType;
+    IQCW_UField* ReplacementType;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+    const ConversionContextManager* Manager;
+    std::shared_ptr<PinLinkTracker> Tracker;
+    std::set<std::shared_ptr<IQCW_UBlueprint>> UpdatedBlueprints;
+};
+} // namespace Quorify

@@ -1,0 +1,306 @@
+// The reference update of one asset: the asset's kind decides what changes now, what is queued for the end of the
+// run, and what is only reported.
+#include "ReferenceUpdating/ReferenceUpdater.h"
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "ReferenceUpdating/DataTableRewrites.h"
+#include "Run/QuorificationContext.h"
+
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t EnumNameLookup = 0;
+// The flags the host's rename of a data asset that is about to be recreated takes.
+constexpr ERenameFlags DataAssetRenameFlags = static_cast<ERenameFlags>(4 | 16);
+
+// What every step of one asset's update reads: the run context, the replacement, the registry and both types as
+// object handles.
+struct FAssetUpdate
+{
+    QuorificationContext& Context;
+    IQCW_UField& ReplacementType;
+    const ConversionContextManager& Manager;
+    // The referenced type as an object, and the replacement as one.
+    std::shared_ptr<const IQCW_UObject> ReferencedObject;
+    std::shared_ptr<IQCW_UObject> ReplacementObject;
+
+    IQCW_OstrelEngine& Engine() const { return *Context.Engine; }
+};
+
+// The name of the referenced enum's value named Text in the replacement enum; empty when either lookup fails.
+std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
+                           const std::wstring& Text)
+{
+    const int64_t Value = ReferencedEnum.GetValueByNameString(Text, EnumNameLookup);
+    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
+}
+
+// Members of the referenced type take the replacement type; enum defaults follow by value. The struct is handed to
+// the host at the end of the run, changed or not.
+void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct)
+{
+    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
+    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
+    if (const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData()))
+    {
+        for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
+        {
+            if (!Member || !(Member->GetSubCategoryObject() == Update.ReferencedObject))
+            {
+                continue;
+            }
+            Member->SetSubCategoryObject(Update.ReplacementObject);
+            if (ReferencedEnum && ReplacementEnum)
+            {
+                // A default the replacement has no name for keeps the user's text.
+                const std::wstring NewDefault =
+                    RemapEnumName(*ReferencedEnum, *ReplacementEnum, Member->GetDefaultValue());
+                if (!NewDefault.empty())
+                {
+                    Member->SetDefaultValue(NewDefault);
+                }
+            }
+        }
+    }
+    Update.Context.AddAsset(Struct);
+}
+
+// Queues the one rewrite of the table's rows that the referenced type calls for; nothing of the table changes now.
+void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataTable>& Table)
+{
+    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
+    IQCW_OstrelEngine* Engine = Update.Context.Engine.get();
+    const ConversionContextManager* Manager = &Update.Manager;
+    const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
+    if (const auto UserRowStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
+        UserRowStruct && UserRowStruct == Update.ReferencedObject)
+    {
+        Update.Context.DeferAction([Table, UserRowStruct, Replacement, Manager, Engine] {
+            RewriteTableForRowStruct(Table, UserRowStruct, Replacement, Manager, Engine);
+        });
+        return;
+    }
+    if (!RowStruct)
+    {
+        return;
+    }
+    if (const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(Update.ReferencedObject))
+    {
+        const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
+        if (!ReplacementEnum)
+        {
+            return;
+        }
+        std::wstring TableData = Table->GetTableAsString();
+        Update.Context.DeferAction(
+            [Table, RowStruct, ReferencedEnum, ReplacementEnum, Engine, TableData = std::move(TableData)] {
+                RewriteTableEnumValues(Table, RowStruct, ReferencedEnum, ReplacementEnum, Engine, TableData);
+            });
+        return;
+    }
+    if (const auto ReferencedStruct =
+            std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
+    {
+        Update.Context.DeferAction([Table, ReferencedStruct, Replacement, Manager, Engine] {
+            RewriteInstancedStructColumns(Table, ReferencedStruct, Replacement, Manager, Engine);
+        });
+    }
+}
+
+// Enum keys of the referenced enum take the replacement's name.
+void UpdateBlackboard(const FAssetUpdate& Update, IQCW_UBlackboardData& Blackboard)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_FBlackboardEntry>> Keys;
+    Blackboard.GetKeys(Keys);
+    for (const std::shared_ptr<IQCW_FBlackboardEntry>& Key : Keys)
+    {
+        const auto EnumKey =
+            Key ? std::dynamic_pointer_cast<IQCW_UBlackboardKeyType_Enum>(Key->GetKeyType()) : nullptr;
+        if (EnumKey && EnumKey->GetEnumType() == Update.ReferencedObject)
+        {
+            EnumKey->SetEnumName(Update.ReplacementType.GetName());
+            EnumKey->MarkPackageDirty();
+        }
+    }
+}
+
+// Property bags: values of the referenced enum follow by value, then every value type of the referenced type is
+// replaced.
+void RetypePropertyBag(const FAssetUpdate& Update, IQCW_FInstancedPropertyBag& Bag)
+{
+    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
+    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
+    for (const std::shared_ptr<IQCW_UObject>& ValueType : Bag.GetPropertyValueTypes())
+    {
+        if (!(ValueType == Update.ReferencedObject))
+        {
+            continue;
+        }
+        if (ReferencedEnum && ReplacementEnum)
+        {
+            for (const std::wstring& Name : Bag.GetPropertyNamesOfType(Update.ReferencedObject))
+            {
+                std::wstring Text;
+                Bag.GetValueText(Text, Name);
+                const std::wstring NewText =
+                    Text.empty() ? std::wstring() : RemapEnumName(*ReferencedEnum, *ReplacementEnum, Text);
+                if (!NewText.empty())
+                {
+                    Bag.SetValueFromText(Name, NewText);
+                }
+            }
+        }
+        Bag.ReplaceValueType(Update.ReferencedObject, Update.ReplacementObject);
+    }
+}
+
+// The five visits of a state tree; the state tree's own finishing call waits for the end of the run.
+void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UStateTree>& StateTree)
+{
+    StateTree->VisitPropertyBags([&Update](IQCW_FInstancedPropertyBag& Bag) { RetypePropertyBag(Update, Bag); });
+
+    const auto ReferencedStruct = std::dynamic_pointer_cast<const IQCW_UScriptStruct>(Update.ReferencedObject);
+    const auto ReplacementStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Update.ReplacementObject);
+    const IQCW_UStateTree::FStructReferenceVisitor StructVisitor =
+        [&ReferencedStruct, &ReplacementStruct](
+            std::shared_ptr<IQCW_UScriptStruct> Struct,
+            const std::function<void(std::shared_ptr<IQCW_UScriptStruct>)>& SetStruct) {
+            if (ReplacementStruct && Struct == ReferencedStruct)
+            {
+                SetStruct(ReplacementStruct);
+            }
+        };
+    StateTree->VisitStructReferences(StructVisitor);
+    StateTree->VisitInstanceStructReferences(StructVisitor);
+    StateTree->VisitObjectReferences([&Update](std::shared_ptr<IQCW_UObject> Object,
+                                               const std::function<void(std::shared_ptr<IQCW_UObject>)>& SetObject) {
+        if (Object == Update.ReferencedObject)
+        {
+            SetObject(Update.ReplacementObject);
+        }
+    });
+    StateTree->RemapPropertyPaths([&Update](const std::wstring& OldPath) {
+        const QRFY_FString NewPath = Update.Manager.GetQuorifiedVariableName(QRFY_FString(OldPath), true);
+        return NewPath.GetData() == OldPath ? std::wstring() : std::wstring(NewPath.GetData());
+    });
+    Update.Context.DeferAction([StateTree] { StateTree->FinalizeReferenceUpdate(); });
+    StateTree->MarkPackageDirty();
+}
+
+// A data asset of the referenced Blueprint class is recreated as an object of the replacement class, when the host
+// allows it; the old object is moved out of the way, its references are handed to the new one and it is merged
+// into the new one.
+void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataAsset>& DataAsset)
+{
+    const std::shared_ptr<IQCW_UClass> Class = DataAsset->GetClass();
+    if (!Class || !(Class == Update.ReferencedObject))
+    {
+        return;
+    }
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
+    IQCW_OstrelEngine& Engine = Update.Engine();
+    if (!Blueprint || !Engine.CanReplaceAsset(Blueprint))
+    {
+        return;
+    }
+    // Only a class can be instantiated: without one the data asset stays as it is.
+    const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(Update.ReplacementObject);
+    if (!ReplacementClass)
+    {
+        return;
+    }
+    const std::wstring ObjectName = DataAsset->GetName();
+    const std::shared_ptr<IQCW_UObject> Outer = DataAsset->GetOuter();
+    DataAsset->Rename(nullptr, Engine.GetTransientPackage(), DataAssetRenameFlags);
+    const std::shared_ptr<IQCW_UObject> NewDataAsset =
+        Engine.NewObject(Outer, ReplacementClass, ObjectName, DataAsset->GetFlags());
+    Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
+    NewDataAsset->MarkPackageDirty();
+    Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
+}
+} // namespace
+
+void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
+                                               const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
+                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker,
+                                               std::set<std::wstring>& UnreplacedTypes)
+{
+    const std::shared_ptr<IQCW_UObject> Handle = Asset.AsShared();
+    if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Handle))
+    {
+        UpdateReferencesInBlueprint(Context, *Blueprint, ReferencedType, ReplacementType, Manager, Tracker,
+                                    UnreplacedTypes);
+        return;
+    }
+    const FAssetUpdate Update{Context, ReplacementType, Manager,
+                              static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst(),
+                              ReplacementType.AsShared()};
+    // The first kind the asset is of decides. Blackboards and state trees are data assets too, so they are told
+    // apart first.
+    if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Handle))
+    {
+        UpdateUserStruct(Update, Struct);
+    }
+    else if (const auto Table = std::dynamic_pointer_cast<IQCW_UDataTable>(Handle))
+    {
+        UpdateDataTable(Update, Table);
+    }
+    else if (const auto World = std::dynamic_pointer_cast<IQCW_UWorld>(Handle))
+    {
+        const std::shared_ptr<IQCW_ULevel> Level = World->GetWorldSubobject();
+        if (const std::shared_ptr<IQCW_UBlueprint> LevelScript = Level ? Level->GetLevelScriptBlueprint() : nullptr)
+        {
+            UpdateReferencesInAsset(Context, *LevelScript, ReferencedType, ReplacementType, Manager, Tracker,
+                                    UnreplacedTypes);
+        }
+    }
+    else if (std::dynamic_pointer_cast<IQCW_UBehaviorTree>(Handle))
+    {
+        // Behaviour trees name their blackboard, not the types inside it.
+    }
+    else if (const auto Blackboard = std::dynamic_pointer_cast<IQCW_UBlackboardData>(Handle))
+    {
+        UpdateBlackboard(Update, *Blackboard);
+    }
+    else if (const auto StateTree = std::dynamic_pointer_cast<IQCW_UStateTree>(Handle))
+    {
+        UpdateStateTree(Update, StateTree);
+    }
+    else if (const auto DataAsset = std::dynamic_pointer_cast<IQCW_UDataAsset>(Handle))
+    {
+        UpdateDataAsset(Update, DataAsset);
+    }
+    else if (const auto Sequence = std::dynamic_pointer_cast<IQCW_ULevelSequence>(Handle))
+    {
+        if (const std::shared_ptr<IQCW_UBlueprint> Director = Sequence->GetDirectorBlueprint())
+        {
+            UpdateReferencesInAsset(Context, *Director, ReferencedType, ReplacementType, Manager, Tracker,
+                                    UnreplacedTypes);
+        }
+    }
+    else if (IsA<IQCW_UObjectRedirector>(Handle.get()))
+    {
+        // A redirector leads to the asset that was moved; that asset is updated on its own.
+    }
+    else
+    {
+        UnreplacedTypes.insert(Asset.GetClass()->GetName());
+    }
+}
+
+void ReferenceUpdater::UpdateReferencesInBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
+                                                   const IQCW_UField&, IQCW_UField&, const ConversionContextManager&,
+                                                   PinLinkTracker&, std::set<std::wstring>&)
+{
+    // The Blueprint branch is not built yet; the user learns which Blueprints keep their references.
+    Context.Engine->Log(1, 3,
+                        L"Skipped updating references in " + Blueprint.GetName() +
+                            L": updating references in Blueprints is not available yet",
+                        L"" __FILE__, __LINE__);
+}
+} // namespace Quorify

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+// Per-test script and record of the asset work of a reference update: which data assets the editor refuses to
+// recreate, the data tables it was told about and the referencer queries it answered.
+struct AssetScript
+{
+    // Blueprints (by id) whose data assets CanReplaceAsset refuses to recreate; every other is allowed.
+    std::set<uint64_t> RefusedAssetReplacements;
+    // Path names of the data tables handed to MarkDataTableModified, in call order.
+    std::vector<std::wstring> ModifiedDataTables;
+    // The package paths GetAssetReferencers was asked about, in call order.
+    std::vector<std::wstring> ReferencerQueries;
+};
+} // namespace StandIn

@@ -1,0 +1,135 @@
+#include "StandInHost/Editor/AssetRegistry.h"
+
+#include "StandInHost/Objects/AiAssets.h"
+#include "StandInHost/Objects/Assets.h"
+#include "StandInHost/Objects/DataTables.h"
+#include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+
+namespace StandIn
+{
+namespace
+{
+template <typename R>
+void AddLocked(std::vector<std::shared_ptr<EngineObject>>& Out, const std::weak_ptr<R>& Object)
+{
+    if (std::shared_ptr<EngineObject> Locked = Object.lock())
+    {
+        Out.push_back(std::move(Locked));
+    }
+}
+
+void AddMemberTypes(std::vector<std::shared_ptr<EngineObject>>& Out, const PropertyRecord& Member)
+{
+    AddLocked(Out, Member.TypeObject);
+    AddLocked(Out, Member.MetaClass);
+    for (const std::shared_ptr<PropertyRecord>& Part : {Member.Inner, Member.Value})
+    {
+        if (Part)
+        {
+            AddMemberTypes(Out, *Part);
+        }
+    }
+}
+
+// The struct an instanced-struct cell holds: the object whose path the cell starts with, up to its "(".
+void AddInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, const DataTableRecord& Table,
+                         const ObjectRegistry& Objects)
+{
+    for (const DataTableRow& Row : Table.Rows)
+    {
+        for (const auto& [Member, Text] : Row.Values)
+        {
+            const std::size_t Open = Text.find(L'(');
+            if (Text.starts_with(L"/") && Open != std::wstring::npos)
+            {
+                if (std::shared_ptr<EngineObject> Struct = Objects.FindByPath(Text.substr(0, Open)))
+                {
+                    Out.push_back(std::move(Struct));
+                }
+            }
+        }
+    }
+}
+} // namespace
+
+std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset, const ObjectRegistry& Objects)
+{
+    std::vector<std::shared_ptr<EngineObject>> Out;
+    if (const auto* Struct = dynamic_cast<const ScriptStructRecord*>(&Asset); Struct && Struct->bUserDefined)
+    {
+        for (const std::shared_ptr<PropertyRecord>& Member : Struct->Properties)
+        {
+            if (Member)
+            {
+                AddMemberTypes(Out, *Member);
+            }
+        }
+    }
+    else if (const auto* Table = dynamic_cast<const DataTableRecord*>(&Asset))
+    {
+        AddLocked(Out, Table->RowStruct);
+        AddInstancedStructs(Out, *Table, Objects);
+    }
+    else if (const auto* Blackboard = dynamic_cast<const BlackboardRecord*>(&Asset))
+    {
+        for (const BlackboardRecord::Key& Key : Blackboard->Keys)
+        {
+            if (const std::shared_ptr<BlackboardKeyTypeRecord> KeyType = Key.KeyType.lock())
+            {
+                AddLocked(Out, KeyType->EnumType);
+            }
+        }
+    }
+    else if (const auto* Tree = dynamic_cast<const StateTreeRecord*>(&Asset))
+    {
+        for (const std::shared_ptr<PropertyBagRecord>& Bag : Tree->Bags)
+        {
+            for (const PropertyBagEntry& Entry : Bag->Entries)
+            {
+                AddLocked(Out, Entry.ValueType);
+            }
+        }
+        for (const auto* Slots : {&Tree->StructReferences, &Tree->InstanceStructReferences, &Tree->ObjectReferences})
+        {
+            for (const std::weak_ptr<EngineObject>& Slot : *Slots)
+            {
+                AddLocked(Out, Slot);
+            }
+        }
+    }
+    else if (const auto* Generic = dynamic_cast<const GenericAssetRecord*>(&Asset))
+    {
+        AddLocked(Out, Generic->Class);
+        for (const std::weak_ptr<EngineObject>& Reference : Generic->References)
+        {
+            AddLocked(Out, Reference);
+        }
+    }
+    return Out;
+}
+
+std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(const ObjectRegistry& Objects,
+                                                             const std::wstring& PackagePath)
+{
+    std::vector<std::shared_ptr<EngineObject>> Referencers;
+    for (const std::shared_ptr<EngineObject>& Asset : Objects.All())
+    {
+        if (Asset->Outermost().PathName() == PackagePath)
+        {
+            continue;
+        }
+        for (const std::shared_ptr<EngineObject>& Referenced : ReferencedObjectsOf(*Asset, Objects))
+        {
+            if (Referenced->Outermost().PathName() == PackagePath)
+            {
+                Referencers.push_back(Asset);
+                break;
+            }
+        }
+    }
+    return Referencers;
+}
+} // namespace StandIn

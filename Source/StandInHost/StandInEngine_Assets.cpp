@@ -1,0 +1,157 @@
+// Asset work of reference updates: CSV rows of data tables, recreating data assets (a new object, references handed
+// over, the old one consolidated into it), the transient package and the default configuration files.
+#include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/AiAssets.h"
+#include "StandInHost/Objects/Assets.h"
+#include "StandInHost/Objects/CsvText.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include "Host/QCW_All.h"
+#include "TextConversion.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace StandIn
+{
+namespace
+{
+const std::wstring TransientPackagePath = L"/Engine/Transient";
+
+// Points every reference the stand-in models from Old to New.
+void ReplaceReferences(const ObjectRegistry& Objects, const EngineObject& Old, const std::shared_ptr<EngineObject>& New)
+{
+    const auto Redirect = [&](std::weak_ptr<EngineObject>& Slot) {
+        const std::shared_ptr<EngineObject> Current = Slot.lock();
+        if (Current && Current->Id == Old.Id)
+        {
+            Slot = New;
+        }
+    };
+    for (const std::shared_ptr<EngineObject>& Record : Objects.All())
+    {
+        if (auto* Generic = dynamic_cast<GenericAssetRecord*>(Record.get()))
+        {
+            std::for_each(Generic->References.begin(), Generic->References.end(), Redirect);
+        }
+        else if (auto* Tree = dynamic_cast<StateTreeRecord*>(Record.get()))
+        {
+            std::for_each(Tree->ObjectReferences.begin(), Tree->ObjectReferences.end(), Redirect);
+        }
+        else if (auto* Class = dynamic_cast<ClassRecord*>(Record.get()))
+        {
+            for (auto& [Property, Value] : Class->DefaultObjectValues)
+            {
+                Redirect(Value);
+            }
+        }
+    }
+}
+} // namespace
+
+std::vector<std::vector<std::wstring>> Engine::GetDataTableRows(const std::wstring& CsvText)
+{
+    return SplitCsvText(CsvText);
+}
+
+void Engine::MarkDataTableModified(std::shared_ptr<Quorify::IQCW_UDataTable> Table)
+{
+    if (Current != nullptr && Table)
+    {
+        Current->Assets.ModifiedDataTables.push_back(Table->GetPathName());
+    }
+}
+
+bool Engine::CanReplaceAsset(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
+{
+    const EngineObject* Record = Blueprint ? RecordOf(*Blueprint) : nullptr;
+    return Current == nullptr || Record == nullptr || !Current->Assets.RefusedAssetReplacements.contains(Record->Id);
+}
+
+std::shared_ptr<Quorify::IQCW_UPackage> Engine::GetTransientPackage()
+{
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    return Builder(*Current).Package(TransientPackagePath).Get();
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> Engine::NewObject(std::shared_ptr<Quorify::IQCW_UObject> Outer,
+                                                         std::shared_ptr<Quorify::IQCW_UClass> Class,
+                                                         const std::wstring& Name, int32_t Flags)
+{
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<EngineObject> OuterRecord = Outer ? SharedRecordOf(*Outer) : nullptr;
+    const auto ClassRecordOf = Class ? std::dynamic_pointer_cast<ClassRecord>(SharedRecordOf(*Class)) : nullptr;
+    if (!ClassRecordOf)
+    {
+        throw std::logic_error("stand-in editor: NewObject needs a class of this editor");
+    }
+    for (const std::shared_ptr<EngineObject>& Existing : Current->Objects.All())
+    {
+        if (Existing->Outer == OuterRecord && Existing->Name == Name)
+        {
+            throw std::logic_error("stand-in editor: NewObject over an existing object of that name");
+        }
+    }
+    auto Made = Current->Objects.Keep(MakeRecord<GenericAssetRecord>(Name, OuterRecord));
+    Made->Class = ClassRecordOf;
+    Made->Flags = Flags;
+    const auto DataAssetBase = Current->Objects.FindByPath(L"/Script/Engine.DataAsset");
+    Made->Kind = DataAssetBase && ClassRecordOf->IsChildOf(*DataAssetBase) ? EAssetKind::DataAsset : EAssetKind::Other;
+    LogEdit(L"NewObject:" + Made->PathName() + L"=" + ClassRecordOf->Name);
+    return Wrap(Made);
+}
+
+void Engine::ReplaceObjectReferences(std::shared_ptr<Quorify::IQCW_UObject> OldObject,
+                                     std::shared_ptr<Quorify::IQCW_UObject> NewObject)
+{
+    const EngineObject* Old = OldObject ? RecordOf(*OldObject) : nullptr;
+    if (Current == nullptr || Old == nullptr)
+    {
+        return;
+    }
+    ReplaceReferences(Current->Objects, *Old, NewObject ? SharedRecordOf(*NewObject) : nullptr);
+    LogEdit(L"ReplaceObjectReferences:" + Old->PathName() + L"->" + (NewObject ? NewObject->GetPathName() : L"None"));
+}
+
+void Engine::ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
+                                const std::vector<std::shared_ptr<Quorify::IQCW_UObject>>& Objects, bool)
+{
+    if (Current == nullptr || !Target)
+    {
+        return;
+    }
+    // The old objects' references lead to the target from now on, and the old objects are destroyed.
+    for (const std::shared_ptr<Quorify::IQCW_UObject>& Object : Objects)
+    {
+        const std::shared_ptr<EngineObject> Old = Object ? SharedRecordOf(*Object) : nullptr;
+        if (!Old)
+        {
+            continue;
+        }
+        ReplaceReferences(Current->Objects, *Old, SharedRecordOf(*Target));
+        Old->Flags |= GarbageObjectFlag;
+        LogEdit(L"ConsolidateObjects:" + Target->GetPathName() + L"<-" + Old->PathName());
+    }
+}
+
+bool Engine::TryGetSoftObjectPath(const std::wstring& ConfigName)
+{
+    if (Current == nullptr)
+    {
+        return false;
+    }
+    const std::filesystem::path File =
+        Current->Project.Root() / "Config" / (std::string("Default") + Quorify::WideToUtf8(ConfigName) + ".ini");
+    return std::filesystem::is_regular_file(File);
+}
+} // namespace StandIn

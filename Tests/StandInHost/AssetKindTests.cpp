@@ -1,0 +1,147 @@
+#include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Objects/CsvText.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include "Host/QCW_All.h"
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+using Texts = std::vector<std::wstring>;
+
+class StandInAssets : public testing::Test
+{
+protected:
+    Texts ReferencerNames(const std::wstring& PackagePath)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+        StandIn::Engine::Get().GetAssetReferencers(PackagePath, Referencers);
+        Texts Names;
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+        {
+            Names.push_back(Referencer->GetName());
+        }
+        return Names;
+    }
+    static Texts Problems(const QRFY_TArray<QRFY_FString>& List)
+    {
+        Texts Out;
+        for (const QRFY_FString& Problem : List)
+        {
+            Out.push_back(Problem.GetData());
+        }
+        return Out;
+    }
+
+    StandIn::Scenario Scenario;
+    StandIn::Builder Build{Scenario};
+    StandIn::AssetBuilder Assets{Scenario};
+};
+} // namespace
+
+TEST(StandInCsv, CellsAreSplitAndWrittenWithTheirQuoting)
+{
+    const std::pair<std::wstring, StandIn::CsvRows> Cases[] = {
+        {L"a,b\nc,d\n", {{L"a", L"b"}, {L"c", L"d"}}},
+        {L"a,b\r\nc,d", {{L"a", L"b"}, {L"c", L"d"}}},
+        {L"\"a,b\",\"say \"\"hi\"\"\"\n", {{L"a,b", L"say \"hi\""}}},
+        {L"x,\"two\nlines\",y\n", {{L"x", L"two\nlines", L"y"}}},
+        {L"\n\na,,\n\n", {{L"a", L"", L""}}},
+        {L"", {}},
+    };
+    for (const auto& [Text, Rows] : Cases)
+    {
+        EXPECT_EQ(StandIn::SplitCsvText(Text), Rows) << Text;
+        EXPECT_EQ(StandIn::SplitCsvText(StandIn::WriteCsvText(Rows)), Rows);
+    }
+    EXPECT_EQ(StandIn::WriteCsvText({{L"a b", L" padded", L"x\"y"}}), L"a b,\" padded\",\"x\"\"y\"\n");
+}
+
+TEST_F(StandInAssets, ATableExportsAuthoredNamesAndImportsWhatItCan)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0", L"Calm").Entry(L"NewEnumerator1");
+    StandIn::StructRef Row = Build.UserStruct(L"S_Row");
+    Row.Property(EPropertyKind::Int, L"Count").Default(L"1");
+    Row.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Default(L"NewEnumerator0");
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Rows", Row);
+    Table.Row(L"A", {{L"Count", L"2"}, {L"Mood", L"NewEnumerator1"}}).Row(L"B, the second", {});
+    const std::shared_ptr<IQCW_UDataTable> Wrapped = Table.Get();
+    EXPECT_EQ(Wrapped->GetTableAsString(), L"---,Count,Mood\nA,2,NewEnumerator1\n\"B, the second\",1,NewEnumerator0\n");
+
+    // One problem per column that names no member and per enum cell that names no enumerator; the rest is read. A
+    // column may also name a member by its decorated name.
+    QRFY_TArray<QRFY_FString> Found;
+    Wrapped->ClearRows();
+    Wrapped->CreateTableFromCsvText(
+        Found, L"---," + Row.Record()->Properties[0]->Name + L",Mood,Colour\nC,5,Calm\nD,6,NewEnumerator0\nD,7,x\n");
+    EXPECT_EQ(Problems(Found), (Texts{L"Column 'Colour' names no member of S_Row.",
+                                      L"Row 'C': 'Calm' is no value of Mood (column Mood).",
+                                      L"Row name 'D' is used twice."}));
+    EXPECT_EQ(Wrapped->GetTableAsString(), L"---,Count,Mood\nC,5,NewEnumerator0\nD,6,NewEnumerator0\n");
+
+    Wrapped->SetRowStruct(nullptr);
+    EXPECT_EQ(Wrapped->GetTableAsString(), L"");
+    QRFY_TArray<QRFY_FString> NoStruct;
+    Wrapped->CreateTableFromCsvText(NoStruct, L"---\nA\n");
+    EXPECT_EQ(Problems(NoStruct), Texts{L"The table has no row struct."});
+}
+
+TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");
+    StandIn::StructRef Listed = Build.UserStruct(L"S_Listed");
+    Listed.Property(EPropertyKind::Map, L"ByName").Element(EPropertyKind::Name);
+    StandIn::PropertyRef(Scenario.Objects, Listed.Record()->Properties[0]).Value(EPropertyKind::Byte).Of(Mood);
+    StandIn::StructRef Plain = Build.UserStruct(L"S_Plain");
+    Plain.Property(EPropertyKind::Int, L"Count");
+    Assets.DataTable(L"DT_Listed", Listed);
+    Assets.DataTable(L"DT_Plain", Plain).Row(L"A", {{L"Count", L"1"}});
+    StandIn::StructRef Instanced = Build.NativeStruct(L"InstancedStruct", L"CoreUObject");
+    StandIn::StructRef Holder = Build.UserStruct(L"S_Holder");
+    Holder.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+    Assets.DataTable(L"DT_Payloads", Holder).Row(L"A", {{L"Payload", L"/Game/S_Plain.S_Plain(Count=2)"}});
+    Assets.Blackboard(L"BB_Guard").EnumKey(L"Mood", Mood);
+    Assets.StateTree(L"ST_Guard").Parameter(L"Mood", Mood.Record(), L"NewEnumerator0");
+    const std::shared_ptr<StandIn::GenericAssetRecord> Sound =
+        Assets.OtherAsset(L"S_Hum", Assets.EngineClass(L"SoundWave", Build.Object(), L"Engine"), {Mood.Record()});
+    StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
+    Scenario.Editor.AssetReferencers[L"/Game/Mood"] = {Guard.Record(), Sound};
+
+    EXPECT_EQ(ReferencerNames(L"/Game/Mood"), (Texts{L"S_Listed", L"BB_Guard", L"ST_Guard", L"S_Hum", L"BP_Guard"}));
+    EXPECT_EQ(ReferencerNames(L"/Game/S_Listed"), Texts{L"DT_Listed"});
+    EXPECT_EQ(ReferencerNames(L"/Game/S_Plain"), (Texts{L"DT_Plain", L"DT_Payloads"}));
+    EXPECT_EQ(Scenario.Assets.ReferencerQueries, (Texts{L"/Game/Mood", L"/Game/S_Listed", L"/Game/S_Plain"}));
+}
+
+TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm");
+    StandIn::StructRef Row = Build.UserStruct(L"S_Row");
+    Row.Property(EPropertyKind::Array, L"Moods").Element(EPropertyKind::Byte).Of(Mood);
+    const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Row.Get());
+    const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData());
+    const std::shared_ptr<IQCW_FStructVariableDescription> Moods = EditorData->GetVariablesDescriptions()[0];
+    ASSERT_TRUE(Moods->GetSubCategoryObject() == Mood.Get());
+
+    Moods->SetSubCategoryObject(Native.Get());
+    Moods->SetDefaultValue(L"(Calm)");
+    EXPECT_TRUE(EditorData->GetVariablesDescriptions()[0]->GetSubCategoryObject() == Native.Get());
+    EXPECT_EQ(EditorData->GetVariablesDescriptions()[0]->GetDefaultValue(), L"(Calm)");
+    const std::shared_ptr<StandIn::PropertyRecord>& Member = Row.Record()->Properties[0];
+    EXPECT_EQ(Member->Inner->TypeObject.lock(), Mood.Record());
+
+    StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
+    EXPECT_EQ(Member->Inner->TypeObject.lock(), Native.Record());
+    EXPECT_EQ(Member->DefaultText, L"(Calm)");
+}
