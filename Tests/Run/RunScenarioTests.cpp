@@ -318,6 +318,33 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
     EXPECT_EQ(Reports.size(), 1u);
 }
 
+TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
+{
+    // An existing header, so that the run changes a file that exists as well as new ones.
+    Write("Source/Sample/Public/DoorState.h", "#pragma once\n");
+    Prepare();
+    std::vector<std::wstring> Written;
+    std::vector<std::wstring> Unlisted;
+    Scene.Files.BeforeWrite = [&](const std::wstring& Path) {
+        Written.push_back(Path);
+        IFileBackupManager* Backups = Core->GetFileBackupManager();
+        std::ifstream Manifest(std::filesystem::path(WideToUtf8(Backups->GetSessionDirectory())) / "manifest.json");
+        const std::string Listed{std::istreambuf_iterator<char>(Manifest), {}};
+        if (Listed.find("\"" + WideToUtf8(Path) + "\"") == std::string::npos)
+        {
+            Unlisted.push_back(Path);
+        }
+    };
+
+    ASSERT_EQ(Run().Code, 1u);
+
+    EXPECT_EQ(Written, (std::vector<std::wstring>{ProjectPath("Source/Sample/Public/Door.h"),
+                                                  ProjectPath("Source/Sample/Private/Door.cpp"),
+                                                  ProjectPath("Source/Sample/Public/DoorState.h"),
+                                                  ProjectPath("Source/Sample/Sample.build.cs")}));
+    EXPECT_EQ(Unlisted, std::vector<std::wstring>{}) << "files changed before the manifest on disk listed them";
+}
+
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
     // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
