@@ -51,7 +51,8 @@ protected:
         Scene.Editor.ProjectNotice = L"Copyright Sample Studio.";
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
-            Build.NativeEnum(L"EDoorState", L"Sample");
+            // The compiled enum has the enumerators the generated DoorState.h declares.
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
         };
         OriginalRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
     }
@@ -176,7 +177,8 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
     EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
-    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
+    // The enum became native: the Set node keeps the same value under the native enumerator's name.
+    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"Open");
 }
 
 TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)
