@@ -25,6 +25,8 @@ struct EditorScript
     // Runs after every successful compile, as the editor then knows the compiled native types: a test makes them
     // there (Builder::NativeClass and friends).
     std::function<void()> OnCompiled;
+    // Runs after every Blueprint compile with the Blueprint's name: a test makes there what the compile changes.
+    std::function<void(const std::wstring& Blueprint)> OnBlueprintCompiled;
     // The project's notice text for generated files.
     std::wstring ProjectNotice;
     // Assets that reference a package, by the package's path name, in the editor's order; assets whose data the

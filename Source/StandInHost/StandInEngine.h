@@ -151,6 +151,8 @@ public:
     void BlueprintRefreshFinal5(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    // The graph takes the new name (a function graph names its function).
+    void RenameGraph(std::shared_ptr<Quorify::IQCW_UEdGraph> Graph, const std::wstring& NewName) override;
     void MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     bool CanHaveConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     std::shared_ptr<Quorify::IQCW_USimpleConstructionScript> CreateConstructionScript(

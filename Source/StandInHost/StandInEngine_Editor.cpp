@@ -125,6 +125,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         wchar_t Hex[16];
         std::swprintf(Hex, 16, L"0x%X", Options);
         LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
+        if (Current != nullptr && Current->Editor.OnBlueprintCompiled)
+        {
+            Current->Editor.OnBlueprintCompiled(Blueprint->GetName());
+        }
     }
 }
 

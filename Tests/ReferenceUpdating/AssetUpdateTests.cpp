@@ -47,15 +47,6 @@ protected:
     }
     // The table's text after the run, as the editor exports it.
     static std::wstring TableText(const StandIn::DataTableRef& Table) { return Table.Get()->GetTableAsString(); }
-    Texts LogMessages() const
-    {
-        Texts Messages;
-        for (const StandIn::LogLine& Line : Scene.Logs)
-        {
-            Messages.push_back(Line.Message);
-        }
-        return Messages;
-    }
 
     StandIn::EnumRef Mood{Scene.Objects, nullptr};
     StandIn::EnumRef NativeMood{Scene.Objects, nullptr};
@@ -94,6 +85,8 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
     std::shared_ptr<StandIn::GenericAssetRecord> DataAsset;
     std::shared_ptr<StandIn::GenericAssetRecord> RefusedAsset;
     StandIn::StateTreeRef DataUser = Assets.StateTree(L"ST_DataUser");
+    std::shared_ptr<StandIn::PropertyRecord> LevelMood;
+    std::shared_ptr<StandIn::PropertyRecord> DirectorMood;
 
     const std::vector<KindCase> Cases = {
         {L"user struct: members retyped, enum defaults remapped by value, an unknown default kept",
@@ -275,8 +268,10 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
          nullptr},
         {L"world and level sequence: their Blueprints reach the Blueprint branch",
          [&] {
-             const StandIn::BlueprintRef LevelScript = Build.Blueprint(L"BP_LevelScript", Build.Actor());
-             const StandIn::BlueprintRef Director = Build.Blueprint(L"BP_Director", Build.Object());
+             StandIn::BlueprintRef LevelScript = Build.Blueprint(L"BP_LevelScript", Build.Actor());
+             StandIn::BlueprintRef Director = Build.Blueprint(L"BP_Director", Build.Object());
+             LevelMood = LevelScript.Variable(EPropertyKind::Byte, L"Mood").Of(Mood).Record();
+             DirectorMood = Director.Variable(EPropertyKind::Byte, L"Mood").Of(Mood).Record();
              UpdateMood(Wrap(Assets.World(L"W_Map", &LevelScript)));
              UpdateMood(Wrap(Assets.World(L"W_Empty")));
              const std::shared_ptr<StandIn::WorldRecord> NoLevel = Assets.World(L"W_NoLevel", &LevelScript);
@@ -286,10 +281,13 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              UpdateMood(Wrap(Assets.LevelSequence(L"LS_Plain")));
          },
          [&] {
-             EXPECT_EQ(LogMessages(), (Texts{L"Skipped updating references in BP_LevelScript: updating references in "
-                                             L"Blueprints is not available yet",
-                                             L"Skipped updating references in BP_Director: updating references in "
-                                             L"Blueprints is not available yet"}));
+             // Each Blueprint was updated once (compiled twice by its update) and its variable now holds the
+             // native enum.
+             EXPECT_EQ(Edits(L"CompileBlueprint:"),
+                       (Texts{L"CompileBlueprint:BP_LevelScript=0x20", L"CompileBlueprint:BP_LevelScript=0x20",
+                              L"CompileBlueprint:BP_Director=0x20", L"CompileBlueprint:BP_Director=0x20"}));
+             EXPECT_EQ(LevelMood->TypeObject.lock(), NativeMood.Record());
+             EXPECT_EQ(DirectorMood->TypeObject.lock(), NativeMood.Record());
          },
          nullptr},
         {L"behaviour tree and redirector: left alone and not reported; an unknown class reported once",

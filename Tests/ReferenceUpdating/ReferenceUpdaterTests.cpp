@@ -124,7 +124,9 @@ TEST_F(ReferenceUpdaterTest, EveryReferencerIsUpdatedAndOnlyValidOnesAreMarkedAn
         Updated.push_back(Blueprint->GetName());
     }
     EXPECT_EQ(Updated, (Texts{L"BP_Guard", L"BP_Stale"}));
-    EXPECT_EQ(Scene.Logs.size(), 2u);
+    EXPECT_EQ(Edits(L"CompileBlueprint:"),
+              (Texts{L"CompileBlueprint:BP_Guard=0x20", L"CompileBlueprint:BP_Guard=0x20",
+                     L"CompileBlueprint:BP_Stale=0x20", L"CompileBlueprint:BP_Stale=0x20"}));
 
     // The stale Blueprint is neither marked dirty nor listed.
     Texts Listed;

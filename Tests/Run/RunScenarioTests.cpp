@@ -51,7 +51,8 @@ protected:
         Scene.Editor.ProjectNotice = L"Copyright Sample Studio.";
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
-            Build.NativeEnum(L"EDoorState", L"Sample");
+            // The compiled enum has the enumerators the generated DoorState.h declares.
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
         };
         OriginalRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
     }
@@ -176,7 +177,8 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
     EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
-    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"NewEnumerator1");
+    // The enum became native: the Set node keeps the same value under the native enumerator's name.
+    EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"Open");
 }
 
 TEST_F(RunScenarioTest, AFailedCompileRestoresEveryFileWhenTheUserSaysYes)
@@ -580,6 +582,108 @@ TEST_F(RunScenarioTest, AConvertedStructAndEnumAreRePointedInTheAssetsThatUseThe
     }
     EXPECT_EQ(Changed, (std::vector<std::wstring>{L"/Game/Loot", L"/Game/DT_Loot", L"/Game/BB_Guard",
                                                   L"/Game/ST_Guard"}));
+}
+
+TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnesWithEveryLinkKept)
+{
+    // The door gets a struct of its own and its function a parameter; the gate Blueprint calls the door's function,
+    // reads its variables, switches on its enum and breaks its struct. The native types name members and
+    // enumerators as the generated code does, and the native enum declares its values in another order.
+    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Bool, L"Locked");
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::FunctionRef Open(Scene.Objects, DoorClass.Record()->FindFunction(L"Open", false));
+    Open.Param(EPropertyKind::Float, L"Speed");
+    Scene.Editor.OnCompiled = [&] {
+        StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+        NativeHinge.Property(EPropertyKind::Bool, L"Locked");
+        StandIn::EnumRef NativeState =
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Open", 1).Entry(L"Closed", 0);
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Float, L"Health");
+        NativeDoor.Property(EPropertyKind::Byte, L"State").Of(NativeState);
+        NativeDoor.Function(L"Open").Param(EPropertyKind::Float, L"Speed");
+    };
+
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
+    StandIn::GraphRef Events = Gate.EventGraph();
+    StandIn::NodeRef GetFront = Events.VariableGet(L"Front");
+    StandIn::NodeRef OpenIt = Events.Call(L"OpenIt", Open);
+    StandIn::NodeRef GetHealth = Events.VariableNode(L"GetHealth", false,
+                                                     StandIn::MakeMemberReference(L"Health", DoorClass.Record()));
+    StandIn::NodeRef GetState =
+        Events.VariableNode(L"GetState", false, StandIn::MakeMemberReference(L"State", DoorClass.Record()));
+    StandIn::NodeRef GetHinge =
+        Events.VariableNode(L"GetHinge", false, StandIn::MakeMemberReference(L"Hinge", DoorClass.Record()));
+    StandIn::NodeRef Switch = Events.EnumNode(L"SwitchState", StandIn::ENodeKind::SwitchEnum, State);
+    StandIn::NodeRef BreakHinge = Events.StructNode(L"BreakHinge", StandIn::ENodeKind::BreakStruct, Hinge);
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    StandIn::NodeRef Shut = Events.Node(L"Shut");
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(OpenIt.Pin(L"execute"));
+    for (const StandIn::NodeRef& Reader : {OpenIt, GetHealth, GetState, GetHinge})
+    {
+        GetFront.Pin(L"Front").LinkTo(Reader.Pin(L"self"));
+    }
+    GetHealth.Pin(L"Health").LinkTo(OpenIt.Pin(L"Speed"));
+    OpenIt.Pin(L"then").LinkTo(Switch.Pin(L"execute"));
+    GetState.Pin(L"State").LinkTo(Switch.Pin(L"Selection"));
+    Switch.Pin(L"NewEnumerator0").LinkTo(Shut.In(L"execute", StandIn::PinTypes::Exec()));
+    Switch.Pin(L"NewEnumerator1").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
+    GetHinge.Pin(L"Hinge").LinkTo(BreakHinge.Pin(L"DoorHinge"));
+    for (const std::shared_ptr<StandIn::PinRecord>& Member : BreakHinge.Record()->Pins)
+    {
+        if (Member->FriendlyName == L"Open Angle")
+        {
+            StandIn::PinRef(Member).LinkTo(Swing.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+        }
+        else if (Member->FriendlyName == L"Locked")
+        {
+            StandIn::PinRef(Member).LinkTo(Shut.In(L"Locked", StandIn::PinTypes::Of(L"bool")));
+        }
+    }
+    ASSERT_EQ(StandIn::LinksOf(*Gate.Record()).size(), 13u);
+
+    Prepare();
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    const auto MemberOf = [](const StandIn::NodeRef& Node) {
+        const StandIn::MemberReferenceRecord& Reference = *Node.Record()->Reference;
+        const std::shared_ptr<StandIn::ClassRecord> Parent = Reference.ParentClass.lock();
+        return Reference.MemberName + L"@" + (Parent ? Parent->Name : L"");
+    };
+    const auto Target = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(OpenIt.Get())->GetTargetFunction();
+    ASSERT_TRUE(Target);
+    EXPECT_EQ(Target->GetOuter()->GetName(), L"Door");
+    EXPECT_EQ(MemberOf(GetHealth), L"Health@Door");
+    EXPECT_EQ(MemberOf(GetState), L"State@Door");
+    EXPECT_EQ(MemberOf(GetHinge), L"Hinge@Door");
+    const auto PathOf = [](const std::weak_ptr<StandIn::EngineObject>& Object) {
+        const std::shared_ptr<StandIn::EngineObject> Locked = Object.lock();
+        return Locked ? Locked->PathName() : std::wstring();
+    };
+    EXPECT_EQ(PathOf(Switch.Record()->TypeObject), L"/Script/Sample.EDoorState");
+    EXPECT_EQ(PathOf(BreakHinge.Record()->TypeObject), L"/Script/Sample.DoorHinge");
+    EXPECT_EQ(PathOf(GetFront.Pin(L"Front").Record()->Type->SubCategoryObject), L"/Script/Sample.Door");
+    // Every link is there again, on the pins of the native members and enumerators of the same value.
+    EXPECT_EQ(StandIn::LinksOf(*Gate.Record()),
+              (std::vector<std::wstring>{L"EventGraph: GetFront.Front -> OpenIt.self",
+                                         L"EventGraph: GetFront.Front -> GetHealth.self",
+                                         L"EventGraph: GetFront.Front -> GetState.self",
+                                         L"EventGraph: GetFront.Front -> GetHinge.self",
+                                         L"EventGraph: OpenIt.then -> SwitchState.execute",
+                                         L"EventGraph: GetHealth.Health -> OpenIt.Speed",
+                                         L"EventGraph: GetState.State -> SwitchState.Selection",
+                                         L"EventGraph: GetHinge.Hinge -> BreakHinge.DoorHinge",
+                                         L"EventGraph: SwitchState.Open -> Swing.execute",
+                                         L"EventGraph: SwitchState.Closed -> Shut.execute",
+                                         L"EventGraph: BreakHinge.OpenAngle -> Swing.Angle",
+                                         L"EventGraph: BreakHinge.Locked -> Shut.Locked",
+                                         L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> OpenIt.execute"}));
 }
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)

@@ -1,4 +1,5 @@
 #include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/CsvText.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -121,6 +122,33 @@ TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
     EXPECT_EQ(ReferencerNames(L"/Game/S_Listed"), Texts{L"DT_Listed"});
     EXPECT_EQ(ReferencerNames(L"/Game/S_Plain"), (Texts{L"DT_Plain", L"DT_Payloads"}));
     EXPECT_EQ(Scenario.Assets.ReferencerQueries, (Texts{L"/Game/Mood", L"/Game/S_Listed", L"/Game/S_Plain"}));
+}
+
+TEST_F(StandInAssets, ABlueprintRefersToWhatItsClassAndItsGraphsName)
+{
+    using StandIn::PinTypes;
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");
+    StandIn::StructRef Loot = Build.UserStruct(L"S_Loot");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+    // One Blueprint per way of naming a type: its parent, a variable, a parameter, a node, a pin type, a pin default.
+    Build.Blueprint(L"BP_Child", Door.GeneratedClass());
+    Build.Blueprint(L"BP_Holder", Build.Actor()).Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    StandIn::BlueprintRef Taker = Build.Blueprint(L"BP_Taker", Build.Actor());
+    Taker.GeneratedClass().Function(L"Take").Param(EPropertyKind::Struct, L"Loot").Of(Loot);
+    StandIn::BlueprintRef Switcher = Build.Blueprint(L"BP_Switcher", Build.Actor());
+    Switcher.EventGraph().EnumNode(L"Switch", StandIn::ENodeKind::SwitchEnum, Mood);
+    StandIn::BlueprintRef Caller = Build.Blueprint(L"BP_Caller", Build.Actor());
+    Caller.EventGraph().Call(L"OpenIt", Open);
+    StandIn::BlueprintRef Dropper = Build.Blueprint(L"BP_Dropper", Build.Actor());
+    Dropper.EventGraph().Node(L"Drop").In(L"Loot", PinTypes::Of(L"struct", Loot));
+    StandIn::BlueprintRef Spawner = Build.Blueprint(L"BP_Spawner", Build.Actor());
+    Spawner.EventGraph().Node(L"Spawn").In(L"Class", PinTypes::Of(L"class", Build.Actor())).DefaultObject(
+        Door.GeneratedClass().Record());
+
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_Door"), (Texts{L"BP_Child", L"BP_Caller", L"BP_Spawner"}));
+    EXPECT_EQ(ReferencerNames(L"/Game/Mood"), (Texts{L"BP_Holder", L"BP_Switcher"}));
+    EXPECT_EQ(ReferencerNames(L"/Game/S_Loot"), (Texts{L"BP_Taker", L"BP_Dropper"}));
 }
 
 TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)

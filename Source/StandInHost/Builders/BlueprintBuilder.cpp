@@ -53,6 +53,21 @@ std::shared_ptr<ClassRecord> GeneratedClassOf(const BlueprintRecord& Blueprint)
     return Class;
 }
 
+// A reference to a member of the class: on itself when it is the class of the Blueprint that holds the graph.
+std::shared_ptr<MemberReferenceRecord> MemberOf(const GraphRecord& Graph, const std::wstring& Name,
+                                                const std::shared_ptr<ClassRecord>& Class)
+{
+    const std::shared_ptr<ClassRecord> Own = OwningBlueprintClass(Graph);
+    const bool bSelf = Class && Own && Class->Id == Own->Id;
+    return MakeMemberReference(Name, bSelf ? nullptr : Class, bSelf);
+}
+
+// A GUID made from an object id, as the editor gives each variable one.
+Quorify::FHostGuid GuidOf(uint64_t Id)
+{
+    return Quorify::FHostGuid{static_cast<uint32_t>(Id), static_cast<uint32_t>(Id >> 32), 0x5EED, 0x6A1D};
+}
+
 std::shared_ptr<GraphRecord> MakeGraph(ObjectRegistry& Registry, const std::wstring& Name,
                                        const std::shared_ptr<EngineObject>& Outer)
 {
@@ -339,10 +354,47 @@ NodeRef& NodeRef::NoProperty()
     return *this;
 }
 
-NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultValue)
+NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultValue,
+                        std::shared_ptr<PinTypeRecord> Type)
 {
-    Data->LocalVariables.push_back(
-        std::make_shared<VariableDescriptionRecord>(VariableDescriptionRecord{Name, DefaultValue}));
+    auto Local = std::make_shared<VariableDescriptionRecord>();
+    Local->VarName = Name;
+    Local->DefaultValue = DefaultValue;
+    Local->VarType = Type ? std::move(Type) : MakePinType(L"wildcard");
+    Local->Guid = GuidOf(NextObjectId());
+    Data->LocalVariables.push_back(Local);
+    return *this;
+}
+
+PinRef NodeRef::UserPin(const std::wstring& Name, int32_t Direction, std::shared_ptr<PinTypeRecord> Type,
+                        const std::wstring& DefaultValue)
+{
+    auto Made = std::make_shared<UserPinRecord>(UserPinRecord{Name, Direction, std::move(Type), DefaultValue});
+    Data->UserPins.push_back(Made);
+    const std::shared_ptr<PinRecord> Pin = GraphEdit::AddPin(Data, PinSpec{Name, Direction, Made->Type, L"", false});
+    Pin->DefaultValue = DefaultValue;
+    return PinRef(Pin);
+}
+
+NodeRef& NodeRef::ShowPin(const std::wstring& Member, bool bShow)
+{
+    const auto* Struct = dynamic_cast<const StructRecord*>(Data->TypeObject.lock().get());
+    for (Quorify::FOptionalPinRecord& Record : Data->ShowPins)
+    {
+        const std::shared_ptr<PropertyRecord> Property = Struct ? Struct->FindProperty(Record.PropertyName) : nullptr;
+        if (Record.PropertyName == Member || (Property && Property->AuthoredName == Member))
+        {
+            Record.bShowPin = bShow;
+        }
+    }
+    GraphEdit::ReconstructNode(Data);
+    return *this;
+}
+
+NodeRef& NodeRef::WildcardType(std::shared_ptr<PinTypeRecord> Type)
+{
+    Data->WildcardType = std::move(Type);
+    GraphEdit::ReconstructNode(Data);
     return *this;
 }
 
@@ -476,6 +528,50 @@ NodeRef GraphRef::CallDelegate(const PropertyRef& DelegateProperty)
     return MCDelegate(ENodeKind::CallDelegate, L"K2Node_CallDelegate_", DelegateProperty);
 }
 
+NodeRef GraphRef::Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind)
+{
+    return Call(Name, Function.Record()->Name,
+                ClassRef(*Registry, std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer)), Kind);
+}
+
+NodeRef GraphRef::Call(const std::wstring& Name, const std::wstring& FunctionName, const ClassRef& Class,
+                       ENodeKind Kind)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(Kind, Name);
+    Made->Reference = MemberOf(*Data, FunctionName, Class.Record());
+    return Place(Made);
+}
+
+NodeRef GraphRef::FunctionResult(const FunctionRef& Function)
+{
+    std::shared_ptr<NodeRecord> Made =
+        NewNode(ENodeKind::FunctionResult, L"K2Node_FunctionResult_" + Function.Record()->Name);
+    Made->Reference = MemberOf(*Data, Function.Record()->Name,
+                               std::dynamic_pointer_cast<ClassRecord>(Function.Record()->Outer));
+    return Place(Made);
+}
+
+NodeRef GraphRef::EnumNode(const std::wstring& Name, ENodeKind Kind, const EnumRef& Enum)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(Kind, Name);
+    Made->TypeObject = Enum.Record();
+    return Place(Made);
+}
+
+NodeRef GraphRef::Cast(const std::wstring& Name, const ClassRef& Target)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::DynamicCast, Name);
+    Made->TypeObject = Target.Record();
+    return Place(Made);
+}
+
+NodeRef GraphRef::StructNode(const std::wstring& Name, ENodeKind Kind, const StructRef& Struct)
+{
+    std::shared_ptr<NodeRecord> Made = NewNode(Kind, Name);
+    Made->TypeObject = Struct.Record();
+    return Place(Made);
+}
+
 GraphRef GraphRef::SubGraph(const std::wstring& Name)
 {
     std::shared_ptr<GraphRecord> Made = MakeGraph(*Registry, Name, Data);
@@ -529,6 +625,8 @@ PropertyRef BlueprintRef::Variable(EPropertyKind Kind, const std::wstring& Name,
     auto Description = std::make_shared<VariableDescriptionRecord>();
     Description->VarName = Name;
     Description->DefaultValue = DefaultValue;
+    Description->Property = Made.Record();
+    Description->Guid = GuidOf(Made.Record()->Id);
     Data->NewVariables.push_back(Description);
     return Made;
 }

@@ -147,8 +147,16 @@ public:
     NodeRef& Signature(const FunctionRef& Signature);
     NodeRef& NoSignature();
     NodeRef& NoProperty();
-    // A local variable of this function entry's function.
-    NodeRef& Local(const std::wstring& Name, const std::wstring& DefaultValue = L"");
+    // A local variable of this function entry's function (a wildcard without a type).
+    NodeRef& Local(const std::wstring& Name, const std::wstring& DefaultValue = L"",
+                   std::shared_ptr<PinTypeRecord> Type = nullptr);
+    // A pin the user added to this custom event or macro instance; the pin shares the user pin's type.
+    PinRef UserPin(const std::wstring& Name, int32_t Direction, std::shared_ptr<PinTypeRecord> Type,
+                   const std::wstring& DefaultValue = L"");
+    // Whether this struct node shows the member of that authored name; the node is rebuilt.
+    NodeRef& ShowPin(const std::wstring& Member, bool bShow);
+    // The type this select's options or this call's generic parameters take; the node is rebuilt.
+    NodeRef& WildcardType(std::shared_ptr<PinTypeRecord> Type);
 
     std::shared_ptr<Quorify::IQCW_UEdGraphNode> Get() const;
     const std::shared_ptr<NodeRecord>& Record() const { return Data; }
@@ -198,6 +206,19 @@ public:
     NodeRef AddDelegate(const PropertyRef& DelegateProperty);
     // A node that calls the multicast delegate, with an input per parameter of its signature.
     NodeRef CallDelegate(const PropertyRef& DelegateProperty);
+    // A call of the function (a plain call, a parent's implementation, an array function or an interface
+    // message); its reference names the function in its class, or in the Blueprint's own class on itself.
+    NodeRef Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind = ENodeKind::CallFunction);
+    // A call of a function of that name of the class, which need not exist.
+    NodeRef Call(const std::wstring& Name, const std::wstring& FunctionName, const ClassRef& Class,
+                 ENodeKind Kind = ENodeKind::CallFunction);
+    // The result node of the function.
+    NodeRef FunctionResult(const FunctionRef& Function);
+    // A switch, loop, select, byte cast or equality of the enum.
+    NodeRef EnumNode(const std::wstring& Name, ENodeKind Kind, const EnumRef& Enum);
+    NodeRef Cast(const std::wstring& Name, const ClassRef& Target);
+    // A break, make or set-members node of the struct, showing every member.
+    NodeRef StructNode(const std::wstring& Name, ENodeKind Kind, const StructRef& Struct);
     GraphRef SubGraph(const std::wstring& Name);
     // The graph's first function entry.
     NodeRef Entry() const;

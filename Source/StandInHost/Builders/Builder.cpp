@@ -183,6 +183,12 @@ PropertyRef FunctionRef::Return(EPropertyKind Kind)
     return Param(Kind, L"ReturnValue").Flags(ReturnParameterFlag);
 }
 
+FunctionRef& FunctionRef::Super(const FunctionRef& Overridden)
+{
+    Data->Super = Overridden.Record();
+    return *this;
+}
+
 std::shared_ptr<Quorify::IQCW_UFunction> FunctionRef::Get() const
 {
     return WrapAs<Quorify::IQCW_UFunction>(std::shared_ptr<EngineObject>(Data));

@@ -104,6 +104,8 @@ public:
     PropertyRef Param(EPropertyKind Kind, const std::wstring& Name);
     // The return value, "ReturnValue" (property flags 0x80 and 0x400).
     PropertyRef Return(EPropertyKind Kind);
+    // The function this one overrides.
+    FunctionRef& Super(const FunctionRef& Overridden);
 
     std::shared_ptr<Quorify::IQCW_UFunction> Get() const;
     const std::shared_ptr<FunctionRecord>& Record() const { return Data; }

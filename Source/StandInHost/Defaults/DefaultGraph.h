@@ -413,10 +413,11 @@ public:
     using Quorify::IQCW_UK2Node_SetFieldsInStruct::AsSharedConst;
 };
 
-class DefaultUK2Node_MacroInstance : public virtual Quorify::IQCW_UK2Node_MacroInstance, public DefaultUK2Node
+class DefaultUK2Node_MacroInstance : public virtual Quorify::IQCW_UK2Node_MacroInstance,
+                                     public DefaultUK2Node_EditablePinBase
 {
 public:
-    using DefaultUK2Node::DefaultUK2Node;
+    using DefaultUK2Node_EditablePinBase::DefaultUK2Node_EditablePinBase;
     using Quorify::IQCW_UK2Node_MacroInstance::AsShared;
     using Quorify::IQCW_UK2Node_MacroInstance::AsSharedConst;
 };

@@ -2,8 +2,10 @@
 
 #include "StandInHost/Objects/AiAssets.h"
 #include "StandInHost/Objects/Assets.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
@@ -31,6 +33,104 @@ void AddMemberTypes(std::vector<std::shared_ptr<EngineObject>>& Out, const Prope
         {
             AddMemberTypes(Out, *Part);
         }
+    }
+}
+
+void AddPinType(std::vector<std::shared_ptr<EngineObject>>& Out, const std::shared_ptr<PinTypeRecord>& Type)
+{
+    if (Type)
+    {
+        AddLocked(Out, Type->SubCategoryObject);
+        AddLocked(Out, Type->ValueTypeObject);
+    }
+}
+
+// What one graph node names: its enum, class or struct, the owner of its member, its delegate's signature, the
+// types of its pins, locals and user pins, and its pins' default objects.
+void AddNodeReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const NodeRecord& Node)
+{
+    AddLocked(Out, Node.TypeObject);
+    if (Node.Reference)
+    {
+        AddLocked(Out, Node.Reference->ParentClass);
+    }
+    AddLocked(Out, Node.DelegateSignature);
+    if (const std::shared_ptr<PropertyRecord> Delegate = Node.DelegateProperty.lock())
+    {
+        AddLocked(Out, Delegate->Owner);
+    }
+    AddPinType(Out, Node.WildcardType);
+    AddPinType(Out, Node.VariableType);
+    for (const std::shared_ptr<VariableDescriptionRecord>& Local : Node.LocalVariables)
+    {
+        AddPinType(Out, Local->VarType);
+    }
+    for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
+    {
+        AddPinType(Out, UserPin->Type);
+    }
+    for (const std::shared_ptr<PinRecord>& Pin : Node.Pins)
+    {
+        if (Pin)
+        {
+            AddPinType(Out, Pin->Type);
+            AddLocked(Out, Pin->DefaultObject);
+        }
+    }
+}
+
+// What a Blueprint names: its parent class and interfaces, the types of its variables, of its functions'
+// parameters and the functions they override, the objects its class defaults hold, and whatever its graphs name.
+void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const BlueprintRecord& Blueprint)
+{
+    if (const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock())
+    {
+        if (Class->Super)
+        {
+            Out.push_back(Class->Super);
+        }
+        for (const std::weak_ptr<ClassRecord>& Interface : Class->Interfaces)
+        {
+            AddLocked(Out, Interface);
+        }
+        for (const std::shared_ptr<PropertyRecord>& Member : Class->Properties)
+        {
+            if (Member)
+            {
+                AddMemberTypes(Out, *Member);
+            }
+        }
+        for (const std::weak_ptr<FunctionRecord>& Each : Class->Functions)
+        {
+            const std::shared_ptr<FunctionRecord> Function = Each.lock();
+            if (!Function)
+            {
+                continue;
+            }
+            if (Function->Super)
+            {
+                Out.push_back(Function->Super);
+            }
+            for (const std::shared_ptr<PropertyRecord>& Parameter : Function->Properties)
+            {
+                if (Parameter)
+                {
+                    AddMemberTypes(Out, *Parameter);
+                }
+            }
+        }
+        for (const auto& [Name, Value] : Class->DefaultObjectValues)
+        {
+            AddLocked(Out, Value);
+        }
+    }
+    for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Blueprint.ImplementedInterfaces)
+    {
+        AddLocked(Out, Interface->InterfaceClass);
+    }
+    for (const std::shared_ptr<NodeRecord>& Node : Blueprint.AllNodes())
+    {
+        AddNodeReferences(Out, *Node);
     }
 }
 
@@ -99,6 +199,10 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
                 AddLocked(Out, Slot);
             }
         }
+    }
+    else if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Asset))
+    {
+        AddBlueprintReferences(Out, *Blueprint);
     }
     else if (const auto* Generic = dynamic_cast<const GenericAssetRecord*>(&Asset))
     {

@@ -14,8 +14,8 @@ namespace StandIn
 class ObjectRegistry;
 
 // The objects the asset's data refers to: a user-defined struct's member types, a data table's row struct and the
-// structs of its instanced-struct cells, a blackboard's enum types, everything a state tree refers to, and a
-// generic asset's class and references. Empty for other records.
+// structs of its instanced-struct cells, a blackboard's enum types, everything a state tree refers to, everything a
+// Blueprint's class and graphs name, and a generic asset's class and references. Empty for other records.
 std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset,
                                                                const ObjectRegistry& Objects);
 

@@ -93,6 +93,11 @@ std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::AddRoot(uint64_t ObjectId
     return Made;
 }
 
+void InstanceBuilder::Archetype(const InstanceRef& Instance, const ClassRef& Class)
+{
+    Instance.Record()->Archetype = ClassDefaultObjectOf(Class.Record());
+}
+
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,
                                                                      const std::shared_ptr<EngineObject>& Entry)
 {

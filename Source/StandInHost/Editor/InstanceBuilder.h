@@ -57,6 +57,8 @@ public:
     // Instance is made from Archetype (an instance, a template or a class's default subobject).
     void Archetype(const InstanceRef& Instance, const InstanceRef& Archetype);
     void Archetype(const InstanceRef& Instance, const std::shared_ptr<EngineObject>& Archetype);
+    // Instance is made from the class: its archetype is the class's default object.
+    void Archetype(const InstanceRef& Instance, const ClassRef& Class);
     // A root entry of the object's subobject tree (Child adds below an entry).
     std::shared_ptr<SubobjectEntryRecord> SubobjectRoot(const InstanceRef& Object,
                                                         const std::shared_ptr<EngineObject>& Entry);

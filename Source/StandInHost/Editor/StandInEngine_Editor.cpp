@@ -3,6 +3,7 @@
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/Graphs.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Wrapping.h"
@@ -74,14 +75,6 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
 
 std::wstring Engine::GetRedirectedName(const std::wstring& Name, int32_t)
 {
-    if (Current != nullptr)
-    {
-        const auto Found = Current->Editing.NameRedirects.find(Name);
-        if (Found != Current->Editing.NameRedirects.end())
-        {
-            return Found->second;
-        }
-    }
-    return Name;
+    return GraphEdit::RedirectedName(Name);
 }
 } // namespace StandIn

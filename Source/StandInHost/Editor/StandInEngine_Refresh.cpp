@@ -80,6 +80,16 @@ void Engine::RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blu
     LogEdit(L"RefreshBlueprintNodes:" + NameOf(Blueprint));
 }
 
+void Engine::RenameGraph(std::shared_ptr<Quorify::IQCW_UEdGraph> Graph, const std::wstring& NewName)
+{
+    const auto* Own = dynamic_cast<const Object*>(Graph.get());
+    if (auto* Record = Own ? dynamic_cast<GraphRecord*>(Own->GetRecord().get()) : nullptr)
+    {
+        LogEdit(L"RenameGraph:" + Record->Name + L"=" + NewName);
+        Record->Name = NewName;
+    }
+}
+
 void Engine::MarkBlueprintModified(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
     LogEdit(L"MarkBlueprintModified:" + NameOf(Blueprint));

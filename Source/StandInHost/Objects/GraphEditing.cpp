@@ -42,11 +42,6 @@ std::wstring CategoryOf(EPropertyKind Kind)
     }
 }
 
-std::shared_ptr<PinTypeRecord> PinTypeOfProperty(const PropertyRecord& Property)
-{
-    return MakePinType(CategoryOf(Property.Kind), Property.TypeObject.lock());
-}
-
 // The inputs a function entry gives out: parameters that are neither the return value nor pure outputs.
 bool IsEntryParameter(const PropertyRecord& Property)
 {
@@ -67,7 +62,23 @@ std::shared_ptr<PinTypeRecord> ValueTypeOf(const NodeRecord& Node)
         Reference.bSelfContext ? OwningBlueprintClass(Node) : Reference.ParentClass.lock();
     const std::shared_ptr<PropertyRecord> Member =
         Scope && !Reference.bLocalScope ? Scope->FindProperty(Reference.MemberName) : nullptr;
-    return Member ? PinTypeOfProperty(*Member) : MakePinType(L"wildcard");
+    return Member ? GraphEdit::PinTypeOfProperty(*Member) : MakePinType(L"wildcard");
+}
+
+// A variable node of a member of another object shows that object's pin.
+bool NamesExternalMember(const NodeRecord& Node)
+{
+    return Node.Reference && !Node.Reference->bSelfContext && !Node.Reference->bLocalScope &&
+           !Node.Reference->ParentClass.expired();
+}
+
+void AddTargetPin(const NodeRecord& Node, std::vector<PinSpec>& Specs)
+{
+    if (NamesExternalMember(Node))
+    {
+        Specs.push_back(PinSpec{L"self", 0, MakePinType(L"object", Node.Reference->ParentClass.lock()), L"Target",
+                                false});
+    }
 }
 
 // The class a multicast-delegate node's delegate belongs to: the one its reference names, else the Blueprint's own
@@ -223,6 +234,29 @@ std::vector<std::shared_ptr<NodeRecord>> GraphRecord::LiveNodes() const
 
 namespace GraphEdit
 {
+std::shared_ptr<PinTypeRecord> PinTypeOfProperty(const PropertyRecord& Property)
+{
+    const bool bSingleElement = Property.Kind == EPropertyKind::Array || Property.Kind == EPropertyKind::Set;
+    if ((bSingleElement || Property.Kind == EPropertyKind::Map) && Property.Inner)
+    {
+        std::shared_ptr<PinTypeRecord> Type = PinTypeOfProperty(*Property.Inner);
+        Type->Kind = Property.Kind == EPropertyKind::Array ? 1 : bSingleElement ? 2 : 3;
+        if (Property.Value)
+        {
+            Type->ValueTypeObject = Property.Value->TypeObject;
+        }
+        return Type;
+    }
+    return MakePinType(CategoryOf(Property.Kind), Property.TypeObject.lock());
+}
+
+std::shared_ptr<PinTypeRecord> EditablePinTypeOf(const std::shared_ptr<PropertyRecord>& Property)
+{
+    std::shared_ptr<PinTypeRecord> Type = PinTypeOfProperty(*Property);
+    Type->Property = Property;
+    return Type;
+}
+
 std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
 {
     std::vector<PinSpec> Specs;
@@ -236,6 +270,10 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
     case ENodeKind::ComponentBoundEvent:
         Add(L"OutputDelegate", 1, MakePinType(L"delegate"));
         Add(L"then", 1, MakePinType(L"exec"));
+        for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
+        {
+            Add(UserPin->Name, UserPin->Direction, UserPin->Type);
+        }
         break;
     case ENodeKind::FunctionEntry:
         Add(L"then", 1, MakePinType(L"exec"));
@@ -272,6 +310,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         }
         break;
     case ENodeKind::VariableGet:
+        AddTargetPin(Node, Specs);
         if (Node.Reference)
         {
             Add(Node.Reference->MemberName, 1, ValueTypeOf(Node));
@@ -280,12 +319,14 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
     case ENodeKind::VariableSet:
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
+        AddTargetPin(Node, Specs);
         if (Node.Reference)
         {
             Add(Node.Reference->MemberName, 0, ValueTypeOf(Node));
         }
         break;
     default:
+        AppendKindPins(Node, Specs);
         break;
     }
     Specs.insert(Specs.end(), Node.Definition.begin(), Node.Definition.end());
@@ -294,6 +335,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
 
 void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node)
 {
+    PrepareRebuild(*Node);
     for (const PinSpec& Spec : DefinitionOf(*Node))
     {
         AddPin(Node, Spec);
@@ -381,8 +423,8 @@ void SplitPin(const std::shared_ptr<PinRecord>& Pin)
         static_cast<std::size_t>(std::find(Node->Pins.begin(), Node->Pins.end(), Pin) - Node->Pins.begin());
     for (const std::shared_ptr<PropertyRecord>& Member : Struct->Properties)
     {
-        const PinSpec Spec{Pin->Name + L"_" + Member->Name, Pin->Direction, PinTypeOfProperty(*Member), std::wstring(),
-                           false};
+        const PinSpec Spec{Pin->Name + L"_" + Member->Name, Pin->Direction, PinTypeOfProperty(*Member),
+                           std::wstring(), false};
         std::shared_ptr<PinRecord> Sub = AddPin(Node, Spec);
         Node->Pins.pop_back();
         Sub->ParentPin = Pin;
@@ -414,6 +456,7 @@ void RecombinePin(const std::shared_ptr<PinRecord>& Pin)
 
 void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
 {
+    PrepareRebuild(*Node);
     const std::vector<PinSpec> Definition = DefinitionOf(*Node);
     const std::vector<std::shared_ptr<PinRecord>> OldPins = std::exchange(Node->Pins, {});
     std::vector<std::shared_ptr<PinRecord>> Successors(OldPins.size());

@@ -22,6 +22,11 @@ std::shared_ptr<const EngineObject> RecordHandleOf(const IQCW_UObject& Wrapper)
     return Own ? Own->GetRecord() : nullptr;
 }
 
+std::shared_ptr<EngineObject> RecordBehind(const std::shared_ptr<IQCW_UObject>& Wrapper)
+{
+    return Wrapper ? std::const_pointer_cast<EngineObject>(RecordHandleOf(*Wrapper)) : nullptr;
+}
+
 class PinMemberReference final : public DefaultFPinMemberReference
 {
 public:
@@ -45,6 +50,16 @@ public:
     std::shared_ptr<IQCW_UObject> GetTerminalSubCategoryObject() const override
     {
         return Wrap(Type->ValueTypeObject.lock());
+    }
+    void SetTerminalSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) override
+    {
+        Type->ValueTypeObject = RecordBehind(Object);
+        const std::shared_ptr<PropertyRecord> Property = Type->Property.lock();
+        if (Property && Property->Kind == EPropertyKind::Map && Property->Value)
+        {
+            Property->Value->TypeObject = RecordBehind(Object);
+        }
+        LogEdit(L"SetTerminalSubCategoryObject:" + (Object ? Object->GetName() : std::wstring(L"None")));
     }
     bool Equals(std::shared_ptr<const IQCW_FEdGraphTerminalType> Other) const override
     {
@@ -78,9 +93,17 @@ public:
     {
         return std::make_shared<PinMemberReference>(Type->MemberName);
     }
+    // Every pin and record holding this type sees the change; a variable's or parameter's type retypes it.
     void SetPinSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) override
     {
-        Type->SubCategoryObject = Object ? SharedRecordOf(*Object) : nullptr;
+        Type->SubCategoryObject = RecordBehind(Object);
+        if (const std::shared_ptr<PropertyRecord> Property = Type->Property.lock())
+        {
+            const bool bContainer = Property->Kind == EPropertyKind::Array || Property->Kind == EPropertyKind::Set ||
+                                    Property->Kind == EPropertyKind::Map;
+            (bContainer && Property->Inner ? *Property->Inner : *Property).TypeObject = RecordBehind(Object);
+        }
+        LogEdit(L"SetPinSubCategoryObject:" + (Object ? Object->GetName() : std::wstring(L"None")));
     }
 
 private:
@@ -162,6 +185,14 @@ public:
             std::const_pointer_cast<EngineObject>(ParentClass ? RecordHandleOf(*ParentClass) : nullptr));
         LogEdit(L"SetExternalMember:" + Name);
     }
+    // The same, as the editor sets a member found in a class.
+    void SetExternalMemberFromClass(const std::wstring& Name, std::shared_ptr<IQCW_UClass> Class) override
+    {
+        Set(Name, std::wstring(), false, false);
+        Data().ParentClass = std::dynamic_pointer_cast<ClassRecord>(
+            std::const_pointer_cast<EngineObject>(Class ? RecordHandleOf(*Class) : nullptr));
+        LogEdit(L"SetExternalMemberFromClass:" + Name + L"@" + (Class ? Class->GetName() : std::wstring(L"None")));
+    }
     // The member becomes one of the class of the Blueprint that holds the node.
     void SetSelfMember(const std::wstring& Name) override
     {
@@ -169,9 +200,10 @@ public:
         Data().ParentClass.reset();
         LogEdit(L"SetSelfMember:" + Name);
     }
-    void SetLocalMember(const std::wstring& Name, const std::wstring& ScopeName, const FHostGuid&) override
+    void SetLocalMember(const std::wstring& Name, const std::wstring& ScopeName, const FHostGuid& Guid) override
     {
         Set(Name, ScopeName, true, false);
+        Data().Guid = Guid;
         LogEdit(L"SetLocalMember:" + Name + L"@" + ScopeName);
     }
     std::shared_ptr<IQCW_FProperty> ResolveMember(std::shared_ptr<IQCW_UClass> Class) const override
@@ -199,15 +231,6 @@ private:
     std::shared_ptr<NodeRecord> Node;
 };
 
-std::shared_ptr<IQCW_FMemberReference> ReferenceOf(const std::shared_ptr<NodeRecord>& Node)
-{
-    if (!Node->Reference)
-    {
-        Node->Reference = std::make_shared<MemberReferenceRecord>();
-    }
-    return std::make_shared<MemberReference>(Node);
-}
-
 class GenericNode final : public NodeWrapper<DefaultUK2Node>
 {
 public:
@@ -223,6 +246,21 @@ public:
 
     std::wstring GetFunctionName() const override { return this->Self()->FunctionName; }
     std::shared_ptr<IQCW_FMemberReference> GetEventReference() const override { return ReferenceOf(this->Self()); }
+    void GetUserDefinedPins(QRFY_TArray<std::shared_ptr<IQCW_FUserPinInfo>>& OutPins) const override
+    {
+        AppendUserPins(this->Self()->UserPins, OutPins);
+    }
+    // An event of the parent class's function overrides it; a custom event stands for itself.
+    bool IsOverrideFunction() const override { return this->Self()->Kind == ENodeKind::Event; }
+    // The function the event overrides or the interface function it implements; empty for other custom events.
+    std::shared_ptr<IQCW_UFunction> FindEventSignatureFunction() const override
+    {
+        if (!IsOverrideFunction() && !this->Self()->ImplementsInterface())
+        {
+            return nullptr;
+        }
+        return WrapAs<IQCW_UFunction>(std::static_pointer_cast<EngineObject>(this->Self()->ReferencedFunction()));
+    }
 };
 
 class EventNode final : public EventWrapper<DefaultUK2Node_Event>
@@ -271,6 +309,11 @@ public:
     std::shared_ptr<IQCW_UFunction> GetSignatureFunction() const override
     {
         return WrapAs<IQCW_UFunction>(std::static_pointer_cast<EngineObject>(Self()->ReferencedFunction()));
+    }
+    // The function's input parameters.
+    void GetUserDefinedPins(QRFY_TArray<std::shared_ptr<IQCW_FUserPinInfo>>& OutPins) const override
+    {
+        AppendParameterPins(Self()->ReferencedFunction(), false, OutPins);
     }
 };
 
@@ -326,20 +369,6 @@ public:
     }
 };
 
-template <typename Base>
-class VariableNodeWrapper : public NodeWrapper<Base>
-{
-public:
-    using NodeWrapper<Base>::NodeWrapper;
-
-    std::wstring GetVarName() const override { return GetVariableReference()->GetMemberName(); }
-    std::shared_ptr<IQCW_UEdGraphPin> GetValuePin() const override
-    {
-        return WrapPin(this->Self()->FindPin(GetVarName()));
-    }
-    std::shared_ptr<IQCW_FMemberReference> GetVariableReference() const override { return ReferenceOf(this->Self()); }
-};
-
 class VariableGetNode final : public VariableNodeWrapper<DefaultUK2Node_Variable>
 {
 public:
@@ -350,31 +379,6 @@ class VariableSetNode final : public VariableNodeWrapper<DefaultUK2Node_Variable
 {
 public:
     using VariableNodeWrapper::VariableNodeWrapper;
-};
-
-// Struct nodes are variable nodes to the editor (listed among them), with a reference that names no member.
-class BreakStructNode final : public VariableNodeWrapper<DefaultUK2Node_BreakStruct>
-{
-public:
-    using VariableNodeWrapper::VariableNodeWrapper;
-};
-
-class MakeStructNode final : public VariableNodeWrapper<DefaultUK2Node_MakeStruct>
-{
-public:
-    using VariableNodeWrapper::VariableNodeWrapper;
-};
-
-class SetFieldsInStructNode final : public VariableNodeWrapper<DefaultUK2Node_SetFieldsInStruct>
-{
-public:
-    using VariableNodeWrapper::VariableNodeWrapper;
-};
-
-class MacroInstanceNode final : public NodeWrapper<DefaultUK2Node_MacroInstance>
-{
-public:
-    using NodeWrapper::NodeWrapper;
 };
 
 class AddComponentNode final : public NodeWrapper<DefaultUK2Node_AddComponent>
@@ -431,8 +435,21 @@ bool SameTypeObject(const PropertyRecord& Left, const PropertyRecord& Right)
 }
 } // namespace
 
+std::shared_ptr<IQCW_FMemberReference> ReferenceOf(const std::shared_ptr<NodeRecord>& Node)
+{
+    if (!Node->Reference)
+    {
+        Node->Reference = std::make_shared<MemberReferenceRecord>();
+    }
+    return std::make_shared<MemberReference>(Node);
+}
+
 std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const
 {
+    if (std::shared_ptr<IQCW_UObject> Wrapper = MakeKindNodeWrapper(Kind, Self))
+    {
+        return Wrapper;
+    }
     switch (Kind)
     {
     case ENodeKind::Event: return std::make_shared<EventNode>(Self);
@@ -444,12 +461,8 @@ std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<Engi
     case ENodeKind::CreateDelegate: return std::make_shared<CreateDelegateNode>(Self);
     case ENodeKind::VariableGet: return std::make_shared<VariableGetNode>(Self);
     case ENodeKind::VariableSet: return std::make_shared<VariableSetNode>(Self);
-    case ENodeKind::BreakStruct: return std::make_shared<BreakStructNode>(Self);
-    case ENodeKind::MakeStruct: return std::make_shared<MakeStructNode>(Self);
-    case ENodeKind::SetFieldsInStruct: return std::make_shared<SetFieldsInStructNode>(Self);
-    case ENodeKind::MacroInstance: return std::make_shared<MacroInstanceNode>(Self);
     case ENodeKind::AddComponent: return std::make_shared<AddComponentNode>(Self);
-    case ENodeKind::Generic: break;
+    default: break;
     }
     return std::make_shared<GenericNode>(Self);
 }
@@ -462,6 +475,11 @@ std::shared_ptr<IQCW_UObject> GraphRecord::MakeWrapper(const std::shared_ptr<Eng
 std::shared_ptr<IQCW_UEdGraphPin> WrapPin(const std::shared_ptr<PinRecord>& Record)
 {
     return Record ? std::make_shared<Pin>(Record) : nullptr;
+}
+
+std::shared_ptr<IQCW_FEdGraphPinType> WrapPinType(const std::shared_ptr<PinTypeRecord>& Type)
+{
+    return std::make_shared<PinType>(Type);
 }
 
 std::shared_ptr<PinRecord> PinRecordOf(const std::shared_ptr<const IQCW_UEdGraphPin>& Pin)
@@ -496,9 +514,16 @@ void PinConnectionListChangedOn(NodeRecord& Node, const std::shared_ptr<IQCW_UEd
     GraphEdit::OnConnectionListChanged(Node);
 }
 
-void LogPostReconstructNode(const NodeRecord& Node)
+void PostReconstructNodeOn(NodeRecord& Node)
 {
     LogEdit(L"PostReconstructNode:" + Node.Name);
+    GraphEdit::AfterRebuild(Node);
+}
+
+void NotifyPinChangedOn(const NodeRecord& Node, const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
+{
+    const std::shared_ptr<PinRecord> Record = PinRecordOf(Pin);
+    LogEdit(L"NotifyPinChanged:" + Node.Name + L"." + (Record ? Record->Name : std::wstring(L"?")));
 }
 
 void RemovePinOf(const std::shared_ptr<NodeRecord>& Node, const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
@@ -624,7 +649,7 @@ std::shared_ptr<IQCW_FEdGraphPinType> Pin::GetPinType() const
 {
     if (!Record->TypeHandle)
     {
-        Record->TypeHandle = std::make_shared<PinType>(Record->Type);
+        Record->TypeHandle = WrapPinType(Record->Type);
     }
     return Record->TypeHandle;
 }
@@ -679,6 +704,48 @@ void Pin::BreakAllLinks(bool)
 {
     GraphEdit::BreakAllLinks(Record);
     LogEdit(L"BreakAllLinks:" + Record->Label());
+}
+
+void Pin::TakeOverFromPin(std::shared_ptr<IQCW_UEdGraphPin> OldPin)
+{
+    const std::shared_ptr<PinRecord> Old = PinRecordOf(OldPin);
+    if (!Old)
+    {
+        return;
+    }
+    for (const std::weak_ptr<PinRecord>& Linked : std::vector(Old->LinkedTo))
+    {
+        if (const std::shared_ptr<PinRecord> Other = Linked.lock())
+        {
+            GraphEdit::Link(Record, Other);
+        }
+    }
+    GraphEdit::BreakAllLinks(Old);
+    Record->DefaultValue = Old->DefaultValue;
+    Record->DefaultTextValue = Old->DefaultTextValue;
+    Record->DefaultObject = Old->DefaultObject;
+    LogEdit(L"TakeOverFromPin:" + Record->Label() + L"<-" + Old->Label());
+}
+
+// Descriptions of variables
+
+std::shared_ptr<IQCW_FEdGraphPinType> VariableDescription::GetVarType() const
+{
+    if (const std::shared_ptr<PropertyRecord> Property = Record->Property.lock())
+    {
+        return WrapPinType(GraphEdit::EditablePinTypeOf(Property));
+    }
+    if (!Record->VarType)
+    {
+        Record->VarType = MakePinType(L"wildcard");
+    }
+    return WrapPinType(Record->VarType);
+}
+
+void VariableDescription::SetDefaultValue(const std::wstring& Value)
+{
+    Record->DefaultValue = Value;
+    LogEdit(L"SetVariableDefault:" + Record->VarName + L"=" + Value);
 }
 
 // Descriptions

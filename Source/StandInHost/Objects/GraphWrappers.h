@@ -11,6 +11,7 @@
 
 #include "QRFY_TArray.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ namespace StandIn
 {
 // A new wrapper of the pin, or empty.
 std::shared_ptr<Quorify::IQCW_UEdGraphPin> WrapPin(const std::shared_ptr<PinRecord>& Record);
+// A new wrapper of the pin type: it reads and edits that record.
+std::shared_ptr<Quorify::IQCW_FEdGraphPinType> WrapPinType(const std::shared_ptr<PinTypeRecord>& Type);
+// The node's reference as the editor hands it out (made empty on first use).
+std::shared_ptr<Quorify::IQCW_FMemberReference> ReferenceOf(const std::shared_ptr<NodeRecord>& Node);
+// Wrappers of the node kinds of Objects/GraphNodeKinds.cpp (Objects/GraphNodeWrappers.cpp); empty for other kinds.
+std::shared_ptr<Quorify::IQCW_UObject> MakeKindNodeWrapper(ENodeKind Kind, const std::shared_ptr<EngineObject>& Self);
+// The user-defined pins of an editable node: the pins the user added, or a function's parameters.
+void AppendUserPins(const std::vector<std::shared_ptr<UserPinRecord>>& UserPins,
+                    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FUserPinInfo>>& OutPins);
+void AppendParameterPins(const std::shared_ptr<FunctionRecord>& Function, bool bOutputs,
+                         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_FUserPinInfo>>& OutPins);
 // The pin record behind a wrapper of this model, or empty.
 std::shared_ptr<PinRecord> PinRecordOf(const std::shared_ptr<const Quorify::IQCW_UEdGraphPin>& Pin);
 std::shared_ptr<NodeRecord> NodeRecordOf(const std::shared_ptr<const Quorify::IQCW_UObject>& Node);
@@ -37,7 +49,6 @@ public:
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_AddDelegate>>& OutNodes) const override;
     void GetMCDelegateNodes(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_BaseMCDelegate>>& OutNodes) const override;
-    // No call nodes are modelled yet: none are listed.
     void GetCallFunctionNodes(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_CallFunction>>& OutNodes) const override;
     void GetComponentBoundEventNodes(
@@ -56,6 +67,7 @@ public:
     void GetAddComponentNodes(
         Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UK2Node_AddComponent>>& OutNodes) const override;
     void RemoveFromBlueprint(bool bDontRecompile) override;
+    void NotifyGraphChanged() override { LogEdit(L"NotifyGraphChanged:" + GetRecord()->Name); }
 
 private:
     const GraphRecord& Data() const { return RecordAs<GraphRecord>(); }
@@ -73,6 +85,25 @@ public:
     {
         return WrapPin(Self()->FindPin(Name, Direction));
     }
+    // As the editor's checked lookup in a release build: empty when the node has no such pin.
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> FindPinChecked(const std::wstring& Name,
+                                                              int32_t Direction) const override
+    {
+        return FindPin(Name, Direction);
+    }
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> FindPinByPredicate(
+        const std::function<bool(const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin)>& Predicate) const override
+    {
+        for (const std::shared_ptr<PinRecord>& Pin : Self()->Pins)
+        {
+            if (std::shared_ptr<Quorify::IQCW_UEdGraphPin> Wrapped = WrapPin(Pin); Predicate(Wrapped))
+            {
+                return Wrapped;
+            }
+        }
+        return nullptr;
+    }
+    void NotifyPinChanged(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
     std::shared_ptr<Quorify::IQCW_UEdGraph> GetGraph() const override
     {
         return WrapAs<Quorify::IQCW_UEdGraph>(this->GetRecord()->Outer);
@@ -100,8 +131,27 @@ protected:
     std::shared_ptr<NodeRecord> Self() const { return std::static_pointer_cast<NodeRecord>(this->GetRecord()); }
 };
 
+// What every variable node models, struct nodes among them: its member reference and the value pin named after it.
+template <typename Base>
+class VariableNodeWrapper : public NodeWrapper<Base>
+{
+public:
+    using NodeWrapper<Base>::NodeWrapper;
+
+    std::wstring GetVarName() const override { return GetVariableReference()->GetMemberName(); }
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetValuePin() const override
+    {
+        return WrapPin(this->Self()->FindPin(GetVarName()));
+    }
+    std::shared_ptr<Quorify::IQCW_FMemberReference> GetVariableReference() const override
+    {
+        return ReferenceOf(this->Self());
+    }
+};
+
 void PinConnectionListChangedOn(NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
-void LogPostReconstructNode(const NodeRecord& Node);
+void PostReconstructNodeOn(NodeRecord& Node);
+void NotifyPinChangedOn(const NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
 void RemovePinOf(const std::shared_ptr<NodeRecord>& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
 // The generated class of the Blueprint whose graphs hold the node.
 std::shared_ptr<Quorify::IQCW_UClass> BlueprintClassOfNode(const NodeRecord& Node);
@@ -115,7 +165,13 @@ void NodeWrapper<Base>::PinConnectionListChanged(std::shared_ptr<Quorify::IQCW_U
 template <typename Base>
 void NodeWrapper<Base>::PostReconstructNode()
 {
-    LogPostReconstructNode(*Self());
+    PostReconstructNodeOn(*Self());
+}
+
+template <typename Base>
+void NodeWrapper<Base>::NotifyPinChanged(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin)
+{
+    NotifyPinChangedOn(*Self(), Pin);
 }
 
 template <typename Base>
@@ -175,6 +231,8 @@ public:
     bool BelongsToNode(std::shared_ptr<const Quorify::IQCW_UEdGraphNode> Node) const override;
     void SetSavePinIfOrphaned(bool bSave) override { Record->bSavePinIfOrphaned = bSave; }
     void BreakAllLinks(bool bNotifyNodes) override;
+    // Takes the old pin's links and defaults.
+    void TakeOverFromPin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> OldPin) override;
 
 private:
     std::shared_ptr<PinRecord> Record;
@@ -187,6 +245,10 @@ public:
 
     std::wstring GetDefaultValue() const override { return Record->DefaultValue; }
     std::wstring GetVarName() const override { return Record->VarName; }
+    // A Blueprint variable's type is its member's: an edit retypes the member.
+    std::shared_ptr<Quorify::IQCW_FEdGraphPinType> GetVarType() const override;
+    void SetDefaultValue(const std::wstring& Value) override;
+    Quorify::FHostGuid GetVarGuid() const override { return Record->Guid; }
 
 private:
     std::shared_ptr<VariableDescriptionRecord> Record;

@@ -8,6 +8,8 @@
 
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "Host/QCW_Records.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +44,9 @@ struct PinTypeRecord
     std::wstring MemberName;
     // How often records retained a handle of this type.
     int32_t RetainCount = 0;
+    // A variable's or parameter's type as the editor hands it out: an edit of the sub-category object or the value
+    // type goes through to that property (its element or value for containers).
+    std::weak_ptr<PropertyRecord> Property;
 };
 
 std::shared_ptr<PinTypeRecord> MakePinType(std::wstring Category, std::shared_ptr<EngineObject> Object = nullptr);
@@ -110,7 +115,28 @@ enum class ENodeKind
     SetFieldsInStruct,
     MacroInstance,
     // A user construction script node that adds a component.
-    AddComponent
+    AddComponent,
+    // The result node of a function graph: "execute" and an input per output parameter of the function it names.
+    FunctionResult,
+    // Calls of the function the reference names: "execute", "then" (unless the function is pure), "self" ("Target",
+    // unless it is static), an input per input parameter, an output per output parameter and "ReturnValue".
+    // Parameters the function's "ArrayParm" or "ArrayTypeDependentParams" metadata names take the node's wildcard
+    // type. A call of a parent's implementation, of an array function, and an interface message.
+    CallFunction,
+    CallParentFunction,
+    CallArrayFunction,
+    Message,
+    // Enum nodes of the node's enum: a switch ("execute", "Selection", an exec output per enumerator named after
+    // it and showing its display name), a loop ("execute", "LoopBody", "EnumValue", "Completed"), a select
+    // ("Index", an option per enumerator, "ReturnValue"; options "Option 0" and "Option 1" without an enum), a byte
+    // cast ("Byte", "ReturnValue") and an equality ("A", "B", "ReturnValue").
+    SwitchEnum,
+    ForEachElementInEnum,
+    Select,
+    CastByteToEnum,
+    EnumEquality,
+    // A cast to the node's class: "execute", "then", "CastFailed", "Object" and "As<class without _C>".
+    DynamicCast
 };
 
 // What a node refers to: an event's or a function entry's function, a variable node's variable. Shared with the
@@ -124,6 +150,8 @@ struct MemberReferenceRecord
     // The member belongs to the class of the Blueprint that holds the node.
     bool bSelfContext = false;
     std::weak_ptr<ClassRecord> ParentClass;
+    // The identity of a local variable.
+    Quorify::FHostGuid Guid;
 };
 
 std::shared_ptr<MemberReferenceRecord> MakeMemberReference(std::wstring MemberName,
@@ -135,6 +163,20 @@ struct VariableDescriptionRecord
 {
     std::wstring VarName;
     // Empty when the variable has none.
+    std::wstring DefaultValue;
+    // A Blueprint variable is a member of the generated class: its type is that member's.
+    std::weak_ptr<PropertyRecord> Property;
+    // A local variable's own type (a wildcard when none is given).
+    std::shared_ptr<PinTypeRecord> VarType;
+    Quorify::FHostGuid Guid;
+};
+
+// A pin the user added to an editable node (custom events, macro instances); the node's pin shares its type.
+struct UserPinRecord
+{
+    std::wstring Name;
+    int32_t Direction = 1;
+    std::shared_ptr<PinTypeRecord> Type;
     std::wstring DefaultValue;
 };
 
@@ -166,6 +208,17 @@ struct NodeRecord : EngineObject
     std::weak_ptr<FunctionRecord> DelegateSignature;
     // Add-component nodes: the template the node adds.
     std::weak_ptr<EngineObject> ComponentTemplate;
+    // Enum nodes: their enum; casts: their class; struct nodes: their struct.
+    std::weak_ptr<EngineObject> TypeObject;
+    // Select nodes: the type of their options and result; calls: the type their wildcard parameters took. Empty:
+    // a wildcard.
+    std::shared_ptr<PinTypeRecord> WildcardType;
+    // Struct nodes: which members show as pins, and the struct the list was made for (a rebuild for another
+    // struct resets the list: every member shows).
+    std::vector<Quorify::FOptionalPinRecord> ShowPins;
+    std::weak_ptr<EngineObject> ShowPinsStruct;
+    // Custom events and macro instances: the pins the user added, after the pins of the kind.
+    std::vector<std::shared_ptr<UserPinRecord>> UserPins;
 
     // The first pin of that name and direction (2: any), or empty.
     std::shared_ptr<PinRecord> FindPin(const std::wstring& PinName, int32_t Direction = 2) const;
@@ -200,6 +253,24 @@ struct InterfaceDescriptionRecord
 // Editing, as the editor and its schema do it.
 namespace GraphEdit
 {
+// The pin type a property gives a pin: its element's type for arrays and sets (container kind 1 and 2), its key's
+// type and value type for maps (kind 3).
+std::shared_ptr<PinTypeRecord> PinTypeOfProperty(const PropertyRecord& Property);
+// The same type as the editor hands out the type of a variable or parameter: edits go through to the property.
+std::shared_ptr<PinTypeRecord> EditablePinTypeOf(const std::shared_ptr<PropertyRecord>& Property);
+// The pins of the node kinds that reference updating works on (Objects/GraphNodeKinds.cpp): calls, function
+// results, enum nodes, casts, struct nodes and macro instances.
+void AppendKindPins(const NodeRecord& Node, std::vector<PinSpec>& Specs);
+// What a node of those kinds takes from its old pins and lists before its pins are rebuilt: a select's option
+// type, an equality's enum, a struct node's list of shown members.
+void PrepareRebuild(NodeRecord& Node);
+// The editor's follow-up of a rebuild: a call's wildcard parameters take the type of the pins they are linked to.
+void AfterRebuild(NodeRecord& Node);
+// The name the editor knows a type by in pin names (its redirect, else its name).
+std::wstring RedirectedName(const std::wstring& Name);
+// A function's parameter that a call gives out (its return value, an output not passed by reference).
+bool IsOutputParameter(const PropertyRecord& Parameter);
+bool IsParameter(const PropertyRecord& Parameter);
 // Every pin the node's definition makes, in pin order: the pins of its kind, then those of its member or
 // signature, then the pins a test added.
 std::vector<PinSpec> DefinitionOf(const NodeRecord& Node);

@@ -10,6 +10,7 @@
 #include "QRFY_TArray.h"
 #include "Results.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@ namespace Quorify
 {
 class ConversionContextManager;
 class PinLinkTracker;
+struct PinConnectionInfo;
 struct QuorificationContext;
 
 class ReferenceUpdater
@@ -49,19 +51,27 @@ public:
                                         const ConversionContextManager& Manager, PinLinkTracker& Tracker,
                                         std::set<std::wstring>& UnreplacedTypes);
 
+    // Changes a node and the records of its input and output pins after they were recorded and before the node is
+    // rebuilt.
+    using FEditNode = std::function<void(IQCW_UEdGraphNode& Node, QRFY_TArray<PinConnectionInfo>& InputRecords,
+                                         QRFY_TArray<PinConnectionInfo>& OutputRecords)>;
+    // Records the node's pins (all but execution and "self" pins; with bOnlyTypedPins only those that carry either
+    // type), lets EditNode change the node and the records, rebuilds the node and links the rebuilt pins as the
+    // records say. A struct node's struct pin record takes the replacement type's name.
+    static void RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node, const IQCW_UField& ReferencedType,
+                                         IQCW_UField& ReplacementType, bool bOnlyTypedPins, FEditNode EditNode);
+    // The same for a node that was changed already.
+    static void ReconstructNodeKeepingLinks(IQCW_UEdGraphNode& Node);
+    // The graph directly below the Blueprint that holds the node (a collapsed graph's function or event graph);
+    // empty when the node is in no graph or the chain of outers reaches no Blueprint.
+    static std::shared_ptr<IQCW_UEdGraph> GetTopLevelGraph(IQCW_UEdGraphNode& Node);
+
     const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& GetReferencers() const { return Referencers; }
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
 
 private:
     void CollectReferencers(const std::wstring& PackagePath,
                             QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
-
-    // The Blueprint branch of UpdateReferencesInAsset: the class-level changes, the node pass and the finishing
-    // steps of a Blueprint that refers to the referenced type. Not built yet: the Blueprint keeps its references.
-    static void UpdateReferencesInBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
-                                            const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                            const ConversionContextManager& Manager, PinLinkTracker& Tracker,
-                                            std::set<std::wstring>& UnreplacedTypes);
 
     QuorificationContext* Context;
     const IQCW_UField* ReferencedType;

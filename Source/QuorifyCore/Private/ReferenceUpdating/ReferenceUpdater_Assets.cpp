@@ -5,6 +5,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
 #include "Run/QuorificationContext.h"
 
@@ -233,8 +234,8 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     const std::shared_ptr<IQCW_UObject> Handle = Asset.AsShared();
     if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Handle))
     {
-        UpdateReferencesInBlueprint(Context, *Blueprint, ReferencedType, ReplacementType, Manager, Tracker,
-                                    UnreplacedTypes);
+        BlueprintReferenceUpdate::UpdateBlueprint(Context, *Blueprint, ReferencedType, ReplacementType, Manager,
+                                                  Tracker);
         return;
     }
     const FAssetUpdate Update{Context, ReplacementType, Manager,
@@ -291,16 +292,5 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     {
         UnreplacedTypes.insert(Asset.GetClass()->GetName());
     }
-}
-
-void ReferenceUpdater::UpdateReferencesInBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
-                                                   const IQCW_UField&, IQCW_UField&, const ConversionContextManager&,
-                                                   PinLinkTracker&, std::set<std::wstring>&)
-{
-    // The Blueprint branch is not built yet; the user learns which Blueprints keep their references.
-    Context.Engine->Log(1, 3,
-                        L"Skipped updating references in " + Blueprint.GetName() +
-                            L": updating references in Blueprints is not available yet",
-                        L"" __FILE__, __LINE__);
 }
 } // namespace Quorify

@@ -354,8 +354,8 @@ class IQCW_UK2Node_SetFieldsInStruct : public virtual IQCW_UK2Node_MakeStruct
 {
 };
 
-// An instance of a macro.
-class IQCW_UK2Node_MacroInstance : public virtual IQCW_UK2Node
+// An instance of a macro; its pins are the macro's user-defined pins.
+class IQCW_UK2Node_MacroInstance : public virtual IQCW_UK2Node_EditablePinBase
 {
 };
 

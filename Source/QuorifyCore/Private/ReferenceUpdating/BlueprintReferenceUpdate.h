@@ -1,0 +1,122 @@
+#pragma once
+
+// The reference update of one Blueprint: every place where the Blueprint names a converted type (implemented
+// interfaces, variables, pins, function calls, enum, cast, delegate, struct and variable nodes, class defaults) is
+// pointed at the native type that replaced it, and every link of a rebuilt node is made again.
+//
+// One object holds the working state of one Blueprint's update; its steps run in this order: the class-level changes
+// (ClassLevel.cpp), the node pass (Nodes.cpp, Calls.cpp, KindNodes.cpp), the finishing steps (Finish.cpp). Work
+// that must wait for the end of the run is queued in the run's QuorificationContext.
+
+#include "QRFY_FString.h"
+#include "QRFY_TArray.h"
+#include "Utilities/ObjectRecords.h"
+#include "Utilities/PinConnectionInfo.h"
+
+#include <memory>
+#include <string>
+
+namespace Quorify
+{
+class ConversionContextManager;
+class IQCW_OstrelEngine;
+class IQCW_UBlueprint;
+class IQCW_UClass;
+class IQCW_UEdGraph;
+class IQCW_UEdGraphNode;
+class IQCW_UEdGraphPin;
+class IQCW_FMemberReference;
+class IQCW_UField;
+class IQCW_UFunction;
+class IQCW_UK2Node_CallFunction;
+class IQCW_UK2Node_MacroInstance;
+class IQCW_UObject;
+class PinLinkTracker;
+struct QuorificationContext;
+
+class BlueprintReferenceUpdate
+{
+public:
+    // Re-points the Blueprint from ReferencedType to ReplacementType. Throws ReferenceUpdaterException ("Node, %s
+    // returned null pin", "Can't get CDO for %s") and lets the exceptions of the host and of the utilities pass;
+    // what changed before stays changed.
+    static void UpdateBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
+                                const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
+                                const ConversionContextManager& Manager, PinLinkTracker& Tracker);
+
+private:
+    BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
+                             const IQCW_UField& InReferencedType, IQCW_UField& InReplacementType,
+                             const ConversionContextManager& InManager, PinLinkTracker& InTracker);
+
+    // Implemented interfaces, variable nodes, the default-object record and the variables' types.
+    void UpdateClassLevel();
+    // Every node of every graph: its pins, then its kind's step, then the node tail.
+    void UpdateNodes();
+    // A call whose target belongs to the referenced class: interface messages, parent calls, plain calls.
+    void UpdateFunctionCall(IQCW_UK2Node_CallFunction& CallFunctionNode,
+                            const std::shared_ptr<IQCW_UClass>& MemberParentClass,
+                            const std::shared_ptr<IQCW_UClass>& QuorifiedUClass, QRFY_FString NodeFuncName);
+    // Switch, loop, select, equality and byte-cast nodes of an enum, dynamic casts and multicast-delegate nodes.
+    // False when the node is of none of these kinds.
+    bool UpdateEnumCastOrDelegateNode();
+    // Array calls, struct nodes and variable nodes.
+    void UpdateArrayStructOrVariableNode();
+    // Records the node's pins and queues a changed node for its refresh.
+    void FinishNode();
+    // Retargets the recorded pin types, compiles, relinks, rebuilds the queued nodes, compiles again and writes the
+    // recorded class defaults back.
+    void Finish();
+
+    // Steps of the node pass (Nodes.cpp).
+    void UpdatePins();
+    bool UpdateEditablePinNode();
+    bool RetargetOverride(const std::shared_ptr<IQCW_UFunction>& SignatureFunction,
+                          const std::shared_ptr<IQCW_FMemberReference>& Reference);
+    // Every call: the target's class and native name (then UpdateFunctionCall), enum defaults, wildcard calls.
+    void UpdateCallTarget(IQCW_UK2Node_CallFunction& CallFunctionNode);
+    // Default texts naming an enumerator of the referenced enum on pins that now carry the replacement enum take
+    // the replacement's name of the same value.
+    void RemapEnumDefaultsOnPins(bool bSkipIndexAndOutputs);
+    void RemapEnumDefault(IQCW_UEdGraphPin& Pin) const;
+    // The name of the referenced enum's enumerator Text in the replacement enum; empty when either enum has none.
+    std::wstring RemapEnumName(const std::wstring& Text) const;
+    // The struct node's edit inside its retargeting (KindNodes.cpp).
+    void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
+                        QRFY_TArray<PinConnectionInfo>& OutputRecords);
+    // Queues a rebuild of the node, with its links, and a compile of the Blueprint for the end of the run; a node
+    // that no longer exists by then is passed over.
+    void DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const;
+    void UpdateVariableNode();
+    // Finishing steps (Finish.cpp).
+    void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;
+    void ApplyClassDefaults();
+
+    // Raises "Can't get CDO for <Blueprint>".
+    [[noreturn]] void ThrowMissingDefaultObject() const;
+    bool IsReferencedObject(const std::shared_ptr<const IQCW_UObject>& Object) const;
+    bool IsReplacementObject(const std::shared_ptr<const IQCW_UObject>& Object) const;
+
+    QuorificationContext& Context;
+    std::shared_ptr<IQCW_OstrelEngine> Engine;
+    const IQCW_UField& ReferencedType;
+    IQCW_UField& ReplacementType;
+    const ConversionContextManager& Manager;
+    PinLinkTracker& Tracker;
+
+    std::shared_ptr<IQCW_UBlueprint> BP;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    std::shared_ptr<const IQCW_UClass> InterfacePtr;
+    QRFY_TArray<FObjectRecord> ObjectRecords;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> NodesToRefresh;
+    QRFY_TArray<PinConnectionInfo> PinConnectionInfos;
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_MacroInstance>> MacroNodesToReconnect;
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CallFunction>> CallFunctionNodesToReconnect;
+    // A struct node's rebuild was deferred to the end of the run: the wildcard calls are rebuilt then too.
+    bool bStructNodeDeferred = false;
+
+    // The node being visited.
+    std::shared_ptr<IQCW_UEdGraphNode> Node;
+    bool NodeChanged = false;
+};
+} // namespace Quorify

@@ -1,0 +1,74 @@
+// Calls of functions of the referenced class: interface messages are rebuilt against the native interface, calls
+// of a parent's implementation reach its renamed Blueprint version, and plain calls reach the native function.
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t OwnFunctionsOnly = 0;
+const wchar_t* const DeprecatedSuffix = L"_Deprecated";
+
+// The C++ name the interface's context gives the function of that host name; empty when there is none.
+std::wstring InterfaceCppName(const ConversionContextManager& Manager, const IQCW_UClass& Interface,
+                              const QRFY_FString& FunctionName)
+{
+    const InterfaceConversionContext* InterfaceContext = Manager.GetContextForInterface(Interface);
+    const FunctionConversionContext* Function =
+        InterfaceContext ? InterfaceContext->Functions.FindByPredicate([&](const FunctionConversionContext& Each) {
+            return Each.OriginalName == FunctionName.GetData();
+        })
+                         : nullptr;
+    return Function ? Function->TypeName.GetData() : std::wstring();
+}
+} // namespace
+
+void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& CallFunctionNode,
+                                                  const std::shared_ptr<IQCW_UClass>& MemberParentClass,
+                                                  const std::shared_ptr<IQCW_UClass>& QuorifiedUClass,
+                                                  QRFY_FString NodeFuncName)
+{
+    if (const auto MessageNode = std::dynamic_pointer_cast<IQCW_UK2Node_Message>(Node))
+    {
+        const std::wstring FuncName = InterfaceCppName(Manager, *MemberParentClass, NodeFuncName);
+        // Without the interface function's C++ name the call would name no function: it is left as it is.
+        if (!IsReferencedObject(MemberParentClass) || FuncName.empty())
+        {
+            return;
+        }
+        ReferenceUpdater::RetargetNodeKeepingLinks(
+            *Node, ReferencedType, ReplacementType, false,
+            [MessageNode, FuncName, QuorifiedUClass](IQCW_UEdGraphNode&, QRFY_TArray<PinConnectionInfo>&,
+                                                     QRFY_TArray<PinConnectionInfo>&) {
+                MessageNode->GetFunctionReference()->SetExternalMemberFromClass(FuncName, QuorifiedUClass);
+            });
+        return;
+    }
+    if (const auto CallParentFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallParentFunction>(Node))
+    {
+        const QRFY_FString DeprecatedName = NodeFuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase)
+                                                ? NodeFuncName
+                                                : NodeFuncName + DeprecatedSuffix;
+        if (MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), OwnFunctionsOnly))
+        {
+            CallParentFunctionNode->GetFunctionReference()->SetExternalMemberFromClass(DeprecatedName.GetData(),
+                                                                                       BP->GetParentClass());
+        }
+        return;
+    }
+    if (const std::wstring CppName = InterfaceCppName(Manager, *MemberParentClass, NodeFuncName); !CppName.empty())
+    {
+        NodeFuncName = QRFY_FString(CppName);
+    }
+    const QRFY_FString FuncName = NodeFuncName.Replace(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
+    if (const std::shared_ptr<IQCW_UFunction> NativeFunc =
+            QuorifiedUClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly))
+    {
+        CallFunctionNode.SetFromFunction(NativeFunc);
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,337 @@
+// Nodes that name a type by their kind: enum nodes (switch, loop, select, equality, byte cast), dynamic casts,
+// multicast-delegate nodes, array calls, struct nodes and variable nodes; and the node tail every node goes through.
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
+#include "Run/QuorificationContext.h"
+#include "Utilities/PinLinkTracker.h"
+
+#include <algorithm>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t AnyDirection = 2;
+constexpr int32_t NameLookupFlags = 0;
+constexpr uint32_t CompileOptions = 0x20;
+// The target pin of a multicast-delegate node.
+constexpr int32_t DelegateTargetPinIndex = 2;
+
+// Every optional-pin record of a struct node, as the node holds them.
+QRFY_TArray<FOptionalPinRecord> ShowPinsOf(const std::shared_ptr<IQCW_UEdGraphNode>& Node)
+{
+    QRFY_TArray<FOptionalPinRecord> ShowPins;
+    if (const auto StructMemberGetNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructMemberGet>(Node))
+    {
+        StructMemberGetNode->GetShowPinForProperties(ShowPins);
+    }
+    else if (const auto StructMemberSetNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructMemberSet>(Node))
+    {
+        StructMemberSetNode->GetShowPinForProperties(ShowPins);
+    }
+    return ShowPins;
+}
+
+void SetShowPins(const std::shared_ptr<IQCW_UEdGraphNode>& Node, const QRFY_TArray<FOptionalPinRecord>& ShowPins)
+{
+    if (const auto StructMemberGetNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructMemberGet>(Node))
+    {
+        StructMemberGetNode->SetShowPinForProperties(ShowPins);
+    }
+    else if (const auto StructMemberSetNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructMemberSet>(Node))
+    {
+        StructMemberSetNode->SetShowPinForProperties(ShowPins);
+    }
+}
+} // namespace
+
+bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
+{
+    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(ReferencedType.AsSharedConst());
+    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(ReplacementType.AsShared());
+    const auto NamesReferencedEnum = [&](const std::shared_ptr<IQCW_UEnum>& Enum) {
+        return ReferencedEnum && Enum == ReferencedEnum;
+    };
+
+    if (const auto SwitchEnumNode = std::dynamic_pointer_cast<IQCW_UK2Node_SwitchEnum>(Node))
+    {
+        if (NamesReferencedEnum(SwitchEnumNode->GetEnum()))
+        {
+            SwitchEnumNode->SetEnum(ReplacementEnum);
+            ReferenceUpdater::RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, false, nullptr);
+        }
+        return true;
+    }
+    if (const auto ForEachElementInEnumNode = std::dynamic_pointer_cast<IQCW_UK2Node_ForEachElementInEnum>(Node))
+    {
+        if (NamesReferencedEnum(ForEachElementInEnumNode->GetEnum()))
+        {
+            ForEachElementInEnumNode->SetEnum(ReplacementEnum);
+        }
+        return true;
+    }
+    if (const auto SelectNode = std::dynamic_pointer_cast<IQCW_UK2Node_Select>(Node))
+    {
+        if (!ReferencedEnum)
+        {
+            return true;
+        }
+        if (NamesReferencedEnum(SelectNode->GetEnum()))
+        {
+            // The option records are renamed to the replacement's enumerators of the same values before the
+            // rebuild, so that each option keeps its links.
+            ReferenceUpdater::RetargetNodeKeepingLinks(
+                *Node, ReferencedType, ReplacementType, false,
+                [SelectNode, ReplacementEnum](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                                              QRFY_TArray<PinConnectionInfo>&) {
+                    const std::shared_ptr<IQCW_UEnum> CurrentEnum = SelectNode->GetEnum();
+                    for (int32_t Index = 0; CurrentEnum && ReplacementEnum && Index < Inputs.Num(); ++Index)
+                    {
+                        PinConnectionInfo& Record = Inputs[Index];
+                        if (Record.PinName == QRFY_FString(L"Index"))
+                        {
+                            continue;
+                        }
+                        const int64_t Value = CurrentEnum->GetValueByNameString(Record.PinName, NameLookupFlags);
+                        const std::wstring NewName =
+                            Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
+                        if (!NewName.empty())
+                        {
+                            Record.PinName = QRFY_FString(NewName);
+                        }
+                    }
+                    SelectNode->SetEnum(ReplacementEnum);
+                    if (const std::shared_ptr<IQCW_UEdGraphPin> IndexPin = EditedNode.FindPinChecked(L"Index", AnyDirection))
+                    {
+                        EditedNode.NotifyPinChanged(IndexPin);
+                    }
+                });
+        }
+        const std::shared_ptr<IQCW_UEdGraphPin> ReturnValuePin = Node->FindPinChecked(L"ReturnValue", AnyDirection);
+        if (ReturnValuePin && IsReplacementObject(ReturnValuePin->GetPinType()->GetPinSubCategoryObject()))
+        {
+            RemapEnumDefaultsOnPins(true);
+        }
+        return true;
+    }
+    if (const auto EnumEqualityNode = std::dynamic_pointer_cast<IQCW_UK2Node_EnumEquality>(Node))
+    {
+        const std::shared_ptr<IQCW_UEdGraphPin> Input1 = EnumEqualityNode->GetInput1Pin();
+        const std::shared_ptr<IQCW_UEdGraphPin> Input2 = EnumEqualityNode->GetInput2Pin();
+        if (ReferencedEnum && Input1 && Input2 && IsReplacementObject(Input1->GetPinType()->GetPinSubCategoryObject()) &&
+            IsReplacementObject(Input2->GetPinType()->GetPinSubCategoryObject()))
+        {
+            RemapEnumDefault(*Input1);
+            RemapEnumDefault(*Input2);
+        }
+        return true;
+    }
+    if (const auto CastByteToEnumNode = std::dynamic_pointer_cast<IQCW_UK2Node_CastByteToEnum>(Node))
+    {
+        if (NamesReferencedEnum(CastByteToEnumNode->GetEnum()))
+        {
+            CastByteToEnumNode->SetEnum(ReplacementEnum);
+        }
+        return true;
+    }
+    if (const auto DynamicCastNode = std::dynamic_pointer_cast<IQCW_UK2Node_DynamicCast>(Node))
+    {
+        if (IsReferencedObject(DynamicCastNode->GetTargetType()))
+        {
+            DynamicCastNode->SetTargetType(std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
+        }
+        return true;
+    }
+    if (const auto BaseMCDelegateNode = std::dynamic_pointer_cast<IQCW_UK2Node_BaseMCDelegate>(Node))
+    {
+        const std::shared_ptr<IQCW_FMemberReference> DelegateReference = BaseMCDelegateNode->GetDelegateReference();
+        if (!DelegateReference)
+        {
+            return true;
+        }
+        bool bApplies = IsReferencedObject(DelegateReference->GetMemberParentClass());
+        if (!bApplies && DelegateReference->IsSelfContext())
+        {
+            const std::shared_ptr<IQCW_UClass> NodeClass = BaseMCDelegateNode->GetK2NodeReferencedObject();
+            bApplies = NodeClass && IsReferencedObject(NodeClass->GetAuthoritativeClass());
+        }
+        const auto BPGC = std::dynamic_pointer_cast<const IQCW_UBlueprintGeneratedClass>(ReferencedType.AsSharedConst());
+        const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
+        const BlueprintConversionContext* BlueprintContext =
+            bApplies && GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
+        if (BlueprintContext == nullptr)
+        {
+            return true;
+        }
+        const QRFY_FString DelegateMemberName(DelegateReference->GetMemberName());
+        const FieldConversionContext* Delegate =
+            BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Field) {
+                return Field.IsMulticastDelegate && Field.PropertyName == DelegateMemberName;
+            });
+        if (Delegate == nullptr)
+        {
+            return true;
+        }
+        DelegateReference->SetExternalMember(Delegate->QuorifiedName.GetData(),
+                                             std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+        Node->GetAllPins(Pins);
+        if (Pins.Num() > DelegateTargetPinIndex && Pins[DelegateTargetPinIndex])
+        {
+            Pins[DelegateTargetPinIndex]->GetPinType()->SetPinSubCategoryObject(ReplacementType.AsShared());
+        }
+        return true;
+    }
+    return false;
+}
+
+void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()
+{
+    if (IsA<IQCW_UK2Node_CallArrayFunction>(Node.get()))
+    {
+        ReferenceUpdater::RetargetNodeKeepingLinks(*Node, ReferencedType, ReplacementType, true, nullptr);
+        return;
+    }
+    if (const auto StructOperationNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructOperation>(Node))
+    {
+        ReferenceUpdater::RetargetNodeKeepingLinks(
+            *Node, ReferencedType, ReplacementType, false,
+            [this](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                   QRFY_TArray<PinConnectionInfo>& Outputs) { EditStructNode(EditedNode, Inputs, Outputs); });
+        // A node of a user-defined struct is rebuilt once more when every asset is updated.
+        if (std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(StructOperationNode->GetStructType()))
+        {
+            DeferRebuildAndCompile(Node);
+            bStructNodeDeferred = true;
+        }
+        return;
+    }
+    if (IsA<IQCW_UK2Node_Variable>(Node.get()))
+    {
+        UpdateVariableNode();
+    }
+}
+
+void BlueprintReferenceUpdate::DeferRebuildAndCompile(const std::shared_ptr<IQCW_UEdGraphNode>& DeferredNode) const
+{
+    Context.DeferAction([DeferredNode, DeferredBP = BP, DeferredEngine = Engine] {
+        if (DeferredEngine->IsValid(DeferredNode))
+        {
+            ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
+            DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
+        }
+    });
+}
+
+void BlueprintReferenceUpdate::EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                                              QRFY_TArray<PinConnectionInfo>& Outputs)
+{
+    const std::shared_ptr<IQCW_UEdGraphNode> NodeHandle = EditedNode.AsShared();
+    const auto StructOperationNode = std::dynamic_pointer_cast<IQCW_UK2Node_StructOperation>(NodeHandle);
+    if (!StructOperationNode)
+    {
+        return;
+    }
+    if (IsReferencedObject(StructOperationNode->GetStructType()))
+    {
+        StructOperationNode->SetStructType(std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType.AsShared()));
+    }
+    // The struct pin is named after the struct: its record follows the native struct's name.
+    const QRFY_FString ReferencedTypeName(Engine->GetRedirectedName(ReferencedType.GetName(), 0));
+    for (QRFY_TArray<PinConnectionInfo>* Records : {&Inputs, &Outputs})
+    {
+        PinConnectionInfo* StructPinRecord = Records->FindByPredicate([&](const PinConnectionInfo& Record) {
+            return Record.PinName == ReferencedTypeName || Record.PinFriendlyName == ReferencedTypeName;
+        });
+        if (StructPinRecord != nullptr)
+        {
+            const QRFY_FString OldName = StructPinRecord->PinName;
+            StructPinRecord->PinName = QRFY_FString(Engine->GetRedirectedName(ReplacementType.GetName(), 0));
+            Tracker.NotifyPinNameChanged(*BP, EditedNode, OldName, StructPinRecord->PinName);
+        }
+    }
+    // The rebuild for the new struct resets which members show: the node shows the same ones again.
+    const QRFY_TArray<FOptionalPinRecord> OldShowPins = ShowPinsOf(NodeHandle);
+    EditedNode.ReconstructNode();
+    SetShowPins(NodeHandle, OldShowPins);
+}
+
+void BlueprintReferenceUpdate::UpdateVariableNode()
+{
+    const auto VariableNode = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Node);
+    if (IsA<IQCW_UK2Node_VariableSet>(Node.get()))
+    {
+        const std::shared_ptr<IQCW_UEdGraphPin> ValuePin = Node->FindPin(VariableNode->GetVarName(), AnyDirection);
+        if (ValuePin && IsReplacementObject(ValuePin->GetPinType()->GetPinSubCategoryObject()))
+        {
+            RemapEnumDefault(*ValuePin);
+        }
+    }
+    // The target pin of a variable of another object is relinked with every other recorded pin.
+    const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node->FindPin(L"self", AnyDirection);
+    if (TargetPin && TargetPin->GetDisplayName() == L"Target")
+    {
+        PinConnectionInfos.AddUnique(PinConnectionInfo(*TargetPin, false));
+    }
+    const std::shared_ptr<IQCW_FMemberReference> VariableReference = VariableNode->GetVariableReference();
+    if (VariableReference->GetMemberScopeName().empty())
+    {
+        // A variable of the function the node is in is scoped to that function.
+        const std::vector<std::shared_ptr<IQCW_UEdGraph>> FunctionGraphs = BP->GetFunctionGraphs();
+        const std::shared_ptr<IQCW_UEdGraph> TopLevelGraph = ReferenceUpdater::GetTopLevelGraph(*Node);
+        const bool bInFunctionGraph =
+            TopLevelGraph && std::any_of(FunctionGraphs.begin(), FunctionGraphs.end(),
+                                         [&](const std::shared_ptr<IQCW_UEdGraph>& Graph) { return Graph == TopLevelGraph; });
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> EntryNodes;
+        if (bInFunctionGraph)
+        {
+            TopLevelGraph->GetFunctionEntryNodes(EntryNodes);
+        }
+        if (EntryNodes.Num() > 0)
+        {
+            const std::wstring MemberName = VariableReference->GetMemberName();
+            for (const std::shared_ptr<IQCW_FBPVariableDescription>& Local : EntryNodes[0]->GetLocalVariables())
+            {
+                if (Local->GetVarName() == MemberName)
+                {
+                    VariableReference->SetLocalMember(Local->GetVarName(), TopLevelGraph->GetName(), Local->GetVarGuid());
+                    break;
+                }
+            }
+        }
+    }
+    if (IsReferencedObject(VariableReference->GetMemberParentClass()))
+    {
+        VariableReference->SetExternalMember(VariableReference->GetMemberName(),
+                                             std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
+    }
+}
+
+void BlueprintReferenceUpdate::FinishNode()
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node->GetAllPins(Pins);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        if (Pin && Pin->GetPinType()->GetPinCategory() != L"exec" && Pin->GetPinName() != L"self")
+        {
+            PinConnectionInfos.AddUnique(PinConnectionInfo(*Pin, false));
+        }
+    }
+    if (!NodeChanged)
+    {
+        return;
+    }
+    const auto MacroNode = std::dynamic_pointer_cast<IQCW_UK2Node_MacroInstance>(Node);
+    const auto CallFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node);
+    const bool bRebuiltElsewhere = (MacroNode && MacroNodesToReconnect.Contains(MacroNode)) ||
+                                   (CallFunctionNode && CallFunctionNodesToReconnect.Contains(CallFunctionNode));
+    if (!bRebuiltElsewhere)
+    {
+        NodesToRefresh.Add(Node);
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,235 @@
+// The node pass of a Blueprint's reference update: every node's pins, its kind's step and the node tail; the steps
+// of nodes with user-defined pins (function entries and results, events, macro instances) and the target of calls.
+
+#include "Contexts/ConversionContextManager.h"
+#include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/PinTypeRetargeting.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t NameLookupFlags = 0;
+constexpr int32_t OutputDirection = 1;
+const wchar_t* const DeprecatedSuffix = L"_Deprecated";
+} // namespace
+
+void BlueprintReferenceUpdate::UpdateNodes()
+{
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Each : Nodes)
+        {
+            Node = Each;
+            NodeChanged = false;
+            UpdatePins();
+            if (IsA<IQCW_UK2Node_EditablePinBase>(Node.get()))
+            {
+                if (!UpdateEditablePinNode())
+                {
+                    continue;
+                }
+            }
+            else if (const auto CallFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node))
+            {
+                UpdateCallTarget(*CallFunctionNode);
+            }
+            else if (!UpdateEnumCastOrDelegateNode())
+            {
+                UpdateArrayStructOrVariableNode();
+            }
+            FinishNode();
+        }
+    }
+    Node = nullptr;
+}
+
+void BlueprintReferenceUpdate::UpdatePins()
+{
+    // A call whose generic pins carry the referenced type keeps its pin types: it is rebuilt after all graphs.
+    const auto CallFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node);
+    const bool bKeepPinTypes = CallFunctionNode && IsWildcardCallReferencingType(*CallFunctionNode, ReferencedType);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node->GetAllPins(Pins);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        if (!Pin)
+        {
+            ThrowNullPinError(Node);
+        }
+        if (!bKeepPinTypes)
+        {
+            NodeChanged |= UpdatePinType(*Pin->GetPinType(), ReferencedType, ReplacementType);
+        }
+        // Only the referenced type itself is replaced: an object of the referenced class keeps its value.
+        if (IsReferencedObject(Pin->GetDefaultObject()))
+        {
+            Pin->SetDefaultObject(ReplacementType.AsShared());
+            NodeChanged = true;
+        }
+    }
+}
+
+bool BlueprintReferenceUpdate::UpdateEditablePinNode()
+{
+    const auto EditablePinBaseNode = std::dynamic_pointer_cast<IQCW_UK2Node_EditablePinBase>(Node);
+    QRFY_TArray<std::shared_ptr<IQCW_FUserPinInfo>> UserPins;
+    EditablePinBaseNode->GetUserDefinedPins(UserPins);
+    for (const std::shared_ptr<IQCW_FUserPinInfo>& UserPinInfo : UserPins)
+    {
+        const std::shared_ptr<IQCW_FEdGraphPinType> PinType = UserPinInfo->GetPinType();
+        NodeChanged |= UpdatePinType(*PinType, ReferencedType, ReplacementType);
+        const std::wstring DefaultValue = UserPinInfo->GetPinDefaultValue();
+        if (DefaultValue.empty() || !IsReplacementObject(PinType->GetPinSubCategoryObject()))
+        {
+            continue;
+        }
+        const std::wstring NewDefault = RemapEnumName(DefaultValue);
+        if (!NewDefault.empty())
+        {
+            UserPinInfo->SetPinDefaultValue(NewDefault);
+            NodeChanged = true;
+        }
+    }
+
+    if (const auto FuncTerminatorNode = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node))
+    {
+        if (const auto FunctionEntryNode = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Node))
+        {
+            for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : FunctionEntryNode->GetLocalVariables())
+            {
+                NodeChanged |= UpdatePinType(*Variable->GetVarType(), ReferencedType, ReplacementType);
+            }
+            RemapEnumDefaultsOnPins(false);
+        }
+        else if (IsA<IQCW_UK2Node_FunctionResult>(Node.get()))
+        {
+            RemapEnumDefaultsOnPins(false);
+        }
+        return RetargetOverride(FuncTerminatorNode->GetSignatureFunction(),
+                                FuncTerminatorNode->GetFunctionReference());
+    }
+    if (const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Node))
+    {
+        return !EventNode->IsOverrideFunction() ||
+               RetargetOverride(EventNode->FindEventSignatureFunction(), EventNode->GetEventReference());
+    }
+    if (const auto MacroNode = std::dynamic_pointer_cast<IQCW_UK2Node_MacroInstance>(Node))
+    {
+        MacroNodesToReconnect.AddUnique(MacroNode);
+    }
+    return true;
+}
+
+// A function or event of a Blueprint below the referenced class that overrides a function the native class
+// generated anew now overrides the Blueprint's renamed version of it. False: the reference already names that
+// version, and the node needs nothing more.
+bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunction>& SignatureFunction,
+                                                const std::shared_ptr<IQCW_FMemberReference>& Reference)
+{
+    const auto ReferencedTypeClass =
+        std::const_pointer_cast<IQCW_UClass>(std::dynamic_pointer_cast<const IQCW_UClass>(ReferencedType.AsSharedConst()));
+    const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
+    if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass))
+    {
+        return true;
+    }
+    const std::shared_ptr<IQCW_UFunction> NativeFunction = FindQuorifiedSuperFunction(SignatureFunction);
+    if (!NativeFunction || !IsQuorifiedFunction(*NativeFunction) || !Reference)
+    {
+        return true;
+    }
+    const QRFY_FString FunctionName(Reference->GetMemberName());
+    if (FunctionName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
+    {
+        return false;
+    }
+    Reference->SetExternalMemberFromClass((FunctionName + DeprecatedSuffix).GetData(), ReferencedTypeClass);
+    return true;
+}
+
+void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallFunctionNode)
+{
+    const std::shared_ptr<IQCW_FMemberReference> FunctionReference = CallFunctionNode.GetFunctionReference();
+    std::shared_ptr<IQCW_UClass> MemberParentClass = FunctionReference->GetMemberParentClass();
+    if (!MemberParentClass && FunctionReference->IsSelfContext())
+    {
+        MemberParentClass = BP->GetGeneratedClass();
+    }
+    const auto ReferencedTypeClass = std::dynamic_pointer_cast<const IQCW_UClass>(ReferencedType.AsSharedConst());
+    const auto QuorifiedUClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
+    if (MemberParentClass && ReferencedTypeClass && MemberParentClass->IsChildOf(ReferencedTypeClass) &&
+        QuorifiedUClass)
+    {
+        QRFY_FString NodeFuncName(FunctionReference->GetMemberName());
+        // A function of a converted Blueprint is called by its C++ name.
+        const auto BPGC = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(MemberParentClass);
+        const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
+        if (const BlueprintConversionContext* BlueprintContext =
+                GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr)
+        {
+            const FunctionConversionContext* Function = BlueprintContext->Functions.FindByPredicate(
+                [&](const FunctionConversionContext& Each) { return Each.OriginalName == NodeFuncName.GetData(); });
+            if (Function != nullptr)
+            {
+                NodeFuncName = Function->TypeName;
+            }
+        }
+        UpdateFunctionCall(CallFunctionNode, MemberParentClass, QuorifiedUClass, NodeFuncName);
+    }
+
+    // Every call: enum defaults follow the replacement enum; a generic call of the referenced type waits.
+    RemapEnumDefaultsOnPins(false);
+    if (IsWildcardCallReferencingType(CallFunctionNode, ReferencedType))
+    {
+        CallFunctionNodesToReconnect.AddUnique(CallFunctionNode.AsShared<IQCW_UK2Node_CallFunction>());
+    }
+}
+
+void BlueprintReferenceUpdate::RemapEnumDefaultsOnPins(bool bSkipIndexAndOutputs)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node->GetAllPins(Pins);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        if (!Pin || (bSkipIndexAndOutputs && (Pin->GetPinName() == L"Index" || Pin->GetDirection() == OutputDirection)))
+        {
+            continue;
+        }
+        if (IsReplacementObject(Pin->GetPinType()->GetPinSubCategoryObject()))
+        {
+            RemapEnumDefault(*Pin);
+        }
+    }
+}
+
+void BlueprintReferenceUpdate::RemapEnumDefault(IQCW_UEdGraphPin& Pin) const
+{
+    const std::wstring DefaultValue = Pin.GetDefaultValue();
+    if (DefaultValue.empty())
+    {
+        return;
+    }
+    const std::wstring NewDefault = RemapEnumName(DefaultValue);
+    if (!NewDefault.empty())
+    {
+        Pin.SetDefaultValue(NewDefault);
+    }
+}
+
+std::wstring BlueprintReferenceUpdate::RemapEnumName(const std::wstring& Text) const
+{
+    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(ReferencedType.AsSharedConst());
+    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(ReplacementType.AsShared());
+    if (!ReferencedEnum || !ReplacementEnum)
+    {
+        return std::wstring();
+    }
+    const int64_t Value = ReferencedEnum->GetValueByNameString(Text, NameLookupFlags);
+    // A value the replacement has no name for keeps the text the user gave.
+    return Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
+}
+} // namespace Quorify

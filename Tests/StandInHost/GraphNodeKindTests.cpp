@@ -1,0 +1,216 @@
+// The stand-in editor's node kinds that refer to a function, an enum, a class or a struct: their pins come from what
+// they refer to now, their pin types are live, and what a rebuild keeps of them.
+
+#include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Scenario.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::ENodeKind;
+using StandIn::EPropertyKind;
+using StandIn::PinTypes;
+
+namespace
+{
+using Texts = std::vector<std::wstring>;
+
+class StandInNodeKinds : public testing::Test
+{
+protected:
+    // "Name direction category[:object][ (Friendly)]" of every pin, in pin order.
+    static Texts PinsOf(const StandIn::NodeRef& Node)
+    {
+        Texts Lines;
+        for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node.Record()->Pins)
+        {
+            const std::shared_ptr<StandIn::EngineObject> Object = Pin->Type->SubCategoryObject.lock();
+            Lines.push_back(Pin->Name + (Pin->Direction == 1 ? L" out " : L" in ") + Pin->Type->Category +
+                            (Object ? L":" + Object->Name : L"") +
+                            (Pin->FriendlyName.empty() ? L"" : L" (" + Pin->FriendlyName + L")"));
+        }
+        return Lines;
+    }
+
+    StandIn::Scenario Scenario;
+    StandIn::Builder Build{Scenario};
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::EnumRef State =
+        Build.UserEnum(L"E_State").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open");
+};
+
+TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
+{
+    StandIn::ClassRef Doors = Build.NativeClass(L"DoorLibrary", Build.Object());
+    StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+    Open.Param(EPropertyKind::Float, L"Speed");
+    Open.Param(EPropertyKind::Bool, L"Opened").Flags(0x100);
+    Open.Return(EPropertyKind::Byte).Of(State);
+    StandIn::FunctionRef Count = Doors.Function(L"CountDoors").Flags(0x10 | 0x2000);
+    Count.Return(EPropertyKind::Int);
+    StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
+    Hinge.Property(EPropertyKind::Float, L"Angle");
+    Hinge.Property(EPropertyKind::Bool, L"Locked");
+    const struct
+    {
+        StandIn::NodeRef Node;
+        Texts Expected;
+    } Cases[] = {
+        {Events.Call(L"OpenIt", Open),
+         {L"execute in exec", L"then out exec", L"self in object:BP_Door_C (Target)", L"Speed in real",
+          L"Opened out bool", L"ReturnValue out byte:E_State"}},
+        {Events.Call(L"CountIt", Count), {L"ReturnValue out int"}},
+        {Door.FunctionGraph(Open).FunctionResult(Open),
+         {L"execute in exec", L"Opened in bool", L"ReturnValue in byte:E_State"}},
+        {Events.EnumNode(L"Switch", ENodeKind::SwitchEnum, State),
+         {L"execute in exec", L"Selection in byte:E_State", L"NewEnumerator0 out exec (Closed)",
+          L"NewEnumerator1 out exec (Open)"}},
+        {Events.EnumNode(L"Pick", ENodeKind::Select, State).WildcardType(PinTypes::Of(L"real")),
+         {L"Index in byte:E_State", L"NewEnumerator0 in real", L"NewEnumerator1 in real", L"ReturnValue out real"}},
+        {Events.Node(L"PickByIndex", ENodeKind::Select),
+         {L"Index in int", L"Option 0 in wildcard", L"Option 1 in wildcard", L"ReturnValue out wildcard"}},
+        {Events.EnumNode(L"ToState", ENodeKind::CastByteToEnum, State),
+         {L"Byte in byte", L"ReturnValue out byte:E_State"}},
+        {Events.EnumNode(L"Same", ENodeKind::EnumEquality, State),
+         {L"A in byte:E_State", L"B in byte:E_State", L"ReturnValue out bool"}},
+        {Events.Cast(L"AsDoor", Door.GeneratedClass()),
+         {L"execute in exec", L"then out exec", L"CastFailed out exec", L"Object in object",
+          L"AsBP_Door out object:BP_Door_C"}},
+        {Events.StructNode(L"BreakHinge", ENodeKind::BreakStruct, Hinge),
+         {L"S_Hinge in struct:S_Hinge", L"Angle_0 out real (Angle)", L"Locked_1 out bool (Locked)"}},
+        {Events.StructNode(L"MakeHinge", ENodeKind::MakeStruct, Hinge).ShowPin(L"Angle", false),
+         {L"Locked_1 in bool (Locked)", L"S_Hinge out struct:S_Hinge"}},
+    };
+    for (const auto& Case : Cases)
+    {
+        Texts Pins = PinsOf(Case.Node);
+        // Member names carry the editor's GUID: compare without it.
+        for (std::wstring& Pin : Pins)
+        {
+            if (const std::size_t Guid = Pin.find(L"_", Pin.find(L"_") + 1); Pin.starts_with(L"Angle_") ||
+                                                                            Pin.starts_with(L"Locked_"))
+            {
+                Pin.erase(Guid, 33);
+            }
+        }
+        EXPECT_EQ(Pins, Case.Expected) << Case.Node.Record()->Name;
+    }
+
+    // A node rebuilds from what it refers to now.
+    StandIn::EnumRef Native = Build.NativeEnum(L"EDoorState").Entry(L"Shut", 0);
+    const auto Switch = std::dynamic_pointer_cast<IQCW_UK2Node_SwitchEnum>(Cases[3].Node.Get());
+    Switch->SetEnum(Native.Get());
+    Switch->ReconstructNode();
+    EXPECT_EQ(PinsOf(Cases[3].Node), (Texts{L"execute in exec", L"Selection in byte:EDoorState",
+                                            L"Shut out exec (Shut)"}));
+    EXPECT_FALSE(Switch->FindPinChecked(L"NewEnumerator0", 2)) << "a checked lookup can answer empty";
+}
+
+TEST_F(StandInNodeKinds, PinTypesAreLiveAndEditsReachTheVariablesAndParametersTheyStandFor)
+{
+    StandIn::EnumRef Native = Build.NativeEnum(L"EDoorState");
+    StandIn::PropertyRef Variable = Door.Variable(EPropertyKind::Byte, L"State").Of(State);
+    StandIn::NodeRef Get = Events.VariableGet(L"State");
+    const std::shared_ptr<IQCW_FEdGraphPinType> Type = Get.Get()->FindPin(L"State", 1)->GetPinType();
+    Type->SetPinSubCategoryObject(Native.Get());
+    EXPECT_EQ(Get.Record()->FindPin(L"State")->Type->SubCategoryObject.lock(), Native.Record())
+        << "the edit shows on the pin";
+    EXPECT_EQ(Variable.Record()->TypeObject.lock(), State.Record()) << "a node's pin is no variable";
+    Get.Get()->ReconstructNode();
+    EXPECT_EQ(Type->GetPinSubCategoryObject()->GetName(), L"EDoorState") << "the type outlives its pin";
+    EXPECT_EQ(Get.Record()->FindPin(L"State")->Type->SubCategoryObject.lock(), State.Record())
+        << "the rebuilt pin has the member's type";
+
+    // A variable's type and a function parameter's user pin retype what they stand for.
+    Door.Get()->GetNewVariables()[0]->GetVarType()->SetPinSubCategoryObject(Native.Get());
+    EXPECT_EQ(Variable.Record()->TypeObject.lock(), Native.Record());
+    StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+    StandIn::PropertyRef Mode = Open.Param(EPropertyKind::Byte, L"Mode").Of(State);
+    const auto Entry = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Door.FunctionGraph(Open).Entry().Get());
+    QRFY_TArray<std::shared_ptr<IQCW_FUserPinInfo>> UserPins;
+    Entry->GetUserDefinedPins(UserPins);
+    ASSERT_EQ(UserPins.Num(), 1);
+    UserPins[0]->GetPinType()->SetPinSubCategoryObject(Native.Get());
+    UserPins[0]->SetPinDefaultValue(L"Shut");
+    EXPECT_EQ(Mode.Record()->TypeObject.lock(), Native.Record());
+    EXPECT_EQ(Mode.Record()->DefaultText, L"Shut");
+}
+
+TEST_F(StandInNodeKinds, StructNodesShowTheSameMembersUntilRebuiltForAnotherStruct)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Float, L"Speed");
+    StandIn::StructRef Native = Build.NativeStruct(L"DoorHinge");
+    Native.Property(EPropertyKind::Float, L"OpenAngle");
+    Native.Property(EPropertyKind::Float, L"Speed");
+    StandIn::NodeRef Break = Events.StructNode(L"BreakHinge", ENodeKind::BreakStruct, Hinge).ShowPin(L"Speed", false);
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_BreakStruct>(Break.Get());
+    Node->ReconstructNode();
+    EXPECT_EQ(Break.Record()->Pins.size(), 2u) << "the struct pin and the shown member";
+
+    QRFY_TArray<FOptionalPinRecord> Shown;
+    Node->GetShowPinForProperties(Shown);
+    Node->SetStructType(Native.Get());
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Break), (Texts{L"DoorHinge in struct:DoorHinge", L"OpenAngle out real", L"Speed out real"}))
+        << "a rebuild for another struct shows every member";
+    Node->SetShowPinForProperties(Shown);
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Break), (Texts{L"DoorHinge in struct:DoorHinge", L"OpenAngle out real"}))
+        << "the list given back applies to the members of the same authored names";
+}
+
+TEST_F(StandInNodeKinds, ALinkedPinWithoutSuccessorStaysAsAnOrphanUnlessSavingIsOff)
+{
+    StandIn::NodeRef Switch = Events.EnumNode(L"Switch", ENodeKind::SwitchEnum, State);
+    Switch.Pin(L"NewEnumerator0").LinkTo(Events.Node(L"Shut").In(L"execute", PinTypes::Exec()));
+    Switch.Pin(L"NewEnumerator1").LinkTo(Events.Node(L"Swing").In(L"execute", PinTypes::Exec()));
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_SwitchEnum>(Switch.Get());
+    Node->SetEnum(Build.NativeEnum(L"EDoorState").Entry(L"Open", 1).Get());
+    Node->FindPin(L"NewEnumerator1", 1)->SetSavePinIfOrphaned(false);
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Switch), (Texts{L"execute in exec", L"Selection in byte:EDoorState", L"Open out exec (Open)",
+                                     L"NewEnumerator0 out exec (Closed)"}));
+    EXPECT_TRUE(Switch.Record()->FindPin(L"NewEnumerator0")->bOrphaned);
+
+    Node->SetDisableOrphanPinSaving(true);
+    Node->ReconstructNode();
+    EXPECT_EQ(PinsOf(Switch), (Texts{L"execute in exec", L"Selection in byte:EDoorState", L"Open out exec (Open)"}));
+}
+
+TEST_F(StandInNodeKinds, RebuiltNodesKeepTheTypesTheirLinksGaveThem)
+{
+    StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge");
+    StandIn::ClassRef Library = Build.NativeClass(L"ArrayLibrary", Build.Object());
+    StandIn::FunctionRef Add =
+        Library.Function(L"Array_Add").Flags(0x10 | 0x2000).Meta(L"ArrayParm", L"TargetArray").Meta(
+            L"ArrayTypeDependentParams", L"NewItem");
+    Add.Param(EPropertyKind::Array, L"TargetArray").Element(EPropertyKind::Int);
+    Add.Param(EPropertyKind::Int, L"NewItem");
+    StandIn::NodeRef AddIt = Events.Call(L"AddIt", Add, ENodeKind::CallArrayFunction);
+    EXPECT_EQ(PinsOf(AddIt), (Texts{L"TargetArray in wildcard", L"NewItem in wildcard"}));
+    Events.Node(L"Hinges").Out(L"Value", PinTypes::Of(L"struct", Hinge)).LinkTo(AddIt.Pin(L"TargetArray"));
+    AddIt.Get()->PostReconstructNode();
+    EXPECT_EQ(PinsOf(AddIt), (Texts{L"TargetArray in struct:DoorHinge", L"NewItem in struct:DoorHinge"}));
+    AddIt.Get()->ReconstructNode();
+    EXPECT_EQ(PinsOf(AddIt), (Texts{L"TargetArray in struct:DoorHinge", L"NewItem in struct:DoorHinge"}));
+
+    // A select keeps the option type its result had; an equality the enum its first pin had.
+    StandIn::NodeRef Pick = Events.Node(L"Pick", ENodeKind::Select);
+    Pick.Record()->FindPin(L"ReturnValue")->Type = PinTypes::Of(L"real");
+    StandIn::NodeRef Same = Events.EnumNode(L"Same", ENodeKind::EnumEquality, State);
+    StandIn::EnumRef Native = Build.NativeEnum(L"EDoorState");
+    Same.Get()->FindPin(L"A", 0)->GetPinType()->SetPinSubCategoryObject(Native.Get());
+    Pick.Get()->ReconstructNode();
+    Same.Get()->ReconstructNode();
+    EXPECT_EQ(PinsOf(Pick), (Texts{L"Index in int", L"Option 0 in real", L"Option 1 in real", L"ReturnValue out real"}));
+    EXPECT_EQ(PinsOf(Same), (Texts{L"A in byte:EDoorState", L"B in byte:EDoorState", L"ReturnValue out bool"}));
+}
+} // namespace
