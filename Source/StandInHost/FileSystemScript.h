@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@ struct FileSystemScript
     std::vector<std::wstring> MadeWritable;
     // Every CheckOutOrAddFiles call with its paths, in order.
     std::vector<std::vector<std::wstring>> SourceControlCalls;
+    // Called with the path (as the core passes it) before SaveStringToFile changes a file.
+    std::function<void(const std::wstring&)> BeforeWrite;
     // The bytes SaveStringToFile last wrote, by path (as the core passes them).
     std::map<std::wstring, std::string> Written;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;

@@ -151,6 +151,10 @@ bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& P
     {
         return false;
     }
+    if (Current != nullptr && Current->Files.BeforeWrite)
+    {
+        Current->Files.BeforeWrite(Path);
+    }
     const std::filesystem::path Target = PathOf(Path);
     std::error_code Ignored;
     if (Target.has_parent_path())

@@ -60,10 +60,16 @@ bool Engine::ValidateNewClassPath(const std::wstring& TypeText, const Quorify::F
         return false;
     }
     // The editor refuses the name of a class that exists in C++ already.
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
     {
-        const auto* Class = dynamic_cast<const ClassRecord*>(Record.get());
-        if (Class != nullptr && Class->bNative && Class->EffectivePrefix() + Class->Name == TypeText)
+        if (!Class->bNative)
+        {
+            continue;
+        }
+        // Prefix and name compared in place: no text is built for each class.
+        const std::wstring_view Prefix = Class->EffectivePrefix();
+        if (TypeText.size() == Prefix.size() + Class->Name.size() && TypeText.starts_with(Prefix) &&
+            TypeText.ends_with(Class->Name))
         {
             OutReason = L"A class named " + TypeText + L" already exists.";
             return false;

@@ -128,6 +128,48 @@ TEST_F(BackupRegisterRestoreTest, RegistersAFileOnceWhateverItsSpelling)
     EXPECT_EQ(Manager->GetTotalBackupSize(), 4u);
 }
 
+TEST_F(BackupRegisterRestoreTest, RegistrationsOfABatchWriteTheManifestOnceWhenTheBatchEnds)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Gate = WriteProjectFile("Source/Game/Gate.h", "gate");
+    const fs::path Wall = Root() / "Source/Game/Wall.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const fs::path Manifest = PathOf(Manager->GetSessionDirectory()) / "manifest.json";
+    // Manifest writes since the session began (which writes its own markers).
+    const int64_t Before = CountCalls("WriteFile");
+    const auto ManifestWrites = [&] { return CountCalls("WriteFile") - Before; };
+    {
+        FileBackupManager::ManifestBatch Outer(*Manager);
+        {
+            FileBackupManager::ManifestBatch Inner(*Manager);
+            ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+            ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Gate)).Success);
+        }
+        EXPECT_EQ(ManifestWrites(), 0) << "an inner batch leaves the write to the outermost one";
+        Outer.End();
+        EXPECT_EQ(ManifestWrites(), 1);
+        const std::string Written = ReadBytes(Manifest);
+        EXPECT_NE(Written.find(WideToUtf8(Wide(Door))), std::string::npos);
+        EXPECT_NE(Written.find(WideToUtf8(Wide(Gate))), std::string::npos);
+        Outer.End();
+        EXPECT_EQ(ManifestWrites(), 1) << "nothing new to write";
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Wall)).Success);
+        EXPECT_EQ(ManifestWrites(), 1);
+    }
+    EXPECT_EQ(ManifestWrites(), 2);
+    EXPECT_NE(ReadBytes(Manifest).find(WideToUtf8(Wide(Wall))), std::string::npos);
+
+    // Outside a batch each new registration writes it; a list is one batch.
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Root() / "Source/Game/Roof.h")).Success);
+    EXPECT_EQ(ManifestWrites(), 3);
+    QRFY_TArray<QRFY_FString> List;
+    List.Add(QRFY_FString(Wide(Root() / "Source/Game/Floor.h")));
+    List.Add(QRFY_FString(Wide(Root() / "Source/Game/Stair.h")));
+    ASSERT_TRUE(Manager->RegisterFilesForBackup(List).Success);
+    EXPECT_EQ(ManifestWrites(), 4);
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 6);
+}
+
 TEST_F(BackupRegisterRestoreTest, SizeLimitAllowsExactlyTheAllowance)
 {
     BackupConfig Configuration = Config(false);

@@ -404,7 +404,7 @@ TEST_F(FieldConversionContextTest, BlueprintClassNamesBecomeGeneratedNamesWithou
 
     // A class whose own name lost its "_C" (registered so earlier in the pass): the "_C*" ending goes all the same.
     StandIn::ClassRef Gate = Build.BlueprintClass(L"BP_Gate_C", Build.Actor());
-    GUniqueNameCache[L"BP_Gate_C"] = L"ABP_Gate";
+    GUniqueNameCache.Register(L"BP_Gate_C", L"ABP_Gate");
     Manager.AddQuorifiedTypeName(QRFY_FString(L"ABP_Gate"), QRFY_FString(L"AGate"));
     EXPECT_EQ(Fill(Property(EPropertyKind::Object, L"Exit").Of(Gate)).CppType.GetData(), L"TObjectPtr<AGate>");
 }

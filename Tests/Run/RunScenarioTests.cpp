@@ -51,6 +51,7 @@ protected:
         Scene.Editor.ProjectNotice = L"Copyright Sample Studio.";
         Scene.Editor.OnCompiled = [this] {
             Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+            // The compiled enum has the enumerators the generated DoorState.h declares.
             Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
         };
         OriginalRules = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
@@ -176,7 +177,7 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
     EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
-    // The state pin now sets the native enum and names its enumerator.
+    // The enum became native: the Set node keeps the same value under the native enumerator's name.
     EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"Open");
 }
 
@@ -317,6 +318,33 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
     EXPECT_TRUE(Scene.Editor.ConsoleCommands.empty());
     EXPECT_EQ(Scene.ProgressTasks[1]->Events.end()[-2], L"Frame:Updating Blueprints...");
     EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
+{
+    // An existing header, so that the run changes a file that exists as well as new ones.
+    Write("Source/Sample/Public/DoorState.h", "#pragma once\n");
+    Prepare();
+    std::vector<std::wstring> Written;
+    std::vector<std::wstring> Unlisted;
+    Scene.Files.BeforeWrite = [&](const std::wstring& Path) {
+        Written.push_back(Path);
+        IFileBackupManager* Backups = Core->GetFileBackupManager();
+        std::ifstream Manifest(std::filesystem::path(WideToUtf8(Backups->GetSessionDirectory())) / "manifest.json");
+        const std::string Listed{std::istreambuf_iterator<char>(Manifest), {}};
+        if (Listed.find("\"" + WideToUtf8(Path) + "\"") == std::string::npos)
+        {
+            Unlisted.push_back(Path);
+        }
+    };
+
+    ASSERT_EQ(Run().Code, 1u);
+
+    EXPECT_EQ(Written, (std::vector<std::wstring>{ProjectPath("Source/Sample/Public/Door.h"),
+                                                  ProjectPath("Source/Sample/Private/Door.cpp"),
+                                                  ProjectPath("Source/Sample/Public/DoorState.h"),
+                                                  ProjectPath("Source/Sample/Sample.build.cs")}));
+    EXPECT_EQ(Unlisted, std::vector<std::wstring>{}) << "files changed before the manifest on disk listed them";
 }
 
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)

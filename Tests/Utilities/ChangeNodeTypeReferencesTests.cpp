@@ -91,7 +91,8 @@ TEST_F(ChangeNodeTypeReferencesTest, LinkEndsThatAreGoneAreSkipped)
 
 TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
 {
-    const StandIn::EnumRef OldState = Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    const StandIn::EnumRef OldState =
+        Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1").Entry(L"NewEnumerator5", 5);
     const StandIn::EnumRef NewState = Build.NativeEnum(L"EDoorState").Entry(L"Closed").Entry(L"Open");
     const std::shared_ptr<StandIn::EngineObject> Mesh = Build.Package(L"/Game/SM_Door").Record();
     const std::shared_ptr<StandIn::EngineObject> GoneMesh = Build.Package(L"/Game/SM_Gone").Record();
@@ -115,6 +116,10 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     auto [OldUnknown, NewUnknown] = Pins(L"Unknown", PinTypes::Of(L"byte", OldState.Record()),
                                          PinTypes::Of(L"byte", NewState.Record()));
     NewUnknown.Default(L"Ajar");
+    // A value the live enum has no enumerator for: the default stays rather than becoming empty.
+    auto [OldMissing, NewMissing] = Pins(L"Missing", PinTypes::Of(L"byte", OldState.Record()),
+                                         PinTypes::Of(L"byte", NewState.Record()));
+    NewMissing.Default(L"NewEnumerator5");
     auto [OldInt, NewEnumFromInt] = Pins(L"Count", PinTypes::Of(L"int"),
                                          PinTypes::Of(L"byte", NewState.Record()));
     OldInt.Default(L"1");
@@ -132,7 +137,7 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     NewIgnored.IgnoresDefault();
 
     for (const wchar_t* Name :
-         {L"State", L"Live", L"Unknown", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+         {L"State", L"Live", L"Unknown", L"Missing", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
@@ -142,6 +147,7 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
                      L"SetDefaultTextValue:New.Label=Front door",
                      L"SetDefaultValue:New.Speed=2.5", L"SetDefaultValue:New.Mesh=", L"SetDefaultTextValue:New.Mesh=",
                      L"SetDefaultObject:New.Mesh=/Game/SM_Door"}));
+    EXPECT_EQ(New.Pin(L"Missing").Record()->DefaultValue, L"NewEnumerator5");
 }
 
 TEST_F(ChangeNodeTypeReferencesTest, TheOrphanLeftByARebuildIsRemovedExceptOnMacroInstances)

@@ -2,6 +2,7 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Backup/FileBackupManagerWrapper.h"
+#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -57,6 +58,9 @@ IConversionContextManager* QuorifyCore::GetConversionContextManager()
 
 void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Visitor)
 {
+    // A host that checks each node's readiness in the walk asks for the module of each output folder: the folders
+    // are listed once for the whole walk.
+    const ModuleUtilities::ListingScope Listings;
     if (CurrentDependencies.Root)
     {
         ForDependencyNode(*CurrentDependencies.Root, Visitor);

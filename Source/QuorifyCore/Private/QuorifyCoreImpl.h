@@ -10,6 +10,7 @@
 #include "QRFY_TArray.h"
 #include "Results.h"
 #include "Run/QuorificationContext.h"
+#include "Run/QuorifiedTypeIndex.h"
 #include "Run/RunServices.h"
 
 #include <cstdint>
@@ -164,7 +165,7 @@ private:
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
                                 std::shared_ptr<PinLinkTracker> Tracker, Results* R);
-    void FillResultLists(Results& R) const;
+    void FillResultLists(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
     // run's, the assets changed in the editor named, and the run's queued work dropped.
@@ -201,6 +202,8 @@ private:
     std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
     bool bQuorifying = false;
     QuorificationContext RunContext;
+    // The native types the run's completion and result lists look converted types up in.
+    QuorifiedTypeIndex QuorifiedTypes;
     std::shared_ptr<FileBackupManager> BackupManager;
     std::unique_ptr<FileBackupManagerWrapper> BackupManagerWrapper;
     FRunServices RunServices;

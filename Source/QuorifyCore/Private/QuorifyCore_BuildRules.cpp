@@ -30,15 +30,19 @@ const wchar_t* BuildCsFailureMessage(int32_t Code)
 
 void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
 {
-    for (const auto& [Path, Modules] : Files.ModuleDependencies)
     {
-        const BackupOperationResult ModuleBackupResult = BackupManager->RegisterFileForBackup(Path);
-        if (!ModuleBackupResult.Success)
+        // Every file is listed in the manifest on disk (at the end of the batch) before any is changed.
+        FileBackupManager::ManifestBatch Batch(*BackupManager);
+        for (const auto& [Path, Modules] : Files.ModuleDependencies)
         {
-            R.Code = 2;
-            R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
-            // A file without a backup copy is not changed: a restore could not undo it.
-            return;
+            const BackupOperationResult ModuleBackupResult = BackupManager->RegisterFileForBackup(Path);
+            if (!ModuleBackupResult.Success)
+            {
+                R.Code = 2;
+                R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
+                // A file without a backup copy is not changed: a restore could not undo it.
+                return;
+            }
         }
     }
     const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies);

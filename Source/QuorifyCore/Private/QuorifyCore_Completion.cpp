@@ -40,6 +40,8 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
     {
         IQCW_OstrelEngine& Engine = *GetHostEngine();
         Engine.SearchAllAssets(true);
+        // The rescan makes the freshly compiled types known: the run's lookups list them once from here on.
+        QuorifiedTypes.Reset();
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
         {
@@ -117,7 +119,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Blueprint->GetGeneratedClass();
-                Replacement = FindQuorifiedType<IQCW_UClass>(Context->TypeName);
+                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData());
             }
         }
         break;
@@ -128,7 +130,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Struct;
-                Replacement = FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName);
             }
         }
         break;
@@ -139,7 +141,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Enum;
-                Replacement = FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName);
             }
         }
         break;
@@ -150,7 +152,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             {
                 bHasContext = true;
                 Referenced = Interface;
-                Replacement = FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName));
+                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName);
             }
         }
         break;
@@ -205,37 +207,38 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     }
 }
 
-void QuorifyCore::FillResultLists(Results& R) const
+void QuorifyCore::FillResultLists(Results& R)
 {
     // The package of each converted asset, with the C++ name of the native type that replaced it when one is found.
     const auto Entry = [](const std::shared_ptr<IQCW_UObject>& Asset, const auto& Native) {
         std::shared_ptr<IQCW_UObject> Package = Asset ? Asset->GetPackage() : nullptr;
-        return Native ? ObjectMessage(std::move(Package), CppNameOf(*Native)) : ObjectMessage(std::move(Package));
+        return Native ? ObjectMessage(std::move(Package), CppNameOf(*Native))
+                      : ObjectMessage(std::move(Package));
     };
     const ConversionContextManager& Manager = ContextManager;
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
         const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
         R.ConvertedBlueprints.push_back(
-            Entry(Blueprint, Context ? FindQuorifiedType<IQCW_UClass>(Context->TypeName) : nullptr));
+            Entry(Blueprint, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData()) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
         const StructConversionContext* Context = Struct ? Manager.GetContextForStruct(*Struct) : nullptr;
         R.ConvertedTypes.push_back(Entry(
-            Struct, Context ? FindQuorifiedType<IQCW_UScriptStruct>(QRFY_FString(Context->TypeName)) : nullptr));
+            Struct, Context ? QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
     {
         const EnumConversionContext* Context = Enum ? Manager.GetContextForEnum(*Enum) : nullptr;
         R.ConvertedTypes.push_back(
-            Entry(Enum, Context ? FindQuorifiedType<IQCW_UEnum>(QRFY_FString(Context->TypeName)) : nullptr));
+            Entry(Enum, Context ? QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName) : nullptr));
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
         const InterfaceConversionContext* Context = Interface ? Manager.GetContextForInterface(*Interface) : nullptr;
         R.ConvertedTypes.push_back(
-            Entry(Interface, Context ? FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)) : nullptr));
+            Entry(Interface, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName) : nullptr));
     }
 }
 } // namespace Quorify

@@ -2,6 +2,7 @@
 // per-asset output settings over from earlier calls.
 #include "QuorifyCoreImpl.h"
 
+#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -14,6 +15,7 @@ namespace Quorify
 const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObject> Object,
                                                      IgnoreConversionSettingsCache IgnoreCache)
 {
+    const ModuleUtilities::ListingScope Listings;
     try
     {
         bPreQuorifying = true;

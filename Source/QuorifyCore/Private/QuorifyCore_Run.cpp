@@ -3,6 +3,7 @@
 #include "QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
+#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -79,6 +80,7 @@ bool QuorifyCore::HasContentToEmit(const ConversionContextManager& Manager)
 
 Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 {
+    const ModuleUtilities::ListingScope Listings;
     Results R;
     R.Code = 1;
     // Work and notes of an earlier run never carry into this one.
@@ -87,6 +89,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     EditorChangedAssets.Empty();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
+    QuorifiedTypes.Reset();
     // The host's callback; one that throws is not called again by the exception handler.
     bool bCallbackThrew = false;
     const std::function<void(Results)> Notify = NoteThrowingCallback(OnResult, bCallbackThrew);

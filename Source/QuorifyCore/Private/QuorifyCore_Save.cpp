@@ -6,6 +6,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
+#include <vector>
+
 namespace Quorify
 {
 namespace
@@ -53,39 +55,54 @@ void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString&
 
 void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    for (const auto& [BasePath, Builder] : Outputs)
+    // Every text is built and every target backed up before the first file is written: the targets are listed in
+    // the backup manifest on disk, written once for all of them, before any of them changes.
+    struct FOutputFile
     {
-        QRFY_FString Header;
-        QRFY_FString Source;
-        if (!Builder->GetCodeText(Header, Source))
-        {
-            R.Code = 2;
-            R.Message = L"Failed to generate code. See Output Log for details";
-            return;
-        }
+        const CodeBuilder* Builder = nullptr;
         QRFY_FString HeaderFilePath;
         QRFY_FString SourceFilePath;
-        GetOutputFilePaths(BasePath, HeaderFilePath, SourceFilePath);
-
-        const BackupOperationResult HeaderBackupResult = BackupManager->RegisterFileForBackup(HeaderFilePath);
-        if (!HeaderBackupResult.Success)
+        QRFY_FString Header;
+        QRFY_FString Source;
+    };
+    const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
+        const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
+        if (!Backup.Success)
         {
             R.Code = 2;
-            R.Message = L"Failed to backup header file: " + HeaderBackupResult.Message.GetData();
-            return;
+            R.Message = FailurePrefix + Backup.Message.GetData();
         }
-        if (!Source.IsEmpty())
+        return Backup.Success;
+    };
+    std::vector<FOutputFile> Pending;
+    Pending.reserve(Outputs.size());
+    {
+        FileBackupManager::ManifestBatch Batch(*BackupManager);
+        for (const auto& [BasePath, Builder] : Outputs)
         {
-            const BackupOperationResult SourceBackupResult = BackupManager->RegisterFileForBackup(SourceFilePath);
-            if (!SourceBackupResult.Success)
+            FOutputFile& Output = Pending.emplace_back();
+            Output.Builder = Builder.get();
+            if (!Builder->GetCodeText(Output.Header, Output.Source))
             {
                 R.Code = 2;
-                R.Message = L"Failed to backup source file: " + SourceBackupResult.Message.GetData();
+                R.Message = L"Failed to generate code. See Output Log for details";
+                return;
+            }
+            GetOutputFilePaths(BasePath, Output.HeaderFilePath, Output.SourceFilePath);
+
+            if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
+                (!Output.Source.IsEmpty() && !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
+            {
                 return;
             }
         }
+    }
 
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const FOutputFile& Output : Pending)
+    {
+        const QRFY_FString& HeaderFilePath = Output.HeaderFilePath;
+        const QRFY_FString& SourceFilePath = Output.SourceFilePath;
         QRFY_TArray<QRFY_FString> OutputSourceFiles;
         for (const QRFY_FString* Target : {&HeaderFilePath, &SourceFilePath})
         {
@@ -100,31 +117,32 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             Engine.SetReadOnly(Existing.GetData(), false);
         }
 
-        if (!Engine.SaveStringToFile(Header.GetData(), HeaderFilePath.GetData()))
+        if (!Engine.SaveStringToFile(Output.Header.GetData(), HeaderFilePath.GetData()))
         {
             ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
                                                      *HeaderFilePath);
         }
-        if (!Source.IsEmpty() && !Engine.SaveStringToFile(Source.GetData(), SourceFilePath.GetData()))
+        if (!Output.Source.IsEmpty() && !Engine.SaveStringToFile(Output.Source.GetData(), SourceFilePath.GetData()))
         {
             ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                      *SourceFilePath);
         }
 
-        if (!Builder->DependencyModules.empty())
+        const CodeBuilder& Builder = *Output.Builder;
+        if (!Builder.DependencyModules.empty())
         {
-            Files.ModuleDependencies[Builder->ModulePath].insert(Builder->DependencyModules.begin(),
-                                                                 Builder->DependencyModules.end());
+            Files.ModuleDependencies[Builder.ModulePath].insert(Builder.DependencyModules.begin(),
+                                                                Builder.DependencyModules.end());
         }
         Files.SourceControlFiles.Add(HeaderFilePath);
-        if (!Source.IsEmpty())
+        if (!Output.Source.IsEmpty())
         {
             Files.SourceControlFiles.Add(SourceFilePath);
         }
-        if (!Builder->ModulePath.IsEmpty())
+        if (!Builder.ModulePath.IsEmpty())
         {
             Files.ModulesToCompile.insert(
-                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Builder->ModulePath.GetData(), true), true)));
+                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Builder.ModulePath.GetData(), true), true)));
         }
     }
 }

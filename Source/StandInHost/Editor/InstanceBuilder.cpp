@@ -95,7 +95,7 @@ std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::AddRoot(uint64_t ObjectId
 
 void InstanceBuilder::Archetype(const InstanceRef& Instance, const ClassRef& Class)
 {
-    InstanceBuilder::Archetype(Instance, ClassDefaultObjectOf(Class.Record()));
+    Instance.Record()->Archetype = ClassDefaultObjectOf(Class.Record());
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,

@@ -1,5 +1,7 @@
 #include "StandInHost/Objects/ObjectRegistry.h"
 
+#include "StandInHost/Objects/Types.h"
+
 namespace StandIn
 {
 std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& PathName) const
@@ -12,5 +14,12 @@ std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& Pat
         }
     }
     return nullptr;
+}
+void ObjectRegistry::NoteKind(const std::shared_ptr<EngineObject>& Record)
+{
+    if (auto Class = std::dynamic_pointer_cast<ClassRecord>(Record))
+    {
+        ClassRecords.push_back(std::move(Class));
+    }
 }
 } // namespace StandIn

@@ -61,6 +61,7 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     SessionActive = true;
     TotalBackupSize = 0;
     BackupEntries.clear();
+    BackupPaths.clear();
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backup session started: %s", *SessionDirectory));
     Result.Success = true;
@@ -273,6 +274,8 @@ void FileBackupManager::EndSession()
 {
     SessionActive = false;
     BackupEntries.clear();
+    BackupPaths.clear();
+    bManifestPending = false;
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
     ReleaseLock();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Quorify
@@ -63,6 +64,24 @@ public:
     void SaveManifest();
     bool LoadManifest();
 
+    // While a batch is open, registrations write the manifest once, when the batch ends, instead of once each: a
+    // caller registers every file of the batch, ends it, and only then changes those files, so each file is still
+    // listed in the manifest on disk before it changes. Batches nest; the outermost end writes.
+    class ManifestBatch
+    {
+    public:
+        explicit ManifestBatch(FileBackupManager& InManager);
+        ~ManifestBatch();
+        ManifestBatch(const ManifestBatch&) = delete;
+        ManifestBatch& operator=(const ManifestBatch&) = delete;
+        // Writes the manifest now if a registration of the batch is not on disk yet; later registrations of the
+        // batch wait for the next End or the end of the batch.
+        void End();
+
+    private:
+        FileBackupManager* Manager;
+    };
+
 private:
     QRFY_FString Normalize(const QRFY_FString& Path) const;
     QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath) const;
@@ -86,6 +105,8 @@ private:
     // Gives up the lock of the backup root when this manager holds it.
     void ReleaseLock();
     void EndSession();
+    // Writes the manifest after a registration, or leaves it to the end of the open batch.
+    void SaveManifestAfterRegistration();
     // Through the module's engine handle, when the configuration asks for log lines.
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
@@ -97,6 +118,11 @@ private:
     uint64_t TotalBackupSize = 0;
     std::map<QRFY_FString, BackupEntry> BackupEntries;
     QRFY_TArray<QRFY_FString> ModificationOrder;
+    // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
+    std::set<QRFY_FString> BackupPaths;
+    int32_t OpenManifestBatches = 0;
+    // A registration of an open batch is not in the manifest on disk yet.
+    bool bManifestPending = false;
     std::shared_ptr<IBackupFileSystem> FileSystem;
     // What this manager wrote into the lock file while it holds the lock; empty otherwise.
     std::string HeldLock;

@@ -88,11 +88,15 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         Entry.State = EBackupEntryState::Registered;
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Registered new file: %s", *Normalized));
     }
-    BackupEntries.emplace(Normalized, Entry);
+    if (!Entry.BackupPath.IsEmpty())
+    {
+        BackupPaths.insert(Entry.BackupPath);
+    }
+    BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
     Result.BackedUpFiles.Add(Normalized);
     Result.Success = true;
-    SaveManifest();
+    SaveManifestAfterRegistration();
     return Result;
 }
 
@@ -100,6 +104,8 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
 {
     BackupOperationResult Result;
     Result.Success = true;
+    // Nothing of the list is changed here, so one manifest write covers it.
+    ManifestBatch Batch(*this);
     for (const QRFY_FString& Path : Paths)
     {
         if (RegisterFileForBackup(Path).Success)
@@ -361,16 +367,7 @@ QRFY_FString FileBackupManager::MakeUniqueBackupPath(const QRFY_FString& Normali
             continue;
         }
         const QRFY_FString Candidate = SessionDirectory + Name;
-        bool bTaken = false;
-        for (const auto& [Path, Entry] : BackupEntries)
-        {
-            if (Entry.BackupPath == Candidate)
-            {
-                bTaken = true;
-                break;
-            }
-        }
-        if (!bTaken)
+        if (!BackupPaths.contains(Candidate))
         {
             return Candidate;
         }

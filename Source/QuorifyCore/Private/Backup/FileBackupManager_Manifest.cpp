@@ -51,6 +51,7 @@ bool HasDotSegment(const std::wstring& Path)
 
 void FileBackupManager::SaveManifest()
 {
+    bManifestPending = false;
     if (!SessionActive)
     {
         return;
@@ -75,6 +76,37 @@ void FileBackupManager::SaveManifest()
     catch (const std::exception& Error)
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s", Utf8ToWide(Error.what()).c_str()));
+    }
+}
+
+void FileBackupManager::SaveManifestAfterRegistration()
+{
+    if (OpenManifestBatches > 0)
+    {
+        bManifestPending = true;
+        return;
+    }
+    SaveManifest();
+}
+
+FileBackupManager::ManifestBatch::ManifestBatch(FileBackupManager& InManager) : Manager(&InManager)
+{
+    ++Manager->OpenManifestBatches;
+}
+
+FileBackupManager::ManifestBatch::~ManifestBatch()
+{
+    if (--Manager->OpenManifestBatches == 0)
+    {
+        End();
+    }
+}
+
+void FileBackupManager::ManifestBatch::End()
+{
+    if (Manager->bManifestPending)
+    {
+        Manager->SaveManifest();
     }
 }
 
@@ -140,6 +172,11 @@ bool FileBackupManager::LoadManifest()
         }
         Configuration = Parsed.Configuration;
         BackupEntries = std::move(Entries);
+        BackupPaths.clear();
+        for (const auto& [Path, Entry] : BackupEntries)
+        {
+            BackupPaths.insert(Entry.BackupPath);
+        }
         ModificationOrder = std::move(Parsed.ModificationOrder);
         SessionActive = true;
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));

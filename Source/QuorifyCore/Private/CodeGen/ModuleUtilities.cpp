@@ -6,7 +6,9 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/BuildCsParsingHelper.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace Quorify
 {
@@ -29,6 +31,30 @@ IQCW_OstrelEngine::FDirectoryVisitor MakeDirectoryVisitor(std::wstring& BuildCSF
     };
 }
 
+// The build-rules file found in each folder listed while a listing scope is open (empty: none), and how many
+// scopes are open.
+std::unordered_map<std::wstring, std::wstring> GBuildRulesFileOfFolder;
+int32_t GOpenListingScopes = 0;
+
+// The build-rules file of the folder itself (not of a folder above it); empty when it holds none.
+std::wstring BuildRulesFileIn(IQCW_OstrelEngine& Engine, const std::wstring& FolderPath)
+{
+    if (GOpenListingScopes > 0)
+    {
+        if (const auto Known = GBuildRulesFileOfFolder.find(FolderPath); Known != GBuildRulesFileOfFolder.end())
+        {
+            return Known->second;
+        }
+    }
+    std::wstring BuildCSFile;
+    Engine.IterateDirectory(FolderPath, MakeDirectoryVisitor(BuildCSFile));
+    if (GOpenListingScopes > 0)
+    {
+        GBuildRulesFileOfFolder.emplace(FolderPath, BuildCSFile);
+    }
+    return BuildCSFile;
+}
+
 // The module name of a build-rules file: its name without the last two extensions.
 std::wstring ModuleNameOf(IQCW_OstrelEngine& Engine, const std::wstring& BuildCSFile)
 {
@@ -48,10 +74,9 @@ void ModuleUtilities::GetModuleName(const QRFY_FString& Path, QRFY_FString& OutM
         Engine->NormalizeDirectoryName(&FolderPath);
         if (Engine->DirectoryExists(FolderPath))
         {
-            const IQCW_OstrelEngine::FDirectoryVisitor Visitor = MakeDirectoryVisitor(BuildCSFile);
             while (true)
             {
-                Engine->IterateDirectory(FolderPath, Visitor);
+                BuildCSFile = BuildRulesFileIn(*Engine, FolderPath);
                 if (!BuildCSFile.empty())
                 {
                     break;
@@ -109,6 +134,19 @@ void ModuleUtilities::GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FSt
 {
     GetModuleOfOutputPath(QRFY_FString(Node.ConversionSettings.OutputDirectory),
                           QRFY_FString(Node.ConversionSettings.OutputFileName), OutModuleName, OutIncludePath, Strict);
+}
+
+ModuleUtilities::ListingScope::ListingScope()
+{
+    ++GOpenListingScopes;
+}
+
+ModuleUtilities::ListingScope::~ListingScope()
+{
+    if (--GOpenListingScopes == 0)
+    {
+        GBuildRulesFileOfFolder.clear();
+    }
 }
 
 QRFY_FString ModuleUtilities::GetCurrentModulePath()

@@ -31,5 +31,17 @@ public:
     // The folder of the first module (in the host's listing order) below the project's source
     // folder, or the source folder itself.
     static QRFY_FString GetCurrentModulePath();
+
+    // While a scope is open, GetModuleName lists each folder at most once: what a folder holds in the way of a
+    // build-rules file is remembered until the outermost scope closes. A run holds one, as it moves no build-rules
+    // file; callers outside a scope see the folders as they are at each call.
+    class ListingScope
+    {
+    public:
+        ListingScope();
+        ~ListingScope();
+        ListingScope(const ListingScope&) = delete;
+        ListingScope& operator=(const ListingScope&) = delete;
+    };
 };
 } // namespace Quorify

@@ -7,7 +7,6 @@
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"
 
-#include <map>
 #include <string>
 
 namespace Quorify
@@ -24,14 +23,6 @@ QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
     return QRFY_FString::Printf(L"%ls_DUPLICATE_%llu", *Name, GUniqueNameCounter++);
 }
 
-void FirstLetterToLowerCase(std::wstring& Text)
-{
-    if (!Text.empty() && Text[0] >= L'A' && Text[0] <= L'Z')
-    {
-        Text[0] = static_cast<wchar_t>(Text[0] - L'A' + L'a');
-    }
-}
-
 // The characters of Name that may stand in a C++ identifier, in their order.
 QRFY_FString FilterIdentifierChars(const QRFY_FString& Name)
 {
@@ -44,28 +35,6 @@ QRFY_FString FilterIdentifierChars(const QRFY_FString& Name)
         }
     }
     return QRFY_FString(std::move(Filtered));
-}
-
-// True when an identifier registered in Cache equals Candidate, or differs from it only in the case of its first
-// letter.
-bool ClashesWithRegisteredName(const std::wstring& Candidate, const std::map<std::wstring, std::wstring>& Cache)
-{
-    std::wstring LowerCaseCandidate = Candidate;
-    FirstLetterToLowerCase(LowerCaseCandidate);
-    for (const auto& Entry : Cache)
-    {
-        if (Entry.second == Candidate)
-        {
-            return true;
-        }
-        std::wstring LowerCaseVariable = Entry.second;
-        FirstLetterToLowerCase(LowerCaseVariable);
-        if (LowerCaseVariable == LowerCaseCandidate)
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 // True when some ancestor of Owner (not Owner itself) has a property of that name.
@@ -125,10 +94,10 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     }
 
     // One host name yields one identifier per pass, whatever else is asked.
-    std::map<std::wstring, std::wstring>& Cache = IsTypeName ? GUniqueTypeNameCache : GUniqueNameCache;
-    if (const auto Cached = Cache.find(Name.GetData()); Cached != Cache.end())
+    UniqueNameCache& Cache = IsTypeName ? GUniqueTypeNameCache : GUniqueNameCache;
+    if (const std::wstring* Cached = Cache.Find(Name.GetData()))
     {
-        return QRFY_FString(Cached->second);
+        return QRFY_FString(*Cached);
     }
 
     QRFY_FString Ret = FilterIdentifierChars(Name);
@@ -138,7 +107,7 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     if (Owner && IsNameOfParentProperty(*Owner, Name.GetData()))
     {
         QRFY_FString Duplicate = FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidIdentifierBase) : Ret);
-        Cache[Name.GetData()] = Duplicate.GetData();
+        Cache.Register(Name.GetData(), Duplicate.GetData());
         return Duplicate;
     }
 
@@ -166,12 +135,11 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     {
         // Each clash adds another suffix; the scan repeats until the candidate is free. A member is also kept apart
         // from the types: "FHinge FHinge;" does not compile.
-        while (ClashesWithRegisteredName(Ret.GetData(), Cache) ||
-               (!IsTypeName && ClashesWithRegisteredName(Ret.GetData(), GUniqueTypeNameCache)))
+        while (Cache.Clashes(Ret.GetData()) || (!IsTypeName && GUniqueTypeNameCache.Clashes(Ret.GetData())))
         {
             Ret = FormatInvalidVariableName(Ret);
         }
-        Cache[Name.GetData()] = Ret.GetData();
+        Cache.Register(Name.GetData(), Ret.GetData());
     }
     return Ret;
 }

@@ -6,8 +6,8 @@ namespace Quorify
 {
 // Defined in one translation unit so that they are constructed at load in this order
 // and destroyed at unload in the reverse order.
-std::map<std::wstring, std::wstring> GUniqueNameCache;
-std::map<std::wstring, std::wstring> GUniqueTypeNameCache;
+UniqueNameCache GUniqueNameCache;
+UniqueNameCache GUniqueTypeNameCache;
 uint64_t GUniqueNameCounter = 0;
 int32_t GPostProcessCopyFlags = 8 | 16;
 const std::wstring GDefaultSceneRootName = L"DefaultSceneRoot";

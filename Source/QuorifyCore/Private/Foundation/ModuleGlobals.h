@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Foundation/UniqueNameCache.h"
+
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,8 @@ class IQCW_OstrelEngine;
 // functions, parameters, components, enumerators) are named in GUniqueNameCache, types (classes,
 // structs, enums) in GUniqueTypeNameCache, so that a member named like a type keeps its own name;
 // a member never takes the identifier of a type.
-extern std::map<std::wstring, std::wstring> GUniqueNameCache;
-extern std::map<std::wstring, std::wstring> GUniqueTypeNameCache;
+extern UniqueNameCache GUniqueNameCache;
+extern UniqueNameCache GUniqueTypeNameCache;
 extern uint64_t GUniqueNameCounter;
 
 extern int32_t GPostProcessCopyFlags;

@@ -80,9 +80,15 @@ void WriteDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin)
         return;
     }
     const int64_t Value = ReferencedEnum->GetValueByNameString(LivePin.GetDefaultValue(), 0);
-    if (Value != -1)
+    if (Value == -1)
     {
-        LivePin.SetDefaultValue(ReplacementEnum->GetNameStringByValue(Value));
+        return;
+    }
+    // A value the live enum has no enumerator for keeps the pin's default: an empty name would erase it.
+    const std::wstring ReplacementName = ReplacementEnum->GetNameStringByValue(Value);
+    if (!ReplacementName.empty())
+    {
+        LivePin.SetDefaultValue(ReplacementName);
     }
 }
 
