@@ -111,7 +111,7 @@ TEST_F(BlueprintReferenceUpdateTest, TheGeneratedSuperFunctionIsFoundTwoLevelsUp
 
 TEST_F(BlueprintReferenceUpdateTest, TheIdentifierCacheIsReadAsGiven)
 {
-    GUniqueNameCache[L"Open Wide"] = L"OpenWide_1";
+    GUniqueNameCache.Register(L"Open Wide", L"OpenWide_1");
     QRFY_FString Name(L"untouched");
     EXPECT_FALSE(FindCachedUniqueName(L"open wide", Name));
     EXPECT_EQ(Name.GetData(), L"untouched");
@@ -212,7 +212,7 @@ TEST_F(BlueprintReferenceUpdateTest, AnImplementedInterfaceAndItsGraphsNameTheNa
     StandIn::FunctionRef OpenWide = Openable.Function(L"Open Wide");
     StandIn::FunctionRef CloseAll = Openable.Function(L"Close All");
     StandIn::ClassRef NativeOpenable = Build.NativeInterface(L"Openable");
-    GUniqueNameCache[L"Open Wide"] = L"OpenWideNow";
+    GUniqueNameCache.Register(L"Open Wide", L"OpenWideNow");
     StandIn::InterfaceImplRef Implemented = Gate.Implements(Openable);
     StandIn::GraphRef OpenGraph = Implemented.Graph(L"Open Wide");
     StandIn::NodeRef OpenEntry = OpenGraph.FunctionEntry(OpenWide);

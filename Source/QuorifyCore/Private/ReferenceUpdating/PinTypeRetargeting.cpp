@@ -105,12 +105,12 @@ std::shared_ptr<IQCW_UFunction> FindQuorifiedSuperFunction(std::shared_ptr<IQCW_
 
 bool FindCachedUniqueName(const std::wstring& Name, QRFY_FString& OutName)
 {
-    const auto Found = GUniqueNameCache.find(Name);
-    if (Found == GUniqueNameCache.end())
+    const std::wstring* Found = GUniqueNameCache.Find(Name);
+    if (Found == nullptr)
     {
         return false;
     }
-    OutName = QRFY_FString(Found->second);
+    OutName = QRFY_FString(*Found);
     return true;
 }
 
