@@ -219,7 +219,8 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     });
 
     EXPECT_EQ(Reported, Texts{L"Success:BP_Door"});
-    // The door's default object takes its values between the graph passes' compile and the final one.
+    // The door's default object takes its values between the graph passes' compile and the final one; the update of
+    // the door's own references to its native class then compiles it twice more.
     Texts DefaultsAndCompiles;
     std::copy_if(Scene.Editing.Log.begin() + static_cast<std::ptrdiff_t>(ProcessStart), Scene.Editing.Log.end(),
                  std::back_inserter(DefaultsAndCompiles), [](const std::wstring& Edit) {
@@ -227,6 +228,7 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
                             Edit.starts_with(L"PreEditChange:Default__BP_Door_C.");
                  });
     EXPECT_EQ(DefaultsAndCompiles, (Texts{L"CompileBlueprint:BP_Door=0x20", L"PreEditChange:Default__BP_Door_C.Health",
+                                          L"CompileBlueprint:BP_Door=0x20", L"CompileBlueprint:BP_Door=0x20",
                                           L"CompileBlueprint:BP_Door=0x20"}));
     EXPECT_EQ(ValueOf(DefaultObjectOf(Door.GeneratedClass())), L"90.000000");
     EXPECT_EQ(ValueOf(DefaultObjectOf(Child.GeneratedClass())), L"50.000000");
@@ -362,7 +364,8 @@ TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAnd
     EXPECT_EQ(DoorDefault(), L"100.000000");
     EXPECT_EQ(StandIn::PropertyValueText(*Health.Record(), Placed.Get().get()), L"75.000000");
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{});
-    EXPECT_EQ(Edits(L"CompileBlueprint:BP_Door=0x20").size(), 2u);
+    // The graph passes' compile, the final one, and the two of the door's own reference update.
+    EXPECT_EQ(Edits(L"CompileBlueprint:BP_Door=0x20").size(), 4u);
     EXPECT_EQ(Edits(L"ReconstructBlueprintNodes"), (Texts{L"ReconstructBlueprintNodes:BP_Door",
                                                           L"ReconstructBlueprintNodes:BP_Door"}));
 }

@@ -85,6 +85,25 @@ protected:
     {
         return ErrorMessageOf<BlueprintPostProcessorException>([&] { Process(); });
     }
+    // The edits of the graph passes that start with Prefix: those before the compile that follows them (after it the
+    // Blueprint's own references are updated).
+    Texts PassEdits(const std::wstring& Prefix) const
+    {
+        Texts Lines;
+        int32_t Compiles = 0;
+        for (const std::wstring& Line : Edits(L""))
+        {
+            if (Line.starts_with(L"CompileBlueprint:BP_Door") && ++Compiles == 2)
+            {
+                break;
+            }
+            if (Line.starts_with(Prefix))
+            {
+                Lines.push_back(Line);
+            }
+        }
+        return Lines;
+    }
 
     // "Member@Class" ("Member@self", "Member@Scope (local)") of the node's reference.
     static std::wstring ReferenceOf(const StandIn::NodeRef& Node)
@@ -247,11 +266,8 @@ TEST_F(GraphPassTest, FunctionsTheNativeClassDoesNotImplementAreLeftAlone)
 
     Process();
 
-    for (const StandIn::NodeRef& Entry : Entries)
-    {
-        EXPECT_EQ(ReferenceOf(Entry), Entry.Record()->Reference->MemberName + L"@self");
-    }
-    EXPECT_EQ(Edits(L"SetExternalMemberFromClass"), Texts{});
+    EXPECT_EQ(PassEdits(L"SetExternalMemberFromClass"), Texts{});
+    EXPECT_EQ(PassEdits(L"ReconstructUserDefinedPins"), Texts{});
 }
 
 // A graph of Open(Speed), whose context renames Speed to InSpeed, spoiled by the case.
@@ -346,7 +362,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
 
     // Each pass replaced its events and destroyed them once every graph was walked, in the order found.
     Texts Replacements;
-    for (const std::wstring& Line : Edits(L""))
+    for (const std::wstring& Line : PassEdits(L""))
     {
         if (Line.starts_with(L"CreateNode:K2Node_Event") || Line.starts_with(L"DestroyNode:K2Node_C"))
         {
@@ -363,7 +379,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     StandIn::NodeRef OpenedOverride(Replaced[0]);
     EXPECT_EQ(ReferenceOf(OpenedOverride), L"HandleOpened_Deprecated@Door");
     EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Replaced[1])), L"Button1_OnClicked_Deprecated@Door");
-    EXPECT_EQ(Edits(L"SetOverrideFunction"),
+    EXPECT_EQ(PassEdits(L"SetOverrideFunction"),
               (Texts{L"SetOverrideFunction:K2Node_Event_0=true", L"SetOverrideFunction:K2Node_Event_1=true",
                      L"SetOverrideFunction:K2Node_Event_2=true", L"SetOverrideFunction:K2Node_Event_3=true"}));
     EXPECT_EQ(OpenedOverride.Record()->PosX, 100);
@@ -443,11 +459,13 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
 
     Process();
 
-    EXPECT_EQ(Edits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last"}));
-    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
-                              L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> BellBind.Delegate",
-                              L"EventGraph: Begin.then -> Next.execute", L"EventGraph: Other.then -> Next.execute",
-                              L"EventGraph: Ahead.then -> Unbound.execute"}));
+    EXPECT_EQ(PassEdits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last"}));
+    Texts After = Links();
+    std::sort(After.begin(), After.end());
+    EXPECT_EQ(After, (Texts{L"EventGraph: Ahead.then -> Unbound.execute", L"EventGraph: Begin.then -> Next.execute",
+                            L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> BellBind.Delegate",
+                            L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
+                            L"EventGraph: Other.then -> Next.execute"}));
     EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Handle", L"Begin", L"Other", L"Next", L"Before",
                                      L"Unbound", L"Ahead", L"Pinless", L"Locked", L"BellBind"}));
 }
@@ -488,13 +506,13 @@ TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreat
     EXPECT_EQ(std::make_pair(Made[2]->PosX, Made[2]->PosY), std::make_pair(0, 100));
     EXPECT_EQ(Callback.Record()->FunctionName, L"HandleThing");
     // The schema linked the ring's binding; the knock's was linked directly and both nodes were told.
-    EXPECT_EQ(Edits(L"TryCreateConnection"),
+    EXPECT_EQ(PassEdits(L"TryCreateConnection"),
               (Texts{L"TryCreateConnection:BindRing.Delegate->K2Node_CreateDelegate_0.OutputDelegate",
                      L"TryCreateConnection refused:BindKnock.Delegate->K2Node_CreateDelegate_1.OutputDelegate"}));
-    EXPECT_EQ(Edits(L"PinConnectionListChanged"),
+    EXPECT_EQ(PassEdits(L"PinConnectionListChanged"),
               (Texts{L"PinConnectionListChanged:BindKnock.Delegate",
                      L"PinConnectionListChanged:K2Node_CreateDelegate_1.OutputDelegate"}));
-    EXPECT_EQ(Edits(L"HandleAnyChange"),
+    EXPECT_EQ(PassEdits(L"HandleAnyChange"),
               (Texts{L"HandleAnyChange:K2Node_CreateDelegate_0=true", L"HandleAnyChange:K2Node_CreateDelegate_1=true",
                      L"HandleAnyChange:Callback=true"}));
     EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_HandleRing_Deprecated.OutputDelegate -> BindRing.Delegate",
@@ -540,10 +558,13 @@ TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPins
 
     EXPECT_EQ(ReferenceOf(CallFire), L"Fire@Door");
     EXPECT_EQ(ReferenceOf(CallBlast), L"Blast@Door");
+    // The grandparent's, the lost and the unowned function's calls are not re-pointed; the renamed function's call
+    // names its C++ name in the Blueprint's own class and so reaches the native one.
+    EXPECT_EQ(PassEdits(L"SetFromFunction"), (Texts{L"SetFromFunction:CallFire=Fire", L"SetFromFunction:CallBlast=Blast"}));
+    EXPECT_EQ(PassEdits(L"SetSelfMember"), Texts{L"SetSelfMember:CloseDoor"});
     EXPECT_EQ(ReferenceOf(CallKick), L"Kick_Deprecated@Pawn");
-    EXPECT_EQ(ReferenceOf(CallClose), L"CloseDoor@self");
-    EXPECT_EQ(ReferenceOf(CallLost), L"Lost@self");
-    EXPECT_EQ(ReferenceOf(CallUnowned), L"Unowned_Deprecated@self");
+    EXPECT_EQ(std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(CallClose.Get())->GetTargetFunction()->GetOwnerClass()->GetName(),
+              L"Door");
     // The orphaned power pin handed its link and default to the native function's pin and is gone; the zeal pin
     // matches nothing and stays.
     EXPECT_EQ(PinsOf(CallFire), (Texts{L"execute", L"then", L"self", L"Power", L"Zeal (orphan)"}));
@@ -591,7 +612,7 @@ TEST_F(DelegatePassTest, ThePassesRunInTheirOrderWithACompileAndARebuildBeforeTh
                            L"ReconstructBlueprintNodes:BP_Door",
                            L"SetFromFunction:CallFire=Fire"};
     Texts Seen;
-    for (const std::wstring& Line : Edits(L""))
+    for (const std::wstring& Line : PassEdits(L""))
     {
         if (std::find(Markers.begin(), Markers.end(), Line) != Markers.end() &&
             std::find(Seen.begin(), Seen.end(), Line) == Seen.end())

@@ -7,10 +7,13 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 #include "Run/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
+
+#include <set>
 
 namespace Quorify
 {
@@ -205,8 +208,18 @@ void BlueprintPostProcessor::FixUpGraphs()
     ReplaceCallsToDeprecatedNodes();
 }
 
+// The Blueprint itself is re-pointed from its own class to the native one; the type names it cannot replace are
+// dropped with the step.
 void BlueprintPostProcessor::UpdateOwnReferences()
 {
+    const std::shared_ptr<IQCW_UClass> OwnClass = AuthoritativeClassOf(*Blueprint);
+    if (!OwnClass || !QuorifiedClass || !Tracker || BlueprintContext->Manager == nullptr)
+    {
+        return;
+    }
+    std::set<std::wstring> UnsupportedTypeNames;
+    ReferenceUpdater::UpdateReferencesInAsset(*Context, *Blueprint, *OwnClass, *QuorifiedClass,
+                                              *BlueprintContext->Manager, *Tracker, UnsupportedTypeNames);
 }
 
 void BlueprintPostProcessor::FixUpVariableNodes()
