@@ -434,8 +434,9 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
 {
     const StandIn::PropertyRef OnOpened = NativeDelegate(L"OnOpened");
     StandIn::NodeRef Handler = Events.CustomEvent(L"Handle");
-    // Two predecessors and a successor; a binding without successor; one not bound; one without delegate pin; a
-    // binding of a delegate the native class does not declare; one of a bell's delegate of the same name.
+    // Two predecessors and a successor; a binding without successor; one not bound; one without delegate pin; one
+    // without signature; a binding of a delegate the native class does not declare; one of a bell's delegate of the
+    // same name.
     StandIn::NodeRef Bind = Named(Events.AddDelegate(OnOpened), L"Bind");
     Bind.Bind(Handler);
     Exec(L"Begin", 1).LinkTo(Bind.Pin(L"execute"));
@@ -448,6 +449,7 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     Exec(L"Ahead", 1).LinkTo(Unbound.Pin(L"execute"));
     StandIn::NodeRef Pinless = Named(Events.AddDelegate(OnOpened), L"Pinless");
     Pinless.Get()->RemovePin(Pinless.Pin(L"Delegate").Get());
+    Named(Events.AddDelegate(OnOpened), L"Unsigned").NoSignature().Bind(Handler);
     const StandIn::PropertyRef OnLocked = Door.Variable(EPropertyKind::MulticastDelegate, L"OnLocked")
                                               .Of(Door.GeneratedClass().Function(L"OnLocked__DelegateSignature"));
     Named(Events.AddDelegate(OnLocked), L"Locked").Bind(Handler);
@@ -465,9 +467,10 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     EXPECT_EQ(After, (Texts{L"EventGraph: Ahead.then -> Unbound.execute", L"EventGraph: Begin.then -> Next.execute",
                             L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> BellBind.Delegate",
                             L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
+                            L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Unsigned.Delegate",
                             L"EventGraph: Other.then -> Next.execute"}));
     EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Handle", L"Begin", L"Other", L"Next", L"Before",
-                                     L"Unbound", L"Ahead", L"Pinless", L"Locked", L"BellBind"}));
+                                     L"Unbound", L"Ahead", L"Pinless", L"Unsigned", L"Locked", L"BellBind"}));
 }
 
 TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreateDelegateNodeBoundToTheNativeName)
