@@ -48,12 +48,34 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     Sample.Door.Variable(EPropertyKind::Byte, L"State").Of(Sample.DoorState);
     Sample.Door.Variable(EPropertyKind::Object, L"Prompt").Of(Widget);
     Sample.Door.DefaultSceneRoot().Child(L"Arrow", Arrow);
-    // Opening sets the door's state, and begin play reads its health into a split struct pin: links
-    // the run records first and restores last.
-    StandIn::GraphRef Open = Sample.Door.FunctionGraph(Sample.Door.GeneratedClass().Function(L"Open"));
+    // A button component of the sample's module, with a delegate its clicks broadcast.
+    Scene.Project.WriteFile("Source/Sample/Public/SampleButton.h",
+                            "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/SceneComponent.h\"\n"
+                            "#include \"SampleButton.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleButtonClicked);\n\n"
+                            "UCLASS()\nclass SAMPLE_API USampleButton : public USceneComponent\n{\n\tGENERATED_BODY()\n"
+                            "public:\n\tUPROPERTY(BlueprintAssignable)\n\tFSampleButtonClicked OnClicked;\n};\n");
+    StandIn::ClassRef Button =
+        Build.NativeClass(L"SampleButton", Build.SceneComponent(), L"Sample").Meta(L"IncludePath", L"SampleButton.h");
+    Button.Property(EPropertyKind::MulticastDelegate, L"OnClicked");
+    Sample.Door.Component(L"Button", Button);
+    StandIn::ClassRef DoorClass = Sample.Door.GeneratedClass();
+    const StandIn::PropertyRef OnOpened = Sample.Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                              .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+    StandIn::FunctionRef OpenFunction = DoorClass.Function(L"Open");
+    OpenFunction.Param(EPropertyKind::Float, L"Speed Factor");
+    StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
+    DoorClass.Function(L"BndEvt__Button_OnClicked");
+
+    // Opening sets the door's state at its speed and tells who listens; begin play reads its health into a split
+    // struct pin and binds "Handle Opened" to the door's opening, which opens the door; a click of the button calls
+    // "Handle Opened": links the run records first and restores last.
+    StandIn::GraphRef Open = Sample.Door.FunctionGraph(OpenFunction);
     StandIn::NodeRef SetState = Open.VariableSet(L"State");
     Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
     SetState.Pin(L"State").Default(L"NewEnumerator1");
+    Open.Entry().Pin(L"Speed Factor").LinkTo(SetState.In(L"Rate", StandIn::PinTypes::Of(L"real")));
+    StandIn::NodeRef Broadcast = Open.CallDelegate(OnOpened);
+    SetState.Pin(L"then").LinkTo(Broadcast.Pin(L"execute"));
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
     Hinge.Property(EPropertyKind::Float, L"Angle");
     StandIn::GraphRef Events = Sample.Door.EventGraph();
@@ -61,6 +83,14 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Swing.In(L"execute", StandIn::PinTypes::Exec()));
     StandIn::NodeRef Health = Events.VariableGet(L"Health");
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
+    StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
+    Swing.Out(L"then", StandIn::PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+    StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
+    Bind.Bind(Handler);
+    StandIn::NodeRef CallOpen = Events.Call(L"CallOpen", OpenFunction);
+    Handler.Pin(L"then").LinkTo(CallOpen.Pin(L"execute"));
+    StandIn::NodeRef Clicked = Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
+    Clicked.Pin(L"then").LinkTo(Events.Call(L"CallHandleOpened", HandleOpened).Pin(L"execute"));
     return Sample;
 }
 } // namespace Demo

@@ -74,6 +74,43 @@ void PrintBlueprint(const char* When, const StandIn::BlueprintRef& Door)
     {
         Print(L"    " + Link);
     }
+    // What its function implements, what its events override and what its calls and delegate bindings reach.
+    std::printf("  functions, events, calls and bindings:\n");
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+        {
+            std::shared_ptr<IQCW_UFunction> Function;
+            if (const auto Call = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node))
+            {
+                Function = Call->GetTargetFunction();
+            }
+            else if (const auto Terminator = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node))
+            {
+                Function = Terminator->GetFunctionReference()->ResolveFunction();
+            }
+            else if (const auto Event = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Node))
+            {
+                Function = Event->GetEventReference()->ResolveFunction();
+            }
+            else if (const auto Binding = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(Node))
+            {
+                Print(L"    " + Node->GetName() + L" -> " + Binding->GetFunctionName());
+                continue;
+            }
+            else
+            {
+                continue;
+            }
+            const std::shared_ptr<IQCW_UClass> Owner = Function ? Function->GetOwnerClass() : nullptr;
+            Print(L"    " + Node->GetName() + L" -> " +
+                  (Function ? (Owner ? Owner->GetName() + L"::" : L"") + Function->GetName() : L"(none)"));
+        }
+    }
 }
 
 const char* ResultName(uint32_t Code)
@@ -135,7 +172,16 @@ int main()
 
     // What the editor knows once the generated code is compiled.
     Scene.Editor.OnCompiled = [&] {
-        Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
+        for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
+        {
+            Native.Function(Name).Param(StandIn::EPropertyKind::Float, L"SpeedFactor");
+        }
+        for (const wchar_t* Name : {L"HandleOpened", L"HandleOpened_Deprecated", L"Button_OnClicked",
+                                    L"Button_OnClicked_Deprecated"})
+        {
+            Native.Function(Name);
+        }
         Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
     };
     const Results Outcome = Core->Quorify([](Results Reported) {

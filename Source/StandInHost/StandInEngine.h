@@ -150,6 +150,12 @@ public:
     void BlueprintRefreshFinal4(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void BlueprintRefreshFinal5(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void ReconstructBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
+    // Creators of one new node in a graph: an event node, a create-delegate node
+    // (Editor/StandInEngine_NodeCreation.cpp).
+    std::shared_ptr<Quorify::IQCW_GraphNodeCreator> CreateReplacementNode(
+        std::shared_ptr<Quorify::IQCW_UEdGraph> Graph) override;
+    std::shared_ptr<Quorify::IQCW_GraphNodeCreator> CreateAddDelegateNode(
+        std::shared_ptr<Quorify::IQCW_UEdGraph> Graph) override;
     void RefreshBlueprintNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     // The graph takes the new name (a function graph names its function).
     void RenameGraph(std::shared_ptr<Quorify::IQCW_UEdGraph> Graph, const std::wstring& NewName) override;

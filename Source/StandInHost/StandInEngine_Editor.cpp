@@ -2,6 +2,7 @@
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/StructEditorData.h"
@@ -125,6 +126,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         wchar_t Hex[16];
         std::swprintf(Hex, 16, L"0x%X", Options);
         LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
+        if (const auto* Compiled = TypedRecordOf<BlueprintRecord>(*Blueprint))
+        {
+            DropUndeclaredFunctions(*Compiled);
+        }
         if (Current != nullptr && Current->Editor.OnBlueprintCompiled)
         {
             Current->Editor.OnBlueprintCompiled(Blueprint->GetName());

@@ -1,5 +1,5 @@
+#include "PostProcessing/PostProcessingFixture.h"
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ConversionContextManager.h"
@@ -29,63 +29,10 @@ using StandIn::PinTypes;
 
 namespace
 {
+using PostProcessingTest::PostProcessingFixture;
 using Texts = std::vector<std::wstring>;
 
 constexpr uint64_t EditFlag = 0x1;
-
-// A converted Blueprint's run: the stand-in editor, the run's context, a context manager holding the conversion
-// contexts a fill would have made, and the run's pin-link tracker.
-class PostProcessingFixture : public ObjectFixture
-{
-protected:
-    PostProcessingFixture()
-    {
-        Context.Engine = GSharedHostEngine;
-        // As PreQuorify publishes the run's manager, which the tracker's restore reads.
-        GConversionContextManager = &Manager;
-        Pawn = Build.NativeClass(L"Pawn", Build.Actor(), L"Engine").Prefix(L"A");
-        Mesh = Build.NativeClass(L"MeshComponent", Build.SceneComponent(), L"Engine");
-    }
-
-    ~PostProcessingFixture() override { GConversionContextManager = nullptr; }
-
-    // The conversion context the run's fill would have made for the Blueprint.
-    BlueprintConversionContext& ContextFor(const StandIn::BlueprintRef& Blueprint, const std::wstring& TypeName,
-                                           bool bRequorify = false)
-    {
-        BlueprintConversionContext& Made = Manager.BlueprintContexts[Blueprint.Get()];
-        Made.Manager = &Manager;
-        Made.TypeName = TypeName;
-        Made.IsRequorify = bRequorify;
-        Made.Blueprint = Blueprint.Get();
-        return Made;
-    }
-    std::shared_ptr<BlueprintPostProcessor> PostProcessorFor(const StandIn::BlueprintRef& Blueprint)
-    {
-        return std::make_shared<BlueprintPostProcessor>(&Context, Blueprint.Get(),
-                                                        Manager.GetContextForBlueprint(*Blueprint.Get()), Tracker);
-    }
-    // The edits the stand-in editor logged that start with Prefix.
-    Texts Edits(const std::wstring& Prefix) const { return Scene.Editing.LogOf(Prefix); }
-    // What a compile does to the editor's objects: every default object and instance is made anew with its class's
-    // defaults.
-    void RemakeObjects() { Scene.Editing.PropertyValues.clear(); }
-    static bool IsGone(const std::shared_ptr<StandIn::EngineObject>& Record)
-    {
-        return (Record->Flags & StandIn::GarbageObjectFlag) != 0;
-    }
-    static std::shared_ptr<StandIn::EngineObject> DefaultObjectOf(const StandIn::ClassRef& Class)
-    {
-        return StandIn::ClassDefaultObjectOf(Class.Record());
-    }
-
-    ConversionContextManager Manager;
-    QuorificationContext Context;
-    std::shared_ptr<PinLinkTracker> Tracker = std::make_shared<PinLinkTracker>();
-    StandIn::InstanceBuilder Instances{Scene};
-    StandIn::ClassRef Pawn{Scene.Objects, nullptr};
-    StandIn::ClassRef Mesh{Scene.Objects, nullptr};
-};
 
 // A door Blueprint with a construction script (a scene root, a light and a lamp whose class is a Blueprint of the
 // same run), a child with a grandchild and a second child, placed doors, an implemented interface whose events are

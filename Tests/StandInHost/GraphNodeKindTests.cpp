@@ -2,12 +2,15 @@
 // they refer to now, their pin types are live, and what a rebuild keeps of them.
 
 #include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
 
 #include "Host/QCW_All.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -212,5 +215,126 @@ TEST_F(StandInNodeKinds, RebuiltNodesKeepTheTypesTheirLinksGaveThem)
     Same.Get()->ReconstructNode();
     EXPECT_EQ(PinsOf(Pick), (Texts{L"Index in int", L"Option 0 in real", L"Option 1 in real", L"ReturnValue out real"}));
     EXPECT_EQ(PinsOf(Same), (Texts{L"A in byte:EDoorState", L"B in byte:EDoorState", L"ReturnValue out bool"}));
+}
+} // namespace
+
+namespace
+{
+// Function entries and results, node creators and compiles as the graph passes of post-processing meet them.
+class StandInGraphEditing : public StandInNodeKinds
+{
+protected:
+    static Texts Names(const StandIn::NodeRef& Node)
+    {
+        Texts Lines;
+        for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node.Record()->Pins)
+        {
+            Lines.push_back(Pin->Name + (Pin->LinkedTo.empty() ? L"" : L" (linked)") +
+                            (Pin->DefaultValue.empty() ? L"" : L"=" + Pin->DefaultValue));
+        }
+        return Lines;
+    }
+
+    StandIn::ClassRef Native = Build.NativeClass(L"Door", Build.Actor()).Prefix(L"A");
+};
+
+TEST_F(StandInGraphEditing, TerminatorsKeepTheirUserDefinedPinsBesideTheirFunctionsAndTakeANewFunctionsDefaults)
+{
+    StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+    Open.Param(EPropertyKind::Float, L"Speed");
+    Open.Param(EPropertyKind::Bool, L"Done").Flags(0x100);
+    StandIn::FunctionRef Deprecated = Native.Function(L"Open_Deprecated");
+    Deprecated.Param(EPropertyKind::Float, L"InSpeed");
+    Deprecated.Param(EPropertyKind::Bool, L"Done").Flags(0x100);
+    StandIn::GraphRef Graph = Door.FunctionGraph(Open);
+    StandIn::NodeRef Entry = Graph.Entry();
+    StandIn::NodeRef Result = Graph.FunctionResult(Open);
+    Entry.Pin(L"Speed").LinkTo(Graph.Node(L"Print").In(L"Value", PinTypes::Of(L"real")));
+    Result.Pin(L"Done").Default(L"true");
+
+    for (const StandIn::NodeRef& Node : {Entry, Result})
+    {
+        const auto Terminator = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node.Get());
+        Terminator->GetFunctionReference()->SetExternalMemberFromClass(L"Open_Deprecated", Native.Get());
+        Terminator->ReconstructUserDefinedPins(false);
+        Terminator->RemoveUserDefinedPin();
+        Terminator->ReconstructNode();
+    }
+
+    // The entry shows the new signature and keeps the old parameter's pin with its link; the result's pin is the new
+    // function's, without the old default.
+    EXPECT_EQ(Names(Entry), (Texts{L"then", L"InSpeed", L"Speed (linked)"}));
+    EXPECT_EQ(Names(Result), (Texts{L"execute", L"Done"}));
+    // A removed pin does not come back, and a default set now survives the next rebuild.
+    Entry.Get()->RemovePin(Entry.Pin(L"Speed").Get());
+    Result.Pin(L"Done").Default(L"false");
+    Entry.Get()->ReconstructNode();
+    Result.Get()->ReconstructNode();
+    EXPECT_EQ(Names(Entry), (Texts{L"then", L"InSpeed"}));
+    EXPECT_EQ(Names(Result), (Texts{L"execute", L"Done=false"}));
+}
+
+TEST_F(StandInGraphEditing, NodeCreatorsMakeOneNodeInTheGraphWhosePinsComeOnFinalize)
+{
+    Native.Function(L"Ring").Param(EPropertyKind::Object, L"Who").Of(Build.Actor());
+    Door.EventGraph(L"Other").Node(L"K2Node_Event_0");
+    StandIn::Engine& Editor = StandIn::Engine::Get();
+
+    const std::shared_ptr<IQCW_GraphNodeCreator> Creator = Editor.CreateReplacementNode(Events.Get());
+    const auto Event = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Creator->CreateNode(false));
+    ASSERT_TRUE(Event);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+    Events.Get()->GetNodes(Nodes);
+    ASSERT_EQ(Nodes.Num(), 1);
+    EXPECT_EQ(Nodes[0]->GetName(), L"K2Node_Event_1");
+    Event->GetEventReference()->SetExternalMemberFromClass(L"Ring", Native.Get());
+    Event->SetNodePosY(40);
+    Event->SetPresentationValue(3);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Event->GetAllPins(Pins);
+    EXPECT_TRUE(Pins.IsEmpty());
+    Creator->Finalize();
+    EXPECT_EQ(PinsOf(StandIn::NodeRef(StandIn::NodeRecordOf(Event))),
+              (Texts{L"OutputDelegate out delegate", L"then out exec", L"Who out object:Actor"}));
+    EXPECT_EQ(Event->GetNodePosY(), 40);
+    EXPECT_EQ(Event->GetPresentationValue(), 3);
+    EXPECT_THROW(Creator->CreateNode(false), std::logic_error);
+
+    const std::shared_ptr<IQCW_GraphNodeCreator> DelegateCreator = Editor.CreateAddDelegateNode(Events.Get());
+    const auto Binding = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(DelegateCreator->CreateNode(false));
+    ASSERT_TRUE(Binding);
+    DelegateCreator->Finalize();
+    EXPECT_EQ(Binding->GetName(), L"K2Node_CreateDelegate_0");
+    EXPECT_EQ(Binding->GetDelegateOutPin()->GetPinName(), L"OutputDelegate");
+    EXPECT_FALSE(Binding->GetExecPin());
+}
+
+TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclare)
+{
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::FunctionRef Open = DoorClass.Function(L"Open");
+    DoorClass.Function(L"Ping");
+    DoorClass.Function(L"Kept");
+    Native.Function(L"Open_Deprecated");
+    StandIn::NodeRef Entry = Door.FunctionGraph(Open).Entry();
+    StandIn::NodeRef Ping = Events.CustomEvent(L"Ping");
+    const auto Functions = [&] {
+        Texts Names;
+        for (const std::weak_ptr<StandIn::FunctionRecord>& Function : DoorClass.Record()->Functions)
+        {
+            Names.push_back(Function.lock()->Name);
+        }
+        return Names;
+    };
+
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), 0x20);
+    EXPECT_EQ(Functions(), (Texts{L"Open", L"Ping", L"Kept"}));
+
+    Ping.Get()->DestroyNode();
+    std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get())
+        ->GetFunctionReference()
+        ->SetExternalMemberFromClass(L"Open_Deprecated", Native.Get());
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), 0x20);
+    EXPECT_EQ(Functions(), Texts{L"Kept"});
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "StandInHost/StandInEngine.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace StandIn
@@ -60,6 +61,28 @@ std::shared_ptr<MemberReferenceRecord> MemberOf(const GraphRecord& Graph, const 
     const std::shared_ptr<ClassRecord> Own = OwningBlueprintClass(Graph);
     const bool bSelf = Class && Own && Class->Id == Own->Id;
     return MakeMemberReference(Name, bSelf ? nullptr : Class, bSelf);
+}
+
+// The kind of property that holds a value of the pin category.
+EPropertyKind KindOfCategory(const std::wstring& Category)
+{
+    static const std::map<std::wstring, EPropertyKind> Kinds{
+        {L"bool", EPropertyKind::Bool},     {L"byte", EPropertyKind::Byte},     {L"int", EPropertyKind::Int},
+        {L"int64", EPropertyKind::Int64},   {L"real", EPropertyKind::Float},    {L"name", EPropertyKind::Name},
+        {L"string", EPropertyKind::Str},    {L"text", EPropertyKind::Text},     {L"struct", EPropertyKind::Struct},
+        {L"class", EPropertyKind::Class},   {L"object", EPropertyKind::Object}};
+    const auto Found = Kinds.find(Category);
+    return Found != Kinds.end() ? Found->second : EPropertyKind::Int;
+}
+
+// The function of that name the Blueprint class of the graph declares itself records the node as its declaration.
+void DeclareBy(const GraphRecord& Graph, const std::wstring& FunctionName, const std::shared_ptr<NodeRecord>& Node)
+{
+    const std::shared_ptr<ClassRecord> Own = OwningBlueprintClass(Graph);
+    if (const std::shared_ptr<FunctionRecord> Function = Own ? Own->FindFunction(FunctionName, false) : nullptr)
+    {
+        Function->DeclaringNode = Node;
+    }
 }
 
 // A GUID made from an object id, as the editor gives each variable one.
@@ -354,6 +377,28 @@ NodeRef& NodeRef::NoProperty()
     return *this;
 }
 
+NodeRef& NodeRef::Position(int32_t X, int32_t Y, int32_t Height)
+{
+    Data->PosX = X;
+    Data->PosY = Y;
+    Data->Height = Height;
+    return *this;
+}
+
+NodeRef& NodeRef::Presentation(int32_t Value, bool bFlagA, bool bFlagB)
+{
+    Data->PresentationValue = Value;
+    Data->bPresentationFlagA = bFlagA;
+    Data->bPresentationFlagB = bFlagB;
+    return *this;
+}
+
+NodeRef& NodeRef::EntryFlag(bool bSet)
+{
+    Data->bEntryFlag = bSet;
+    return *this;
+}
+
 NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultValue,
                         std::shared_ptr<PinTypeRecord> Type)
 {
@@ -363,6 +408,14 @@ NodeRef& NodeRef::Local(const std::wstring& Name, const std::wstring& DefaultVal
     Local->VarType = Type ? std::move(Type) : MakePinType(L"wildcard");
     Local->Guid = GuidOf(NextObjectId());
     Data->LocalVariables.push_back(Local);
+    if (const std::shared_ptr<FunctionRecord> Function = Data->ReferencedFunction())
+    {
+        std::shared_ptr<PropertyRecord> Property = MakePropertyRecord(KindOfCategory(Local->VarType->Category), Name);
+        Property->Owner = Function;
+        Property->TypeObject = Local->VarType->SubCategoryObject;
+        Property->DefaultText = DefaultValue;
+        Function->Properties.push_back(Property);
+    }
     return *this;
 }
 
@@ -466,6 +519,7 @@ NodeRef GraphRef::CustomEvent(const std::wstring& Name)
     std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
     Made->FunctionName = Name;
     Made->Reference = MakeMemberReference(Name, BlueprintClassOf(*Data), true);
+    DeclareBy(*Data, Name, Made);
     return Place(Made);
 }
 
@@ -486,6 +540,7 @@ NodeRef GraphRef::ComponentBoundEvent(const std::wstring& ComponentVariable, con
     Made->Reference = MakeMemberReference(FunctionName, BlueprintClassOf(*Data), true);
     Made->ComponentPropertyName = ComponentVariable;
     Made->DelegatePropertyName = DelegateName;
+    DeclareBy(*Data, FunctionName, Made);
     return Place(Made);
 }
 
@@ -495,8 +550,12 @@ NodeRef GraphRef::FunctionEntry(const FunctionRef& Function)
     const std::shared_ptr<ClassRecord> Owner = BlueprintClassOf(*Data);
     std::shared_ptr<NodeRecord> Made =
         NewNode(ENodeKind::FunctionEntry, L"K2Node_FunctionEntry_" + Function.Record()->Name);
-    Made->Reference = MakeMemberReference(Function.Record()->Name, DeclaringClass,
-                                          DeclaringClass && Owner && DeclaringClass->Id == Owner->Id);
+    const bool bOwn = DeclaringClass && Owner && DeclaringClass->Id == Owner->Id;
+    Made->Reference = MakeMemberReference(Function.Record()->Name, DeclaringClass, bOwn);
+    if (bOwn)
+    {
+        Function.Record()->DeclaringNode = Made;
+    }
     return Place(Made);
 }
 

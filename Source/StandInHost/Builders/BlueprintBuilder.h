@@ -147,7 +147,13 @@ public:
     NodeRef& Signature(const FunctionRef& Signature);
     NodeRef& NoSignature();
     NodeRef& NoProperty();
-    // A local variable of this function entry's function (a wildcard without a type).
+    // Where the editor shows the node, its height, and the three values of how it shows it.
+    NodeRef& Position(int32_t X, int32_t Y, int32_t Height = 96);
+    NodeRef& Presentation(int32_t Value, bool bFlagA, bool bFlagB);
+    // This function entry's flag that admits its function to a native implementation (set by default).
+    NodeRef& EntryFlag(bool bSet);
+    // A local variable of this function entry's function (a wildcard without a type); the compiled function
+    // holds it as a property of its type.
     NodeRef& Local(const std::wstring& Name, const std::wstring& DefaultValue = L"",
                    std::shared_ptr<PinTypeRecord> Type = nullptr);
     // A pin the user added to this custom event or macro instance; the pin shares the user pin's type.

@@ -9,6 +9,7 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -94,6 +95,32 @@ std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object)
         }
     }
     return nullptr;
+}
+
+void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
+{
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    if (!Class)
+    {
+        return;
+    }
+    const auto StillDeclares = [&](const FunctionRecord& Function) {
+        const auto* Node = dynamic_cast<const NodeRecord*>(Function.DeclaringNode.get());
+        const auto* Graph = Node != nullptr ? dynamic_cast<const GraphRecord*>(Node->Outer.get()) : nullptr;
+        if (Graph == nullptr || (Node->Flags & GarbageObjectFlag) != 0 || !Node->Reference)
+        {
+            return false;
+        }
+        const std::vector<std::shared_ptr<NodeRecord>> Held = Graph->LiveNodes();
+        const bool bInGraph = std::any_of(Held.begin(), Held.end(), [&](const auto& Each) { return Each.get() == Node; });
+        const std::shared_ptr<ClassRecord> Parent = Node->Reference->ParentClass.lock();
+        const bool bOwnMember = Node->Reference->bSelfContext || (Parent && Parent->Id == Class->Id);
+        return bInGraph && bOwnMember && Node->Reference->MemberName == Function.Name;
+    };
+    std::erase_if(Class->Functions, [&](const std::weak_ptr<FunctionRecord>& Each) {
+        const std::shared_ptr<FunctionRecord> Function = Each.lock();
+        return Function && Function->DeclaringNode && !StillDeclares(*Function);
+    });
 }
 
 std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint)

@@ -58,6 +58,9 @@ struct BlueprintRecord : EngineObject
 
 // The generated class of the Blueprint whose graphs hold the object (a graph, a sub-graph or a node), or empty.
 std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
+// What a compile does to the Blueprint's generated class: a function whose declaring node no longer declares it (a
+// custom event that was destroyed or replaced, a function entry that now names another class's function) is gone.
+void DropUndeclaredFunctions(const BlueprintRecord& Blueprint);
 // Every link of the Blueprint's graphs, once from its output pin: "Graph: Node.Pin -> Node.Pin", in graph, node
 // and pin order.
 std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint);

@@ -3,6 +3,8 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/Object.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 
@@ -124,11 +126,15 @@ bool IsSubclass(const std::shared_ptr<EngineObject>& Class, const std::shared_pt
     return Record != nullptr && Of && Record->IsChildOf(*Of);
 }
 
-void CarryPinState(const std::shared_ptr<PinRecord>& Old, const std::shared_ptr<PinRecord>& New)
+void CarryPinState(const std::shared_ptr<PinRecord>& Old, const std::shared_ptr<PinRecord>& New,
+                   bool bKeepsDefault = true)
 {
-    New->DefaultValue = Old->DefaultValue;
-    New->DefaultTextValue = Old->DefaultTextValue;
-    New->DefaultObject = Old->DefaultObject;
+    if (bKeepsDefault)
+    {
+        New->DefaultValue = Old->DefaultValue;
+        New->DefaultTextValue = Old->DefaultTextValue;
+        New->DefaultObject = Old->DefaultObject;
+    }
     for (const std::weak_ptr<PinRecord>& Linked : std::vector(Old->LinkedTo))
     {
         if (const std::shared_ptr<PinRecord> Other = Linked.lock())
@@ -270,6 +276,18 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
     case ENodeKind::ComponentBoundEvent:
         Add(L"OutputDelegate", 1, MakePinType(L"delegate"));
         Add(L"then", 1, MakePinType(L"exec"));
+        // An event that overrides a function gives out the function's parameters.
+        if (const std::shared_ptr<FunctionRecord> Function =
+                Node.Kind == ENodeKind::Event ? Node.ReferencedFunction() : nullptr)
+        {
+            for (const std::shared_ptr<PropertyRecord>& Parameter : Function->Properties)
+            {
+                if (Parameter && IsEntryParameter(*Parameter))
+                {
+                    Add(Parameter->Name, 1, PinTypeOfProperty(*Parameter));
+                }
+            }
+        }
         for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
         {
             Add(UserPin->Name, UserPin->Direction, UserPin->Type);
@@ -287,6 +305,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
                 }
             }
         }
+        AppendUserPins(Node, Specs);
         break;
     case ENodeKind::AddDelegate:
         Add(L"execute", 0, MakePinType(L"exec"));
@@ -308,6 +327,10 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
                 }
             }
         }
+        break;
+    case ENodeKind::CreateDelegate:
+        Add(L"self", 0, MakePinType(L"object", OwningBlueprintClass(Node)));
+        Add(L"OutputDelegate", 1, MakePinType(L"delegate"));
         break;
     case ENodeKind::VariableGet:
         AddTargetPin(Node, Specs);
@@ -333,6 +356,25 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
     return Specs;
 }
 
+void AppendUserPins(const NodeRecord& Node, std::vector<PinSpec>& Specs)
+{
+    for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
+    {
+        const bool bGiven = std::any_of(Specs.begin(), Specs.end(), [&](const PinSpec& Spec) {
+            return Spec.Name == UserPin->Name && Spec.Direction == UserPin->Direction;
+        });
+        if (!bGiven)
+        {
+            Specs.push_back(PinSpec{UserPin->Name, UserPin->Direction, UserPin->Type, std::wstring(), false});
+        }
+    }
+}
+
+bool IsTerminator(const NodeRecord& Node)
+{
+    return Node.Kind == ENodeKind::FunctionEntry || Node.Kind == ENodeKind::FunctionResult;
+}
+
 void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node)
 {
     PrepareRebuild(*Node);
@@ -340,6 +382,19 @@ void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node)
     {
         AddPin(Node, Spec);
     }
+    if (IsTerminator(*Node))
+    {
+        Node->PinsFunction = Node->ReferencedFunction();
+    }
+}
+
+std::shared_ptr<NodeRecord> AddNode(ObjectRegistry& Registry, const std::shared_ptr<GraphRecord>& Graph,
+                                    ENodeKind Kind, const std::wstring& Name)
+{
+    auto Made = Registry.Keep(MakeRecord<NodeRecord>(Name, Graph));
+    Made->Kind = Kind;
+    Graph->Nodes.push_back(Made);
+    return Made;
 }
 
 std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec)
@@ -460,9 +515,13 @@ void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
     const std::vector<PinSpec> Definition = DefinitionOf(*Node);
     const std::vector<std::shared_ptr<PinRecord>> OldPins = std::exchange(Node->Pins, {});
     std::vector<std::shared_ptr<PinRecord>> Successors(OldPins.size());
+    // A terminator rebuilt for another function: the pins of that function's parameters start from its defaults.
+    const std::shared_ptr<FunctionRecord> Function = IsTerminator(*Node) ? Node->ReferencedFunction() : nullptr;
+    const bool bNewFunction = IsTerminator(*Node) && Function != Node->PinsFunction.lock();
     for (const PinSpec& Spec : Definition)
     {
         const std::shared_ptr<PinRecord> New = AddPin(Node, Spec);
+        const bool bKeepsDefault = !bNewFunction || !Function || !Function->FindProperty(Spec.Name);
         for (std::size_t Index = 0; Index < OldPins.size(); ++Index)
         {
             const std::shared_ptr<PinRecord>& Old = OldPins[Index];
@@ -470,11 +529,15 @@ void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
                 Old->Direction == Spec.Direction)
             {
                 Successors[Index] = New;
-                CarryPinState(Old, New);
+                CarryPinState(Old, New, bKeepsDefault);
                 CarrySplitState(Old, New);
                 break;
             }
         }
+    }
+    if (IsTerminator(*Node))
+    {
+        Node->PinsFunction = Function;
     }
     for (std::size_t Index = 0; Index < OldPins.size(); ++Index)
     {

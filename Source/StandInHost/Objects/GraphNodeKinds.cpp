@@ -117,6 +117,7 @@ void AppendResultPins(const NodeRecord& Node, SpecList& Pins)
             }
         }
     }
+    GraphEdit::AppendUserPins(Node, Pins.Specs);
 }
 
 std::shared_ptr<PinTypeRecord> EnumType(const NodeRecord& Node)

@@ -88,6 +88,12 @@ public:
         Reference.ParentClass = bSelf ? nullptr : Owner;
         LogEdit(L"SetFromFunction:" + this->Self()->Name + L"=" + NameOr(Function, L"None"));
     }
+    std::shared_ptr<IQCW_UEdGraph> GetFunctionGraph() const override
+    {
+        const std::shared_ptr<FunctionRecord> Function = this->Self()->ReferencedFunction();
+        return WrapAs<IQCW_UEdGraph>(
+            std::static_pointer_cast<EngineObject>(Function ? FunctionGraphOf(*Function) : nullptr));
+    }
 };
 
 class CallFunctionNode final : public CallWrapper<DefaultUK2Node_CallFunction>
@@ -129,6 +135,8 @@ public:
     {
         AppendParameterPins(Self()->ReferencedFunction(), true, OutPins);
     }
+    void ReconstructUserDefinedPins(bool) override { ReconstructUserDefinedPinsOf(*Self()); }
+    void RemoveUserDefinedPin() override { RemoveUserDefinedPinsOf(*Self()); }
 };
 
 // What every enum node models: the enum it is of.

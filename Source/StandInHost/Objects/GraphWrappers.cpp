@@ -6,6 +6,7 @@
 #include "StandInHost/Objects/Types.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace StandIn
 {
@@ -200,6 +201,17 @@ public:
         Data().ParentClass.reset();
         LogEdit(L"SetSelfMember:" + Name);
     }
+    // The member becomes a local variable (or parameter) of the function the node stands for.
+    void SetMemberWithNode(const std::wstring& Name, std::shared_ptr<IQCW_UEdGraphNode> ScopeNode, int32_t) override
+    {
+        const std::shared_ptr<NodeRecord> Scope = NodeRecordOf(ScopeNode);
+        const std::shared_ptr<FunctionRecord> Function = Scope ? Scope->ReferencedFunction() : nullptr;
+        const std::wstring ScopeName = Function ? Function->Name : std::wstring();
+        Set(Name, ScopeName, true, false);
+        Data().ParentClass.reset();
+        Data().Guid = FHostGuid{};
+        LogEdit(L"SetMemberWithNode:" + Name + L"@" + ScopeName);
+    }
     void SetLocalMember(const std::wstring& Name, const std::wstring& ScopeName, const FHostGuid& Guid) override
     {
         Set(Name, ScopeName, true, false);
@@ -252,6 +264,10 @@ public:
     }
     // An event of the parent class's function overrides it; a custom event stands for itself.
     bool IsOverrideFunction() const override { return this->Self()->Kind == ENodeKind::Event; }
+    void SetOverrideFunction(bool bOverride) override
+    {
+        LogEdit(L"SetOverrideFunction:" + this->Self()->Name + (bOverride ? L"=true" : L"=false"));
+    }
     // The function the event overrides or the interface function it implements; empty for other custom events.
     std::shared_ptr<IQCW_UFunction> FindEventSignatureFunction() const override
     {
@@ -315,6 +331,13 @@ public:
     {
         AppendParameterPins(Self()->ReferencedFunction(), false, OutPins);
     }
+    bool GetEntryFlag() const override { return Self()->bEntryFlag; }
+    void RefreshFunctionEntry(bool bUpdateFunction) override
+    {
+        LogEdit(L"RefreshFunctionEntry:" + Self()->Name + (bUpdateFunction ? L"=true" : L"=false"));
+    }
+    void ReconstructUserDefinedPins(bool) override { ReconstructUserDefinedPinsOf(*Self()); }
+    void RemoveUserDefinedPin() override { RemoveUserDefinedPinsOf(*Self()); }
 };
 
 // What every multicast-delegate node models: its delegate's member reference, property and signature.
@@ -362,6 +385,10 @@ public:
     {
         Self()->FunctionName = Name;
         LogEdit(L"SetFunction:" + Self()->Name + L"=" + Name);
+    }
+    std::shared_ptr<IQCW_UEdGraphPin> GetDelegateOutPin() const override
+    {
+        return WrapPin(Self()->FindPin(L"OutputDelegate", 1));
     }
     void HandleAnyChange(bool bForceModify) override
     {
@@ -536,8 +563,75 @@ void RemovePinOf(const std::shared_ptr<NodeRecord>& Node, const std::shared_ptr<
     GraphEdit::RecombinePin(Record);
     GraphEdit::BreakAllLinks(Record);
     std::erase(Node->Pins, Record);
+    std::erase_if(Node->UserPins, [&](const std::shared_ptr<UserPinRecord>& UserPin) {
+        return UserPin->Name == Record->Name && UserPin->Direction == Record->Direction;
+    });
     Record->bTrashed = true;
     LogEdit(L"RemovePin:" + Node->Name + L"." + Record->Name);
+}
+
+void ReconstructUserDefinedPinsOf(NodeRecord& Node)
+{
+    Node.UserPins.clear();
+    for (const std::shared_ptr<PinRecord>& Pin : Node.Pins)
+    {
+        if (Pin->ParentPin.lock() || Pin->bOrphaned || Pin->Type->Category == L"exec")
+        {
+            continue;
+        }
+        Node.UserPins.push_back(std::make_shared<UserPinRecord>(
+            UserPinRecord{Pin->Name, Pin->Direction, Pin->Type, Pin->DefaultValue}));
+    }
+    LogEdit(L"ReconstructUserDefinedPins:" + Node.Name);
+}
+
+void RemoveUserDefinedPinsOf(NodeRecord& Node)
+{
+    std::vector<std::shared_ptr<UserPinRecord>> UserPins = std::exchange(Node.UserPins, {});
+    const std::vector<PinSpec> Given = GraphEdit::DefinitionOf(Node);
+    std::erase_if(UserPins, [&](const std::shared_ptr<UserPinRecord>& UserPin) {
+        return std::any_of(Given.begin(), Given.end(), [&](const PinSpec& Spec) {
+            return Spec.Name == UserPin->Name && Spec.Direction == UserPin->Direction;
+        });
+    });
+    Node.UserPins = std::move(UserPins);
+    LogEdit(L"RemoveUserDefinedPin:" + Node.Name);
+}
+
+std::shared_ptr<PropertyRecord> VariablePropertyOf(const NodeRecord& Node)
+{
+    if (!Node.Reference)
+    {
+        return nullptr;
+    }
+    const MemberReferenceRecord& Reference = *Node.Reference;
+    const std::shared_ptr<ClassRecord> Own = OwningBlueprintClass(Node);
+    if (Reference.bLocalScope)
+    {
+        const std::shared_ptr<FunctionRecord> Scope = Own ? Own->FindFunction(Reference.ScopeName, true) : nullptr;
+        return Scope ? Scope->FindProperty(Reference.MemberName) : nullptr;
+    }
+    const std::shared_ptr<ClassRecord> Scope = Reference.bSelfContext ? Own : Reference.ParentClass.lock();
+    return Scope ? Scope->FindProperty(Reference.MemberName) : nullptr;
+}
+
+std::shared_ptr<GraphRecord> FunctionGraphOf(const FunctionRecord& Function)
+{
+    const auto* Class = dynamic_cast<const ClassRecord*>(Function.Outer.get());
+    const auto* Blueprint = Class ? dynamic_cast<const BlueprintRecord*>(Class->GeneratedBy.lock().get()) : nullptr;
+    if (Blueprint == nullptr)
+    {
+        return nullptr;
+    }
+    for (const std::weak_ptr<GraphRecord>& Graph : Blueprint->FunctionGraphs)
+    {
+        std::shared_ptr<GraphRecord> Locked = Graph.lock();
+        if (Locked && !Locked->bRemovedFromBlueprint && Locked->Name == Function.Name)
+        {
+            return Locked;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<IQCW_UClass> BlueprintClassOfNode(const NodeRecord& Node)

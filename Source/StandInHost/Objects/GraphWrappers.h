@@ -126,6 +126,26 @@ public:
     }
     void RemovePin(std::shared_ptr<Quorify::IQCW_UEdGraphPin> Pin) override;
     std::shared_ptr<Quorify::IQCW_UClass> GetK2NodeReferencedObject() const override;
+    int32_t GetNodePosX() const override { return Self()->PosX; }
+    int32_t GetNodePosY() const override { return Self()->PosY; }
+    int32_t GetNodeHeight() const override { return Self()->Height; }
+    void SetNodePosX(int32_t X) override { Self()->PosX = X; }
+    void SetNodePosY(int32_t Y) override { Self()->PosY = Y; }
+    int32_t GetPresentationValue() const override { return Self()->PresentationValue; }
+    void SetPresentationValue(int32_t Value) override { Self()->PresentationValue = Value; }
+    bool GetPresentationFlagA() const override { return Self()->bPresentationFlagA; }
+    void SetPresentationFlagA(bool bValue) override { Self()->bPresentationFlagA = bValue; }
+    bool GetPresentationFlagB() const override { return Self()->bPresentationFlagB; }
+    void SetPresentationFlagB(bool bValue) override { Self()->bPresentationFlagB = bValue; }
+    // The execution input "execute" and output "then", or empty for a node without them.
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetExecPin() const override
+    {
+        return WrapPin(Self()->FindPin(L"execute", 0));
+    }
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetThenPin() const override
+    {
+        return WrapPin(Self()->FindPin(L"then", 1));
+    }
 
 protected:
     std::shared_ptr<NodeRecord> Self() const { return std::static_pointer_cast<NodeRecord>(this->GetRecord()); }
@@ -147,12 +167,27 @@ public:
     {
         return ReferenceOf(this->Self());
     }
+    std::shared_ptr<Quorify::IQCW_FProperty> GetPropertyForVariable() const override
+    {
+        return WrapProperty(VariablePropertyOf(*this->Self()));
+    }
 };
 
 void PinConnectionListChangedOn(NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
 void PostReconstructNodeOn(NodeRecord& Node);
 void NotifyPinChangedOn(const NodeRecord& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
+// Takes the pin off the node; a user-defined pin of its name and direction goes with it.
 void RemovePinOf(const std::shared_ptr<NodeRecord>& Node, const std::shared_ptr<Quorify::IQCW_UEdGraphPin>& Pin);
+// A function terminator's user-defined pins become the pins it shows besides its execution pins.
+void ReconstructUserDefinedPinsOf(NodeRecord& Node);
+// Drops the terminator's user-defined pins that its function's parameters now give.
+void RemoveUserDefinedPinsOf(NodeRecord& Node);
+// The property a variable node's reference names: a member of its class, or a parameter or local variable of the
+// function that scopes it; empty when there is none.
+std::shared_ptr<PropertyRecord> VariablePropertyOf(const NodeRecord& Node);
+// The function graph of a Blueprint-generated class's function (the Blueprint's function graph of its name), or
+// empty.
+std::shared_ptr<GraphRecord> FunctionGraphOf(const FunctionRecord& Function);
 // The generated class of the Blueprint whose graphs hold the node.
 std::shared_ptr<Quorify::IQCW_UClass> BlueprintClassOfNode(const NodeRecord& Node);
 

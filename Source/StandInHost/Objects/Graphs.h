@@ -22,6 +22,7 @@ class IQCW_FEdGraphPinType;
 
 namespace StandIn
 {
+class ObjectRegistry;
 struct ClassRecord;
 struct FunctionRecord;
 struct PropertyRecord;
@@ -217,8 +218,23 @@ struct NodeRecord : EngineObject
     // struct resets the list: every member shows).
     std::vector<Quorify::FOptionalPinRecord> ShowPins;
     std::weak_ptr<EngineObject> ShowPinsStruct;
-    // Custom events and macro instances: the pins the user added, after the pins of the kind.
+    // Custom events and macro instances: the pins the user added, after the pins of the kind. Function entries and
+    // results: the user-defined pins they keep besides the pins of their function (those the function gives show
+    // once).
     std::vector<std::shared_ptr<UserPinRecord>> UserPins;
+    // Where the editor shows the node, and its height.
+    int32_t PosX = 0;
+    int32_t PosY = 0;
+    int32_t Height = 96;
+    // Three values of how the editor shows the node, which a replacement copies.
+    int32_t PresentationValue = 0;
+    bool bPresentationFlagA = false;
+    bool bPresentationFlagB = false;
+    // Function entries: the flag that admits the function to a native implementation.
+    bool bEntryFlag = true;
+    // Function entries and results: the function their pins were made for. A rebuild for another function gives
+    // the pins of that function's parameters their own (empty) defaults.
+    std::weak_ptr<FunctionRecord> PinsFunction;
 
     // The first pin of that name and direction (2: any), or empty.
     std::shared_ptr<PinRecord> FindPin(const std::wstring& PinName, int32_t Direction = 2) const;
@@ -274,6 +290,10 @@ bool IsParameter(const PropertyRecord& Parameter);
 // Every pin the node's definition makes, in pin order: the pins of its kind, then those of its member or
 // signature, then the pins a test added.
 std::vector<PinSpec> DefinitionOf(const NodeRecord& Node);
+// The node's user-defined pins that the specs do not already give (by name and direction).
+void AppendUserPins(const NodeRecord& Node, std::vector<PinSpec>& Specs);
+// True for the entry and result nodes of function graphs.
+bool IsTerminator(const NodeRecord& Node);
 // Makes the node's pins from its definition (a new node has none).
 void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node);
 std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec);
@@ -291,6 +311,9 @@ void RecombinePin(const std::shared_ptr<PinRecord>& Pin);
 void ReconstructNode(const std::shared_ptr<NodeRecord>& Node);
 // Breaks every link of the node, takes it out of its graph and marks it destroyed.
 void DestroyNode(const std::shared_ptr<NodeRecord>& Node);
+// A new node of that kind and name in the graph, kept by the registry; it has no pins until AllocateDefaultPins.
+std::shared_ptr<NodeRecord> AddNode(ObjectRegistry& Registry, const std::shared_ptr<GraphRecord>& Graph,
+                                    ENodeKind Kind, const std::wstring& Name);
 // New takes Old's place in its graph and the links, defaults and split state of each of Old's pins by name and
 // direction; Old leaves the graph (it is not destroyed) with the links no pin of New took.
 void ReplaceNode(const std::shared_ptr<NodeRecord>& Old, const std::shared_ptr<NodeRecord>& New);

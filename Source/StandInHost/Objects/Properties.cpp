@@ -1,5 +1,6 @@
 #include "StandInHost/Objects/Properties.h"
 
+#include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Types.h"
 
 namespace StandIn
@@ -73,6 +74,12 @@ const PropertyRecord* PropertyRecordOf(const Quorify::IQCW_FField& Wrapper)
 {
     const auto* Identity = dynamic_cast<const PropertyIdentity*>(&Wrapper);
     return Identity ? Identity->GetRecord().get() : nullptr;
+}
+
+void AddPropertyFlags(PropertyRecord& Record, uint64_t Flags)
+{
+    Record.Flags |= Flags;
+    LogEdit(L"SetFlagValue:" + Record.Name + L"=" + std::to_wstring(Flags));
 }
 
 bool IsOwnerNative(const PropertyRecord& Record)

@@ -107,6 +107,9 @@ private:
     std::shared_ptr<PropertyRecord> Record;
 };
 
+// The editor sets the flags on the property (the edit log records it).
+void AddPropertyFlags(PropertyRecord& Record, uint64_t Flags);
+
 // What every property models.
 template <typename Base>
 class PropertyWrapper : public Base, public PropertyIdentity
@@ -160,6 +163,7 @@ public:
         return WrapPropertyObject(GetRecord());
     }
     uint64_t GetPropertyFlags() const override { return GetRecord()->Flags; }
+    void SetFlagValue(uint64_t Flags) override { AddPropertyFlags(*GetRecord(), Flags); }
     std::wstring GetRepNotifyFunc() const override { return GetRecord()->RepNotifyFunc; }
     bool HasAllPropertyFlags(uint64_t Flags) const override { return (GetRecord()->Flags & Flags) == Flags; }
     bool HasAnyPropertyFlags(uint64_t Flags) const override { return (GetRecord()->Flags & Flags) != 0; }

@@ -97,6 +97,9 @@ private:
 struct FunctionRecord : StructRecord
 {
     uint32_t FunctionFlags = 0;
+    // The graph node that declares the function in its Blueprint (a function entry, a custom or component-bound
+    // event); a compile drops the function once that node no longer declares it.
+    std::shared_ptr<EngineObject> DeclaringNode;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };

@@ -25,6 +25,8 @@ constexpr int32_t ClassDefaultObjectFlag = 0x10;
 constexpr int32_t IncludeSuperProperties = 3;
 // The super default object's values reach the class default object.
 constexpr int32_t UpdateFromSuperMode = 2;
+// A function context of an interface function's implementation, named "<Name>_Implementation".
+constexpr int32_t InterfaceImplementationKind = 2;
 } // namespace
 
 namespace PostProcessDetail
@@ -49,6 +51,23 @@ void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class)
     {
         Class->ApplyPostProcessUpdate(DefaultObject, SuperDefaultObject, UpdateFromSuperMode);
     }
+}
+
+const FunctionConversionContext* FindFunctionContext(const BlueprintConversionContext& Context,
+                                                     const std::wstring& HostName)
+{
+    return Context.Functions.FindByPredicate(
+        [&](const FunctionConversionContext& Function) { return Function.OriginalName == HostName; });
+}
+
+QRFY_FString NativeNameOf(const FunctionConversionContext& Function)
+{
+    QRFY_FString Name = Function.TypeName;
+    if (Function.Kind == InterfaceImplementationKind)
+    {
+        Name.RemoveFromEnd(L"_Implementation");
+    }
+    return Name;
 }
 } // namespace PostProcessDetail
 
@@ -187,30 +206,6 @@ void BlueprintPostProcessor::FixUpGraphs()
     Engine().CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
     Engine().ReconstructBlueprintNodes(Blueprint);
     ReplaceCallsToDeprecatedNodes();
-}
-
-void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
-{
-}
-
-void BlueprintPostProcessor::ReplaceCustomEventNodes()
-{
-}
-
-void BlueprintPostProcessor::RemoveAddDelegateNodes()
-{
-}
-
-void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
-{
-}
-
-void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
-{
-}
-
-void BlueprintPostProcessor::ReplaceCallsToDeprecatedNodes()
-{
 }
 
 // The Blueprint itself is re-pointed from its own class to the native one; the type names it cannot replace are

@@ -7,6 +7,7 @@
 // graph passes, the recorded values put back on the class default objects and instances, and the world torn down.
 
 #include "Host/QCW_Handles.h"
+#include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "Run/RunServices.h"
 #include "Utilities/ObjectRecords.h"
@@ -15,13 +16,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace Quorify
 {
 class IQCW_OstrelEngine;
 class PinLinkTracker;
 struct BlueprintConversionContext;
+struct FunctionConversionContext;
 struct QuorificationContext;
+
+// One default value of a function-result pin, kept across the node's rebuild.
+struct SavedPinValue
+{
+    std::wstring PinName;
+    // The value was the pin's default text rather than its default value.
+    bool bIsTextValue = false;
+    // The default value or text, or the default object.
+    std::variant<std::wstring, std::shared_ptr<IQCW_UObject>> Value;
+};
 
 class BlueprintPostProcessor final : public IRunPostProcessor
 {
@@ -72,13 +85,30 @@ private:
     // reference updater's asset entry: until it is wired in, the Blueprint keeps these references.
     void UpdateOwnReferences();
 
-    // The graph passes FixUpGraphs runs; each is empty until its pass is built.
+    // Function graphs (BlueprintPostProcessor_Functions.cpp): each function the native class declares is
+    // implemented as its "_Deprecated" version, renamed parameters keep their links and result defaults survive;
+    // calls of the Blueprint's functions go to the native functions.
     void MakeBPFunctionsImplementDeprecatedNativeVersion();
+    // Rebuilds the variable node and links its value pin to each of the pins.
+    void RelinkVariableNode(std::shared_ptr<IQCW_UK2Node_Variable> VariableNode,
+                            const QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>& Pins);
+
+    // Events (BlueprintPostProcessor_Events.cpp): custom and component-bound events whose "_Deprecated" function
+    // the native class declares become event nodes that override it.
     void ReplaceCustomEventNodes();
+    void ReplaceComponentBoundEventNodes();
+    // Places an event node overriding FunctionName of the native class beside the old node, with its position,
+    // presentation and links; the caller destroys the old node.
+    void ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker);
+
+    // Delegate bindings (BlueprintPostProcessor_Delegates.cpp).
     void RemoveAddDelegateNodes();
     void UpdateExternalAddDelegateNodes();
-    void ReplaceComponentBoundEventNodes();
+
+    // Calls (BlueprintPostProcessor_Calls.cpp): calls of "_Deprecated" functions go to the native functions.
     void ReplaceCallsToDeprecatedNodes();
+    // True for a function of a class whose direct parent is the native class; false without an owner class.
+    bool IsFunctionOfQuorifiedChildClass(const std::shared_ptr<IQCW_UFunction>& Function) const;
 
     // Re-parenting (BlueprintPostProcessor_Reparenting.cpp).
     // Every multicast-delegate node's member now belongs to the super class of the class that declared it.
@@ -122,5 +152,11 @@ std::shared_ptr<IQCW_UObject> DefaultObjectOf(const std::shared_ptr<IQCW_UClass>
 // The class's default object brought up to date from its super class's default object; skipped when either is
 // missing.
 void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class);
+// The first function context filled from the host function of that name, or null.
+const FunctionConversionContext* FindFunctionContext(const BlueprintConversionContext& Context,
+                                                     const std::wstring& HostName);
+// The name the native class gives the function: its C++ name, without "_Implementation" for an interface
+// implementation (kind 2).
+QRFY_FString NativeNameOf(const FunctionConversionContext& Function);
 } // namespace PostProcessDetail
 } // namespace Quorify

@@ -1,0 +1,143 @@
+// Events of a re-parented Blueprint: a custom event, or an event bound to a component's delegate, whose
+// "_Deprecated" function the native class declares is replaced by an event node overriding that function. The new
+// node stands where the old one stood (moved a little aside), looks the same and has its links; the old nodes are
+// destroyed once every graph was walked, and the pin-link tracker follows both.
+
+#include "PostProcessing/BlueprintPostProcessor.h"
+
+#include "Contexts/BlueprintConversionContext.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "Utilities/PinLinkTracker.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
+constexpr int32_t OwnFunctionsOnly = 0;
+constexpr int32_t AnyDirection = 2;
+// Where a replacement lands relative to the node it replaces.
+constexpr int32_t ReplacementOffsetX = -100;
+constexpr int32_t ReplacementOffsetY = 20;
+
+using FNodeList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>>;
+
+void DestroyReplacedNodes(const FNodeList& NodesToNuke, const IQCW_UBlueprint& Blueprint, PinLinkTracker& Tracker)
+{
+    for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : NodesToNuke)
+    {
+        Node->DestroyNode();
+        Tracker.NotifyNodeDestroyed(Blueprint, *Node);
+    }
+}
+} // namespace
+
+void BlueprintPostProcessor::ReplaceCustomEventNodes()
+{
+    FNodeList NodesToNuke;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CustomEvent>> CustomEvents;
+        Graph->GetCustomEventNodes(CustomEvents);
+        for (const std::shared_ptr<IQCW_UK2Node_CustomEvent>& Node : CustomEvents)
+        {
+            QRFY_FString NodeFuncName(Node->GetCustomFunctionName());
+            if (const FunctionConversionContext* Context =
+                    PostProcessDetail::FindFunctionContext(*BlueprintContext, NodeFuncName.GetData()))
+            {
+                NodeFuncName = PostProcessDetail::NativeNameOf(*Context);
+            }
+            const QRFY_FString FuncName = NodeFuncName + DeprecatedSuffix;
+            if (!QuorifiedClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly))
+            {
+                continue;
+            }
+            NodesToNuke.Add(Node);
+            // An event bound to a delegate keeps its records until it is destroyed; a node without the pin counts
+            // as unbound.
+            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", AnyDirection);
+            const bool NotifyTracker = !DelegatePin || !DelegatePin->HasAnyConnections();
+            ReplaceEventNode(*Node, FuncName, NotifyTracker);
+        }
+    }
+    DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
+}
+
+void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
+{
+    FNodeList NodesToNuke;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint->GetAllGraphs(Graphs);
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_ComponentBoundEvent>> BoundEvents;
+        Graph->GetComponentBoundEventNodes(BoundEvents);
+        for (const std::shared_ptr<IQCW_UK2Node_ComponentBoundEvent>& Node : BoundEvents)
+        {
+            const std::wstring ComponentName = Node->GetComponentPropertyName();
+            const ComponentConversionContext* Component = BlueprintContext->Components.FindByPredicate(
+                [&](const ComponentConversionContext& Each) { return Each.OriginalName == ComponentName; });
+            if (Component == nullptr)
+            {
+                continue;
+            }
+            const QRFY_FString BoundFunctionName = QRFY_FString::Printf(
+                L"%s_%s_Deprecated", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
+            if (!QuorifiedClass->FindFunctionByName(BoundFunctionName.GetData(), OwnFunctionsOnly))
+            {
+                continue;
+            }
+            NodesToNuke.Add(Node->AsShared<IQCW_UEdGraphNode>());
+            ReplaceEventNode(*Node, BoundFunctionName, true);
+        }
+    }
+    DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
+}
+
+void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker)
+{
+    const std::shared_ptr<IQCW_UEdGraphNode> NodeGraphNode = Node.AsShared<IQCW_UEdGraphNode>();
+    const std::shared_ptr<IQCW_GraphNodeCreator> EventNodeCreator = Engine().CreateReplacementNode(Node.GetGraph());
+    const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(EventNodeCreator->CreateNode(false));
+    const std::shared_ptr<IQCW_UEdGraphNode> EventNodeGraphNode = EventNode;
+
+    EventNode->GetEventReference()->SetExternalMemberFromClass(FunctionName.GetData(), QuorifiedClass);
+    EventNode->SetOverrideFunction(true);
+    EventNodeGraphNode->SetNodePosX(Node.GetNodePosX());
+    EventNodeGraphNode->SetNodePosY(Node.GetNodePosY());
+    EventNodeGraphNode->SetPresentationValue(Node.GetPresentationValue());
+    EventNodeGraphNode->SetPresentationFlagA(Node.GetPresentationFlagA());
+    EventNodeGraphNode->SetPresentationFlagB(Node.GetPresentationFlagB());
+    EventNodeCreator->Finalize();
+
+    // Pins correspond by index alone; an old pin past the new node's last pin has no counterpart.
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> PinLinks;
+    Node.GetAllPins(PinLinks);
+    for (int32_t Index = 0; Index < PinLinks.Num(); ++Index)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> EventNodePinLinks;
+        EventNodeGraphNode->GetAllPins(EventNodePinLinks);
+        if (Index >= EventNodePinLinks.Num())
+        {
+            break;
+        }
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+        PinLinks[Index]->GetLinkedTo(Linked);
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
+        {
+            EventNodePinLinks[Index]->MakeLinkTo(Other);
+        }
+    }
+
+    EventNodeGraphNode->ReconstructNode();
+    EventNodeGraphNode->SetNodePosX(EventNodeGraphNode->GetNodePosX() + ReplacementOffsetX);
+    EventNodeGraphNode->SetNodePosY(EventNodeGraphNode->GetNodePosY() + ReplacementOffsetY);
+    if (NotifyTracker)
+    {
+        Tracker->NotifyNodeReplaced(*Blueprint, *NodeGraphNode, *EventNodeGraphNode);
+    }
+}
+} // namespace Quorify
