@@ -253,14 +253,16 @@ TEST(HostHandles, TypedSelfHandlesShareOwnership)
 
 TEST(HostHandles, FlagOperatorsWorkOnTheUnderlyingBits)
 {
-    const auto Function = [](uint32_t Bits) { return static_cast<EFunctionFlags>(Bits); };
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x800) | Function(0x8000000)), 0x8000800u);
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x8000800) & Function(0x800)), 0x800u);
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x8000) & Function(0x400)), 0u);
-    EXPECT_EQ(static_cast<uint32_t>(~Function(0x400)), 0xFFFFFBFFu);
+    using namespace FunctionFlags;
+    const auto Function = [](uint32_t Bits) { return EFunctionFlags{Bits}; };
+    EXPECT_EQ(static_cast<uint32_t>(Function(Event) | Function(BlueprintEvent)), Event | BlueprintEvent);
+    EXPECT_EQ(static_cast<uint32_t>(Function(Event | BlueprintEvent) & Function(Event)), Event);
+    EXPECT_EQ(static_cast<uint32_t>(Function(UbergraphFunction) & Function(Native)), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(~Function(Native)), ~Native);
 
-    const ERenameFlags Rename = static_cast<ERenameFlags>(4) | static_cast<ERenameFlags>(16);
-    EXPECT_EQ(static_cast<uint32_t>(Rename), 20u);
-    EXPECT_EQ(static_cast<uint32_t>(Rename & ~static_cast<ERenameFlags>(4)), 16u);
+    const auto Bits = [](ERenameFlags Flags) { return static_cast<uint32_t>(Flags); };
+    const ERenameFlags Rename = ERenameFlags::DoNotDirty | ERenameFlags::DontCreateRedirectors;
+    EXPECT_EQ(Bits(Rename), Bits(ERenameFlags::DoNotDirty) + Bits(ERenameFlags::DontCreateRedirectors));
+    EXPECT_EQ(Rename & ~ERenameFlags::DoNotDirty, ERenameFlags::DontCreateRedirectors);
     static_assert(static_cast<uint32_t>(~ERenameFlags::None) == 0xFFFFFFFFu);
 }
