@@ -3,6 +3,7 @@
 
 #include "CodeGen/ModuleUtilities.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -129,23 +130,8 @@ void QuorifyCore::EmitCode()
         }
         const QRFY_FString FullPathAndFilename =
             QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
-        switch (Node.DependencyType)
-        {
-        case EDependencyType::Blueprint:
-            EmitCode(dynamic_cast<const IQCW_UBlueprint&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::UserDefinedStruct:
-            EmitCode(dynamic_cast<const IQCW_UUserDefinedStruct&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::UserDefinedEnum:
-            EmitCode(dynamic_cast<const IQCW_UUserDefinedEnum&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::Class:
-            EmitCode(dynamic_cast<const IQCW_UClass&>(*Node.Object), FullPathAndFilename);
-            break;
-        default:
-            ReportAndThrow<QuorifyCoreImplException>(L"(2) Trying to resolve unsupported type");
-        }
+        VisitByKind<QuorifyCoreImplException>(Node, L"(2) Trying to resolve unsupported type",
+                                              [&](const auto& Object) { EmitCode(*Object, FullPathAndFilename); });
         Boilerplate.FileName = Settings.OutputFileName;
         Boilerplate.IncludePath = MakeIncludePath(FullPathAndFilename, QRFY_FString(Settings.OutputFileName));
         GetCodeBuilderForOutput(FullPathAndFilename)->InitializeBoilerplate(Boilerplate);
