@@ -55,6 +55,18 @@ CodeBuilder::FunctionArgs MakeFunctionArgs(const FunctionConversionContext& Func
     return Args;
 }
 
+// The fields a Blueprint variable and a struct member share; each caller adds its own metadata.
+CodeBuilder::PropertyArgs MakePropertyArgs(const FieldConversionContext& Field, const QRFY_FString& BasePath)
+{
+    CodeBuilder::PropertyArgs Args;
+    Args.Name = Field.QuorifiedName;
+    Args.CppType = Field.CppType;
+    Args.DefaultValue = Field.DefaultValue;
+    Args.Specifiers = Field.PropertySpecifiers;
+    Args.Dependencies = QuorifyCore::MakeParameterDependencies(Field.TypeDependencies, BasePath);
+    return Args;
+}
+
 // "BlueprintPrivate" entries are dropped; one whose value is "true" makes the property private.
 void FilterPrivateMetadata(const QRFY_TArray<QRFY_FString>& Metadata, CodeBuilder::PropertyArgs& Args)
 {
@@ -167,13 +179,8 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString&
 
     for (const FieldConversionContext& Variable : Context->Variables)
     {
-        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
-        Property.Name = Variable.QuorifiedName;
-        Property.CppType = Variable.CppType;
-        Property.DefaultValue = Variable.DefaultValue;
-        Property.Specifiers = Variable.PropertySpecifiers;
+        CodeBuilder::PropertyArgs& Property = Args.Properties.Add_GetRef(MakePropertyArgs(Variable, BasePath));
         FilterPrivateMetadata(Variable.MetaSpecifiers, Property);
-        Property.Dependencies = MakeParameterDependencies(Variable.TypeDependencies, BasePath);
         if (Variable.IsMulticastDelegate)
         {
             CodeBuilder::DelegateArgs Delegate;
@@ -300,13 +307,8 @@ void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FSt
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
     for (const FieldConversionContext& Field : Context->Fields)
     {
-        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
-        Property.Name = Field.QuorifiedName;
-        Property.CppType = Field.CppType;
-        Property.DefaultValue = Field.DefaultValue;
-        Property.Specifiers = Field.PropertySpecifiers;
+        CodeBuilder::PropertyArgs& Property = Args.Properties.Add_GetRef(MakePropertyArgs(Field, BasePath));
         Property.Metadata = Field.MetaSpecifiers;
-        Property.Dependencies = MakeParameterDependencies(Field.TypeDependencies, BasePath);
     }
     GetCodeBuilderForOutput(BasePath)->Struct(Args);
 }
