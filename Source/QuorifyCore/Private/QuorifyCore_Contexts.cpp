@@ -2,9 +2,9 @@
 // records that point at types converted in the same run.
 #include "QuorifyCoreImpl.h"
 
-#include "CodeGen/ModuleUtilities.h"
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 
