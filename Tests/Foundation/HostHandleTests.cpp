@@ -266,3 +266,51 @@ TEST(HostHandles, FlagOperatorsWorkOnTheUnderlyingBits)
     EXPECT_EQ(Rename & ~ERenameFlags::DoNotDirty, ERenameFlags::DontCreateRedirectors);
     static_assert(static_cast<uint32_t>(~ERenameFlags::None) == 0xFFFFFFFFu);
 }
+
+// Every name of a flag family stands for one bit, and no two names of a family share a bit.
+TEST(HostHandles, EachFlagFamilyNamesDistinctSingleBits)
+{
+    const auto DistinctSingleBits = [](std::vector<uint64_t> Bits) {
+        const bool bSingle = std::all_of(Bits.begin(), Bits.end(), [](uint64_t Bit) {
+            return Bit != 0 && (Bit & (Bit - 1)) == 0;
+        });
+        std::sort(Bits.begin(), Bits.end());
+        return bSingle && std::adjacent_find(Bits.begin(), Bits.end()) == Bits.end();
+    };
+    {
+        using namespace ClassFlags;
+        EXPECT_TRUE(DistinctSingleBits({Config, Native, Interface, CompiledFromBlueprint, DefaultToInstanced}));
+    }
+    {
+        using namespace FunctionFlags;
+        EXPECT_TRUE(DistinctSingleBits({BlueprintAuthorityOnly, BlueprintCosmetic, Net, NetReliable, Exec, Native,
+                                        Event, Static, NetMulticast, UbergraphFunction, Delegate, NetServer, NetClient,
+                                        BlueprintCallable, BlueprintEvent, BlueprintPure, Const, NetValidate}));
+    }
+    {
+        using namespace PropertyFlags;
+        EXPECT_TRUE(DistinctSingleBits(
+            {Edit, ConstParm, BlueprintVisible, ExportObject, BlueprintReadOnly, Net, EditFixedSize, Parm, OutParm,
+             ReturnParm, DisableEditOnTemplate, Transient, Config, DisableEditOnInstance, EditConst, GlobalConfig,
+             InstancedReference, DuplicateTransient, SaveGame, NoClear, ReferenceParm, BlueprintAssignable, Deprecated,
+             RepSkip, RepNotify, Interp, NonTransactional, ContainsInstancedReference, AssetRegistrySearchable,
+             SimpleDisplay, AdvancedDisplay, BlueprintCallable, BlueprintAuthorityOnly, TextExportTransient,
+             NonPIEDuplicateTransient}));
+    }
+    {
+        using namespace ObjectFlags;
+        EXPECT_TRUE(DistinctSingleBits({Transactional, ClassDefaultObject, Archetype, Stale, KeptOnComponentRemoval,
+                                        Garbage}));
+    }
+    {
+        using namespace ExportFlags;
+        EXPECT_TRUE(DistinctSingleBits(
+            {ArgumentOrReturnValue, CustomTypeName, NoConst, NoRef, NoStaticArray, BlueprintCppBackend}));
+    }
+    EXPECT_TRUE(DistinctSingleBits({CompileOptions::SkipGarbageCollection, CompileOptions::ReparentOptionA,
+                                    CompileOptions::ReparentOptionB}));
+    EXPECT_TRUE(DistinctSingleBits({PropertyChange::Unspecified, PropertyChange::Interactive}));
+    EXPECT_TRUE(DistinctSingleBits({static_cast<uint32_t>(ERenameFlags::DoNotDirty),
+                                    static_cast<uint32_t>(ERenameFlags::DontCreateRedirectors)}));
+    EXPECT_TRUE(DistinctSingleBits({FieldListFlags::IncludeSuper, FieldListFlags::IncludeDeprecated}));
+}
