@@ -1,8 +1,9 @@
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
 #include "Host/QCW_All.h"
+#include "StandInHost/StandInEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class DependencyNodeTest : public ObjectFixture
+class DependencyNodeTest : public ProjectFixture
 {
 protected:
     std::shared_ptr<IQCW_OstrelEngine> Engine = StandIn::Engine::Get().GetSharedEngine();
