@@ -1,14 +1,18 @@
+#include "Support/ErrorMessage.h"
 #include "Support/ProjectFixture.h"
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
+#include "Dependencies/NodeKindDispatch.h"
 #include "Host/QCW_All.h"
+#include "QuorifyCoreExceptions.h"
 #include "StandInHost/StandInEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -226,4 +230,67 @@ TEST(BlueprintDependenciesTest, MoveAssignmentReplacesTheTreeAndEmptiesTheSource
     EXPECT_TRUE(Source.Blueprints.empty() && Source.Structs.empty() && Source.Enums.empty() &&
                 Source.InterfaceClasses.empty());
     EXPECT_FALSE(Source.IsValid());
+}
+
+TEST_F(DependencyNodeTest, EachKindReachesItsOwnHandlerWithItsTypedObject)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    const std::shared_ptr<IQCW_UObject> Use = Build.BlueprintInterface(L"BPI_Use_C").Get();
+    const std::shared_ptr<IQCW_UObject> Hinge = Build.UserStruct(L"S_Hinge").Get();
+    const std::shared_ptr<IQCW_UObject> Side = Build.UserEnum(L"E_Side").Get();
+
+    // The handler that ran answers its name; the object it was given is kept.
+    std::shared_ptr<IQCW_UObject> Given;
+    const auto Took = [&Given](std::shared_ptr<IQCW_UObject> Object, const wchar_t* Handler) {
+        Given = std::move(Object);
+        return std::wstring(Handler);
+    };
+    const auto Visit = [&](const DependencyNode& Node) {
+        Given = nullptr;
+        return VisitByKind<QuorifyCoreImplException>(
+            Node, L"No handler for this node",
+            KindHandlers{
+                [&](const std::shared_ptr<IQCW_UBlueprint>& Object) { return Took(Object, L"Blueprint"); },
+                [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Object) { return Took(Object, L"Struct"); },
+                [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Object) { return Took(Object, L"Enum"); },
+                [&](const std::shared_ptr<IQCW_UClass>& Object) { return Took(Object, L"Interface"); },
+            });
+    };
+
+    struct Case
+    {
+        EDependencyType Kind;
+        std::shared_ptr<IQCW_UObject> Object;
+        // The handler expected, or the error message.
+        std::wstring Outcome;
+    };
+    const std::vector<Case> Cases{
+        {EDependencyType::Blueprint, Door.Get(), L"Blueprint"},
+        {EDependencyType::UserDefinedStruct, Hinge, L"Struct"},
+        {EDependencyType::UserDefinedEnum, Side, L"Enum"},
+        {EDependencyType::Class, Use, L"Interface"},
+        {static_cast<EDependencyType>(7), Door.Get(), L"No handler for this node"},
+        {EDependencyType::UserDefinedStruct, nullptr, L"No handler for this node"},
+        {EDependencyType::UserDefinedEnum, Hinge, L"No handler for this node"},
+        {EDependencyType::Blueprint, Door.GeneratedClass().Get(), L"No handler for this node"},
+        {EDependencyType::Class, Door.Get(), L"No handler for this node"},
+    };
+    for (const Case& Row : Cases)
+    {
+        DependencyNode Node;
+        Node.DependencyType = Row.Kind;
+        Node.Object = Row.Object;
+        const bool bHandled = Row.Outcome != L"No handler for this node";
+        SCOPED_TRACE(testing::Message() << static_cast<int>(Row.Kind) << " " << (bHandled ? "handled" : "refused"));
+        if (bHandled)
+        {
+            EXPECT_EQ(Visit(Node), Row.Outcome);
+            EXPECT_TRUE(Given == Row.Object);
+        }
+        else
+        {
+            EXPECT_EQ(ErrorMessageOf<QuorifyCoreImplException>([&] { Visit(Node); }), Row.Outcome);
+            EXPECT_EQ(Given, nullptr);
+        }
+    }
 }

@@ -2,9 +2,9 @@
 // touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported.
 #include "QuorifyCoreImpl.h"
 
+#include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeTypes.h"
-#include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
@@ -107,57 +107,48 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
         StartProgressTask(2, QRFY_FString::Printf(L"Updating references to %s...", Name.c_str()));
     Task->EnterProgressFrame(1.0f, std::wstring());
 
+    // A node without a context (a Blueprint function library) or without an asset is passed over.
     std::shared_ptr<IQCW_UField> Referenced;
     std::shared_ptr<IQCW_UField> Replacement;
     bool bHasContext = false;
-    switch (Node.DependencyType)
+    if (Node.Object)
     {
-    case EDependencyType::Blueprint:
-        if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Node.Object))
-        {
-            if (const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(*Blueprint))
-            {
-                bHasContext = true;
-                Referenced = Blueprint->GetGeneratedClass();
-                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData());
-            }
-        }
-        break;
-    case EDependencyType::UserDefinedStruct:
-        if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Node.Object))
-        {
-            if (const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct))
-            {
-                bHasContext = true;
-                Referenced = Struct;
-                Replacement = QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName);
-            }
-        }
-        break;
-    case EDependencyType::UserDefinedEnum:
-        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Node.Object))
-        {
-            if (const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum))
-            {
-                bHasContext = true;
-                Referenced = Enum;
-                Replacement = QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName);
-            }
-        }
-        break;
-    case EDependencyType::Class:
-        if (const auto Interface = std::dynamic_pointer_cast<IQCW_UClass>(Node.Object))
-        {
-            if (const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Interface))
-            {
-                bHasContext = true;
-                Referenced = Interface;
-                Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName);
-            }
-        }
-        break;
-    default:
-        ReportAndThrow<QuorifyCoreImplException>(L"Unknown node type");
+        VisitByKind<QuorifyCoreImplException>(
+            Node, L"Unknown node type",
+            KindHandlers{
+                [&](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
+                    if (const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(*Blueprint))
+                    {
+                        bHasContext = true;
+                        Referenced = Blueprint->GetGeneratedClass();
+                        Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData());
+                    }
+                },
+                [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct) {
+                    if (const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct))
+                    {
+                        bHasContext = true;
+                        Referenced = Struct;
+                        Replacement = QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName);
+                    }
+                },
+                [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum) {
+                    if (const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum))
+                    {
+                        bHasContext = true;
+                        Referenced = Enum;
+                        Replacement = QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName);
+                    }
+                },
+                [&](const std::shared_ptr<IQCW_UClass>& Interface) {
+                    if (const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Interface))
+                    {
+                        bHasContext = true;
+                        Referenced = Interface;
+                        Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName);
+                    }
+                },
+            });
     }
     if (bHasContext)
     {

@@ -4,6 +4,7 @@
 
 #include "CodeGen/ModuleUtilities.h"
 #include "Contexts/ContextHelpers.h"
+#include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
@@ -59,27 +60,24 @@ void FillContextForNode(DependencyNode& Node, ConversionContextManager& Manager)
     {
         return;
     }
-    switch (Node.DependencyType)
-    {
-    case EDependencyType::UserDefinedStruct:
-        Manager.FillContextForStruct(dynamic_cast<IQCW_UUserDefinedStruct&>(*Node.Object), Node.IsDataTableRowStruct);
-        break;
-    case EDependencyType::UserDefinedEnum:
-        Manager.FillContextForEnum(dynamic_cast<IQCW_UUserDefinedEnum&>(*Node.Object), Node.IsDataTableRowStruct);
-        break;
-    case EDependencyType::Class:
-        Manager.FillContextForInterface(dynamic_cast<IQCW_UClass&>(*Node.Object), Node.IsDataTableRowStruct);
-        break;
-    case EDependencyType::Blueprint:
-    {
-        BlueprintConversionContext& Context =
-            Manager.FillContextForBlueprint(dynamic_cast<IQCW_UBlueprint&>(*Node.Object), Node.IsDataTableRowStruct);
-        Context.IsRequorify = Node.IsRequorify && Node.ConversionSettings.ParentIsQuorifiedClass;
-        break;
-    }
-    default:
-        ReportAndThrow<QuorifyCoreImplException>(L"(1) Trying to resolve unsupported type");
-    }
+    VisitByKind<QuorifyCoreImplException>(
+        Node, L"(1) Trying to resolve unsupported type",
+        KindHandlers{
+            [&](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
+                BlueprintConversionContext& Context =
+                    Manager.FillContextForBlueprint(*Blueprint, Node.IsDataTableRowStruct);
+                Context.IsRequorify = Node.IsRequorify && Node.ConversionSettings.ParentIsQuorifiedClass;
+            },
+            [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct) {
+                Manager.FillContextForStruct(*Struct, Node.IsDataTableRowStruct);
+            },
+            [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum) {
+                Manager.FillContextForEnum(*Enum, Node.IsDataTableRowStruct);
+            },
+            [&](const std::shared_ptr<IQCW_UClass>& Interface) {
+                Manager.FillContextForInterface(*Interface, Node.IsDataTableRowStruct);
+            },
+        });
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "CodeGen/ModuleUtilities.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -51,6 +52,18 @@ CodeBuilder::FunctionArgs MakeFunctionArgs(const FunctionConversionContext& Func
     {
         Args.ReturnValue = MakeParameterArgs(*Function.ReturnValue, BasePath, true);
     }
+    return Args;
+}
+
+// The fields a Blueprint variable and a struct member share; each caller adds its own metadata.
+CodeBuilder::PropertyArgs MakePropertyArgs(const FieldConversionContext& Field, const QRFY_FString& BasePath)
+{
+    CodeBuilder::PropertyArgs Args;
+    Args.Name = Field.QuorifiedName;
+    Args.CppType = Field.CppType;
+    Args.DefaultValue = Field.DefaultValue;
+    Args.Specifiers = Field.PropertySpecifiers;
+    Args.Dependencies = QuorifyCore::MakeParameterDependencies(Field.TypeDependencies, BasePath);
     return Args;
 }
 
@@ -129,23 +142,8 @@ void QuorifyCore::EmitCode()
         }
         const QRFY_FString FullPathAndFilename =
             QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
-        switch (Node.DependencyType)
-        {
-        case EDependencyType::Blueprint:
-            EmitCode(dynamic_cast<const IQCW_UBlueprint&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::UserDefinedStruct:
-            EmitCode(dynamic_cast<const IQCW_UUserDefinedStruct&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::UserDefinedEnum:
-            EmitCode(dynamic_cast<const IQCW_UUserDefinedEnum&>(*Node.Object), FullPathAndFilename);
-            break;
-        case EDependencyType::Class:
-            EmitCode(dynamic_cast<const IQCW_UClass&>(*Node.Object), FullPathAndFilename);
-            break;
-        default:
-            ReportAndThrow<QuorifyCoreImplException>(L"(2) Trying to resolve unsupported type");
-        }
+        VisitByKind<QuorifyCoreImplException>(Node, L"(2) Trying to resolve unsupported type",
+                                              [&](const auto& Object) { EmitCode(*Object, FullPathAndFilename); });
         Boilerplate.FileName = Settings.OutputFileName;
         Boilerplate.IncludePath = MakeIncludePath(FullPathAndFilename, QRFY_FString(Settings.OutputFileName));
         GetCodeBuilderForOutput(FullPathAndFilename)->InitializeBoilerplate(Boilerplate);
@@ -181,13 +179,8 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString&
 
     for (const FieldConversionContext& Variable : Context->Variables)
     {
-        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
-        Property.Name = Variable.QuorifiedName;
-        Property.CppType = Variable.CppType;
-        Property.DefaultValue = Variable.DefaultValue;
-        Property.Specifiers = Variable.PropertySpecifiers;
+        CodeBuilder::PropertyArgs& Property = Args.Properties.Add_GetRef(MakePropertyArgs(Variable, BasePath));
         FilterPrivateMetadata(Variable.MetaSpecifiers, Property);
-        Property.Dependencies = MakeParameterDependencies(Variable.TypeDependencies, BasePath);
         if (Variable.IsMulticastDelegate)
         {
             CodeBuilder::DelegateArgs Delegate;
@@ -314,13 +307,8 @@ void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FSt
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
     for (const FieldConversionContext& Field : Context->Fields)
     {
-        CodeBuilder::PropertyArgs& Property = Args.Properties.AddDefaulted_GetRef();
-        Property.Name = Field.QuorifiedName;
-        Property.CppType = Field.CppType;
-        Property.DefaultValue = Field.DefaultValue;
-        Property.Specifiers = Field.PropertySpecifiers;
+        CodeBuilder::PropertyArgs& Property = Args.Properties.Add_GetRef(MakePropertyArgs(Field, BasePath));
         Property.Metadata = Field.MetaSpecifiers;
-        Property.Dependencies = MakeParameterDependencies(Field.TypeDependencies, BasePath);
     }
     GetCodeBuilderForOutput(BasePath)->Struct(Args);
 }
