@@ -63,13 +63,6 @@ TEST(CodeText, ToolTipCommentsCannotBeEndedByTheirText)
     }
 }
 
-TEST(CodeText, LiteralsAndMetadataValuesAreEscaped)
-{
-    EXPECT_EQ(CodeText::StringLiteral(QRFY_FString(L"a\"b\\c\nd")).GetData(), L"a\\\"b\\\\c\\nd");
-    // Every line break (LF, CR LF, CR) keeps its words apart.
-    EXPECT_EQ(CodeText::MetadataValue(QRFY_FString(L"a\"b\\c\nd\r\ne\rf")).GetData(), L"a\\\"b\\\\c d e f");
-}
-
 TEST(CodeText, LabelsAreReplacedOnlyAtTheStartOfALine)
 {
     QRFY_FString Text(L"Protected:\n\t// not protected:\nprotected:\n");

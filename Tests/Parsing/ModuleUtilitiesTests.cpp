@@ -1,7 +1,7 @@
 #include "HostFixture.h"
 
-#include "CodeGen/ModuleUtilities.h"
 #include "DependencyNode.h"
+#include "Foundation/ModuleUtilities.h"
 #include "QuorifyCoreExceptions.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Backup/FileBackupManagerWrapper.h"
-#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "TextConversion.h"

@@ -2,10 +2,10 @@
 // records that point at types converted in the same run.
 #include "QuorifyCoreImpl.h"
 
-#include "CodeGen/ModuleUtilities.h"
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 

@@ -1,11 +1,11 @@
 // Code emission: every convertible node of the tree, children first, into the code builder of its output file.
 #include "QuorifyCoreImpl.h"
 
-#include "CodeGen/ModuleUtilities.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"

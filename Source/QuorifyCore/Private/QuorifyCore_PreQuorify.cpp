@@ -2,8 +2,8 @@
 // per-asset output settings over from earlier calls.
 #include "QuorifyCoreImpl.h"
 
-#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"

@@ -3,8 +3,8 @@
 #include "QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
-#include "CodeGen/ModuleUtilities.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreException.h"

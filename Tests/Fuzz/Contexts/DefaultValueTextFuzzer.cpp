@@ -9,6 +9,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/DefaultValueText.h"
 #include "Contexts/PropertyValueText.h"
+#include "Foundation/CppText.h"
 #include "Foundation/MinidumpPlatform.h"
 #include "Foundation/ModuleGlobals.h"
 #include "QuorifyCoreExceptions.h"
@@ -315,7 +316,7 @@ void CheckRemap(const QRFY_FString& Text)
 bool WrapsOneLiteral(const std::wstring& Result, const std::wstring& Prefix, const std::wstring& Suffix)
 {
     return Result.size() >= Prefix.size() + Suffix.size() && Result.starts_with(Prefix) && Result.ends_with(Suffix) &&
-           DefaultValueText::IsCompleteStringLiteral(
+           CppText::IsCompleteStringLiteral(
                Result.substr(Prefix.size(), Result.size() - Prefix.size() - Suffix.size()));
 }
 
@@ -330,7 +331,7 @@ void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::ws
     // The same wrapper objects the scene keeps.
     if (Property.get() == World.Label.get())
     {
-        FuzzChecks::Require(Result == L"TEXT(\"\")" || DefaultValueText::IsCompleteStringLiteral(Result),
+        FuzzChecks::Require(Result == L"TEXT(\"\")" || CppText::IsCompleteStringLiteral(Result),
                             "string initialiser is no literal");
     }
     else if (Property.get() == World.Caption.get())
@@ -415,7 +416,7 @@ bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wst
         {
             End = LiteralEnd(Items, Start);
             if (End == std::wstring_view::npos ||
-                !DefaultValueText::IsCompleteStringLiteral(std::wstring(Items.substr(Start, End - Start))))
+                !CppText::IsCompleteStringLiteral(std::wstring(Items.substr(Start, End - Start))))
             {
                 return false;
             }

@@ -1,6 +1,6 @@
 #include "CodeGen/CodeBuilder.h"
 
-#include "CodeGen/CodeText.h"
+#include "Foundation/CppText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 namespace Quorify
@@ -33,7 +33,7 @@ void CodeBuilder::InitializeBoilerplate(const HeaderBoilerplateArgs& Args)
     if (!Args.Notice.IsEmpty())
     {
         // The notice is the host project's text: each of its lines stays inside the comment.
-        const QRFY_FString NoticeLine = CodeText::LineComment(Args.Notice);
+        const QRFY_FString NoticeLine = CppText::LineComment(Args.Notice);
         HeaderBoilerplate.Append(NoticeLine);
         SourceBoilerplate.Append(NoticeLine);
     }

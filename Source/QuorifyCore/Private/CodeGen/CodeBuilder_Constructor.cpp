@@ -1,7 +1,7 @@
 #include "CodeGen/CodeBuilder.h"
 
-#include "CodeGen/CodeText.h"
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CppText.h"
 #include "NumberText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
@@ -30,7 +30,7 @@ QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const Q
     QRFY_FString Lines;
     // The component's name and socket are the Blueprint's text, written into string literals.
     Lines.Appendf(L"%s%s = CreateDefaultSubobject<%s>(TEXT(\"%s\"));\n", *Indentation, *Component.VariableName,
-                  *Component.ComponentClass, *CodeText::StringLiteral(Component.ComponentName));
+                  *Component.ComponentClass, *CppText::StringLiteral(Component.ComponentName));
     if (Component.IsSceneComponent)
     {
         if (Component.Parent.Equals(L"None", ESearchCase::CaseSensitive))
@@ -50,7 +50,7 @@ QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const Q
                 Lines.Appendf(
                     L"%s%s->AttachToComponent(%s, FAttachmentTransformRules::KeepRelativeTransform, TEXT(\"%s\"));\n",
                     *Indentation, *Component.VariableName, *Component.Parent,
-                    *CodeText::StringLiteral(Component.Socket));
+                    *CppText::StringLiteral(Component.Socket));
             }
             const QRFY_FTransform& Transform = Component.RelativeTransform;
             if (!Transform.Equals(QRFY_FTransform(), IdentityTolerance))

@@ -1,6 +1,6 @@
 #include "CodeGen/CodeBuilder.h"
 
-#include "CodeGen/CodeText.h"
+#include "Foundation/CppText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 namespace Quorify
@@ -17,7 +17,8 @@ void CodeBuilder::Interface(const InterfaceArgs& Args)
     QRFY_FString Metadata(L"meta = (");
     if (!Args.Tooltip.IsEmpty())
     {
-        Metadata.Appendf(L"ToolTip=\"%s\", ", *CodeText::MetadataValue(Args.Tooltip));
+        Metadata.Appendf(L"ToolTip=\"%s\", ",
+                         *CppText::MetadataValue(Args.Tooltip, CppText::EMetadataLineBreaks::Blank));
     }
     Metadata.Append(GetQuorifiedTagSpecifier(true));
     Metadata.LeftChopInline(2);

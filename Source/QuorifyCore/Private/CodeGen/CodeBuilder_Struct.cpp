@@ -1,6 +1,7 @@
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "Foundation/CppText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 namespace Quorify
@@ -21,7 +22,8 @@ void CodeBuilder::Struct(const StructArgs& Args)
         }
         else
         {
-            Metadata.AddRaw(QRFY_FString::Printf(L"ToolTip=\"%s\", ", *CodeText::MetadataValue(Args.Tooltip)));
+            const QRFY_FString Value = CppText::MetadataValue(Args.Tooltip, CppText::EMetadataLineBreaks::Blank);
+            Metadata.AddRaw(QRFY_FString::Printf(L"ToolTip=\"%s\", ", *Value));
         }
     }
     const QRFY_FString MetadataSpecifiers = Metadata.CloseWithTag();

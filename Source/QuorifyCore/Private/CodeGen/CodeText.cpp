@@ -1,6 +1,5 @@
 #include "CodeGen/CodeText.h"
 
-#include "Contexts/ContextHelpers.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Settings/QuorifyCoreSettings.h"
 
@@ -13,16 +12,6 @@ namespace Quorify::CodeText
 {
 namespace
 {
-// Every line break (CR LF, CR or LF) of Text replaced by Replacement.
-QRFY_FString WithLineBreaksReplaced(const QRFY_FString& Text, const wchar_t* Replacement)
-{
-    QRFY_FString Out(Text);
-    Out.ReplaceInline(L"\r\n", L"\n", ESearchCase::CaseSensitive);
-    Out.ReplaceInline(L"\r", L"\n", ESearchCase::CaseSensitive);
-    Out.ReplaceInline(L"\n", Replacement, ESearchCase::CaseSensitive);
-    return Out;
-}
-
 // A character that may stand in a C++ identifier.
 bool IsWordChar(wchar_t Character)
 {
@@ -98,51 +87,6 @@ QRFY_FString ToolTipValue(const QRFY_FString& Entry, const wchar_t* FunctionName
 QRFY_FString ToolTipComment(const QRFY_FString& Text, int32_t IndentLevel)
 {
     return GetCoreSettings()->FormatToolTipComment(Text, IndentLevel);
-}
-
-QRFY_FString LineComment(const QRFY_FString& Text)
-{
-    QRFY_FString Comment = QRFY_FString::Printf(L"// %s", *WithLineBreaksReplaced(Text, L"\n// "));
-    RemoveLineSplices(Comment.GetData());
-    return Comment;
-}
-
-void RemoveLineSplices(std::wstring& Comment)
-{
-    std::wstring Result;
-    std::size_t Start = 0;
-    while (true)
-    {
-        const std::size_t End = Comment.find(L'\n', Start);
-        std::wstring Line = Comment.substr(Start, End == std::wstring::npos ? std::wstring::npos : End - Start);
-        const std::size_t LastKept = Line.find_last_not_of(L" \t\\");
-        const std::size_t RunStart = LastKept == std::wstring::npos ? 0 : LastKept + 1;
-        if (Line.find(L'\\', RunStart) != std::wstring::npos)
-        {
-            Line.resize(RunStart);
-        }
-        Result += Line;
-        if (End == std::wstring::npos)
-        {
-            break;
-        }
-        Result += L'\n';
-        Start = End + 1;
-    }
-    Comment = std::move(Result);
-}
-
-QRFY_FString StringLiteral(const QRFY_FString& Raw)
-{
-    QRFY_FString Escaped(Raw);
-    Escaped.ReplaceCharsWithEscapesInline();
-    return Escaped;
-}
-
-QRFY_FString MetadataValue(const QRFY_FString& Raw)
-{
-    // A line break between two words stays a word break.
-    return ContextHelpers::EscapeMetadataValue(WithLineBreaksReplaced(Raw, L" ").GetData());
 }
 
 void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString& Replacement)

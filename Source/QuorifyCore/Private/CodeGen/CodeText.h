@@ -1,7 +1,7 @@
 #pragma once
 
-// Small text helpers shared by the emitters: comma lists, tooltip values, comments and literals that no text of an
-// asset can break out of, access labels, and edits applied to a text at once.
+// Small text helpers shared by the emitters: comma lists, tooltip values and comments, access labels, code found in a
+// text, and edits applied to a text at once. Asset text is made safe for code by CppText.
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -39,17 +39,6 @@ QRFY_FString ToolTipValue(const QRFY_FString& Entry, const wchar_t* FunctionName
 // is safe for any text: raw line breaks become the comment's continuation lines, "*/" cannot end a block comment
 // early, and no line of a line comment ends with a backslash that would pull the next line of code into it.
 QRFY_FString ToolTipComment(const QRFY_FString& Text, int32_t IndentLevel);
-// "// " and the text, every line break continued by "// ", under the same backslash rule.
-QRFY_FString LineComment(const QRFY_FString& Text);
-// A line comment whose line ends in a backslash (blanks may follow it) would take the next line of code into the
-// comment: such a trailing run of backslashes and blanks is cut from every line.
-void RemoveLineSplices(std::wstring& Comment);
-
-// Raw text for a C++ string literal (TEXT("..."), L"..."): backslashes, quotes and control characters escaped.
-QRFY_FString StringLiteral(const QRFY_FString& Raw);
-// Raw text for a metadata value: each line break becomes a blank (so words stay apart), the rest is escaped the way
-// the contexts escape metadata values.
-QRFY_FString MetadataValue(const QRFY_FString& Raw);
 
 // Replaces every Label (compared ignoring case) that starts a line with Replacement. Access labels are written at
 // the start of their line; member text (comments, literals) that happens to hold a label's word is left alone.

@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Graph.h"
 #include "Host/QCW_Handles.h"
@@ -72,10 +73,8 @@ std::wstring DelegateMemberName(const std::wstring& Name)
 // A node comment as metadata: line breaks go, the rest is escaped for the string literal.
 QRFY_FString ToolTipOfComment(const std::wstring& Comment)
 {
-    QRFY_FString OneLine(Comment);
-    OneLine.ReplaceInline(L"\r", L"", ESearchCase::CaseSensitive);
-    OneLine.ReplaceInline(L"\n", L"", ESearchCase::CaseSensitive);
-    return QRFY_FString::Printf(L"Tooltip=\"%s\"", *ContextHelpers::ReplaceCharsWithEscapes(OneLine));
+    const QRFY_FString Value = CppText::MetadataValue(QRFY_FString(Comment), CppText::EMetadataLineBreaks::Drop);
+    return QRFY_FString::Printf(L"Tooltip=\"%s\"", *Value);
 }
 
 // The graph nodes that stand for functions of the generated class, in the order of the phases: events and

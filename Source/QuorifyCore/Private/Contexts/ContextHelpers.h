@@ -86,10 +86,8 @@ public:
                                        QRFY_TArray<QRFY_FString>& Specifiers);
     // Removes the "_<number>_<GUID>" suffix that the editor gives to the members of user-defined structs.
     static void ChopGuidInline(QRFY_FString& Name);
-    // A copy of Text escaped for a C++ string literal.
+    // A copy of Text escaped for a C++ string literal (CppText::StringLiteral).
     static QRFY_FString ReplaceCharsWithEscapes(const std::wstring& Text);
-    // A metadata value as it is written between double quotes: line feeds removed, the rest escaped.
-    static QRFY_FString EscapeMetadataValue(std::wstring Text);
 
     // --- Property types (ContextHelpers_PropertyTypes.cpp) --------------------------------------------------------
 

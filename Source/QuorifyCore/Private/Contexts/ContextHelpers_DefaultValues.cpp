@@ -4,6 +4,7 @@
 #include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
 #include "Contexts/PropertyValueText.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -43,23 +44,23 @@ QRFY_FString CppTypeOf(const IQCW_FProperty& Property)
 // (or the empty "TEXT(\"\")") stays as it is; any other text becomes a literal of its own characters.
 QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
 {
-    const QRFY_FString Literal = DefaultValueText::EscapeControlCharacters(DefaultValue);
-    if (DefaultValueText::IsCompleteStringLiteral(Literal.GetData()) ||
+    const QRFY_FString Literal = CppText::EscapeControlCharacters(DefaultValue);
+    if (CppText::IsCompleteStringLiteral(Literal.GetData()) ||
         DefaultValue.Equals(L"TEXT(\"\")", ESearchCase::CaseSensitive))
     {
         return Literal;
     }
-    return QRFY_FString::Printf(L"\"%s\"", *DefaultValueText::EscapeForStringLiteral(DefaultValue));
+    return QRFY_FString::Printf(L"\"%s\"", *CppText::EscapeForStringLiteral(DefaultValue));
 }
 
 // What goes between the quotes of a literal made from a text: the inside of a string literal as it is (raw control
 // characters escaped); any other text (without one pair of enclosing quotes) escaped.
 QRFY_FString LiteralContent(const QRFY_FString& DefaultValue)
 {
-    const QRFY_FString Literal = DefaultValueText::EscapeControlCharacters(DefaultValue);
-    return DefaultValueText::IsCompleteStringLiteral(Literal.GetData())
+    const QRFY_FString Literal = CppText::EscapeControlCharacters(DefaultValue);
+    return CppText::IsCompleteStringLiteral(Literal.GetData())
                ? Literal.TrimQuotes()
-               : DefaultValueText::EscapeForStringLiteral(DefaultValue.TrimQuotes());
+               : CppText::EscapeForStringLiteral(DefaultValue.TrimQuotes());
 }
 
 QRFY_FString FormatTextDefault(const QRFY_FString& DefaultValue)

@@ -13,7 +13,6 @@ namespace Quorify
 {
 namespace
 {
-const wchar_t* const InvalidIdentifierBase = L"__INVALID_CPP_IDENTIFIER__";
 // Property flag of deprecated members.
 constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
 
@@ -21,20 +20,6 @@ constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
 QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
 {
     return QRFY_FString::Printf(L"%ls_DUPLICATE_%llu", *Name, GUniqueNameCounter++);
-}
-
-// The characters of Name that may stand in a C++ identifier, in their order.
-QRFY_FString FilterIdentifierChars(const QRFY_FString& Name)
-{
-    std::wstring Filtered;
-    for (const wchar_t Character : Name.GetData())
-    {
-        if (ContextHelpers::IsValidCppIdentifierChar(Character))
-        {
-            Filtered.push_back(Character);
-        }
-    }
-    return QRFY_FString(std::move(Filtered));
 }
 
 // True when some ancestor of Owner (not Owner itself) has a property of that name.
@@ -50,26 +35,11 @@ bool IsNameOfParentProperty(const IQCW_UStruct& Owner, const std::wstring& Name)
     return false;
 }
 
-void RemoveTrailingPf(QRFY_FString& Name)
-{
-    if (Name.EndsWith(L"__pf", ESearchCase::IgnoreCase))
-    {
-        Name.LeftChopInline(4);
-    }
-}
-
-// "%s%s" of the struct's type prefix and its name; a host without a prefix text gives the name alone.
-QRFY_FString PrefixedName(const IQCW_UStruct& Struct)
-{
-    const wchar_t* Prefix = Struct.GetPrefixCPP();
-    return QRFY_FString::Printf(L"%s%s", Prefix ? Prefix : L"", Struct.GetName().c_str());
-}
 } // namespace
 
 bool ContextHelpers::IsValidCppIdentifierChar(wchar_t Character)
 {
-    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'a' && Character <= L'z') || Character == L'_';
+    return IsCppIdentifierChar(Character);
 }
 
 QRFY_FString ContextHelpers::MakeDuplicateName(const QRFY_FString& Name)
@@ -90,7 +60,7 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
 {
     if (Name.IsEmpty())
     {
-        return FormatInvalidVariableName(InvalidIdentifierBase);
+        return FormatInvalidVariableName(InvalidCppIdentifierBase);
     }
 
     // One host name yields one identifier per pass, whatever else is asked.
@@ -100,20 +70,21 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
         return QRFY_FString(*Cached);
     }
 
-    QRFY_FString Ret = FilterIdentifierChars(Name);
+    QRFY_FString Ret = FilterCppIdentifierChars(Name);
 
     // A function parameter named like a property of a parent of its class would hide it: it becomes a numbered
     // duplicate of its filtered name, registered whatever SkipRegistration says.
     if (Owner && IsNameOfParentProperty(*Owner, Name.GetData()))
     {
-        QRFY_FString Duplicate = FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidIdentifierBase) : Ret);
+        QRFY_FString Duplicate =
+            FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidCppIdentifierBase) : Ret);
         Cache.Register(Name.GetData(), Duplicate.GetData());
         return Duplicate;
     }
 
     if (Ret.IsEmpty())
     {
-        Ret = FormatInvalidVariableName(InvalidIdentifierBase);
+        Ret = FormatInvalidVariableName(InvalidCppIdentifierBase);
     }
     else
     {
@@ -127,7 +98,7 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
         }
         if (IsCppKeyword(Ret.GetData()))
         {
-            Ret = FormatInvalidVariableName(InvalidIdentifierBase);
+            Ret = FormatInvalidVariableName(InvalidCppIdentifierBase);
         }
     }
 
@@ -193,54 +164,23 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
         ReportAndThrow<StructConversionContextException>(L"Name generation was passed a null object");
     }
 
+    // The engine's own types keep the names it gives them; user-defined enums are generated, native or not.
     QRFY_FString CppName;
-    const std::shared_ptr<IQCW_UClass> AsClass = std::dynamic_pointer_cast<IQCW_UClass>(Object);
-    const std::shared_ptr<IQCW_UScriptStruct> AsScriptStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Object);
-    if (AsClass || AsScriptStruct)
+    if (!IsA<IQCW_UUserDefinedEnum>(Object.get()) && GetEngineCppTypeName(Object, InterfacePrefixI, CppName))
     {
-        if (AsClass && AsClass->IsInterface())
-        {
-            if (!AsClass->IsChildOfInterface())
-            {
-                ReportAndThrow<StructConversionContextException>(
-                    L"Name generation was passed an interface that is not a proper child");
-            }
-            // Interfaces are neither cached nor numbered, so that the "I" and "U" types match each other exactly;
-            // their names are still filtered to identifier characters.
-            QRFY_FString InterfaceName = FilterIdentifierChars(QRFY_FString(AsClass->GetName()));
-            if (InterfaceName.IsEmpty())
-            {
-                InterfaceName = QRFY_FString(InvalidIdentifierBase);
-            }
-            CppName = QRFY_FString::Printf(L"%s%s", InterfacePrefixI ? L"I" : L"U", *InterfaceName);
-        }
-        else
-        {
-            const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
-            if (!AsStruct)
-            {
-                ReportAndThrow<StructConversionContextException>(
-                    L"Name generation was passed a struct that is not a proper child");
-            }
-            if (AsStruct->IsNative())
-            {
-                CppName = PrefixedName(*AsStruct);
-            }
-            else
-            {
-                CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
-                                                    SkipRegistration, nullptr, true);
-            }
-        }
+        return CppName;
     }
-    else if (IsA<IQCW_UUserDefinedEnum>(Object.get()))
+    if (IsA<IQCW_UUserDefinedEnum>(Object.get()))
     {
         CppName =
             EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr, true);
     }
-    else if (Object->IsNative())
+    else if (IsA<IQCW_UClass>(Object.get()) || IsA<IQCW_UScriptStruct>(Object.get()))
     {
-        CppName = QRFY_FString(Object->GetName());
+        // A struct of its own: GetEngineCppTypeName has refused any other.
+        const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
+        CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
+                                            SkipRegistration, nullptr, true);
     }
     else
     {

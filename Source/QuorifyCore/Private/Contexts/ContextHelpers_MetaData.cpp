@@ -1,5 +1,6 @@
 #include "Contexts/ContextHelpers.h"
 
+#include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Objects.h"
@@ -86,7 +87,9 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetMetaDataSpecifiers(const FMetaDataM
             }
             continue;
         }
-        MetaDataStrings.Add(QRFY_FString::Printf(L"%s=\"%s\"", *CurrentKey, *EscapeMetadataValue(Value)));
+        const QRFY_FString Escaped =
+            CppText::MetadataValue(QRFY_FString(Value), CppText::EMetadataLineBreaks::DropLineFeeds);
+        MetaDataStrings.Add(QRFY_FString::Printf(L"%s=\"%s\"", *CurrentKey, *Escaped));
     }
     MetaDataStrings.RemoveAll([](const QRFY_FString& Entry) { return Entry.IsEmpty(); });
     return MetaDataStrings;
@@ -164,14 +167,6 @@ void ContextHelpers::ChopGuidInline(QRFY_FString& Name)
 
 QRFY_FString ContextHelpers::ReplaceCharsWithEscapes(const std::wstring& Text)
 {
-    QRFY_FString Replaced(Text);
-    Replaced.ReplaceCharsWithEscapesInline();
-    return Replaced;
-}
-
-QRFY_FString ContextHelpers::EscapeMetadataValue(std::wstring Text)
-{
-    std::erase(Text, L'\n');
-    return ReplaceCharsWithEscapes(Text);
+    return CppText::StringLiteral(QRFY_FString(Text));
 }
 } // namespace Quorify

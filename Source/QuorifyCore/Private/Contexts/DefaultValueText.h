@@ -1,7 +1,7 @@
 #pragma once
 
-// Small text helpers of default-value parsing and formatting: quoted runs in engine texts, C++ string literals, and
-// the forms of other values that may be written into generated code as they come.
+// Small text helpers of default-value parsing and formatting: quoted runs in engine texts and the forms of values that
+// may be written into generated code as they come. String literals are made by CppText.
 
 #include "QRFY_FString.h"
 
@@ -38,20 +38,6 @@ private:
     bool bInString = false;
     bool bEscaped = false;
 };
-
-// True when Text is exactly one C++ string literal: it starts and ends with a double quote, every double quote
-// between them is escaped, the closing one is not, and no control character (a line break, a NUL ...) stands in it
-// raw.
-bool IsCompleteStringLiteral(const std::wstring& Text);
-
-// Text escaped for the inside of a C++ string literal: backslash, double quote, tab, line feed and carriage return
-// get their backslash forms, every other control character an octal escape.
-QRFY_FString EscapeForStringLiteral(const QRFY_FString& Text);
-
-// Text with every raw control character written as its escape (as EscapeForStringLiteral writes it) and everything
-// else as it is, so that a literal keeps its quotes and escapes. A backslash right before a control character, which
-// escapes nothing C++ knows, stands for itself.
-QRFY_FString EscapeControlCharacters(const QRFY_FString& Text);
 
 // True when Text is a C++ identifier: ASCII letters, digits and '_', not starting with a digit.
 bool IsCppIdentifier(std::wstring_view Text);

@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 
@@ -29,7 +30,7 @@ std::wstring ShortEnumeratorName(std::wstring Name)
 // are, line feeds removed and the rest escaped, so that no text of the asset can end the literal.
 std::wstring AsLiteralText(std::wstring Text)
 {
-    return ContextHelpers::EscapeMetadataValue(std::move(Text)).GetData();
+    return CppText::MetadataValue(QRFY_FString(std::move(Text)), CppText::EMetadataLineBreaks::DropLineFeeds).GetData();
 }
 } // namespace
 

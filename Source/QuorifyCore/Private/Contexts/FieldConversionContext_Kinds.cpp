@@ -4,6 +4,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -85,7 +86,7 @@ bool IsLocalisedTextCall(const std::wstring& Text)
             {
                 End += Text[End] == L'\\' ? 2 : 1;
             }
-            if (End >= Text.size() || !DefaultValueText::IsCompleteStringLiteral(Text.substr(Index, End - Index + 1)))
+            if (End >= Text.size() || !CppText::IsCompleteStringLiteral(Text.substr(Index, End - Index + 1)))
             {
                 return false;
             }

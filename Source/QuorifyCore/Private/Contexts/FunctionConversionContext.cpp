@@ -1,6 +1,7 @@
 #include "Contexts/FunctionConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -109,8 +110,8 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
         {
             // Keeps the pin's name as the user sees it; the value is a C++ string literal, escaped as metadata
             // values are (line feeds dropped, the rest escaped).
-            Parameter.ParamSpecifiers.Add(QRFY_FString::Printf(
-                L"DisplayName = \"%s\"", *ContextHelpers::EscapeMetadataValue(HostName.GetData())));
+            const QRFY_FString Value = CppText::MetadataValue(HostName, CppText::EMetadataLineBreaks::DropLineFeeds);
+            Parameter.ParamSpecifiers.Add(QRFY_FString::Printf(L"DisplayName = \"%s\"", *Value));
             Parameter.DisplayName = HostName;
         }
 

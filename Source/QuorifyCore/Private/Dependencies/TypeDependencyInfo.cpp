@@ -1,6 +1,6 @@
 #include "Dependencies/TypeDependencyInfo.h"
 
-#include "Contexts/ContextHelpers.h"
+#include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -88,7 +88,10 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
             // Declared in the engine's no-export header: nothing to include.
             IncludePath.clear();
         }
-        CPPTypeName = ContextHelpers::GetCppTypeName(InField, 0, false).GetData();
+        // A native type keeps the name the engine gives it (as ContextHelpers::GetCppTypeName names it).
+        QRFY_FString TypeName;
+        GetEngineCppTypeName(InField, false, TypeName);
+        CPPTypeName = TypeName.GetData();
         FillHeaderPath(*this, Engine, IncludeText);
     }
     else

@@ -1,6 +1,11 @@
 #include "Foundation/CppNames.h"
 
+#include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_Objects.h"
+#include "QuorifyCoreExceptions.h"
+
 #include <set>
+#include <string>
 
 namespace Quorify
 {
@@ -38,9 +43,7 @@ const wchar_t* WhyNotCppIdentifier(std::wstring_view Text)
     }
     for (const wchar_t Character : Text)
     {
-        const bool Valid = (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-                           (Character >= L'a' && Character <= L'z') || Character == L'_';
-        if (!Valid)
+        if (!IsCppIdentifierChar(Character))
         {
             return L"it may hold only ASCII letters, digits and underscores";
         }
@@ -65,5 +68,85 @@ const wchar_t* WhyNotFileName(std::wstring_view Text)
         }
     }
     return nullptr;
+}
+
+bool IsCppIdentifierChar(wchar_t Character)
+{
+    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'a' && Character <= L'z') || Character == L'_';
+}
+
+QRFY_FString FilterCppIdentifierChars(const QRFY_FString& Name)
+{
+    std::wstring Filtered;
+    for (const wchar_t Character : Name.GetData())
+    {
+        if (IsCppIdentifierChar(Character))
+        {
+            Filtered.push_back(Character);
+        }
+    }
+    return QRFY_FString(std::move(Filtered));
+}
+
+void RemoveTrailingPf(QRFY_FString& Name)
+{
+    if (Name.EndsWith(L"__pf", ESearchCase::IgnoreCase))
+    {
+        Name.LeftChopInline(4);
+    }
+}
+
+bool GetEngineCppTypeName(const std::shared_ptr<IQCW_UObject>& Object, bool InterfacePrefixI, QRFY_FString& OutName)
+{
+    QRFY_FString CppName;
+    const std::shared_ptr<IQCW_UClass> AsClass = std::dynamic_pointer_cast<IQCW_UClass>(Object);
+    const std::shared_ptr<IQCW_UScriptStruct> AsScriptStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Object);
+    if (AsClass || AsScriptStruct)
+    {
+        if (AsClass && AsClass->IsInterface())
+        {
+            if (!AsClass->IsChildOfInterface())
+            {
+                ReportAndThrow<StructConversionContextException>(
+                    L"Name generation was passed an interface that is not a proper child");
+            }
+            // Interfaces are neither cached nor numbered, so that the "I" and "U" types match each other exactly;
+            // their names are still filtered to identifier characters.
+            QRFY_FString InterfaceName = FilterCppIdentifierChars(QRFY_FString(AsClass->GetName()));
+            if (InterfaceName.IsEmpty())
+            {
+                InterfaceName = QRFY_FString(InvalidCppIdentifierBase);
+            }
+            CppName = QRFY_FString::Printf(L"%s%s", InterfacePrefixI ? L"I" : L"U", *InterfaceName);
+        }
+        else
+        {
+            const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
+            if (!AsStruct)
+            {
+                ReportAndThrow<StructConversionContextException>(
+                    L"Name generation was passed a struct that is not a proper child");
+            }
+            if (!AsStruct->IsNative())
+            {
+                return false;
+            }
+            // The struct's type prefix and its name; a host without a prefix text gives the name alone.
+            const wchar_t* Prefix = AsStruct->GetPrefixCPP();
+            CppName = QRFY_FString::Printf(L"%s%s", Prefix ? Prefix : L"", AsStruct->GetName().c_str());
+        }
+    }
+    else if (Object->IsNative())
+    {
+        CppName = QRFY_FString(Object->GetName());
+    }
+    else
+    {
+        return false;
+    }
+    RemoveTrailingPf(CppName);
+    OutName = std::move(CppName);
+    return true;
 }
 } // namespace Quorify

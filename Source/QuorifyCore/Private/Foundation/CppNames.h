@@ -1,7 +1,11 @@
 #pragma once
 
-// What may stand as a name in generated C++ code.
+// What may stand as a name in generated C++ code, and the names of the types the engine names itself.
 
+#include "Host/QCW_Fwd.h"
+#include "QRFY_FString.h"
+
+#include <memory>
 #include <string_view>
 
 namespace Quorify
@@ -16,4 +20,22 @@ const wchar_t* WhyNotCppIdentifier(std::wstring_view Text);
 // Why Text cannot name a generated file, whose name stands inside the quotes of include lines ("it holds a double
 // quote or a control character"), or null when it can.
 const wchar_t* WhyNotFileName(std::wstring_view Text);
+
+// Letters, digits and '_' of ASCII.
+bool IsCppIdentifierChar(wchar_t Character);
+
+// The base of the name given to a host name that leaves no C++ identifier.
+inline constexpr const wchar_t* InvalidCppIdentifierBase = L"__INVALID_CPP_IDENTIFIER__";
+// The characters of Name that may stand in a C++ identifier, in their order.
+QRFY_FString FilterCppIdentifierChars(const QRFY_FString& Name);
+// Cuts a trailing "__pf" (any letter case) from Name.
+void RemoveTrailingPf(QRFY_FString& Name);
+
+// The C++ type name of a type whose name is not generated: an interface class ("I" or "U" with InterfacePrefixI, and
+// its name filtered to identifier characters), a native class or struct (its prefix and name), any other native object
+// (its name); a trailing "__pf" removed. Throws StructConversionContextException for an interface class that is not a
+// proper child of the interface base, or a class or struct that is no struct. False, OutName untouched, for a type
+// whose name is generated (a type that is not native). User-defined enums are always named by generation: a caller
+// that may meet one asks about it first.
+bool GetEngineCppTypeName(const std::shared_ptr<IQCW_UObject>& Object, bool InterfacePrefixI, QRFY_FString& OutName);
 } // namespace Quorify

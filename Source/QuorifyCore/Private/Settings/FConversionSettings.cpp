@@ -1,6 +1,6 @@
 #include "FConversionSettings.h"
 
-#include "CodeGen/ModuleUtilities.h"
+#include "Foundation/ModuleUtilities.h"
 #include "QRFY_FString.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StringUtilities.h"

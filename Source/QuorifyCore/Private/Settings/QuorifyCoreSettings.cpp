@@ -1,6 +1,6 @@
 #include "Settings/QuorifyCoreSettings.h"
 
-#include "CodeGen/CodeText.h"
+#include "Foundation/CppText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "QuorifyCoreExceptions.h"
 
@@ -179,9 +179,7 @@ QRFY_FString QuorifyCoreSettings::FormatToolTipComment(QRFY_FString Text, int32_
     Text.ReplaceInline(L"\\\"", L"\"", ESearchCase::CaseSensitive);
     // A raw line break would end a line comment and put the rest of the text into the code: it continues the
     // comment like the escaped form does, in every style.
-    Text.ReplaceInline(L"\r\n", L"\\r", ESearchCase::CaseSensitive);
-    Text.ReplaceInline(L"\r", L"\\r", ESearchCase::CaseSensitive);
-    Text.ReplaceInline(L"\n", L"\\r", ESearchCase::CaseSensitive);
+    Text = CppText::ReplaceLineBreaks(Text, L"\\r");
 
     // A line break inside the text is written as a backslash and the letter r.
     const auto BreakLines = [&Text](const QRFY_FString& Continuation) {
@@ -196,16 +194,15 @@ QRFY_FString QuorifyCoreSettings::FormatToolTipComment(QRFY_FString Text, int32_
     {
         BreakLines(QRFY_FString::Printf(L"\n%s// ", *Indents));
         QRFY_FString Comment = QRFY_FString::Printf(L"// %s", *Text);
-        CodeText::RemoveLineSplices(Comment.GetData());
+        CppText::RemoveLineSplices(Comment.GetData());
         return Comment;
     }
     case 2:
-        // "*/" inside the text would close the block comment early.
-        Text.ReplaceInline(L"*/", L"* /", ESearchCase::CaseSensitive);
+        CppText::BreakBlockCommentEnds(Text);
         BreakLines(QRFY_FString::Printf(L"\n%s ", *Indents));
         return QRFY_FString::Printf(L"/* %s */", *Text);
     case 3:
-        Text.ReplaceInline(L"*/", L"* /", ESearchCase::CaseSensitive);
+        CppText::BreakBlockCommentEnds(Text);
         BreakLines(QRFY_FString::Printf(L"\n%s * ", *Indents));
         return QRFY_FString::Printf(L"/*\n%s * %s\n%s */", *Indents, *Text, *Indents);
     default:

@@ -1,10 +1,8 @@
-#include "CodeGen/ModuleUtilities.h"
+#include "Foundation/ModuleUtilities.h"
 
-#include "DependencyNode.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
-#include "Parsing/BuildCsParsingHelper.h"
 
 #include <cstdint>
 #include <string>
@@ -103,37 +101,6 @@ void ModuleUtilities::GetModuleName(const QRFY_FString& Path, QRFY_FString& OutM
             ReportAndThrow<ModuleUtilitiesException>(L"Module path is empty");
         }
     }
-}
-
-void ModuleUtilities::GetModuleOfOutputPath(const QRFY_FString& OutputDirectory, const QRFY_FString& OutputFileName,
-                                            QRFY_FString& OutModuleName, QRFY_FString& OutIncludePath, bool Strict)
-{
-    const QRFY_FString FullPathAndFilename = OutputDirectory / OutputFileName;
-    QRFY_FString ModulePathOut;
-    GetModuleName(FullPathAndFilename, OutModuleName, ModulePathOut, Strict);
-
-    IQCW_OstrelEngine* Engine = GetHostEngine();
-    if (Engine == nullptr)
-    {
-        return;
-    }
-    // The path part of "<build-rules file>/" is the build-rules file itself; the host relates a
-    // path to the folder of a base that names a file, which is the module's folder.
-    const std::wstring Base = Engine->GetPath(ModulePathOut.GetData() + std::wstring(L"/"));
-    std::wstring RelativePath = FullPathAndFilename.GetData();
-    Engine->MakePathRelativeTo(&RelativePath, Base);
-    OutIncludePath = QRFY_FString(RelativePath + L".h");
-    if (!BuildCsHasIncludePath(ModulePathOut, OutModuleName))
-    {
-        OutIncludePath = OutModuleName / OutIncludePath;
-    }
-}
-
-void ModuleUtilities::GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FString& OutModuleName,
-                                            QRFY_FString& OutIncludePath, bool Strict)
-{
-    GetModuleOfOutputPath(QRFY_FString(Node.ConversionSettings.OutputDirectory),
-                          QRFY_FString(Node.ConversionSettings.OutputFileName), OutModuleName, OutIncludePath, Strict);
 }
 
 ModuleUtilities::ListingScope::ListingScope()

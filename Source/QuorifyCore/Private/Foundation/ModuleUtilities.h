@@ -8,7 +8,8 @@ struct DependencyNode;
 
 // The module a file or folder belongs to: the one whose build-rules file ("*.build.cs", any
 // letter case) lies in the nearest folder at or above it. Answers from the file system alone,
-// through the host's path and directory operations.
+// through the host's path and directory operations. The lookups of an output file's include path read the module's
+// build-rules file and are defined beside its parser (Parsing/ModuleUtilities_OutputFiles.cpp).
 class ModuleUtilities
 {
 public:
