@@ -1,5 +1,5 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionConversionContext.h"
@@ -40,7 +40,7 @@ constexpr uint64_t ReferenceParm = 0x8000000;
 constexpr uint32_t BlueprintCallable = 0x4000000;
 constexpr uint32_t BlueprintPure = 0x14000000;
 
-class FunctionConversionContextTest : public ObjectFixture
+class FunctionConversionContextTest : public ProjectFixture
 {
 protected:
     FunctionConversionContext Fill(const StandIn::FunctionRef& Function, bool KeepParameterPassing = false)
