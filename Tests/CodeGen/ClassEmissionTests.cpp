@@ -1,6 +1,6 @@
 #include "CodeGenTestSupport.h"
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "QuorifyCoreExceptions.h"
 
@@ -44,7 +44,7 @@ CodeBuilder::ClassArgs Door()
     return Args;
 }
 
-class ClassEmissionTest : public ObjectFixture
+class ClassEmissionTest : public ProjectFixture
 {
 protected:
     ClassEmissionTest()
@@ -242,7 +242,7 @@ TEST_F(ClassEmissionTest, TheReplicationDeclarationEndsItsLineBeforeALabel)
 }
 
 // A host that knows no lifetime-condition enum.
-using ClassEmissionWithoutConditionsTest = ObjectFixture;
+using ClassEmissionWithoutConditionsTest = ProjectFixture;
 
 TEST_F(ClassEmissionWithoutConditionsTest, AConditionWithoutTheEnumFails)
 {

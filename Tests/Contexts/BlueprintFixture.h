@@ -4,7 +4,7 @@
 // headers on disk, a cleared context manager, and helpers that read a filled context back as plain values.
 
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
@@ -17,40 +17,12 @@
 #include <string>
 #include <vector>
 
-class BlueprintFixture : public ObjectFixture
+class BlueprintFixture : public ProjectFixture
 {
 protected:
     using Texts = std::vector<std::wstring>;
 
-    BlueprintFixture()
-    {
-        Scene.Project.AddModule("Game");
-        Manager.Clear();
-    }
-
-    // A native class "<Prefix><Name>" of the module "Game" whose header "Source/Game/Public/<Name>.h" declares it
-    // with Body inside its braces.
-    StandIn::ClassRef NativeClassWithHeader(const std::wstring& Name, const StandIn::ClassRef& Super,
-                                            const std::string& Body)
-    {
-        StandIn::ClassRef Made = Build.NativeClass(Name, Super).Meta(L"IncludePath", Name + L".h");
-        const std::string CppName = Quorify::WideToUtf8(std::wstring(Made.Get()->GetPrefixCPP()) + Name);
-        const std::string SuperName =
-            Quorify::WideToUtf8(std::wstring(Super.Get()->GetPrefixCPP()) + Super.Record()->Name);
-        WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) +
-                              ".generated.h\"\n\nUCLASS()\nclass GAME_API " + CppName + " : public " + SuperName +
-                              "\n{\n\tGENERATED_BODY()\n" + Body + "};\n");
-        return Made;
-    }
-    // Writes the header of a class made with NativeClassWithHeader; returns its path.
-    std::wstring WriteHeader(const std::wstring& Name, const std::string& Text)
-    {
-        return Write("Source/Game/Public/" + Quorify::WideToUtf8(Name) + ".h", Text);
-    }
-    std::wstring HeaderPathOf(const std::wstring& Name) const
-    {
-        return ProjectPath("Source/Game/Public/" + Quorify::WideToUtf8(Name) + ".h");
-    }
+    BlueprintFixture() : ProjectFixture("Game") { Manager.Clear(); }
 
     // The generated class's C++ name without "_C" gets the converted name TypeName.
     void Converts(const std::wstring& CppName, const std::wstring& TypeName)

@@ -22,7 +22,7 @@ Groups GroupsOf(const std::wstring& Text)
     return Seen;
 }
 
-class ContainerDefaultParsing : public DefaultValueTests::HostTest
+class ContainerDefaultParsing : public ProjectFixture
 {
 };
 } // namespace

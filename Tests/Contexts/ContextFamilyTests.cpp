@@ -1,4 +1,4 @@
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "CodeGen/CodeBuilder.h"
 #include "Contexts/ComponentConversionContext.h"
@@ -17,7 +17,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class ContextFamilyTest : public ObjectFixture
+class ContextFamilyTest : public ProjectFixture
 {
 protected:
     FieldConversionContext MakeField()

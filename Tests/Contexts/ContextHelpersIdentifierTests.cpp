@@ -1,10 +1,8 @@
+#include "Support/ProjectFixture.h"
+
 #include "Contexts/ContextHelpers.h"
 #include "Foundation/ModuleGlobals.h"
-
 #include "QuorifyCoreExceptions.h"
-#include "StandInHost/Builders/Builder.h"
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +15,9 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class ContextHelpersIdentifiers : public testing::Test
+class ContextHelpersIdentifiers : public ProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
-        ContextHelpers::ResetUniqueNames();
-    }
-
     static std::wstring Unique(const wchar_t* Name, bool Deprecated = false, const wchar_t* Prefix = nullptr,
                                int32_t SkipRegistration = 0)
     {
@@ -46,9 +38,6 @@ protected:
         }
         return L"(no StructConversionContextException)";
     }
-
-    StandIn::Scenario Scenario;
-    StandIn::Builder Build{Scenario};
 };
 } // namespace
 
@@ -201,13 +190,13 @@ TEST_F(ContextHelpersIdentifiers, PropertyNamesAreGeneratedOnlyWhereNeeded)
         return ContextHelpers::GetCppPropertyName(*Property.Get(), 0, Force).GetData();
     };
 
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, NativeDoor.Record()->Properties[0])),
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, NativeDoor.Record()->Properties[0])),
               L"Old Health_DEPRECATED")
         << "a native member keeps the host's C++ name";
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, NativeDoor.Record()->Properties[1]), true), L"Width");
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Door.Record()->Properties[0])), L"HingeAngle");
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Door.Record()->Properties[1])), L"Speed_DEPRECATED");
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scenario.Objects, Stats.Record()->Properties[0])), L"HitPoints");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, NativeDoor.Record()->Properties[1]), true), L"Width");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, Door.Record()->Properties[0])), L"HingeAngle");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, Door.Record()->Properties[1])), L"Speed_DEPRECATED");
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, Stats.Record()->Properties[0])), L"HitPoints");
 
     const auto Loose = StandIn::WrapProperty(StandIn::MakePropertyRecord(EPropertyKind::Int, L"No Owner"));
     EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Loose, 0, true).GetData(), L"No Owner");

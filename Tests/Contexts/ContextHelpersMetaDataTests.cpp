@@ -1,9 +1,6 @@
-#include "Contexts/ContextHelpers.h"
-#include "Foundation/ModuleGlobals.h"
+#include "Support/ProjectFixture.h"
 
-#include "StandInHost/Builders/Builder.h"
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
+#include "Contexts/ContextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +34,7 @@ QRFY_TArray<QRFY_FString> List(const Names& Items)
     return Out;
 }
 
-class ContextHelpersMetaData : public testing::Test
-{
-protected:
-    void SetUp() override { GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine(); }
-
-    StandIn::Scenario Scenario;
-    StandIn::Builder Build{Scenario};
-};
+using ContextHelpersMetaData = ProjectFixture;
 } // namespace
 
 TEST_F(ContextHelpersMetaData, EntriesAreEscapedFilteredAndInKeyOrder)
@@ -71,7 +61,7 @@ TEST_F(ContextHelpersMetaData, EntriesAreEscapedFilteredAndInKeyOrder)
 
 TEST_F(ContextHelpersMetaData, KeysThatAreNoPlainNamesAreLeftOut)
 {
-    Scenario.MetaDataKeyRedirects[L"Legacy"] = L"Old Name";
+    Scene.MetaDataKeyRedirects[L"Legacy"] = L"Old Name";
     const FMetaDataMap MetaData{
         {L"X), BlueprintCallable, meta=(Y", L""},
         {L"Key\"", L"1"},
@@ -95,8 +85,8 @@ TEST_F(ContextHelpersMetaData, EmptyCategoryIsDroppedAnyOtherEmptyValueKept)
 
 TEST_F(ContextHelpersMetaData, EngineRenamedKeysAreWrittenUnderTheirNewName)
 {
-    Scenario.MetaDataKeyRedirects[L"OldCategory"] = L"Category";
-    Scenario.MetaDataKeyRedirects[L"Range"] = L"ClampMin";
+    Scene.MetaDataKeyRedirects[L"OldCategory"] = L"Category";
+    Scene.MetaDataKeyRedirects[L"Range"] = L"ClampMin";
     EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(
                   FMetaDataMap{{L"OldCategory", L"Doors"}, {L"Range", L"-1"}, {L"Keep", L"1"}}, nullptr)),
               (Names{L"Keep=\"1\"", L"Category=\"Doors\""}));

@@ -1,9 +1,6 @@
-#include "Contexts/ContextHelpers.h"
-#include "Foundation/ModuleGlobals.h"
+#include "Support/ProjectFixture.h"
 
-#include "StandInHost/Builders/Builder.h"
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
+#include "Contexts/ContextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +22,9 @@ std::vector<std::wstring> Texts(const QRFY_TArray<QRFY_FString>& List)
     return Out;
 }
 
-class ContextHelpersSpecifiers : public testing::Test
+class ContextHelpersSpecifiers : public ProjectFixture
 {
 protected:
-    void SetUp() override { GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine(); }
-
     std::vector<std::wstring> FunctionSpecifiers(uint32_t Flags)
     {
         StandIn::FunctionRef Function = Door.Function(L"Fn" + std::to_wstring(Flags)).Flags(Flags);
@@ -44,8 +39,6 @@ protected:
         return Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Owner.Get()));
     }
 
-    StandIn::Scenario Scenario;
-    StandIn::Builder Build{Scenario};
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
 };
 

@@ -1,6 +1,7 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
+#include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
@@ -18,7 +19,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class ConversionContextManagerTest : public ObjectFixture
+class ConversionContextManagerTest : public ProjectFixture
 {
 protected:
     template <typename Callable>

@@ -13,7 +13,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class DefaultConstruction : public DefaultValueTests::HostTest
+class DefaultConstruction : public ProjectFixture
 {
 protected:
     DefaultConstruction() { ContextHelpers::ResetUniqueNames(); }

@@ -18,7 +18,7 @@ struct Row
     std::wstring Expected;
 };
 
-class DefaultValueFormatting : public DefaultValueTests::HostTest
+class DefaultValueFormatting : public ProjectFixture
 {
 protected:
     DefaultValueFormatting() { ContextHelpers::ResetUniqueNames(); }

@@ -1,18 +1,14 @@
 #pragma once
 
-// Shared set-up of the default-value tests: a scenario with the stand-in engine as the module's host, a builder,
-// and the message of an expected failure.
+// Shared helpers of the default-value tests, which run over the shared project fixture: the message of an expected
+// failure and a list of texts.
 
-#include "Foundation/ModuleGlobals.h"
+#include "Support/ProjectFixture.h"
+
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "QuorifyCoreExceptions.h"
 #include "QuorifyDiagnosticExceptions.h"
-#include "StandInHost/Builders/Builder.h"
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -50,12 +46,4 @@ inline std::vector<std::wstring> Texts(const Quorify::QRFY_TArray<Quorify::QRFY_
     return Out;
 }
 
-class HostTest : public testing::Test
-{
-protected:
-    HostTest() { Quorify::GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine(); }
-
-    StandIn::Scenario Scenario;
-    StandIn::Builder Build{Scenario};
-};
 } // namespace DefaultValueTests

@@ -1,6 +1,7 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
+#include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
@@ -16,7 +17,7 @@ using namespace Quorify;
 
 namespace
 {
-class EnumConversionContextTest : public ObjectFixture
+class EnumConversionContextTest : public ProjectFixture
 {
 protected:
     // Fills the context of a user-defined enum whose type name the manager knows as "E<Name>".

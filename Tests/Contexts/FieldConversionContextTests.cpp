@@ -1,5 +1,5 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FieldConversionContext.h"
@@ -51,7 +51,7 @@ public:
     using ObjectReferenceWrapper::ObjectReferenceWrapper;
 };
 
-class FieldConversionContextTest : public ObjectFixture
+class FieldConversionContextTest : public ProjectFixture
 {
 protected:
     FieldConversionContextTest()

@@ -1,5 +1,5 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionConversionContext.h"
@@ -34,7 +34,7 @@ void PrintTo(const Passing& Value, std::ostream* Out)
          << " " << testing::PrintToString(Value.ParamSpecifiers);
 }
 
-class FunctionConversionContextTest : public ObjectFixture
+class FunctionConversionContextTest : public ProjectFixture
 {
 protected:
     FunctionConversionContext Fill(const StandIn::FunctionRef& Function, bool KeepParameterPassing = false)

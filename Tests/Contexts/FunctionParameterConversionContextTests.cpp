@@ -1,4 +1,4 @@
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FieldConversionContext.h"
@@ -15,7 +15,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class FunctionParameterConversionContextTest : public ObjectFixture
+class FunctionParameterConversionContextTest : public ProjectFixture
 {
 protected:
     FunctionParameterConversionContextTest()

@@ -8,7 +8,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class PropertyLookup : public DefaultValueTests::HostTest
+class PropertyLookup : public ProjectFixture
 {
 protected:
     PropertyLookup() { ContextHelpers::ResetUniqueNames(); }

@@ -11,7 +11,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class PropertyValueText : public DefaultValueTests::HostTest
+class PropertyValueText : public ProjectFixture
 {
 protected:
     PropertyValueText()

@@ -1,5 +1,5 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
@@ -16,7 +16,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class StructConversionContextTest : public ObjectFixture
+class StructConversionContextTest : public ProjectFixture
 {
 protected:
     // A user-defined struct whose type name the manager knows as "F<Name>".

@@ -12,7 +12,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class StructDefaultValues : public DefaultValueTests::HostTest
+class StructDefaultValues : public ProjectFixture
 {
 protected:
     StructDefaultValues()

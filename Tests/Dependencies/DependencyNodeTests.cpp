@@ -1,11 +1,12 @@
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
+#include "StandInHost/StandInEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-class DependencyNodeTest : public ObjectFixture
+class DependencyNodeTest : public ProjectFixture
 {
 protected:
     std::shared_ptr<IQCW_OstrelEngine> Engine = StandIn::Engine::Get().GetSharedEngine();

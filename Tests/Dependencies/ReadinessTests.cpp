@@ -1,9 +1,10 @@
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "BlueprintDependencies.h"
 #include "Contexts/ConversionContextManager.h"
 #include "DependencyNode.h"
 #include "Host/QCW_All.h"
+#include "StandInHost/StandInEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,11 @@ using namespace Quorify;
 namespace
 {
 // A Blueprint node that passes every check: its output goes to an existing folder of the project's module.
-class ReadinessTest : public ObjectFixture
+class ReadinessTest : public ProjectFixture
 {
 protected:
-    ReadinessTest()
+    ReadinessTest() : ProjectFixture("Game")
     {
-        Scene.Project.AddModule("Game");
         OutputFolder = MakeFolder("Source/Game/Public/Doors");
         Node().Object = Door.Get();
         Node().Engine = Engine;

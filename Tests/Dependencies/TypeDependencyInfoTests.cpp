@@ -1,4 +1,4 @@
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 #include "Support/ErrorMessage.h"
 
 #include "Dependencies/TypeDependencyInfo.h"
@@ -15,7 +15,7 @@ using namespace Quorify;
 
 namespace
 {
-class TypeDependencyInfoTest : public ObjectFixture
+class TypeDependencyInfoTest : public ProjectFixture
 {
 protected:
     TypeDependencyInfoTest()

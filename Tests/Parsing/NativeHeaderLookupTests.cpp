@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "Foundation/ModuleGlobals.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Parsing/NativeHeaderText.h"
 #include "StandInHost/Builders/Builder.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "PostProcessing/BlueprintPostProcessor.h"
 #include "QuorifyCoreImpl.h"
@@ -24,7 +25,7 @@ using Texts = std::vector<std::wstring>;
 
 // A converted Blueprint's run: the stand-in editor, the run's context, a context manager holding the conversion
 // contexts a fill would have made, and the run's pin-link tracker.
-class PostProcessingFixture : public ObjectFixture
+class PostProcessingFixture : public ProjectFixture
 {
 protected:
     PostProcessingFixture()

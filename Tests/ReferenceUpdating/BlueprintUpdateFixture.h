@@ -9,9 +9,10 @@
 // "bLocked", "Speed"); the Blueprint class BP_Door_C becomes the native Door.
 
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
 #include "QuorifyCoreImpl.h"
@@ -31,7 +32,7 @@
 #include <string>
 #include <vector>
 
-class BlueprintUpdateFixture : public ObjectFixture
+class BlueprintUpdateFixture : public ProjectFixture
 {
 protected:
     using Texts = std::vector<std::wstring>;

@@ -4,9 +4,10 @@
 // manager and a pin-link tracker, and the end of a run (queued assets handed back, deferred actions run).
 
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
@@ -21,7 +22,7 @@
 #include <string>
 #include <vector>
 
-class ReferenceUpdatingFixture : public ObjectFixture
+class ReferenceUpdatingFixture : public ProjectFixture
 {
 protected:
     using Texts = std::vector<std::wstring>;

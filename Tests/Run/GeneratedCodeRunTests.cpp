@@ -91,13 +91,9 @@ protected:
     // it: a run merges BP_Door's new members into it.
     StandIn::BlueprintRef MergedDoor(const std::string& SourceText = "#include \"Door.h\"\n")
     {
-        Write("Source/Sample/Public/Door.h", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
-                                             "#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
-                                             "ASamplePawn\n{\n\tGENERATED_BODY()\n};\n");
-        Write("Source/Sample/Private/Door.cpp", SourceText);
-        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
-                                       .Meta(L"IncludePath", L"Door.h")
+        StandIn::ClassRef Native = NativeClassWithHeader(L"Door", Pawn, "", {"CoreMinimal.h", "SamplePawn.h"})
                                        .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Write("Source/Sample/Private/Door.cpp", SourceText);
         return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     }
 

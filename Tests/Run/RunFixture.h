@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 #include "Support/TestFiles.h"
 
 #include "BlueprintDependencies.h"
@@ -9,6 +9,8 @@
 #include "Host/QCW_All.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/Object.h"
+#include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
 
 #include <memory>
 #include <string>
@@ -16,16 +18,15 @@
 #include <vector>
 
 // A core object over the stand-in host, with a project module "Sample" whose native pawn has its header on disk.
-class RunFixture : public ObjectFixture
+class RunFixture : public ProjectFixture
 {
 protected:
-    RunFixture() : Core(std::make_unique<Quorify::QuorifyCore>(StandIn::Engine::Get()))
+    RunFixture()
+        : ProjectFixture("Sample"), Core(std::make_unique<Quorify::QuorifyCore>(StandIn::Engine::Get())),
+          Pawn(NativeClassWithHeader(L"SamplePawn", Build.Actor(),
+                                     "public:\n\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n",
+                                     {"CoreMinimal.h", "GameFramework/Actor.h"}))
     {
-        Scene.Project.AddModule("Sample");
-        Write("Source/Sample/Public/SamplePawn.h",
-              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : public "
-              "AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n};\n");
-        Pawn = Build.NativeClass(L"SamplePawn", Build.Actor(), L"Sample").Meta(L"IncludePath", L"SamplePawn.h");
     }
 
     const Quorify::BlueprintDependencies& Collect(const std::shared_ptr<Quorify::IQCW_UObject>& Asset)
@@ -74,5 +75,5 @@ protected:
     std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 
     std::unique_ptr<Quorify::QuorifyCore> Core;
-    StandIn::ClassRef Pawn{Scene.Objects, nullptr};
+    StandIn::ClassRef Pawn;
 };

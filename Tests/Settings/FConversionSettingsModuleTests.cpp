@@ -1,8 +1,6 @@
-#include "FConversionSettings.h"
-#include "Foundation/ModuleGlobals.h"
+#include "Support/ProjectFixture.h"
 
-#include "StandInHost/Scenario.h"
-#include "StandInHost/StandInEngine.h"
+#include "FConversionSettings.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +12,23 @@ using namespace Quorify;
 
 namespace
 {
-class FConversionSettingsModules : public testing::Test
+class FConversionSettingsModules : public ProjectFixture
 {
 protected:
-    void SetUp() override
+    FConversionSettingsModules() : ProjectFixture("Game")
     {
-        GSharedHostEngine = StandIn::Engine::Get().GetSharedEngine();
-        Scenario.Project.AddModule("Game");
-        Scenario.Project.WriteFile("Source/Game/Public/Doors/Placeholder.txt", "");
-        Scenario.Project.WriteFile("Tools/Scripts/Placeholder.txt", "");
+        Write("Source/Game/Public/Doors/Placeholder.txt", "");
+        Write("Tools/Scripts/Placeholder.txt", "");
     }
 
     // Whether an output in that folder (below the project root) lies in a module.
     bool InModule(const std::string& Folder, const wchar_t* FileName = L"Door")
     {
         FConversionSettings Settings;
-        Settings.OutputDirectory = Utf8ToWide((Scenario.Project.Root() / Folder).lexically_normal().string());
+        Settings.OutputDirectory = Utf8ToWide((Scene.Project.Root() / Folder).lexically_normal().string());
         Settings.OutputFileName = FileName;
         return Settings.IsDirectoryInAnyModule();
     }
-
-    StandIn::Scenario Scenario;
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "UtilitiesFixture.h"
 
+#include "Contexts/ContextHelpers.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinConnectionInfo.h"
 

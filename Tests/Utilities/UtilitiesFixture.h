@@ -4,7 +4,7 @@
 // tests publish as the run's when they need one.
 
 #include "Support/ErrorMessage.h"
-#include "Support/ObjectFixture.h"
+#include "Support/ProjectFixture.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
@@ -18,14 +18,12 @@
 #include <string>
 #include <vector>
 
-class UtilitiesFixture : public ObjectFixture
+class UtilitiesFixture : public ProjectFixture
 {
 protected:
     using Texts = std::vector<std::wstring>;
 
-    UtilitiesFixture() { Quorify::GConversionContextManager = nullptr; }
-    ~UtilitiesFixture() override { Quorify::GConversionContextManager = nullptr; }
-
+    // The test programs' environment takes the published manager back after every test.
     void PublishManager()
     {
         Manager.Clear();
