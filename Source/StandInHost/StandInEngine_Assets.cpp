@@ -139,7 +139,7 @@ void Engine::ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
             continue;
         }
         ReplaceReferences(Current->Objects, *Old, SharedRecordOf(*Target));
-        Old->Flags |= GarbageObjectFlag;
+        Old->Flags |= Quorify::ObjectFlags::Garbage;
         LogEdit(L"ConsolidateObjects:" + Target->GetPathName() + L"<-" + Old->PathName());
     }
 }

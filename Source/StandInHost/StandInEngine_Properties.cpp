@@ -8,15 +8,6 @@
 
 namespace StandIn
 {
-namespace
-{
-// Flags of the member listing: 1 adds the members of the super types (after the type's own), 2 adds deprecated
-// members.
-constexpr int32_t IncludeSuperFlag = 1;
-constexpr int32_t IncludeDeprecatedFlag = 2;
-constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
-} // namespace
-
 bool Engine::IsPropertyDefaultSupported(std::shared_ptr<const Quorify::IQCW_UClass> Class)
 {
     const ClassRecord* Record = Class ? TypedRecordOf<ClassRecord>(*Class) : nullptr;
@@ -28,12 +19,13 @@ std::vector<std::shared_ptr<Quorify::IQCW_FProperty>> Engine::GetProperties(
 {
     std::vector<std::shared_ptr<Quorify::IQCW_FProperty>> Members;
     for (const StructRecord* Current = Struct ? TypedRecordOf<StructRecord>(*Struct) : nullptr; Current;
-         Current = (Flags & IncludeSuperFlag) ? Current->Super.get() : nullptr)
+         Current = (Flags & Quorify::FieldListFlags::IncludeSuper) ? Current->Super.get() : nullptr)
     {
         for (const std::shared_ptr<PropertyRecord>& Property : Current->Properties)
         {
             // A lost member (an empty record) is listed as an empty handle.
-            if (!Property || (Property->Flags & DeprecatedPropertyFlag) == 0 || (Flags & IncludeDeprecatedFlag) != 0)
+            if (!Property || (Property->Flags & Quorify::PropertyFlags::Deprecated) == 0 ||
+                (Flags & Quorify::FieldListFlags::IncludeDeprecated) != 0)
             {
                 Members.push_back(WrapProperty(Property));
             }

@@ -28,13 +28,13 @@ TEST_F(BlueprintFunctionTest, FunctionsThatAGraphNodeStandsForBecomeContexts)
     StandIn::GraphRef Open = Door.FunctionGraph(DoorClass.Function(L"Open"));
     Open.SubGraph(L"Inner").FunctionEntry(Nested);
     Open.FunctionEntry(L"Missing", DoorClass);
-    Door.FunctionGraph(DoorClass.Function(L"NativeOne").Flags(0x400));
-    Door.FunctionGraph(DoorClass.Function(L"NetOne").Flags(0x8000));
-    Door.FunctionGraph(DoorClass.Function(L"Editor").Flags(0x100000));
+    Door.FunctionGraph(DoorClass.Function(L"NativeOne").Flags(FunctionFlags::Native));
+    Door.FunctionGraph(DoorClass.Function(L"NetOne").Flags(FunctionFlags::UbergraphFunction));
+    Door.FunctionGraph(DoorClass.Function(L"Editor").Flags(FunctionFlags::Delegate));
     Door.FunctionGraph(DoorClass.Function(L"Tagged").Meta(L"QUORIFIED", L"true"));
     Door.FunctionGraph(DoorClass.Function(L"Internal").Meta(L"BlueprintInternalUseOnly", L"true"));
-    DoorClass.Function(L"OnOpened").Flags(0x800);
-    DoorClass.Function(L"ReceiveTick").Flags(0x8000800);
+    DoorClass.Function(L"OnOpened").Flags(FunctionFlags::Event);
+    DoorClass.Function(L"ReceiveTick").Flags(FunctionFlags::BlueprintEventFlags);
     DoorClass.Function(L"Knock");
     DoorClass.Function(L"Unreferenced");
 
@@ -78,7 +78,7 @@ TEST_F(BlueprintFunctionTest, InterfaceImplementationsOfConvertedInterfacesGetIm
 {
     StandIn::ClassRef Interactable = Build.NativeInterface(L"Interactable");
     StandIn::FunctionRef Interact = Interactable.Function(L"Interact");
-    StandIn::FunctionRef Touched = Interactable.Function(L"OnTouched").Flags(0x8000800);
+    StandIn::FunctionRef Touched = Interactable.Function(L"OnTouched").Flags(FunctionFlags::BlueprintEventFlags);
     StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
     StandIn::FunctionRef Use = Usable.Function(L"Use");
     Converts(L"UBPI_Usable", L"UUsable");
@@ -140,7 +140,7 @@ TEST(FunctionConversionContextRename, RenamesTheFirstParameterTheReturnValueAndT
 
 TEST_F(BlueprintFunctionTest, FunctionsClashingWithAParentOrANativeHeaderAreRenamedOnce)
 {
-    Pawn.Function(L"Fire").Flags(0x400);
+    Pawn.Function(L"Fire").Flags(FunctionFlags::Native);
     StandIn::BlueprintRef Base = Door;
     Base.GeneratedClass().Function(L"Jump");
     StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Base.GeneratedClass());

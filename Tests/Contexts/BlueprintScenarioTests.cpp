@@ -30,7 +30,7 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
     StandIn::ClassRef Pawn = NativeClassWithHeader(
         L"QuPawn", Build.Actor(),
         "public:\n\tAQuPawn(const FObjectInitializer& ObjectInitializer);\n\tvoid Fire(float Speed);\n");
-    Pawn.Function(L"Fire").Flags(0x400).Param(EPropertyKind::Float, L"Speed");
+    Pawn.Function(L"Fire").Flags(FunctionFlags::Native).Param(EPropertyKind::Float, L"Speed");
     StandIn::ClassRef Capsule = Build.NativeClass(L"CapsuleComponent", Build.SceneComponent(), L"Engine");
     StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine");
     StandIn::ClassRef Arrow = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine");

@@ -179,11 +179,11 @@ TEST_F(ContextHelpersIdentifiers, ParameterNamedLikeAParentPropertyBecomesAFilte
 TEST_F(ContextHelpersIdentifiers, PropertyNamesAreGeneratedOnlyWhereNeeded)
 {
     StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
-    NativeDoor.Property(EPropertyKind::Float, L"Old Health").Flags(0x20000000);
+    NativeDoor.Property(EPropertyKind::Float, L"Old Health").Flags(PropertyFlags::Deprecated);
     NativeDoor.Property(EPropertyKind::Float, L"Width");
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", NativeDoor);
     Door.Property(EPropertyKind::Float, L"Hinge Angle");
-    Door.Property(EPropertyKind::Float, L"Speed").Flags(0x20000000);
+    Door.Property(EPropertyKind::Float, L"Speed").Flags(PropertyFlags::Deprecated);
     StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
     Stats.Property(EPropertyKind::Int, L"Hit Points");
     const auto Name = [](const StandIn::PropertyRef& Property, bool Force = false) {
@@ -237,7 +237,7 @@ TEST_F(ContextHelpersIdentifiers, TypeNameErrors)
 {
     EXPECT_EQ(ErrorOf([] { ContextHelpers::GetCppTypeName(nullptr, 0, false); }),
               L"Name generation was passed a null object");
-    StandIn::ClassRef Stray = Build.NativeClass(L"Stray", Build.Object()).Flags(0x4000);
+    StandIn::ClassRef Stray = Build.NativeClass(L"Stray", Build.Object()).Flags(ClassFlags::Interface);
     EXPECT_EQ(ErrorOf([&] { ContextHelpers::GetCppTypeName(Stray.Get(), 0, true); }),
               L"Name generation was passed an interface that is not a proper child");
     EXPECT_TRUE(GUniqueNameCache.empty());

@@ -52,25 +52,26 @@ TEST_F(ContextHelpersSpecifiers, FunctionFlagRows)
         uint32_t Flags;
         Names Expected;
     };
+    using namespace FunctionFlags;
     const std::vector<Case> Cases{
-        {0x0, {}},
-        {0x200, {L"Exec"}},
-        {0x200040, {L"Server", L"Unreliable"}},
-        {0x2000C0, {L"Server", L"Reliable"}},
-        {0x1000040, {L"Client", L"Unreliable"}},
-        {0x40C0, {L"NetMulticast", L"Reliable"}},
-        {0x40, {L"Unreliable"}},
-        {0x80, {L"Reliable"}},
-        {0x4000000, {L"BlueprintCallable"}},
-        {0x14000000, {L"BlueprintCallable", L"BlueprintPure"}},
-        {0x10000000, {}},
-        {0x44000000, {L"BlueprintCallable", L"Const"}},
-        {0xC, {L"BlueprintAuthorityOnly", L"BlueprintCosmetic"}},
-        {0x802000C0, {L"Server", L"Reliable", L"WithValidation"}},
-        {0x8000800, {L"BlueprintImplementableEvent"}},
-        {0x8000C00, {L"BlueprintNativeEvent"}},
-        {0x800, {}},
-        {0x8000000, {}},
+        {0, {}},
+        {Exec, {L"Exec"}},
+        {NetServer | Net, {L"Server", L"Unreliable"}},
+        {NetServer | Net | NetReliable, {L"Server", L"Reliable"}},
+        {NetClient | Net, {L"Client", L"Unreliable"}},
+        {NetMulticast | Net | NetReliable, {L"NetMulticast", L"Reliable"}},
+        {Net, {L"Unreliable"}},
+        {NetReliable, {L"Reliable"}},
+        {BlueprintCallable, {L"BlueprintCallable"}},
+        {BlueprintCallable | BlueprintPure, {L"BlueprintCallable", L"BlueprintPure"}},
+        {BlueprintPure, {}},
+        {BlueprintCallable | Const, {L"BlueprintCallable", L"Const"}},
+        {BlueprintAuthorityOnly | BlueprintCosmetic, {L"BlueprintAuthorityOnly", L"BlueprintCosmetic"}},
+        {NetValidate | NetServer | Net | NetReliable, {L"Server", L"Reliable", L"WithValidation"}},
+        {BlueprintEvent | Event, {L"BlueprintImplementableEvent"}},
+        {BlueprintEvent | Event | Native, {L"BlueprintNativeEvent"}},
+        {Event, {}},
+        {BlueprintEvent, {}},
         {0xFFFFFFFF,
          {L"Exec", L"Server", L"Client", L"NetMulticast", L"Reliable", L"BlueprintCallable", L"BlueprintPure",
           L"Const", L"BlueprintAuthorityOnly", L"BlueprintCosmetic", L"WithValidation", L"BlueprintNativeEvent"}},
@@ -88,35 +89,37 @@ TEST_F(ContextHelpersSpecifiers, PropertyFlagGroupsAndRows)
         uint64_t Flags;
         Names Expected;
     };
+    using namespace PropertyFlags;
     const std::vector<Case> Cases{
-        {0x0, {}},
-        {0x30001, {L"VisibleDefaultsOnly"}},
-        {0x20801, {L"VisibleInstanceOnly"}},
-        {0x20001, {L"VisibleAnywhere"}},
-        {0x10001, {L"EditDefaultsOnly"}},
-        {0x801, {L"EditInstanceOnly"}},
-        {0x1, {L"EditAnywhere"}},
-        {0x20000, {}},
-        {0x14, {L"BlueprintReadOnly"}},
-        {0x4, {L"BlueprintReadWrite"}},
-        {0x10, {}},
-        {0x44000, {L"GlobalConfig"}},
-        {0x4000, {L"Config"}},
-        {0x40000, {}},
-        {0x20005, {L"VisibleAnywhere", L"BlueprintReadWrite"}},
-        {0x2000 | 0x200000 | 0x400000000000 | 0x800000000000 | 0x8 | 0x2000000 | 0x40,
+        {0, {}},
+        {Edit | EditConst | DisableEditOnInstance, {L"VisibleDefaultsOnly"}},
+        {Edit | EditConst | DisableEditOnTemplate, {L"VisibleInstanceOnly"}},
+        {Edit | EditConst, {L"VisibleAnywhere"}},
+        {Edit | DisableEditOnInstance, {L"EditDefaultsOnly"}},
+        {Edit | DisableEditOnTemplate, {L"EditInstanceOnly"}},
+        {Edit, {L"EditAnywhere"}},
+        {EditConst, {}},
+        {BlueprintVisible | BlueprintReadOnly, {L"BlueprintReadOnly"}},
+        {BlueprintVisible, {L"BlueprintReadWrite"}},
+        {BlueprintReadOnly, {}},
+        {GlobalConfig | Config, {L"GlobalConfig"}},
+        {Config, {L"Config"}},
+        {GlobalConfig, {}},
+        {Edit | EditConst | BlueprintVisible, {L"VisibleAnywhere", L"BlueprintReadWrite"}},
+        {Transient | DuplicateTransient | TextExportTransient | NonPIEDuplicateTransient | ExportObject | NoClear |
+             EditFixedSize,
          {L"Transient", L"DuplicateTransient", L"TextExportTransient", L"NonPIEDuplicateTransient", L"Export",
           L"NoClear", L"EditFixedSize"}},
-        {0x200000005, {L"EditAnywhere", L"BlueprintReadWrite", L"Interp"}},
-        {0x200000000, {}},
-        {0x400000000 | 0x10000000 | 0x100000000000 | 0x200000000000,
+        {Interp | Edit | BlueprintVisible, {L"EditAnywhere", L"BlueprintReadWrite", L"Interp"}},
+        {Interp, {}},
+        {NonTransactional | BlueprintAssignable | BlueprintCallable | BlueprintAuthorityOnly,
          {L"NonTransactional", L"BlueprintAssignable", L"BlueprintCallable", L"BlueprintAuthorityOnly"}},
-        {0x10000000000 | 0x20000000000 | 0x40000000000 | 0x1000000,
+        {AssetRegistrySearchable | SimpleDisplay | AdvancedDisplay | SaveGame,
          {L"AssetRegistrySearchable", L"SimpleDisplay", L"AdvancedDisplay", L"SaveGame"}},
-        {0x20, {L"Replicated"}},
-        {0x100000020, {L"Replicated", L"ReplicatedUsing"}},
-        {0x100000000, {}},
-        {0x80000000, {}},
+        {Net, {L"Replicated"}},
+        {RepNotify | Net, {L"Replicated", L"ReplicatedUsing"}},
+        {RepNotify, {}},
+        {RepSkip, {}},
     };
     for (const Case& Each : Cases)
     {
@@ -126,12 +129,14 @@ TEST_F(ContextHelpersSpecifiers, PropertyFlagGroupsAndRows)
 
 TEST_F(ContextHelpersSpecifiers, NotReplicatedOnlyOutsideClasses)
 {
+    using namespace PropertyFlags;
     StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
-    EXPECT_EQ(PropertySpecifiers(Stats, 0x80000000), Names{L"NotReplicated"});
-    EXPECT_EQ(PropertySpecifiers(Stats, 0x80000005), (Names{L"EditAnywhere", L"BlueprintReadWrite", L"NotReplicated"}));
-    EXPECT_EQ(PropertySpecifiers(Door, 0x80000000), Names{});
+    EXPECT_EQ(PropertySpecifiers(Stats, RepSkip), Names{L"NotReplicated"});
+    EXPECT_EQ(PropertySpecifiers(Stats, RepSkip | Edit | BlueprintVisible),
+              (Names{L"EditAnywhere", L"BlueprintReadWrite", L"NotReplicated"}));
+    EXPECT_EQ(PropertySpecifiers(Door, RepSkip), Names{});
     StandIn::FunctionRef Open = Door.Function(L"Open");
-    StandIn::PropertyRef Parameter = Open.Param(EPropertyKind::Bool, L"bFast").Flags(0x80000000);
+    StandIn::PropertyRef Parameter = Open.Param(EPropertyKind::Bool, L"bFast").Flags(RepSkip);
     EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Parameter.Get(), *Open.Get())),
               (Names{L"NotReplicated"}))
         << "a function is no class";
@@ -147,13 +152,18 @@ TEST_F(ContextHelpersSpecifiers, ConstructionScriptComponentsBecomeVisibleAndRea
         return Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get()));
     };
 
-    EXPECT_EQ(Specifiers(L"Leaf", Mesh, 0x400000005), (Names{L"EditAnywhere", L"VisibleAnywhere", L"BlueprintReadOnly"}));
-    EXPECT_EQ(Specifiers(L"Frame", Mesh, 0x20014), (Names{L"BlueprintReadOnly", L"VisibleAnywhere"}));
+    using namespace PropertyFlags;
+    EXPECT_EQ(Specifiers(L"Leaf", Mesh, NonTransactional | Edit | BlueprintVisible),
+              (Names{L"EditAnywhere", L"VisibleAnywhere", L"BlueprintReadOnly"}));
+    EXPECT_EQ(Specifiers(L"Frame", Mesh, EditConst | BlueprintReadOnly | BlueprintVisible),
+              (Names{L"BlueprintReadOnly", L"VisibleAnywhere"}));
     // No node of that name, no component class, or no Blueprint class: unchanged.
-    EXPECT_EQ(Specifiers(L"Spare", Mesh, 0x400000004), (Names{L"BlueprintReadWrite", L"NonTransactional"}));
-    EXPECT_EQ(Specifiers(L"Chime", Sound, 0x400000004), (Names{L"BlueprintReadWrite", L"NonTransactional"}));
+    EXPECT_EQ(Specifiers(L"Spare", Mesh, NonTransactional | BlueprintVisible),
+              (Names{L"BlueprintReadWrite", L"NonTransactional"}));
+    EXPECT_EQ(Specifiers(L"Chime", Sound, NonTransactional | BlueprintVisible),
+              (Names{L"BlueprintReadWrite", L"NonTransactional"}));
     StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
-    StandIn::PropertyRef Native = NativeDoor.Property(EPropertyKind::Object, L"Leaf").Of(Mesh).Flags(0x4);
+    StandIn::PropertyRef Native = NativeDoor.Property(EPropertyKind::Object, L"Leaf").Of(Mesh).Flags(BlueprintVisible);
     EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Native.Get(), *NativeDoor.Get())),
               (Names{L"BlueprintReadWrite"}));
 }

@@ -347,7 +347,7 @@ TEST_F(FieldConversionContextTest, InterfaceTypeTextsWrapTheCompoundType)
 TEST_F(FieldConversionContextTest, FillsNamesSpecifiersMetadataAndRecordsThemWithTheManager)
 {
     StandIn::PropertyRef Health = Property(EPropertyKind::Float, L"Current Health")
-                                      .Flags(0x5)
+                                      .Flags(PropertyFlags::Edit | PropertyFlags::BlueprintVisible)
                                       .Meta(L"Category", L"Stats")
                                       .Meta(L"ClampMin", L"0")
                                       .Meta(L"Tooltip", L"How \"alive\"");
@@ -373,7 +373,7 @@ TEST_F(FieldConversionContextTest, FillsNamesSpecifiersMetadataAndRecordsThemWit
 TEST_F(FieldConversionContextTest, ReplicationFlagsConditionAndNotifyFunction)
 {
     const FieldConversionContext Plain =
-        Fill(Property(EPropertyKind::Int, L"Ammo").Flags(0x20).ReplicationCondition(3));
+        Fill(Property(EPropertyKind::Int, L"Ammo").Flags(PropertyFlags::Net).ReplicationCondition(3));
     EXPECT_TRUE(Plain.IsReplicated);
     EXPECT_EQ(Plain.ReplicationCondition, 3);
     EXPECT_TRUE(Plain.RepNotifyFunctionName.IsEmpty());
@@ -385,7 +385,7 @@ TEST_F(FieldConversionContextTest, ReplicationFlagsConditionAndNotifyFunction)
               (std::vector<std::wstring>{L"Replicated", L"ReplicatedUsing"}));
 
     // Without the replication flag the notify function is not looked at.
-    StandIn::PropertyRef Local = Property(EPropertyKind::Int, L"Local").Flags(0x100000000);
+    StandIn::PropertyRef Local = Property(EPropertyKind::Int, L"Local").Flags(PropertyFlags::RepNotify);
     Local.Record()->RepNotifyFunc = L"OnRep_Local";
     Local.Record()->ReplicationCondition = 2;
     const FieldConversionContext NotReplicated = Fill(Local);
@@ -556,7 +556,8 @@ TEST_F(FieldConversionContextTest, MulticastDelegatesGetTheirTypeNameAndSignatur
     Signature.Param(EPropertyKind::Float, L"Damage");
     Signature.Param(EPropertyKind::Object, L"Instigator").Of(Build.Actor());
     Signature.Param(EPropertyKind::Byte, L"Side").Of(Team);
-    StandIn::PropertyRef OnHit = Property(EPropertyKind::MulticastDelegate, L"OnHit").Of(Signature).Flags(0x10000000);
+    StandIn::PropertyRef OnHit =
+        Property(EPropertyKind::MulticastDelegate, L"OnHit").Of(Signature).Flags(PropertyFlags::BlueprintAssignable);
 
     const FieldConversionContext Field = Fill(OnHit, L"ignored");
     EXPECT_TRUE(Field.IsMulticastDelegate);

@@ -34,12 +34,6 @@ void PrintTo(const Passing& Value, std::ostream* Out)
          << " " << testing::PrintToString(Value.ParamSpecifiers);
 }
 
-constexpr uint64_t ConstParm = 0x2;
-constexpr uint64_t OutParm = 0x100;
-constexpr uint64_t ReferenceParm = 0x8000000;
-constexpr uint32_t BlueprintCallable = 0x4000000;
-constexpr uint32_t BlueprintPure = 0x14000000;
-
 class FunctionConversionContextTest : public ProjectFixture
 {
 protected:
@@ -63,7 +57,7 @@ protected:
     // A function of Door with one parameter of every kind the passing rules tell apart.
     StandIn::FunctionRef EveryKind()
     {
-        StandIn::FunctionRef Move = Door.Function(L"Move").Flags(BlueprintCallable);
+        StandIn::FunctionRef Move = Door.Function(L"Move").Flags(FunctionFlags::BlueprintCallable);
         Move.Param(EPropertyKind::Struct, L"Where").Of(Vector);
         Move.Param(EPropertyKind::Str, L"Label");
         Move.Param(EPropertyKind::Array, L"Ids").Element(EPropertyKind::Int);
@@ -75,10 +69,14 @@ protected:
         Move.Param(EPropertyKind::Object, L"Target").Of(Build.Actor());
         Move.Param(EPropertyKind::Delegate, L"OnDone").Of(Door.Function(L"OnDone__DelegateSignature"));
         Move.Param(EPropertyKind::Interface, L"Lock").Of(Lockable);
-        Move.Param(EPropertyKind::Interface, L"OutLock").Of(Lockable).Flags(OutParm);
-        Move.Param(EPropertyKind::Struct, L"Hit").Of(Vector).Flags(OutParm | ReferenceParm);
-        Move.Param(EPropertyKind::Struct, L"Result").Of(Vector).Flags(OutParm);
-        Move.Param(EPropertyKind::Struct, L"Fixed").Of(Vector).Flags(ConstParm | ReferenceParm);
+        Move.Param(EPropertyKind::Interface, L"OutLock").Of(Lockable).Flags(PropertyFlags::OutParm);
+        Move.Param(EPropertyKind::Struct, L"Hit")
+            .Of(Vector)
+            .Flags(PropertyFlags::OutParm | PropertyFlags::ReferenceParm);
+        Move.Param(EPropertyKind::Struct, L"Result").Of(Vector).Flags(PropertyFlags::OutParm);
+        Move.Param(EPropertyKind::Struct, L"Fixed")
+            .Of(Vector)
+            .Flags(PropertyFlags::ConstParm | PropertyFlags::ReferenceParm);
         // A local variable of the function: no parameter.
         Move.Param(EPropertyKind::Int, L"Temp").Record()->Flags = 0;
         return Move;
@@ -135,8 +133,10 @@ TEST_F(FunctionConversionContextTest, ParametersOfCostlyKindsBecomeConstReferenc
 
 TEST_F(FunctionConversionContextTest, NamesDisplayNamesAndMovedCategory)
 {
-    StandIn::FunctionRef Open =
-        Door.Function(L"Open Door").Flags(BlueprintCallable).Meta(L"Category", L"Doors").Meta(L"ToolTip", L"Opens it");
+    StandIn::FunctionRef Open = Door.Function(L"Open Door")
+                                    .Flags(FunctionFlags::BlueprintCallable)
+                                    .Meta(L"Category", L"Doors")
+                                    .Meta(L"ToolTip", L"Opens it");
     Open.Param(EPropertyKind::Int, L"My Param");
     Open.Param(EPropertyKind::Int, L"Door-Key");
     Open.Param(EPropertyKind::Int, L"Say \"Hi\"\\");
@@ -172,11 +172,13 @@ TEST_F(FunctionConversionContextTest, NetValidationAndPureFlags)
         bool HasValidation;
     };
     for (const Row& Case : std::vector<Row>{
-             {L"Serve", 0x200040 | 0x80 | 0x80000000, true, true},
-             {L"Tell", 0x1000040, true, false},
-             {L"Broadcast", 0x4040, true, false},
-             {L"Check", 0x80000000, false, true},
-             {L"Local", BlueprintCallable, false, false},
+             {L"Serve",
+              FunctionFlags::NetServer | FunctionFlags::Net | FunctionFlags::NetReliable | FunctionFlags::NetValidate,
+              true, true},
+             {L"Tell", FunctionFlags::NetClient | FunctionFlags::Net, true, false},
+             {L"Broadcast", FunctionFlags::NetMulticast | FunctionFlags::Net, true, false},
+             {L"Check", FunctionFlags::NetValidate, false, true},
+             {L"Local", FunctionFlags::BlueprintCallable, false, false},
          })
     {
         const FunctionConversionContext Context = Fill(Door.Function(Case.Name).Flags(Case.Flags));
@@ -185,14 +187,17 @@ TEST_F(FunctionConversionContextTest, NetValidationAndPureFlags)
     }
 
     // "BlueprintPure" needs a result: a return value or an output parameter.
-    EXPECT_EQ(Fill(Door.Function(L"Pure").Flags(BlueprintPure)).Specifiers.ToStdVector(),
+    EXPECT_EQ(Fill(Door.Function(L"Pure").Flags(FunctionFlags::BlueprintCallable | FunctionFlags::BlueprintPure))
+                  .Specifiers.ToStdVector(),
               std::vector<std::wstring>{L"BlueprintCallable"});
-    StandIn::FunctionRef WithReturn = Door.Function(L"PureWithReturn").Flags(BlueprintPure);
+    StandIn::FunctionRef WithReturn =
+        Door.Function(L"PureWithReturn").Flags(FunctionFlags::BlueprintCallable | FunctionFlags::BlueprintPure);
     WithReturn.Return(EPropertyKind::Int);
     EXPECT_EQ(Fill(WithReturn).Specifiers.ToStdVector(),
               (std::vector<std::wstring>{L"BlueprintCallable", L"BlueprintPure"}));
-    StandIn::FunctionRef WithOutput = Door.Function(L"PureWithOutput").Flags(BlueprintPure);
-    WithOutput.Param(EPropertyKind::Int, L"Value").Flags(OutParm);
+    StandIn::FunctionRef WithOutput =
+        Door.Function(L"PureWithOutput").Flags(FunctionFlags::BlueprintCallable | FunctionFlags::BlueprintPure);
+    WithOutput.Param(EPropertyKind::Int, L"Value").Flags(PropertyFlags::OutParm);
     EXPECT_EQ(Fill(WithOutput).Specifiers.ToStdVector(),
               (std::vector<std::wstring>{L"BlueprintCallable", L"BlueprintPure"}));
 }
@@ -219,7 +224,7 @@ TEST_F(FunctionConversionContextTest, ReturnValues)
     Count.Return(EPropertyKind::Int);
     EXPECT_FALSE(Fill(Count).ReturnValue->IsReference);
     StandIn::FunctionRef Find = Door.Function(L"Find");
-    Find.Return(EPropertyKind::Struct).Of(Vector).Flags(ReferenceParm);
+    Find.Return(EPropertyKind::Struct).Of(Vector).Flags(PropertyFlags::ReferenceParm);
     const FunctionConversionContext Found = Fill(Find);
     EXPECT_TRUE(Found.ReturnValue->IsReference);
     EXPECT_FALSE(Found.ReturnValue->IsConst);

@@ -20,7 +20,7 @@ TEST_F(InterfaceConversionContextTest, FillsNameToolTipAndTheInterfacesOwnFuncti
     StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C").Meta(L"Tooltip", L"Things to use");
     Converts(L"UBPI_Usable", L"UUsable");
     Usable.Function(L"Use").Param(EPropertyKind::Float, L"Strength");
-    Usable.Function(L"Native").Flags(0x400);
+    Usable.Function(L"Native").Flags(FunctionFlags::Native);
     Usable.Function(L"Drop");
 
     const InterfaceConversionContext& Context = Fill(Usable);
@@ -37,11 +37,11 @@ TEST_F(InterfaceConversionContextTest, FunctionsClashingWithAParentOrANativeDecl
 {
     StandIn::ClassRef Native =
         NativeClassWithHeader(L"Interactable", Build.InterfaceBase(), "public:\n\tvoid Interact();\n\tvoid Poke();\n")
-            .Flags(0x4000);
+            .Flags(ClassFlags::Interface);
     Native.Function(L"Interact");
-    StandIn::ClassRef Base = Build.BlueprintClass(L"BPI_Base_C", Native).Flags(0x4000);
+    StandIn::ClassRef Base = Build.BlueprintClass(L"BPI_Base_C", Native).Flags(ClassFlags::Interface);
     Base.Function(L"Use");
-    StandIn::ClassRef Child = Build.BlueprintClass(L"BPI_Child_C", Base).Flags(0x4000);
+    StandIn::ClassRef Child = Build.BlueprintClass(L"BPI_Child_C", Base).Flags(ClassFlags::Interface);
     for (const wchar_t* Name : {L"Interact", L"Use", L"Poke", L"Stay"})
     {
         Child.Function(Name);

@@ -27,19 +27,20 @@ protected:
 
 TEST_F(PropertyLookup, ReferencesTakeTheHostsTextWithTheCallersFlagsAndPrefix)
 {
+    using namespace ExportFlags;
     StandIn::PropertyRef Spawns = Door.Property(EPropertyKind::Class, L"Spawns").MetaClass(Build.Actor());
-    EXPECT_EQ(Lookup(Spawns, 248), L"TSubclassOf<AActor>");
-    EXPECT_EQ(Lookup(Spawns, 248, false, L"const "), L"const TSubclassOf<AActor>");
-    EXPECT_EQ(Spawns.Record()->TypeTextRequests, (std::vector<uint32_t>{248, 248}));
+    EXPECT_EQ(Lookup(Spawns, DelegateTypeFlags), L"TSubclassOf<AActor>");
+    EXPECT_EQ(Lookup(Spawns, DelegateTypeFlags, false, L"const "), L"const TSubclassOf<AActor>");
+    EXPECT_EQ(Spawns.Record()->TypeTextRequests, (std::vector<uint32_t>{DelegateTypeFlags, DelegateTypeFlags}));
 
     StandIn::PropertyRef Target = Door.Property(EPropertyKind::Object, L"Target").Of(Build.Actor());
-    EXPECT_EQ(Lookup(Target, 248, true), L"AActor*");
+    EXPECT_EQ(Lookup(Target, DelegateTypeFlags, true), L"AActor*");
     EXPECT_EQ(Lookup(Target, 0, false), L"AActor*");
-    EXPECT_EQ(Target.Record()->TypeTextRequests, (std::vector<uint32_t>{250, 0}));
+    EXPECT_EQ(Target.Record()->TypeTextRequests, (std::vector<uint32_t>{DelegateTypeFlags | ArgumentOrReturnValue, 0}));
 
     StandIn::PropertyRef Lazy = Door.Property(EPropertyKind::SoftClass, L"Lazy").MetaClass(Build.Actor());
     EXPECT_EQ(Lookup(Lazy, 0, true), L"TSoftClassPtr<AActor>");
-    EXPECT_EQ(Lazy.Record()->TypeTextRequests, std::vector<uint32_t>{2});
+    EXPECT_EQ(Lazy.Record()->TypeTextRequests, std::vector<uint32_t>{ArgumentOrReturnValue});
     EXPECT_EQ(Lookup(Door.Property(EPropertyKind::WeakObject, L"Weak").Of(Build.Actor())),
               L"TWeakObjectPtr<AActor>");
 }
@@ -47,7 +48,7 @@ TEST_F(PropertyLookup, ReferencesTakeTheHostsTextWithTheCallersFlagsAndPrefix)
 TEST_F(PropertyLookup, ReferencesWithoutAClassFailBeforeAskingForText)
 {
     StandIn::PropertyRef Spawns = Door.Property(EPropertyKind::Class, L"Spawns");
-    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Lookup(Spawns, 248); }),
+    EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Lookup(Spawns, ExportFlags::DelegateTypeFlags); }),
               L"(0) Empty result during property lookup");
     EXPECT_TRUE(Spawns.Record()->TypeTextRequests.empty());
     EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Lookup(Door.Property(EPropertyKind::SoftClass, L"Lazy")); }),
@@ -64,7 +65,7 @@ TEST_F(PropertyLookup, OtherKinds)
               L"FDoorSettings");
     // Every other kind takes the host's text asked with flags 0, whatever the caller passed.
     StandIn::PropertyRef Count = Door.Property(EPropertyKind::Int, L"Count");
-    EXPECT_EQ(Lookup(Count, 248, true, L"const "), L"int32");
+    EXPECT_EQ(Lookup(Count, ExportFlags::DelegateTypeFlags, true, L"const "), L"int32");
     EXPECT_EQ(Count.Record()->TypeTextRequests, std::vector<uint32_t>{0});
     StandIn::FunctionRef Signature = Door.Function(L"OnOpened__DelegateSignature");
     EXPECT_EQ(Lookup(Door.Property(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature)), L"FOnOpened");

@@ -76,9 +76,11 @@ TEST_F(DependencyNodeTest, AStaleAssetIsReloadedByItsLivePackageName)
 {
     StandIn::BlueprintRef Live = Build.Blueprint(L"BP_Door", Build.Actor());
     StandIn::BlueprintRef Stale =
-        Build.Blueprint(L"BP_Door", Build.Actor(), Build.Package(L"/Game/BP_Door_DEADPACKAGE_2")).ObjectFlags(0x4000);
+        Build.Blueprint(L"BP_Door", Build.Actor(), Build.Package(L"/Game/BP_Door_DEADPACKAGE_2"))
+            .ObjectFlags(ObjectFlags::Stale);
     StandIn::BlueprintRef Orphan =
-        Build.Blueprint(L"BP_Gone", Build.Actor(), Build.Package(L"/Game/BP_Gone_DEADPACKAGE_0")).ObjectFlags(0x4000);
+        Build.Blueprint(L"BP_Gone", Build.Actor(), Build.Package(L"/Game/BP_Gone_DEADPACKAGE_0"))
+            .ObjectFlags(ObjectFlags::Stale);
 
     const std::shared_ptr<DependencyNode> Reloaded = Tree.Root->AddDependency(Engine, *Stale.Get(), nullptr);
     EXPECT_TRUE(Reloaded->Object == Live.Get());

@@ -305,7 +305,7 @@ TEST_F(ReadinessTest, ClassNodesAreCheckedThroughTheirBlueprint)
 
     // A generated class without a generating Blueprint is treated alike, even in engine content.
     Node().Object = Build.BlueprintClass(L"BPI_Loose_C", Build.InterfaceBase(), Build.Package(L"/Engine/BPI_Loose"))
-                        .Flags(0x4000)
+                        .Flags(ClassFlags::Interface)
                         .Get();
     EXPECT_EQ(Update(), NodeErrorStatus::Ready);
 

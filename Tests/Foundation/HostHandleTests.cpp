@@ -253,14 +253,64 @@ TEST(HostHandles, TypedSelfHandlesShareOwnership)
 
 TEST(HostHandles, FlagOperatorsWorkOnTheUnderlyingBits)
 {
-    const auto Function = [](uint32_t Bits) { return static_cast<EFunctionFlags>(Bits); };
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x800) | Function(0x8000000)), 0x8000800u);
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x8000800) & Function(0x800)), 0x800u);
-    EXPECT_EQ(static_cast<uint32_t>(Function(0x8000) & Function(0x400)), 0u);
-    EXPECT_EQ(static_cast<uint32_t>(~Function(0x400)), 0xFFFFFBFFu);
+    using namespace FunctionFlags;
+    const auto Function = [](uint32_t Bits) { return EFunctionFlags{Bits}; };
+    EXPECT_EQ(static_cast<uint32_t>(Function(Event) | Function(BlueprintEvent)), Event | BlueprintEvent);
+    EXPECT_EQ(static_cast<uint32_t>(Function(Event | BlueprintEvent) & Function(Event)), Event);
+    EXPECT_EQ(static_cast<uint32_t>(Function(UbergraphFunction) & Function(Native)), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(~Function(Native)), ~Native);
 
-    const ERenameFlags Rename = static_cast<ERenameFlags>(4) | static_cast<ERenameFlags>(16);
-    EXPECT_EQ(static_cast<uint32_t>(Rename), 20u);
-    EXPECT_EQ(static_cast<uint32_t>(Rename & ~static_cast<ERenameFlags>(4)), 16u);
+    const auto Bits = [](ERenameFlags Flags) { return static_cast<uint32_t>(Flags); };
+    const ERenameFlags Rename = ERenameFlags::DoNotDirty | ERenameFlags::DontCreateRedirectors;
+    EXPECT_EQ(Bits(Rename), Bits(ERenameFlags::DoNotDirty) + Bits(ERenameFlags::DontCreateRedirectors));
+    EXPECT_EQ(Rename & ~ERenameFlags::DoNotDirty, ERenameFlags::DontCreateRedirectors);
     static_assert(static_cast<uint32_t>(~ERenameFlags::None) == 0xFFFFFFFFu);
+}
+
+// Every name of a flag family stands for one bit, and no two names of a family share a bit.
+TEST(HostHandles, EachFlagFamilyNamesDistinctSingleBits)
+{
+    const auto DistinctSingleBits = [](std::vector<uint64_t> Bits) {
+        const bool bSingle = std::all_of(Bits.begin(), Bits.end(), [](uint64_t Bit) {
+            return Bit != 0 && (Bit & (Bit - 1)) == 0;
+        });
+        std::sort(Bits.begin(), Bits.end());
+        return bSingle && std::adjacent_find(Bits.begin(), Bits.end()) == Bits.end();
+    };
+    {
+        using namespace ClassFlags;
+        EXPECT_TRUE(DistinctSingleBits({Config, Native, Interface, CompiledFromBlueprint, DefaultToInstanced}));
+    }
+    {
+        using namespace FunctionFlags;
+        EXPECT_TRUE(DistinctSingleBits({BlueprintAuthorityOnly, BlueprintCosmetic, Net, NetReliable, Exec, Native,
+                                        Event, Static, NetMulticast, UbergraphFunction, Delegate, NetServer, NetClient,
+                                        BlueprintCallable, BlueprintEvent, BlueprintPure, Const, NetValidate}));
+    }
+    {
+        using namespace PropertyFlags;
+        EXPECT_TRUE(DistinctSingleBits(
+            {Edit, ConstParm, BlueprintVisible, ExportObject, BlueprintReadOnly, Net, EditFixedSize, Parm, OutParm,
+             ReturnParm, DisableEditOnTemplate, Transient, Config, DisableEditOnInstance, EditConst, GlobalConfig,
+             InstancedReference, DuplicateTransient, SaveGame, NoClear, ReferenceParm, BlueprintAssignable, Deprecated,
+             RepSkip, RepNotify, Interp, NonTransactional, ContainsInstancedReference, AssetRegistrySearchable,
+             SimpleDisplay, AdvancedDisplay, BlueprintCallable, BlueprintAuthorityOnly, TextExportTransient,
+             NonPIEDuplicateTransient}));
+    }
+    {
+        using namespace ObjectFlags;
+        EXPECT_TRUE(DistinctSingleBits({Transactional, ClassDefaultObject, Archetype, Stale, KeptOnComponentRemoval,
+                                        Garbage}));
+    }
+    {
+        using namespace ExportFlags;
+        EXPECT_TRUE(DistinctSingleBits(
+            {ArgumentOrReturnValue, CustomTypeName, NoConst, NoRef, NoStaticArray, BlueprintCppBackend}));
+    }
+    EXPECT_TRUE(DistinctSingleBits({CompileOptions::SkipGarbageCollection, CompileOptions::ReparentOptionA,
+                                    CompileOptions::ReparentOptionB}));
+    EXPECT_TRUE(DistinctSingleBits({PropertyChange::Unspecified, PropertyChange::Interactive}));
+    EXPECT_TRUE(DistinctSingleBits({static_cast<uint32_t>(ERenameFlags::DoNotDirty),
+                                    static_cast<uint32_t>(ERenameFlags::DontCreateRedirectors)}));
+    EXPECT_TRUE(DistinctSingleBits({FieldListFlags::IncludeSuper, FieldListFlags::IncludeDeprecated}));
 }

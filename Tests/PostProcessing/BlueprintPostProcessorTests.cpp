@@ -32,8 +32,6 @@ namespace
 using PostProcessingTest::PostProcessingFixture;
 using Texts = std::vector<std::wstring>;
 
-constexpr uint64_t EditFlag = 0x1;
-
 // A door Blueprint with a construction script (a scene root, a light and a lamp whose class is a Blueprint of the
 // same run), a child with a grandchild and a second child, placed doors, an implemented interface whose events are
 // a custom event with a split struct pin and an overridden event, and multicast-delegate nodes; the native class
@@ -53,7 +51,8 @@ protected:
 
         Door = Build.Blueprint(L"BP_Door", Pawn);
         ContextFor(Door, L"ADoor");
-        Health = Door.Variable(EPropertyKind::Float, L"Health", L"100.0").Flags(EditFlag).Default(L"100.000000");
+        Health =
+            Door.Variable(EPropertyKind::Float, L"Health", L"100.0").Flags(PropertyFlags::Edit).Default(L"100.000000");
         StandIn::ComponentNodeRef Root = Door.DefaultSceneRoot();
         Light = Root.Child(L"Light", Mesh).Template();
         LampTemplate = Root.Child(L"Lamp", Lamp.GeneratedClass()).Template();
@@ -270,7 +269,8 @@ protected:
     void MakeDoor(const StandIn::ClassRef& Parent)
     {
         Door = Build.Blueprint(L"BP_Door", Parent);
-        Health = Door.Variable(EPropertyKind::Float, L"Health", L"100.0").Flags(EditFlag).Default(L"100.000000");
+        Health =
+            Door.Variable(EPropertyKind::Float, L"Health", L"100.0").Flags(PropertyFlags::Edit).Default(L"100.000000");
         Door.Component(L"Light", Mesh);
         Child = Build.Blueprint(L"BP_DoorChild", Door.GeneratedClass());
         Placed = Instances.Actor(L"Door_1", Door.GeneratedClass()).Set(Health, L"75.000000");

@@ -21,8 +21,6 @@ namespace
 using PostProcessingTest::PostProcessingFixture;
 using Texts = std::vector<std::wstring>;
 
-constexpr uint64_t OutParameter = 0x100;
-
 // A Blueprint BP_Door already derived from the native class ADoor that its conversion compiled (as a Requorify
 // Blueprint is), with an event graph; the graph passes run when the post-processor processes it.
 class GraphPassTest : public PostProcessingFixture
@@ -167,10 +165,10 @@ TEST_F(GraphPassTest, AFunctionBecomesTheImplementationOfItsNativeDeprecatedVers
     const auto Signature = [&](StandIn::FunctionRef& Function, const std::wstring& SpeedName) {
         Function.Param(EPropertyKind::Float, SpeedName);
         Function.Param(EPropertyKind::Int, L"Count");
-        Function.Param(EPropertyKind::Bool, L"Done").Flags(OutParameter);
-        Function.Param(EPropertyKind::Text, L"Note").Flags(OutParameter);
-        Function.Param(EPropertyKind::Object, L"Icon").Of(Mesh).Flags(OutParameter);
-        Function.Param(EPropertyKind::Float, L"Speeds").Flags(OutParameter);
+        Function.Param(EPropertyKind::Bool, L"Done").Flags(PropertyFlags::OutParm);
+        Function.Param(EPropertyKind::Text, L"Note").Flags(PropertyFlags::OutParm);
+        Function.Param(EPropertyKind::Object, L"Icon").Of(Mesh).Flags(PropertyFlags::OutParm);
+        Function.Param(EPropertyKind::Float, L"Speeds").Flags(PropertyFlags::OutParm);
     };
     StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
     Signature(Open, L"Speed");

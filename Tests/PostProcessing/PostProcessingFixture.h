@@ -62,7 +62,7 @@ protected:
     void RemakeObjects() { Scene.Editing.PropertyValues.clear(); }
     static bool IsGone(const std::shared_ptr<StandIn::EngineObject>& Record)
     {
-        return (Record->Flags & StandIn::GarbageObjectFlag) != 0;
+        return (Record->Flags & Quorify::ObjectFlags::Garbage) != 0;
     }
     static std::shared_ptr<StandIn::EngineObject> DefaultObjectOf(const StandIn::ClassRef& Class)
     {

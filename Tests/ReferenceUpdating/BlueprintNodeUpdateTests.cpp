@@ -10,8 +10,6 @@ using StandIn::ENodeKind;
 
 namespace
 {
-constexpr uint64_t ReferenceParameterFlag = 0x8000000;
-constexpr uint32_t StaticFunctionFlag = 0x2000;
 
 class BlueprintNodeUpdateTest : public BlueprintUpdateFixture
 {
@@ -140,11 +138,11 @@ TEST_F(BlueprintNodeUpdateTest, AWildcardArrayCallIsRebuiltOnceAtTheEndAndAgainA
 {
     StandIn::ClassRef Library = Build.NativeClass(L"KismetArrayLibrary", Build.Object(), L"Engine");
     StandIn::FunctionRef Add = Library.Function(L"Array_Add")
-                                   .Flags(StaticFunctionFlag)
+                                   .Flags(FunctionFlags::Static)
                                    .Meta(L"CustomThunk", L"true")
                                    .Meta(L"ArrayParm", L"TargetArray")
                                    .Meta(L"ArrayTypeDependentParams", L"NewItem");
-    Add.Param(EPropertyKind::Array, L"TargetArray").Flags(ReferenceParameterFlag).Element(EPropertyKind::Int);
+    Add.Param(EPropertyKind::Array, L"TargetArray").Flags(PropertyFlags::ReferenceParm).Element(EPropertyKind::Int);
     Add.Param(EPropertyKind::Int, L"NewItem");
     Add.Return(EPropertyKind::Int);
     Gate.Variable(EPropertyKind::Array, L"Hinges").Element(EPropertyKind::Struct).Of(Hinge);

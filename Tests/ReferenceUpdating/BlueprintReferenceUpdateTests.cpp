@@ -13,7 +13,6 @@ using StandIn::ENodeKind;
 
 namespace
 {
-constexpr uint64_t EditableFlag = 0x1;
 
 class BlueprintReferenceUpdateTest : public BlueprintUpdateFixture
 {
@@ -266,8 +265,9 @@ TEST_F(BlueprintReferenceUpdateTest, AnInterfaceWithoutANativeClassStaysImplemen
 TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheClassDefaultsComeBackFromTheRecords)
 {
     StandIn::PropertyRef StateVariable =
-        Gate.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Of(State).Flags(EditableFlag);
-    StandIn::PropertyRef Other = Gate.Variable(EPropertyKind::Byte, L"Other", L"NewEnumerator1").Flags(EditableFlag);
+        Gate.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Of(State).Flags(PropertyFlags::Edit);
+    StandIn::PropertyRef Other =
+        Gate.Variable(EPropertyKind::Byte, L"Other", L"NewEnumerator1").Flags(PropertyFlags::Edit);
     StandIn::PropertyRef ByName = Gate.Variable(EPropertyKind::Map, L"ByName");
     ByName.Element(EPropertyKind::Name);
     ByName.Value(EPropertyKind::Byte).Of(State);

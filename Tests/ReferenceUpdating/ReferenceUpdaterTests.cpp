@@ -101,7 +101,7 @@ TEST_F(ReferenceUpdaterTest, EveryReferencerIsUpdatedAndOnlyValidOnesAreMarkedAn
     StandIn::StructRef Loot = Build.UserStruct(L"S_Loot");
     Loot.Property(EPropertyKind::Byte, L"Mood").Of(Mood);
     StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
-    StandIn::BlueprintRef Stale = Build.Blueprint(L"BP_Stale", Build.Actor()).ObjectFlags(StandIn::GarbageObjectFlag);
+    StandIn::BlueprintRef Stale = Build.Blueprint(L"BP_Stale", Build.Actor()).ObjectFlags(ObjectFlags::Garbage);
     const StandIn::ClassRef TextureClass = Assets.EngineClass(L"Texture2D", Build.Object(), L"Engine");
     Assets.OtherAsset(L"T_Mood", TextureClass, {Mood.Record()});
     auto& Scripted = Scene.Editor.AssetReferencers[PackagePathOf(Mood)];
@@ -146,22 +146,23 @@ TEST_F(ReferenceUpdaterTest, ConfigurationValuesNamingTheTypeAreFoundExactly)
     const std::wstring DoorPath = Door.GeneratedClass().Get()->GetPathName();
     ASSERT_EQ(DoorPath, L"/Game/BP_Door.BP_Door_C");
     Write("Config/DefaultGame.ini");
-    constexpr uint64_t ConfigFlag = 0x4000;
 
     StandIn::ClassRef Settings = Build.NativeClass(L"DoorSettings", Build.Object()).Config(L"Game");
-    Settings.Property(EPropertyKind::SoftClass, L"DefaultDoor").Flags(ConfigFlag).Default(DoorPath);
-    Settings.Property(EPropertyKind::SoftObject, L"LowerCase").Flags(ConfigFlag).Default(L"/game/bp_door.bp_door_c");
+    Settings.Property(EPropertyKind::SoftClass, L"DefaultDoor").Flags(PropertyFlags::Config).Default(DoorPath);
+    Settings.Property(EPropertyKind::SoftObject, L"LowerCase")
+        .Flags(PropertyFlags::Config)
+        .Default(L"/game/bp_door.bp_door_c");
     Settings.Property(EPropertyKind::SoftObject, L"NotConfig").Default(DoorPath);
-    Settings.Property(EPropertyKind::Str, L"PlainText").Flags(ConfigFlag).Default(DoorPath);
-    Settings.Property(EPropertyKind::SoftObject, L"BackDoor").Flags(ConfigFlag).Default(DoorPath);
+    Settings.Property(EPropertyKind::Str, L"PlainText").Flags(PropertyFlags::Config).Default(DoorPath);
+    Settings.Property(EPropertyKind::SoftObject, L"BackDoor").Flags(PropertyFlags::Config).Default(DoorPath);
     // A configuration class without a configuration name, and one whose file is not a default one.
     Build.NativeClass(L"Nameless", Build.Object()).Config(L"")
-        .Property(EPropertyKind::SoftObject, L"Door").Flags(ConfigFlag).Default(DoorPath);
+        .Property(EPropertyKind::SoftObject, L"Door").Flags(PropertyFlags::Config).Default(DoorPath);
     Build.NativeClass(L"EditorPrefs", Build.Object()).Config(L"EditorPerProjectUserSettings")
-        .Property(EPropertyKind::SoftObject, L"LastDoor").Flags(ConfigFlag).Default(DoorPath);
+        .Property(EPropertyKind::SoftObject, L"LastDoor").Flags(PropertyFlags::Config).Default(DoorPath);
     // Not a configuration class at all.
     Build.NativeClass(L"Plain", Build.Object())
-        .Property(EPropertyKind::SoftObject, L"Door").Flags(ConfigFlag).Default(DoorPath);
+        .Property(EPropertyKind::SoftObject, L"Door").Flags(PropertyFlags::Config).Default(DoorPath);
 
     const std::shared_ptr<IQCW_UField> Native = Field(Build.NativeClass(L"Door", Build.Actor()).Get());
     const std::shared_ptr<IQCW_UField> Referenced = Field(Door.GeneratedClass().Get());

@@ -253,7 +253,7 @@ TEST_F(GeneratedCodeRunTest, AnEmptyExistingSourceReceivesEveryDefinition)
 TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
 {
     StandIn::BlueprintRef Door = MergedDoor();
-    Door.Variable(EPropertyKind::Float, L"Secret").Flags(0x20).Meta(L"BlueprintPrivate", L"true");
+    Door.Variable(EPropertyKind::Float, L"Secret").Flags(PropertyFlags::Net).Meta(L"BlueprintPrivate", L"true");
     Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
 
     ASSERT_EQ(Convert(Door.Get()).Code, 1u);

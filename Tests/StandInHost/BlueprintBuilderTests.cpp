@@ -241,8 +241,8 @@ TEST_F(StandInBlueprints, ComponentsDefaultObjectsAndTheirValues)
     StandIn::ClassRef Character = Build.NativeClass(L"Character", Pawn, L"Engine");
     Character.DefaultSubobject(L"Speaker", Audio).EditorOnly();
 
-    EXPECT_TRUE(Audio.Get()->HasAnyClassFlags(0x200000)) << "component classes inherit the flag";
-    EXPECT_FALSE(Pawn.Get()->HasAnyClassFlags(0x200000));
+    EXPECT_TRUE(Audio.Get()->HasAnyClassFlags(ClassFlags::DefaultToInstanced)) << "component classes inherit the flag";
+    EXPECT_FALSE(Pawn.Get()->HasAnyClassFlags(ClassFlags::DefaultToInstanced));
 
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Subobjects;
     Character.Get()->GetDefaultObjectSubobjects(Subobjects);
@@ -305,7 +305,7 @@ TEST_F(StandInBlueprints, AFunctionFitsASignatureWithTheSameParameters)
     EXPECT_FALSE(Signature(L"Other", {EPropertyKind::Int, EPropertyKind::Object}, 0)
                      .Get()
                      ->IsSignatureCompatibleWith(Wanted.Get()));
-    EXPECT_FALSE(Signature(L"Out", {EPropertyKind::Float, EPropertyKind::Object}, 0x100)
+    EXPECT_FALSE(Signature(L"Out", {EPropertyKind::Float, EPropertyKind::Object}, PropertyFlags::OutParm)
                      .Get()
                      ->IsSignatureCompatibleWith(Wanted.Get()));
     EXPECT_FALSE(Wanted.Get()->IsSignatureCompatibleWith(nullptr));

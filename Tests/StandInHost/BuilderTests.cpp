@@ -54,8 +54,8 @@ TEST_F(StandInBuilder, ClassesModelChainPrefixFlagsAndPaths)
     EXPECT_EQ(std::wstring(Build.NativeStruct(L"Vector").Get()->GetPrefixCPP()), L"F");
     EXPECT_FALSE(Class->IsNative());
     EXPECT_TRUE(Door.Get()->IsNative());
-    EXPECT_TRUE(Door.Get()->HasAnyClassFlags(0x80));
-    EXPECT_FALSE(Class->HasAnyClassFlags(0x80));
+    EXPECT_TRUE(Door.Get()->HasAnyClassFlags(ClassFlags::Native));
+    EXPECT_FALSE(Class->HasAnyClassFlags(ClassFlags::Native));
     EXPECT_TRUE(IsA<IQCW_UBlueprintGeneratedClass>(Class.get()));
     EXPECT_FALSE(IsA<IQCW_UBlueprintGeneratedClass>(Door.Get().get()));
     EXPECT_TRUE(Class->IsChildOf(Build.Actor().Get()));
@@ -67,7 +67,7 @@ TEST_F(StandInBuilder, ClassesModelChainPrefixFlagsAndPaths)
     StandIn::ClassRef Usable = Build.NativeInterface(L"Usable");
     EXPECT_TRUE(Usable.Get()->IsInterface());
     EXPECT_TRUE(Usable.Get()->IsChildOfInterface());
-    EXPECT_FALSE(Build.NativeClass(L"Odd", Build.Object()).Flags(0x4000).Get()->IsChildOfInterface());
+    EXPECT_FALSE(Build.NativeClass(L"Odd", Build.Object()).Flags(ClassFlags::Interface).Get()->IsChildOfInterface());
     EXPECT_TRUE(Build.SceneComponent().Get()->TestForPropertySpecifiers());
     EXPECT_FALSE(Build.Actor().Get()->TestForPropertySpecifiers());
 }
@@ -75,9 +75,12 @@ TEST_F(StandInBuilder, ClassesModelChainPrefixFlagsAndPaths)
 TEST_F(StandInBuilder, MembersAreFoundLikeTheEngineFindsThem)
 {
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
-    Door.Property(EPropertyKind::Float, L"Health").Flags(0x5).Default(L"100.000000").Meta(L"Category", L"Door");
+    Door.Property(EPropertyKind::Float, L"Health")
+        .Flags(PropertyFlags::Edit | PropertyFlags::BlueprintVisible)
+        .Default(L"100.000000")
+        .Meta(L"Category", L"Door");
     StandIn::ClassRef Gate = Build.BlueprintClass(L"BP_Gate_C", Door);
-    StandIn::FunctionRef Open = Gate.Function(L"Open").Flags(0x4000000);
+    StandIn::FunctionRef Open = Gate.Function(L"Open").Flags(FunctionFlags::BlueprintCallable);
     Open.Param(EPropertyKind::Bool, L"bFast");
     Open.Return(EPropertyKind::Int);
 
@@ -85,21 +88,23 @@ TEST_F(StandInBuilder, MembersAreFoundLikeTheEngineFindsThem)
     ASSERT_TRUE(Health);
     EXPECT_EQ(Health->GetName(), L"Health");
     EXPECT_TRUE(Health->GetOwnerStruct() == Door.Get());
-    EXPECT_EQ(Health->GetPropertyFlags(), 0x5u);
+    EXPECT_EQ(Health->GetPropertyFlags(), PropertyFlags::Edit | PropertyFlags::BlueprintVisible);
     std::wstring Exported;
     Health->ExportText_InContainer(Exported, nullptr, 0);
     EXPECT_EQ(Exported, L"100.000000");
     EXPECT_EQ(Health->GetMetaDataMap(), (FMetaDataMap{{L"Category", L"Door"}}));
     EXPECT_TRUE(std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Health->AsShared())->IsFloatingPoint());
 
-    const std::shared_ptr<IQCW_UFunction> Function = Gate.Get()->FindFunctionByName(L"open", 0);
+    const std::shared_ptr<IQCW_UFunction> Function =
+        Gate.Get()->FindFunctionByName(L"open", FunctionSearch::ExcludeSuper);
     ASSERT_TRUE(Function);
-    EXPECT_EQ(Function->GetFunctionFlags(), 0x4000000u);
+    EXPECT_EQ(Function->GetFunctionFlags(), FunctionFlags::BlueprintCallable);
     EXPECT_TRUE(Function->GetOuter() == Gate.Get());
     EXPECT_TRUE(Function->GetOwnerClass() == Gate.Get());
-    EXPECT_TRUE(Function->FindPropertyByName(L"bFast")->HasAnyPropertyFlags(0x80));
-    EXPECT_TRUE(Function->FindPropertyByName(L"ReturnValue")->HasAllPropertyFlags(0x480));
-    EXPECT_FALSE(Door.Get()->FindFunctionByName(L"Open", 1));
+    EXPECT_TRUE(Function->FindPropertyByName(L"bFast")->HasAnyPropertyFlags(PropertyFlags::Parm));
+    EXPECT_TRUE(Function->FindPropertyByName(L"ReturnValue")
+                    ->HasAllPropertyFlags(PropertyFlags::Parm | PropertyFlags::ReturnParm));
+    EXPECT_FALSE(Door.Get()->FindFunctionByName(L"Open", FunctionSearch::IncludeSuper));
 }
 
 TEST_F(StandInBuilder, UserStructMembersCarryTheEditorsDecoratedNames)
@@ -164,7 +169,7 @@ TEST_F(StandInBuilder, PropertiesOfEveryKind)
 {
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
     StandIn::StructRef Stats = Build.UserStruct(L"S_Stats");
-    StandIn::FunctionRef Signature = Door.Function(L"OnOpened__DelegateSignature").Flags(0x100000);
+    StandIn::FunctionRef Signature = Door.Function(L"OnOpened__DelegateSignature").Flags(FunctionFlags::Delegate);
     StandIn::PropertyRef Map = Door.Property(EPropertyKind::Map, L"Scores");
     Map.Element(EPropertyKind::Name);
     Map.Value(EPropertyKind::Struct).Of(Stats);
@@ -192,7 +197,7 @@ TEST_F(StandInBuilder, PropertiesOfEveryKind)
     EXPECT_TRUE(OnOpened->GetSignatureFunction() == Signature.Get());
     const auto Label = Door.Get()->FindPropertyByName(L"Label");
     EXPECT_EQ(Label->GetRepNotifyFunc(), L"OnRep_Label");
-    EXPECT_TRUE(Label->HasAllPropertyFlags(0x100000020));
+    EXPECT_TRUE(Label->HasAllPropertyFlags(PropertyFlags::Net | PropertyFlags::RepNotify));
 }
 
 TEST_F(StandInBuilder, BlueprintsAndTheClassesTheyGenerate)

@@ -194,7 +194,9 @@ TEST(StandInDefaults, UnmodelledOperationsNameThemselves)
     EXPECT_NE(NotModeledMessage([&] { Pin->Equals(Pin); }).find("IQCW_UEdGraphPin::Equals"), std::string::npos);
 
     StandIn::DefaultEngine Engine;
-    EXPECT_NE(NotModeledMessage([&] { Engine.GetProperties(nullptr, 3); }).find("IQCW_OstrelEngine::GetProperties"),
+    EXPECT_NE(NotModeledMessage([&] {
+                  Engine.GetProperties(nullptr, FieldListFlags::AllMembers);
+              }).find("IQCW_OstrelEngine::GetProperties"),
               std::string::npos);
 }
 
@@ -237,7 +239,7 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
     std::wstring Text;
     const std::vector<std::pair<std::string, std::function<void()>>> Cases{
         {"IQCW_UObject::GetDefaultSubobjects", [&] { Object->GetDefaultSubobjects(Objects); }},
-        {"IQCW_UObject::TestObjectFlags", [&] { Object->TestObjectFlags(0x400020); }},
+        {"IQCW_UObject::TestObjectFlags", [&] { Object->TestObjectFlags(ObjectFlags::Archetype); }},
         {"IQCW_UClass::GetConfigName", [&] { Class->GetConfigName(Text); }},
         {"IQCW_UBlueprint::PreReparent", [&] { Blueprint->PreReparent(); }},
         {"IQCW_AActor::Destroy", [&] { Actor->Destroy(); }},
@@ -251,7 +253,7 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
         {"IQCW_USimpleConstructionScript::RemoveNode", [&] { Script->RemoveNode(ScriptNode); }},
         {"IQCW_USCS_Node::GetSCS", [&] { ScriptNode->GetSCS(); }},
         {"IQCW_USCS_Node::NotifyRemoved", [&] { ScriptNode->NotifyRemoved(); }},
-        {"IQCW_FProperty::SetFlagValue", [&] { Property->SetFlagValue(4); }},
+        {"IQCW_FProperty::SetFlagValue", [&] { Property->SetFlagValue(PropertyFlags::BlueprintVisible); }},
         {"IQCW_FObjectPropertyBase::SetObjectPropertyValue_InContainer",
          [&] { ObjectProperty->SetObjectPropertyValue_InContainer(Object, Object, 0); }},
         {"IQCW_FBPVariableDescription::GetVarType", [&] { VariableDescription->GetVarType(); }},
@@ -289,7 +291,8 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
         {"IQCW_OstrelEngine::RenameGraph", [&] { Engine->RenameGraph(Graph, L"Open"); }},
         {"IQCW_OstrelEngine::GetUniqueNameSuffix", [&] { Engine->GetUniqueNameSuffix(); }},
         {"IQCW_OstrelEngine::GetDerivedClasses", [&] { Engine->GetDerivedClasses(Class, Classes, true); }},
-        {"IQCW_OstrelEngine::FindObjectByName", [&] { Engine->FindObjectByName(Class, 1, L"Mesh"); }},
+        {"IQCW_OstrelEngine::FindObjectByName",
+         [&] { Engine->FindObjectByName(Class, ObjectSearchFlags::DirectChildrenOnly, L"Mesh"); }},
         {"IQCW_OstrelEngine::RemoveImplementedInterface",
          [&] { Engine->RemoveImplementedInterface(Blueprint, L"/Script/Game.Openable", true); }},
         {"IQCW_OstrelEngine::ChangeSubobjectClass", [&] { Engine->ChangeSubobjectClass(nullptr, Class); }},

@@ -53,9 +53,10 @@ TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
     StandIn::ClassRef Doors = Build.NativeClass(L"DoorLibrary", Build.Object());
     StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
     Open.Param(EPropertyKind::Float, L"Speed");
-    Open.Param(EPropertyKind::Bool, L"Opened").Flags(0x100);
+    Open.Param(EPropertyKind::Bool, L"Opened").Flags(PropertyFlags::OutParm);
     Open.Return(EPropertyKind::Byte).Of(State);
-    StandIn::FunctionRef Count = Doors.Function(L"CountDoors").Flags(0x10 | 0x2000);
+    StandIn::FunctionRef Count =
+        Doors.Function(L"CountDoors").Flags(FunctionFlags::BlueprintPure | FunctionFlags::Static);
     Count.Return(EPropertyKind::Int);
     StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
     Hinge.Property(EPropertyKind::Float, L"Angle");
@@ -192,9 +193,10 @@ TEST_F(StandInNodeKinds, RebuiltNodesKeepTheTypesTheirLinksGaveThem)
 {
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge");
     StandIn::ClassRef Library = Build.NativeClass(L"ArrayLibrary", Build.Object());
-    StandIn::FunctionRef Add =
-        Library.Function(L"Array_Add").Flags(0x10 | 0x2000).Meta(L"ArrayParm", L"TargetArray").Meta(
-            L"ArrayTypeDependentParams", L"NewItem");
+    StandIn::FunctionRef Add = Library.Function(L"Array_Add")
+                                   .Flags(FunctionFlags::BlueprintPure | FunctionFlags::Static)
+                                   .Meta(L"ArrayParm", L"TargetArray")
+                                   .Meta(L"ArrayTypeDependentParams", L"NewItem");
     Add.Param(EPropertyKind::Array, L"TargetArray").Element(EPropertyKind::Int);
     Add.Param(EPropertyKind::Int, L"NewItem");
     StandIn::NodeRef AddIt = Events.Call(L"AddIt", Add, ENodeKind::CallArrayFunction);
@@ -242,10 +244,10 @@ TEST_F(StandInGraphEditing, TerminatorsKeepTheirUserDefinedPinsBesideTheirFuncti
 {
     StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
     Open.Param(EPropertyKind::Float, L"Speed");
-    Open.Param(EPropertyKind::Bool, L"Done").Flags(0x100);
+    Open.Param(EPropertyKind::Bool, L"Done").Flags(PropertyFlags::OutParm);
     StandIn::FunctionRef Deprecated = Native.Function(L"Open_Deprecated");
     Deprecated.Param(EPropertyKind::Float, L"InSpeed");
-    Deprecated.Param(EPropertyKind::Bool, L"Done").Flags(0x100);
+    Deprecated.Param(EPropertyKind::Bool, L"Done").Flags(PropertyFlags::OutParm);
     StandIn::GraphRef Graph = Door.FunctionGraph(Open);
     StandIn::NodeRef Entry = Graph.Entry();
     StandIn::NodeRef Result = Graph.FunctionResult(Open);
@@ -327,14 +329,14 @@ TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclare)
         return Names;
     };
 
-    StandIn::Engine::Get().CompileBlueprint(Door.Get(), 0x20);
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
     EXPECT_EQ(Functions(), (Texts{L"Open", L"Ping", L"Kept"}));
 
     Ping.Get()->DestroyNode();
     std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get())
         ->GetFunctionReference()
         ->SetExternalMemberFromClass(L"Open_Deprecated", Native.Get());
-    StandIn::Engine::Get().CompileBlueprint(Door.Get(), 0x20);
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
     EXPECT_EQ(Functions(), Texts{L"Kept"});
 }
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     const StandIn::EnumRef NewState = Build.NativeEnum(L"EDoorState").Entry(L"Closed").Entry(L"Open");
     const std::shared_ptr<StandIn::EngineObject> Mesh = Build.Package(L"/Game/SM_Door").Record();
     const std::shared_ptr<StandIn::EngineObject> GoneMesh = Build.Package(L"/Game/SM_Gone").Record();
-    GoneMesh->Flags |= StandIn::GarbageObjectFlag;
+    GoneMesh->Flags |= Quorify::ObjectFlags::Garbage;
 
     StandIn::NodeRef Old = Graph.Node(L"Old");
     StandIn::NodeRef New = Graph.Node(L"New");

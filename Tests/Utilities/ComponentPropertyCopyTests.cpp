@@ -9,8 +9,6 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-constexpr uint64_t Editable = 0x1;
-constexpr int32_t ClassDefaultObject = 0x10;
 
 class ComponentPropertyCopyTest : public UtilitiesFixture
 {
@@ -18,10 +16,12 @@ protected:
     ComponentPropertyCopyTest()
         : DoorClass(Build.NativeClass(L"Door", Build.Actor())),
           MeshClass(Build.NativeClass(L"DoorMesh", Build.SceneComponent())),
-          Health(DoorClass.Property(EPropertyKind::Float, L"Health").Flags(Editable).Default(L"100.000000")),
-          Label(DoorClass.Property(EPropertyKind::Str, L"Label").Flags(Editable).Default(L"Door")),
-          Visible(MeshClass.Property(EPropertyKind::Bool, L"Visible").Flags(Editable).Default(L"True")),
-          Location(MeshClass.Property(EPropertyKind::Struct, L"RelativeLocation").Flags(Editable).Default(L"(X=0)"))
+          Health(DoorClass.Property(EPropertyKind::Float, L"Health").Flags(PropertyFlags::Edit).Default(L"100.000000")),
+          Label(DoorClass.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit).Default(L"Door")),
+          Visible(MeshClass.Property(EPropertyKind::Bool, L"Visible").Flags(PropertyFlags::Edit).Default(L"True")),
+          Location(MeshClass.Property(EPropertyKind::Struct, L"RelativeLocation")
+                       .Flags(PropertyFlags::Edit)
+                       .Default(L"(X=0)"))
     {
     }
 
@@ -59,12 +59,18 @@ TEST_F(ComponentPropertyCopyTest, BothObjectsAreNeeded)
 
 TEST_F(ComponentPropertyCopyTest, TheObjectPassCopiesWhatDiffersAndHasACounterpart)
 {
-    DoorClass.Property(EPropertyKind::Int, L"Secret").Flags(Editable | 0x2000).Default(L"1");
-    DoorClass.Property(EPropertyKind::Int, L"Locked").Flags(Editable | 0x10).Default(L"0");
+    DoorClass.Property(EPropertyKind::Int, L"Secret")
+        .Flags(PropertyFlags::Edit | PropertyFlags::Transient)
+        .Default(L"1");
+    DoorClass.Property(EPropertyKind::Int, L"Locked")
+        .Flags(PropertyFlags::Edit | PropertyFlags::BlueprintReadOnly)
+        .Default(L"0");
     DoorClass.Property(EPropertyKind::Int, L"Plain").Default(L"0");
     StandIn::ClassRef GateClass = Build.NativeClass(L"Gate", Build.Actor());
-    GateClass.Property(EPropertyKind::Float, L"Health").Flags(Editable).Default(L"100.000000");
-    GateClass.Property(EPropertyKind::Int, L"Locked").Flags(Editable | 0x10).Default(L"0");
+    GateClass.Property(EPropertyKind::Float, L"Health").Flags(PropertyFlags::Edit).Default(L"100.000000");
+    GateClass.Property(EPropertyKind::Int, L"Locked")
+        .Flags(PropertyFlags::Edit | PropertyFlags::BlueprintReadOnly)
+        .Default(L"0");
     const StandIn::PropertyRef Plain = GateClass.Property(EPropertyKind::Int, L"Plain").Default(L"0");
     StandIn::InstanceRef Source = Instances.Object(L"Door1", DoorClass);
     Source.Set(Health, L"50.000000").Set(Label, L"Front");
@@ -93,7 +99,7 @@ TEST_F(ComponentPropertyCopyTest, TheObjectPassCopiesWhatDiffersAndHasACounterpa
 
 TEST_F(ComponentPropertyCopyTest, PairedComponentsOfTwoActorsAreCopiedToo)
 {
-    DoorClass.Flags(0x40000);
+    DoorClass.Flags(ClassFlags::CompiledFromBlueprint);
     const StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorClass);
     StandIn::InstanceRef SourceFrame = Instances.Component(Source, L"Frame", MeshClass);
     StandIn::InstanceRef SourcePanel = Instances.Component(Source, L"Panel", MeshClass);
@@ -132,11 +138,12 @@ TEST_F(ComponentPropertyCopyTest, ATemplateKeepsItsRootTransformAndTellsItsBluep
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", DoorClass);
     StandIn::ClassRef DoorBlueprintClass = Door.GeneratedClass();
-    DoorBlueprintClass.Flags(0x40000);
+    DoorBlueprintClass.Flags(ClassFlags::CompiledFromBlueprint);
     const StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorBlueprintClass);
     StandIn::InstanceRef SourceFrame = Instances.Component(Source, L"Frame", MeshClass);
     SourceFrame.Set(Location, L"(X=5)").Set(Visible, L"False");
-    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ClassDefaultObject);
+    const StandIn::InstanceRef Defaults =
+        Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ObjectFlags::ClassDefaultObject);
     const StandIn::InstanceRef DefaultFrame = Instances.Component(Defaults, L"Frame", MeshClass);
 
     EXPECT_EQ(Copy(Source, Defaults, 0x04), 1);
@@ -149,7 +156,8 @@ TEST_F(ComponentPropertyCopyTest, APairOfUnequalClassesStopsTheCopyAfterEarlierP
 {
     StandIn::ClassRef LightClass = Build.NativeClass(L"DoorLight", Build.SceneComponent());
     StandIn::ClassRef DoorBlueprintClass = Build.Blueprint(L"BP_Door", DoorClass).GeneratedClass();
-    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ClassDefaultObject);
+    const StandIn::InstanceRef Defaults =
+        Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ObjectFlags::ClassDefaultObject);
     Instances.Component(Defaults, L"Frame", MeshClass);
     const StandIn::InstanceRef Lamp = Instances.Template(DoorBlueprintClass, L"Lamp", LightClass);
     const StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorBlueprintClass);
@@ -168,7 +176,8 @@ TEST_F(ComponentPropertyCopyTest, ArchetypeInstancesThatKeptTheOldValueFollow)
     StandIn::InstanceRef Source = Instances.Actor(L"Door1", DoorBlueprintClass);
     Source.Set(Health, L"50.000000");
     Instances.Component(Source, L"Frame", MeshClass).Set(Visible, L"False");
-    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ClassDefaultObject);
+    const StandIn::InstanceRef Defaults =
+        Instances.Actor(L"Default__BP_Door_C", DoorBlueprintClass, ObjectFlags::ClassDefaultObject);
     const StandIn::InstanceRef DefaultFrame = Instances.Component(Defaults, L"Frame", MeshClass);
     StandIn::InstanceRef Same = Instances.Actor(L"Placed1", DoorBlueprintClass);
     StandIn::InstanceRef SameFrame = Instances.Component(Same, L"Frame", MeshClass);

@@ -7,8 +7,6 @@ using namespace Quorify;
 
 namespace
 {
-constexpr int32_t ClassDefaultObject = 0x10;
-constexpr int32_t ArchetypeFlag = 0x20;
 
 class ComponentTemplateLookupTest : public UtilitiesFixture
 {
@@ -41,7 +39,8 @@ TEST_F(ComponentTemplateLookupTest, ArchetypesAreFoundByClassAndNameFromTheLastF
     const StandIn::InstanceRef Frame = Instances.Template(DoorClass, L"Frame", MeshClass);
     const StandIn::InstanceRef Panel = Instances.Template(DoorClass, L"Panel", MeshClass);
     const StandIn::InstanceRef Lamp = Instances.Template(DoorClass, L"Lamp", LightClass);
-    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorClass, ClassDefaultObject);
+    const StandIn::InstanceRef Defaults =
+        Instances.Actor(L"Default__BP_Door_C", DoorClass, ObjectFlags::ClassDefaultObject);
     Instances.Component(Defaults, L"Frame", MeshClass);
     Instances.Component(Defaults, L"Panel", MeshClass);
     Instances.Component(Defaults, L"Lamp", LightClass);
@@ -86,7 +85,8 @@ TEST_F(ComponentTemplateLookupTest, ATemplateTargetGivesTheTemplateOfItsClass)
     const StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
     const StandIn::ClassRef DoorClass = Door.GeneratedClass();
     const StandIn::ClassRef ChildClass = Build.Blueprint(L"BP_DoorChild", DoorClass).GeneratedClass();
-    const StandIn::InstanceRef ChildDefaults = Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ClassDefaultObject);
+    const StandIn::InstanceRef ChildDefaults =
+        Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ObjectFlags::ClassDefaultObject);
     const StandIn::InstanceRef Frame = Instances.Template(DoorClass, L"Frame", MeshClass);
 
     // An archetype source of a parent class: the class's template of that class and name, never itself.
@@ -103,7 +103,7 @@ TEST_F(ComponentTemplateLookupTest, ATemplateTargetGivesTheTemplateOfItsClass)
     Instances.Archetype(PlacedFrame, ChildFrame);
     EXPECT_EQ(Find(PlacedFrame, ChildDefaults), L"Frame@BP_DoorChild_C");
     const StandIn::InstanceRef PlacedLamp = Instances.Component(Placed, L"Lamp", LightClass);
-    const StandIn::InstanceRef DefaultLamp = Instances.Object(L"Lamp", LightClass, ClassDefaultObject);
+    const StandIn::InstanceRef DefaultLamp = Instances.Object(L"Lamp", LightClass, ObjectFlags::ClassDefaultObject);
     Instances.Archetype(PlacedLamp, DefaultLamp);
     EXPECT_EQ(Find(PlacedLamp, ChildDefaults), L"(none)");
 }
@@ -115,7 +115,8 @@ TEST_F(ComponentTemplateLookupTest, AnInheritedComponentGetsOneOverrideTemplate)
     const StandIn::ClassRef DoorClass = Door.GeneratedClass();
     StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", DoorClass);
     const StandIn::ClassRef ChildClass = Child.GeneratedClass();
-    const StandIn::InstanceRef ChildDefaults = Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ClassDefaultObject);
+    const StandIn::InstanceRef ChildDefaults =
+        Instances.Actor(L"Default__BP_DoorChild_C", ChildClass, ObjectFlags::ClassDefaultObject);
     const StandIn::InstanceRef Placed = Instances.Actor(L"DoorChild1", ChildClass);
     const StandIn::InstanceRef PlacedFrame = Instances.Component(Placed, L"Frame", MeshClass);
     const StandIn::InstanceRef ParentFrame = Instances.Template(DoorClass, L"Frame_Template", MeshClass);

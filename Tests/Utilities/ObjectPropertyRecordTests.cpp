@@ -8,7 +8,6 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-constexpr uint64_t Editable = 0x1;
 
 class ObjectPropertyRecordTest : public UtilitiesFixture
 {
@@ -16,8 +15,8 @@ protected:
     ObjectPropertyRecordTest()
         : DoorClass(Build.NativeClass(L"Door", Build.Actor())),
           MeshClass(Build.NativeClass(L"DoorMesh", Build.SceneComponent())),
-          Health(DoorClass.Property(EPropertyKind::Float, L"Health").Flags(Editable).Default(L"100.000000")),
-          Visible(MeshClass.Property(EPropertyKind::Bool, L"Visible").Flags(Editable).Default(L"True"))
+          Health(DoorClass.Property(EPropertyKind::Float, L"Health").Flags(PropertyFlags::Edit).Default(L"100.000000")),
+          Visible(MeshClass.Property(EPropertyKind::Bool, L"Visible").Flags(PropertyFlags::Edit).Default(L"True"))
     {
         Manager.Clear();
     }
@@ -55,10 +54,18 @@ protected:
 TEST_F(ObjectPropertyRecordTest, FlagsAndTheFilterDecideWhatIsRecorded)
 {
     DoorClass.Property(EPropertyKind::Int, L"Plain").Default(L"1");
-    DoorClass.Property(EPropertyKind::Int, L"Transient").Flags(Editable | 0x2000).Default(L"2");
-    DoorClass.Property(EPropertyKind::Int, L"InstanceOnly").Flags(0x200000000 | 0x800).Default(L"3");
-    DoorClass.Property(EPropertyKind::Object, L"Instanced").Flags(Editable | 0x80000).Default(L"None");
-    DoorClass.Property(EPropertyKind::Object, L"HoldsInstanced").Flags(Editable | 0x8000000000).Default(L"None");
+    DoorClass.Property(EPropertyKind::Int, L"Transient")
+        .Flags(PropertyFlags::Edit | PropertyFlags::Transient)
+        .Default(L"2");
+    DoorClass.Property(EPropertyKind::Int, L"InstanceOnly")
+        .Flags(PropertyFlags::Interp | PropertyFlags::DisableEditOnTemplate)
+        .Default(L"3");
+    DoorClass.Property(EPropertyKind::Object, L"Instanced")
+        .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
+        .Default(L"None");
+    DoorClass.Property(EPropertyKind::Object, L"HoldsInstanced")
+        .Flags(PropertyFlags::Edit | PropertyFlags::ContainsInstancedReference)
+        .Default(L"None");
     const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
     Door.Record()->Flags = 0;
 
@@ -109,12 +116,13 @@ TEST_F(ObjectPropertyRecordTest, ComponentsPointAtTheFirstRecordOfTheirSnapshot)
 TEST_F(ObjectPropertyRecordTest, TheSubobjectTreeOfABlueprintDefaultObjectIsFlattenedOnce)
 {
     const StandIn::ClassRef DoorBlueprint = Build.Blueprint(L"BP_Door", DoorClass).GeneratedClass();
-    const StandIn::InstanceRef Defaults = Instances.Actor(L"Default__BP_Door_C", DoorBlueprint, 0x10);
+    const StandIn::InstanceRef Defaults =
+        Instances.Actor(L"Default__BP_Door_C", DoorBlueprint, ObjectFlags::ClassDefaultObject);
     const StandIn::InstanceRef Root = Instances.Component(Defaults, L"Root", MeshClass);
     const StandIn::InstanceRef Frame = Instances.Component(Defaults, L"Frame", MeshClass);
     const StandIn::InstanceRef Hinge = Instances.Object(L"Hinge", MeshClass);
     const StandIn::InstanceRef Gone = Instances.Object(L"Gone", MeshClass);
-    Gone.Record()->Flags |= StandIn::GarbageObjectFlag;
+    Gone.Record()->Flags |= ObjectFlags::Garbage;
     Instances.Component(Defaults, L"Light", MeshClass);
 
     const auto RootEntry = Instances.SubobjectRoot(Defaults, Root.Record());
@@ -141,14 +149,14 @@ TEST_F(ObjectPropertyRecordTest, UserTypesAreNotedAndStructMembersCarryTheirVari
     const StandIn::StructRef Native = Build.NativeStruct(L"Margin");
     Manager.AddQuorifiedVariableName(QRFY_FString(Width), QRFY_FString(L"FrameWidth"));
 
-    StandIn::PropertyRef Frames = DoorClass.Property(EPropertyKind::Array, L"Frames").Flags(Editable);
+    StandIn::PropertyRef Frames = DoorClass.Property(EPropertyKind::Array, L"Frames").Flags(PropertyFlags::Edit);
     Frames.Element(EPropertyKind::Struct).Of(Frame);
     Frames.Default(L"((" + Width + L"=1.0,Outer" + Width + L"=2.0),(" + Width + L"=3.0))");
-    StandIn::PropertyRef BySide = DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(Editable);
+    StandIn::PropertyRef BySide = DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(PropertyFlags::Edit);
     BySide.Element(EPropertyKind::Enum).Of(Side);
     BySide.Value(EPropertyKind::Struct).Of(Frame);
     BySide.Default(L"((NewEnumerator0, (" + Width + L"=4.0)))");
-    StandIn::PropertyRef Margins = DoorClass.Property(EPropertyKind::Map, L"Margins").Flags(Editable);
+    StandIn::PropertyRef Margins = DoorClass.Property(EPropertyKind::Map, L"Margins").Flags(PropertyFlags::Edit);
     Margins.Element(EPropertyKind::Name);
     Margins.Value(EPropertyKind::Struct).Of(Native);
     Margins.Default(L"()");
@@ -173,10 +181,11 @@ TEST_F(ObjectPropertyRecordTest, ATypeOfInterestKeepsOnlyTheRecordsThatReferToIt
 {
     const StandIn::StructRef Frame = Build.UserStruct(L"S_Frame");
     const StandIn::EnumRef Side = Build.UserEnum(L"E_Side");
-    StandIn::PropertyRef BySide = DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(Editable).Default(L"()");
+    StandIn::PropertyRef BySide =
+        DoorClass.Property(EPropertyKind::Map, L"BySide").Flags(PropertyFlags::Edit).Default(L"()");
     BySide.Element(EPropertyKind::Name);
     BySide.Value(EPropertyKind::Struct).Of(Frame);
-    DoorClass.Property(EPropertyKind::Enum, L"Side").Flags(Editable).Of(Side).Default(L"NewEnumerator0");
+    DoorClass.Property(EPropertyKind::Enum, L"Side").Flags(PropertyFlags::Edit).Of(Side).Default(L"NewEnumerator0");
     const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
     Instances.Component(Door, L"Panel", MeshClass);
 
@@ -239,9 +248,11 @@ TEST_F(ApplyPropertiesTest, TheFirstRecordOfTheObjectAndItsOwnComponentRecordsAr
 
 TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWhenTheyDiffer)
 {
-    DoorClass.Property(EPropertyKind::Float, L"DoorSpeed").Flags(Editable).Default(L"1.000000");
-    DoorClass.Property(EPropertyKind::Str, L"Label").Flags(Editable).Default(L"Front");
-    DoorClass.Property(EPropertyKind::Object, L"Instanced").Flags(Editable | 0x80000).Default(L"None");
+    DoorClass.Property(EPropertyKind::Float, L"DoorSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+    DoorClass.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit).Default(L"Front");
+    DoorClass.Property(EPropertyKind::Object, L"Instanced")
+        .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
+        .Default(L"None");
     const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
     Records.Add(Record(L"Door1", -1, {{L"Speed", L"2.000000"}, {L"Label", L"\"Front\""}, {L"Instanced", L"/Game/X"}}));
     BlueprintConversionContext Context;
@@ -259,7 +270,7 @@ TEST_F(ApplyPropertiesTest, RecordedEnumeratorsAreImportedInTheTargetsEnum)
 {
     const StandIn::EnumRef OldState = Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
     const StandIn::EnumRef NewState = Build.NativeEnum(L"EDoorState").Entry(L"Closed").Entry(L"Open");
-    DoorClass.Property(EPropertyKind::Byte, L"State").Flags(Editable).Of(NewState).Default(L"Closed");
+    DoorClass.Property(EPropertyKind::Byte, L"State").Flags(PropertyFlags::Edit).Of(NewState).Default(L"Closed");
     const StandIn::InstanceRef Door = Instances.Object(L"Door1", DoorClass);
     Records.Add(Record(L"Door1", -1, {{L"State", L"NewEnumerator1"}}));
     Records[0].Properties[0].ReferencedType = OldState.Get();
@@ -272,8 +283,8 @@ TEST_F(ApplyPropertiesTest, RecordedEnumeratorsAreImportedInTheTargetsEnum)
 TEST_F(ApplyPropertiesTest, AWidgetComponentsWindowVisibilityGetsNoChangeNotification)
 {
     StandIn::ClassRef WidgetClass = Build.NativeClass(L"WidgetComponent", Build.SceneComponent());
-    WidgetClass.Property(EPropertyKind::Byte, L"WindowVisibility").Flags(Editable).Default(L"Visible");
-    WidgetClass.Property(EPropertyKind::Bool, L"Visible").Flags(Editable).Default(L"True");
+    WidgetClass.Property(EPropertyKind::Byte, L"WindowVisibility").Flags(PropertyFlags::Edit).Default(L"Visible");
+    WidgetClass.Property(EPropertyKind::Bool, L"Visible").Flags(PropertyFlags::Edit).Default(L"True");
     const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
     Instances.Component(Door, L"Screen", WidgetClass, StandIn::EInstanceKind::WidgetComponent);
     Records.Add(Record(L"Door1", -1, {}));

@@ -11,27 +11,22 @@
 
 namespace Quorify
 {
-namespace
-{
-constexpr uint32_t CompileSkipGarbageCollection = 0x20;
-} // namespace
-
 template <>
 std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName)
 {
-    return FindNativeType(GetHostEngine()->GetAllBlueprintAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllBlueprintAssets(AssetListFlags::Standard, true), CppName);
 }
 
 template <>
 std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName)
 {
-    return FindNativeType(GetHostEngine()->GetAllUserDefinedEnumAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllUserDefinedEnumAssets(AssetListFlags::Standard, true), CppName);
 }
 
 template <>
 std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName)
 {
-    return FindNativeType(GetHostEngine()->GetAllUserDefinedStructAssets(16, true), CppName);
+    return FindNativeType(GetHostEngine()->GetAllUserDefinedStructAssets(AssetListFlags::Standard, true), CppName);
 }
 
 void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)> OnResult)
@@ -49,7 +44,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         }
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
-            Engine.CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+            Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
         }
         for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.Assets)
         {
@@ -70,7 +65,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         LinkTracker->RestoreAllPinLinks();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
-            Engine.CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+            Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
         }
     }
     if (!R.UnreplacedTypes.empty())

@@ -15,8 +15,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-
 void AddQuorifiedTypeName(DependencyNode& Node, ConversionContextManager& Manager)
 {
     if (Node.IsConvertibleBlueprint() && Node.Object)
@@ -174,7 +172,7 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
 
     const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Type);
     const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Type);
-    if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+    if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
     {
         const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
         if (!Blueprint)
@@ -213,7 +211,7 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
         const auto Found = EnumNodes.find(Enum);
         Node = Found != EnumNodes.end() ? Found->second : nullptr;
     }
-    else if (Class && Class->HasAnyClassFlags(InterfaceClassFlag))
+    else if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
     {
         const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Class);
         if (Context == nullptr)

@@ -17,9 +17,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-constexpr uint32_t NativeClassFlag = 0x80;
-
 template <typename T>
 bool ListHolds(const std::vector<std::shared_ptr<T>>& List, const std::shared_ptr<T>& Item)
 {
@@ -77,7 +74,7 @@ void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::s
             PropertyWrapper = Property->GetUPropertyWrapper();
         }
         const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Object);
-        if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+        if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot);
             return;
@@ -88,7 +85,7 @@ void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::s
             return;
         }
         const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Object);
-        if (Class && Class->HasAnyClassFlags(InterfaceClassFlag))
+        if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot);
             return;
@@ -233,7 +230,7 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
     for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented : Blueprint->GetImplementedInterfaces())
     {
         const std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
-        if (Interface && !Interface->HasAnyClassFlags(NativeClassFlag))
+        if (Interface && !Interface->HasAnyClassFlags(ClassFlags::Native))
         {
             AddToDependencies(Interface, Property, *Dependency, false);
         }
@@ -271,7 +268,8 @@ void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Int
     CurrentDependencies.InterfaceClasses.push_back(Interface);
     const std::shared_ptr<DependencyNode> InterfaceDependency =
         MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
-    for (const std::shared_ptr<IQCW_UFunction>& Function : GetHostEngine()->GetFunctions(Interface, 3))
+    for (const std::shared_ptr<IQCW_UFunction>& Function :
+         GetHostEngine()->GetFunctions(Interface, FieldListFlags::AllMembers))
     {
         if (!Function)
         {
@@ -302,7 +300,8 @@ void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>
 void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node)
 {
     const std::shared_ptr<const IQCW_UStruct> Shared = Struct.AsShared<const IQCW_UStruct>();
-    for (const std::shared_ptr<IQCW_FProperty>& FieldProperty : GetHostEngine()->GetProperties(Shared, 3))
+    for (const std::shared_ptr<IQCW_FProperty>& FieldProperty :
+         GetHostEngine()->GetProperties(Shared, FieldListFlags::AllMembers))
     {
         CheckPropertyType(FieldProperty, Node);
     }

@@ -79,7 +79,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         DependencyNode& Root = *CurrentDependencies.Root;
         if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Object))
         {
-            Engine.CompileBlueprint(Blueprint, 0);
+            Engine.CompileBlueprint(Blueprint, CompileOptions::None);
             const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
             if (!GeneratedClass)
             {

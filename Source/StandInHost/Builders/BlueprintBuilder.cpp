@@ -735,7 +735,8 @@ GraphRef BlueprintRef::SignatureGraph(const FunctionRef& Signature)
 GraphRef BlueprintRef::UserConstructionScript()
 {
     // The compiled class overrides the engine's construction-script event.
-    GraphRef Graph = FunctionGraph(GeneratedClass().Function(L"UserConstructionScript").Flags(0x8000800));
+    GraphRef Graph = FunctionGraph(
+        GeneratedClass().Function(L"UserConstructionScript").Flags(Quorify::FunctionFlags::BlueprintEventFlags));
     Data->UserConstructionScript = Graph.Record();
     return Graph;
 }

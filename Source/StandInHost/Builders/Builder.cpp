@@ -15,14 +15,6 @@ namespace StandIn
 {
 namespace
 {
-constexpr uint64_t ParameterFlag = 0x80;
-constexpr uint64_t ReturnParameterFlag = 0x400;
-constexpr uint64_t NetFlag = 0x20;
-constexpr uint64_t RepNotifyFlag = 0x100000000;
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-constexpr uint32_t DefaultToInstancedClassFlag = 0x200000;
-constexpr uint32_t ConfigClassFlag = 0x4;
-
 // The asset name of a Blueprint class: its name without "_C".
 std::wstring AssetNameOf(const std::wstring& ClassName)
 {
@@ -92,7 +84,7 @@ PropertyRef& PropertyRef::Default(const std::wstring& Text)
 PropertyRef& PropertyRef::RepNotify(const std::wstring& FunctionName)
 {
     Data->RepNotifyFunc = FunctionName;
-    Data->Flags |= NetFlag | RepNotifyFlag;
+    Data->Flags |= Quorify::PropertyFlags::Net | Quorify::PropertyFlags::RepNotify;
     return *this;
 }
 
@@ -170,7 +162,7 @@ FunctionRef& FunctionRef::Meta(const std::wstring& Key, const std::wstring& Valu
 PropertyRef FunctionRef::Param(EPropertyKind Kind, const std::wstring& Name)
 {
     PropertyRef Parameter(*Registry, AddProperty(*Data, Data, Kind, Name));
-    Parameter.Flags(ParameterFlag);
+    Parameter.Flags(Quorify::PropertyFlags::Parm);
     if (Kind == EPropertyKind::Class || Kind == EPropertyKind::SoftClass)
     {
         Parameter.Record()->TypeObject = Builder(*Registry).ClassClass().Record();
@@ -180,7 +172,7 @@ PropertyRef FunctionRef::Param(EPropertyKind Kind, const std::wstring& Name)
 
 PropertyRef FunctionRef::Return(EPropertyKind Kind)
 {
-    return Param(Kind, L"ReturnValue").Flags(ReturnParameterFlag);
+    return Param(Kind, L"ReturnValue").Flags(Quorify::PropertyFlags::ReturnParm);
 }
 
 FunctionRef& FunctionRef::Super(const FunctionRef& Overridden)
@@ -250,7 +242,7 @@ ClassRef& ClassRef::NoDefaultObject()
 
 ClassRef& ClassRef::Config(const std::wstring& ConfigName)
 {
-    Data->ClassFlags |= ConfigClassFlag;
+    Data->ClassFlags |= Quorify::ClassFlags::Config;
     Data->ConfigName = ConfigName;
     return *this;
 }
@@ -478,7 +470,8 @@ ClassRef Builder::ActorComponent()
 {
     return EngineClass(L"Engine", L"ActorComponent", [this] {
         // Components are instanced per owner ("default to instanced"); every component class inherits the flag.
-        ClassRef Made = NativeClass(L"ActorComponent", Object(), L"Engine").Flags(DefaultToInstancedClassFlag);
+        ClassRef Made =
+            NativeClass(L"ActorComponent", Object(), L"Engine").Flags(Quorify::ClassFlags::DefaultToInstanced);
         Made.Record()->bComponentRoot = true;
         return Made;
     });
@@ -493,7 +486,7 @@ ClassRef Builder::SceneComponent()
 ClassRef Builder::InterfaceBase()
 {
     return EngineClass(L"CoreUObject", L"Interface", [this] {
-        ClassRef Made = NativeClass(L"Interface", Object(), L"CoreUObject").Flags(InterfaceClassFlag);
+        ClassRef Made = NativeClass(L"Interface", Object(), L"CoreUObject").Flags(Quorify::ClassFlags::Interface);
         Made.Record()->bInterfaceRoot = true;
         return Made;
     });
@@ -557,12 +550,12 @@ ClassRef Builder::BlueprintClass(const std::wstring& Name, const ClassRef& Paren
 
 ClassRef Builder::NativeInterface(const std::wstring& Name, const std::wstring& Module)
 {
-    return NativeClass(Name, InterfaceBase(), Module).Flags(InterfaceClassFlag);
+    return NativeClass(Name, InterfaceBase(), Module).Flags(Quorify::ClassFlags::Interface);
 }
 
 ClassRef Builder::BlueprintInterface(const std::wstring& Name)
 {
-    return BlueprintClass(Name, InterfaceBase()).Flags(InterfaceClassFlag);
+    return BlueprintClass(Name, InterfaceBase()).Flags(Quorify::ClassFlags::Interface);
 }
 
 BlueprintRef Builder::Blueprint(const std::wstring& Name, const ClassRef& Parent)

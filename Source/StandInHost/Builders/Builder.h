@@ -4,8 +4,9 @@
 //
 //     StandIn::Builder Build(Scenario);
 //     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
-//     Door.Property(StandIn::EPropertyKind::Float, L"Health").Flags(0x5).Default(L"100.000000");
-//     Door.Function(L"Open").Flags(0x4020400).Param(StandIn::EPropertyKind::Bool, L"bFast");
+//     Door.Property(StandIn::EPropertyKind::Float, L"Health").Flags(Quorify::PropertyFlags::Edit).Default(L"100");
+//     Door.Function(L"Open").Flags(Quorify::FunctionFlags::BlueprintCallable).Param(StandIn::EPropertyKind::Bool,
+//                                                                                     L"bFast");
 //
 // Every object lands in the scenario's registry. Each Get() hands out a new wrapper, as the editor would.
 
@@ -100,9 +101,9 @@ public:
     // Adds function flags.
     FunctionRef& Flags(uint32_t Flags);
     FunctionRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
-    // A parameter (property flag 0x80).
+    // A parameter (property flag Parm).
     PropertyRef Param(EPropertyKind Kind, const std::wstring& Name);
-    // The return value, "ReturnValue" (property flags 0x80 and 0x400).
+    // The return value, "ReturnValue" (property flags Parm and ReturnParm).
     PropertyRef Return(EPropertyKind Kind);
     // The function this one overrides.
     FunctionRef& Super(const FunctionRef& Overridden);
@@ -124,7 +125,7 @@ public:
     }
 
     ClassRef& Super(const ClassRef& Parent);
-    // Adds class flags (0x4000 interface; native classes report 0x80 by themselves).
+    // Adds class flags (native classes report ClassFlags::Native by themselves).
     ClassRef& Flags(uint32_t Flags);
     ClassRef& Meta(const std::wstring& Key, const std::wstring& Value = std::wstring());
     // The C++ prefix of this class and, unless they set their own, its descendants.
@@ -226,7 +227,7 @@ public:
     BlueprintRef& Const(bool bConst = true);
     // The Blueprint type: 5 makes a function library.
     BlueprintRef& Type(int32_t BlueprintType);
-    // Adds object flags (0x4000: a stale object left behind by a reload).
+    // Adds object flags (ObjectFlags::Stale: a stale object left behind by a reload).
     BlueprintRef& ObjectFlags(int32_t Flags);
     BlueprintRef& Deprecated(bool bDeprecated = true);
     // Package metadata of the Blueprint asset (as an earlier conversion records "QuorifiedClass").
@@ -297,7 +298,7 @@ public:
     ClassRef BlueprintClass(const std::wstring& Name, const ClassRef& Parent, const PackageRef& Package);
     // The class a widget Blueprint generates, with an empty widget tree (ClassRef::Widget adds widgets).
     ClassRef WidgetBlueprintClass(const std::wstring& Name, const ClassRef& Parent);
-    // An interface class (flag 0x4000) deriving from the engine's interface root.
+    // An interface class (ClassFlags::Interface) deriving from the engine's interface root.
     ClassRef NativeInterface(const std::wstring& Name, const std::wstring& Module = L"Game");
     ClassRef BlueprintInterface(const std::wstring& Name);
     // A Blueprint asset "Name" with its generated class "Name_C", by default in "/Game/<Name>".

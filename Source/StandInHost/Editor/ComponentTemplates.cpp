@@ -95,7 +95,7 @@ public:
         auto Made = MakeRecord<InstanceRecord>(Template->Name, Data().Owner.lock());
         Made->Kind = EInstanceKind::SceneComponent;
         Made->Class = ClassOfTemplate(Template);
-        Made->Flags = 0x20;
+        Made->Flags = Quorify::ObjectFlags::Archetype;
         Made->Archetype = Template;
         if (Scenario* Current = Engine::Get().CurrentScenario())
         {

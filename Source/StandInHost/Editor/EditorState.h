@@ -6,6 +6,8 @@
 
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "Host/QCW_Flags.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,9 +17,6 @@
 
 namespace StandIn
 {
-// Object flag of an object the editor has destroyed (IsValid answers false for it).
-constexpr int32_t GarbageObjectFlag = 0x40000000;
-
 // One entry of an object's subobject tree, as the editor's subobject view lists it.
 struct SubobjectEntryRecord
 {

@@ -69,7 +69,7 @@ InstanceRef InstanceBuilder::Template(const ClassRef& Owner, const std::wstring&
     auto Made = Scene.Objects.Keep(MakeRecord<InstanceRecord>(Name, Owner.Record()));
     Made->Kind = EInstanceKind::SceneComponent;
     Made->Class = ComponentClass.Record();
-    Made->Flags = 0x20;
+    Made->Flags = Quorify::ObjectFlags::Archetype;
     Scene.Editing.ComponentTemplates[Owner.Record()->Id].push_back(Made);
     return InstanceRef(Made);
 }

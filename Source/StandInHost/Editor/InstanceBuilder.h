@@ -52,7 +52,7 @@ public:
     // A component of the actor, after its others; the first scene component becomes the actor's root.
     InstanceRef Component(const InstanceRef& Actor, const std::wstring& Name, const ClassRef& Class,
                           EInstanceKind Kind = EInstanceKind::SceneComponent);
-    // A component template (flag 0x20) the class owns.
+    // A component template (ObjectFlags::Archetype) the class owns.
     InstanceRef Template(const ClassRef& Owner, const std::wstring& Name, const ClassRef& ComponentClass);
     // Instance is made from Archetype (an instance, a template or a class's default subobject).
     void Archetype(const InstanceRef& Instance, const InstanceRef& Archetype);

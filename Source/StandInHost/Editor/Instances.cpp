@@ -63,12 +63,12 @@ public:
     // The actor leaves its world with its components.
     void Destroy() override
     {
-        Data().Flags |= GarbageObjectFlag;
+        Data().Flags |= Quorify::ObjectFlags::Garbage;
         for (const std::weak_ptr<InstanceRecord>& Component : Data().Components)
         {
             if (const std::shared_ptr<InstanceRecord> Locked = Component.lock())
             {
-                Locked->Flags |= GarbageObjectFlag;
+                Locked->Flags |= Quorify::ObjectFlags::Garbage;
             }
         }
         LogEdit(L"Destroy:" + Data().Name);
@@ -119,7 +119,7 @@ public:
             }
         }
         Component.bRegistered = false;
-        Component.Flags |= GarbageObjectFlag;
+        Component.Flags |= Quorify::ObjectFlags::Garbage;
         LogEdit(L"DestroyComponent:" + Component.Name);
     }
 };
@@ -224,7 +224,7 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObje
         {
             Candidate = ClassDefaultObjectOf(std::dynamic_pointer_cast<ClassRecord>(Record));
         }
-        if (Candidate && Candidate->Id != Archetype.Id && (Candidate->Flags & GarbageObjectFlag) == 0 &&
+        if (Candidate && Candidate->Id != Archetype.Id && (Candidate->Flags & Quorify::ObjectFlags::Garbage) == 0 &&
             IsBasedOn(*Candidate, Archetype))
         {
             Instances.push_back(Candidate);

@@ -25,7 +25,7 @@ bool Engine::IsValid(std::shared_ptr<const Quorify::IQCW_UObject> Object)
         return false;
     }
     const EngineObject* Record = RecordOf(*Object);
-    return Record == nullptr || (Record->Flags & GarbageObjectFlag) == 0;
+    return Record == nullptr || (Record->Flags & Quorify::ObjectFlags::Garbage) == 0;
 }
 
 // The number of single-character insertions, deletions and substitutions between the two texts.

@@ -23,7 +23,7 @@ namespace
 {
 bool IsLive(const EngineObject& Object)
 {
-    return (Object.Flags & GarbageObjectFlag) == 0;
+    return (Object.Flags & Quorify::ObjectFlags::Garbage) == 0;
 }
 
 // True when a live object of that name is inside the outer.

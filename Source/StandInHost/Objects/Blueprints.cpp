@@ -107,7 +107,7 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
     const auto StillDeclares = [&](const FunctionRecord& Function) {
         const auto* Node = dynamic_cast<const NodeRecord*>(Function.DeclaringNode.get());
         const auto* Graph = Node != nullptr ? dynamic_cast<const GraphRecord*>(Node->Outer.get()) : nullptr;
-        if (Graph == nullptr || (Node->Flags & GarbageObjectFlag) != 0 || !Node->Reference)
+        if (Graph == nullptr || (Node->Flags & Quorify::ObjectFlags::Garbage) != 0 || !Node->Reference)
         {
             return false;
         }

@@ -15,13 +15,6 @@ namespace StandIn
 {
 namespace
 {
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-// Parameter flags: a parameter, an output, the return value, passed by reference.
-constexpr uint64_t ParameterFlag = 0x80;
-constexpr uint64_t OutParameterFlag = 0x100;
-constexpr uint64_t ReturnParameterFlag = 0x400;
-constexpr uint64_t ReferenceParameterFlag = 0x8000000;
-
 std::wstring CategoryOf(EPropertyKind Kind)
 {
     switch (Kind)
@@ -47,9 +40,10 @@ std::wstring CategoryOf(EPropertyKind Kind)
 // The inputs a function entry gives out: parameters that are neither the return value nor pure outputs.
 bool IsEntryParameter(const PropertyRecord& Property)
 {
-    const bool bPureOutput =
-        (Property.Flags & OutParameterFlag) != 0 && (Property.Flags & ReferenceParameterFlag) == 0;
-    return (Property.Flags & ParameterFlag) != 0 && (Property.Flags & ReturnParameterFlag) == 0 && !bPureOutput;
+    const bool bPureOutput = (Property.Flags & Quorify::PropertyFlags::OutParm) != 0 &&
+                             (Property.Flags & Quorify::PropertyFlags::ReferenceParm) == 0;
+    return (Property.Flags & Quorify::PropertyFlags::Parm) != 0 &&
+           (Property.Flags & Quorify::PropertyFlags::ReturnParm) == 0 && !bPureOutput;
 }
 
 // A variable node's value type: the one it was given, else that of the member it names, else a wildcard.
@@ -208,7 +202,7 @@ std::shared_ptr<PinRecord> NodeRecord::FindPin(const std::wstring& PinName, int3
 bool NodeRecord::ImplementsInterface() const
 {
     const std::shared_ptr<ClassRecord> Parent = Reference ? Reference->ParentClass.lock() : nullptr;
-    return Parent && (Parent->EffectiveClassFlags() & InterfaceClassFlag) != 0;
+    return Parent && (Parent->EffectiveClassFlags() & Quorify::ClassFlags::Interface) != 0;
 }
 
 std::shared_ptr<FunctionRecord> NodeRecord::ReferencedFunction() const
@@ -567,7 +561,7 @@ void DestroyNode(const std::shared_ptr<NodeRecord>& Node)
     {
         std::erase_if(Graph->Nodes, [&](const std::weak_ptr<NodeRecord>& Held) { return Held.lock() == Node; });
     }
-    Node->Flags |= GarbageObjectFlag;
+    Node->Flags |= Quorify::ObjectFlags::Garbage;
     LogEdit(L"DestroyNode:" + Node->Name);
 }
 

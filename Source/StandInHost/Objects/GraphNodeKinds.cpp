@@ -16,15 +16,6 @@ namespace StandIn
 {
 namespace
 {
-// Function flags: pure (no execution pins) and static (no target).
-constexpr uint32_t PureFunctionFlag = 0x10;
-constexpr uint32_t StaticFunctionFlag = 0x2000;
-// Parameter flags: a parameter, an output, the return value, passed by reference.
-constexpr uint64_t ParameterFlag = 0x80;
-constexpr uint64_t OutParameterFlag = 0x100;
-constexpr uint64_t ReturnParameterFlag = 0x400;
-constexpr uint64_t ReferenceParameterFlag = 0x8000000;
-
 struct SpecList
 {
     std::vector<PinSpec>& Specs;
@@ -85,12 +76,12 @@ void AppendCallPins(const NodeRecord& Node, SpecList& Pins)
     {
         return;
     }
-    if ((Function->FunctionFlags & PureFunctionFlag) == 0)
+    if ((Function->FunctionFlags & Quorify::FunctionFlags::BlueprintPure) == 0)
     {
         Pins.Exec(L"execute", 0);
         Pins.Exec(L"then", 1);
     }
-    if ((Function->FunctionFlags & StaticFunctionFlag) == 0)
+    if ((Function->FunctionFlags & Quorify::FunctionFlags::Static) == 0)
     {
         Pins.Add(L"self", 0, MakePinType(L"object", Function->Outer), L"Target");
     }
@@ -437,13 +428,14 @@ void AfterRebuild(NodeRecord& Node)
 
 bool IsOutputParameter(const PropertyRecord& Parameter)
 {
-    return (Parameter.Flags & ReturnParameterFlag) != 0 ||
-           ((Parameter.Flags & OutParameterFlag) != 0 && (Parameter.Flags & ReferenceParameterFlag) == 0);
+    return (Parameter.Flags & Quorify::PropertyFlags::ReturnParm) != 0 ||
+           ((Parameter.Flags & Quorify::PropertyFlags::OutParm) != 0 &&
+            (Parameter.Flags & Quorify::PropertyFlags::ReferenceParm) == 0);
 }
 
 bool IsParameter(const PropertyRecord& Parameter)
 {
-    return (Parameter.Flags & ParameterFlag) != 0;
+    return (Parameter.Flags & Quorify::PropertyFlags::Parm) != 0;
 }
 
 std::wstring RedirectedName(const std::wstring& Name)

@@ -14,9 +14,6 @@ using namespace Quorify;
 
 namespace
 {
-// The parameter flags that make two signatures differ: parameter, output, return value, reference.
-constexpr uint64_t SignatureParameterFlags = 0x80 | 0x100 | 0x400 | 0x8000000;
-
 std::shared_ptr<const EngineObject> RecordHandleOf(const IQCW_UObject& Wrapper)
 {
     const auto* Own = dynamic_cast<const Object*>(&Wrapper);
@@ -446,7 +443,7 @@ std::vector<const PropertyRecord*> ParametersOf(const FunctionRecord& Function)
     std::vector<const PropertyRecord*> Parameters;
     for (const std::shared_ptr<PropertyRecord>& Property : Function.Properties)
     {
-        if (Property && (Property->Flags & 0x80) != 0)
+        if (Property && (Property->Flags & PropertyFlags::Parm) != 0)
         {
             Parameters.push_back(Property.get());
         }
@@ -883,7 +880,8 @@ bool Function::IsSignatureCompatibleWith(std::shared_ptr<const IQCW_UFunction> S
     for (std::size_t Index = 0; Index < Own.size(); ++Index)
     {
         if (Own[Index]->Kind != Wanted[Index]->Kind || !SameTypeObject(*Own[Index], *Wanted[Index]) ||
-            (Own[Index]->Flags & SignatureParameterFlags) != (Wanted[Index]->Flags & SignatureParameterFlags))
+            (Own[Index]->Flags & PropertyFlags::SignatureParameterFlags) !=
+                (Wanted[Index]->Flags & PropertyFlags::SignatureParameterFlags))
         {
             return false;
         }

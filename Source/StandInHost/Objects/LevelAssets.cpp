@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<InstanceRecord>> ActorsIn(const EngineObject& World)
     {
         auto Actor = std::dynamic_pointer_cast<InstanceRecord>(Record);
         if (Actor && Actor->Kind == EInstanceKind::Actor && Actor->Outer && Actor->Outer->Id == World.Id &&
-            (Actor->Flags & GarbageObjectFlag) == 0)
+            (Actor->Flags & Quorify::ObjectFlags::Garbage) == 0)
         {
             Actors.push_back(std::move(Actor));
         }
@@ -88,16 +88,16 @@ void World::DestroyWorld(bool, std::shared_ptr<Quorify::IQCW_UWorld>)
 {
     for (const std::shared_ptr<InstanceRecord>& Actor : ActorsIn(*GetRecord()))
     {
-        Actor->Flags |= GarbageObjectFlag;
+        Actor->Flags |= Quorify::ObjectFlags::Garbage;
         for (const std::weak_ptr<InstanceRecord>& Component : Actor->Components)
         {
             if (const std::shared_ptr<InstanceRecord> Locked = Component.lock())
             {
-                Locked->Flags |= GarbageObjectFlag;
+                Locked->Flags |= Quorify::ObjectFlags::Garbage;
             }
         }
     }
-    GetRecord()->Flags |= GarbageObjectFlag;
+    GetRecord()->Flags |= Quorify::ObjectFlags::Garbage;
     LogEdit(L"DestroyWorld:" + GetRecord()->Name);
 }
 } // namespace StandIn

@@ -154,7 +154,8 @@ public:
     // As the engine: deprecated members carry "_DEPRECATED" in C++.
     std::wstring GetNameCPP() const override
     {
-        return GetRecord()->Flags & 0x20000000u ? GetRecord()->Name + L"_DEPRECATED" : GetRecord()->Name;
+        return GetRecord()->Flags & Quorify::PropertyFlags::Deprecated ? GetRecord()->Name + L"_DEPRECATED"
+                                                                       : GetRecord()->Name;
     }
     std::shared_ptr<Quorify::IQCW_UObject> GetOwnerUObject() const override;
     std::shared_ptr<Quorify::IQCW_UStruct> GetOwnerStruct() const override;

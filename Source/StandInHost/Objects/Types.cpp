@@ -39,8 +39,8 @@ std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& P
 
 uint32_t ClassRecord::EffectiveClassFlags() const
 {
-    constexpr uint32_t InheritedClassFlags = 0x200000;
-    uint32_t Flags = ClassFlags | (bNative ? 0x80u : 0u);
+    constexpr uint32_t InheritedClassFlags = Quorify::ClassFlags::DefaultToInstanced;
+    uint32_t Flags = ClassFlags | (bNative ? Quorify::ClassFlags::Native : 0u);
     for (const StructRecord* Current = Super.get(); Current; Current = Current->Super.get())
     {
         if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
@@ -60,8 +60,7 @@ std::shared_ptr<EngineObject> ClassRecord::DefaultObject() const
     if (!DefaultObjectRecord)
     {
         DefaultObjectRecord = MakeRecord<ClassDefaultObjectRecord>(L"Default__" + Name, Outer);
-        // The engine's class-default-object flag.
-        DefaultObjectRecord->Flags = 0x10;
+        DefaultObjectRecord->Flags = Quorify::ObjectFlags::ClassDefaultObject;
     }
     return DefaultObjectRecord;
 }

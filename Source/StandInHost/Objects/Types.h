@@ -41,7 +41,7 @@ protected:
 
 struct ClassRecord : StructRecord
 {
-    // Class flags; a native class also reports 0x80.
+    // Class flags; a native class also reports ClassFlags::Native.
     uint32_t ClassFlags = 0;
     bool bBlueprintGenerated = false;
     // The engine's root classes of interfaces and of components, which its class tests ask for.
@@ -75,8 +75,8 @@ struct ClassRecord : StructRecord
     // first request; empty with bNoDefaultObject.
     std::shared_ptr<EngineObject> DefaultObject() const;
 
-    // Own flags, the native flag, and the flags the engine passes on from super classes (0x200000, "default to
-    // instanced", which component classes carry).
+    // Own flags, the native flag, and the flags the engine passes on from super classes (DefaultToInstanced, which
+    // component classes carry).
     uint32_t EffectiveClassFlags() const;
     // True for Other itself and each of its descendants.
     bool IsChildOf(const EngineObject& Other) const;
@@ -167,7 +167,10 @@ public:
         const EngineObject* OtherRecord = Other ? RecordOf(*Other) : nullptr;
         return OtherRecord != nullptr && ClassData().IsChildOf(*OtherRecord);
     }
-    bool IsInterface() const override { return (ClassData().EffectiveClassFlags() & 0x4000u) != 0; }
+    bool IsInterface() const override
+    {
+        return (ClassData().EffectiveClassFlags() & Quorify::ClassFlags::Interface) != 0;
+    }
     std::shared_ptr<Quorify::IQCW_UObject> GetDefaultObject() const override
     {
         return WrapClassDefaultObject(this->GetRecord());

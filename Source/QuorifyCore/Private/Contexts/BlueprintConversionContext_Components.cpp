@@ -16,8 +16,6 @@ namespace Quorify
 {
 namespace
 {
-// Class flag of the classes whose objects are instanced per owner (every component class carries it).
-constexpr uint32_t DefaultToInstancedClassFlag = 0x200000;
 const wchar_t* const RootComponentName = L"RootComponent";
 
 // What the native side says about the root component.
@@ -38,7 +36,7 @@ bool IsNativeRootCandidate(const std::shared_ptr<IQCW_UObject>& Subobject)
         return false;
     }
     const std::shared_ptr<IQCW_UClass> Class = Subobject->GetClass();
-    if (!Class || !Class->HasAnyClassFlags(DefaultToInstancedClassFlag) || Subobject->IsEditorOnly())
+    if (!Class || !Class->HasAnyClassFlags(ClassFlags::DefaultToInstanced) || Subobject->IsEditorOnly())
     {
         return false;
     }

@@ -27,8 +27,9 @@ constexpr int32_t InterfaceImplementationKind = 2;
 constexpr int32_t ComponentBoundEventKind = 3;
 
 // Function flags: functions left out of the generated class, and the two flags of an event.
-constexpr EFunctionFlags SkippedFunctionFlags = static_cast<EFunctionFlags>(0x8000 | 0x100000 | 0x400);
-constexpr EFunctionFlags EventFunctionFlags = static_cast<EFunctionFlags>(0x800 | 0x8000000);
+constexpr EFunctionFlags SkippedFunctionFlags{FunctionFlags::UbergraphFunction | FunctionFlags::Delegate |
+                                              FunctionFlags::Native};
+constexpr EFunctionFlags EventFunctionFlags{FunctionFlags::BlueprintEventFlags};
 
 // Each graph of the list followed by the sub-graphs the host lists for it.
 FGraphList WithSubGraphs(const FGraphList& Graphs)
@@ -243,7 +244,8 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         {
             continue;
         }
-        const std::shared_ptr<IQCW_UFunction> Function = GeneratedClass.FindFunctionByName(FuncName, 0);
+        const std::shared_ptr<IQCW_UFunction> Function =
+            GeneratedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper);
         if (!Function || IsLeftOut(*Function))
         {
             continue;

@@ -13,9 +13,6 @@ namespace Quorify
 {
 namespace
 {
-// Class flag of native classes.
-constexpr uint32_t NativeClassFlag = 0x80;
-
 template <typename Kind>
 bool IsKind(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
@@ -129,7 +126,7 @@ std::shared_ptr<IQCW_UClass> ContextHelpers::FindNativeClass(std::shared_ptr<IQC
     }
     for (std::shared_ptr<IQCW_UClass> ItClass = std::move(Class); ItClass; ItClass = ItClass->GetSuperClass())
     {
-        if (ItClass->HasAnyClassFlags(NativeClassFlag))
+        if (ItClass->HasAnyClassFlags(ClassFlags::Native))
         {
             return ItClass;
         }

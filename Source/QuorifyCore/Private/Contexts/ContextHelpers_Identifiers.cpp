@@ -13,9 +13,6 @@ namespace Quorify
 {
 namespace
 {
-// Property flag of deprecated members.
-constexpr uint64_t DeprecatedPropertyFlag = 0x20000000;
-
 // Name followed by "_DUPLICATE_" and the counter, which then advances.
 QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
 {
@@ -152,7 +149,7 @@ QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, 
     {
         ChopGuidInline(PropertyName);
     }
-    return GetCppIdentifier(PropertyName, Property.HasAnyPropertyFlags(DeprecatedPropertyFlag), SkipRegistration,
+    return GetCppIdentifier(PropertyName, Property.HasAnyPropertyFlags(PropertyFlags::Deprecated), SkipRegistration,
                             FunctionOwner);
 }
 

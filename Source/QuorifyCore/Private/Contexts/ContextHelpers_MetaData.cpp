@@ -12,8 +12,6 @@ namespace Quorify
 {
 namespace
 {
-// Property flag of function parameters.
-constexpr uint64_t ParameterPropertyFlag = 0x80;
 // Length of the editor's GUID suffix of a struct member, and of that suffix with its underscore.
 constexpr int32_t GuidLength = 32;
 constexpr int32_t GuidSuffixLength = GuidLength + 1;
@@ -105,7 +103,7 @@ bool ContextHelpers::IsMetaDataAllowed(const QRFY_FString& Key, std::shared_ptr<
     if (const auto Function = std::dynamic_pointer_cast<const IQCW_UFunction>(Owner))
     {
         const std::shared_ptr<IQCW_FProperty> Parameter = Function->FindPropertyByName(Key.GetData());
-        if (Parameter && Parameter->HasAnyPropertyFlags(ParameterPropertyFlag))
+        if (Parameter && Parameter->HasAnyPropertyFlags(PropertyFlags::Parm))
         {
             return false;
         }

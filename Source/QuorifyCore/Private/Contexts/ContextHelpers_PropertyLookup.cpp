@@ -9,9 +9,6 @@ namespace Quorify
 {
 namespace
 {
-// Export flag asked for with bAddFlag2.
-constexpr uint32_t AddedExportFlag = 2;
-
 // The type text of a class or object reference: the host's text for the property, with the caller's flags and
 // prefix, provided the referenced class is known.
 QRFY_FString GetCppTypeFromObjectProperty(const IQCW_FObjectPropertyBase& Property,
@@ -21,7 +18,7 @@ QRFY_FString GetCppTypeFromObjectProperty(const IQCW_FObjectPropertyBase& Proper
     QRFY_FString Result;
     if (Class)
     {
-        const uint32_t Flags = bAddFlag2 ? CPPExportFlags | AddedExportFlag : CPPExportFlags;
+        const uint32_t Flags = bAddFlag2 ? CPPExportFlags | ExportFlags::ArgumentOrReturnValue : CPPExportFlags;
         const std::wstring TypeText =
             Property.GetCPPType(ExtendedTypeText ? &ExtendedTypeText->GetData() : nullptr, Flags);
         Result = Prefix + QRFY_FString(TypeText);

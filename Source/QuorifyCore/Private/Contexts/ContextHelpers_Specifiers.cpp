@@ -23,56 +23,59 @@ struct FlagText64
 
 // Function flags that stand for themselves, in specifier order. The event and unreliable rows follow them.
 constexpr FlagText32 FunctionFlagRows[] = {
-    {0x200, L"Exec"},
-    {0x200040, L"Server"},
-    {0x1000040, L"Client"},
-    {0x4040, L"NetMulticast"},
-    {0x80, L"Reliable"},
-    {0x4000000, L"BlueprintCallable"},
-    {0x14000000, L"BlueprintPure"},
-    {0x40000000, L"Const"},
-    {0x4, L"BlueprintAuthorityOnly"},
-    {0x8, L"BlueprintCosmetic"},
-    {0x80000000, L"WithValidation"},
+    {FunctionFlags::Exec, L"Exec"},
+    {FunctionFlags::NetServer | FunctionFlags::Net, L"Server"},
+    {FunctionFlags::NetClient | FunctionFlags::Net, L"Client"},
+    {FunctionFlags::NetMulticast | FunctionFlags::Net, L"NetMulticast"},
+    {FunctionFlags::NetReliable, L"Reliable"},
+    {FunctionFlags::BlueprintCallable, L"BlueprintCallable"},
+    {FunctionFlags::BlueprintCallable | FunctionFlags::BlueprintPure, L"BlueprintPure"},
+    {FunctionFlags::Const, L"Const"},
+    {FunctionFlags::BlueprintAuthorityOnly, L"BlueprintAuthorityOnly"},
+    {FunctionFlags::BlueprintCosmetic, L"BlueprintCosmetic"},
+    {FunctionFlags::NetValidate, L"WithValidation"},
 };
-constexpr uint32_t BlueprintEventFlags = 0x8000000 | 0x800;
-constexpr uint32_t NativeFunctionFlag = 0x400;
-constexpr uint32_t NetFunctionFlag = 0x40;
-constexpr uint32_t NetReliableFlag = 0x80;
 
 // Property flag groups: the first matching row of a group gives its one specifier.
 constexpr FlagText64 EditingRows[] = {
-    {0x30001, L"VisibleDefaultsOnly"}, {0x20801, L"VisibleInstanceOnly"}, {0x20001, L"VisibleAnywhere"},
-    {0x10001, L"EditDefaultsOnly"},    {0x801, L"EditInstanceOnly"},      {0x1, L"EditAnywhere"},
+    {PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnInstance, L"VisibleDefaultsOnly"},
+    {PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnTemplate, L"VisibleInstanceOnly"},
+    {PropertyFlags::Edit | PropertyFlags::EditConst, L"VisibleAnywhere"},
+    {PropertyFlags::Edit | PropertyFlags::DisableEditOnInstance, L"EditDefaultsOnly"},
+    {PropertyFlags::Edit | PropertyFlags::DisableEditOnTemplate, L"EditInstanceOnly"},
+    {PropertyFlags::Edit, L"EditAnywhere"},
 };
 constexpr FlagText64 BlueprintAccessRows[] = {
-    {0x14, L"BlueprintReadOnly"},
-    {0x4, L"BlueprintReadWrite"},
+    {PropertyFlags::BlueprintVisible | PropertyFlags::BlueprintReadOnly, L"BlueprintReadOnly"},
+    {PropertyFlags::BlueprintVisible, L"BlueprintReadWrite"},
 };
 constexpr FlagText64 ConfigRows[] = {
-    {0x44000, L"GlobalConfig"},
-    {0x4000, L"Config"},
+    {PropertyFlags::GlobalConfig | PropertyFlags::Config, L"GlobalConfig"},
+    {PropertyFlags::Config, L"Config"},
 };
 // Independent property rows before "NotReplicated" ...
 constexpr FlagText64 TransientRows[] = {
-    {0x2000, L"Transient"},        {0x200000, L"DuplicateTransient"}, {0x400000000000, L"TextExportTransient"},
-    {0x800000000000, L"NonPIEDuplicateTransient"}, {0x8, L"Export"},  {0x2000000, L"NoClear"},
-    {0x40, L"EditFixedSize"},
+    {PropertyFlags::Transient, L"Transient"},
+    {PropertyFlags::DuplicateTransient, L"DuplicateTransient"},
+    {PropertyFlags::TextExportTransient, L"TextExportTransient"},
+    {PropertyFlags::NonPIEDuplicateTransient, L"NonPIEDuplicateTransient"},
+    {PropertyFlags::ExportObject, L"Export"},
+    {PropertyFlags::NoClear, L"NoClear"},
+    {PropertyFlags::EditFixedSize, L"EditFixedSize"},
 };
-constexpr uint64_t NotReplicatedFlag = 0x80000000;
 // ... and after it.
 constexpr FlagText64 LaterRows[] = {
-    {0x200000005, L"Interp"},
-    {0x400000000, L"NonTransactional"},
-    {0x10000000, L"BlueprintAssignable"},
-    {0x100000000000, L"BlueprintCallable"},
-    {0x200000000000, L"BlueprintAuthorityOnly"},
-    {0x10000000000, L"AssetRegistrySearchable"},
-    {0x20000000000, L"SimpleDisplay"},
-    {0x40000000000, L"AdvancedDisplay"},
-    {0x1000000, L"SaveGame"},
-    {0x20, L"Replicated"},
-    {0x100000020, L"ReplicatedUsing"},
+    {PropertyFlags::Interp | PropertyFlags::BlueprintVisible | PropertyFlags::Edit, L"Interp"},
+    {PropertyFlags::NonTransactional, L"NonTransactional"},
+    {PropertyFlags::BlueprintAssignable, L"BlueprintAssignable"},
+    {PropertyFlags::BlueprintCallable, L"BlueprintCallable"},
+    {PropertyFlags::BlueprintAuthorityOnly, L"BlueprintAuthorityOnly"},
+    {PropertyFlags::AssetRegistrySearchable, L"AssetRegistrySearchable"},
+    {PropertyFlags::SimpleDisplay, L"SimpleDisplay"},
+    {PropertyFlags::AdvancedDisplay, L"AdvancedDisplay"},
+    {PropertyFlags::SaveGame, L"SaveGame"},
+    {PropertyFlags::Net, L"Replicated"},
+    {PropertyFlags::RepNotify | PropertyFlags::Net, L"ReplicatedUsing"},
 };
 
 template <std::size_t Count>
@@ -160,12 +163,12 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetFunctionSpecifiers(IQCW_UFunction& 
     }
     // Both event kinds carry the same two flags; only a native implementation tells them apart, and a function
     // is never both.
-    if (HasAllFlags(Flags, BlueprintEventFlags))
+    if (HasAllFlags(Flags, FunctionFlags::BlueprintEventFlags))
     {
-        Specifiers.Add(QRFY_FString(HasAllFlags(Flags, NativeFunctionFlag) ? L"BlueprintNativeEvent"
-                                                                            : L"BlueprintImplementableEvent"));
+        Specifiers.Add(QRFY_FString(HasAllFlags(Flags, FunctionFlags::Native) ? L"BlueprintNativeEvent"
+                                                                              : L"BlueprintImplementableEvent"));
     }
-    if (HasAllFlags(Flags, NetFunctionFlag) && !HasAllFlags(Flags, NetReliableFlag))
+    if (HasAllFlags(Flags, FunctionFlags::Net) && !HasAllFlags(Flags, FunctionFlags::NetReliable))
     {
         Specifiers.Add(QRFY_FString(L"Unreliable"));
     }
@@ -182,7 +185,7 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetPropertySpecifiers(const IQCW_FProp
     AddFirstMatch(Flags, ConfigRows, Specifiers);
     AddEveryMatch(Flags, TransientRows, Specifiers);
     // Members of classes declare their replication elsewhere.
-    if (HasAllFlags(Flags, NotReplicatedFlag) && !IsA<IQCW_UClass>(&Owner))
+    if (HasAllFlags(Flags, PropertyFlags::RepSkip) && !IsA<IQCW_UClass>(&Owner))
     {
         Specifiers.Add(QRFY_FString(L"NotReplicated"));
     }

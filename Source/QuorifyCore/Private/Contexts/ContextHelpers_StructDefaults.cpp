@@ -25,9 +25,6 @@ namespace
 {
 using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
 
-// Flags of the member listing: the struct's own members with those of its super types, deprecated ones included.
-constexpr int32_t AllMembersFlags = 3;
-
 [[noreturn]] void Fail(const wchar_t* Message)
 {
     ReportAndThrow<ContextHelperException>(L"%s", Message);
@@ -378,7 +375,8 @@ private:
     QRFY_FString Complete(const QRFY_FString& Type)
     {
         std::vector<FMemberValue> Ordered;
-        for (const std::shared_ptr<IQCW_FProperty>& Member : GetHostEngine()->GetProperties(Struct, AllMembersFlags))
+        for (const std::shared_ptr<IQCW_FProperty>& Member :
+             GetHostEngine()->GetProperties(Struct, FieldListFlags::AllMembers))
         {
             if (!Member)
             {

@@ -13,10 +13,6 @@ namespace Quorify
 {
 namespace
 {
-// Property flags of replication.
-constexpr uint64_t NetPropertyFlag = 0x20;
-constexpr uint64_t RepNotifyPropertyFlag = 0x100000000;
-
 // C++ forms of the engine's enums (IQCW_UEnum::GetCppForm).
 constexpr uint8_t RegularEnumForm = 0;
 constexpr uint8_t NamespacedEnumForm = 1;
@@ -57,11 +53,11 @@ void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty> InPr
 
     Property = InProperty;
 
-    if (InProperty->HasAnyPropertyFlags(NetPropertyFlag))
+    if (InProperty->HasAnyPropertyFlags(PropertyFlags::Net))
     {
         IsReplicated = true;
         ReplicationCondition = InProperty->GetBlueprintReplicationCondition();
-        if (InProperty->HasAnyPropertyFlags(RepNotifyPropertyFlag))
+        if (InProperty->HasAnyPropertyFlags(PropertyFlags::RepNotify))
         {
             RepNotifyFunctionName = ContextHelpers::EnsureUniqueCppIdentifier(
                 QRFY_FString(InProperty->GetRepNotifyFunc()), false, nullptr, 0, nullptr);

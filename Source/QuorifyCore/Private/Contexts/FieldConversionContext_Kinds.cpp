@@ -20,10 +20,6 @@ namespace Quorify
 {
 namespace
 {
-// Flags of the engine's member listing: the type's own and its parents' members, deprecated ones included.
-constexpr int32_t AllMembersFlags = 3;
-// Export flags of a delegate's type text.
-constexpr uint32_t DelegateTypeExportFlags = 248;
 // C++ form of an enum declared as "enum class" (IQCW_UEnum::GetCppForm).
 constexpr uint8_t EnumClassForm = 2;
 
@@ -213,7 +209,8 @@ void FieldConversionContext::FillFromMulticastDelegate(const IQCW_FMulticastDele
     }
     SignatureMetaSpecifiers = ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(Signature));
 
-    for (const std::shared_ptr<IQCW_FProperty>& Parameter : GetHostEngine()->GetProperties(Signature, AllMembersFlags))
+    for (const std::shared_ptr<IQCW_FProperty>& Parameter :
+         GetHostEngine()->GetProperties(Signature, FieldListFlags::AllMembers))
     {
         FunctionParameterConversionContext& ParameterContext = SignatureParameters.AddDefaulted_GetRef();
         ParameterContext.Manager = Manager;
@@ -222,8 +219,8 @@ void FieldConversionContext::FillFromMulticastDelegate(const IQCW_FMulticastDele
     }
 
     QRFY_FString ExtendedTypeText;
-    QRFY_FString TypeName = ContextHelpers::GetCppTypeNameFromProperty(Property, &ExtendedTypeText,
-                                                                       DelegateTypeExportFlags, true, QRFY_FString());
+    QRFY_FString TypeName = ContextHelpers::GetCppTypeNameFromProperty(
+        Property, &ExtendedTypeText, ExportFlags::DelegateTypeFlags, true, QRFY_FString());
     // The engine decorates the names of Blueprint delegate types; "__pf_" goes first.
     TypeName.ReplaceInline(L"__pf_", L"", ESearchCase::IgnoreCase);
     TypeName.ReplaceInline(L"_MulticastDelegate", L"", ESearchCase::IgnoreCase);

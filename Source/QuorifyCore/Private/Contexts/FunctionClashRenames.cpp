@@ -40,7 +40,7 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
     const QRFY_FString NameBeforeConflictCheck = Function.TypeName;
     NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
 
-    if (SuperClass && SuperClass->FindFunctionByName(Function.TypeName, 1))
+    if (SuperClass && SuperClass->FindFunctionByName(Function.TypeName, FunctionSearch::IncludeSuper))
     {
         const QRFY_FString OriginalName = Function.TypeName;
         Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);

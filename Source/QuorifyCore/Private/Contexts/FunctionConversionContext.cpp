@@ -15,16 +15,6 @@ namespace Quorify
 {
 namespace
 {
-// Flags of the engine's member listing: the type's own and its parents' members, deprecated ones included.
-constexpr int32_t AllMembersFlags = 3;
-
-// Property flags of parameters.
-constexpr uint64_t ConstParmFlag = 0x2;
-constexpr uint64_t ParmFlag = 0x80;
-constexpr uint64_t OutParmFlag = 0x100;
-constexpr uint64_t ReturnParmFlag = 0x400;
-constexpr uint64_t ReferenceParmFlag = 0x8000000;
-
 // Kinds that are cheap to copy and stay passed by value.
 bool IsPassedByValue(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
@@ -62,19 +52,20 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
 
     bool HasReturnValue = false;
     bool HasOutParameter = false;
-    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(InFunction, AllMembersFlags))
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         GetHostEngine()->GetProperties(InFunction, FieldListFlags::AllMembers))
     {
-        if (!Property->HasAnyPropertyFlags(ParmFlag | ReturnParmFlag))
+        if (!Property->HasAnyPropertyFlags(PropertyFlags::Parm | PropertyFlags::ReturnParm))
         {
             continue;
         }
 
-        if (Property->HasAnyPropertyFlags(ReturnParmFlag))
+        if (Property->HasAnyPropertyFlags(PropertyFlags::ReturnParm))
         {
             FunctionParameterConversionContext& Result = ReturnValue.emplace();
             Result.Manager = Manager;
             Result.FillFrom(Property, QRFY_FString(), *InFunction);
-            Result.IsReference = Property->HasAnyPropertyFlags(ReferenceParmFlag);
+            Result.IsReference = Property->HasAnyPropertyFlags(PropertyFlags::ReferenceParm);
             if (!Result.IsReference && !KeepParameterPassing && !IsPassedByValue(Property))
             {
                 Result.IsReference = true;
@@ -89,17 +80,17 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
         Parameter.FillFrom(Property, QRFY_FString(), *InFunction);
 
         // An interface that is no output cannot be changed through the parameter.
-        Parameter.IsConst = Property->HasAnyPropertyFlags(ConstParmFlag) ||
+        Parameter.IsConst = Property->HasAnyPropertyFlags(PropertyFlags::ConstParm) ||
                             (std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Property) &&
-                             !Property->HasAllPropertyFlags(OutParmFlag));
-        Parameter.IsReference = Property->HasAnyPropertyFlags(ReferenceParmFlag | OutParmFlag);
+                             !Property->HasAllPropertyFlags(PropertyFlags::OutParm));
+        Parameter.IsReference = Property->HasAnyPropertyFlags(PropertyFlags::ReferenceParm | PropertyFlags::OutParm);
         if (!Parameter.IsReference && !KeepParameterPassing && !IsPassedByValue(Property))
         {
             Parameter.IsReference = true;
             Parameter.IsConst = true;
         }
         else if (Parameter.IsReference && !Parameter.IsConst &&
-                 Property->HasAllPropertyFlags(ReferenceParmFlag | OutParmFlag))
+                 Property->HasAllPropertyFlags(PropertyFlags::ReferenceParm | PropertyFlags::OutParm))
         {
             // A non-const reference that is an output as well: marked so that it stays an input of the node.
             Parameter.ParamSpecifiers.Add(QRFY_FString(L"Ref"));
@@ -115,7 +106,7 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
             Parameter.DisplayName = HostName;
         }
 
-        if (Property->HasAnyPropertyFlags(OutParmFlag))
+        if (Property->HasAnyPropertyFlags(PropertyFlags::OutParm))
         {
             HasOutParameter = true;
         }

@@ -9,8 +9,6 @@ namespace Quorify
 {
 namespace
 {
-// Function flag of a function written in native code.
-constexpr EFunctionFlags NativeFunctionFlag = static_cast<EFunctionFlags>(0x400);
 // Kind of the functions of an interface context.
 constexpr int32_t InterfaceFunctionKind = 1;
 } // namespace
@@ -28,8 +26,9 @@ void InterfaceConversionContext::FillFromInterface(const IQCW_UClass& Interface)
     Interface.GetFunctionNames(FunctionNames);
     for (const QRFY_FString& FuncName : FunctionNames)
     {
-        const std::shared_ptr<IQCW_UFunction> Function = Interface.FindFunctionByName(FuncName, 0);
-        if (!Function || Function->HasAnyFunctionFlags(NativeFunctionFlag))
+        const std::shared_ptr<IQCW_UFunction> Function =
+            Interface.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper);
+        if (!Function || Function->HasAnyFunctionFlags(EFunctionFlags{FunctionFlags::Native}))
         {
             continue;
         }

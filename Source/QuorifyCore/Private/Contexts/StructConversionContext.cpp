@@ -16,9 +16,6 @@ namespace Quorify
 {
 namespace
 {
-// Flags of the engine's member listing: the type's own and its parents' members, deprecated ones included.
-constexpr int32_t AllMembersFlags = 3;
-
 // The editor's default text of the member whose description carries the property's authored name; empty when no
 // description matches.
 QRFY_FString DescribedDefaultValue(const IQCW_UUserDefinedStructEditorData& EditorData, const IQCW_FProperty& Property)
@@ -54,7 +51,8 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
     }
     ToolTip = EditorData->GetToolTip();
 
-    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(Self, AllMembersFlags))
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         GetHostEngine()->GetProperties(Self, FieldListFlags::AllMembers))
     {
         FieldConversionContext& Field = Fields.AddDefaulted_GetRef();
         const QRFY_FString MemberDefault = DescribedDefaultValue(*EditorData, *Property);

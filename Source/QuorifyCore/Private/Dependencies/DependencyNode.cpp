@@ -13,8 +13,6 @@ namespace Quorify
 {
 namespace
 {
-// Object flag of a stale object, left behind when its asset was reloaded.
-constexpr int32_t StaleObjectFlag = 0x4000;
 // Blueprint type of a function library.
 constexpr int32_t FunctionLibraryBlueprintType = 5;
 
@@ -83,7 +81,7 @@ std::shared_ptr<DependencyNode> DependencyNode::AddDependencyOfKind(
     Child->DependencyType = Kind;
     Child->Engine = InEngine;
 
-    if (Asset.HasAnyFlags(StaleObjectFlag))
+    if (Asset.HasAnyFlags(ObjectFlags::Stale))
     {
         // A stale object lives in a dead package; load the asset again by its original package name.
         std::wstring PackageName = PackageNameOf(Asset);

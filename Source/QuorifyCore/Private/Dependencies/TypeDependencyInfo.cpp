@@ -14,8 +14,6 @@ namespace Quorify
 {
 namespace
 {
-// Class flag of an interface class.
-constexpr uint32_t InterfaceClassFlag = 0x4000;
 // Length of "/Script/", the start of a native type's path name.
 constexpr uint64_t ScriptPrefixLength = 8;
 
@@ -56,8 +54,8 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
     }
     else if (const auto Class = InField->AsSharedConst<const IQCW_UClass>())
     {
-        Kind =
-            Class->HasAnyClassFlags(InterfaceClassFlag) ? ETypeDependencyKind::Interface : ETypeDependencyKind::Class;
+        Kind = Class->HasAnyClassFlags(ClassFlags::Interface) ? ETypeDependencyKind::Interface
+                                                              : ETypeDependencyKind::Class;
     }
 
     if (InField->IsNative())
@@ -143,7 +141,7 @@ std::wstring TypeDependencyInfo::GetFullTypeName() const
     {
         ReportAndThrow<TypeDependencyInfoException>(L"Type dependency could not resolve type name.");
     }
-    if (GeneratedClass->HasAnyClassFlags(InterfaceClassFlag))
+    if (GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
     {
         return StringUtilities::Printf(L"TScriptInterface<I%s>", StringUtilities::RightChop(CPPTypeName, 1).c_str());
     }

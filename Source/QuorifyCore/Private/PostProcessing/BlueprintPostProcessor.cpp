@@ -19,10 +19,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t CompileSkipGarbageCollection = 0x20;
-constexpr int32_t ClassDefaultObjectFlag = 0x10;
-// Properties of the class and its super classes.
-constexpr int32_t IncludeSuperProperties = 3;
 // The super default object's values reach the class default object.
 constexpr int32_t UpdateFromSuperMode = 2;
 // A function context of an interface function's implementation, named "<Name>_Implementation".
@@ -102,7 +98,7 @@ std::shared_ptr<IQCW_UObject> BlueprintPostProcessor::BlueprintDefaultObject() c
 bool BlueprintPostProcessor::FindQuorifiedClass()
 {
     if (std::shared_ptr<IQCW_UClass> Found =
-            FindNativeType(Engine().GetAllBlueprintAssets(16, true), BlueprintContext->TypeName))
+            FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName))
     {
         QuorifiedClass = std::move(Found);
     }
@@ -137,7 +133,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
             UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords);
         }
     }
-    Engine().CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+    Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
 
     // The children's default objects take the recorded values, each child before its own children.
@@ -203,7 +199,7 @@ void BlueprintPostProcessor::FixUpGraphs()
     RemoveAddDelegateNodes();
     UpdateExternalAddDelegateNodes();
     ReplaceComponentBoundEventNodes();
-    Engine().CompileBlueprint(Blueprint, CompileSkipGarbageCollection);
+    Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     Engine().ReconstructBlueprintNodes(Blueprint);
     ReplaceCallsToDeprecatedNodes();
 }
@@ -238,7 +234,7 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
     NativeDefaultObject->GetArchetypeInstances(Instances);
     for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
     {
-        if (!Instance || Instance->HasAnyFlags(ClassDefaultObjectFlag))
+        if (!Instance || Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
         {
             continue;
         }
@@ -253,7 +249,7 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
             }
             const std::wstring SubobjectName = Subobject->GetName();
             for (const std::shared_ptr<IQCW_FProperty>& Property :
-                 Engine().GetProperties(QuorifiedClass, IncludeSuperProperties))
+                 Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
             {
                 const auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property);
                 if (!Reference || Reference->GetName() != SubobjectName || Reference->GetObjectValue(Instance, 0))

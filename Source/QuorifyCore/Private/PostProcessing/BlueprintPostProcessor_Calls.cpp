@@ -15,8 +15,6 @@ namespace Quorify
 namespace
 {
 constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-// FindFunctionByName: the class's own functions.
-constexpr int32_t OwnFunctionsOnly = 0;
 }
 
 bool BlueprintPostProcessor::IsFunctionOfQuorifiedChildClass(const std::shared_ptr<IQCW_UFunction>& Function) const
@@ -71,7 +69,7 @@ void BlueprintPostProcessor::ReplaceCallsToDeprecatedNodes()
             QRFY_FString FuncName(Function->GetName());
             FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
             const std::shared_ptr<IQCW_UFunction> NativeFunc =
-                QuorifiedClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly);
+                QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper);
             if (!NativeFunc)
             {
                 continue;

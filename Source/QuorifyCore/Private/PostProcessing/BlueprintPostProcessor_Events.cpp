@@ -15,7 +15,6 @@ namespace Quorify
 namespace
 {
 constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-constexpr int32_t OwnFunctionsOnly = 0;
 constexpr int32_t AnyDirection = 2;
 // Where a replacement lands relative to the node it replaces.
 constexpr int32_t ReplacementOffsetX = -100;
@@ -51,7 +50,7 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
                 NodeFuncName = PostProcessDetail::NativeNameOf(*Context);
             }
             const QRFY_FString FuncName = NodeFuncName + DeprecatedSuffix;
-            if (!QuorifiedClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly))
+            if (!QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
             {
                 continue;
             }
@@ -86,7 +85,7 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
             }
             const QRFY_FString BoundFunctionName = QRFY_FString::Printf(
                 L"%s_%s_Deprecated", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
-            if (!QuorifiedClass->FindFunctionByName(BoundFunctionName.GetData(), OwnFunctionsOnly))
+            if (!QuorifiedClass->FindFunctionByName(BoundFunctionName.GetData(), FunctionSearch::ExcludeSuper))
             {
                 continue;
             }

@@ -24,14 +24,8 @@ namespace Quorify
 namespace
 {
 constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-// FindFunctionByName: the class's own functions, or with those of its parents.
-constexpr int32_t OwnFunctionsOnly = 0;
-constexpr int32_t WithSuperFunctions = 1;
-constexpr uint32_t InterfaceClassFlag = 0x4000;
 // Direction of a pin lookup: any.
 constexpr int32_t AnyDirection = 2;
-// The flag a parameter's or local variable's property takes once its function is implemented natively.
-constexpr uint64_t BlueprintVisiblePropertyFlag = 4;
 
 using FPinList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>;
 
@@ -223,8 +217,9 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
     // An override of a native interface function stays unless the class has a "_Deprecated" version of it.
     const auto SuperFunction = std::dynamic_pointer_cast<IQCW_UFunction>(Work.Function->GetSuperStruct());
     const auto SuperOuter = SuperFunction ? std::dynamic_pointer_cast<IQCW_UClass>(SuperFunction->GetOuter()) : nullptr;
-    if (SuperOuter && SuperOuter->IsNative() && SuperOuter->HasAnyClassFlags(InterfaceClassFlag) &&
-        !QuorifiedClass.FindFunctionByName((Work.FuncNameStr + DeprecatedSuffix).GetData(), OwnFunctionsOnly))
+    if (SuperOuter && SuperOuter->IsNative() && SuperOuter->HasAnyClassFlags(ClassFlags::Interface) &&
+        !QuorifiedClass.FindFunctionByName((Work.FuncNameStr + DeprecatedSuffix).GetData(),
+                                           FunctionSearch::ExcludeSuper))
     {
         return false;
     }
@@ -235,11 +230,12 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
         Work.FuncNameStr = PostProcessDetail::NativeNameOf(*Work.FuncCtx);
     }
     const std::wstring FuncName = Work.FuncNameStr.GetData();
-    bool bDeclared = QuorifiedClass.FindFunctionByName(FuncName, OwnFunctionsOnly) != nullptr;
+    bool bDeclared = QuorifiedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper) != nullptr;
     for (const std::shared_ptr<IQCW_FImplementedInterface>& Interface : QuorifiedClass.GetInterfaces())
     {
         const std::shared_ptr<IQCW_UClass> InterfaceClass = Interface ? Interface->GetInterfaceClass() : nullptr;
-        bDeclared = bDeclared || (InterfaceClass && InterfaceClass->FindFunctionByName(FuncName, WithSuperFunctions));
+        bDeclared =
+            bDeclared || (InterfaceClass && InterfaceClass->FindFunctionByName(FuncName, FunctionSearch::IncludeSuper));
     }
     if (!bDeclared)
     {
@@ -279,7 +275,7 @@ void FixUpVariableNode(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UK
             ReportAndThrow<BlueprintPostProcessorException>(L"(0) Could not get property for, %s",
                                                             ParameterNode->GetName().c_str());
         }
-        ParameterProperty->SetFlagValue(BlueprintVisiblePropertyFlag);
+        ParameterProperty->SetFlagValue(PropertyFlags::BlueprintVisible);
         Relink(ParameterNode, LinkedPinsOf(ParameterNode->FindPin(VarName, AnyDirection)));
         return;
     }
@@ -298,7 +294,7 @@ void FixUpVariableNode(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UK
         ReportAndThrow<BlueprintPostProcessorException>(L"(1) Could not get property for, %s",
                                                         ParameterNode->GetName().c_str());
     }
-    ParameterProperty->SetFlagValue(BlueprintVisiblePropertyFlag);
+    ParameterProperty->SetFlagValue(PropertyFlags::BlueprintVisible);
     const auto Connections = Work.OldPinConnections.find(ParameterNode->GetVarName());
     if (Connections != Work.OldPinConnections.end())
     {
@@ -333,7 +329,7 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
                 FuncName = PostProcessDetail::NativeNameOf(*Context);
             }
             if (std::shared_ptr<IQCW_UFunction> NativeFunc =
-                    QuorifiedClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly))
+                    QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
             {
                 FunctionsToReplace.Add({Node, std::move(NativeFunc)});
             }

@@ -22,7 +22,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t ClassDefaultObjectFlag = 0x10;
 // The pin of a multicast-delegate node that carries the class the delegate belongs to.
 constexpr int32_t DelegateTargetPinIndex = 2;
 } // namespace
@@ -47,7 +46,7 @@ void BlueprintPostProcessor::ProcessReparenting()
     Options.Flags = GPostProcessCopyFlags;
     for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
     {
-        if (Instance && !Instance->HasAnyFlags(ClassDefaultObjectFlag))
+        if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
         {
             UObjectUtilities::StoreObjectProperties(*Instance, Manager, Options, ObjectRecords, nullptr);
         }

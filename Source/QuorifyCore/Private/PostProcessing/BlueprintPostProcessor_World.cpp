@@ -29,11 +29,8 @@ constexpr int32_t EditorFeatureLevel = 5;
 const wchar_t* const PostProcessWorldBaseName = L"QuorifyPostProcessWorld";
 const wchar_t* const QuorifiedClassMetaDataKey = L"QuorifiedClass";
 const wchar_t* const RemovedNameMarker = L"_REMOVED_";
-constexpr ERenameFlags DontCreateRedirectors = static_cast<ERenameFlags>(0x10);
 // Instances a component removal leaves alone.
-constexpr int32_t KeptInstanceFlags = 0x400020;
-// Objects directly inside the outer.
-constexpr int32_t DirectChildrenOnly = 1;
+constexpr int32_t KeptInstanceFlags = ObjectFlags::Archetype | ObjectFlags::KeptOnComponentRemoval;
 } // namespace
 
 using namespace PostProcessDetail;
@@ -133,7 +130,7 @@ void BlueprintPostProcessor::RemoveComponentNode(std::shared_ptr<IQCW_USCS_Node>
     const std::wstring TemplateName = ComponentTemplate->GetName();
     const std::wstring RemovedName = VariableName + RemovedNameMarker + Engine().GetUniqueNameSuffix();
     ComponentTemplate->Modify(true);
-    ComponentTemplate->Rename(RemovedName.c_str(), nullptr, DontCreateRedirectors);
+    ComponentTemplate->Rename(RemovedName.c_str(), nullptr, ERenameFlags::DontCreateRedirectors);
 
     // One list for every object of this node: the host decides whether it replaces or extends it.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
@@ -148,7 +145,7 @@ void BlueprintPostProcessor::RemoveComponentNode(std::shared_ptr<IQCW_USCS_Node>
                 continue;
             }
             Component->DestroyComponent(false);
-            Component->Rename(RemovedName.c_str(), nullptr, DontCreateRedirectors);
+            Component->Rename(RemovedName.c_str(), nullptr, ERenameFlags::DontCreateRedirectors);
         }
     };
     DestroyArchetypeInstances(*ComponentTemplate);
@@ -169,13 +166,13 @@ void BlueprintPostProcessor::RemoveComponentNode(std::shared_ptr<IQCW_USCS_Node>
             continue;
         }
         const auto Component = std::dynamic_pointer_cast<IQCW_UActorComponent>(
-            Engine().FindObjectByName(ChildClass, DirectChildrenOnly, TemplateName));
+            Engine().FindObjectByName(ChildClass, ObjectSearchFlags::DirectChildrenOnly, TemplateName));
         if (!Component)
         {
             continue;
         }
         Component->Modify(true);
-        Component->Rename(RemovedName.c_str(), nullptr, DontCreateRedirectors);
+        Component->Rename(RemovedName.c_str(), nullptr, ERenameFlags::DontCreateRedirectors);
         DestroyArchetypeInstances(*Component);
     }
 }

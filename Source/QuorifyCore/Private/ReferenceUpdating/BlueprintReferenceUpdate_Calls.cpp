@@ -10,7 +10,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t OwnFunctionsOnly = 0;
 const wchar_t* const DeprecatedSuffix = L"_Deprecated";
 
 // The C++ name the interface's context gives the function of that host name; empty when there is none.
@@ -53,7 +52,7 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
         const QRFY_FString DeprecatedName = NodeFuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase)
                                                 ? NodeFuncName
                                                 : NodeFuncName + DeprecatedSuffix;
-        if (MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), OwnFunctionsOnly))
+        if (MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), FunctionSearch::ExcludeSuper))
         {
             CallParentFunctionNode->GetFunctionReference()->SetExternalMemberFromClass(DeprecatedName.GetData(),
                                                                                        BP->GetParentClass());
@@ -66,7 +65,7 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
     }
     const QRFY_FString FuncName = NodeFuncName.Replace(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
     if (const std::shared_ptr<IQCW_UFunction> NativeFunc =
-            QuorifiedUClass->FindFunctionByName(FuncName.GetData(), OwnFunctionsOnly))
+            QuorifiedUClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
     {
         CallFunctionNode.SetFromFunction(NativeFunc);
     }

@@ -14,9 +14,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-constexpr int32_t DefaultObjectFlag = 0x10;
-
 // The C++ name identifier generation made for a member name, else the name without white space.
 std::wstring NativeMemberName(const std::wstring& MemberName)
 {
@@ -78,7 +75,7 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
     // Implemented interfaces: the entry, its function graphs and the interface's events name the native interface.
     BP->GetAllGraphs(Graphs);
     InterfacePtr = std::dynamic_pointer_cast<const IQCW_UClass>(ReferencedType.AsSharedConst());
-    if (InterfacePtr && InterfacePtr->HasAnyClassFlags(InterfaceClassFlag))
+    if (InterfacePtr && InterfacePtr->HasAnyClassFlags(ClassFlags::Interface))
     {
         for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& ImplementedInterface : BP->GetImplementedInterfaces())
         {
@@ -156,7 +153,7 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
     CDO->GetArchetypeInstances(ArchetypeInstances);
     for (const std::shared_ptr<IQCW_UObject>& ArchetypeInstance : ArchetypeInstances)
     {
-        if (ArchetypeInstance && !ArchetypeInstance->HasAnyFlags(DefaultObjectFlag))
+        if (ArchetypeInstance && !ArchetypeInstance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
         {
             UObjectUtilities::StoreObjectProperties(*ArchetypeInstance, Manager, Options, ObjectRecords,
                                                     TypeOfInterest);

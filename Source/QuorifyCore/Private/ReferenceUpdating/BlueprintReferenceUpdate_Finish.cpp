@@ -13,11 +13,6 @@
 
 namespace Quorify
 {
-namespace
-{
-constexpr uint32_t CompileOptions = 0x20;
-} // namespace
-
 void BlueprintReferenceUpdate::Finish()
 {
     for (PinConnectionInfo& Record : PinConnectionInfos)
@@ -34,7 +29,7 @@ void BlueprintReferenceUpdate::Finish()
             }
         }
     }
-    Engine->CompileBlueprint(BP, CompileOptions);
+    Engine->CompileBlueprint(BP, CompileOptions::SkipGarbageCollection);
 
     for (const std::shared_ptr<IQCW_UEdGraphNode>& RefreshedNode : NodesToRefresh)
     {
@@ -83,7 +78,7 @@ void BlueprintReferenceUpdate::Finish()
             DeferRebuildAndCompile(CallFunctionNode);
         }
     }
-    Engine->CompileBlueprint(BP, CompileOptions);
+    Engine->CompileBlueprint(BP, CompileOptions::SkipGarbageCollection);
 
     ApplyClassDefaults();
 }

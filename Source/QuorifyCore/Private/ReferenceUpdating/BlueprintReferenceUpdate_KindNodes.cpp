@@ -15,8 +15,6 @@ namespace Quorify
 namespace
 {
 constexpr int32_t AnyDirection = 2;
-constexpr int32_t NameLookupFlags = 0;
-constexpr uint32_t CompileOptions = 0x20;
 // The target pin of a multicast-delegate node.
 constexpr int32_t DelegateTargetPinIndex = 2;
 
@@ -95,7 +93,7 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
                         {
                             continue;
                         }
-                        const int64_t Value = CurrentEnum->GetValueByNameString(Record.PinName, NameLookupFlags);
+                        const int64_t Value = CurrentEnum->GetValueByNameString(Record.PinName, EnumLookupFlags::None);
                         const std::wstring NewName =
                             Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
                         if (!NewName.empty())
@@ -221,7 +219,7 @@ void BlueprintReferenceUpdate::DeferRebuildAndCompile(const std::shared_ptr<IQCW
         if (DeferredEngine->IsValid(DeferredNode))
         {
             ReferenceUpdater::ReconstructNodeKeepingLinks(*DeferredNode);
-            DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions);
+            DeferredEngine->CompileBlueprint(DeferredBP, CompileOptions::SkipGarbageCollection);
         }
     });
 }

@@ -10,7 +10,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t NameLookupFlags = 0;
 constexpr int32_t OutputDirection = 1;
 const wchar_t* const DeprecatedSuffix = L"_Deprecated";
 } // namespace
@@ -228,7 +227,7 @@ std::wstring BlueprintReferenceUpdate::RemapEnumName(const std::wstring& Text) c
     {
         return std::wstring();
     }
-    const int64_t Value = ReferencedEnum->GetValueByNameString(Text, NameLookupFlags);
+    const int64_t Value = ReferencedEnum->GetValueByNameString(Text, EnumLookupFlags::None);
     // A value the replacement has no name for keeps the text the user gave.
     return Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
 }

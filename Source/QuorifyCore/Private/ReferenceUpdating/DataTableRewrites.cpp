@@ -17,9 +17,6 @@ namespace
 {
 using FRows = std::vector<std::vector<std::wstring>>;
 
-constexpr int32_t PropertiesWithSuperAndDeprecated = 3;
-constexpr int32_t EnumNameLookup = 0;
-constexpr int32_t EnumAuthoredNameLookup = 4;
 const std::wstring InstancedStructName = L"InstancedStruct";
 
 std::wstring JoinRows(const FRows& Rows)
@@ -107,10 +104,10 @@ std::shared_ptr<IQCW_UEnum> EnumOf(const std::shared_ptr<IQCW_FProperty>& Proper
 std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
                            const std::wstring& Cell)
 {
-    int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumNameLookup);
+    int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumLookupFlags::None);
     if (Value == -1)
     {
-        const int32_t Index = ReferencedEnum.GetIndexByNameString(Cell, EnumAuthoredNameLookup);
+        const int32_t Index = ReferencedEnum.GetIndexByNameString(Cell, EnumLookupFlags::CheckAuthoredName);
         if (Index != -1)
         {
             Value = ReferencedEnum.GetValueByIndex(Index);
@@ -195,8 +192,7 @@ void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
     }
     const std::wstring ReplacementPath = ReplacementEnum->GetPathName();
     std::map<std::wstring, int32_t> EnumColumnIndices;
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         Engine->GetProperties(RowStruct, PropertiesWithSuperAndDeprecated))
+    for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(RowStruct, FieldListFlags::AllMembers))
     {
         const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property);
         if (!Enum || Enum->GetPathName() != ReplacementPath)
@@ -245,7 +241,7 @@ void RewriteInstancedStructColumns(const std::shared_ptr<IQCW_UDataTable>& Table
     }
     std::vector<std::wstring> InstancedStructColumnNames;
     for (const std::shared_ptr<IQCW_FProperty>& Property :
-         Engine->GetProperties(CurrentRowStruct, PropertiesWithSuperAndDeprecated))
+         Engine->GetProperties(CurrentRowStruct, FieldListFlags::AllMembers))
     {
         const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(Property);
         const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;

@@ -12,11 +12,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t AllClassesFlags = 16;
-constexpr uint32_t ConfigClassFlag = 0x4;
-constexpr int32_t PropertiesWithSuperAndDeprecated = 3;
-constexpr uint64_t ConfigPropertyFlag = 0x4000;
-
 // A class, a struct or an enum.
 bool IsSupportedType(const IQCW_UField* Type)
 {
@@ -111,9 +106,9 @@ QRFY_TArray<IniReference> ReferenceUpdater::GetIniReferences() const
     IQCW_OstrelEngine& Engine = *Context->Engine;
     const std::wstring ReferencedPath = ReferencedType->GetPathName();
     QRFY_TArray<IniReference> Found;
-    for (const std::shared_ptr<IQCW_UClass>& Class : Engine.GetAllBlueprintAssets(AllClassesFlags, true))
+    for (const std::shared_ptr<IQCW_UClass>& Class : Engine.GetAllBlueprintAssets(AssetListFlags::Standard, true))
     {
-        if (!Class || !Class->HasAnyClassFlags(ConfigClassFlag))
+        if (!Class || !Class->HasAnyClassFlags(ClassFlags::Config))
         {
             continue;
         }
@@ -123,10 +118,9 @@ QRFY_TArray<IniReference> ReferenceUpdater::GetIniReferences() const
         {
             continue;
         }
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             Engine.GetProperties(Class, PropertiesWithSuperAndDeprecated))
+        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(Class, FieldListFlags::AllMembers))
         {
-            if (!Property || !Property->HasAnyPropertyFlags(ConfigPropertyFlag) ||
+            if (!Property || !Property->HasAnyPropertyFlags(PropertyFlags::Config) ||
                 !std::dynamic_pointer_cast<IQCW_FSoftObjectProperty>(Property))
             {
                 continue;

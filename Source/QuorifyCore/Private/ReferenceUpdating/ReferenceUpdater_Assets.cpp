@@ -15,9 +15,8 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t EnumNameLookup = 0;
 // The flags the host's rename of a data asset that is about to be recreated takes.
-constexpr ERenameFlags DataAssetRenameFlags = static_cast<ERenameFlags>(4 | 16);
+constexpr ERenameFlags DataAssetRenameFlags = ERenameFlags::DoNotDirty | ERenameFlags::DontCreateRedirectors;
 
 // What every step of one asset's update reads: the run context, the replacement, the registry and both types as
 // object handles.
@@ -37,7 +36,7 @@ struct FAssetUpdate
 std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
                            const std::wstring& Text)
 {
-    const int64_t Value = ReferencedEnum.GetValueByNameString(Text, EnumNameLookup);
+    const int64_t Value = ReferencedEnum.GetValueByNameString(Text, EnumLookupFlags::None);
     return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 

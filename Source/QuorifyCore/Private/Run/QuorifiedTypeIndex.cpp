@@ -10,19 +10,19 @@ namespace Quorify
 template <>
 std::vector<std::shared_ptr<IQCW_UClass>> QuorifiedTypeIndex::ListHostTypes<IQCW_UClass>()
 {
-    return GetHostEngine()->GetAllBlueprintAssets(16, true);
+    return GetHostEngine()->GetAllBlueprintAssets(AssetListFlags::Standard, true);
 }
 
 template <>
 std::vector<std::shared_ptr<IQCW_UEnum>> QuorifiedTypeIndex::ListHostTypes<IQCW_UEnum>()
 {
-    return GetHostEngine()->GetAllUserDefinedEnumAssets(16, true);
+    return GetHostEngine()->GetAllUserDefinedEnumAssets(AssetListFlags::Standard, true);
 }
 
 template <>
 std::vector<std::shared_ptr<IQCW_UScriptStruct>> QuorifiedTypeIndex::ListHostTypes<IQCW_UScriptStruct>()
 {
-    return GetHostEngine()->GetAllUserDefinedStructAssets(16, true);
+    return GetHostEngine()->GetAllUserDefinedStructAssets(AssetListFlags::Standard, true);
 }
 
 template <>

@@ -9,8 +9,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t ReparentCompileOptions = 0xC00;
-constexpr int32_t NewConstructionScriptFlags = 8;
 
 [[noreturn]] void ThrowNoGeneratedClass()
 {
@@ -42,7 +40,7 @@ void EnsureConstructionScript(IQCW_UBlueprint& Blueprint)
         }
         Blueprint.SetSimpleConstructionScript(
             GetHostEngine()->CreateConstructionScript(Blueprint.GetGeneratedClass(), std::wstring()));
-        Blueprint.GetSimpleConstructionScript()->SetFlags(NewConstructionScriptFlags);
+        Blueprint.GetSimpleConstructionScript()->SetFlags(ObjectFlags::Transactional);
     }
     // Only a script that is there can be validated.
     const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript = Blueprint.GetSimpleConstructionScript();
@@ -126,7 +124,7 @@ void BlueprintUtilities::ReparentBlueprint(IQCW_UBlueprint& Blueprint, IQCW_UCla
     {
         GeneratedClass->SetSuperStruct(NewParent.AsShared<IQCW_UStruct>());
     }
-    Engine.CompileBlueprint(Blueprint.AsShared<IQCW_UBlueprint>(), ReparentCompileOptions);
+    Engine.CompileBlueprint(Blueprint.AsShared<IQCW_UBlueprint>(), CompileOptions::Reparent);
     RefreshBlueprint(Blueprint);
     SetOrphanPinSavingDisabled(Blueprint, false);
 }

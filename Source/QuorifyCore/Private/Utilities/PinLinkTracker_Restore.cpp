@@ -16,8 +16,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint32_t InterfaceClassFlag = 0x4000;
-
 [[noreturn]] void ThrowPinToSplitNotFound()
 {
     ReportAndThrow<PinLinkTrackerException>(L"%s", L"Failed to find pin to split");
@@ -74,7 +72,7 @@ void ReplaceInterfaceDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& 
 {
     const auto* Object = std::get_if<std::shared_ptr<IQCW_UObject>>(&Record.DefaultValue);
     const std::shared_ptr<IQCW_UClass> Class = Object ? std::dynamic_pointer_cast<IQCW_UClass>(*Object) : nullptr;
-    if (!Class || !Class->HasAllClassFlags(InterfaceClassFlag))
+    if (!Class || !Class->HasAllClassFlags(ClassFlags::Interface))
     {
         return;
     }

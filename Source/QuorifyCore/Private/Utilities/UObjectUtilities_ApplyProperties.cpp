@@ -10,9 +10,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint64_t ContainsInstancedReferenceFlag = 0x8000000000;
-constexpr uint64_t InstancedReferenceFlags = 0x8000080000;
-constexpr int32_t ValueSetChange = 0x40;
 constexpr int32_t CaseInsensitive = 1;
 const wchar_t* const GenVariableSuffix = L"_GEN_VARIABLE";
 
@@ -38,10 +35,12 @@ QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversi
 
 std::shared_ptr<IQCW_FProperty> FindTargetProperty(const IQCW_UObject& Target, const QRFY_FString& Name)
 {
-    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(Target.GetClass(), 1))
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         GetHostEngine()->GetProperties(Target.GetClass(), FieldListFlags::IncludeSuper))
     {
         const uint64_t Flags = Property->GetPropertyFlags();
-        if ((Flags & ContainsInstancedReferenceFlag) != 0 || (Flags & InstancedReferenceFlags) != 0)
+        if ((Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
+            (Flags & PropertyFlags::InstancedReferenceFlags) != 0)
         {
             continue;
         }
@@ -85,7 +84,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
             IsA<IQCW_UWidgetComponent>(Target.get()) && Name.Equals(L"WindowVisibility", 0);
         if (!bWidgetWindowVisibility)
         {
-            Target->PostEditChangeProperty(TargetProperty->AsShared(), ValueSetChange);
+            Target->PostEditChangeProperty(TargetProperty->AsShared(), PropertyChange::Interactive);
         }
     }
 }

@@ -14,17 +14,7 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint64_t TransientFlag = 0x2000;
-constexpr uint64_t ContainsInstancedReferenceFlag = 0x8000000000;
-constexpr uint64_t InstancedReferenceFlags = 0x8000080000;
-constexpr uint64_t ReadOnlyFlag = 0x10;
-constexpr uint64_t EditableFlags = 0x200000001;
-constexpr uint64_t InstanceOnlyFlag = 0x800;
-constexpr int32_t TemplateFlags = 0x30;
-constexpr int32_t ChangedObjectFlag = 8;
 constexpr int32_t UserConstructionScriptCreation = 2;
-constexpr uint32_t BlueprintGeneratedClassFlag = 0x40000;
-constexpr int32_t ValueSetChange = 1;
 
 using FObjectSet = std::set<std::shared_ptr<IQCW_UObject>>;
 using FComponentPairs =
@@ -43,11 +33,12 @@ using FComponentPairs =
 // The EditableOnly and SkipInstanceOnly tests.
 bool PassesEditTests(const IQCW_FProperty& Property, const FListFilterArgs& Options)
 {
-    if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(EditableFlags))
+    if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(PropertyFlags::EditableFlags))
     {
         return false;
     }
-    return !(Options.Has(FListFilterArgs::SkipInstanceOnly) && Property.HasAllPropertyFlags(InstanceOnlyFlag));
+    return !(Options.Has(FListFilterArgs::SkipInstanceOnly) &&
+             Property.HasAllPropertyFlags(PropertyFlags::DisableEditOnTemplate));
 }
 
 bool IsRelativeTransform(const std::wstring& Name)
@@ -146,9 +137,10 @@ public:
         const std::shared_ptr<IQCW_UClass> SourceClass = Source->GetClass();
         ObjectPass(SourceClass);
 
-        bSourceIsTemplate = Source->HasAnyFlags(TemplateFlags);
-        bTargetIsTemplate = Target->HasAnyFlags(TemplateFlags);
-        bSourceIsBlueprintTemplate = bSourceIsTemplate && SourceClass->HasAllClassFlags(BlueprintGeneratedClassFlag);
+        bSourceIsTemplate = Source->HasAnyFlags(ObjectFlags::TemplateFlags);
+        bTargetIsTemplate = Target->HasAnyFlags(ObjectFlags::TemplateFlags);
+        bSourceIsBlueprintTemplate =
+            bSourceIsTemplate && SourceClass->HasAllClassFlags(ClassFlags::CompiledFromBlueprint);
         SourceActor = std::dynamic_pointer_cast<IQCW_AActor>(Source);
         TargetActor = std::dynamic_pointer_cast<IQCW_AActor>(Target);
         if (!SourceActor || !TargetActor)
@@ -175,13 +167,15 @@ public:
 private:
     void ObjectPass(const std::shared_ptr<IQCW_UClass>& SourceClass)
     {
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(SourceClass, 3))
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(SourceClass, FieldListFlags::AllMembers))
         {
             const uint64_t Flags = Property->GetPropertyFlags();
-            const bool bTransient = (Flags & TransientFlag) != 0;
-            const bool bHoldsInstanced = (Flags & ContainsInstancedReferenceFlag) != 0;
-            const bool bInstanced = (Flags & InstancedReferenceFlags) != 0;
-            const bool bReadOnly = Options.Has(FListFilterArgs::SkipReadOnly) && (Flags & ReadOnlyFlag) != 0;
+            const bool bTransient = (Flags & PropertyFlags::Transient) != 0;
+            const bool bHoldsInstanced = (Flags & PropertyFlags::ContainsInstancedReference) != 0;
+            const bool bInstanced = (Flags & PropertyFlags::InstancedReferenceFlags) != 0;
+            const bool bReadOnly =
+                Options.Has(FListFilterArgs::SkipReadOnly) && (Flags & PropertyFlags::BlueprintReadOnly) != 0;
             const auto Mapped = PropertyMap.find(Property);
             const bool bIdentical = Mapped == PropertyMap.end() ||
                                     UObjectUtilities::ComparePropertyValues(Source, Property, Target, Mapped->second);
@@ -220,7 +214,7 @@ private:
         UObjectUtilities::CopyPropertyValueAsText(Source, Property, Target, TargetProperty);
         if (Options.Has(FListFilterArgs::NotifyEdits))
         {
-            Target->PostEditChangeProperty(Property, ValueSetChange);
+            Target->PostEditChangeProperty(Property, PropertyChange::Unspecified);
         }
         for (const std::shared_ptr<IQCW_AActor>& Instance : ArchetypeInstancesToChange)
         {
@@ -278,12 +272,13 @@ private:
         SourceComponent->GetUCSModifiedProperties(SourceUCSModifiedProperties);
         QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> ComponentInstancesToReregister;
 
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(ComponentClass, 3))
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(ComponentClass, FieldListFlags::AllMembers))
         {
             const uint64_t Flags = Property->GetPropertyFlags();
-            const bool bTransient = (Flags & TransientFlag) != 0;
+            const bool bTransient = (Flags & PropertyFlags::Transient) != 0;
             const bool bIdentical = Property->Identical_InContainer(SourceComponent, TargetComponent, 0);
-            const bool bInstanced = (Flags & InstancedReferenceFlags) != 0;
+            const bool bInstanced = (Flags & PropertyFlags::InstancedReferenceFlags) != 0;
             const bool bRelativeTransform = IsRelativeTransform(Property->GetName());
             // A template keeps its root's transform; the root is asked about only for such a property.
             if (bTransient || bIdentical || bInstanced ||
@@ -318,7 +313,7 @@ private:
         if (!ModifiedObjects.contains(TargetComponent))
         {
             TargetComponent->UnregisterComponent();
-            TargetComponent->SetFlags(ChangedObjectFlag);
+            TargetComponent->SetFlags(ObjectFlags::Transactional);
             TargetComponent->Modify(true);
             ModifiedObjects.insert(TargetComponent);
         }
@@ -341,7 +336,7 @@ private:
         TargetComponent->PostEditChange();
         if (Options.Has(FListFilterArgs::NotifyEdits))
         {
-            Target->PostEditChangeProperty(Property, ValueSetChange);
+            Target->PostEditChangeProperty(Property, PropertyChange::Unspecified);
         }
         for (const std::shared_ptr<IQCW_UActorComponent>& Instance : ComponentArchetypeInstancesToChange)
         {
@@ -353,7 +348,7 @@ private:
             {
                 if (!Instance->IsCreatedByConstructionScript())
                 {
-                    Instance->SetFlags(ChangedObjectFlag);
+                    Instance->SetFlags(ObjectFlags::Transactional);
                     MarkOnce(Instance, ModifiedObjects);
                 }
                 std::shared_ptr<IQCW_AActor> Owner;
@@ -379,7 +374,7 @@ private:
             return;
         }
         const std::shared_ptr<IQCW_UClass> TargetClass = TargetActor->GetClass();
-        if (Count > 0 && TargetClass->HasAllClassFlags(BlueprintGeneratedClassFlag))
+        if (Count > 0 && TargetClass->HasAllClassFlags(ClassFlags::CompiledFromBlueprint))
         {
             if (!bTargetIsTemplate)
             {
@@ -432,12 +427,13 @@ std::map<std::shared_ptr<IQCW_FProperty>, std::shared_ptr<IQCW_FProperty>> UObje
     std::map<std::shared_ptr<IQCW_FProperty>, std::shared_ptr<IQCW_FProperty>> Map;
     const std::shared_ptr<IQCW_UClass> SourceClass = Source->GetClass();
     const std::shared_ptr<IQCW_UClass> TargetClass = Target->GetClass();
-    for (const std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(SourceClass, 3))
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         GetHostEngine()->GetProperties(SourceClass, FieldListFlags::AllMembers))
     {
         const uint64_t Flags = Property->GetPropertyFlags();
-        if ((Flags & TransientFlag) != 0 || (Flags & ContainsInstancedReferenceFlag) != 0 ||
-            (Flags & InstancedReferenceFlags) != 0 ||
-            (Options.Has(FListFilterArgs::SkipReadOnly) && (Flags & ReadOnlyFlag) != 0) ||
+        if ((Flags & PropertyFlags::Transient) != 0 || (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
+            (Flags & PropertyFlags::InstancedReferenceFlags) != 0 ||
+            (Options.Has(FListFilterArgs::SkipReadOnly) && (Flags & PropertyFlags::BlueprintReadOnly) != 0) ||
             !PassesEditTests(*Property, Options) || !Options.CanCopyProperty(*Property, *Source))
         {
             continue;

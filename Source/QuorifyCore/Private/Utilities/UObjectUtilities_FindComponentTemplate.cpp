@@ -9,10 +9,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t ArchetypeFlag = 0x20;
-constexpr int32_t ClassDefaultObjectFlag = 0x10;
-constexpr int32_t TemplateFlags = 0x30;
-
 [[noreturn]] void ThrowOverrideExists()
 {
     ReportAndThrow<UObjectUtilitiesException>(L"%s", L"Overriden component template is not null");
@@ -46,7 +42,7 @@ std::shared_ptr<IQCW_UActorComponent> SearchList(const std::shared_ptr<IQCW_UAct
     {
         return nullptr;
     }
-    const bool bArchetype = Source->HasAnyFlags(ArchetypeFlag);
+    const bool bArchetype = Source->HasAnyFlags(ObjectFlags::Archetype);
     int32_t Index = bArchetype ? StartIndex : StartIndex + 1;
     if (Index >= Count || Index < 0)
     {
@@ -150,7 +146,7 @@ std::shared_ptr<IQCW_UActorComponent> TemplateOfInstanceSource(const std::shared
     {
         return Result;
     }
-    if (Result->HasAnyFlags(ClassDefaultObjectFlag))
+    if (Result->HasAnyFlags(ObjectFlags::ClassDefaultObject))
     {
         return nullptr;
     }
@@ -203,11 +199,12 @@ std::shared_ptr<IQCW_UActorComponent> UObjectUtilities::FindComponentTemplate(
     {
         return Found;
     }
-    if (!TargetActor->HasAnyFlags(TemplateFlags))
+    if (!TargetActor->HasAnyFlags(ObjectFlags::TemplateFlags))
     {
         return nullptr;
     }
-    return SourceComponent->HasAnyFlags(ArchetypeFlag) ? TemplateOfArchetypeSource(SourceComponent, *TargetActor)
-                                                       : TemplateOfInstanceSource(SourceComponent, *TargetActor);
+    return SourceComponent->HasAnyFlags(ObjectFlags::Archetype)
+               ? TemplateOfArchetypeSource(SourceComponent, *TargetActor)
+               : TemplateOfInstanceSource(SourceComponent, *TargetActor);
 }
 } // namespace Quorify

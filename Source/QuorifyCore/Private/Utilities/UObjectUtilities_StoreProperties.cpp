@@ -11,12 +11,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint64_t TransientFlag = 0x2000;
-constexpr uint64_t ContainsInstancedReferenceFlag = 0x8000000000;
-constexpr uint64_t InstancedReferenceFlags = 0x8000080000;
-constexpr uint64_t EditableFlags = 0x200000001;
-constexpr uint64_t InstanceOnlyFlag = 0x800;
-constexpr int32_t ClassDefaultObjectFlag = 0x10;
 constexpr int32_t CaseInsensitive = 1;
 
 using FObjectSet = std::set<std::shared_ptr<IQCW_UObject>>;
@@ -33,7 +27,8 @@ public:
 
     void operator()(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Object) const
     {
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(Object->GetClass(), 1))
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine->GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
         {
             if (!IsRecordable(*Property, *Object))
             {
@@ -54,16 +49,18 @@ private:
     bool IsRecordable(const IQCW_FProperty& Property, const IQCW_UObject& Object) const
     {
         const uint64_t Flags = Property.GetPropertyFlags();
-        if (Property.HasAllPropertyFlags(TransientFlag) || (Flags & ContainsInstancedReferenceFlag) != 0 ||
-            (Flags & InstancedReferenceFlags) != 0)
+        if (Property.HasAllPropertyFlags(PropertyFlags::Transient) ||
+            (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
+            (Flags & PropertyFlags::InstancedReferenceFlags) != 0)
         {
             return false;
         }
-        if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(EditableFlags))
+        if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(PropertyFlags::EditableFlags))
         {
             return false;
         }
-        if (Options.Has(FListFilterArgs::SkipInstanceOnly) && Property.HasAllPropertyFlags(InstanceOnlyFlag))
+        if (Options.Has(FListFilterArgs::SkipInstanceOnly) &&
+            Property.HasAllPropertyFlags(PropertyFlags::DisableEditOnTemplate))
         {
             return false;
         }
@@ -97,7 +94,7 @@ private:
         {
             return;
         }
-        for (const std::shared_ptr<IQCW_FProperty>& Member : Engine->GetProperties(Struct, 3))
+        for (const std::shared_ptr<IQCW_FProperty>& Member : Engine->GetProperties(Struct, FieldListFlags::AllMembers))
         {
             const QRFY_FString MemberName = Member->GetName();
             if (Record.ValueText.Contains(MemberName, CaseInsensitive))
@@ -184,7 +181,8 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
 
     FObjectSet StoredSubobjects;
     const std::shared_ptr<IQCW_UClass> Class = Object.GetClass();
-    if (Object.HasAnyFlags(ClassDefaultObjectFlag) && std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Class))
+    if (Object.HasAnyFlags(ObjectFlags::ClassDefaultObject) &&
+        std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Class))
     {
         QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> Roots;
         GetHostEngine()->GatherSubobjectData(Self, Roots);

@@ -221,7 +221,7 @@ public:
     // The classes derived from the class; with bRecursive, at every depth.
     virtual void GetDerivedClasses(std::shared_ptr<IQCW_UClass> Class,
                                    QRFY_TArray<std::shared_ptr<IQCW_UClass>>& OutClasses, bool bRecursive) = 0;
-    // The object of that name inside the outer, or empty; Flags 1.
+    // The object of that name inside the outer, or empty; Flags from ObjectSearchFlags.
     virtual std::shared_ptr<IQCW_UObject> FindObjectByName(std::shared_ptr<IQCW_UObject> Outer, int32_t Flags,
                                                            const std::wstring& Name) = 0;
     // The Blueprint stops implementing the interface of that path name; its graphs may then hold new event nodes.

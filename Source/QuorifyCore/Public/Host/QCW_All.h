@@ -4,6 +4,7 @@
 
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Assets.h"
+#include "Host/QCW_Flags.h"
 #include "Host/QCW_Fwd.h"
 #include "Host/QCW_Graph.h"
 #include "Host/QCW_Handles.h"

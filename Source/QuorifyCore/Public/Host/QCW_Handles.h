@@ -1,11 +1,12 @@
 #pragma once
 
-// What the core builds around handles to host wrappers: the kind test, equality and ordering of handles, and the
-// flag sets handed to host operations. Two wrapper objects may stand for one engine object, so between two set
-// handles only the host decides identity and order, never the wrapper addresses. The standard equality and
+// What the core builds around handles to host wrappers: the kind test, equality and ordering of handles (the flag
+// sets handed to host operations are in QCW_Flags.h). Two wrapper objects may stand for one engine object, so between
+// two set handles only the host decides identity and order, never the wrapper addresses. The standard equality and
 // ordering function objects are specialised accordingly, so every map, set and search keyed by wrapper handles
 // follows the host; handles of other types keep the standard behaviour.
 
+#include "Host/QCW_Flags.h"
 #include "Host/QCW_Fwd.h"
 
 #include <concepts>
@@ -76,40 +77,6 @@ bool operator<(const std::shared_ptr<L>& Left, const std::shared_ptr<R>& Right)
         return HandleDetail::ObjectLess(*Left, *Right);
     }
     return !Left && Right;
-}
-
-// Function-flag set asked of IQCW_UFunction. Values the core uses: 0x400 (a native function), 0x800, 0x8000,
-// 0x100000 and 0x8000000.
-enum class EFunctionFlags : uint32_t
-{
-    None = 0
-};
-
-// Rename-flag set passed to IQCW_UObject::Rename. Values the core uses: 4 and 16, also combined.
-enum class ERenameFlags : uint32_t
-{
-    None = 0
-};
-
-template <typename E>
-concept CHostFlagSet = std::same_as<E, EFunctionFlags> || std::same_as<E, ERenameFlags>;
-
-template <CHostFlagSet E>
-constexpr E operator|(E Left, E Right)
-{
-    return static_cast<E>(static_cast<uint32_t>(Left) | static_cast<uint32_t>(Right));
-}
-
-template <CHostFlagSet E>
-constexpr E operator&(E Left, E Right)
-{
-    return static_cast<E>(static_cast<uint32_t>(Left) & static_cast<uint32_t>(Right));
-}
-
-template <CHostFlagSet E>
-constexpr E operator~(E Flags)
-{
-    return static_cast<E>(~static_cast<uint32_t>(Flags));
 }
 } // namespace Quorify
 

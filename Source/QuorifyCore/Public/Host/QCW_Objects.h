@@ -37,7 +37,7 @@ public:
     virtual std::shared_ptr<IQCW_UObject> GetOuter() const = 0;
     // The object whose metadata pairs the engine's GetMetaDataMap reads.
     virtual std::shared_ptr<IQCW_UObject> GetMetaDataSource() const = 0;
-    // 0x4000 stale object; 0x10 or 0x20 default object or archetype.
+    // ObjectFlags (QCW_Flags.h): a stale object, a class default object or an archetype.
     virtual bool HasAnyFlags(int32_t Mask) const = 0;
     virtual bool IsEditorOnly() const = 0;
     // Native types are referenced, never converted.
@@ -45,7 +45,7 @@ public:
     virtual void MarkPackageDirty() = 0;
     // Called with true before every edit.
     virtual bool Modify(bool bAlwaysMarkDirty) = 0;
-    // Change kind 1 or 64.
+    // A PropertyChange kind.
     virtual void PostEditChangeProperty(std::shared_ptr<const IQCW_FProperty> Property, int32_t ChangeType) = 0;
     virtual void PreEditChange(std::shared_ptr<const IQCW_FProperty> Property) = 0;
     // NewName null keeps the name.
@@ -60,13 +60,15 @@ public:
     // Derived interfaces add typed AsShared helpers that call this one: a shared_ptr return cannot be covariant, so
     // they are member templates, which hide it rather than override it.
     virtual std::shared_ptr<IQCW_UObject> AsShared() = 0;
-    // Adds the object flags (8 on a new construction script and on components before they are first changed).
+    // Adds the object flags (Transactional on a new construction script and on components before they are first
+    // changed).
     virtual void SetFlags(int32_t Flags) = 0;
     // Notification after a value of the object was written.
     virtual void PostEditChange() = 0;
     // The object's default subobjects (an instance's components made from its class's templates).
     virtual void GetDefaultSubobjects(QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutSubobjects) const = 0;
-    // The host's test of the object flags in the mask; 0x400020: an instance a component removal leaves alone.
+    // The host's test of the object flags in the mask (Archetype with KeptOnComponentRemoval: an instance a component
+    // removal leaves alone).
     virtual bool TestObjectFlags(int32_t Mask) const = 0;
 };
 
@@ -145,7 +147,7 @@ public:
     virtual std::shared_ptr<IQCW_UObject> GetSecondReparentObject() const = 0;
     virtual std::shared_ptr<IQCW_UClass> GetSuperClass() const = 0;
     virtual bool HasAllClassFlags(uint32_t Flags) const = 0;
-    // 0x4000 marks an interface, 0x80 a native class.
+    // ClassFlags (QCW_Flags.h), such as an interface or a native class.
     virtual bool HasAnyClassFlags(uint32_t Flags) const = 0;
     // The implemented-interface entries.
     virtual std::vector<std::shared_ptr<IQCW_FImplementedInterface>> GetInterfaces() const = 0;
