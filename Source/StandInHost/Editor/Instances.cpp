@@ -221,9 +221,17 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObje
     }
     if (bDefaultObject)
     {
+        // A default object's chain of archetypes runs through its class's supers: only the default objects of the
+        // archetype's subclasses can reach it.
+        const std::shared_ptr<ClassRecord> ArchetypeClass =
+            static_cast<const ClassDefaultObjectRecord&>(Archetype).Class.lock();
         for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
         {
-            Candidates.emplace_back(Current->Objects.PositionOf(*Class), ClassDefaultObjectOf(Class));
+            std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
+            if (!ArchetypeClass || Class->IsChildOf(*ArchetypeClass))
+            {
+                Candidates.emplace_back(Current->Objects.PositionOf(*Class), std::move(DefaultObject));
+            }
         }
         std::sort(Candidates.begin(), Candidates.end(),
                   [](const auto& Left, const auto& Right) { return Left.first < Right.first; });

@@ -11,14 +11,53 @@ namespace StandIn
 {
 std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& PathName) const
 {
-    for (const std::shared_ptr<EngineObject>& Record : Records)
+    IndexNewPaths();
+    const auto Listed = PositionsByPath.find(PathName);
+    if (Listed == PositionsByPath.end())
     {
-        if (Record->PathName() == PathName)
+        return nullptr;
+    }
+    std::size_t First = Records.size();
+    for (const std::size_t Position : Listed->second)
+    {
+        if (Position < First && Records[Position]->PathName() == PathName)
         {
-            return Record;
+            First = Position;
         }
     }
-    return nullptr;
+    return First < Records.size() ? Records[First] : nullptr;
+}
+
+void ObjectRegistry::IndexNewPaths() const
+{
+    for (; PathsIndexed < Records.size(); ++PathsIndexed)
+    {
+        const EngineObject& Record = *Records[PathsIndexed];
+        PositionsByPath[Record.PathName()].push_back(PathsIndexed);
+        if (Record.Outer)
+        {
+            PositionsByOuter[Record.Outer.get()].push_back(PathsIndexed);
+        }
+    }
+}
+
+void ObjectRegistry::IndexPathsBelow(std::size_t Position) const
+{
+    const EngineObject& Record = *Records[Position];
+    PositionsByPath[Record.PathName()].push_back(Position);
+    const auto Inner = PositionsByOuter.find(&Record);
+    if (Inner == PositionsByOuter.end())
+    {
+        return;
+    }
+    for (const std::size_t Below : Inner->second)
+    {
+        // A record that moved away since stays listed under its old outer.
+        if (Records[Below]->Outer.get() == &Record)
+        {
+            IndexPathsBelow(Below);
+        }
+    }
 }
 
 std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
@@ -37,10 +76,21 @@ void ObjectRegistry::NoteTouched(const EngineObject& Record)
     }
 }
 
-void ObjectRegistry::NoteRenamed(bool bMoved)
+void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
 {
     Changes.bRenamed = true;
     Changes.bMoved = Changes.bMoved || bMoved;
+    IndexNewPaths();
+    const std::size_t Position = PositionOf(Record);
+    if (Position == Records.size())
+    {
+        return;
+    }
+    if (Record.Outer)
+    {
+        PositionsByOuter[Record.Outer.get()].push_back(Position);
+    }
+    IndexPathsBelow(Position);
 }
 
 RegistryChanges ObjectRegistry::TakeChanges()
@@ -81,7 +131,7 @@ void NoteObjectRenamed(const EngineObject& Record, bool bNewOuter)
     if (Scenario* Current = Engine::Get().CurrentScenario())
     {
         Current->Objects.NoteTouched(Record);
-        Current->Objects.NoteRenamed(bNewOuter || !Record.Outer);
+        Current->Objects.NoteRenamed(Record, bNewOuter || !Record.Outer);
     }
 }
 } // namespace StandIn

@@ -43,7 +43,8 @@ public:
         return Record;
     }
 
-    // The object with that path name ("/Game/Folder/Package.Name"), or empty.
+    // The first object (in All() order) with that path name ("/Game/Folder/Package.Name"), or empty. Answered from
+    // an index of paths that renames bring up to date (NoteRenamed).
     std::shared_ptr<EngineObject> FindByPath(const std::wstring& PathName) const;
     const std::vector<std::shared_ptr<EngineObject>>& All() const { return Records; }
     // The classes, enums and script structs among All(), in the same order: a question about one kind looks at
@@ -71,13 +72,18 @@ public:
 
     // Notes that the record's package may have changed (a wrapper reached the record, an edit changed it).
     void NoteTouched(const EngineObject& Record);
-    // Notes a rename; bMoved when the record took another outer or is a package.
-    void NoteRenamed(bool bMoved);
+    // Notes that the record was renamed or took another outer (bMoved also for a package: every path below it
+    // changed).
+    void NoteRenamed(const EngineObject& Record, bool bMoved);
     // The changes since the last call.
     RegistryChanges TakeChanges();
 
 private:
     void NoteKept(const std::shared_ptr<EngineObject>& Record);
+    // Indexes the paths of the records kept since the last call.
+    void IndexNewPaths() const;
+    // Indexes the current path of the record at Position and of every record below it.
+    void IndexPathsBelow(std::size_t Position) const;
 
     std::vector<std::shared_ptr<EngineObject>> Records;
     std::vector<std::shared_ptr<ClassRecord>> ClassRecords;
@@ -90,6 +96,10 @@ private:
         std::vector<std::shared_ptr<EngineObject>> Found;
     };
     mutable std::unordered_map<std::type_index, FKindList> KindLists;
+    // Positions by path (a path a record had may stay listed: lookups check the current path) and by outer.
+    mutable std::size_t PathsIndexed = 0;
+    mutable std::unordered_map<std::wstring, std::vector<std::size_t>> PositionsByPath;
+    mutable std::unordered_map<const EngineObject*, std::vector<std::size_t>> PositionsByOuter;
     RegistryChanges Changes;
     // The package touched last: a run of touches in one package is noted once.
     const EngineObject* LastTouchedPackage = nullptr;
