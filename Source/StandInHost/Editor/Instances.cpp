@@ -227,10 +227,9 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObje
             static_cast<const ClassDefaultObjectRecord&>(Archetype).Class.lock();
         for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
         {
-            std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
             if (!ArchetypeClass || Class->IsChildOf(*ArchetypeClass))
             {
-                Candidates.emplace_back(Current->Objects.PositionOf(*Class), std::move(DefaultObject));
+                Candidates.emplace_back(Current->Objects.PositionOf(*Class), ClassDefaultObjectOf(Class));
             }
         }
         std::sort(Candidates.begin(), Candidates.end(),
