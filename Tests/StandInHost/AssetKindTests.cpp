@@ -157,7 +157,7 @@ TEST_F(StandInAssets, ABlueprintRefersToWhatItsClassAndItsGraphsName)
 
 // The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node
 // removed, an object renamed or moved, a package renamed, an asset made) it answers what a walk of every object
-// answers.
+// answers, and an object below a renamed one is found by its new path.
 TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
 {
     using StandIn::PinTypes;
@@ -204,6 +204,8 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
         const char* Change;
         std::function<void(FScene&)> Edit;
         std::map<std::wstring, Texts> After;
+        // An object whose path the change renamed.
+        std::function<std::shared_ptr<StandIn::EngineObject>(FScene&)> Renamed;
     };
     const FCase Cases[] = {
         {"a pin type re-pointed",
@@ -231,7 +233,8 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
          [](FScene& Scene) { Scene.Plain.Get()->Rename(L"S_Renamed", nullptr, ERenameFlags::None); },
          {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
           {L"/Game/S_Loot", {L"BP_Dropper"}},
-          {L"/Game/BP_Door", {L"BP_Child"}}}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Plain.Record()); }},
         {"an enum moved to another package",
          [](FScene& Scene) {
              Scene.Mood.Get()->Rename(nullptr, StandIn::Engine::Get().GetTransientPackage(), ERenameFlags::None);
@@ -239,13 +242,15 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
          {{L"/Engine/Transient", {L"BP_Holder", L"BP_Switcher"}},
           {L"/Game/S_Loot", {L"BP_Dropper"}},
           {L"/Game/S_Plain", {L"DT_Payloads"}},
-          {L"/Game/BP_Door", {L"BP_Child"}}}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Mood.Record()); }},
         {"a package renamed",
          [](FScene& Scene) { Scene.Door.Get()->GetPackage()->Rename(L"/Game/BP_Gate", nullptr, ERenameFlags::None); },
          {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
           {L"/Game/S_Loot", {L"BP_Dropper"}},
           {L"/Game/S_Plain", {L"DT_Payloads"}},
-          {L"/Game/BP_Gate", {L"BP_Child"}}}},
+          {L"/Game/BP_Gate", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Door.GeneratedClass().Record()); }},
         {"an asset made",
          [](FScene& Scene) {
              Scene.Build.Blueprint(L"BP_Late", Scene.Build.Actor()).Variable(EPropertyKind::Byte, L"Mood").Of(Scene.Mood);
@@ -283,8 +288,15 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
     {
         FScene Scene;
         EXPECT_EQ(Answers(Scene), Before) << Case.Change;
+        const std::shared_ptr<StandIn::EngineObject> Renamed = Case.Renamed ? Case.Renamed(Scene) : nullptr;
+        const std::wstring OldPath = Renamed ? Renamed->PathName() : std::wstring();
         Case.Edit(Scene);
         EXPECT_EQ(Answers(Scene), Case.After) << Case.Change;
+        if (Renamed)
+        {
+            EXPECT_EQ(Scene.Scenario.Objects.FindByPath(Renamed->PathName()), Renamed) << Case.Change;
+            EXPECT_EQ(Scene.Scenario.Objects.FindByPath(OldPath), nullptr) << Case.Change;
+        }
     }
 }
 
