@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StandInHost/AssetScript.h"
+#include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
@@ -44,6 +45,8 @@ public:
     EditorState Editing;
     // Data assets the editor refuses to recreate, and the data tables it was told changed.
     AssetScript Assets;
+    // The asset registry's referencers of each package, derived from Objects.
+    ReferenceIndex References;
 
 private:
     Scenario* Previous = nullptr;

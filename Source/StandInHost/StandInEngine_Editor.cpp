@@ -27,22 +27,17 @@ std::wstring WideOf(const std::filesystem::path& Path)
     return Quorify::Utf8ToWide(Path.string());
 }
 
-template <typename Record, typename Interface>
-std::vector<std::shared_ptr<Interface>> AllOf(const Scenario* Current)
+// Wrappers of the records (of one kind, as the registry lists them) that are objects of that interface.
+template <typename Interface, typename Record>
+std::vector<std::shared_ptr<Interface>> WrapAll(const std::vector<std::shared_ptr<Record>>& Records)
 {
     std::vector<std::shared_ptr<Interface>> Out;
-    if (Current == nullptr)
+    Out.reserve(Records.size());
+    for (const std::shared_ptr<Record>& Object : Records)
     {
-        return Out;
-    }
-    for (const std::shared_ptr<EngineObject>& Object : Current->Objects.All())
-    {
-        if (dynamic_cast<const Record*>(Object.get()) != nullptr)
+        if (std::shared_ptr<Interface> Wrapped = WrapAs<Interface>(std::static_pointer_cast<EngineObject>(Object)))
         {
-            if (std::shared_ptr<Interface> Wrapped = WrapAs<Interface>(Object))
-            {
-                Out.push_back(std::move(Wrapped));
-            }
+            Out.push_back(std::move(Wrapped));
         }
     }
     return Out;
@@ -161,17 +156,20 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
 
 std::vector<std::shared_ptr<Quorify::IQCW_UClass>> Engine::GetAllBlueprintAssets(int32_t, bool)
 {
-    return AllOf<ClassRecord, Quorify::IQCW_UClass>(Current);
+    return Current ? WrapAll<Quorify::IQCW_UClass>(Current->Objects.Classes())
+                   : std::vector<std::shared_ptr<Quorify::IQCW_UClass>>();
 }
 
 std::vector<std::shared_ptr<Quorify::IQCW_UEnum>> Engine::GetAllUserDefinedEnumAssets(int32_t, bool)
 {
-    return AllOf<EnumRecord, Quorify::IQCW_UEnum>(Current);
+    return Current ? WrapAll<Quorify::IQCW_UEnum>(Current->Objects.Enums())
+                   : std::vector<std::shared_ptr<Quorify::IQCW_UEnum>>();
 }
 
 std::vector<std::shared_ptr<Quorify::IQCW_UScriptStruct>> Engine::GetAllUserDefinedStructAssets(int32_t, bool)
 {
-    return AllOf<ScriptStructRecord, Quorify::IQCW_UScriptStruct>(Current);
+    return Current ? WrapAll<Quorify::IQCW_UScriptStruct>(Current->Objects.ScriptStructs())
+                   : std::vector<std::shared_ptr<Quorify::IQCW_UScriptStruct>>();
 }
 
 std::vector<std::shared_ptr<Quorify::IQCW_UFunction>> Engine::GetFunctions(
@@ -199,7 +197,7 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
     }
     Current->Assets.ReferencerQueries.push_back(PackagePath);
     // The assets whose modelled data refers to the package, then the scripted ones; each asset once.
-    std::vector<std::shared_ptr<EngineObject>> Found = ReferencingAssets(Current->Objects, PackagePath);
+    std::vector<std::shared_ptr<EngineObject>> Found = Current->References.ReferencingAssets(Current->Objects, PackagePath);
     const auto Scripted = Current->Editor.AssetReferencers.find(PackagePath);
     if (Scripted != Current->Editor.AssetReferencers.end())
     {

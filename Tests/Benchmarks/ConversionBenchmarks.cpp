@@ -2,7 +2,8 @@
 // IQuorifyCore, as the main job calls them, over N Blueprints (about twenty variables of mixed kinds, ten functions
 // with graphs, five components, references between them) and N/10 user structs and enums. The time per Blueprint
 // must stay flat from N=100 to N=1000, and the bytes written to disk a small multiple of the bytes generated. The
-// second argument picks the run: 0 the first run into an empty module, 1 a second run over the first run's output.
+// second argument picks the run: 0 the first run into an empty module, 1 a second run of the same project, freshly
+// loaded, into the module that holds the first run's output.
 // Run for example with
 //   QuorifyBenchmarks --benchmark_filter=Conversion --benchmark_repetitions=3
 // With QUORIFY_BENCHMARK_OUTPUT=<folder> the module's folder after each measured run is copied to
@@ -14,6 +15,7 @@
 #include "Results.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Builders/Builder.h"
+#include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
@@ -100,6 +102,8 @@ public:
             Fill(Index);
         }
         Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
+        // The benchmark measures the index the asset registry answers from, not the walk tests check it against.
+        Scene.References.bCheckAgainstWalk = false;
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
@@ -126,6 +130,14 @@ public:
         std::filesystem::remove_all(Target);
         std::filesystem::create_directories(Target);
         std::filesystem::copy(Scene.Project.SourceDir() / "Bench", Target, std::filesystem::copy_options::recursive);
+    }
+
+    // Puts a module folder copied by CopyModuleTo in place of this project's module.
+    void ReplaceModuleWith(const std::filesystem::path& Source) const
+    {
+        const std::filesystem::path Module = Scene.Project.SourceDir() / "Bench";
+        std::filesystem::remove_all(Module);
+        std::filesystem::copy(Source, Module, std::filesystem::copy_options::recursive);
     }
 
     std::wstring PublicFolder() const { return Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string()); }
@@ -240,19 +252,41 @@ Results Convert(IQuorifyCore& Core, const SyntheticProject& Project)
     return Core.Quorify([](Results) {});
 }
 
+// The module folder after a first run over a project of Count Blueprints, kept in a temporary folder.
+class FirstRunOutput
+{
+public:
+    explicit FirstRunOutput(int Count)
+    {
+        SyntheticProject Project(Count);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        Convert(*Core, Project);
+        Project.CopyModuleTo(Folder.Root() / "Bench");
+    }
+
+    std::filesystem::path ModuleFolder() const { return Folder.Root() / "Bench"; }
+
+private:
+    StandIn::ProjectFolder Folder{"BenchOutput"};
+};
+
+// The second run converts the same project, freshly loaded, into the module that holds the first run's output: the
+// first run re-parents its Blueprints onto the native classes, so the same model cannot be converted twice.
 void BM_Conversion(benchmark::State& State)
 {
     const int Count = static_cast<int>(State.range(0));
     const int64_t MeasuredRun = State.range(1);
     for (auto _ : State)
     {
+        std::unique_ptr<FirstRunOutput> Existing = MeasuredRun > 0 ? std::make_unique<FirstRunOutput>(Count) : nullptr;
         SyntheticProject Project(Count);
+        if (Existing)
+        {
+            Project.ReplaceModuleWith(Existing->ModuleFolder());
+        }
         std::unique_ptr<IModuleInterface> Module(InitializeModule());
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
-        for (int64_t Run = 0; Run < MeasuredRun; ++Run)
-        {
-            Convert(*Core, Project);
-        }
         const uint64_t WrittenBefore = BytesWrittenByProcess();
         const auto Start = std::chrono::steady_clock::now();
         const Results Outcome = Convert(*Core, Project);

@@ -1,6 +1,8 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/CsvText.h"
+#include "StandInHost/Editor/AssetRegistry.h"
+#include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,155 @@ TEST_F(StandInAssets, ABlueprintRefersToWhatItsClassAndItsGraphsName)
     EXPECT_EQ(ReferencerNames(L"/Game/BP_Door"), (Texts{L"BP_Child", L"BP_Caller", L"BP_Spawner"}));
     EXPECT_EQ(ReferencerNames(L"/Game/Mood"), (Texts{L"BP_Holder", L"BP_Switcher"}));
     EXPECT_EQ(ReferencerNames(L"/Game/S_Loot"), (Texts{L"BP_Taker", L"BP_Dropper"}));
+}
+
+// The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node
+// removed, an object renamed or moved, a package renamed, an asset made) it answers what a walk of every object
+// answers, and an object below a renamed one is found by its new path.
+TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
+{
+    using StandIn::PinTypes;
+    struct FScene
+    {
+        StandIn::Scenario Scenario;
+        StandIn::Builder Build{Scenario};
+        StandIn::AssetBuilder Assets{Scenario};
+        StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");
+        StandIn::StructRef Loot = Build.UserStruct(L"S_Loot");
+        StandIn::StructRef Other = Build.UserStruct(L"S_Other");
+        StandIn::StructRef Plain = Build.UserStruct(L"S_Plain");
+        StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+        StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Door.GeneratedClass());
+        StandIn::BlueprintRef Holder = Build.Blueprint(L"BP_Holder", Build.Actor());
+        StandIn::BlueprintRef Switcher = Build.Blueprint(L"BP_Switcher", Build.Actor());
+        StandIn::BlueprintRef Dropper = Build.Blueprint(L"BP_Dropper", Build.Actor());
+        std::shared_ptr<IQCW_UEdGraphNode> Switch;
+        std::shared_ptr<IQCW_UEdGraphNode> Drop;
+
+        FScene()
+        {
+            Holder.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+            Switch = StandIn::WrapAs<IQCW_UEdGraphNode>(std::static_pointer_cast<StandIn::EngineObject>(
+                Switcher.EventGraph().EnumNode(L"Switch", StandIn::ENodeKind::SwitchEnum, Mood).Record()));
+            StandIn::NodeRef DropNode = Dropper.EventGraph().Node(L"Drop");
+            DropNode.In(L"Loot", PinTypes::Of(L"struct", Loot));
+            Drop = StandIn::WrapAs<IQCW_UEdGraphNode>(std::static_pointer_cast<StandIn::EngineObject>(DropNode.Record()));
+            StandIn::StructRef Instanced = Build.NativeStruct(L"InstancedStruct", L"CoreUObject");
+            StandIn::StructRef Cell = Build.UserStruct(L"S_Cell");
+            Cell.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+            Assets.DataTable(L"DT_Payloads", Cell).Row(L"A", {{L"Payload", L"/Game/S_Plain.S_Plain()"}});
+            Scenario.References.bCheckAgainstWalk = false;
+        }
+    };
+    const Texts Paths = {L"/Game/Mood", L"/Game/S_Loot", L"/Game/S_Other", L"/Game/S_Plain", L"/Game/BP_Door",
+                         L"/Game/BP_Gate", L"/Engine/Transient"};
+    const std::map<std::wstring, Texts> Before = {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+                                                  {L"/Game/S_Loot", {L"BP_Dropper"}},
+                                                  {L"/Game/S_Plain", {L"DT_Payloads"}},
+                                                  {L"/Game/BP_Door", {L"BP_Child"}}};
+    struct FCase
+    {
+        const char* Change;
+        std::function<void(FScene&)> Edit;
+        std::map<std::wstring, Texts> After;
+        // An object whose path the change renamed.
+        std::function<std::shared_ptr<StandIn::EngineObject>(FScene&)> Renamed;
+    };
+    const FCase Cases[] = {
+        {"a pin type re-pointed",
+         [](FScene& Scene) {
+             Scene.Drop->FindPin(L"Loot", 2)
+                 ->GetPinType()
+                 ->SetPinSubCategoryObject(Scene.Other.Get());
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Other", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         {}},
+        {"a parent re-pointed",
+         [](FScene& Scene) { Scene.Child.Get()->SetParentClass(Scene.Build.Actor().Get()); },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}}},
+         {}},
+        {"a node removed",
+         [](FScene& Scene) { Scene.Switch->DestroyNode(); },
+         {{L"/Game/Mood", {L"BP_Holder"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         {}},
+        {"a struct a cell names renamed",
+         [](FScene& Scene) { Scene.Plain.Get()->Rename(L"S_Renamed", nullptr, ERenameFlags::None); },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Plain.Record()); }},
+        {"an enum moved to another package",
+         [](FScene& Scene) {
+             Scene.Mood.Get()->Rename(nullptr, StandIn::Engine::Get().GetTransientPackage(), ERenameFlags::None);
+         },
+         {{L"/Engine/Transient", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Mood.Record()); }},
+        {"a package renamed",
+         [](FScene& Scene) { Scene.Door.Get()->GetPackage()->Rename(L"/Game/BP_Gate", nullptr, ERenameFlags::None); },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Gate", {L"BP_Child"}}},
+         [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Door.GeneratedClass().Record()); }},
+        {"an asset made",
+         [](FScene& Scene) {
+             Scene.Build.Blueprint(L"BP_Late", Scene.Build.Actor()).Variable(EPropertyKind::Byte, L"Mood").Of(Scene.Mood);
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher", L"BP_Late"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         {}},
+    };
+    const auto Answers = [&Paths](FScene& Scene) {
+        std::map<std::wstring, Texts> Found;
+        for (const std::wstring& Path : Paths)
+        {
+            Texts Indexed;
+            for (const std::shared_ptr<StandIn::EngineObject>& Asset :
+                 Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, Path))
+            {
+                Indexed.push_back(Asset->Name);
+            }
+            Texts Walked;
+            for (const std::shared_ptr<StandIn::EngineObject>& Asset :
+                 StandIn::ReferencingAssets(Scene.Scenario.Objects, Path))
+            {
+                Walked.push_back(Asset->Name);
+            }
+            EXPECT_EQ(Indexed, Walked) << Path;
+            if (!Indexed.empty())
+            {
+                Found[Path] = Indexed;
+            }
+        }
+        return Found;
+    };
+    for (const FCase& Case : Cases)
+    {
+        FScene Scene;
+        EXPECT_EQ(Answers(Scene), Before) << Case.Change;
+        const std::shared_ptr<StandIn::EngineObject> Renamed = Case.Renamed ? Case.Renamed(Scene) : nullptr;
+        const std::wstring OldPath = Renamed ? Renamed->PathName() : std::wstring();
+        Case.Edit(Scene);
+        EXPECT_EQ(Answers(Scene), Case.After) << Case.Change;
+        if (Renamed)
+        {
+            EXPECT_EQ(Scene.Scenario.Objects.FindByPath(Renamed->PathName()), Renamed) << Case.Change;
+            EXPECT_EQ(Scene.Scenario.Objects.FindByPath(OldPath), nullptr) << Case.Change;
+        }
+    }
 }
 
 TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)

@@ -202,8 +202,8 @@ private:
     std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
     bool bQuorifying = false;
     QuorificationContext RunContext;
-    // The native types the run's completion and result lists look converted types up in.
-    QuorifiedTypeIndex QuorifiedTypes;
+    // The native types the run's post-processing, completion and result lists look converted types up in.
+    QuorifiedTypeIndex& QuorifiedTypes = RunContext.QuorifiedTypes;
     std::shared_ptr<FileBackupManager> BackupManager;
     std::unique_ptr<FileBackupManagerWrapper> BackupManagerWrapper;
     FRunServices RunServices;
@@ -215,6 +215,8 @@ private:
     // Notes of the current run: assets changed in the editor, and the Blueprints and types whose post-processing or
     // reference update was skipped.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
+    // The same assets, for the question whether one is noted already.
+    std::set<std::shared_ptr<IQCW_UObject>> EditorChangedAssetSet;
     std::vector<std::wstring> SkippedPostProcessing;
     std::vector<std::wstring> SkippedReferenceUpdates;
 };

@@ -37,6 +37,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         Engine.SearchAllAssets(true);
         // The rescan makes the freshly compiled types known: the run's lookups list them once from here on.
         QuorifiedTypes.Reset();
+        RunContext.ConfigProperties.Reset();
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
         {
@@ -176,11 +177,14 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     }
     std::unique_ptr<IRunReferenceUpdater> Updater =
         RunServices.MakeReferenceUpdater(RunContext, ReferencedType, ReplacementType, Manager, std::move(Tracker));
-    Updater->UpdateReferences(R->UpdatedAssets, R->UnreplacedTypes);
-    for (const ObjectMessage& Changed : R->UpdatedAssets)
+    // The assets this update changed are noted; those of earlier updates are noted already.
+    std::set<ObjectMessage, ObjectMessageLess> Changed;
+    Updater->UpdateReferences(Changed, R->UnreplacedTypes);
+    for (const ObjectMessage& Asset : Changed)
     {
-        NoteEditorChange(Changed.Object);
+        NoteEditorChange(Asset.Object);
     }
+    R->UpdatedAssets.insert(Changed.begin(), Changed.end());
     std::vector<IniReference> IniReferences = Updater->GetIniReferences();
     if (!IniReferences.empty())
     {

@@ -87,6 +87,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     EditorChangedAssets.Empty();
+    EditorChangedAssetSet.clear();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     QuorifiedTypes.Reset();
@@ -223,6 +224,8 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             PostProcessReferencesForNode(*CurrentDependencies.Root, true);
             CompileModules(R, Files);
+            // The compile made the converted types' native classes: lookups from here on list them once.
+            QuorifiedTypes.Reset();
         }
         if (R.IsSuccess())
         {
@@ -304,9 +307,9 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
 
 void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
 {
-    if (Asset)
+    if (Asset && EditorChangedAssetSet.insert(Asset).second)
     {
-        EditorChangedAssets.AddUnique(Asset);
+        EditorChangedAssets.Add(Asset);
     }
 }
 

@@ -10,6 +10,11 @@
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 
+#include "TextConversion.h"
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace StandIn
 {
 namespace
@@ -235,5 +240,137 @@ std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(const ObjectRegistr
         }
     }
     return Referencers;
+}
+
+namespace
+{
+// The kinds of asset ReferencedObjectsOf looks into.
+bool MayReferToOthers(const EngineObject& Object)
+{
+    return dynamic_cast<const ScriptStructRecord*>(&Object) != nullptr ||
+           dynamic_cast<const DataTableRecord*>(&Object) != nullptr ||
+           dynamic_cast<const BlackboardRecord*>(&Object) != nullptr ||
+           dynamic_cast<const StateTreeRecord*>(&Object) != nullptr ||
+           dynamic_cast<const BlueprintRecord*>(&Object) != nullptr ||
+           dynamic_cast<const GenericAssetRecord*>(&Object) != nullptr;
+}
+
+std::wstring Listed(const std::vector<std::shared_ptr<EngineObject>>& Objects)
+{
+    std::wstring Text;
+    for (const std::shared_ptr<EngineObject>& Object : Objects)
+    {
+        Text += L" " + Object->PathName();
+    }
+    return Text;
+}
+} // namespace
+
+std::vector<std::shared_ptr<EngineObject>> ReferenceIndex::ReferencingAssets(ObjectRegistry& Objects,
+                                                                             const std::wstring& PackagePath)
+{
+    Update(Objects);
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    if (const auto Listing = Referencers.find(PackagePath); Listing != Referencers.end())
+    {
+        for (const EngineObject* Object : Listing->second)
+        {
+            if (Object->Outermost().PathName() != PackagePath)
+            {
+                Found.push_back(Assets.at(Object).Object);
+            }
+        }
+    }
+    std::sort(Found.begin(), Found.end(), [&Objects](const auto& Left, const auto& Right) {
+        return Objects.PositionOf(*Left) < Objects.PositionOf(*Right);
+    });
+    if (bCheckAgainstWalk)
+    {
+        const std::vector<std::shared_ptr<EngineObject>> Walked = StandIn::ReferencingAssets(Objects, PackagePath);
+        if (Walked != Found)
+        {
+            throw std::logic_error(Quorify::WideToUtf8(L"the reference index answers" + Listed(Found) +
+                                                       L" for " + PackagePath + L", the objects" + Listed(Walked)));
+        }
+    }
+    return Found;
+}
+
+void ReferenceIndex::Update(ObjectRegistry& Objects)
+{
+    const RegistryChanges Changes = Objects.TakeChanges();
+    if (!bBuilt || Changes.bMoved)
+    {
+        Rebuild(Objects);
+        return;
+    }
+    for (const std::shared_ptr<EngineObject>& Created : Changes.Created)
+    {
+        Add(Created);
+    }
+    for (const EngineObject* Package : Changes.TouchedPackages)
+    {
+        if (const auto InPackage = AssetsByPackage.find(Package); InPackage != AssetsByPackage.end())
+        {
+            for (const EngineObject* Object : InPackage->second)
+            {
+                Reindex(Assets.at(Object), Objects);
+            }
+        }
+    }
+    if (Changes.bRenamed)
+    {
+        for (const EngineObject* Table : DataTables)
+        {
+            Reindex(Assets.at(Table), Objects);
+        }
+    }
+}
+
+void ReferenceIndex::Rebuild(const ObjectRegistry& Objects)
+{
+    Assets.clear();
+    AssetsByPackage.clear();
+    DataTables.clear();
+    Referencers.clear();
+    for (const std::shared_ptr<EngineObject>& Object : Objects.All())
+    {
+        Add(Object);
+    }
+    for (auto& [Object, Asset] : Assets)
+    {
+        Reindex(Asset, Objects);
+    }
+    bBuilt = true;
+}
+
+void ReferenceIndex::Add(const std::shared_ptr<EngineObject>& Object)
+{
+    if (!MayReferToOthers(*Object) || !Assets.emplace(Object.get(), FAsset{Object, {}}).second)
+    {
+        return;
+    }
+    AssetsByPackage[&Object->Outermost()].push_back(Object.get());
+    if (dynamic_cast<const DataTableRecord*>(Object.get()) != nullptr)
+    {
+        DataTables.push_back(Object.get());
+    }
+}
+
+void ReferenceIndex::Reindex(FAsset& Asset, const ObjectRegistry& Objects)
+{
+    for (const std::wstring& Package : Asset.ReferencedPackages)
+    {
+        Referencers[Package].erase(Asset.Object.get());
+    }
+    Asset.ReferencedPackages.clear();
+    for (const std::shared_ptr<EngineObject>& Referenced : ReferencedObjectsOf(*Asset.Object, Objects))
+    {
+        std::wstring Package = Referenced->Outermost().PathName();
+        if (Referencers[Package].insert(Asset.Object.get()).second)
+        {
+            Asset.ReferencedPackages.push_back(std::move(Package));
+        }
+    }
 }
 } // namespace StandIn

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace StandIn
@@ -19,7 +21,44 @@ class ObjectRegistry;
 std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset,
                                                                const ObjectRegistry& Objects);
 
-// The assets (in creation order) that refer to an object of the package at PackagePath, from a package of their own.
+// The assets (in creation order) that refer to an object of the package at PackagePath, from a package of their own:
+// a walk of every object, which ReferenceIndex answers in time proportional to the answer.
 std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(const ObjectRegistry& Objects,
                                                              const std::wstring& PackagePath);
+
+// The asset registry's reverse references: for each package path, the assets that refer to an object of that
+// package. Derived from the registry: before it answers it looks again at the assets of every package the registry
+// noted as touched since (objects made, reached through a wrapper or edited), at every data table after a rename
+// (their cells name structs by path), and at everything after a move or a package rename.
+class ReferenceIndex
+{
+public:
+    // What ReferencingAssets(Objects, PackagePath) answers, in the same order.
+    std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(ObjectRegistry& Objects,
+                                                                 const std::wstring& PackagePath);
+
+    // Each answer is checked against the walk of every object, and a difference throws std::logic_error. On for
+    // tests; a benchmark turns it off.
+    bool bCheckAgainstWalk = true;
+
+private:
+    // What the index knows of one asset: the package paths of the objects it refers to.
+    struct FAsset
+    {
+        std::shared_ptr<EngineObject> Object;
+        std::vector<std::wstring> ReferencedPackages;
+    };
+
+    void Update(ObjectRegistry& Objects);
+    void Rebuild(const ObjectRegistry& Objects);
+    void Add(const std::shared_ptr<EngineObject>& Object);
+    void Reindex(FAsset& Asset, const ObjectRegistry& Objects);
+
+    bool bBuilt = false;
+    std::unordered_map<const EngineObject*, FAsset> Assets;
+    // The assets by the package they live in, and the data tables among them.
+    std::unordered_map<const EngineObject*, std::vector<const EngineObject*>> AssetsByPackage;
+    std::vector<const EngineObject*> DataTables;
+    std::unordered_map<std::wstring, std::unordered_set<const EngineObject*>> Referencers;
+};
 } // namespace StandIn

@@ -211,19 +211,32 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObje
     {
         return Instances;
     }
-    // Only a class default object has other default objects among its instances: those of its subclasses.
+    // Only a class default object has other default objects among its instances: those of its subclasses. The
+    // candidates are the instances and the classes' default objects, in the order of the instances and classes.
     const bool bDefaultObject = dynamic_cast<const ClassDefaultObjectRecord*>(&Archetype) != nullptr;
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    std::vector<std::pair<std::size_t, std::shared_ptr<EngineObject>>> Candidates;
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<InstanceRecord>())
     {
-        std::shared_ptr<EngineObject> Candidate;
-        if (dynamic_cast<const InstanceRecord*>(Record.get()) != nullptr)
+        Candidates.emplace_back(Current->Objects.PositionOf(*Record), Record);
+    }
+    if (bDefaultObject)
+    {
+        // A default object's chain of archetypes runs through its class's supers: only the default objects of the
+        // archetype's subclasses can reach it.
+        const std::shared_ptr<ClassRecord> ArchetypeClass =
+            static_cast<const ClassDefaultObjectRecord&>(Archetype).Class.lock();
+        for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
         {
-            Candidate = Record;
+            if (!ArchetypeClass || Class->IsChildOf(*ArchetypeClass))
+            {
+                Candidates.emplace_back(Current->Objects.PositionOf(*Class), ClassDefaultObjectOf(Class));
+            }
         }
-        else if (bDefaultObject)
-        {
-            Candidate = ClassDefaultObjectOf(std::dynamic_pointer_cast<ClassRecord>(Record));
-        }
+        std::sort(Candidates.begin(), Candidates.end(),
+                  [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+    }
+    for (const auto& [Position, Candidate] : Candidates)
+    {
         if (Candidate && Candidate->Id != Archetype.Id && (Candidate->Flags & Quorify::ObjectFlags::Garbage) == 0 &&
             IsBasedOn(*Candidate, Archetype))
         {

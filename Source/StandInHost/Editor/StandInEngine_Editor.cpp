@@ -60,7 +60,7 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
         return false;
     }
     bool bFound = false;
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<BlueprintRecord>())
     {
         const auto* Child = dynamic_cast<const BlueprintRecord*>(Record.get());
         const std::shared_ptr<ClassRecord> ChildClass = Child ? Child->GeneratedClass.lock() : nullptr;

@@ -87,6 +87,7 @@ void Engine::RenameGraph(std::shared_ptr<Quorify::IQCW_UEdGraph> Graph, const st
     {
         LogEdit(L"RenameGraph:" + Record->Name + L"=" + NewName);
         Record->Name = NewName;
+        NoteObjectRenamed(*Record, false);
     }
 }
 

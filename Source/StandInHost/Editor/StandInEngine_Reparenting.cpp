@@ -63,10 +63,10 @@ void Engine::GetDerivedClasses(std::shared_ptr<IQCW_UClass> Class, QRFY_TArray<s
     {
         return;
     }
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    for (const std::shared_ptr<ClassRecord>& Record : Current->Objects.Classes())
     {
-        const auto* Derived = dynamic_cast<const ClassRecord*>(Record.get());
-        if (Derived == nullptr || Derived->Id == Base->Id)
+        const ClassRecord* Derived = Record.get();
+        if (Derived->Id == Base->Id)
         {
             continue;
         }

@@ -24,7 +24,7 @@ std::vector<std::shared_ptr<InstanceRecord>> ActorsIn(const EngineObject& World)
     {
         return Actors;
     }
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<InstanceRecord>())
     {
         auto Actor = std::dynamic_pointer_cast<InstanceRecord>(Record);
         if (Actor && Actor->Kind == EInstanceKind::Actor && Actor->Outer && Actor->Outer->Id == World.Id &&

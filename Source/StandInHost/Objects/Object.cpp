@@ -1,6 +1,7 @@
 #include "StandInHost/Objects/Object.h"
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 
 #include <string>
 
@@ -18,6 +19,15 @@ std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrappe
     return Own ? Own->GetRecord() : nullptr;
 }
 
+const std::shared_ptr<EngineObject>& Object::GetRecord() const
+{
+    if (Record)
+    {
+        NoteObjectTouched(*Record);
+    }
+    return Record;
+}
+
 bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* NewName,
                   const Quorify::IQCW_UObject* NewOuter, uint32_t Flags)
 {
@@ -29,6 +39,7 @@ bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* Ne
     {
         Record->Outer = SharedRecordOf(*NewOuter);
     }
+    NoteObjectRenamed(*Record, NewOuter != nullptr);
     LogEdit(L"Rename:" + Record->Name + L"->" + Record->PathName() + L"=" + std::to_wstring(Flags));
     return true;
 }
@@ -40,14 +51,14 @@ bool Object::Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const
 
 bool Object::Equals(const Quorify::IQCW_UObject& Other) const
 {
-    const EngineObject* OtherRecord = RecordOf(Other);
-    return OtherRecord && OtherRecord->Id == Record->Id;
+    const auto* Own = dynamic_cast<const Object*>(&Other);
+    return Own != nullptr && Own->Record && Own->Record->Id == Record->Id;
 }
 
 bool Object::IsLessThan(const Quorify::IQCW_UObject& Other) const
 {
-    const EngineObject* OtherRecord = RecordOf(Other);
-    return OtherRecord && Record->Id < OtherRecord->Id;
+    const auto* Own = dynamic_cast<const Object*>(&Other);
+    return Own != nullptr && Own->Record && Record->Id < Own->Record->Id;
 }
 
 std::shared_ptr<const Quorify::IQCW_UObject> Object::AsSharedConst() const

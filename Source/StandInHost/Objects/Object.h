@@ -13,7 +13,9 @@ class Object : public virtual Quorify::IQCW_UObject, public std::enable_shared_f
 public:
     explicit Object(std::shared_ptr<EngineObject> InRecord) : Record(std::move(InRecord)) {}
 
-    const std::shared_ptr<EngineObject>& GetRecord() const { return Record; }
+    // The record; reaching it notes its package as touched in the registry (the asset registry then looks at the
+    // package's assets again before it answers).
+    const std::shared_ptr<EngineObject>& GetRecord() const;
 
     std::wstring GetName() const override { return Record->Name; }
     std::wstring GetPathName() const override { return Record->PathName(); }

@@ -1,25 +1,137 @@
 #include "StandInHost/Objects/ObjectRegistry.h"
 
+#include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
+#include <utility>
 
 namespace StandIn
 {
 std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& PathName) const
 {
-    for (const std::shared_ptr<EngineObject>& Record : Records)
+    IndexNewPaths();
+    const auto Listed = PositionsByPath.find(PathName);
+    if (Listed == PositionsByPath.end())
     {
-        if (Record->PathName() == PathName)
+        return nullptr;
+    }
+    std::size_t First = Records.size();
+    for (const std::size_t Position : Listed->second)
+    {
+        if (Position < First && Records[Position]->PathName() == PathName)
         {
-            return Record;
+            First = Position;
         }
     }
-    return nullptr;
+    return First < Records.size() ? Records[First] : nullptr;
 }
-void ObjectRegistry::NoteKind(const std::shared_ptr<EngineObject>& Record)
+
+void ObjectRegistry::IndexNewPaths() const
 {
+    for (; PathsIndexed < Records.size(); ++PathsIndexed)
+    {
+        const EngineObject& Record = *Records[PathsIndexed];
+        PositionsByPath[Record.PathName()].push_back(PathsIndexed);
+        if (Record.Outer)
+        {
+            PositionsByOuter[Record.Outer.get()].push_back(PathsIndexed);
+        }
+    }
+}
+
+void ObjectRegistry::IndexPathsBelow(std::size_t Position) const
+{
+    const EngineObject& Record = *Records[Position];
+    PositionsByPath[Record.PathName()].push_back(Position);
+    const auto Inner = PositionsByOuter.find(&Record);
+    if (Inner == PositionsByOuter.end())
+    {
+        return;
+    }
+    for (const std::size_t Below : Inner->second)
+    {
+        // A record that moved away since stays listed under its old outer.
+        if (Records[Below]->Outer.get() == &Record)
+        {
+            IndexPathsBelow(Below);
+        }
+    }
+}
+
+std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
+{
+    const auto Found = Positions.find(&Record);
+    return Found == Positions.end() ? Records.size() : Found->second;
+}
+
+void ObjectRegistry::NoteTouched(const EngineObject& Record)
+{
+    const EngineObject* Package = &Record.Outermost();
+    if (Package != LastTouchedPackage)
+    {
+        LastTouchedPackage = Package;
+        Changes.TouchedPackages.insert(Package);
+    }
+}
+
+void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
+{
+    Changes.bRenamed = true;
+    Changes.bMoved = Changes.bMoved || bMoved;
+    IndexNewPaths();
+    const std::size_t Position = PositionOf(Record);
+    if (Position == Records.size())
+    {
+        return;
+    }
+    if (Record.Outer)
+    {
+        PositionsByOuter[Record.Outer.get()].push_back(Position);
+    }
+    IndexPathsBelow(Position);
+}
+
+RegistryChanges ObjectRegistry::TakeChanges()
+{
+    LastTouchedPackage = nullptr;
+    return std::exchange(Changes, RegistryChanges());
+}
+
+void ObjectRegistry::NoteKept(const std::shared_ptr<EngineObject>& Record)
+{
+    Positions.emplace(Record.get(), Records.size() - 1);
+    Changes.Created.push_back(Record);
+    NoteTouched(*Record);
     if (auto Class = std::dynamic_pointer_cast<ClassRecord>(Record))
     {
         ClassRecords.push_back(std::move(Class));
+    }
+    else if (auto Enum = std::dynamic_pointer_cast<EnumRecord>(Record))
+    {
+        EnumRecords.push_back(std::move(Enum));
+    }
+    else if (auto Struct = std::dynamic_pointer_cast<ScriptStructRecord>(Record))
+    {
+        ScriptStructRecords.push_back(std::move(Struct));
+    }
+}
+
+void NoteObjectTouched(const EngineObject& Record)
+{
+    if (Scenario* Current = Engine::Get().CurrentScenario())
+    {
+        Current->Objects.NoteTouched(Record);
+    }
+}
+
+void NoteObjectRenamed(const EngineObject& Record, bool bNewOuter)
+{
+    if (Scenario* Current = Engine::Get().CurrentScenario())
+    {
+        Current->Objects.NoteTouched(Record);
+        Current->Objects.NoteRenamed(Record, bNewOuter || !Record.Outer);
     }
 }
 } // namespace StandIn

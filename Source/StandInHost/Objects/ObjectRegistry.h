@@ -2,13 +2,33 @@
 
 #include "StandInHost/Objects/EngineObject.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace StandIn
 {
 struct ClassRecord;
+struct EnumRecord;
+struct ScriptStructRecord;
+
+// What changed in a registry since the last ObjectRegistry::TakeChanges: the objects made, the packages (outermost
+// objects) whose objects were made, read or edited, and renames. Indexes derived from the registry (the asset
+// registry's references) bring themselves up to date from it.
+struct RegistryChanges
+{
+    std::vector<std::shared_ptr<EngineObject>> Created;
+    std::unordered_set<const EngineObject*> TouchedPackages;
+    // An object below a package was renamed: paths written as text may now name another object.
+    bool bRenamed = false;
+    // An object moved to another outer, or a package was renamed: every package path may have changed.
+    bool bMoved = false;
+};
 
 // Every engine object of one scenario. Records point at each other weakly except upwards (see EngineObject), so
 // the registry is what keeps a test's objects alive.
@@ -19,21 +39,73 @@ public:
     std::shared_ptr<R> Keep(std::shared_ptr<R> Record)
     {
         Records.push_back(Record);
-        NoteKind(Records.back());
+        NoteKept(Records.back());
         return Record;
     }
 
-    // The object with that path name ("/Game/Folder/Package.Name"), or empty.
+    // The first object (in All() order) with that path name ("/Game/Folder/Package.Name"), or empty. Answered from
+    // an index of paths that renames bring up to date (NoteRenamed).
     std::shared_ptr<EngineObject> FindByPath(const std::wstring& PathName) const;
     const std::vector<std::shared_ptr<EngineObject>>& All() const { return Records; }
-    // The classes among All(), in the same order: a question about classes looks at the classes only, as an
-    // editor's class iterator does.
+    // The classes, enums and script structs among All(), in the same order: a question about one kind looks at
+    // that kind only, as an editor's object iterator does.
     const std::vector<std::shared_ptr<ClassRecord>>& Classes() const { return ClassRecords; }
+    const std::vector<std::shared_ptr<EnumRecord>>& Enums() const { return EnumRecords; }
+    const std::vector<std::shared_ptr<ScriptStructRecord>>& ScriptStructs() const { return ScriptStructRecords; }
+    // The records of kind R (R or derived from it) among All(), in the same order. The registry only grows, so each
+    // kind's list is brought up to date from where it was last asked.
+    template <typename R>
+    const std::vector<std::shared_ptr<EngineObject>>& OfKind() const
+    {
+        FKindList& List = KindLists[std::type_index(typeid(R))];
+        for (; List.Scanned < Records.size(); ++List.Scanned)
+        {
+            if (dynamic_cast<const R*>(Records[List.Scanned].get()) != nullptr)
+            {
+                List.Found.push_back(Records[List.Scanned]);
+            }
+        }
+        return List.Found;
+    }
+    // Where the record stands in All() (its first place), or All().size() for a record the registry does not keep.
+    std::size_t PositionOf(const EngineObject& Record) const;
+
+    // Notes that the record's package may have changed (a wrapper reached the record, an edit changed it).
+    void NoteTouched(const EngineObject& Record);
+    // Notes that the record was renamed or took another outer (bMoved also for a package: every path below it
+    // changed).
+    void NoteRenamed(const EngineObject& Record, bool bMoved);
+    // The changes since the last call.
+    RegistryChanges TakeChanges();
 
 private:
-    void NoteKind(const std::shared_ptr<EngineObject>& Record);
+    void NoteKept(const std::shared_ptr<EngineObject>& Record);
+    // Indexes the paths of the records kept since the last call.
+    void IndexNewPaths() const;
+    // Indexes the current path of the record at Position and of every record below it.
+    void IndexPathsBelow(std::size_t Position) const;
 
     std::vector<std::shared_ptr<EngineObject>> Records;
     std::vector<std::shared_ptr<ClassRecord>> ClassRecords;
+    std::vector<std::shared_ptr<EnumRecord>> EnumRecords;
+    std::vector<std::shared_ptr<ScriptStructRecord>> ScriptStructRecords;
+    std::unordered_map<const EngineObject*, std::size_t> Positions;
+    struct FKindList
+    {
+        std::size_t Scanned = 0;
+        std::vector<std::shared_ptr<EngineObject>> Found;
+    };
+    mutable std::unordered_map<std::type_index, FKindList> KindLists;
+    // Positions by path (a path a record had may stay listed: lookups check the current path) and by outer.
+    mutable std::size_t PathsIndexed = 0;
+    mutable std::unordered_map<std::wstring, std::vector<std::size_t>> PositionsByPath;
+    mutable std::unordered_map<const EngineObject*, std::vector<std::size_t>> PositionsByOuter;
+    RegistryChanges Changes;
+    // The package touched last: a run of touches in one package is noted once.
+    const EngineObject* LastTouchedPackage = nullptr;
 };
+
+// Notes a touch or a rename in the current scenario's registry; nothing without a scenario.
+void NoteObjectTouched(const EngineObject& Record);
+void NoteObjectRenamed(const EngineObject& Record, bool bNewOuter);
 } // namespace StandIn

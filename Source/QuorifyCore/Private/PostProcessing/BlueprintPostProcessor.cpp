@@ -95,10 +95,11 @@ std::shared_ptr<IQCW_UObject> BlueprintPostProcessor::BlueprintDefaultObject() c
     return DefaultObjectOf(AuthoritativeClassOf(*Blueprint));
 }
 
-bool BlueprintPostProcessor::FindQuorifiedClass()
+bool BlueprintPostProcessor::FindQuorifiedClass(bool bListAgain)
 {
     if (std::shared_ptr<IQCW_UClass> Found =
-            FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName))
+            bListAgain ? FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName)
+                       : Context->QuorifiedTypes.Find<IQCW_UClass>(BlueprintContext->TypeName.GetData()))
     {
         QuorifiedClass = std::move(Found);
     }
@@ -110,7 +111,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     if (BlueprintContext->IsRequorify)
     {
         // Compilation may have replaced the native class object: it is looked up again.
-        if (!FindQuorifiedClass())
+        if (!FindQuorifiedClass(true))
         {
             ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
                                                             *BlueprintContext->TypeName);

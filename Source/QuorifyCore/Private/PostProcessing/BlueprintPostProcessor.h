@@ -73,8 +73,9 @@ public:
 
 private:
     // Main entry (BlueprintPostProcessor.cpp).
-    // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now.
-    bool FindQuorifiedClass();
+    // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now. Looked up in
+    // the run's index of native types, or with bListAgain in the host's list of classes as it is now.
+    bool FindQuorifiedClass(bool bListAgain = false);
     // The graph passes in their order, with a compile and a rebuild of every node between them.
     void FixUpGraphs();
     void FixUpVariableNodes();

@@ -106,34 +106,17 @@ QRFY_TArray<IniReference> ReferenceUpdater::GetIniReferences() const
     IQCW_OstrelEngine& Engine = *Context->Engine;
     const std::wstring ReferencedPath = ReferencedType->GetPathName();
     QRFY_TArray<IniReference> Found;
-    for (const std::shared_ptr<IQCW_UClass>& Class : Engine.GetAllBlueprintAssets(AssetListFlags::Standard, true))
+    for (const ConfigSoftProperties::FEntry& Entry : Context->ConfigProperties.Get(Engine))
     {
-        if (!Class || !Class->HasAnyClassFlags(ClassFlags::Config))
+        std::wstring ExportText;
+        Entry.Property->ExportText_InContainer(ExportText, Entry.Class->GetDefaultObject(), 0);
+        if (ExportText == ReferencedPath)
         {
-            continue;
-        }
-        std::wstring ConfigIni;
-        Class->GetConfigName(ConfigIni);
-        if (ConfigIni.empty())
-        {
-            continue;
-        }
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(Class, FieldListFlags::AllMembers))
-        {
-            if (!Property || !Property->HasAnyPropertyFlags(PropertyFlags::Config) ||
-                !std::dynamic_pointer_cast<IQCW_FSoftObjectProperty>(Property))
-            {
-                continue;
-            }
-            std::wstring ExportText;
-            Property->ExportText_InContainer(ExportText, Class->GetDefaultObject(), 0);
-            if (ExportText == ReferencedPath)
-            {
-                IniReference& Reference = Found.AddDefaulted_GetRef();
-                Reference.IniName = Engine.TryGetSoftObjectPath(ConfigIni) ? L"Default" + ConfigIni : ConfigIni;
-                Reference.ClassPath = Class->GetPathName();
-                Reference.PropertyName = Property->GetName();
-            }
+            IniReference& Reference = Found.AddDefaulted_GetRef();
+            Reference.IniName =
+                Engine.TryGetSoftObjectPath(Entry.ConfigName) ? L"Default" + Entry.ConfigName : Entry.ConfigName;
+            Reference.ClassPath = Entry.Class->GetPathName();
+            Reference.PropertyName = Entry.Property->GetName();
         }
     }
     return Found;

@@ -2,14 +2,17 @@
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_TArray.h"
+#include "Run/ConfigSoftProperties.h"
+#include "Run/QuorifiedTypeIndex.h"
 
 #include <functional>
 #include <memory>
 
 namespace Quorify
 {
-// The run context that reference updating and post-processing receive: the engine, the assets queued for the host
-// and the actions deferred to the end of the run.
+// The run context that reference updating and post-processing receive: the engine, the assets queued for the host,
+// the actions deferred to the end of the run, the native types converted types are looked up in and the
+// configuration properties its reference updates look in.
 struct QuorificationContext
 {
     QuorificationContext() = default;
@@ -22,5 +25,7 @@ struct QuorificationContext
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Assets;
     QRFY_TArray<std::function<void()>> DeferredActions;
+    QuorifiedTypeIndex QuorifiedTypes;
+    ConfigSoftProperties ConfigProperties;
 };
 } // namespace Quorify
