@@ -1,5 +1,6 @@
 #include "CodeGen/CodeText.h"
 
+#include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Settings/QuorifyCoreSettings.h"
 
@@ -12,13 +13,6 @@ namespace Quorify::CodeText
 {
 namespace
 {
-// A character that may stand in a C++ identifier.
-bool IsWordChar(wchar_t Character)
-{
-    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'a' && Character <= L'z') || Character == L'_';
-}
-
 bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const std::wstring& Word)
 {
     if (Text.size() - Position < Word.size())
@@ -187,14 +181,14 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
     for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
     {
         const std::size_t End = At + Name.size();
-        if ((At > 0 && IsWordChar(Code[At - 1])) || (End < Code.size() && IsWordChar(Code[End])))
+        if ((At > 0 && IsCppIdentifierChar(Code[At - 1])) || (End < Code.size() && IsCppIdentifierChar(Code[End])))
         {
             continue;
         }
         // Back over an export macro to the keyword.
         std::size_t Before = SkipBlanksBack(At);
         std::size_t WordStart = Before;
-        while (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+        while (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
         {
             --WordStart;
         }
@@ -207,7 +201,7 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
             }
             Before = SkipBlanksBack(WordStart);
             WordStart = Before;
-            while (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+            while (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
             {
                 --WordStart;
             }
@@ -216,14 +210,14 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
                 continue;
             }
         }
-        if (WordStart > 0 && IsWordChar(Code[WordStart - 1]))
+        if (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
         {
             continue;
         }
         // "enum class E" declares an enum, not a class.
         const std::size_t BeforeKeyword = SkipBlanksBack(WordStart);
         const bool AfterEnum = BeforeKeyword >= 4 && Code.compare(BeforeKeyword - 4, 4, L"enum") == 0 &&
-                               (BeforeKeyword == 4 || !IsWordChar(Code[BeforeKeyword - 5]));
+                               (BeforeKeyword == 4 || !IsCppIdentifierChar(Code[BeforeKeyword - 5]));
         if (AfterEnum != WantsEnum)
         {
             continue;
@@ -264,7 +258,7 @@ bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberF
     for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
     {
         std::size_t End = At + Name.size();
-        if ((At > 0 && IsWordChar(Code[At - 1])) || (End < Code.size() && IsWordChar(Code[End])))
+        if ((At > 0 && IsCppIdentifierChar(Code[At - 1])) || (End < Code.size() && IsCppIdentifierChar(Code[End])))
         {
             continue;
         }
@@ -295,7 +289,7 @@ bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberF
             }
             std::size_t MacroEnd = Before - 1;
             std::size_t MacroStart = MacroEnd;
-            while (MacroStart > 0 && IsWordChar(Code[MacroStart - 1]))
+            while (MacroStart > 0 && IsCppIdentifierChar(Code[MacroStart - 1]))
             {
                 --MacroStart;
             }

@@ -70,12 +70,6 @@ const wchar_t* WhyNotFileName(std::wstring_view Text)
     return nullptr;
 }
 
-bool IsCppIdentifierChar(wchar_t Character)
-{
-    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'a' && Character <= L'z') || Character == L'_';
-}
-
 QRFY_FString FilterCppIdentifierChars(const QRFY_FString& Name)
 {
     std::wstring Filtered;

@@ -22,7 +22,11 @@ const wchar_t* WhyNotCppIdentifier(std::wstring_view Text);
 const wchar_t* WhyNotFileName(std::wstring_view Text);
 
 // Letters, digits and '_' of ASCII.
-bool IsCppIdentifierChar(wchar_t Character);
+inline bool IsCppIdentifierChar(wchar_t Character)
+{
+    return (Character >= L'0' && Character <= L'9') || (Character >= L'A' && Character <= L'Z') ||
+           (Character >= L'a' && Character <= L'z') || Character == L'_';
+}
 
 // The base of the name given to a host name that leaves no C++ identifier.
 inline constexpr const wchar_t* InvalidCppIdentifierBase = L"__INVALID_CPP_IDENTIFIER__";

@@ -1,5 +1,6 @@
 #include "Parsing/BuildCsParsingHelper.h"
 
+#include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -85,12 +86,12 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
     CodeCursor Cursor(Data, ECodeLanguage::CSharp);
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
     {
-        if (!IsIdentifierCharacter(Data[Position]) || (Position > 0 && IsIdentifierCharacter(Data[Position - 1])))
+        if (!IsCppIdentifierChar(Data[Position]) || (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
         {
             continue;
         }
         std::size_t WordEnd = Position;
-        while (WordEnd < Size && IsIdentifierCharacter(Data[WordEnd]))
+        while (WordEnd < Size && IsCppIdentifierChar(Data[WordEnd]))
         {
             ++WordEnd;
         }
@@ -162,7 +163,7 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
 
     // The call's arguments: the parentheses after the rest of the method name.
     std::size_t Head = std::min(static_cast<std::size_t>(HeadIndex), Size);
-    while (Head < Size && IsIdentifierCharacter(Data[Head]))
+    while (Head < Size && IsCppIdentifierChar(Data[Head]))
     {
         ++Head;
     }
@@ -276,7 +277,7 @@ bool BuildCsParsingHelper::IsPlainModuleName(const QRFY_FString& Name)
     }
     for (const wchar_t Character : Text)
     {
-        if (!IsIdentifierCharacter(Character))
+        if (!IsCppIdentifierChar(Character))
         {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "Parsing/CodeScan.h"
 
+#include "Foundation/CppNames.h"
 #include "Parsing/CaseFolding.h"
 
 #include <cstdint>
@@ -118,7 +119,7 @@ std::size_t DirectiveEnd(const std::wstring& Text, std::size_t Hash, EDirective*
         ++Word;
     }
     std::size_t Index = Word;
-    while (Index < Size && IsIdentifierCharacter(Text[Index]))
+    while (Index < Size && IsCppIdentifierChar(Text[Index]))
     {
         ++Index;
     }
@@ -291,7 +292,7 @@ std::size_t CodeCursor::Next()
         {
             bLineStart = false;
         }
-        if (IsIdentifierCharacter(Character) || Character == L'\'')
+        if (IsCppIdentifierChar(Character) || Character == L'\'')
         {
             // A "'" reaches here only as a digit separator, inside a run.
             if (RunStart == NotFound || RunEnd != Index)

@@ -24,12 +24,6 @@ enum class EDirective : uint8_t
     Other
 };
 
-inline bool IsIdentifierCharacter(wchar_t Character)
-{
-    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'0' && Character <= L'9') || Character == L'_';
-}
-
 inline bool IsBlankCharacter(wchar_t Character)
 {
     return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';

@@ -1,5 +1,6 @@
 #include "Parsing/CppConstructorScan.h"
 
+#include "Foundation/CppNames.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 
@@ -15,14 +16,14 @@ constexpr std::size_t NotFound = std::wstring::npos;
 
 bool StartsWord(const std::wstring& Text, std::size_t Position)
 {
-    return IsIdentifierCharacter(Text[Position]) && !(Text[Position] >= L'0' && Text[Position] <= L'9') &&
-           (Position == 0 || !IsIdentifierCharacter(Text[Position - 1]));
+    return IsCppIdentifierChar(Text[Position]) && !(Text[Position] >= L'0' && Text[Position] <= L'9') &&
+           (Position == 0 || !IsCppIdentifierChar(Text[Position - 1]));
 }
 
 std::size_t WordEnd(const std::wstring& Text, std::size_t Start)
 {
     std::size_t End = Start;
-    while (End < Text.size() && IsIdentifierCharacter(Text[End]))
+    while (End < Text.size() && IsCppIdentifierChar(Text[End]))
     {
         ++End;
     }
@@ -87,7 +88,7 @@ std::size_t FindBodyAfterParameters(const std::wstring& Text, std::size_t From, 
             bInitializers = true;
         }
         else if (Character == L'(' || Character == L'[' ||
-                 (Character == L'{' && bInitializers && (IsIdentifierCharacter(Last) || Last == L'>')))
+                 (Character == L'{' && bInitializers && (IsCppIdentifierChar(Last) || Last == L'>')))
         {
             // Arguments, or a member's brace initializer ("Modes{...}", "Base<T>{...}").
             const wchar_t Close = Character == L'(' ? L')' : Character == L'[' ? L']' : L'}';
@@ -223,8 +224,8 @@ bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& Cla
     {
         From = Found + 1;
         const std::size_t After = Found + Qualified.size();
-        if ((Found > 0 && IsIdentifierCharacter(Text[Found - 1])) ||
-            (After < Text.size() && IsIdentifierCharacter(Text[After])))
+        if ((Found > 0 && IsCppIdentifierChar(Text[Found - 1])) ||
+            (After < Text.size() && IsCppIdentifierChar(Text[After])))
         {
             continue;
         }
@@ -321,7 +322,7 @@ int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site
         {
             ++Ampersands;
         }
-        else if (!IsIdentifierCharacter(Character))
+        else if (!IsCppIdentifierChar(Character))
         {
             ++Others;
         }

@@ -1,25 +1,13 @@
 #include "Parsing/NativeHeaderText.h"
 
+#include "Foundation/CppNames.h"
+#include "Parsing/CodeScan.h"
 #include "Parsing/ParserBase.h"
 
 #include <algorithm>
 
 namespace Quorify
 {
-namespace
-{
-bool IsBlank(wchar_t Character)
-{
-    return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
-}
-
-bool IsIdentChar(wchar_t Character)
-{
-    return (Character >= L'a' && Character <= L'z') || (Character >= L'A' && Character <= L'Z') ||
-           (Character >= L'0' && Character <= L'9') || Character == L'_';
-}
-} // namespace
-
 bool FindClassBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                    int32_t& BodyStart, int32_t& BodyEnd)
 {
@@ -68,8 +56,8 @@ int32_t FindWholeWord(const QRFY_FString& Text, const QRFY_FString& Word, int32_
     while (Position != std::wstring::npos)
     {
         const std::size_t After = Position + Wanted.size();
-        const bool bStartsWord = Position == 0 || !IsIdentChar(Data[Position - 1]);
-        const bool bEndsWord = After >= Data.size() || !IsIdentChar(Data[After]);
+        const bool bStartsWord = Position == 0 || !IsCppIdentifierChar(Data[Position - 1]);
+        const bool bEndsWord = After >= Data.size() || !IsCppIdentifierChar(Data[After]);
         if (bStartsWord && bEndsWord)
         {
             return static_cast<int32_t>(Position);
@@ -203,7 +191,7 @@ int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& Cl
         if (!Comments.IsInsideComment(Position))
         {
             int32_t Next = Position + FunctionName.Len();
-            while (Next < BodyEnd && IsBlank(Data[static_cast<std::size_t>(Next)]))
+            while (Next < BodyEnd && IsBlankCharacter(Data[static_cast<std::size_t>(Next)]))
             {
                 ++Next;
             }

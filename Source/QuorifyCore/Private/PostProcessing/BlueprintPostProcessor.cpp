@@ -98,8 +98,9 @@ std::shared_ptr<IQCW_UObject> BlueprintPostProcessor::BlueprintDefaultObject() c
 bool BlueprintPostProcessor::FindQuorifiedClass(bool bListAgain)
 {
     if (std::shared_ptr<IQCW_UClass> Found =
-            bListAgain ? FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName)
-                       : Context->QuorifiedTypes.Find<IQCW_UClass>(BlueprintContext->TypeName.GetData()))
+            bListAgain
+                ? FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName)
+                : Context->QuorifiedTypes.Find<IQCW_UClass>(BlueprintContext->TypeName.GetData()))
     {
         QuorifiedClass = std::move(Found);
     }
