@@ -74,10 +74,37 @@ TEST(CodeText, EditsApplyOnceAgainstTheOriginalOffsets)
 {
     const QRFY_FString Text(L"0123456789");
     QRFY_TArray<CodeText::TextEdit> Edits;
-    Edits.Add({2, 3, QRFY_FString()});
     Edits.Add({8, 1, QRFY_FString(L"xy")});
+    Edits.Add({2, 3, QRFY_FString()});
     Edits.Add({0, 0, QRFY_FString(L"<")});
-    Edits.Add({9, 5, QRFY_FString(L"ignored")});
-    EXPECT_EQ(CodeText::ApplyTextEdits(Text, Edits).GetData(), L"<01567xy9");
+    Edits.Add({10, 0, QRFY_FString(L">")});
+    EXPECT_EQ(CodeText::ApplyTextEdits(Text, Edits).GetData(), L"<01567xy9>");
     EXPECT_EQ(CodeText::ApplyTextEdits(Text, QRFY_TArray<CodeText::TextEdit>()).GetData(), L"0123456789");
+}
+
+TEST(CodeText, EditsThatWouldLoseTextAreRefused)
+{
+    const QRFY_FString Text(L"0123456789");
+    const struct
+    {
+        CodeText::TextEdit First;
+        CodeText::TextEdit Second;
+        const wchar_t* Expected;
+    } Cases[] = {
+        {{2, 3, QRFY_FString()}, {4, 2, QRFY_FString(L"x")}, L"Text edit at 4 (length 2) overlaps another edit"},
+        {{5, 0, QRFY_FString(L"a")}, {5, 0, QRFY_FString(L"b")}, L"Text edit at 5 (length 0) overlaps another edit"},
+        {{5, 0, QRFY_FString(L"a")}, {5, 2, QRFY_FString()}, L"Text edit at 5 (length 2) overlaps another edit"},
+        {{0, 1, QRFY_FString()}, {9, 5, QRFY_FString(L"x")},
+         L"Text edit at 9 (length 5) lies outside the text of length 10"},
+        {{0, 1, QRFY_FString()}, {-1, 1, QRFY_FString()},
+         L"Text edit at -1 (length 1) lies outside the text of length 10"},
+    };
+    for (const auto& Each : Cases)
+    {
+        QRFY_TArray<CodeText::TextEdit> Edits;
+        Edits.Add(Each.First);
+        Edits.Add(Each.Second);
+        EXPECT_EQ(ErrorMessageOf<CodeBuilderException>([&] { CodeText::ApplyTextEdits(Text, Edits); }), Each.Expected)
+            << Each.Expected;
+    }
 }

@@ -11,7 +11,7 @@
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "Utilities/PinLinkTracker.h"
 

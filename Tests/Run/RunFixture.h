@@ -5,7 +5,7 @@
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 #include "Host/QCW_All.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/Object.h"

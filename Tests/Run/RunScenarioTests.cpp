@@ -4,7 +4,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
-#include "Run/RunServices.h"
+#include "Run/DefaultRunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 
@@ -24,12 +24,6 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// An expected file kept in Tests/Run/Expected (".txt", so that no build picks it up).
-std::string ExpectedFile(const std::string& Name)
-{
-    return ReadTestFile("Run/Expected/" + Name);
-}
-
 // A Blueprint door on the sample pawn with an enum variable, a widget reference from a module the build rules do
 // not list, and a function; the user named it ADoor and placed every type in the module's public folder.
 class RunScenarioTest : public RunFixture
@@ -89,11 +83,11 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     const Results R = Run();
 
     EXPECT_EQ(R.Code, 1u);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ExpectedFile("Door.h.txt"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ExpectedFile("Door.cpp.txt"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ExpectedFile("DoorState.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ReadTestFile("Run/Expected/Door.cpp.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ReadTestFile("Run/Expected/DoorState.h.txt"));
     EXPECT_FALSE(Exists("Source/Sample/Private/DoorState.cpp"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ExpectedFile("Sample.build.cs.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ReadTestFile("Run/Expected/Sample.build.cs.txt"));
 
     ASSERT_EQ(Scene.ProgressTasks.size(), 6u);
     const StandIn::ProgressRecord& Task = *Scene.ProgressTasks[1];
@@ -497,10 +491,10 @@ TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutput
 
     EXPECT_EQ(Run().Code, 1u);
 
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ExpectedFile("Door.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
     EXPECT_NE(std::filesystem::status(HeaderFile).permissions() & perms::owner_write, perms::none);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/DoorState.cpp"), Stray);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ExpectedFile("DoorState.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ReadTestFile("Run/Expected/DoorState.h.txt"));
     EXPECT_EQ(Scene.Files.MadeWritable, (std::vector<std::wstring>{Header, StraySource}));
     // Checked out before writing, per output; then the build rules; then what the run wrote.
     ASSERT_EQ(Scene.Files.SourceControlCalls.size(), 4u);

@@ -4,8 +4,8 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "DependencyNode.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
-#include "Run/RunServices.h"
+#include "RunState/QuorificationContext.h"
+#include "Run/DefaultRunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "Utilities/PinLinkTracker.h"
 

@@ -5,7 +5,7 @@
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "IQuorifyCore.h"
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/StandInEngine.h"
 

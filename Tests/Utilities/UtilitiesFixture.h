@@ -11,7 +11,7 @@
 #include "QuorifyCoreExceptions.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/GraphWrappers.h"
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include <gtest/gtest.h>
 

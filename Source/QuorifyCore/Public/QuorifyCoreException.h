@@ -38,6 +38,6 @@ public:
     explicit QuorifyCoreInternalException(std::wstring Message) : QuorifyCoreException(std::move(Message)) {}
     QuorifyCoreInternalException(const QuorifyCoreInternalException&) = default;
     QuorifyCoreInternalException(QuorifyCoreInternalException&&) noexcept = default;
-    Quorify::Results ToResults() const override { return Result; }
+    Quorify::Results ToResults() const override;
 };
 } // namespace QCInternal

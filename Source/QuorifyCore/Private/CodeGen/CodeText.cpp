@@ -306,17 +306,34 @@ QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit
 {
     QRFY_TArray<TextEdit> Ordered(Edits);
     std::stable_sort(Ordered.begin(), Ordered.end(),
-                     [](const TextEdit& Left, const TextEdit& Right) { return Left.Offset > Right.Offset; });
-    std::wstring Out = Text.GetData();
-    const int64_t Size = static_cast<int64_t>(Out.size());
+                     [](const TextEdit& Left, const TextEdit& Right) { return Left.Offset < Right.Offset; });
+    // An edit outside the text, or edits that overlap or start at one place, would lose text or leave the result to
+    // the order of the edits.
+    const int64_t Size = Text.Len();
+    int64_t PreviousOffset = -1;
+    int64_t PreviousEnd = 0;
     for (const TextEdit& Edit : Ordered)
     {
-        if (Edit.Offset < 0 || Edit.Length < 0 || static_cast<int64_t>(Edit.Offset) + Edit.Length > Size)
+        const int64_t End = static_cast<int64_t>(Edit.Offset) + Edit.Length;
+        if (Edit.Offset < 0 || Edit.Length < 0 || End > Size)
         {
-            continue;
+            ReportAndThrow<CodeBuilderException>(L"Text edit at %d (length %d) lies outside the text of length %d",
+                                                 Edit.Offset, Edit.Length, static_cast<int32_t>(Size));
         }
-        Out.replace(static_cast<std::size_t>(Edit.Offset), static_cast<std::size_t>(Edit.Length),
-                    Edit.Replacement.GetData());
+        if (Edit.Offset < PreviousEnd || Edit.Offset == PreviousOffset)
+        {
+            ReportAndThrow<CodeBuilderException>(L"Text edit at %d (length %d) overlaps another edit", Edit.Offset,
+                                                 Edit.Length);
+        }
+        PreviousOffset = Edit.Offset;
+        PreviousEnd = End;
+    }
+    std::wstring Out = Text.GetData();
+    for (auto Edit = Ordered.end(); Edit != Ordered.begin();)
+    {
+        --Edit;
+        Out.replace(static_cast<std::size_t>(Edit->Offset), static_cast<std::size_t>(Edit->Length),
+                    Edit->Replacement.GetData());
     }
     return QRFY_FString(std::move(Out));
 }

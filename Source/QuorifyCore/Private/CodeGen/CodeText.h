@@ -74,7 +74,7 @@ struct TextEdit
     int32_t Length = 0;
     QRFY_FString Replacement;
 };
-// Text with every edit applied once. Offsets refer to the original text; edits must not overlap. Edits whose range
-// does not lie inside the text are ignored.
+// Text with every edit applied once. Offsets refer to the original text. Throws CodeBuilderException for an edit
+// whose range does not lie inside the text and for edits that overlap or start at the same offset.
 QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit>& Edits);
 } // namespace Quorify::CodeText

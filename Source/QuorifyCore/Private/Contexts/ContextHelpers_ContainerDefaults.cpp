@@ -64,32 +64,19 @@ void ContextHelpers::ParseContainerDefaultValue(const QRFY_FString& Text, FParse
     }
 
     QRFY_FString SubStr;
-    int32_t Depth = 0;
-    DefaultValueText::QuoteTracker Quotes;
+    DefaultValueText::NestingTracker Nesting;
     const int32_t Length = Text.Len();
     for (int32_t Index = 0; Index < Length; ++Index)
     {
         const wchar_t Character = WrapStringFailures<ContextHelperException>(
             L"String access error", L"Quorify::ContextHelpers::ParseContainerDefaultValue::<lambda_3>::operator ()",
             [&] { return Text[Index]; });
-        Quotes.Step(Character);
-        if (!Quotes.IsInString())
+        if (Nesting.StepIsTopLevelComma(Character))
         {
-            if (Character == L'(')
-            {
-                ++Depth;
-            }
-            else if (Character == L')')
-            {
-                --Depth;
-            }
-            else if (Character == L',' && Depth == 0)
-            {
-                continue;
-            }
+            continue;
         }
         SubStr.AppendChar(Character);
-        if (Depth == 0)
+        if (Nesting.IsTopLevel())
         {
             if (Callback(SubStr) == EParseCallbackResult::Stop)
             {

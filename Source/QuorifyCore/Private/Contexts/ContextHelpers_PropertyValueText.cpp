@@ -74,27 +74,14 @@ QRFY_TArray<QRFY_FString> SplitTopLevelSegments(const QRFY_FString& Text)
 {
     QRFY_TArray<QRFY_FString> Segments;
     QRFY_FString Current;
-    int32_t Depth = 0;
-    DefaultValueText::QuoteTracker Quotes;
+    DefaultValueText::NestingTracker Nesting;
     for (const wchar_t Character : Text.GetData())
     {
-        Quotes.Step(Character);
-        if (!Quotes.IsInString())
+        if (Nesting.StepIsTopLevelComma(Character))
         {
-            if (Character == L'(')
-            {
-                ++Depth;
-            }
-            else if (Character == L')')
-            {
-                --Depth;
-            }
-            else if (Character == L',' && Depth == 0)
-            {
-                Segments.Add(Current.TrimStartAndEnd(SegmentWhiteSpace));
-                Current.Empty();
-                continue;
-            }
+            Segments.Add(Current.TrimStartAndEnd(SegmentWhiteSpace));
+            Current.Empty();
+            continue;
         }
         Current.AppendChar(Character);
     }

@@ -39,6 +39,36 @@ private:
     bool bEscaped = false;
 };
 
+// Follows parentheses and double-quoted runs through an exported list ("(A=1,B=(2,3)),(A=4)"), one character at a
+// time, to find the commas that separate its top-level elements.
+class NestingTracker
+{
+public:
+    // True when Character is a comma outside every parenthesis and string.
+    bool StepIsTopLevelComma(wchar_t Character)
+    {
+        Quotes.Step(Character);
+        if (Quotes.IsInString())
+        {
+            return false;
+        }
+        if (Character == L'(')
+        {
+            ++Depth;
+        }
+        else if (Character == L')')
+        {
+            --Depth;
+        }
+        return Character == L',' && Depth == 0;
+    }
+    bool IsTopLevel() const { return Depth == 0; }
+
+private:
+    QuoteTracker Quotes;
+    int Depth = 0;
+};
+
 // True when Text is a C++ identifier: ASCII letters, digits and '_', not starting with a digit.
 bool IsCppIdentifier(std::wstring_view Text);
 

@@ -1,5 +1,6 @@
 #include "QuorifyCoreException.h"
 
+#include "Foundation/ExceptionDefinitions.h"
 #include "TextConversion.h"
 
 namespace Quorify
@@ -24,3 +25,9 @@ const char* QuorifyCoreException::what() const noexcept
     return WhatText.empty() ? "Quorify Unknown exception" : WhatText.c_str();
 }
 } // namespace Quorify
+
+namespace QCInternal
+{
+using Quorify::Results;
+QUORIFY_DEFINE_TO_RESULTS(QuorifyCoreInternalException)
+} // namespace QCInternal

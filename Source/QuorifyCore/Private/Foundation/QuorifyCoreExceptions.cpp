@@ -1,32 +1,27 @@
 #include "QuorifyCoreExceptions.h"
 
-// Out of line so that each class's type information and virtual table live in the module.
-#define QUORIFY_DEFINE_CORE_EXCEPTION(ClassName)                                                                       \
-    Results ClassName::ToResults() const                                                                               \
-    {                                                                                                                  \
-        return Result;                                                                                                 \
-    }
+#include "Foundation/ExceptionDefinitions.h"
 
 namespace Quorify
 {
-QUORIFY_DEFINE_CORE_EXCEPTION(BlueprintConversionContextException)
-QUORIFY_DEFINE_CORE_EXCEPTION(BlueprintGraphUtilitiesException)
-QUORIFY_DEFINE_CORE_EXCEPTION(BlueprintPostProcessorException)
-QUORIFY_DEFINE_CORE_EXCEPTION(BlueprintUtilitiesException)
-QUORIFY_DEFINE_CORE_EXCEPTION(CPPParserException)
-QUORIFY_DEFINE_CORE_EXCEPTION(CodeBuilderException)
-QUORIFY_DEFINE_CORE_EXCEPTION(ContextHelperException)
-QUORIFY_DEFINE_CORE_EXCEPTION(ConversionContextManagerException)
-QUORIFY_DEFINE_CORE_EXCEPTION(EnumConversionContextException)
-QUORIFY_DEFINE_CORE_EXCEPTION(FieldConversionContextException)
-QUORIFY_DEFINE_CORE_EXCEPTION(FunctionConversionContextException)
-QUORIFY_DEFINE_CORE_EXCEPTION(MinidumpUtilitiesException)
-QUORIFY_DEFINE_CORE_EXCEPTION(ModuleUtilitiesException)
-QUORIFY_DEFINE_CORE_EXCEPTION(PinLinkTrackerException)
-QUORIFY_DEFINE_CORE_EXCEPTION(QuorifyCoreImplException)
-QUORIFY_DEFINE_CORE_EXCEPTION(QuorifyCoreSettingsException)
-QUORIFY_DEFINE_CORE_EXCEPTION(ReferenceUpdaterException)
-QUORIFY_DEFINE_CORE_EXCEPTION(StructConversionContextException)
-QUORIFY_DEFINE_CORE_EXCEPTION(TypeDependencyInfoException)
-QUORIFY_DEFINE_CORE_EXCEPTION(UObjectUtilitiesException)
+QUORIFY_DEFINE_TO_RESULTS(BlueprintConversionContextException)
+QUORIFY_DEFINE_TO_RESULTS(BlueprintGraphUtilitiesException)
+QUORIFY_DEFINE_TO_RESULTS(BlueprintPostProcessorException)
+QUORIFY_DEFINE_TO_RESULTS(BlueprintUtilitiesException)
+QUORIFY_DEFINE_TO_RESULTS(CPPParserException)
+QUORIFY_DEFINE_TO_RESULTS(CodeBuilderException)
+QUORIFY_DEFINE_TO_RESULTS(ContextHelperException)
+QUORIFY_DEFINE_TO_RESULTS(ConversionContextManagerException)
+QUORIFY_DEFINE_TO_RESULTS(EnumConversionContextException)
+QUORIFY_DEFINE_TO_RESULTS(FieldConversionContextException)
+QUORIFY_DEFINE_TO_RESULTS(FunctionConversionContextException)
+QUORIFY_DEFINE_TO_RESULTS(MinidumpUtilitiesException)
+QUORIFY_DEFINE_TO_RESULTS(ModuleUtilitiesException)
+QUORIFY_DEFINE_TO_RESULTS(PinLinkTrackerException)
+QUORIFY_DEFINE_TO_RESULTS(QuorifyCoreImplException)
+QUORIFY_DEFINE_TO_RESULTS(QuorifyCoreSettingsException)
+QUORIFY_DEFINE_TO_RESULTS(ReferenceUpdaterException)
+QUORIFY_DEFINE_TO_RESULTS(StructConversionContextException)
+QUORIFY_DEFINE_TO_RESULTS(TypeDependencyInfoException)
+QUORIFY_DEFINE_TO_RESULTS(UObjectUtilitiesException)
 } // namespace Quorify

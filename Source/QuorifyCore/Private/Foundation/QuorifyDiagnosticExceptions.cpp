@@ -1,5 +1,7 @@
 #include "QuorifyDiagnosticExceptions.h"
 
+#include "Foundation/ExceptionDefinitions.h"
+
 #include <string>
 
 namespace Quorify
@@ -68,11 +70,6 @@ QRFY_FStringException::QRFY_FStringException(std::wstring Message, const std::ws
     Result.Code = 2;
 }
 
-Results QRFY_FStringException::ToResults() const
-{
-    return Result;
-}
-
 BuildCsParsingHelperException::BuildCsParsingHelperException(std::wstring Message, const std::wstring& InContent,
                                                              const std::wstring& InOperation, int32_t InPosition)
     : Content(InContent), Operation(InOperation), Position(InPosition)
@@ -82,11 +79,6 @@ BuildCsParsingHelperException::BuildCsParsingHelperException(std::wstring Messag
     AppendContent(Message, L" Parse Content: ", Content);
     Result.Message = std::move(Message);
     Result.Code = 2;
-}
-
-Results BuildCsParsingHelperException::ToResults() const
-{
-    return Result;
 }
 
 ParserBaseException::ParserBaseException(std::wstring Message, const std::wstring& InContent, int32_t InHeadIndex,
@@ -104,11 +96,6 @@ ParserBaseException::ParserBaseException(std::wstring Message, const std::wstrin
     Result.Code = 2;
 }
 
-Results ParserBaseException::ToResults() const
-{
-    return Result;
-}
-
 RequorifyCodeBuilderException::RequorifyCodeBuilderException(std::wstring Message, const std::wstring& InContent,
                                                              const std::wstring& InOperation, int32_t InPosition)
     : Content(InContent), Operation(InOperation), Position(InPosition)
@@ -118,11 +105,6 @@ RequorifyCodeBuilderException::RequorifyCodeBuilderException(std::wstring Messag
     AppendContent(Message, L" Code Content: ", Content);
     Result.Message = std::move(Message);
     Result.Code = 2;
-}
-
-Results RequorifyCodeBuilderException::ToResults() const
-{
-    return Result;
 }
 
 StringUtilitiesException::StringUtilitiesException(std::wstring Message, const std::wstring& InSource,
@@ -135,8 +117,9 @@ StringUtilitiesException::StringUtilitiesException(std::wstring Message, const s
     Result.Code = 2;
 }
 
-Results StringUtilitiesException::ToResults() const
-{
-    return Result;
-}
+QUORIFY_DEFINE_TO_RESULTS(QRFY_FStringException)
+QUORIFY_DEFINE_TO_RESULTS(BuildCsParsingHelperException)
+QUORIFY_DEFINE_TO_RESULTS(ParserBaseException)
+QUORIFY_DEFINE_TO_RESULTS(RequorifyCodeBuilderException)
+QUORIFY_DEFINE_TO_RESULTS(StringUtilitiesException)
 } // namespace Quorify

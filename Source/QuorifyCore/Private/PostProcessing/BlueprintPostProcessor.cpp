@@ -8,7 +8,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"

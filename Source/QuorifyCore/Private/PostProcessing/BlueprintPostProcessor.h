@@ -9,7 +9,7 @@
 #include "Host/QCW_Handles.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
-#include "Run/RunServices.h"
+#include "RunState/RunServices.h"
 #include "Utilities/ObjectRecords.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "Contexts/BlueprintConversionContext.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
 namespace Quorify

@@ -8,7 +8,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/BlueprintUtilities.h"
 #include "Utilities/FListFilterArgs.h"
@@ -65,20 +65,14 @@ void BlueprintPostProcessor::ProcessReparenting()
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint->GetAllGraphs(Graphs);
     std::vector<PinConnectionInfo> NodePins;
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-        Graph->GetNodes(Nodes);
-        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+    BlueprintUtilities::ForEachNode(Graphs, [&NodePins](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+        Node->GetAllPins(Pins);
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
         {
-            QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-            Node->GetAllPins(Pins);
-            for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
-            {
-                NodePins.emplace_back(*Pin, true);
-            }
+            NodePins.emplace_back(*Pin, true);
         }
-    }
+    });
 
     RemoveImplementedInterfaces(Graphs);
 

@@ -10,7 +10,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
 #include "Utilities/FListFilterArgs.h"
 #include "Utilities/UObjectUtilities.h"

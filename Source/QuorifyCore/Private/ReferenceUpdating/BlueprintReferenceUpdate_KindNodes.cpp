@@ -5,7 +5,7 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <algorithm>

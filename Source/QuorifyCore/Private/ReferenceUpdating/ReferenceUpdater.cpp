@@ -3,7 +3,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <utility>

@@ -7,7 +7,7 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
-#include "QuorifyCoreImpl.h"
+#include "RunState/PublishedContextManager.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
 #include <climits>

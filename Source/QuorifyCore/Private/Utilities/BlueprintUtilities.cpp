@@ -17,17 +17,9 @@ namespace
 
 void SetOrphanPinSavingDisabled(IQCW_UBlueprint& Blueprint, bool bDisable)
 {
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
-    Blueprint.GetAllGraphs(Graphs);
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-        Graph->GetNodes(Nodes);
-        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
-        {
-            Node->SetDisableOrphanPinSaving(bDisable);
-        }
-    }
+    BlueprintUtilities::ForEachNode(Blueprint, [bDisable](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+        Node->SetDisableOrphanPinSaving(bDisable);
+    });
 }
 
 void EnsureConstructionScript(IQCW_UBlueprint& Blueprint)
@@ -71,6 +63,27 @@ void DropConstructionScripts(IQCW_UBlueprint& Blueprint, const std::shared_ptr<I
     }
 }
 } // namespace
+
+void BlueprintUtilities::ForEachNode(const IQCW_UBlueprint& Blueprint, const FNodeVisitor& Visitor)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint.GetAllGraphs(Graphs);
+    ForEachNode(Graphs, Visitor);
+}
+
+void BlueprintUtilities::ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& Graphs,
+                                     const FNodeVisitor& Visitor)
+{
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+        {
+            Visitor(Node);
+        }
+    }
+}
 
 bool BlueprintUtilities::IsScriptObject(const std::shared_ptr<IQCW_USimpleConstructionScript>& ConstructionScript)
 {

@@ -3,6 +3,8 @@
 // Blueprint-wide operations around a change of a Blueprint's parent class: re-parenting, refreshing the
 // construction-script objects against what the parent allows, and visiting the assets that refer to an asset.
 
+#include "QRFY_TArray.h"
+
 #include <functional>
 #include <memory>
 
@@ -10,6 +12,8 @@ namespace Quorify
 {
 class IQCW_UBlueprint;
 class IQCW_UClass;
+class IQCW_UEdGraph;
+class IQCW_UEdGraphNode;
 class IQCW_UObject;
 class IQCW_USimpleConstructionScript;
 
@@ -17,6 +21,7 @@ class BlueprintUtilities
 {
 public:
     using FReferencerVisitor = std::function<void(std::shared_ptr<IQCW_UObject> Referencer)>;
+    using FNodeVisitor = std::function<void(const std::shared_ptr<IQCW_UEdGraphNode>& Node)>;
 
     // The host hands out a construction-script wrapper that stands for "none" when the Blueprint has no script
     // object: true only for a script that is there.
@@ -28,6 +33,10 @@ public:
     // Makes the Blueprint a child of NewParent: refreshed, rebuilt and compiled, with orphan-pin saving off on
     // every node while that happens.
     static void ReparentBlueprint(IQCW_UBlueprint& Blueprint, IQCW_UClass& NewParent);
+    // Hands every node of every graph of the Blueprint (the host's list of all graphs, in its order) to the visitor.
+    static void ForEachNode(const IQCW_UBlueprint& Blueprint, const FNodeVisitor& Visitor);
+    // The same over graphs the caller listed already.
+    static void ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& Graphs, const FNodeVisitor& Visitor);
     // Hands every asset that refers to the asset's package to the visitor.
     static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);
 };

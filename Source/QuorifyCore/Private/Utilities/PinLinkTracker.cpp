@@ -4,6 +4,7 @@
 
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "Utilities/BlueprintUtilities.h"
 
 namespace Quorify
 {
@@ -76,25 +77,17 @@ void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprin
     }
     const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Blueprint));
 
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
-    Blueprint.GetAllGraphs(Graphs);
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-        Graph->GetNodes(Nodes);
-        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
+    BlueprintUtilities::ForEachNode(Blueprint, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+        // The container list may not grow while a node is recorded: the reference stays valid.
+        QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
+        NodeConnectionContainer* Container = Containers.FindByPredicate(
+            [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
+        if (Container == nullptr)
         {
-            // The container list may not grow while a node is recorded: the reference stays valid.
-            QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
-            NodeConnectionContainer* Container = Containers.FindByPredicate(
-                [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
-            if (Container == nullptr)
-            {
-                Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
-            }
-            RecordNodePins(*Container, *Node);
+            Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
         }
-    }
+        RecordNodePins(*Container, *Node);
+    });
 
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;

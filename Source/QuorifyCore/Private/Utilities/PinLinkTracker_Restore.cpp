@@ -6,7 +6,8 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
-#include "QuorifyCoreImpl.h"
+#include "RunState/PublishedContextManager.h"
+#include "RunState/QuorifiedTypeIndex.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -81,7 +82,7 @@ void ReplaceInterfaceDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& 
     {
         return;
     }
-    if (const std::shared_ptr<IQCW_UClass> NativeClass = QuorifyCore::FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)))
+    if (const std::shared_ptr<IQCW_UClass> NativeClass = FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)))
     {
         LivePin.SetDefaultObject(NativeClass);
     }

@@ -1,5 +1,5 @@
 // The type a property refers to, handed to dependency collection; containers are looked through.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Host/QCW_All.h"
 

@@ -1,6 +1,6 @@
 // The Blueprint walks of a run: each converted Blueprint gets its post-processor and its re-parenting pass, then
 // every post-processor of the run runs its main pass.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"

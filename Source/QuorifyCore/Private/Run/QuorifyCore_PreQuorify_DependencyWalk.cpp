@@ -1,6 +1,6 @@
 // Dependency collection: the tree of every convertible asset the chosen asset refers to, one node per asset,
 // below the node that met it first.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
 #include "Foundation/ModuleGlobals.h"

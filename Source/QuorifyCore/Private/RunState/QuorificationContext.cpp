@@ -1,4 +1,4 @@
-#include "Run/QuorificationContext.h"
+#include "RunState/QuorificationContext.h"
 
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"

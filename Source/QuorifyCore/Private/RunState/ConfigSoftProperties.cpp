@@ -1,4 +1,4 @@
-#include "Run/ConfigSoftProperties.h"
+#include "RunState/ConfigSoftProperties.h"
 
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"

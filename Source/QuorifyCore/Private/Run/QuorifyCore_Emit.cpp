@@ -1,5 +1,5 @@
 // Code emission: every convertible node of the tree, children first, into the code builder of its output file.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "Dependencies/NodeKindDispatch.h"
@@ -103,6 +103,16 @@ QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY
     }
     return FileName;
 }
+
+// What the arguments of every kind of type take from its context and its output path: the tooltip and the module.
+template <typename TArgs, typename TContext>
+TArgs MakeTypeArgs(const TContext& Context, const QRFY_FString& BasePath)
+{
+    TArgs Args;
+    Args.Tooltip = Context.ToolTip;
+    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    return Args;
+}
 } // namespace
 
 void QuorifyCore::EmitCode()
@@ -161,12 +171,10 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString&
     {
         return;
     }
-    CodeBuilder::ClassArgs Args;
+    auto Args = MakeTypeArgs<CodeBuilder::ClassArgs>(*Context, BasePath);
     Args.ClassName = Context->TypeName;
     Args.ParentClassName = Context->ParentTypeName;
-    Args.Tooltip = Context->ToolTip;
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
-    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
     Args.ParentConstructorKind = Context->ParentConstructorInfo.Kind;
     for (const ImplementedInterfaceConversionContext& Interface : Context->ImplementedInterfaces)
     {
@@ -261,10 +269,8 @@ void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const QRFY_FString& Bas
     {
         return;
     }
-    CodeBuilder::InterfaceArgs Args;
+    auto Args = MakeTypeArgs<CodeBuilder::InterfaceArgs>(*Context, BasePath);
     Args.Name = Context->TypeName;
-    Args.Tooltip = Context->ToolTip;
-    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
     for (const FunctionConversionContext& Function : Context->Functions)
     {
         Args.Functions.Add(MakeFunctionArgs(Function, BasePath));
@@ -283,12 +289,10 @@ void QuorifyCore::EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString
     {
         return;
     }
-    CodeBuilder::EnumArgs Args;
+    auto Args = MakeTypeArgs<CodeBuilder::EnumArgs>(*Context, BasePath);
     Args.Name = Context->TypeName;
-    Args.Tooltip = Context->ToolTip;
     Args.Values = Context->Values;
     Args.Metadata = Context->MetaSpecifiers;
-    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
     GetCodeBuilderForOutput(BasePath)->Enum(Args);
 }
 
@@ -299,11 +303,9 @@ void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FSt
     {
         return;
     }
-    CodeBuilder::StructArgs Args;
+    auto Args = MakeTypeArgs<CodeBuilder::StructArgs>(*Context, BasePath);
     Args.Name = Context->TypeName;
     Args.ParentName = Context->ParentTypeName;
-    Args.Tooltip = Context->ToolTip;
-    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
     for (const FieldConversionContext& Field : Context->Fields)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/QCW_Fwd.h"
+#include "QRFY_FString.h"
 
 #include <memory>
 #include <string>
@@ -39,4 +40,10 @@ private:
     FTable<IQCW_UEnum> Enums;
     FTable<IQCW_UScriptStruct> Structs;
 };
+
+// The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name; an
+// enum's name alone) equals CppName exactly, among the host's types listed afresh; null when none is native and
+// matches.
+template <typename T>
+std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName);
 } // namespace Quorify

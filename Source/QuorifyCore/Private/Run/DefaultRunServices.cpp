@@ -1,4 +1,6 @@
-#include "Run/RunServices.h"
+// The run's real services: the reference updater and the Blueprint post-processor behind the run's interfaces.
+
+#include "Run/DefaultRunServices.h"
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
@@ -9,9 +11,6 @@
 
 namespace Quorify
 {
-IRunPostProcessor::~IRunPostProcessor() = default;
-IRunReferenceUpdater::~IRunReferenceUpdater() = default;
-
 namespace
 {
 // The run's reference updater: a ReferenceUpdater, which keeps plain pointers to the two types, with the handles

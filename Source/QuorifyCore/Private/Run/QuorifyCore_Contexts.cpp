@@ -1,6 +1,6 @@
 // Context filling: the new name of every converted type first, then the contexts (leaves first), then the type
 // records that point at types converted in the same run.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/NodeKindDispatch.h"

@@ -1,6 +1,6 @@
 // The completion step: references to the converted types are re-pointed to their native replacements, the
 // touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/ModuleGlobals.h"
@@ -11,24 +11,6 @@
 
 namespace Quorify
 {
-template <>
-std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName)
-{
-    return FindNativeType(GetHostEngine()->GetAllBlueprintAssets(AssetListFlags::Standard, true), CppName);
-}
-
-template <>
-std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName)
-{
-    return FindNativeType(GetHostEngine()->GetAllUserDefinedEnumAssets(AssetListFlags::Standard, true), CppName);
-}
-
-template <>
-std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName)
-{
-    return FindNativeType(GetHostEngine()->GetAllUserDefinedStructAssets(AssetListFlags::Standard, true), CppName);
-}
-
 void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)> OnResult)
 {
     if (R.IsSuccess())

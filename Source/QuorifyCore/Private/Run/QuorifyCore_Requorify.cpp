@@ -1,6 +1,6 @@
 // A Blueprint whose native parent an earlier run generated is merged into that parent: its node points at the
 // parent's header and records whether the parent was generated from this very Blueprint.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "Contexts/ContextHelpers.h"

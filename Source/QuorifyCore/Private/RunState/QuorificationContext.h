@@ -2,8 +2,8 @@
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_TArray.h"
-#include "Run/ConfigSoftProperties.h"
-#include "Run/QuorifiedTypeIndex.h"
+#include "RunState/ConfigSoftProperties.h"
+#include "RunState/QuorifiedTypeIndex.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Backup/FileBackupManagerWrapper.h"
@@ -13,8 +13,6 @@
 
 namespace Quorify
 {
-ConversionContextManager* GConversionContextManager = nullptr;
-
 namespace
 {
 // Children in list order, then the node; a node listed under several parents is visited once per listing.

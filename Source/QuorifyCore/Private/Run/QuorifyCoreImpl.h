@@ -9,9 +9,10 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "Results.h"
-#include "Run/QuorificationContext.h"
-#include "Run/QuorifiedTypeIndex.h"
-#include "Run/RunServices.h"
+#include "RunState/PublishedContextManager.h"
+#include "RunState/QuorificationContext.h"
+#include "RunState/QuorifiedTypeIndex.h"
+#include "Run/DefaultRunServices.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,10 +27,6 @@ class FileBackupManager;
 class FileBackupManagerWrapper;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
-
-// The context manager of the core, published by PreQuorify once it has collected a tree; null until then and
-// again once that core is destroyed.
-extern ConversionContextManager* GConversionContextManager;
 
 // The output files of a run's emission stage: output base path (folder and file name, no extension) to the code
 // builder of that file.
@@ -61,7 +58,10 @@ public:
     // The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name;
     // an enum's name alone) equals CppName exactly, among the host's types; null when none is native and matches.
     template <typename T>
-    static std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName);
+    static std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName)
+    {
+        return Quorify::FindQuorifiedType<T>(CppName);
+    }
 
     // Header path "<base>.h" and source path "<base>.cpp"; a header under a Public folder pairs with a source under
     // the matching Private folder.
@@ -166,7 +166,35 @@ private:
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
                                 std::shared_ptr<PinLinkTracker> Tracker, Results* R);
     void FillResultLists(Results& R);
-    void OnQuorifyException(Results& R, std::function<void(Results)> OnResult);
+    // The running flag and the run's progress task, from Begin to End or the end of the scope, whichever comes
+    // first: every way out of a run ends both.
+    class FRunningScope
+    {
+    public:
+        explicit FRunningScope(QuorifyCore& InCore) : Core(&InCore) {}
+        ~FRunningScope();
+        FRunningScope(const FRunningScope&) = delete;
+        FRunningScope& operator=(const FRunningScope&) = delete;
+        void Begin();
+        void End();
+
+    private:
+        QuorifyCore* Core;
+    };
+    // The stages of Quorify (QuorifyCore_Run.cpp), in their order.
+    void ForgetPreviousRun();
+    // Commits the previous session and begins this run's; false, with code 2 and a message, when it cannot.
+    bool OpenBackupSession(Results& R);
+    void RecordPinLinks();
+    void FillRunContexts(Results& R);
+    // Code 4 and its message when every Blueprint is merged into a native class and nothing is left to write.
+    bool NothingToRequorify(Results& R) const;
+    void WriteFiles(Results& R, FRunFiles& Files);
+    void ReparentAndCompile(Results& R, const FRunFiles& Files);
+    void AddFilesToSourceControl(Results& R, const FRunFiles& Files);
+    // Re-parents and post-processes the Blueprints; a failed run so far names the assets changed in the editor.
+    void UpdateBlueprints(Results& R);
+    void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
     // run's, the assets changed in the editor named, and the run's queued work dropped.
     void RecoverFromException(Results& R, bool bRestoreSession);
@@ -220,13 +248,6 @@ private:
     std::vector<std::wstring> SkippedPostProcessing;
     std::vector<std::wstring> SkippedReferenceUpdates;
 };
-
-template <>
-std::shared_ptr<IQCW_UClass> QuorifyCore::FindQuorifiedType<IQCW_UClass>(const QRFY_FString& CppName);
-template <>
-std::shared_ptr<IQCW_UEnum> QuorifyCore::FindQuorifiedType<IQCW_UEnum>(const QRFY_FString& CppName);
-template <>
-std::shared_ptr<IQCW_UScriptStruct> QuorifyCore::FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString& CppName);
 
 // Logs an exception's text as an error (category 1, level 2) through the module's engine.
 void LogRunException(const std::exception& Exception, const char* SourceFile, int32_t Line);

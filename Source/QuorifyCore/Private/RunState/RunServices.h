@@ -2,7 +2,7 @@
 
 // What the conversion run asks of the Blueprint post-processor and the reference updater. The run reaches them
 // only through these interfaces and the factories of FRunServices, so that those subsystems plug in by supplying
-// their factories. Both are handed the run's PinLinkTracker.
+// their factories (Run/DefaultRunServices.h builds the real ones). Both are handed the run's PinLinkTracker.
 
 #include "Host/QCW_Fwd.h"
 #include "Results.h"
@@ -69,7 +69,4 @@ struct FRunServices
         std::shared_ptr<PinLinkTracker> Tracker)>
         MakeReferenceUpdater;
 };
-
-// The run's ReferenceUpdater and BlueprintPostProcessor.
-FRunServices MakeDefaultRunServices();
 } // namespace Quorify

@@ -1,6 +1,6 @@
 // PreQuorify: validates the chosen asset, collects its dependency tree, fills the contexts and carries the
 // per-asset output settings over from earlier calls.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"

@@ -1,5 +1,5 @@
 // The build-rules stage: every build-rules file that gains modules is backed up, then extended.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"

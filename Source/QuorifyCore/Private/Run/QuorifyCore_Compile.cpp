@@ -1,5 +1,5 @@
 // Project files and compilation, with the offer to restore the changed files when compiling fails.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"

@@ -1,4 +1,4 @@
-#include "Run/QuorifiedTypeIndex.h"
+#include "RunState/QuorifiedTypeIndex.h"
 
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeTypes.h"
@@ -72,4 +72,14 @@ void QuorifiedTypeIndex::Reset()
 template std::shared_ptr<IQCW_UClass> QuorifiedTypeIndex::Find<IQCW_UClass>(const std::wstring&);
 template std::shared_ptr<IQCW_UEnum> QuorifiedTypeIndex::Find<IQCW_UEnum>(const std::wstring&);
 template std::shared_ptr<IQCW_UScriptStruct> QuorifiedTypeIndex::Find<IQCW_UScriptStruct>(const std::wstring&);
+
+template <typename T>
+std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName)
+{
+    return FindNativeType(QuorifiedTypeIndex::ListHostTypes<T>(), CppName);
+}
+
+template std::shared_ptr<IQCW_UClass> FindQuorifiedType<IQCW_UClass>(const QRFY_FString&);
+template std::shared_ptr<IQCW_UEnum> FindQuorifiedType<IQCW_UEnum>(const QRFY_FString&);
+template std::shared_ptr<IQCW_UScriptStruct> FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString&);
 } // namespace Quorify

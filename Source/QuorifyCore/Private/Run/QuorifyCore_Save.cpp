@@ -1,5 +1,5 @@
 // The saving stage: each pending output's texts are built, both targets backed up, made writable and written.
-#include "QuorifyCoreImpl.h"
+#include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"

@@ -1,0 +1,458 @@
+// The main run: from the backup session through emission, saving, build rules and compilation to the Blueprint
+// updates and the completion report; an exception restores every file of the session.
+#include "Run/QuorifyCoreImpl.h"
+
+#include "Backup/FileBackupManager.h"
+#include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_All.h"
+#include "QuorifyCoreException.h"
+#include "StringUtilities.h"
+#include "TextConversion.h"
+#include "Utilities/PinLinkTracker.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quorify
+{
+namespace
+{
+// Calls OnResult (when set) and records in bThrew when it throws, before letting the exception go on.
+std::function<void(Results)> NoteThrowingCallback(const std::function<void(Results)>& OnResult, bool& bThrew)
+{
+    if (!OnResult)
+    {
+        return nullptr;
+    }
+    return [&OnResult, &bThrew](Results Reported) {
+        try
+        {
+            OnResult(std::move(Reported));
+        }
+        catch (...)
+        {
+            bThrew = true;
+            throw;
+        }
+    };
+}
+
+// The results of the exception being handled.
+Results ResultsOfCurrentException()
+{
+    Results R;
+    R.Code = 2;
+    try
+    {
+        throw;
+    }
+    catch (const QuorifyCoreException& Exception)
+    {
+        R = Exception.ToResults();
+    }
+    catch (const std::exception& Exception)
+    {
+        R.Message = Utf8ToWide(Exception.what());
+    }
+    catch (...)
+    {
+        R.Message = L"Quorify Unknown exception";
+    }
+    return R;
+}
+} // namespace
+
+QuorifyCore::FRunningScope::~FRunningScope()
+{
+    try
+    {
+        End();
+    }
+    catch (...)
+    {
+        // Already on a way out that reports its own outcome; a host that fails to close its progress task
+        // changes nothing of it.
+    }
+}
+
+void QuorifyCore::FRunningScope::Begin()
+{
+    Core->bQuorifying = true;
+    Core->ProgressTask = StartProgressTask(8, QRFY_FString(L"Quorifying Blueprint..."));
+}
+
+void QuorifyCore::FRunningScope::End()
+{
+    if (Core != nullptr && Core->bQuorifying)
+    {
+        Core->bQuorifying = false;
+        Core->FinishProgressTask();
+    }
+}
+
+void QuorifyCore::UpdateBlueprints(Results& R)
+{
+    EnterProgressFrame(L"Updating Blueprints...");
+    if (R.IsSuccess() && !CurrentDependencies.Blueprints.empty())
+    {
+        RunBlueprintUpdateStage(R);
+    }
+    if (!R.IsSuccess())
+    {
+        AppendEditorChangesNote(R);
+    }
+}
+
+bool QuorifyCore::HasRequorifyContext(const ConversionContextManager& Manager)
+{
+    for (const auto& [Blueprint, Context] : Manager.BlueprintContexts)
+    {
+        if (Context.IsRequorify)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QuorifyCore::HasContentToEmit(const ConversionContextManager& Manager)
+{
+    if (!Manager.StructContexts.empty() || !Manager.EnumContexts.empty())
+    {
+        return true;
+    }
+    for (const auto& [Interface, Context] : Manager.InterfaceContexts)
+    {
+        if (!Context.Functions.IsEmpty())
+        {
+            return true;
+        }
+    }
+    for (const auto& [Blueprint, Context] : Manager.BlueprintContexts)
+    {
+        if (!Context.Components.IsEmpty() || !Context.Functions.IsEmpty() || !Context.Variables.IsEmpty() ||
+            !Context.DelegateBinds.IsEmpty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
+{
+    const ModuleUtilities::ListingScope Listings;
+    Results R;
+    R.Code = 1;
+    ForgetPreviousRun();
+    // The host's callback; one that throws is not called again by the exception handler.
+    bool bCallbackThrew = false;
+    const std::function<void(Results)> Notify = NoteThrowingCallback(OnResult, bCallbackThrew);
+    const auto Report = [&]() {
+        if (Notify)
+        {
+            Notify(R);
+        }
+        return R;
+    };
+    if (!CurrentDependencies.IsValid())
+    {
+        R.Code = 2;
+        R.Message = L"No assets to quorify. Quorification canceled.";
+        return Report();
+    }
+
+    FRunningScope Running(*this);
+    bool bRestoreOnFailure = false;
+    try
+    {
+        if (!OpenBackupSession(R))
+        {
+            return Report();
+        }
+        // From here on the session holds this run's backups: only these may be restored on failure.
+        bRestoreOnFailure = true;
+        bKeepSessionBackups = false;
+        Running.Begin();
+        RecordPinLinks();
+
+        EnterProgressFrame(L"Filling Conversion Contexts...");
+        FillRunContexts(R);
+        if (NothingToRequorify(R))
+        {
+            Report();
+            Running.End();
+            return R;
+        }
+
+        EnterProgressFrame(L"Emitting Code...");
+        EmitCode();
+        CheckMergeTargets(R);
+
+        EnterProgressFrame(L"Saving Files...");
+        FRunFiles Files;
+        WriteFiles(R, Files);
+        ReparentAndCompile(R, Files);
+        AddFilesToSourceControl(R, Files);
+        UpdateBlueprints(R);
+        CompleteQuorification(R, Notify);
+        if (R.IsSuccess())
+        {
+            FillResultLists(R);
+        }
+        bKeepSessionBackups = !R.IsSuccess();
+        Running.End();
+        return R;
+    }
+    catch (...)
+    {
+        R = ResultsOfCurrentException();
+    }
+    RecoverFromException(R, bRestoreOnFailure);
+    OnQuorifyException(R, bCallbackThrew ? nullptr : Notify, Running);
+    return R;
+}
+
+void QuorifyCore::ForgetPreviousRun()
+{
+    // Work and notes of an earlier run never carry into this one.
+    RunContext.Assets.Empty();
+    RunContext.DeferredActions.Empty();
+    EditorChangedAssets.Empty();
+    EditorChangedAssetSet.clear();
+    SkippedPostProcessing.clear();
+    SkippedReferenceUpdates.clear();
+    QuorifiedTypes.Reset();
+}
+
+bool QuorifyCore::OpenBackupSession(Results& R)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    if (BackupManager)
+    {
+        if (BackupManager->IsSessionActive())
+        {
+            // A run that did not succeed may have left the only copies of what it changed: its session is ended
+            // without deleting them.
+            if (bKeepSessionBackups)
+            {
+                Engine.Log(1, 3,
+                           L"Backups of the previous run, which did not succeed, are kept in " +
+                               BackupManager->GetSessionDirectory().GetData(),
+                           L"" __FILE__, __LINE__);
+            }
+            const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepSessionBackups);
+            if (!BackupResult.Success)
+            {
+                R.Code = 2;
+                R.Message = L"BackupManager failed to commit, cleanup and delete backups from previous backup "
+                            L"session: " +
+                            BackupResult.Message.GetData();
+                return false;
+            }
+        }
+    }
+    else
+    {
+        BackupManager = std::make_shared<FileBackupManager>(&Engine);
+    }
+
+    BackupConfig Config;
+    Config.BackupRootDirectory = QRFY_FString(Engine.GetProjectStorageDir());
+    Config.BackupRootDirectory.PathAppend(L"QuorifyBackups/");
+    Config.MaxBackupSizeMB = 512;
+    Config.VerifyBackupIntegrity = true;
+    const BackupOperationResult BackupResult = BackupManager->BeginSession(Config);
+    if (!BackupResult.Success)
+    {
+        R.Code = 2;
+        R.Message = L"BackupManager failed to initialize backup system: " + BackupResult.Message.GetData();
+        return false;
+    }
+    return true;
+}
+
+void QuorifyCore::RecordPinLinks()
+{
+    // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
+    LinkTracker.reset();
+    LinkTracker = std::make_shared<PinLinkTracker>();
+    for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
+    {
+        LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+    }
+    for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
+    {
+        const auto Generated = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Interface);
+        const auto Blueprint =
+            Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
+        if (Blueprint)
+        {
+            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+        }
+    }
+}
+
+bool QuorifyCore::NothingToRequorify(Results& R) const
+{
+    if (!HasRequorifyContext(ContextManager) || HasContentToEmit(ContextManager))
+    {
+        return false;
+    }
+    R.Code = 4;
+    R.Message = L"No Requorification needed";
+    return true;
+}
+
+void QuorifyCore::FillRunContexts(Results& R)
+{
+    ContextManager.Clear();
+    PostProcessors.clear();
+    FillConversionContexts();
+    R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
+}
+
+void QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
+{
+    if (R.IsSuccess())
+    {
+        SaveGeneratedFiles(R, Files);
+    }
+    if (R.IsSuccess())
+    {
+        UpdateBuildRules(R, Files);
+    }
+    // Outputs written without the build rules they need (or without the outputs a failure stopped) leave a
+    // project that cannot compile: the session is put back.
+    if (!R.IsSuccess() && !Files.SourceControlFiles.IsEmpty())
+    {
+        RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
+    }
+}
+
+void QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
+{
+    if (!R.IsSuccess())
+    {
+        return;
+    }
+    PostProcessReferencesForNode(*CurrentDependencies.Root, true);
+    CompileModules(R, Files);
+    // The compile made the converted types' native classes: lookups from here on list them once.
+    QuorifiedTypes.Reset();
+}
+
+void QuorifyCore::AddFilesToSourceControl(Results& R, const FRunFiles& Files)
+{
+    if (!R.IsSuccess())
+    {
+        return;
+    }
+    EnterProgressFrame(L"Notifying Source Control...");
+    if (!Files.SourceControlFiles.IsEmpty())
+    {
+        GetHostEngine()->CheckOutOrAddFiles(Files.SourceControlFiles.ToStdVector());
+    }
+}
+
+void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
+{
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    if (bReplicationValidationOff && Engine != nullptr)
+    {
+        Engine->ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
+    }
+    bReplicationValidationOff = false;
+    if (bRestoreSession && BackupManager && BackupManager->IsSessionActive())
+    {
+        RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
+        bKeepSessionBackups = true;
+    }
+    AppendEditorChangesNote(R);
+    // Work queued for the end of this run must not run in the next one.
+    RunContext.Assets.Empty();
+    RunContext.DeferredActions.Empty();
+}
+
+void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
+{
+    const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
+    if (RestoreResult.Success)
+    {
+        R.Message += RestoredNote;
+    }
+    else
+    {
+        R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
+    }
+}
+
+void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
+{
+    if (Asset && EditorChangedAssetSet.insert(Asset).second)
+    {
+        EditorChangedAssets.Add(Asset);
+    }
+}
+
+void QuorifyCore::AppendEditorChangesNote(Results& R) const
+{
+    if (EditorChangedAssets.IsEmpty())
+    {
+        return;
+    }
+    // Packages are what the user reloads.
+    std::vector<std::wstring> Names;
+    for (const std::shared_ptr<IQCW_UObject>& Asset : EditorChangedAssets)
+    {
+        const auto Package = std::dynamic_pointer_cast<IQCW_UPackage>(Asset);
+        const std::shared_ptr<IQCW_UPackage> Outermost = Package ? Package : Asset->GetPackage();
+        Names.push_back(Outermost ? Outermost->GetName() : Asset->GetPathName());
+    }
+    R.Message += L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload them "
+                 L"without saving: " +
+                 StringUtilities::Join(Names, L", ");
+}
+
+void QuorifyCore::AppendSkippedStepsNote(Results& R) const
+{
+    std::vector<std::wstring> Lines;
+    if (!SkippedPostProcessing.empty())
+    {
+        Lines.push_back(L"Not re-parented or post-processed (no Blueprint post-processor is available): " +
+                        StringUtilities::Join(SkippedPostProcessing, L", "));
+    }
+    if (!SkippedReferenceUpdates.empty())
+    {
+        Lines.push_back(L"References not updated (no reference updater is available): " +
+                        StringUtilities::Join(SkippedReferenceUpdates, L", "));
+    }
+    if (Lines.empty())
+    {
+        return;
+    }
+    if (!R.Message.empty())
+    {
+        R.Message += L"\n\n";
+    }
+    R.Message += StringUtilities::Join(Lines, L"\n");
+}
+
+void QuorifyCore::OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running)
+{
+    R.ClearLists();
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        Engine->Log(1, 2, L"Quorify Exception thrown! " + R.Message, L"" __FILE__, __LINE__);
+    }
+    Running.End();
+    if (OnResult)
+    {
+        OnResult(R);
+    }
+}
+} // namespace Quorify
