@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target quorify-demo
+cmake --build --preset default -j "${JOBS:-$(nproc)}" --target quorify-demo
 build/default/quorify-demo "$@"

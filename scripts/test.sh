@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the default build, then the sanitizer build.
-# Usage: scripts/test.sh [--fast]   (--fast skips the sanitizer build)
+# Usage: [JOBS=n] scripts/test.sh [--fast]   (--fast skips the sanitizer build; JOBS defaults to every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 presets=(default sanitize)
 [ "${1:-}" = "--fast" ] && presets=(default)
 for preset in "${presets[@]}"; do

@@ -105,7 +105,8 @@ TEST_F(ContextFamilyTest, EmitterRecordsCopyTheirNestedRecords)
     CodeBuilder::FunctionParameterArgs& Parameter = Function.Parameters.AddDefaulted_GetRef();
     Parameter.Name = L"OnDone";
     Parameter.Delegate.emplace().Parameters.AddDefaulted_GetRef().Name = L"bSuccess";
-    Function.ReturnValue.emplace().CppType = L"bool";
+    Function.ReturnValue = CodeBuilder::FunctionParameterArgs();
+    Function.ReturnValue->CppType = L"bool";
 
     const CodeBuilder::FunctionArgs Copy(Function);
     EXPECT_EQ(Copy.Parameters[0].Delegate->Parameters[0].Name.GetData(), L"bSuccess");

@@ -91,7 +91,7 @@ public:
         }
         OutStatus.bIsSymbolicLink = Bare == ProjectLink;
         OutStatus.bExists = Files.contains(Path) || Path.find(L"absent") == std::wstring::npos;
-        OutStatus.bIsDirectory = OutStatus.bExists && (Path.back() == L'/' || OutStatus.bIsSymbolicLink);
+        OutStatus.bIsDirectory = OutStatus.bExists && ((!Path.empty() && Path.back() == L'/') || OutStatus.bIsSymbolicLink);
         OutStatus.bIsRegularFile = OutStatus.bExists && !OutStatus.bIsDirectory;
         OutStatus.bOwnerWritable = true;
         OutStatus.Size = 1;

@@ -42,8 +42,10 @@ void BlueprintPostProcessor::FixUpComponents()
 
     QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> ChildSubobjectData;
     Engine().GatherSubobjectData(GeneratedClass->GetDefaultObject(), ChildSubobjectData);
-    for (const auto& [VariableName, ComponentBlueprint] : ComponentBlueprints)
+    for (const auto& Entry : ComponentBlueprints)
     {
+        const auto& VariableName = Entry.first;
+        const auto& ComponentBlueprint = Entry.second;
         const std::shared_ptr<IQCW_FSubobjectDataHandle>* Handle =
             ChildSubobjectData.FindByPredicate([&](const std::shared_ptr<IQCW_FSubobjectDataHandle>& Candidate) {
                 const std::shared_ptr<IQCW_FSubobjectData> Data = Candidate ? Candidate->GetData() : nullptr;
