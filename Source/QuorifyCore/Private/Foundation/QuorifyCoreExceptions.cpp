@@ -1,3 +1,5 @@
+// The result accessors of the core's exception classes, defined once so that the module holds their type information.
+
 #include "QuorifyCoreExceptions.h"
 
 // Out of line so that each class's type information and virtual table live in the module.

@@ -1,3 +1,5 @@
+// The soft object properties of configuration classes, listed once from the host and kept until reset.
+
 #include "Run/ConfigSoftProperties.h"
 
 #include "Host/IQCW_OstrelEngine.h"

@@ -1,3 +1,5 @@
+// The default services of a run: the factories of its reference updaters and its Blueprint post-processors.
+
 #include "Run/RunServices.h"
 
 #include "PostProcessing/BlueprintPostProcessor.h"
