@@ -1,3 +1,5 @@
+// The module's entry point, which creates the default module object for the host; null when memory runs out.
+
 #include "IModuleInterface.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The content hash of a backed-up file, computed over fixed chunks so that it does not depend on how reads split.
+
 #include "Backup/BackupContentHash.h"
 
 #include "Backup/BackupFileSystem.h"

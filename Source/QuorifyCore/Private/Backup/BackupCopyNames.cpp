@@ -1,3 +1,5 @@
+// Names of backup copies: the file's path flattened into one name, numbered on repeats, shortened with a hash if long.
+
 #include "Backup/BackupCopyNames.h"
 
 #include "TextConversion.h"

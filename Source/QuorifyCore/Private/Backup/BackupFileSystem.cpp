@@ -1,3 +1,5 @@
+// The file operations backups use, done on the real file system without following links planted at the targets.
+
 #include "Backup/BackupFileSystem.h"
 
 #include "TextConversion.h"

@@ -1,3 +1,5 @@
+// Writing a backup session's manifest as JSON and reading it back with strict types, root and verification kept.
+
 #include "Backup/BackupManifest.h"
 
 #include "TextConversion.h"

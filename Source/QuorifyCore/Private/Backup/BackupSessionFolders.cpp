@@ -1,3 +1,5 @@
+// Names of backup session folders: the random session id, the local timestamp, and telling session folders apart.
+
 #include "Backup/BackupSessionFolders.h"
 
 #include "TextConversion.h"

@@ -1,3 +1,5 @@
+// A backup session's life: beginning under an exclusive lock, committing or restoring, and cleaning up old sessions.
+
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupFileSystem.h"

@@ -1,3 +1,5 @@
+// The host's view of the file backup manager: its session calls answered as host results, or failing when it is gone.
+
 #include "Backup/FileBackupManagerWrapper.h"
 
 #include "Backup/FileBackupManager.h"

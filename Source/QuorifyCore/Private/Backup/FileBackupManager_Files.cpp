@@ -1,3 +1,5 @@
+// Backing up single files into the session folder and restoring them, with hashes checked and new files removed.
+
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupContentHash.h"

@@ -1,3 +1,5 @@
+// Saving and loading a backup session's manifest, refusing entries that point outside the session or project.
+
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupFileSystem.h"

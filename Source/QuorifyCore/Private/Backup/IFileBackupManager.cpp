@@ -1,3 +1,5 @@
+// The special members of the file backup manager interface, defined once so that the module exports them.
+
 #include "IFileBackupManager.h"
 
 namespace Quorify

@@ -1,3 +1,5 @@
+// Assembling the generated header and source: boilerplate, includes, forward declarations, dependencies and types.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "Foundation/CppText.h"

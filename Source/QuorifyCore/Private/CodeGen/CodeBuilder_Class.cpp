@@ -1,3 +1,5 @@
+// Emitting a class: UCLASS line, bases, constructor, functions and their deprecated companions, replication.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

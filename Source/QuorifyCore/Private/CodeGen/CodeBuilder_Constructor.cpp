@@ -1,3 +1,5 @@
+// Emitting a class's constructor: creating, attaching and placing components, and binding delegates to functions.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// Emitting a dynamic multicast delegate's declaration, in its class or at file scope, and what its parameters need.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

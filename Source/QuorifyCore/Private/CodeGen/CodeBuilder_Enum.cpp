@@ -1,3 +1,5 @@
+// Emitting an enum: its UENUM line and metadata, and its enumerators with display names and tooltips.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

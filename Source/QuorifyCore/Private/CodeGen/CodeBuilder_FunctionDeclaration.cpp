@@ -1,3 +1,5 @@
+// Emitting a function's declaration: UFUNCTION specifiers and metadata, tooltip comment, parameters and their types.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

@@ -1,3 +1,5 @@
+// Emitting the definition of a function that calls its deprecated Blueprint version until a native body is written.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "Settings/QuorifyCoreSettings.h"

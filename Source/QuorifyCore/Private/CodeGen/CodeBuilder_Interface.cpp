@@ -1,3 +1,5 @@
+// Emitting an interface: its UINTERFACE line, the "U" and "I" class pair, and its functions.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "Foundation/CppText.h"

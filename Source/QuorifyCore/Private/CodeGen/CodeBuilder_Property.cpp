@@ -1,3 +1,5 @@
+// Emitting a property: UPROPERTY specifiers and metadata, tooltip comment, declaration, default value and types.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

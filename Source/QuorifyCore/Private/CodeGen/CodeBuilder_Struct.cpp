@@ -1,3 +1,5 @@
+// Emitting a struct: its USTRUCT line with tooltip, the declaration with its base struct, and its properties.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

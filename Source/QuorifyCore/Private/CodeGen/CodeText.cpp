@@ -1,3 +1,5 @@
+// Text pieces of generated code: comma lists, tooltip comments, and finding types and members in code to edit it.
+
 #include "CodeGen/CodeText.h"
 
 #include "Foundation/CppNames.h"

@@ -1,3 +1,5 @@
+// One type being emitted: its members sorted into access sections, and its declaration with the sections filled in.
+
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

@@ -1,3 +1,5 @@
+// Merging newly generated types and members into an existing header and source instead of writing new files.
+
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGen/CodeText.h"

@@ -1,3 +1,5 @@
+// The base of the conversion contexts: its destructor, defined once so that the module holds the virtual table.
+
 #include "Contexts/BaseConversionContext.h"
 
 namespace Quorify

@@ -1,3 +1,5 @@
+// Filling a Blueprint's conversion context: tooltip, native parent and its constructor, interfaces, specifiers.
+
 #include "Contexts/BlueprintConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// The special members of a component's conversion context; its parent and attach socket start as the none name.
+
 #include "Contexts/ComponentConversionContext.h"
 
 #include "Foundation/ModuleGlobals.h"

@@ -1,3 +1,5 @@
+// Reading container default texts element by element, NSLOCTEXT values, and named constants for vectors and rotations.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueText.h"

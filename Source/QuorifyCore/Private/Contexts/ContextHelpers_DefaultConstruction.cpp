@@ -1,3 +1,5 @@
+// The empty value of a property's type, class default values as text, and the nearest native class of a class.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"

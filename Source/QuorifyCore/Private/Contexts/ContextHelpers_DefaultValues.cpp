@@ -1,3 +1,5 @@
+// A property's exported default value as a C++ initialiser by its kind, with any text that is unsafe in code refused.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"

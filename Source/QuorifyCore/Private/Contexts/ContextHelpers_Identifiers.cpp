@@ -1,3 +1,5 @@
+// Unique C++ identifiers for host names: filtering, duplicate suffixes, the name caches, properties and type names.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Foundation/CppNames.h"

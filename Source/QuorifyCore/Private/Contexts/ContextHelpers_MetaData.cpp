@@ -1,3 +1,5 @@
+// Turning host metadata into specifiers: renamed and refused keys, moved specifiers, GUID suffixes and escaped values.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Foundation/CppText.h"

@@ -1,3 +1,5 @@
+// The C++ type text of a property: object and class references, structs and the host's own text for the rest.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Foundation/ReportAndThrow.h"

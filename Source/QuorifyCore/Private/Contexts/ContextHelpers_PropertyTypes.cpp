@@ -1,3 +1,5 @@
+// The type a property refers to: the enum, class, meta class, interface or struct it names.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Host/QCW_Objects.h"

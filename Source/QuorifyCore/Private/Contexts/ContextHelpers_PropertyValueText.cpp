@@ -1,3 +1,5 @@
+// Exported property values with enumerators renamed to the property enum's names, through arrays, sets and maps.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueText.h"

@@ -1,3 +1,5 @@
+// The UFUNCTION and UPROPERTY specifiers that function and property flags stand for, in their written order.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Host/QCW_Objects.h"

@@ -1,3 +1,5 @@
+// Struct default values as C++ initialisers: math structs in compact form, other structs member by member.
+
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"

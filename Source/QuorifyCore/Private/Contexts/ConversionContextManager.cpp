@@ -1,3 +1,5 @@
+// The conversion contexts of a run, one per asset, and the type names, variable names and defaults they record.
+
 #include "Contexts/ConversionContextManager.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// Small steps of default-value text: converted type names, recorded defaults, initialisers and enumerator identifiers.
+
 #include "Contexts/DefaultValueFormatting.h"
 
 #include "Contexts/ContextHelpers.h"

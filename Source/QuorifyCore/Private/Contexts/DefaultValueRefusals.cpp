@@ -1,3 +1,5 @@
+// Reporting default values whose text cannot stand safely in generated code, naming the asset and variable in scope.
+
 #include "Contexts/DefaultValueRefusals.h"
 
 #include "Foundation/ModuleGlobals.h"

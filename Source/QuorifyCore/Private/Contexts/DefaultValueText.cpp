@@ -1,3 +1,5 @@
+// Telling whether default-value text is safe in generated code: identifiers, dotted names, plain numbers and paths.
+
 #include "Contexts/DefaultValueText.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Filling an enum's conversion context: its converted name, its enumerators with display texts and tooltips, and flags.
+
 #include "Contexts/EnumConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// Filling a field's conversion context from a property: names, type text, specifiers, replication and default value.
+
 #include "Contexts/FieldConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// The type text and type dependencies of array, map and set fields, from their element, key and value properties.
+
 #include "Contexts/FieldConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// The type text and default value of a field by its property's kind: texts, delegates, numbers, enums, references.
+
 #include "Contexts/FieldConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

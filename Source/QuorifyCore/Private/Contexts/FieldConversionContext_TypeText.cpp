@@ -1,3 +1,5 @@
+// The C++ type text of a field once its dependencies are resolved: arrays, sets, maps and single wrapped types.
+
 #include "Contexts/FieldConversionContext.h"
 
 #include "Foundation/ReportAndThrow.h"

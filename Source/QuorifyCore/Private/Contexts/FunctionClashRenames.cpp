@@ -1,3 +1,5 @@
+// Renaming a function whose name an ancestor or a native parent's header already uses, and recording the rename.
+
 #include "Contexts/FunctionClashRenames.h"
 
 #include "Contexts/ContextHelpers.h"

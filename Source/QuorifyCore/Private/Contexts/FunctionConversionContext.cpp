@@ -1,3 +1,5 @@
+// Filling a function's conversion context: specifiers, metadata, parameters and return value with how each is passed.
+
 #include "Contexts/FunctionConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

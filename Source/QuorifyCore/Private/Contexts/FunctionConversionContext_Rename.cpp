@@ -1,3 +1,5 @@
+// Renaming a parameter of a function context: the parameter, the return value and the const-reference names follow.
+
 #include "Contexts/FunctionConversionContext.h"
 
 namespace Quorify

@@ -1,3 +1,5 @@
+// A function parameter's conversion context: enums named directly, object pointer wrappers made raw pointers.
+
 #include "Contexts/FieldConversionContext.h"
 
 #include "Host/QCW_Properties.h"

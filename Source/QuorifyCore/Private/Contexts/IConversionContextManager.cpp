@@ -1,3 +1,5 @@
+// The context manager interface's destructor, defined once so that the module exports its virtual table.
+
 #include "IConversionContextManager.h"
 
 namespace Quorify

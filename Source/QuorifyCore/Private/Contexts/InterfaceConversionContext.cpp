@@ -1,3 +1,5 @@
+// Filling an interface's conversion context: its converted name, tooltip and non-native functions, renamed on clashes.
+
 #include "Contexts/InterfaceConversionContext.h"
 
 #include "Contexts/ConversionContextManager.h"

@@ -1,3 +1,5 @@
+// Filling a struct's conversion context: its converted name, tooltip and members with their default values.
+
 #include "Contexts/StructConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"

@@ -1,3 +1,5 @@
+// The dependency tree of a conversion and its assets by kind; the tree's parent links are cut when it is freed.
+
 #include "BlueprintDependencies.h"
 
 #include <set>

@@ -1,3 +1,5 @@
+// A node of the dependency tree: adding child nodes (reloading stale assets), finding the root and type name clashes.
+
 #include "DependencyNode.h"
 
 #include "Host/IQCW_OstrelEngine.h"

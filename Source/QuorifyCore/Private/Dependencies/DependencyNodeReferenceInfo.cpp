@@ -1,3 +1,5 @@
+// The reference from one dependency node to another and its description: the owner and name of the property.
+
 #include "DependencyNode.h"
 
 #include "Host/QCW_Objects.h"

@@ -1,3 +1,5 @@
+// A type a generated file depends on: its module, include and header path, forward declaration and full type name.
+
 #include "Dependencies/TypeDependencyInfo.h"
 
 #include "Foundation/CppNames.h"

@@ -1,3 +1,5 @@
+// Every form of the module's own allocation and release functions, reachable from outside it, and its early count.
+
 #include "Foundation/AllocationProbe.h"
 
 #include "Foundation/ModuleAllocator.h"

@@ -1,3 +1,5 @@
+// Rules for C++ names: keywords, why a text is no identifier or file name, and the C++ names of engine types.
+
 #include "Foundation/CppNames.h"
 
 #include "Foundation/ReportAndThrow.h"

@@ -1,3 +1,5 @@
+// Making text safe in generated C++: string literal escapes, metadata values, line comments and block comment ends.
+
 #include "Foundation/CppText.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Equality and ordering of host objects, properties and pins for the handles that hold them.
+
 #include "Host/QCW_Handles.h"
 
 #include "Host/QCW_Graph.h"

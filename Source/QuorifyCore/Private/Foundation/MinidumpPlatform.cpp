@@ -1,3 +1,5 @@
+// The POSIX layer under crash dumps: module path, process and thread ids, safe file creation and the dump's writing.
+
 #include "Foundation/MinidumpPlatform.h"
 
 #include "Foundation/MinidumpWriter.h"

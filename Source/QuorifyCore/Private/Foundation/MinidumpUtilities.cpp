@@ -1,3 +1,5 @@
+// Crash reports: writing a minidump, packing it into a zip archive with progress, and telling the user where it is.
+
 #include "Foundation/MinidumpUtilities.h"
 
 #include "Foundation/MinidumpZipFileFunctions.h"

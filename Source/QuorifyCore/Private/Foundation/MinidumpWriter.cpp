@@ -1,3 +1,5 @@
+// Building a minidump image of the process: the misc info, thread, module and exception streams, and loaded modules.
+
 #include "Foundation/MinidumpWriter.h"
 
 #include "TextConversion.h"

@@ -1,3 +1,5 @@
+// The file functions the zip writer uses for crash-report archives, routed through the minidump platform layer.
+
 #include "Foundation/MinidumpZipFileFunctions.h"
 
 #include "Foundation/MinidumpPlatform.h"

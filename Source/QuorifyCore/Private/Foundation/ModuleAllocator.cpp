@@ -1,3 +1,5 @@
+// The module's allocation hooks: host memory once the host is known, a bounded table of C heap blocks before that.
+
 #include "Foundation/ModuleAllocator.h"
 
 #include "Host/IQCW_OstrelEngine.h"

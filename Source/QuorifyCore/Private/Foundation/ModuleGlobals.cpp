@@ -1,3 +1,5 @@
+// The module's globals (name caches, counters, fixed names, the shared host engine) in one fixed construction order.
+
 #include "Foundation/ModuleGlobals.h"
 
 #include "Host/IQCW_OstrelEngine.h"

@@ -1,3 +1,5 @@
+// Finding the module of a path from the nearest build-rules file; folder listings are kept while a scope is open.
+
 #include "Foundation/ModuleUtilities.h"
 
 #include "Foundation/ModuleGlobals.h"

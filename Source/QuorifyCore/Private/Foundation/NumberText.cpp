@@ -1,3 +1,5 @@
+// Numbers as text for generated code: floats without trailing zeros or negative zero, vectors and quaternions.
+
 #include "NumberText.h"
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// The core's string type: access, search, parts, in-place edits, case, trimming, number text, splitting and joining.
+
 #include "QRFY_FString.h"
 
 #include "Foundation/ReportAndThrow.h"

@@ -1,3 +1,5 @@
+// Printf-style wide formatting: the format checked against its arguments, translated, written into a buffer.
+
 #include "QRFY_Printf.h"
 
 #include <cerrno>

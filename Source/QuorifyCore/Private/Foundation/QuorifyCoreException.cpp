@@ -1,3 +1,5 @@
+// The core's base exception: its result carries the message, and what() gives that message as UTF-8.
+
 #include "QuorifyCoreException.h"
 
 #include "Foundation/ExceptionDefinitions.h"

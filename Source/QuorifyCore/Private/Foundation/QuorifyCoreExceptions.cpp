@@ -1,3 +1,5 @@
+// The result accessors of the core's exception classes, defined once so that the module holds their type information.
+
 #include "QuorifyCoreExceptions.h"
 
 #include "Foundation/ExceptionDefinitions.h"

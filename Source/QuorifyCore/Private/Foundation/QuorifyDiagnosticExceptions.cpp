@@ -1,3 +1,5 @@
+// Exceptions of the string, parser and code-builder helpers whose messages add the operation, position and quoted text.
+
 #include "QuorifyDiagnosticExceptions.h"
 
 #include "Foundation/ExceptionDefinitions.h"

@@ -1,3 +1,5 @@
+// A run's results: moving them, clearing them, and ordering the objects that messages name.
+
 #include "Results.h"
 
 #include "Host/QCW_Objects.h"

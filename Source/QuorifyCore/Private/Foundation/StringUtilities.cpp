@@ -1,3 +1,5 @@
+// Small helpers on standard wide strings: cutting left and right, removing prefixes, joining with a separator.
+
 #include "StringUtilities.h"
 
 #include <cwctype>

@@ -1,3 +1,5 @@
+// Converting between wide strings and UTF-8, with invalid code points and malformed bytes replaced.
+
 #include "TextConversion.h"
 
 namespace Quorify

@@ -1,3 +1,5 @@
+// A cache of names and their unique identifiers that tells clashing identifiers apart, first letter's case aside.
+
 #include "Foundation/UniqueNameCache.h"
 
 namespace Quorify

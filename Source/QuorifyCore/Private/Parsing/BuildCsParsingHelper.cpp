@@ -1,3 +1,5 @@
+// Reading the module lists of a build-rules file and adding modules to them, touching only code, never comments.
+
 #include "Parsing/BuildCsParsingHelper.h"
 
 #include "Foundation/CppNames.h"

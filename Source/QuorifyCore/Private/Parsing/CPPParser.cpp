@@ -1,3 +1,5 @@
+// Reading and editing a class's C++ header or source: its body and constructor, and code added at the right places.
+
 #include "Parsing/CPPParser.h"
 
 #include "Foundation/ReportAndThrow.h"

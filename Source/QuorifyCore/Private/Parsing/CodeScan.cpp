@@ -1,3 +1,5 @@
+// Walking C++ and C# text by its code only, past comments, literals and preprocessor lines, and searching in it.
+
 #include "Parsing/CodeScan.h"
 
 #include "Foundation/CppNames.h"

@@ -1,3 +1,5 @@
+// Finding a class's constructor in C++ text, its declaration's access, its definition's body, and its parameter kind.
+
 #include "Parsing/CppConstructorScan.h"
 
 #include "Foundation/CppNames.h"

@@ -1,3 +1,5 @@
+// Picking out the includes that a parsed file does not contain yet.
+
 #include "FilterExistingIncludes.h"
 
 #include "Parsing/CPPParser.h"

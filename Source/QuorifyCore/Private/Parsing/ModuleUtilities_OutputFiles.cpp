@@ -1,3 +1,5 @@
+// The module and the include path of an output file, which depend on the include paths its build-rules file lists.
+
 #include "Foundation/ModuleUtilities.h"
 
 #include "DependencyNode.h"

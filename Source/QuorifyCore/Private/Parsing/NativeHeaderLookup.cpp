@@ -1,3 +1,5 @@
+// Finding the header of a native class and the native ancestor whose header declares a given member name.
+
 #include "Parsing/NativeHeaderLookup.h"
 
 #include "Host/IQCW_OstrelEngine.h"

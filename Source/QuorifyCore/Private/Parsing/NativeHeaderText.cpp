@@ -1,3 +1,5 @@
+// Searching native header text: a class's body, whole words outside comments, line numbers and member declarations.
+
 #include "Parsing/NativeHeaderText.h"
 
 #include "Foundation/CppNames.h"

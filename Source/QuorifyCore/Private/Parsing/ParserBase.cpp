@@ -1,3 +1,5 @@
+// The read head over a text that the parsers share: advancing, skipping comments and blanks, inserting, writing out.
+
 #include "Parsing/ParserBase.h"
 
 #include "Foundation/ModuleGlobals.h"

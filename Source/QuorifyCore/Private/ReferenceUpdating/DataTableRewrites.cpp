@@ -1,3 +1,5 @@
+// Rewriting a data table's rows for a converted type: its row struct, enum cells, instanced struct columns.
+
 #include "ReferenceUpdating/DataTableRewrites.h"
 
 #include "Contexts/ConversionContextManager.h"

@@ -1,3 +1,5 @@
+// Pin-type steps of the reference update: retargeting a pin type, wildcard calls that carry it, tagged super functions.
+
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 
 #include "Foundation/ModuleGlobals.h"

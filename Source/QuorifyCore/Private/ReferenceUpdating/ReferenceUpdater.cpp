@@ -1,3 +1,5 @@
+// Re-pointing the references to one converted type: its referencers, also through structs, and config entries.
+
 #include "ReferenceUpdating/ReferenceUpdater.h"
 
 #include "Foundation/ReportAndThrow.h"

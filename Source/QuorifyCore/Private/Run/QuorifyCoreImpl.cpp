@@ -1,3 +1,5 @@
+// The core object the host creates: settings, the context manager, the dependency walk, backups and progress.
+
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"

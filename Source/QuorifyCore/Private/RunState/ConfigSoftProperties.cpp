@@ -1,3 +1,5 @@
+// The soft object properties of configuration classes, listed once from the host and kept until reset.
+
 #include "RunState/ConfigSoftProperties.h"
 
 #include "Host/IQCW_OstrelEngine.h"

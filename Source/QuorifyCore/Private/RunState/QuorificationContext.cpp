@@ -1,3 +1,5 @@
+// The run context's queue of assets for the host, each held once, and its actions deferred to the end of the run.
+
 #include "RunState/QuorificationContext.h"
 
 #include "Host/QCW_Handles.h"

@@ -1,3 +1,5 @@
+// An index of the host's native classes, enums and structs by C++ name, listed from the host once per kind until reset.
+
 #include "RunState/QuorifiedTypeIndex.h"
 
 #include "Foundation/ModuleGlobals.h"

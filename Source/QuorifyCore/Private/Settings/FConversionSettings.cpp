@@ -1,3 +1,5 @@
+// A type's conversion settings: names taken from the class name, the output file paths, and the saved defaults.
+
 #include "FConversionSettings.h"
 
 #include "Foundation/ModuleUtilities.h"

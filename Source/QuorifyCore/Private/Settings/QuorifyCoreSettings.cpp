@@ -1,3 +1,5 @@
+// The core's formatting settings, the texts derived from them, tooltip comments and the tag that marks generated code.
+
 #include "Settings/QuorifyCoreSettings.h"
 
 #include "Foundation/CppText.h"

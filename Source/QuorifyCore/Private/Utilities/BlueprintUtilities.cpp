@@ -1,3 +1,5 @@
+// Refreshing and re-parenting a Blueprint through the host, and visiting the assets that refer to an asset.
+
 #include "Utilities/BlueprintUtilities.h"
 
 #include "Foundation/ModuleGlobals.h"

@@ -1,3 +1,5 @@
+// The record of one pin: its names, default value, type, direction and links, and finding its live pin again.
+
 #include "Utilities/PinConnectionInfo.h"
 
 #include "Foundation/ReportAndThrow.h"

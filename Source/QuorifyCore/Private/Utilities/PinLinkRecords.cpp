@@ -1,3 +1,5 @@
+// Constructing and comparing the records of a node's or a Blueprint's pin links, split pins included.
+
 #include "Utilities/PinLinkRecords.h"
 
 #include "Host/QCW_All.h"
