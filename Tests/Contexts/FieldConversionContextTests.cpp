@@ -626,7 +626,7 @@ TEST_F(FieldConversionContextTest, FailuresNameTheProperty)
     };
     for (const auto& [Property, Message] : Cases)
     {
-        EXPECT_EQ(ErrorOf([&] { Fill(Property, L"", *Door.Get()); }), Message);
+        EXPECT_EQ(ErrorOf([&, &Property = Property] { Fill(Property, L"", *Door.Get()); }), Message);
     }
 
     // An unsupported kind fails after the manager has recorded its name and default text.

@@ -180,7 +180,7 @@ TEST_F(StructDefaultValues, MemberFailures)
     };
     for (const auto& [Text, Expected] : Cases)
     {
-        EXPECT_EQ(ErrorOf<ContextHelperException>([&] { Format(Text, Settings); }), Expected)
+        EXPECT_EQ(ErrorOf<ContextHelperException>([&, &Text = Text] { Format(Text, Settings); }), Expected)
             << testing::PrintToString(Text);
     }
     EXPECT_TRUE(ErrorOf<QRFY_FStringException>([&] { Format(L"=", Settings); })

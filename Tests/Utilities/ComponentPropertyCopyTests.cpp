@@ -51,7 +51,9 @@ TEST_F(ComponentPropertyCopyTest, BothObjectsAreNeeded)
     for (const auto& [Source, Target] : {std::pair{Door, std::shared_ptr<IQCW_UObject>()}, std::pair{std::shared_ptr<IQCW_UObject>(), Door}})
     {
         EXPECT_EQ(ErrorMessageOf<UObjectUtilitiesException>(
-                      [&] { UObjectUtilities::CopyComponentProperties(Source, Target, Options); }),
+                      [&, &Source = Source, &Target = Target] {
+                          UObjectUtilities::CopyComponentProperties(Source, Target, Options);
+                      }),
                   L"Copying properties, source and target must both be non-null");
     }
     EXPECT_EQ(Edits(), Texts{});

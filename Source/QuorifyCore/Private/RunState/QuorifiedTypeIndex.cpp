@@ -1,4 +1,4 @@
-// An index of the host's native classes, enums and structs by C++ name, listed from the host once per kind until reset.
+// An index of the host's native types by C++ name, listed once per kind until reset, and the lookup that lists afresh.
 
 #include "RunState/QuorifiedTypeIndex.h"
 
