@@ -171,7 +171,7 @@ private:
     // run's, the assets changed in the editor named, and the run's queued work dropped.
     void RecoverFromException(Results& R, bool bRestoreSession);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
-    // parent's existing header and source (QuorifyCore_Requorify.cpp).
+    // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R) const;
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
