@@ -507,3 +507,29 @@ TEST(RequorifyCodeBuilder, AClassOfTheOlderBodyMacroKeepsItsOneConstructorWhichT
                                                         {"Source/MyGame/Private/Door.cpp", Merged.Source},
                                                         {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
 }
+
+TEST(RequorifyCodeBuilder, AClassMergedBeforeGainsOnlyWhatALaterVersionOfTheBlueprintAdds)
+{
+    CodeBuilder::ClassArgs Earlier = MergedDoor();
+    Earlier.Properties.RemoveAt(1);
+    const Texts First = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), Earlier);
+    ASSERT_EQ(First.Header.find(L"Mesh"), std::wstring::npos);
+
+    // The mesh is new: its declaration, include and forward declaration come once; nothing merged before comes again.
+    const Texts Later = Merge(First.Header, First.Source, MergedDoor());
+    std::wstring Header = First.Header;
+    const std::wstring GeneratedInclude = L"#include \"Door.generated.h\"\n";
+    Header.insert(Header.find(GeneratedInclude) + GeneratedInclude.size(),
+                  L"\n// Requorified code below\n\nclass UStaticMesh;\n");
+    Header.insert(Header.rfind(L"};"), L"\n\t// Requorified code below\n\npublic:\n\n\tUPROPERTY(meta = (QUORIFIED))\n"
+                                       L"\tTObjectPtr<UStaticMesh> Mesh;\n\n");
+    EXPECT_EQ(Later.Header, Header);
+    std::wstring Source = First.Source;
+    const std::wstring ComponentInclude = L"#include \"Components/SceneComponent.h\"\n";
+    Source.insert(Source.find(ComponentInclude) + ComponentInclude.size(),
+                  L"\n// Requorified code below\n\n#include \"Engine/StaticMesh.h\"\n\n");
+    EXPECT_EQ(Later.Source, Source);
+    KeepForCompileCheck("CodeGen.DoorMergedTwice", {{"Source/MyGame/Public/Door.h", Later.Header},
+                                                     {"Source/MyGame/Private/Door.cpp", Later.Source},
+                                                     {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+}
