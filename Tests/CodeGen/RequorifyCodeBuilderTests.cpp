@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,15 +76,38 @@ std::wstring KindHeader()
     return CodeTextOf(Builder).Header;
 }
 
+// Merges what Emit emits into the texts; then merges the same emission into the merged texts, which changes nothing.
+Texts MergeTwice(const std::wstring& Header, const std::wstring& Source, const wchar_t* Module,
+                 const std::function<void(RequorifyCodeBuilder&)>& Emit)
+{
+    RequorifyCodeBuilder First{QRFY_FString(Header), QRFY_FString(Source), QRFY_FString(Module)};
+    Emit(First);
+    const Texts Merged = CodeTextOf(First);
+    RequorifyCodeBuilder Again{QRFY_FString(Merged.Header), QRFY_FString(Merged.Source), QRFY_FString(Module)};
+    Emit(Again);
+    const Texts MergedAgain = CodeTextOf(Again);
+    EXPECT_EQ(MergedAgain.Header, Merged.Header) << "merged again";
+    EXPECT_EQ(MergedAgain.Source, Merged.Source) << "merged again";
+    return Merged;
+}
+
 Texts Merge(const std::wstring& Header, const std::wstring& Source, CodeBuilder::ClassArgs Args)
 {
     for (CodeBuilder::FunctionArgs& Each : Args.Functions)
     {
         Each.OwnerClass = &Args;
     }
-    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(Source), QRFY_FString(L"MyGame")};
-    Builder.Class(Args);
-    return CodeTextOf(Builder);
+    return MergeTwice(Header, Source, L"MyGame", [&Args](RequorifyCodeBuilder& Builder) { Builder.Class(Args); });
+}
+
+int Occurrences(const std::wstring& Text, const std::wstring& Part)
+{
+    int Found = 0;
+    for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
+    {
+        ++Found;
+    }
+    return Found;
 }
 } // namespace
 
@@ -159,6 +183,15 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
               std::wstring::npos)
         << InHeader.Header;
     EXPECT_EQ(InHeader.Source.find(L"GetLifetimeReplicatedProps"), std::wstring::npos) << InHeader.Source;
+
+    // Declared only, with an inline function after it: that function's body is not the place.
+    std::wstring WithInline = ExpectedFile("ExistingDoor.h.txt");
+    WithInline.replace(WithInline.find(Declared), Declared.size(),
+                       L"const override;\n\n\tint32 GetCount() const\n\t{\n\t\treturn Existing;\n\t}\n");
+    const Texts Inline = Merge(WithInline, L"#include \"Door.h\"\n", Args);
+    EXPECT_NE(Inline.Header.find(L"\t{\n\t\treturn Existing;\n\t}\n"), std::wstring::npos) << WideToUtf8(Inline.Header);
+    EXPECT_EQ(Inline.Header.find(L"DOREPLIFETIME"), std::wstring::npos) << WideToUtf8(Inline.Header);
+    EXPECT_EQ(Occurrences(Inline.Source, L"void ADoor::GetLifetimeReplicatedProps("), 1) << WideToUtf8(Inline.Source);
 }
 
 TEST(RequorifyCodeBuilder, AMergedClassWithoutMembersLeavesBothFilesAlone)
@@ -182,22 +215,23 @@ TEST(RequorifyCodeBuilder, NewTypesGoAfterTheGeneratedIncludeInEmissionOrder)
     Settings().SetNewLinesBetweenTypes(2);
     const std::wstring Header = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Items.generated.h\"\n\n"
                                 L"USTRUCT()\nstruct FOld\n{\n\tGENERATED_BODY()\n};\n";
-    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(L"#include \"Items.h\"\n"), QRFY_FString(L"Game")};
-    CodeBuilder::EnumArgs Kind;
-    Kind.Name = QRFY_FString(L"EKind");
-    Builder.Enum(Kind);
-    CodeBuilder::StructArgs Row;
-    Row.Name = QRFY_FString(L"FKindRow");
-    Row.ModuleName = QRFY_FString(L"Game");
-    Row.ParentName = QRFY_FString(L"FTableRowBase");
-    Row.ParentDependency =
-        Dependency(L"Engine", L"Engine/DataTable.h", L"FTableRowBase", ETypeDependencyKind::Struct);
-    Builder.Struct(Row);
-    Builder.AddInclude(QRFY_FString(L"CoreMinimal.h"), 0);
+    const Texts Merged = MergeTwice(Header, L"#include \"Items.h\"\n", L"Game", [](RequorifyCodeBuilder& Builder) {
+        CodeBuilder::EnumArgs Kind;
+        Kind.Name = QRFY_FString(L"EKind");
+        Builder.Enum(Kind);
+        CodeBuilder::StructArgs Row;
+        Row.Name = QRFY_FString(L"FKindRow");
+        Row.ModuleName = QRFY_FString(L"Game");
+        Row.ParentName = QRFY_FString(L"FTableRowBase");
+        Row.ParentDependency =
+            Dependency(L"Engine", L"Engine/DataTable.h", L"FTableRowBase", ETypeDependencyKind::Struct);
+        Builder.Struct(Row);
+        Builder.AddInclude(QRFY_FString(L"CoreMinimal.h"), 0);
+    });
 
     // The include already in the text is not repeated; the new one lands once, above the generated include. The
     // blank lines between types follow the type inserted first (the last one).
-    EXPECT_EQ(CodeTextOf(Builder).Header,
+    EXPECT_EQ(Merged.Header,
               L"#pragma once\n\n#include \"CoreMinimal.h\"\n\n// Requorified code below\n\n"
               L"#include \"Engine/DataTable.h\"\n\n#include \"Items.generated.h\"\n"
               L"\nUENUM(BlueprintType, meta = (QUORIFIED))\nenum class EKind : uint8\n{\n};\n"
@@ -212,21 +246,14 @@ TEST(RequorifyCodeBuilder, AMergedClassSharingItsFileWithANewTypeIsDefinedOnce)
     // source already (constructor body, definitions, replication) and must not come twice.
     CodeBuilder::ClassArgs Args = MergedDoor();
     Args.Functions[0].OwnerClass = &Args;
-    RequorifyCodeBuilder Builder{QRFY_FString(ExpectedFile("ExistingDoor.h.txt")),
-                                 QRFY_FString(ExpectedFile("ExistingDoor.cpp.txt")), QRFY_FString(L"MyGame")};
-    CodeBuilder::EnumArgs Kind;
-    Kind.Name = QRFY_FString(L"EKind");
-    Builder.Enum(Kind);
-    Builder.Class(Args);
-    const Texts Merged = CodeTextOf(Builder);
-    const auto Count = [](const std::wstring& Text, const std::wstring& Part) {
-        int Found = 0;
-        for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
-        {
-            ++Found;
-        }
-        return Found;
-    };
+    const Texts Merged = MergeTwice(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), L"MyGame",
+                                    [&Args](RequorifyCodeBuilder& Builder) {
+                                        CodeBuilder::EnumArgs Kind;
+                                        Kind.Name = QRFY_FString(L"EKind");
+                                        Builder.Enum(Kind);
+                                        Builder.Class(Args);
+                                    });
+    const auto Count = Occurrences;
     EXPECT_EQ(Count(Merged.Source, L"void ADoor::Open()"), 1) << Merged.Source;
     EXPECT_EQ(Count(Merged.Source, L"ADoor::ADoor()"), 1) << Merged.Source;
     EXPECT_EQ(Count(Merged.Source, L"void ADoor::GetLifetimeReplicatedProps"), 1) << Merged.Source;
@@ -315,16 +342,6 @@ void EmitDoor(CodeBuilder& Builder, bool WithLaterMembers)
     Builder.Class(Args);
     Builder.InitializeBoilerplate(BoilerplateOf(L"Door", L"Door"));
 }
-
-int Occurrences(const std::wstring& Text, const std::wstring& Part)
-{
-    int Found = 0;
-    for (std::size_t At = Text.find(Part); At != std::wstring::npos; At = Text.find(Part, At + 1))
-    {
-        ++Found;
-    }
-    return Found;
-}
 } // namespace
 
 TEST(RequorifyCodeBuilder, ATypeTheHeaderDeclaresAlreadyGainsOnlyWhatItLacks)
@@ -375,9 +392,8 @@ TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
     CodeBuilder First;
     EmitDoor(First, false);
     const Texts Existing = CodeTextOf(First);
-    RequorifyCodeBuilder Merging{QRFY_FString(Existing.Header), QRFY_FString(), QRFY_FString(L"Game")};
-    EmitDoor(Merging, true);
-    const Texts Merged = CodeTextOf(Merging);
+    const Texts Merged =
+        MergeTwice(Existing.Header, L"", L"Game", [](RequorifyCodeBuilder& Builder) { EmitDoor(Builder, true); });
     EXPECT_TRUE(Merged.Source.starts_with(L"\n\n#include \"Door.h\"\n#include \"Components/SceneComponent.h\"\n"
                                           L"#include \"Net/OstrelNetwork.h\"\n\n"))
         << WideToUtf8(Merged.Source);
@@ -401,4 +417,119 @@ TEST(RequorifyCodeBuilder, AConstructorDefinedInNeitherFileRefusesTheMergeInstea
     EXPECT_TRUE(Message.starts_with(L"The constructor of ADoor is declared, but its body is in neither its header nor "
                                     L"its source: the component code cannot be added to it"))
         << WideToUtf8(Message);
+}
+
+namespace
+{
+const std::wstring DoorTop = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                             L"#include \"Door.generated.h\"\n\n";
+const std::wstring DoorClass = L"UCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n\npublic:\n"
+                               L"\tADoor();\n};\n";
+const std::wstring DoorSource = L"#include \"Door.h\"\n\nADoor::ADoor()\n{\n}\n";
+// A type after a mention of the class, whose body a merge that follows the first mention of the name would take.
+const std::wstring DoorCount = L"USTRUCT()\nstruct FDoorCount\n{\n\tGENERATED_BODY()\n\tint32 Count = 0;\n};\n\n";
+} // namespace
+
+TEST(RequorifyCodeBuilder, NewMembersLandInTheClassBodyWhateverNamesTheClassAboveIt)
+{
+    // Without anything above the class, the new members close its body.
+    const Texts Plain = Merge(DoorTop + DoorClass, DoorSource, MergedDoor());
+    EXPECT_NE(Plain.Header.find(L"\tADoor();\n\n\t// Requorified code below\n\npublic:\n"
+                                L"\tUFUNCTION(BlueprintCallable, meta = (QUORIFIED))\n\tvoid Open();\n"),
+              std::wstring::npos)
+        << WideToUtf8(Plain.Header);
+    EXPECT_TRUE(Plain.Header.ends_with(L"\tvoid Open_Deprecated();\n\n\n};\n")) << WideToUtf8(Plain.Header);
+
+    // With each shape above it, the merge gives the same texts, the shape kept where it was.
+    const std::wstring Delegate = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDoorOpened, ADoor*, Door);\n\n";
+    const std::wstring Forward = L"class ADoor;\n\n";
+    const std::wstring Link = L"USTRUCT()\nstruct FDoorLink\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tTObjectPtr<ADoor> Door;\n"
+                              L"\tbool IsSet() const { return Door != nullptr; }\n};\n\n";
+    const std::wstring Named = L"// Doors: see class ADoor : public AActor { } below.\n"
+                               L"inline const TCHAR* DoorClassName() { return TEXT(\"class ADoor {\"); }\n\n";
+    const std::wstring Template = L"template <class ADoor>\nstruct TDoorTraits\n{\n\tstatic constexpr int32 Count = 0;\n};\n\n";
+    const struct
+    {
+        const char* Name;
+        std::wstring Above;
+    } Rows[] = {
+        {"delegate macro", Forward + Delegate + DoorCount},
+        {"forward declaration", Forward + DoorCount},
+        {"struct member of the class's type", Forward + Link},
+        {"comment and string", Named + DoorCount},
+        {"template parameter", Template + DoorCount},
+        {"all of them", Forward + Delegate + Link + Named + Template + DoorCount},
+    };
+    const std::size_t ClassStart = Plain.Header.find(L"UCLASS()\nclass MYGAME_API ADoor");
+    ASSERT_NE(ClassStart, std::wstring::npos);
+    for (const auto& Row : Rows)
+    {
+        const Texts Merged = Merge(DoorTop + Row.Above + DoorClass, DoorSource, MergedDoor());
+        std::wstring Expected = Plain.Header;
+        Expected.insert(ClassStart, Row.Above);
+        EXPECT_EQ(Merged.Header, Expected) << Row.Name;
+        EXPECT_EQ(Merged.Source, Plain.Source) << Row.Name;
+        if (std::string(Row.Name) == "all of them")
+        {
+            KeepForCompileCheck("CodeGen.DoorBelowItsMentions",
+                                {{"Source/MyGame/Public/Door.h", Merged.Header},
+                                 {"Source/MyGame/Private/Door.cpp", Merged.Source},
+                                 {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+        }
+    }
+
+    // A header that does not define the class is refused, not written into another type.
+    for (const std::wstring& Header : {DoorTop + Forward + Delegate + DoorCount, DoorTop})
+    {
+        const std::wstring Message =
+            ErrorMessageOf<RequorifyCodeBuilderException>([&] { Merge(Header, DoorSource, MergedDoor()); });
+        EXPECT_TRUE(Message.starts_with(L"Cannot merge into ADoor: no definition of the class was found in its header"))
+            << WideToUtf8(Message);
+    }
+}
+
+TEST(RequorifyCodeBuilder, AClassOfTheOlderBodyMacroKeepsItsOneConstructorWhichTakesTheComponents)
+{
+    // The macro declares the constructor that takes an FObjectInitializer, and the source defines it.
+    const std::wstring Header = DoorTop + L"UCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n"
+                                          L"\tGENERATED_UCLASS_BODY()\n\n\tUPROPERTY()\n\tint32 Existing = 0;\n};\n";
+    const std::wstring Source = L"#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer)\n"
+                                L"\t: Super(ObjectInitializer)\n{\n\tExisting = 1;\n}\n";
+    const Texts Merged = Merge(Header, Source, MergedDoor());
+    EXPECT_EQ(Occurrences(Merged.Header, L"ADoor("), 0) << WideToUtf8(Merged.Header);
+    EXPECT_EQ(Occurrences(Merged.Source, L"ADoor::ADoor("), 1) << WideToUtf8(Merged.Source);
+    EXPECT_NE(Merged.Source.find(L"\t: Super(ObjectInitializer)\n{\n\tExisting = 1;\n\n\t// Requorified code below\n\n"
+                                 L"\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
+                                 L"\tSetRootComponent(Frame);\n}\n"),
+              std::wstring::npos)
+        << WideToUtf8(Merged.Source);
+    KeepForCompileCheck("CodeGen.OlderBodyMacroDoor", {{"Source/MyGame/Public/Door.h", Merged.Header},
+                                                        {"Source/MyGame/Private/Door.cpp", Merged.Source},
+                                                        {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+}
+
+TEST(RequorifyCodeBuilder, AClassMergedBeforeGainsOnlyWhatALaterVersionOfTheBlueprintAdds)
+{
+    CodeBuilder::ClassArgs Earlier = MergedDoor();
+    Earlier.Properties.RemoveAt(1);
+    const Texts First = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), Earlier);
+    ASSERT_EQ(First.Header.find(L"Mesh"), std::wstring::npos);
+
+    // The mesh is new: its declaration, include and forward declaration come once; nothing merged before comes again.
+    const Texts Later = Merge(First.Header, First.Source, MergedDoor());
+    std::wstring Header = First.Header;
+    const std::wstring GeneratedInclude = L"#include \"Door.generated.h\"\n";
+    Header.insert(Header.find(GeneratedInclude) + GeneratedInclude.size(),
+                  L"\n// Requorified code below\n\nclass UStaticMesh;\n");
+    Header.insert(Header.rfind(L"};"), L"\n\t// Requorified code below\n\npublic:\n\n\tUPROPERTY(meta = (QUORIFIED))\n"
+                                       L"\tTObjectPtr<UStaticMesh> Mesh;\n\n");
+    EXPECT_EQ(Later.Header, Header);
+    std::wstring Source = First.Source;
+    const std::wstring ComponentInclude = L"#include \"Components/SceneComponent.h\"\n";
+    Source.insert(Source.find(ComponentInclude) + ComponentInclude.size(),
+                  L"\n// Requorified code below\n\n#include \"Engine/StaticMesh.h\"\n\n");
+    EXPECT_EQ(Later.Source, Source);
+    KeepForCompileCheck("CodeGen.DoorMergedTwice", {{"Source/MyGame/Public/Door.h", Later.Header},
+                                                     {"Source/MyGame/Private/Door.cpp", Later.Source},
+                                                     {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
 }

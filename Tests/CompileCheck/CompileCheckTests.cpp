@@ -126,6 +126,28 @@ TEST_F(StandInHeaders, TheGeneratedBodyNamesSuperAndDeclaresEventImplementations
     EXPECT_NE(Check({{"Source/Game/Public/Door.h", Bare}}, {"Source/Game/Public/Door.h"}), "");
 }
 
+TEST_F(StandInHeaders, TheOlderClassBodyDeclaresTheObjectInitializerConstructor)
+{
+    const auto Header = [](const std::string& Body) {
+        return "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"Door.generated.h\"\n"
+               "\nUCLASS()\nclass GAME_API ADoor : public AActor\n{\n\t" +
+               Body + "\n\tint32 Width = 0;\n};\n";
+    };
+    const std::string Source = "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                               "Super(ObjectInitializer)\n{\n\tWidth = 1;\n}\n\nvoid Use(ADoor& Door)\n{\n"
+                               "\tDoor.Width = 2;\n}\n";
+    const std::vector<std::string> Checked = {"Source/Game/Public/Door.h", "Source/Game/Private/Door.cpp"};
+    // The constructor it declares is the one the source defines, and the members after it are public.
+    EXPECT_EQ(Check({{"Source/Game/Public/Door.h", Header("GENERATED_UCLASS_BODY()")},
+                     {"Source/Game/Private/Door.cpp", Source}},
+                    Checked),
+              "");
+    // The newer body declares neither.
+    EXPECT_NE(Check({{"Source/Game/Public/Door.h", Header("GENERATED_BODY()")}, {"Source/Game/Private/Door.cpp", Source}},
+                    Checked),
+              "");
+}
+
 TEST_F(StandInHeaders, AComponentEventTakesOnlyAHandlerOfItsSignature)
 {
     const auto Binding = [](const std::string& Parameters) {

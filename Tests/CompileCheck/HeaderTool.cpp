@@ -267,41 +267,52 @@ std::string MakeGeneratedHeader(const std::string& FileId, const std::string& He
 {
     const std::string Code = MaskCommentsAndLiterals(HeaderText);
     std::string Out = "#ifdef CURRENT_FILE_ID\n#undef CURRENT_FILE_ID\n#endif\n#define CURRENT_FILE_ID " + FileId + "\n";
-    for (const std::size_t Body : FindWords(Code, "GENERATED_BODY", 0, Code.size()))
+    // GENERATED_BODY, and the older GENERATED_UCLASS_BODY, which also declares the public constructor that takes an
+    // FObjectInitializer (its definition is the source's) and leaves the members after it public.
+    for (const bool bLegacy : {false, true})
     {
-        int Depth = 0;
-        std::size_t Brace = std::string::npos;
-        for (std::size_t Index = Body; Index-- > 0;)
+        const std::string Macro = bLegacy ? "GENERATED_UCLASS_BODY" : "GENERATED_BODY";
+        for (const std::size_t Body : FindWords(Code, Macro, 0, Code.size()))
         {
-            if (Code[Index] == '}')
+            int Depth = 0;
+            std::size_t Brace = std::string::npos;
+            for (std::size_t Index = Body; Index-- > 0;)
             {
-                ++Depth;
+                if (Code[Index] == '}')
+                {
+                    ++Depth;
+                }
+                else if (Code[Index] == '{' && Depth-- == 0)
+                {
+                    Brace = Index;
+                    break;
+                }
             }
-            else if (Code[Index] == '{' && Depth-- == 0)
+            if (Brace == std::string::npos)
             {
-                Brace = Index;
-                break;
+                continue;
             }
+            const FTypeHead Head = ReadTypeHead(Code, Brace);
+            const std::size_t BodyClose = MatchingClose(Code, Brace, '{', '}');
+            std::string Expansion = "public: using ThisClass = " + Head.Name + "; ";
+            if (!Head.Super.empty())
+            {
+                Expansion += "using Super = " + Head.Super + "; ";
+            }
+            Expansion += FunctionImplementations(Code, Brace, BodyClose == std::string::npos ? Code.size() : BodyClose);
+            if (bLegacy)
+            {
+                Expansion += Head.Name + "(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get()); ";
+            }
+            Expansion += bLegacy || Head.IsStruct ? "public:" : "private:";
+            std::size_t Line = 1;
+            for (std::size_t Index = 0; Index < Body; ++Index)
+            {
+                Line += Code[Index] == '\n' ? 1 : 0;
+            }
+            Out += "#define " + FileId + "_" + std::to_string(Line) + (bLegacy ? "_GENERATED_BODY_LEGACY " : "_GENERATED_BODY ") +
+                   Expansion + "\n";
         }
-        if (Brace == std::string::npos)
-        {
-            continue;
-        }
-        const FTypeHead Head = ReadTypeHead(Code, Brace);
-        const std::size_t BodyClose = MatchingClose(Code, Brace, '{', '}');
-        std::string Expansion = "public: using ThisClass = " + Head.Name + "; ";
-        if (!Head.Super.empty())
-        {
-            Expansion += "using Super = " + Head.Super + "; ";
-        }
-        Expansion += FunctionImplementations(Code, Brace, BodyClose == std::string::npos ? Code.size() : BodyClose);
-        Expansion += Head.IsStruct ? "public:" : "private:";
-        std::size_t Line = 1;
-        for (std::size_t Index = 0; Index < Body; ++Index)
-        {
-            Line += Code[Index] == '\n' ? 1 : 0;
-        }
-        Out += "#define " + FileId + "_" + std::to_string(Line) + "_GENERATED_BODY " + Expansion + "\n";
     }
     return Out;
 }

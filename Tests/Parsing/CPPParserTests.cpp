@@ -448,3 +448,157 @@ TEST(CPPParserTest, NothingFoundChangesNothing)
     CPPParser Define = Parser(L"#define FOO 1\nvoid AMyActor::Tick() {}\n");
     EXPECT_FALSE(Define.AddIncludes(QRFY_FString(L"X"), 1));
 }
+
+namespace
+{
+// A header whose class AMyActor follows Above; the class body ends with "<@>", where its new members go.
+std::wstring HeaderWithAbove(const std::wstring& Above, const std::wstring& ClassLine = L"class MYGAME_API AMyActor : public AActor")
+{
+    return L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"MyActor.generated.h\"\n\n" + Above +
+           L"\nUCLASS()\n" + ClassLine + L"\n{\n\tGENERATED_BODY()\n\npublic:\n\tAMyActor();\n<@>};\n";
+}
+
+// A type after the mention, whose body an insertion that follows the first mention of the name would take.
+const std::wstring OtherType = L"USTRUCT()\nstruct FOther\n{\n\tGENERATED_BODY()\n\tint32 Count = 0;\n};\n";
+} // namespace
+
+TEST(CPPParserTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt)
+{
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+    };
+    const Row Rows[] = {
+        {L"delegate macro", HeaderWithAbove(L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, AMyActor*, Actor);\n" +
+                                            OtherType)},
+        {L"forward declaration", HeaderWithAbove(L"class AMyActor;\n" + OtherType)},
+        {L"struct member of the class's type",
+         HeaderWithAbove(L"USTRUCT()\nstruct FLink\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tTObjectPtr<AMyActor> Actor;\n"
+                         L"\tbool IsSet() const { return Actor != nullptr; }\n};\n")},
+        {L"comments", HeaderWithAbove(L"// class MYGAME_API AMyActor : public AActor { };\n/* class AMyActor {\n */\n" +
+                                      OtherType)},
+        {L"string", HeaderWithAbove(L"inline const TCHAR* ActorName() { return TEXT(\"class AMyActor {\"); }\n" +
+                                    OtherType)},
+        {L"template parameter", HeaderWithAbove(L"template <class AMyActor>\nstruct TTraits\n{\n\tint32 Count = 0;\n};\n" +
+                                                OtherType)},
+        {L"template argument", HeaderWithAbove(L"template <typename T = AMyActor>\nstruct TTraits\n{\n\tT* Value;\n};\n")},
+        {L"parameter", HeaderWithAbove(L"inline void Touch(class AMyActor* Actor) { Touched = true; }\n")},
+        {L"nested type of the same name",
+         HeaderWithAbove(L"struct FOuter\n{\n\tclass AMyActor : public FBase\n\t{\n\t};\n};\n")},
+        {L"base clause on the next line, final, after a namespace",
+         HeaderWithAbove(L"namespace Doors { class AMyActor; struct FKey { int32 Id; }; }\n",
+                         L"class MYGAME_API AMyActor final\n\t: public AActor")},
+        {L"enum class of the name in a preprocessor branch",
+         HeaderWithAbove(L"#if 0\nenum class AMyActor { A };\n#endif\nenum class EMyActor : uint8 { A };\n")},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::size_t Marker = Each.Text.find(L"<@>");
+        std::wstring Original = Each.Text;
+        Original.erase(Marker, 3);
+        std::wstring Expected = Each.Text;
+        Expected.replace(Marker, 3, L"/*NEW*/");
+
+        CPPParser Header = Parser(Original);
+        EXPECT_TRUE(Header.HasClassDefinition()) << Each.Name;
+        EXPECT_TRUE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Each.Name;
+        EXPECT_EQ(Header.Content.GetData(), Expected) << Each.Name;
+        // The constructor is looked for in the same body.
+        const ConstructorInfo Found = Parser(Original).FindConstructor();
+        EXPECT_EQ(Found.Kind, 1) << Each.Name;
+        EXPECT_EQ(Found.Access, 0) << Each.Name;
+    }
+}
+
+TEST(CPPParserTest, AHeaderThatOnlyMentionsTheClassTakesNoMembers)
+{
+    const std::wstring Texts[] = {
+        L"#include \"MyActor.generated.h\"\nclass AMyActor;\n" + OtherType,
+        L"#include \"MyActor.generated.h\"\nDECLARE_DELEGATE_OneParam(FOnActor, AMyActor*);\n" + OtherType,
+        L"#include \"MyActor.generated.h\"\n// class AMyActor : public AActor\n/* class AMyActor { } */\n" + OtherType,
+        L"#include \"MyActor.generated.h\"\ntemplate <class AMyActor> struct TTraits { };\n",
+        L"#include \"MyActor.generated.h\"\nclass amyactor : public AActor\n{\n};\n",
+        L"#include \"MyActor.generated.h\"\nclass AMyActor : public AActor\n{\n\tint32 Count = 0;\n",
+    };
+    for (const std::wstring& Text : Texts)
+    {
+        CPPParser Header = Parser(Text);
+        EXPECT_FALSE(Header.HasClassDefinition()) << Text;
+        EXPECT_FALSE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Text;
+        EXPECT_EQ(Header.Content.GetData(), Text);
+    }
+}
+
+TEST(CPPParserTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)
+{
+    const std::wstring Declared =
+        L"\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+    const std::wstring Inline = L"\tint32 GetCount() const\n\t{\n\t\treturn Count;\n\t}\n";
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        bool bHas;
+    };
+    // "<@>" marks where the code goes; a text without it takes none.
+    const Row Rows[] = {
+        {L"header: declared, an inline function after it", HeaderWithBody(L"public:\n" + Declared + Inline), true},
+        {L"header: declared, defined after the class",
+         HeaderWithBody(L"public:\n" + Declared + Inline) +
+             L"\ninline void AMyActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n"
+             L"{\n\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n<@>}\n",
+         true},
+        {L"header: defined in place after a call of it in another body",
+         HeaderWithBody(L"public:\n\tvoid Refresh() { if (GetLifetimeReplicatedProps(Props)) { Count = 0; } }\n"
+                        L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override\n"
+                        L"\t{\n\t<@>}\n"),
+         true},
+        {L"header: only another class declares it",
+         L"#include \"MyActor.generated.h\"\nclass AOther : public AActor\n{\n" + Declared + Inline +
+             L"};\nclass AMyActor : public AActor\n{\n" + Inline + L"};\n",
+         false},
+        {L"source: a call of it before its definition",
+         L"#include \"MyActor.h\"\n\nvoid AMyActor::Tick(float DeltaTime)\n{\n"
+         L"\tAMyActor::GetLifetimeReplicatedProps(Props);\n}\n\n"
+         L"void AMyActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n<@>}\n",
+         true},
+        {L"source: only a call of it",
+         L"#include \"MyActor.h\"\n\nvoid AMyActor::Tick(float DeltaTime)\n{\n"
+         L"\tAMyActor::GetLifetimeReplicatedProps(Props);\n}\n\nvoid AMyActor::Open()\n{\n}\n",
+         true},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::size_t Marker = Each.Text.find(L"<@>");
+        std::wstring Original = Each.Text;
+        std::wstring Expected = Each.Text;
+        if (Marker != std::wstring::npos)
+        {
+            Original.erase(Marker, 3);
+            Expected.replace(Marker, 3, L"/*REP*/");
+        }
+        CPPParser Edited = Parser(Original);
+        EXPECT_EQ(Edited.HasGetLifetimeReplicatedProps(), Each.bHas) << Each.Name;
+        EXPECT_EQ(Edited.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"/*REP*/")), Marker != std::wstring::npos)
+            << Each.Name;
+        EXPECT_EQ(Edited.Content.GetData(), Marker != std::wstring::npos ? Expected : Original) << Each.Name;
+    }
+}
+
+TEST(CPPParserTest, TheOlderClassBodyMacroDeclaresThePublicObjectInitializerConstructor)
+{
+    const std::wstring Header = L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor : public AActor\n"
+                                L"{\n\tGENERATED_UCLASS_BODY()\n\nprotected:\n\tvoid Tick(float DeltaTime) override;\n};\n";
+    CPPParser Parsed = Parser(Header);
+    const ConstructorInfo Found = Parsed.FindConstructor();
+    EXPECT_EQ(Found.Kind, 2);
+    EXPECT_EQ(Found.Access, 0);
+    EXPECT_EQ(Parsed.GetConstructorKind(), 2);
+    // Its body is in the source.
+    EXPECT_FALSE(Parsed.AddCodeToConstructor(QRFY_FString(L"X")));
+    EXPECT_EQ(Parsed.Content.GetData(), Header);
+    // Named in a comment, or after the class's own constructor, it declares nothing more.
+    EXPECT_EQ(Parser(HeaderWithBody(L"\t// GENERATED_UCLASS_BODY()\npublic:\n\tvoid Tick();")).FindConstructor().Kind, 0);
+    EXPECT_EQ(Parser(HeaderWithBody(L"private:\n\tAMyActor();\n\tGENERATED_UCLASS_BODY()")).FindConstructor().Access, 2);
+}

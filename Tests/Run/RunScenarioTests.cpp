@@ -298,6 +298,27 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
               Warnings.end());
 }
 
+TEST_F(RunScenarioTest, BuildRulesWithAnotherConstructorSignatureAreNamedWithTheOneExpected)
+{
+    std::string Rules = OriginalRules;
+    const std::string Signature = "(ReadOnlyTargetRules Target) : base(Target)";
+    ASSERT_NE(Rules.find(Signature), std::string::npos);
+    Rules.replace(Rules.find(Signature), Signature.size(), "(ReadOnlyTargetRules InTarget) : base(InTarget)");
+    Write("Source/Sample/Sample.build.cs", Rules);
+    Prepare();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Failed to add modules to " + ProjectPath("Source/Sample/Sample.build.cs") +
+                             L": no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it. Please "
+                             L"declare the module's constructor with that signature\n\nAll modified files have been "
+                             L"restored to their original state.");
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), Rules);
+    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+}
+
 TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 {
     Prepare();

@@ -494,6 +494,29 @@ TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModu
     EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Classes/Door.cpp"));
 }
 
+TEST_F(RequorifyRunTest, AHeaderThatDoesNotDefineTheClassIsRefusedBeforeAnythingIsWritten)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    // The header names the class in a forward declaration and a delegate, above another type's body.
+    const std::string Mentions = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\n"
+                                 "class ADoor;\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDoor, ADoor*, Door);\n\n"
+                                 "USTRUCT()\nstruct FDoorCount\n{\n\tGENERATED_BODY()\n\tint32 Count = 0;\n};\n";
+    Write("Source/Sample/Public/Door.h", Mentions);
+    Write("Source/Sample/Private/Door.cpp", Source);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Cannot merge into ADoor: no definition of the class was found in " +
+                             ProjectPath("Source/Sample/Public/Door.h"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Mentions);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), Source);
+    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    EXPECT_TRUE(Log.Calls.empty());
+}
+
 TEST_F(RequorifyRunTest, ARequorifyBlueprintWithNothingNewEndsTheRunEarly)
 {
     StandIn::BlueprintRef Door = MakeDoor();

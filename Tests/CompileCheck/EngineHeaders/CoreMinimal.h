@@ -34,6 +34,8 @@ typedef wchar_t TCHAR;
 #define QRFY_BODY_NAME_INNER(FileId, Line, Suffix) FileId##_##Line##Suffix
 #define QRFY_BODY_NAME(FileId, Line, Suffix) QRFY_BODY_NAME_INNER(FileId, Line, Suffix)
 #define GENERATED_BODY(...) QRFY_BODY_NAME(CURRENT_FILE_ID, __LINE__, _GENERATED_BODY)
+// The older class body: "<file id>_<line>_GENERATED_BODY_LEGACY", which also declares the class's constructor.
+#define GENERATED_UCLASS_BODY(...) QRFY_BODY_NAME(CURRENT_FILE_ID, __LINE__, _GENERATED_BODY_LEGACY)
 
 // --- Text -------------------------------------------------------------------------------------------------------
 

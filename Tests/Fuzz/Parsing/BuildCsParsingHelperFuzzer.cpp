@@ -148,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(Count(Once, L"Run(\"x") == Count(Text, L"Run(\"x"), "a hostile name was written");
         FuzzChecks::Require(bAdded || Once == Text, "a failed addition changed the text");
         FuzzChecks::Require(ListKind != 7 || !bAdded, "an unknown list kind was accepted");
+        FuzzChecks::Require(!bAdded || Helper.HasExpectedConstructor(), "added without the expected constructor");
         if (bListsJson)
         {
             FuzzChecks::Require(Once == Text, "a listed module was added again");

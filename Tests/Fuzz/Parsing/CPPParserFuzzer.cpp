@@ -6,6 +6,7 @@
 #include "HostAllocation.h"
 
 #include "Parsing/CPPParser.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"
@@ -82,6 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.GetConstructorKind(); });
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
+    Ask(Text, [](CPPParser& Parser) { Parser.HasClassDefinition(); });
+    for (const ETypeKeyword Keyword :
+         {ETypeKeyword::ClassOrStruct, ETypeKeyword::Class, ETypeKeyword::Struct, ETypeKeyword::Enum})
+    {
+        FTypeDefinition Definition;
+        if (FindTypeDefinition(Text, ClassName.GetData(), Keyword, Definition))
+        {
+            FuzzChecks::Require(Definition.Keyword < Definition.BodyOpen && Text[Definition.BodyOpen] == L'{' &&
+                                    (Definition.BodyClose == std::wstring::npos ||
+                                     (Definition.BodyClose > Definition.BodyOpen && Text[Definition.BodyClose] == L'}')),
+                                "type definition out of place");
+        }
+    }
 
     CheckInsertion(Text, [&Text](CPPParser& P) {
         const bool bInserted = P.AddCodeToConstructor(Code);
@@ -90,7 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return bInserted;
     });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(Code); });
-    CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToClassBody(Code); });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddCodeToClassBody(Code);
+        // Members go only into a class the text defines.
+        FuzzChecks::Require(bInserted == Make(Text).HasClassDefinition(), "class body without the class's definition");
+        return bInserted;
+    });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterGeneratedInclude(Code); });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterLastGeneratedInclude(Code); });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddIncludes(Code, 0); });

@@ -4,12 +4,14 @@
 
 #include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Parsing/CppTypeScan.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 namespace Quorify::CodeText
 {
@@ -167,85 +169,19 @@ std::wstring MaskCommentsAndLiterals(const std::wstring& Text)
 bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
                   int32_t& Close)
 {
-    const auto SkipBlanksBack = [&Code](std::size_t At) {
-        while (At > 0 && std::iswspace(static_cast<wint_t>(Code[At - 1])))
-        {
-            --At;
-        }
-        return At;
-    };
-    std::wstring KeywordText(Keyword);
-    const bool WantsEnum = KeywordText.starts_with(L"enum ");
-    if (WantsEnum)
+    const std::wstring_view KeywordText(Keyword);
+    const ETypeKeyword Kind = KeywordText.starts_with(L"enum") ? ETypeKeyword::Enum
+                              : KeywordText == L"struct"      ? ETypeKeyword::Struct
+                              : KeywordText == L"class"       ? ETypeKeyword::Class
+                                                              : ETypeKeyword::ClassOrStruct;
+    FTypeDefinition Definition;
+    if (!FindTypeDefinition(Code, Name, Kind, Definition) || Definition.BodyClose == std::wstring::npos)
     {
-        KeywordText.erase(0, 5);
-    }
-    for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
-    {
-        const std::size_t End = At + Name.size();
-        if ((At > 0 && IsCppIdentifierChar(Code[At - 1])) || (End < Code.size() && IsCppIdentifierChar(Code[End])))
-        {
-            continue;
-        }
-        // Back over an export macro to the keyword.
-        std::size_t Before = SkipBlanksBack(At);
-        std::size_t WordStart = Before;
-        while (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
-        {
-            --WordStart;
-        }
-        if (Code.compare(WordStart, Before - WordStart, KeywordText) != 0)
-        {
-            const std::wstring Word = Code.substr(WordStart, Before - WordStart);
-            if (Word.size() <= 4 || Word.compare(Word.size() - 4, 4, L"_API") != 0)
-            {
-                continue;
-            }
-            Before = SkipBlanksBack(WordStart);
-            WordStart = Before;
-            while (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
-            {
-                --WordStart;
-            }
-            if (Code.compare(WordStart, Before - WordStart, KeywordText) != 0)
-            {
-                continue;
-            }
-        }
-        if (WordStart > 0 && IsCppIdentifierChar(Code[WordStart - 1]))
-        {
-            continue;
-        }
-        // "enum class E" declares an enum, not a class.
-        const std::size_t BeforeKeyword = SkipBlanksBack(WordStart);
-        const bool AfterEnum = BeforeKeyword >= 4 && Code.compare(BeforeKeyword - 4, 4, L"enum") == 0 &&
-                               (BeforeKeyword == 4 || !IsCppIdentifierChar(Code[BeforeKeyword - 5]));
-        if (AfterEnum != WantsEnum)
-        {
-            continue;
-        }
-        const std::size_t Brace = Code.find_first_of(L"{;", End);
-        if (Brace == std::wstring::npos || Code[Brace] != L'{')
-        {
-            continue;
-        }
-        int Depth = 0;
-        for (std::size_t Index = Brace; Index < Code.size(); ++Index)
-        {
-            if (Code[Index] == L'{')
-            {
-                ++Depth;
-            }
-            else if (Code[Index] == L'}' && --Depth == 0)
-            {
-                Open = static_cast<int32_t>(Brace);
-                Close = static_cast<int32_t>(Index);
-                return true;
-            }
-        }
         return false;
     }
-    return false;
+    Open = static_cast<int32_t>(Definition.BodyOpen);
+    Close = static_cast<int32_t>(Definition.BodyClose);
+    return true;
 }
 
 bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form)

@@ -48,9 +48,10 @@ void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString&
 // code finds only code and its offsets stay those of the text.
 std::wstring MaskCommentsAndLiterals(const std::wstring& Text);
 
-// The body of the type declared in Code (a text masked by MaskCommentsAndLiterals) as "Keyword [X_API] Name" and
-// followed by "{" before any ";": the offsets of its braces. Keyword is "class", "struct" or "enum class". False
-// when Code declares no such type (a forward declaration does not count).
+// The body of the type defined in Code (a text masked by MaskCommentsAndLiterals) as "Keyword [X_API] Name", then a
+// base clause or "{", at namespace scope (FindTypeDefinition): the offsets of its braces. Keyword is "class",
+// "struct", "enum class" (which takes any enum) or empty (a class or a struct). False when Code defines no such type (a forward declaration, a
+// template parameter or another mention does not count) or its braces do not balance.
 bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
                   int32_t& Close);
 

@@ -22,20 +22,7 @@ constexpr const wchar_t* RemoveOperation =
 constexpr int32_t HeaderFile = 0;
 constexpr int32_t SourceFile = 1;
 
-// Whether the header's GetLifetimeReplicatedProps (the one the parser inserts into, the first after a blank) is
-// defined in place: its "{" comes before any ";". A mere declaration has no body to take the lines; the parser would
-// put them into the next body of the file, or drop them when there is none.
-bool DefinesGetLifetimeReplicatedPropsInPlace(const QRFY_FString& Header)
-{
-    const std::wstring& Text = Header.GetData();
-    const std::size_t Name = Text.find(L" GetLifetimeReplicatedProps");
-    if (Name == std::wstring::npos)
-    {
-        return false;
-    }
-    const std::size_t End = Text.find_first_of(L"{;", Name);
-    return End != std::wstring::npos && Text[End] == L'{';
-}
+constexpr const wchar_t* ReplicationFunction = L"GetLifetimeReplicatedProps";
 } // namespace
 
 RequorifyCodeBuilder::RequorifyCodeBuilder(const QRFY_FString& InExistingHeader, const QRFY_FString& InExistingSource,
@@ -102,31 +89,63 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
         CPPParser CppParser(Source, Name, ModuleName);
         if (Action == EMergeAction::Merge)
         {
-            MergeRequorifiedClass(Name, Type, HeaderParser, CppParser);
+            Wrote = MergeRequorifiedClass(Name, Type, HeaderParser, CppParser) || Wrote;
         }
         else
         {
             InsertNewType(Type, InsertedTypes, HeaderParser, CppParser);
             ++InsertedTypes;
+            Wrote = true;
         }
         Header = HeaderParser.Content;
         Source = CppParser.Content;
-        Wrote = true;
         if (Index == FirstInsertedClass && !Delegates.IsEmpty())
         {
             InsertDelegates();
         }
     }
 
-    // The forward declarations, once, above every inserted type.
+    // The forward declarations the header lacks, once, above every inserted type.
     if (Wrote && !ForwardDeclarations.empty())
     {
         CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
-        HeaderParser.AddCodeAfterGeneratedInclude(
-            QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(ForwardDeclarations, L"\n")));
-        Header = HeaderParser.Content;
+        std::set<QRFY_FString> Missing;
+        for (const QRFY_FString& Declaration : ForwardDeclarations)
+        {
+            if (!HeaderParser.Contains(Declaration))
+            {
+                Missing.insert(Declaration);
+            }
+        }
+        if (!Missing.empty())
+        {
+            HeaderParser.AddCodeAfterGeneratedInclude(
+                QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n")));
+            Header = HeaderParser.Content;
+        }
     }
     return true;
+}
+
+QRFY_FString RequorifyCodeBuilder::ClassWithoutDefinition() const
+{
+    if (ExistingHeader.IsEmpty() && ExistingSource.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+    for (const QRFY_FString& Name : EmissionOrder)
+    {
+        const auto Found = EmittedTypes.find(Name);
+        if (Found == EmittedTypes.end() || ActionFor(Name, Found->second) != EMergeAction::Merge)
+        {
+            continue;
+        }
+        if (!CPPParser(ExistingHeader, Name, ModuleName).HasClassDefinition())
+        {
+            return Name;
+        }
+    }
+    return QRFY_FString();
 }
 
 RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FString& Name,
@@ -158,10 +177,107 @@ RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FS
                                                                               : EMergeAction::Insert;
 }
 
-void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type,
+bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type,
+                                                   const QRFY_FString& Header, CPPParser& CppParser) const
+{
+    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+    int32_t Open = 0;
+    int32_t Close = 0;
+    if (!CodeText::FindTypeBody(Code, L"", ClassName.GetData(), Open, Close))
+    {
+        return true;
+    }
+    const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
+    std::set<QRFY_FString> Declared;
+    bool bMergedBefore = false;
+    for (const EmittedType::FMember& Member : Type.Members)
+    {
+        const CodeText::EMemberForm Form = Member.IsDelegateType ? CodeText::EMemberForm::DelegateType
+                                           : Member.IsProperty   ? CodeText::EMemberForm::Variable
+                                                                 : CodeText::EMemberForm::Function;
+        if (CodeText::DeclaresMember(Body, Member.Name.GetData(), Form))
+        {
+            Declared.insert(Member.Name);
+            // A class may declare GetLifetimeReplicatedProps of its own; any other member it shares with the
+            // Blueprint came from an earlier merge.
+            bMergedBefore = bMergedBefore || Member.Name != ReplicationFunction;
+        }
+    }
+    if (!bMergedBefore)
+    {
+        return true;
+    }
+
+    // Only the members the class lacks, with their lines in the constructor and replication bodies and the
+    // definitions the source lacks.
+    Type.PublicFunctions.Empty();
+    Type.ProtectedFunctions.Empty();
+    Type.PrivateFunctions.Empty();
+    Type.PublicProperties.Empty();
+    Type.ProtectedProperties.Empty();
+    Type.PrivateProperties.Empty();
+    for (const EmittedType::FMember& Member : Type.Members)
+    {
+        if (!Declared.contains(Member.Name))
+        {
+            Type.AddCode(Member.Text, Member.Access, Member.IsProperty);
+        }
+    }
+    // Lines an earlier merge wrote are in the source or the header already.
+    CPPParser HeaderParser(Header, ClassName, ModuleName);
+    const auto LinesOfMissingMembers = [&](const QRFY_TArray<EmittedType::FMemberLines>& Lines) {
+        QRFY_FString Text;
+        for (const EmittedType::FMemberLines& Line : Lines)
+        {
+            if (!Declared.contains(Line.MemberName) && !CppParser.Contains(Line.Text) &&
+                !HeaderParser.Contains(Line.Text))
+            {
+                Text.Append(Line.Text);
+            }
+        }
+        return Text;
+    };
+    if (!Type.ConstructorBody.IsEmpty())
+    {
+        Type.ConstructorBody = LinesOfMissingMembers(Type.ConstructorLines);
+    }
+    if (!Type.ReplicationBody.IsEmpty())
+    {
+        Type.ReplicationBody = LinesOfMissingMembers(Type.ReplicationLines);
+    }
+    Type.SourceDefinitions.Empty();
+    const QRFY_FString Constructor = ClassName + L"::" + ClassName;
+    const QRFY_FString Replication = ClassName + L"::" + ReplicationFunction;
+    for (const EmittedType::FDefinition& Definition : Type.Definitions)
+    {
+        // The constructor and GetLifetimeReplicatedProps are written by their own steps.
+        if (Definition.QualifiedName != Constructor && Definition.QualifiedName != Replication &&
+            !CppParser.Contains(Definition.QualifiedName + L"("))
+        {
+            Type.SourceDefinitions.Append(Definition.Text);
+        }
+    }
+    return !Type.IsEmpty() || !Type.ConstructorBody.IsEmpty() || !Type.ReplicationBody.IsEmpty() ||
+           !Type.SourceDefinitions.IsEmpty();
+}
+
+bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type,
                                                  CPPParser& HeaderParser, CPPParser& CppParser)
 {
     const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
+    // The members go into the class's own body: a header that does not define the class takes nothing.
+    if (!HeaderParser.HasClassDefinition())
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) +
+                L": no definition of the class was found in its header",
+            HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
+    }
+    // Merged again over an earlier merge: only what the class lacks.
+    if (!LeaveOutWhatTheClassHas(ClassName, Type, HeaderParser.Content, CppParser))
+    {
+        return false;
+    }
 
     if (HeaderParser.HasGetLifetimeReplicatedProps())
     {
@@ -218,16 +334,13 @@ void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     if (!Type.ReplicationBody.IsEmpty())
     {
         const QRFY_FString ReplicationCode = QRFY_FString::Printf(L"\n%s%s", Marker, *Type.ReplicationBody);
-        if (CppParser.HasGetLifetimeReplicatedProps())
-        {
-            CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
-        }
-        else if (HeaderParser.HasGetLifetimeReplicatedProps() &&
-                 DefinesGetLifetimeReplicatedPropsInPlace(HeaderParser.Content))
-        {
-            HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
-        }
-        else
+        // Into the body the class has (a header that only declares the function has none there), else a new
+        // definition.
+        const bool bIntoExistingBody =
+            (CppParser.HasGetLifetimeReplicatedProps() && CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode)) ||
+            (HeaderParser.HasGetLifetimeReplicatedProps() &&
+             HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode));
+        if (!bIntoExistingBody)
         {
             // The marker is written once at the end of the source: here only when no definitions carried it.
             QRFY_FString Definition = Type.SourceDefinitions.IsEmpty() ? QRFY_FString::Printf(L"\n%s", Marker)
@@ -240,6 +353,7 @@ void RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     }
 
     HeaderParser.AddCodeToClassBody(Type.GetCode());
+    return true;
 }
 
 bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type,

@@ -27,6 +27,10 @@ public:
     // the builder: call it once.
     bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
 
+    // The first class to be merged into whose definition the existing header lacks; empty when every one is
+    // there (or nothing is merged).
+    QRFY_FString ClassWithoutDefinition() const;
+
     // Removes the generated GetLifetimeReplicatedProps declaration (with the line feeds around it) from the type's
     // public functions, for a class that declares it already.
     void RemoveRedundantGetLifetimeReplicatedPropsDefinition(EmittedType& Type);
@@ -59,8 +63,14 @@ private:
     };
 
     EMergeAction ActionFor(const QRFY_FString& Name, const EmittedType& Type) const;
-    void MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
+    // Returns whether it wrote anything. Throws RequorifyCodeBuilderException when the header does not define the
+    // class.
+    bool MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
                                CPPParser& CppParser);
+    // For a class an earlier merge gave some of the type's members already: leaves only what the class lacks in the
+    // type (sections, constructor and replication lines, definitions the source lacks). False when nothing is left.
+    bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, const QRFY_FString& Header,
+                                 CPPParser& CppParser) const;
     // Returns whether it wrote anything.
     bool UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type, QRFY_FString& Header,
                             QRFY_FString& Source);

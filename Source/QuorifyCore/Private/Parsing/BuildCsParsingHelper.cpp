@@ -297,8 +297,7 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     // The constructor and the end of its body, found in code only: a brace or the constructor's
     // text inside a comment or a string does not count.
     const std::wstring& Data = Content.GetData();
-    const QRFY_FString FormattedConstructor =
-        QRFY_FString::Printf(L"public %s(ReadOnlyTargetRules Target)", *ModuleName);
+    const QRFY_FString FormattedConstructor = ExpectedConstructor();
     const std::size_t Constructor = FindInCode(Data, FormattedConstructor.GetData(), ECodeLanguage::CSharp);
     if (Constructor == std::wstring::npos)
     {
@@ -411,6 +410,16 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     Content.InsertAt(static_cast<int32_t>(InsertAt), FormattedModuleArray);
     ContentLength = Content.Len();
     return true;
+}
+
+QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
+{
+    return QRFY_FString::Printf(L"public %s(ReadOnlyTargetRules Target)", *ModuleName);
+}
+
+bool BuildCsParsingHelper::HasExpectedConstructor() const
+{
+    return FindInCode(Content.GetData(), ExpectedConstructor().GetData(), ECodeLanguage::CSharp) != std::wstring::npos;
 }
 
 std::size_t BuildCsParsingHelper::ConstructorBodyStart(std::size_t SignatureEnd) const

@@ -55,6 +55,11 @@ public:
     // unchanged.
     bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
 
+    // The constructor signature AddModules extends: "public <Module>(ReadOnlyTargetRules Target)".
+    QRFY_FString ExpectedConstructor() const;
+    // Whether the text has it in code (compared ignoring case).
+    bool HasExpectedConstructor() const;
+
     // Whether a name may be written into the file: one or more ASCII letters, digits and
     // underscores.
     static bool IsPlainModuleName(const QRFY_FString& Name);

@@ -6,6 +6,7 @@
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/CppConstructorScan.h"
+#include "Parsing/CppTypeScan.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@ namespace Quorify
 namespace
 {
 constexpr const wchar_t* GeneratedInclude = L".generated.h\"";
+constexpr const wchar_t* ReplicationFunction = L"GetLifetimeReplicatedProps";
 
 wchar_t Lower(wchar_t Character)
 {
@@ -93,8 +95,27 @@ bool CPPParser::IsHeader() const
     return ContainsIgnoringCase(Content.GetData(), GeneratedInclude);
 }
 
+bool CPPParser::FindClassDefinition(FTypeDefinition& Definition) const
+{
+    return FindTypeDefinition(Content.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition) &&
+           Definition.BodyClose != std::wstring::npos;
+}
+
+bool CPPParser::HasClassDefinition() const
+{
+    FTypeDefinition Definition;
+    return !Content.IsEmpty() && FindClassDefinition(Definition);
+}
+
 int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
 {
+    // The class's own definition, wherever its name is mentioned before it.
+    FTypeDefinition Definition;
+    if (FindTypeDefinition(Content.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition))
+    {
+        HeadIndex = static_cast<int32_t>(Definition.BodyOpen);
+        return Definition.BodyClose == std::wstring::npos ? -1 : static_cast<int32_t>(Definition.BodyClose);
+    }
     const QRFY_FString NoAPINoSpace = QRFY_FString::Printf(L"class %s:", *ClassName);
     const QRFY_FString NoAPIWithSpace = NoAPINoSpace.Replace(L":", L" :", ESearchCase::CaseSensitive);
     const QRFY_FString WithAPINoSpace = QRFY_FString::Printf(L"class %s_API %s:", *ModuleName.ToUpper(), *ClassName);
@@ -183,15 +204,15 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
         return ContainsIgnoringCase(Content.GetData(),
                                     QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName).GetData());
     }
-    AdvanceReadHeadUntilString(ClassName);
-    AdvanceReadHeadUntilChar(L'{');
-    const int32_t ClassEnd = MatchingBrace(HeadIndex);
-    if (ClassEnd == -1)
+    // Declared or defined in the class's own body.
+    FTypeDefinition Definition;
+    if (!FindClassDefinition(Definition))
     {
         return false;
     }
-    AdvanceReadHeadUntilString(QRFY_FString(L"GetLifetimeReplicatedProps"));
-    return HeadIndex < ClassEnd;
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Found = FindInCode(Data, ReplicationFunction, ECodeLanguage::Cpp, Definition.BodyOpen, false);
+    return Found < Definition.BodyClose;
 }
 
 bool CPPParser::Contains(const QRFY_FString& Text)
@@ -254,16 +275,22 @@ bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
         return false;
     }
     Rewind();
-    if (IsHeader())
+    // Only into the body of the class's own GetLifetimeReplicatedProps: a declaration has none, and the next body
+    // in the text belongs to another function.
+    const std::wstring& Data = Content.GetData();
+    FConstructorSite Site;
+    FTypeDefinition Definition;
+    const bool bFound =
+        IsHeader() ? FindClassDefinition(Definition) &&
+                         (FindFunctionDefinitionInClassBody(Data, Definition.BodyOpen, Definition.BodyClose,
+                                                            ReplicationFunction, Site) ||
+                          FindMemberFunctionDefinition(Data, ClassName.GetData(), ReplicationFunction, Site))
+                   : FindMemberFunctionDefinition(Data, ClassName.GetData(), ReplicationFunction, Site);
+    if (!bFound || Site.BodyClose == std::wstring::npos)
     {
-        AdvanceReadHeadUntilString(QRFY_FString(L" GetLifetimeReplicatedProps"));
+        return false;
     }
-    else
-    {
-        AdvanceReadHeadUntilString(QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName));
-    }
-    AdvanceReadHeadUntilChar(L'{');
-    return InsertBefore(MatchingBrace(HeadIndex), Code);
+    return InsertBefore(static_cast<int32_t>(Site.BodyClose), Code);
 }
 
 bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
@@ -273,9 +300,14 @@ bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
         return false;
     }
     Rewind();
-    AdvanceReadHeadUntilString(ClassName);
-    AdvanceReadHeadUntilChar(L'{');
-    return InsertBefore(MatchingBrace(HeadIndex), Code);
+    // The class's definition, not the first mention of its name (a delegate, a forward declaration, another
+    // type's member); a text without it takes nothing.
+    FTypeDefinition Definition;
+    if (!FindClassDefinition(Definition))
+    {
+        return false;
+    }
+    return InsertBefore(static_cast<int32_t>(Definition.BodyClose), Code);
 }
 
 bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)

@@ -2,6 +2,7 @@
 
 #include "Parsing/ConstructorInfo.h"
 #include "Parsing/CppConstructorScan.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/ParserBase.h"
 #include "QRFY_FString.h"
 
@@ -36,7 +37,11 @@ public:
     ConstructorInfo FindConstructor();
     // The Kind of the same constructor; "(1) ..." on failure.
     int32_t GetConstructorKind();
+    // Header: declared or defined in the class's definition; source: "<ClassName>::GetLifetimeReplicatedProps"
+    // occurs (ignoring case).
     bool HasGetLifetimeReplicatedProps();
+    // Whether the text defines the class (FindTypeDefinition with "class" or "struct"), with a closed body.
+    bool HasClassDefinition() const;
     // Whether Text occurs outside the comments the head steps over (case-sensitive).
     bool Contains(const QRFY_FString& Text);
 
@@ -47,7 +52,10 @@ public:
     // Into the body of the constructor FindConstructor finds (after its member initializer
     // list); false when that constructor is only declared here, or there is none.
     bool AddCodeToConstructor(const QRFY_FString& Code);
+    // Into the body of the class's GetLifetimeReplicatedProps: in a header, defined in the class body or as
+    // "<ClassName>::GetLifetimeReplicatedProps" after it; in a source, the latter. False when it is only declared.
     bool AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code);
+    // Before the closing brace of the class's definition; false when the text does not define the class.
     bool AddCodeToClassBody(const QRFY_FString& Code);
     bool AddCodeAfterGeneratedInclude(const QRFY_FString& Code);
     bool AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code);
@@ -64,8 +72,12 @@ private:
     // Puts the head at the start of the text, past any comments the text begins with.
     void Rewind();
     bool IsHeader() const;
-    // Moves the head to the class declaration and its "{"; the index of the matching "}", or
-    // -1. Throws the numbered "Could not find class declaration".
+    bool FindClassDefinition(FTypeDefinition& Definition) const;
+    // Moves the head to the class definition's "{"; the index of the matching "}", or -1. A text
+    // without the definition is searched for the declaration forms ("class <Name>:", with the
+    // export macro, with a space before the colon); one that is contained (ignoring case) but not
+    // found as written throws the numbered "Could not find class declaration", and without any
+    // the first brace block is taken.
     int32_t LocateClassBody(int32_t MessageNumber);
     // The "}" that balances the "{" at Open, counted in code (not in comments, literals or
     // preprocessor lines), or -1.

@@ -131,6 +131,72 @@ std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstruct
     return Closing == NotFound ? NotFound : std::max(StoppedAt, Closing);
 }
 
+// The "{" of the body that follows a member function's parameter list (From is just past its ")"): only the
+// qualifiers a member function may carry stand between; npos when anything else comes first, or Limit is reached.
+std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t From, std::size_t Limit)
+{
+    static constexpr std::array<std::wstring_view, 5> Qualifiers = {L"const", L"override", L"final", L"noexcept",
+                                                                     L"volatile"};
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Limit; Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character) || Character == L'&')
+        {
+            continue;
+        }
+        if (Character == L'{')
+        {
+            return Position;
+        }
+        if (!StartsWord(Text, Position))
+        {
+            if (IsCppIdentifierChar(Character) && Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
+            {
+                // The rest of a qualifier.
+                continue;
+            }
+            return NotFound;
+        }
+        const std::wstring_view Word = std::wstring_view(Text).substr(Position, WordEnd(Text, Position) - Position);
+        if (std::find(Qualifiers.begin(), Qualifiers.end(), Word) == Qualifiers.end())
+        {
+            return NotFound;
+        }
+    }
+    return NotFound;
+}
+
+// Completes Out from its ParametersOpen for a member function: the parameters' end, and the body up to Limit.
+// False when the parameters do not close (nothing after them can be a definition).
+bool CompleteFunctionSite(const std::wstring& Text, std::size_t Limit, FConstructorSite& Out)
+{
+    const std::size_t Closing = FindMatchingInCode(Text, Out.ParametersOpen, L'(', L')', ECodeLanguage::Cpp, Limit);
+    if (Closing == NotFound)
+    {
+        return false;
+    }
+    Out.ParametersClose = Closing;
+    Out.BodyOpen = FunctionBodyAfterParameters(Text, Closing + 1, Limit);
+    Out.BodyClose = Out.BodyOpen == NotFound ? NotFound
+                                             : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
+    return true;
+}
+
+// Whether the text right after a whole word at End is blanks and "(" (before Limit); Parenthesis receives it.
+bool CalledOrDeclaredAt(const std::wstring& Text, std::size_t End, std::size_t Limit, std::size_t& Parenthesis)
+{
+    Parenthesis = SkipTrivia(Text, End, Limit);
+    return Parenthesis < Limit && Parenthesis < Text.size() && Text[Parenthesis] == L'(';
+}
+
+bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t Length)
+{
+    const std::size_t After = Position + Length;
+    return !(Position > 0 && IsCppIdentifierChar(Text[Position - 1])) &&
+           !(After < Text.size() && IsCppIdentifierChar(Text[After]));
+}
+
 // Whether one parameter, given by its words (without "const", "class", "struct", "volatile")
 // and its other characters, is a reference to an FObjectInitializer.
 bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWordStart, std::size_t FirstWordEnd,
@@ -189,6 +255,25 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
             if (Label != -1)
             {
                 Access = Label;
+            }
+            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_UCLASS_BODY")
+            {
+                std::size_t Next = End;
+                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
+                {
+                    ++Next;
+                }
+                if (Next < BodyEnd && Text[Next] == L'(')
+                {
+                    // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
+                    Out.Access = 0;
+                    Out.bDeclaredByClassMacro = true;
+                    Out.ParametersOpen = Next;
+                    const std::size_t Closing =
+                        FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
+                    Out.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
+                    return true;
+                }
             }
             else if (Last != L'~' &&
                      EqualsIgnoringCase(std::wstring_view(Text).substr(Position, End - Position), ClassName))
@@ -254,8 +339,85 @@ bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& Cla
     return false;
 }
 
+bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
+                                  const std::wstring& FunctionName, FConstructorSite& Out)
+{
+    Out = FConstructorSite();
+    if (ClassName.empty() || FunctionName.empty())
+    {
+        return false;
+    }
+    const std::wstring Qualified = ClassName + L"::" + FunctionName;
+    std::size_t From = 0;
+    for (std::size_t Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false); Found != NotFound;
+         Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false))
+    {
+        From = Found + 1;
+        std::size_t Parenthesis = NotFound;
+        if (!IsWholeWordAt(Text, Found, Qualified.size()) ||
+            !CalledOrDeclaredAt(Text, Found + Qualified.size(), Text.size(), Parenthesis))
+        {
+            continue;
+        }
+        Out.ParametersOpen = Parenthesis;
+        if (!CompleteFunctionSite(Text, NotFound, Out))
+        {
+            // Parameters that never close leave no definition after them.
+            Out = FConstructorSite();
+            return false;
+        }
+        if (Out.BodyOpen != NotFound)
+        {
+            return true;
+        }
+        // A declaration or a call: what its parameters hold is no definition either.
+        From = Out.ParametersClose + 1;
+        Out = FConstructorSite();
+    }
+    return false;
+}
+
+bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                       const std::wstring& FunctionName, FConstructorSite& Out)
+{
+    Out = FConstructorSite();
+    if (FunctionName.empty() || BodyStart >= BodyEnd)
+    {
+        return false;
+    }
+    std::size_t From = BodyStart + 1;
+    for (std::size_t Found = FindInCode(Text, FunctionName, ECodeLanguage::Cpp, From, false);
+         Found != NotFound && Found < BodyEnd; Found = FindInCode(Text, FunctionName, ECodeLanguage::Cpp, From, false))
+    {
+        From = Found + 1;
+        std::size_t Parenthesis = NotFound;
+        if (!IsWholeWordAt(Text, Found, FunctionName.size()) ||
+            !CalledOrDeclaredAt(Text, Found + FunctionName.size(), BodyEnd, Parenthesis))
+        {
+            continue;
+        }
+        Out.ParametersOpen = Parenthesis;
+        if (!CompleteFunctionSite(Text, BodyEnd, Out))
+        {
+            Out = FConstructorSite();
+            return false;
+        }
+        if (Out.BodyOpen != NotFound)
+        {
+            return true;
+        }
+        From = Out.ParametersClose + 1;
+        Out = FConstructorSite();
+    }
+    return false;
+}
+
 int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site)
 {
+    if (Site.bDeclaredByClassMacro)
+    {
+        return 2;
+    }
     if (Site.ParametersOpen == NotFound || Site.ParametersClose == NotFound)
     {
         return 1;

@@ -20,13 +20,18 @@ struct FConstructorSite
     std::size_t BodyOpen = std::wstring::npos;
     // The "}" that closes the body; npos when the braces do not balance.
     std::size_t BodyClose = std::wstring::npos;
+    // Declared by the older class-body macro "GENERATED_UCLASS_BODY()", which declares the public constructor
+    // taking an FObjectInitializer itself; the parameters are the macro's.
+    bool bDeclaredByClassMacro = false;
 };
 
 // The first constructor declared directly in the class body that runs from BodyStart (its "{")
 // to BodyEnd (its "}"): the class name (ignoring case) as a whole word at the top level of the
 // body, that is not inside a member's body, a nested class or parentheses, not after "~" (a
 // destructor), and followed by spaces or tabs and "(". Access labels count at the top
-// level only. Comments, literals and preprocessor lines are not code. False when there is none.
+// level only. Comments, literals and preprocessor lines are not code. A "GENERATED_UCLASS_BODY("
+// at the top level declares the constructor (public, taking an FObjectInitializer). False when
+// there is none.
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out);
 
@@ -35,8 +40,22 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
 // none.
 bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
 
+// The first definition of the member function FunctionName of ClassName outside the class
+// ("<ClassName>::<FunctionName>", exact case, whole words, in code) whose parameters are followed
+// by nothing but qualifiers ("const", "override", "final", "noexcept", "volatile", "&") and the
+// body's "{". A declaration or a call of it is passed over. False when there is none.
+bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
+                                  const std::wstring& FunctionName, FConstructorSite& Out);
+
+// The first definition in place of the function FunctionName (exact case, a whole word, in code)
+// between BodyStart (the class body's "{") and BodyEnd (its "}"), with its body as above; a mere
+// declaration or a call inside another member's body is passed over. False when there is none.
+bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                       const std::wstring& FunctionName, FConstructorSite& Out);
+
 // 2 when one of the constructor's parameters is a reference to an FObjectInitializer, however it
 // is written ("const FObjectInitializer& ObjectInitializer", "const class FObjectInitializer&",
-// "const FObjectInitializer &Init", with or without a default argument); 1 otherwise.
+// "const FObjectInitializer &Init", with or without a default argument) or the older class-body
+// macro declares it; 1 otherwise.
 int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site);
 } // namespace Quorify

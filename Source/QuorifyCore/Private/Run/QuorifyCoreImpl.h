@@ -80,8 +80,10 @@ public:
     // The contexts hold something to write.
     static bool HasContentToEmit(const ConversionContextManager& Manager);
     // Adds the needed modules to each build-rules file: 0 done, 1 read failed, 2 parse failed, 3 adding failed,
-    // 4 write failed; stops at the first failure.
-    static int32_t UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies);
+    // 4 write failed; stops at the first failure. OutMessage (when given) receives a message naming the file when
+    // adding failed because its constructor is not written as expected.
+    static int32_t UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
+                                      QRFY_FString* OutMessage = nullptr);
 
     // The services of the editor-object subsystems the run calls; MakeDefaultRunServices at construction.
     void SetRunServices(FRunServices Services) { RunServices = std::move(Services); }
@@ -199,7 +201,7 @@ private:
     // run's, the assets changed in the editor named, and the run's queued work dropped.
     void RecoverFromException(Results& R, bool bRestoreSession);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
-    // parent's existing header and source (QuorifyCore_Requorify.cpp).
+    // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R) const;
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);

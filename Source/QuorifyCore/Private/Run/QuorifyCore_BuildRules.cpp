@@ -45,15 +45,17 @@ void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
             }
         }
     }
-    const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies);
+    QRFY_FString Detail;
+    const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies, &Detail);
     if (Result != 0)
     {
         R.Code = 2;
-        R.Message = BuildCsFailureMessage(Result);
+        R.Message = Detail.IsEmpty() ? BuildCsFailureMessage(Result) : Detail.GetData();
     }
 }
 
-int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies)
+int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
+                                        QRFY_FString* OutMessage)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     for (const auto& [Path, Needed] : ModuleDependencies)
@@ -91,6 +93,12 @@ int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QR
         }
         if (!Helper.AddModules(PublicModuleNamesToAdd, 0) || !Helper.AddModules(PrivateModuleNamesToAdd, 1))
         {
+            if (OutMessage != nullptr && !Helper.HasExpectedConstructor())
+            {
+                *OutMessage = QRFY_FString::Printf(L"Failed to add modules to %s: no constructor \"%s\" was found in "
+                                                   L"it. Please declare the module's constructor with that signature",
+                                                   *Path, *Helper.ExpectedConstructor());
+            }
             return 3;
         }
         if (!Helper.WriteFile(Path))

@@ -121,6 +121,23 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
 bool QuorifyCore::CheckMergeTargets(Results& R) const
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
+    // A class is merged into its own definition: a header without it is refused before anything is written.
+    for (const auto& [BasePath, Builder] : Outputs)
+    {
+        const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Builder.get());
+        const QRFY_FString Missing = Merge != nullptr ? Merge->ClassWithoutDefinition() : QRFY_FString();
+        if (!Missing.IsEmpty())
+        {
+            QRFY_FString HeaderPath;
+            QRFY_FString SourcePath;
+            GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+            R.Code = 2;
+            R.Message = QRFY_FString::Printf(L"Cannot merge into %s: no definition of the class was found in %s",
+                                             *Missing, *HeaderPath)
+                            .GetData();
+            return false;
+        }
+    }
     for (const auto& [Blueprint, Node] : BlueprintNodes)
     {
         if (!Node || !Node->IsRequorify || !Node->ShouldConvert())
