@@ -40,7 +40,37 @@ std::function<void(Results)> NoteThrowingCallback(const std::function<void(Resul
         }
     };
 }
+// Marks the run's backup session finished however the run returns once armed. A process that dies before leaves the
+// session unfinished, and the next start rolls it back.
+class SessionFinishMark
+{
+public:
+    SessionFinishMark() = default;
+    SessionFinishMark(const SessionFinishMark&) = delete;
+    SessionFinishMark& operator=(const SessionFinishMark&) = delete;
+    ~SessionFinishMark()
+    {
+        if (Manager && Manager->IsSessionActive())
+        {
+            Manager->MarkSessionFinished();
+        }
+    }
+    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
+
+private:
+    std::shared_ptr<FileBackupManager> Manager;
+};
 } // namespace
+
+BackupConfig QuorifyCore::MakeBackupConfig(IQCW_OstrelEngine& Engine)
+{
+    BackupConfig Config;
+    Config.BackupRootDirectory = QRFY_FString(Engine.GetProjectStorageDir());
+    Config.BackupRootDirectory.PathAppend(L"QuorifyBackups/");
+    Config.MaxBackupSizeMB = 512;
+    Config.VerifyBackupIntegrity = true;
+    return Config;
+}
 
 bool QuorifyCore::HasRequorifyContext(const ConversionContextManager& Manager)
 {
@@ -109,43 +139,52 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     }
 
     bool bRestoreOnFailure = false;
+    SessionFinishMark FinishMark;
     try
     {
         IQCW_OstrelEngine& Engine = *GetHostEngine();
-        if (BackupManager)
-        {
-            if (BackupManager->IsSessionActive())
-            {
-                // A run that did not succeed may have left the only copies of what it changed: its session is ended
-                // without deleting them.
-                if (bKeepSessionBackups)
-                {
-                    Engine.Log(1, 3,
-                               L"Backups of the previous run, which did not succeed, are kept in " +
-                                   BackupManager->GetSessionDirectory().GetData(),
-                               L"" __FILE__, __LINE__);
-                }
-                const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepSessionBackups);
-                if (!BackupResult.Success)
-                {
-                    R.Code = 2;
-                    R.Message = L"BackupManager failed to commit, cleanup and delete backups from previous backup "
-                                L"session: " +
-                                BackupResult.Message.GetData();
-                    return Report();
-                }
-            }
-        }
-        else
+        const BackupConfig Config = MakeBackupConfig(Engine);
+        if (!BackupManager)
         {
             BackupManager = std::make_shared<FileBackupManager>(&Engine);
         }
+        bool bKeepCopies = bKeepSessionBackups;
+        if (!BackupManager->IsSessionActive())
+        {
+            // A session left by a process that is gone is taken over, a crashed run's rolled back, before anything
+            // is written.
+            const BackupOperationResult Recovered = BackupManager->RecoverSession(Config);
+            if (!Recovered.Success)
+            {
+                R.Code = 2;
+                R.Message = L"BackupManager failed to initialize backup system: " + Recovered.Message.GetData();
+                return Report();
+            }
+            // How the taken-over session's run ended is not known here: its copies are kept.
+            bKeepCopies = BackupManager->IsSessionActive();
+        }
+        if (BackupManager->IsSessionActive())
+        {
+            // A run that did not succeed may have left the only copies of what it changed: its session is ended
+            // without deleting them.
+            if (bKeepSessionBackups)
+            {
+                Engine.Log(1, 3,
+                           L"Backups of the previous run, which did not succeed, are kept in " +
+                               BackupManager->GetSessionDirectory().GetData(),
+                           L"" __FILE__, __LINE__);
+            }
+            const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepCopies);
+            if (!BackupResult.Success)
+            {
+                R.Code = 2;
+                R.Message = L"BackupManager failed to commit, cleanup and delete backups from previous backup "
+                            L"session: " +
+                            BackupResult.Message.GetData();
+                return Report();
+            }
+        }
 
-        BackupConfig Config;
-        Config.BackupRootDirectory = QRFY_FString(Engine.GetProjectStorageDir());
-        Config.BackupRootDirectory.PathAppend(L"QuorifyBackups/");
-        Config.MaxBackupSizeMB = 512;
-        Config.VerifyBackupIntegrity = true;
         const BackupOperationResult BackupResult = BackupManager->BeginSession(Config);
         if (!BackupResult.Success)
         {
@@ -156,6 +195,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
         bKeepSessionBackups = false;
+        FinishMark.Arm(BackupManager);
 
         bQuorifying = true;
         ProgressTask = Engine.CreateProgressTask(8, L"Quorifying Blueprint...", true);

@@ -1,5 +1,6 @@
 #include "Backup/BackupSessionFolders.h"
 
+#include "Backup/BackupManifest.h"
 #include "TextConversion.h"
 
 #include <ctime>
@@ -86,6 +87,13 @@ bool BackupSessionFolders::IsSessionFolderName(const QRFY_FString& Name)
         }
     }
     return true;
+}
+
+bool BackupSessionFolders::IsReservedName(const QRFY_FString& Name)
+{
+    const std::wstring& Text = Name.GetData();
+    return Text == BackupManifest::FileName || Text == OpenMarkerName || Text == UnfinishedMarkerName ||
+           Text == ReplacedFolderName;
 }
 
 bool BackupSessionFolders::IsSameFolder(const QRFY_FString& Left, const QRFY_FString& Right)
