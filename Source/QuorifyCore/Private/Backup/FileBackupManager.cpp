@@ -60,6 +60,7 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     if (!Recovered.Success)
     {
         Result.Message = Recovered.Message;
+        Result.FailedFiles = Recovered.FailedFiles;
         return Result;
     }
     if (!OpenSessionFolder(Result.Message))

@@ -80,6 +80,7 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
     QRFY_FString Problem;
     const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
     bool bUnfinished = false;
+    bool bHasManifest = false;
     if (!IsSessionFolderIntact())
     {
         Problem = QRFY_FString::Printf(L"%s is not a folder of its own", *Folder);
@@ -92,7 +93,9 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
     {
         bUnfinished = Stands(Status);
         // A session that registered nothing has no manifest: its run changed no file.
-        if (ReadManifest(Manifest, Problem) == EManifestRead::Missing)
+        const EManifestRead Read = ReadManifest(Manifest, Problem);
+        bHasManifest = Read == EManifestRead::Loaded;
+        if (Read == EManifestRead::Missing)
         {
             Problem = QRFY_FString();
         }
@@ -107,7 +110,10 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
             *Folder, *Problem, *Lock);
         return Result;
     }
-    ApplyManifest(std::move(Manifest));
+    if (bHasManifest)
+    {
+        ApplyManifest(std::move(Manifest));
+    }
     SessionActive = true;
     if (!bUnfinished)
     {
