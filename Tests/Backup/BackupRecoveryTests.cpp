@@ -166,7 +166,8 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackBeforeTheNextSessionBegins)
                             L"Kept the file the rollback replaces: " + Wide(Door) + L" -> " + KeptDoorName,
                             L"Rolled back the unfinished backup session in " + Dir() +
                                 L": 3 files put back; the files it replaced are kept in " + Kept));
-    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Restored: " + Wide(Window), L"Deleted new file: " + Wide(New),
+    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Restored: " + Wide(Window),
+                                                         L"Deleted new file: " + Wide(New),
                                                          L"Restored: " + Wide(Door)}));
     EXPECT_TRUE(Next->IsSessionActive());
     EXPECT_NE(Next->GetSessionDirectory().GetData(), Dir());
@@ -206,7 +207,8 @@ TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBac
     EXPECT_EQ(Refused.Message.GetData(),
               L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process that is "
               L"gone, could not be rolled back; not put back: " + DoorPath + L". Its copies are kept there; put those "
-              L"files back by hand, or delete " + Root + L"session.lock to begin a new session without rolling it back.");
+              L"files back by hand, or delete " + Root +
+                  L"session.lock to begin a new session without rolling it back.");
     EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(DoorPath));
     EXPECT_EQ(ReadBytes(LockFile()), Gone);
     EXPECT_TRUE(fs::exists(Folder / "session.unfinished"));

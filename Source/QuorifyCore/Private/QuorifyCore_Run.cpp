@@ -40,6 +40,7 @@ std::function<void(Results)> NoteThrowingCallback(const std::function<void(Resul
         }
     };
 }
+
 // Marks the run's backup session finished however the run returns once armed. A process that dies before leaves the
 // session unfinished, and the next start rolls it back.
 class SessionFinishMark
@@ -143,48 +144,37 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     try
     {
         IQCW_OstrelEngine& Engine = *GetHostEngine();
-        const BackupConfig Config = MakeBackupConfig(Engine);
-        if (!BackupManager)
+        if (BackupManager)
+        {
+            if (BackupManager->IsSessionActive())
+            {
+                // A run that did not succeed may have left the only copies of what it changed: its session is ended
+                // without deleting them.
+                if (bKeepSessionBackups)
+                {
+                    Engine.Log(1, 3,
+                               L"Backups of the previous run, which did not succeed, are kept in " +
+                                   BackupManager->GetSessionDirectory().GetData(),
+                               L"" __FILE__, __LINE__);
+                }
+                const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepSessionBackups);
+                if (!BackupResult.Success)
+                {
+                    R.Code = 2;
+                    R.Message = L"BackupManager failed to commit, cleanup and delete backups from previous backup "
+                                L"session: " +
+                                BackupResult.Message.GetData();
+                    return Report();
+                }
+            }
+        }
+        else
         {
             BackupManager = std::make_shared<FileBackupManager>(&Engine);
         }
-        bool bKeepCopies = bKeepSessionBackups;
-        if (!BackupManager->IsSessionActive())
-        {
-            // A session left by a process that is gone is taken over, a crashed run's rolled back, before anything
-            // is written.
-            const BackupOperationResult Recovered = BackupManager->RecoverSession(Config);
-            if (!Recovered.Success)
-            {
-                R.Code = 2;
-                R.Message = L"BackupManager failed to initialize backup system: " + Recovered.Message.GetData();
-                return Report();
-            }
-            // How the taken-over session's run ended is not known here: its copies are kept.
-            bKeepCopies = BackupManager->IsSessionActive();
-        }
-        if (BackupManager->IsSessionActive())
-        {
-            // A run that did not succeed may have left the only copies of what it changed: its session is ended
-            // without deleting them.
-            if (bKeepSessionBackups)
-            {
-                Engine.Log(1, 3,
-                           L"Backups of the previous run, which did not succeed, are kept in " +
-                               BackupManager->GetSessionDirectory().GetData(),
-                           L"" __FILE__, __LINE__);
-            }
-            const BackupOperationResult BackupResult = BackupManager->CommitSession(!bKeepCopies);
-            if (!BackupResult.Success)
-            {
-                R.Code = 2;
-                R.Message = L"BackupManager failed to commit, cleanup and delete backups from previous backup "
-                            L"session: " +
-                            BackupResult.Message.GetData();
-                return Report();
-            }
-        }
 
+        // Beginning the session first rolls back a crashed run's session, before anything is written.
+        const BackupConfig Config = MakeBackupConfig(Engine);
         const BackupOperationResult BackupResult = BackupManager->BeginSession(Config);
         if (!BackupResult.Success)
         {

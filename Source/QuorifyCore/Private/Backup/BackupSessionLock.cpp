@@ -109,7 +109,8 @@ std::string ThisHostName()
 }
 } // namespace
 
-FBackupSessionLock BackupSessionLock::ForThisProcess(const QRFY_FString& SessionDirectory, const QRFY_FString& SessionId)
+FBackupSessionLock BackupSessionLock::ForThisProcess(const QRFY_FString& SessionDirectory,
+                                                     const QRFY_FString& SessionId)
 {
     FBackupSessionLock Lock;
     Lock.ProcessId = static_cast<int32_t>(::getpid());

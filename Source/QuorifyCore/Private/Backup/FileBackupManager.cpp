@@ -160,7 +160,8 @@ void FileBackupManager::MarkSessionFinished()
     }
     const QRFY_FString Marker = SessionDirectory + BackupSessionFolders::UnfinishedMarkerName;
     FBackupFileStatus Status;
-    if (!FileSystem->GetStatus(Marker, Status) || ((Status.bExists || Status.bIsSymbolicLink) && !FileSystem->RemoveFile(Marker)))
+    if (!FileSystem->GetStatus(Marker, Status) ||
+        ((Status.bExists || Status.bIsSymbolicLink) && !FileSystem->RemoveFile(Marker)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to mark the backup session finished: %s", *Marker));
     }

@@ -54,7 +54,8 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
     }
     const std::optional<FBackupSessionLock> Owner = BackupSessionLock::Parse(Stale);
     const QRFY_FString Folder = Owner ? SessionFolderOf(*Owner, Root) : QRFY_FString();
-    if (Folder.IsEmpty() || BackupSessionLock::IsOwnerAlive(*Owner) || !TakeOverLock(Lock, Stale, Folder, Owner->SessionId))
+    if (Folder.IsEmpty() || BackupSessionLock::IsOwnerAlive(*Owner) ||
+        !TakeOverLock(Lock, Stale, Folder, Owner->SessionId))
     {
         Result.Message = RefusalMessage(Root);
         return Result;
@@ -142,12 +143,12 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
         return Result;
     }
     MarkSessionFinished();
-    const bool bKept = HoldsReplacedFiles();
+    const QRFY_FString KeptIn =
+        HoldsReplacedFiles() ? QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/", *Folder,
+                                                    BackupSessionFolders::ReplacedFolderName)
+                             : QRFY_FString();
     QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
-                                               *Folder, Result.RestoredFiles.Num(),
-                                               bKept ? *QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/",
-                                                                             *Folder, BackupSessionFolders::ReplacedFolderName)
-                                                     : L""));
+                                               *Folder, Result.RestoredFiles.Num(), *KeptIn));
     Result.Success = true;
     return Result;
 }
@@ -170,8 +171,8 @@ QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Res
             Entry.State = EBackupEntryState::Failed;
             Result.FailedFiles.Add(Entry.OriginalPath);
             NotPutBack.Add(Entry.OriginalPath);
-            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to keep the file a rollback replaces, so it is left as it "
-                                                       L"is: %s",
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to keep the file a rollback replaces, so it is left "
+                                                       L"as it is: %s",
                                                        *Entry.OriginalPath));
             continue;
         }
@@ -228,8 +229,8 @@ bool FileBackupManager::KeepReplacedFile(const BackupEntry& Entry)
         {
             return false;
         }
-        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath,
-                                                   *Kept));
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s",
+                                                   *Entry.OriginalPath, *Kept));
         return true;
     }
     return false;
@@ -248,8 +249,8 @@ bool FileBackupManager::TakeOverLock(const QRFY_FString& Lock, const std::string
 {
     // Read again just before it is removed: a lock another start has taken since is left alone.
     std::string Now;
-    if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Now) != EBackupReadResult::Read || Now != StaleText ||
-        !FileSystem->RemoveFile(Lock))
+    if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Now) != EBackupReadResult::Read ||
+        Now != StaleText || !FileSystem->RemoveFile(Lock))
     {
         return false;
     }
