@@ -108,7 +108,11 @@ TEST(BackupSessionLockTest, TellsWhetherTheProcessOfALockIsAlive)
         {"this process", Mine, true},
         {"an id given to a later process", With([](FBackupSessionLock& L) { *L.ProcessStartTime += 1; }), false},
         {"a process that has ended", With([](FBackupSessionLock& L) { L.ProcessId = GoneProcessId(); }), false},
-        {"a process not yet reaped", With([&](FBackupSessionLock& L) { L.ProcessId = Zombie; }), false},
+        {"a process not yet reaped", With([&](FBackupSessionLock& L) {
+             L.ProcessId = Zombie;
+             L.ProcessStartTime.reset();
+         }),
+         false},
         {"a boot before this one", With([](FBackupSessionLock& L) { L.BootId = "another boot"; }), false},
         {"another machine", With([](FBackupSessionLock& L) {
              L.HostName = "elsewhere";
@@ -136,12 +140,13 @@ TEST(BackupSessionLockTest, TellsWhetherTheProcessOfALockIsAlive)
     }
 }
 
-TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackBeforeTheNextSessionBegins)
+TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCommit)
 {
     Crash(false);
     const std::shared_ptr<FileBackupManager> Next = MakeManager();
-    const BackupOperationResult Begun = Next->BeginSession(Config(true));
-    ASSERT_TRUE(Begun.Success) << WideToUtf8(Begun.Message);
+    const BackupOperationResult Taken = Next->RecoverSession(Config(true));
+    ASSERT_TRUE(Taken.Success) << WideToUtf8(Taken.Message);
+    EXPECT_THAT(Strings(Taken.RestoredFiles), ElementsAre(Wide(Window), Wide(New), Wide(Door)));
 
     // Put back byte for byte, last registered first; what the rollback replaced is kept beside the copies.
     EXPECT_EQ(ReadBytes(Door), "door");
@@ -170,10 +175,17 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackBeforeTheNextSessionBegins)
                                                          L"Deleted new file: " + Wide(New),
                                                          L"Restored: " + Wide(Door)}));
     EXPECT_TRUE(Next->IsSessionActive());
-    EXPECT_NE(Next->GetSessionDirectory().GetData(), Dir());
-    // The rolled-back session stays on disk, finished, and clean-up keeps it.
+    EXPECT_EQ(Next->GetSessionDirectory().GetData(), Dir());
     EXPECT_FALSE(fs::exists(Folder / "session.unfinished"));
+
+    // Committed, even with clean-up, the session keeps its folder, marked so that clean-up keeps it too.
+    Scene.Logs.clear();
+    ASSERT_TRUE(Next->CommitSession(true).Success);
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"Backup session kept in " + Dir() +
+                                            L": it holds the files a rollback replaced"));
+    EXPECT_EQ(ReadBytes(PathOf(KeptDoorName)), "door, as the run left it");
     EXPECT_TRUE(fs::exists(Folder / "session.open"));
+    ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
 }
 
 TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBackKeepsTheLock)
