@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,11 @@ struct FCrashPoint
     const wchar_t* Task = L"";
     const wchar_t* Event = L"";
 };
+
+void PrintTo(const FCrashPoint& Point, std::ostream* Out)
+{
+    *Out << Point.Name;
+}
 
 const FCrashPoint CrashPoints[] = {
     {"AsTheSessionBegins", ECrashAt::Progress, 0, L"", L"Quorifying Blueprint...",
