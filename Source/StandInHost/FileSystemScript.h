@@ -23,6 +23,8 @@ struct FileSystemScript
     std::vector<std::vector<std::wstring>> SourceControlCalls;
     // Called with the path (as the core passes it) before SaveStringToFile changes a file.
     std::function<void(const std::wstring&)> BeforeWrite;
+    // Called with the path (as the core passes it) once SaveStringToFile has written a file.
+    std::function<void(const std::wstring&)> AfterWrite;
     // The bytes SaveStringToFile last wrote, by path (as the core passes them).
     std::map<std::wstring, std::string> Written;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;

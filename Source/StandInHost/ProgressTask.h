@@ -4,7 +4,10 @@
 
 #include "StandInHost/Defaults/DefaultEngine.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace StandIn
 {
@@ -12,14 +15,29 @@ namespace StandIn
 class ProgressTask final : public DefaultProgressTask
 {
 public:
-    explicit ProgressTask(std::shared_ptr<ProgressRecord> InRecord) : Record(std::move(InRecord)) {}
+    using FEventHook = std::function<void(const ProgressRecord& Task, const std::wstring& Event)>;
 
-    void Initialize() override { Record->Events.push_back(L"Initialize"); }
-    void Finish() override { Record->Events.push_back(L"Finish"); }
-    void MakeDialog(bool, bool) override { Record->Events.push_back(L"MakeDialog"); }
-    void EnterProgressFrame(float, const std::wstring& Text) override { Record->Events.push_back(L"Frame:" + Text); }
+    ProgressTask(std::shared_ptr<ProgressRecord> InRecord, FEventHook InOnEvent)
+        : Record(std::move(InRecord)), OnEvent(std::move(InOnEvent))
+    {
+    }
+
+    void Initialize() override { Note(L"Initialize"); }
+    void Finish() override { Note(L"Finish"); }
+    void MakeDialog(bool, bool) override { Note(L"MakeDialog"); }
+    void EnterProgressFrame(float, const std::wstring& Text) override { Note(L"Frame:" + Text); }
 
 private:
+    void Note(const std::wstring& Event)
+    {
+        Record->Events.push_back(Event);
+        if (OnEvent)
+        {
+            OnEvent(*Record, Event);
+        }
+    }
+
     std::shared_ptr<ProgressRecord> Record;
+    FEventHook OnEvent;
 };
 } // namespace StandIn

@@ -9,6 +9,7 @@
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Recorders.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ public:
     std::vector<DialogRecord> Dialogs;
     DialogScript DialogAnswers;
     std::vector<std::shared_ptr<ProgressRecord>> ProgressTasks;
+    // Called with a progress task and each event as it is recorded ("Initialize", "Frame:<text>" ...), for a
+    // test that acts at a step of the run. Tasks take the function set when they are created.
+    std::function<void(const ProgressRecord& Task, const std::wstring& Event)> OnProgressEvent;
     FileSystemScript Files;
     EditorScript Editor;
     // The engine objects of the test (built with StandIn::Builder).

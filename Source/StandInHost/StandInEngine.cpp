@@ -118,7 +118,7 @@ std::shared_ptr<Quorify::IQCW_ProgressTask> Engine::CreateProgressTask(int32_t S
     {
         Current->ProgressTasks.push_back(Record);
     }
-    return std::make_shared<ProgressTask>(Record);
+    return std::make_shared<ProgressTask>(Record, Current != nullptr ? Current->OnProgressEvent : nullptr);
 }
 
 std::shared_ptr<Quorify::IQCW_OstrelEngine> Engine::GetSharedEngine()

@@ -164,9 +164,14 @@ bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& P
     std::ofstream Out(Target, std::ios::binary | std::ios::trunc);
     const std::string Bytes = Quorify::WideToUtf8(Content);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    Out.close();
     if (Current != nullptr && Out)
     {
         Current->Files.Written[Path] = Bytes;
+        if (Current->Files.AfterWrite)
+        {
+            Current->Files.AfterWrite(Path);
+        }
     }
     return static_cast<bool>(Out);
 }

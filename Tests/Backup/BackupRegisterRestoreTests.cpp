@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Quorify;
 using namespace BackupTesting;
@@ -545,4 +547,19 @@ TEST_F(BackupRegisterRestoreTest, VeryLongPathsAreBackedUp)
     WriteBytes(Deep, "changed");
     ASSERT_TRUE(Manager->RestoreAllBackups().Success);
     EXPECT_EQ(ReadBytes(Deep), "deep");
+}
+
+// A pipe, which a plain open would wait on for a writer, is no file to copy or hash.
+TEST_F(BackupRegisterRestoreTest, APipeInPlaceOfAFileIsRefusedAtOnce)
+{
+    const fs::path Pipe = Root() / "Source/Game/Door.h";
+    fs::create_directories(Pipe.parent_path());
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    // A hang fails the test program instead of stalling it.
+    ::alarm(30);
+    EXPECT_EQ(Manager->RegisterFileForBackup(Wide(Pipe)).Message.GetData(),
+              L"Failed to create backup of: " + Wide(Pipe));
+    EXPECT_TRUE(Manager->ComputeFileHash(Wide(Pipe)).IsEmpty());
+    ::alarm(0);
 }

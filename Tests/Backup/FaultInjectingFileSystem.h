@@ -88,9 +88,10 @@ public:
         return !Fails("WriteFile", Path) && Real->WriteFile(Path, Bytes);
     }
 
-    bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
+    Quorify::EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) override
     {
-        return !Fails("ReadFile", Path) && Real->ReadFile(Path, OutBytes);
+        OutBytes.clear();
+        return Fails("ReadFile", Path) ? Quorify::EBackupReadResult::Failed : Real->ReadFile(Path, MaxBytes, OutBytes);
     }
 
     Quorify::EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override

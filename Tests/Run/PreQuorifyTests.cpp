@@ -26,6 +26,8 @@ TEST_F(PreQuorifyTest, AFreshCoreHasAnEmptyTreeAndNoManagers)
     Core->ForEachDependencyNode([&](DependencyNode& Node) { Visited.push_back(&Node); });
     ASSERT_EQ(Visited.size(), 1u);
     EXPECT_FALSE(Visited[0]->Object);
+    // An empty visitor visits nothing and throws nothing into the host.
+    EXPECT_NO_THROW(Core->ForEachDependencyNode(nullptr));
     QuorifyCore Other(StandIn::Engine::Get());
     EXPECT_EQ(Core->GetCoreSettings(), Other.GetCoreSettings());
     EXPECT_EQ(Core->GetCoreSettings(), GetCoreSettings());

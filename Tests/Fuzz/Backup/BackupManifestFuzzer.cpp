@@ -147,11 +147,20 @@ public:
         Files[Path] = Bytes;
         return true;
     }
-    bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
+    EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) override
     {
         const auto Found = Files.find(Path);
-        OutBytes = Found != Files.end() ? Found->second : std::string();
-        return Found != Files.end();
+        OutBytes.clear();
+        if (Found == Files.end())
+        {
+            return EBackupReadResult::Missing;
+        }
+        if (Found->second.size() > MaxBytes)
+        {
+            return EBackupReadResult::TooLarge;
+        }
+        OutBytes = Found->second;
+        return EBackupReadResult::Read;
     }
     EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
     {

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 #include <sys/stat.h>
@@ -100,25 +98,54 @@ bool ReplaceWithTemporary(int File, const fs::path& Temporary, const fs::path& T
     return bDone;
 }
 
+// Opens a file for reading without waiting on it: a pipe with no writer or a device would block a plain open,
+// so the file is opened non-blocking and must then prove to be a regular file. Without bFollowLinks a link at
+// the path is refused too. -1 when the file cannot be opened (errno tells why) or is no regular file (errno
+// EINVAL).
+int OpenRegularFile(const std::string& Path, bool bFollowLinks, struct stat& OutInfo)
+{
+    const int File =
+        ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (bFollowLinks ? 0 : O_NOFOLLOW));
+    if (File < 0)
+    {
+        return -1;
+    }
+    const int Error = ::fstat(File, &OutInfo) != 0 ? errno : S_ISREG(OutInfo.st_mode) ? 0 : EINVAL;
+    if (Error != 0)
+    {
+        ::close(File);
+        errno = Error;
+        return -1;
+    }
+    return File;
+}
+
+ssize_t ReadSome(int File, char* Buffer, std::size_t Size)
+{
+    ssize_t Read = 0;
+    do
+    {
+        Read = ::read(File, Buffer, Size);
+    } while (Read < 0 && errno == EINTR);
+    return Read;
+}
+
 class FileReadStream final : public IBackupReadStream
 {
 public:
-    explicit FileReadStream(const std::wstring& Path) : In(ToPath(Path), std::ios::binary) {}
-
-    bool IsOpen() const { return In.is_open(); }
+    explicit FileReadStream(int InFile) : File(InFile) {}
+    ~FileReadStream() override { ::close(File); }
+    FileReadStream(const FileReadStream&) = delete;
+    FileReadStream& operator=(const FileReadStream&) = delete;
 
     int64_t Read(char* Buffer, int64_t Size) override
     {
-        In.read(Buffer, Size);
-        if (In.bad())
-        {
-            return -1;
-        }
-        return static_cast<int64_t>(In.gcount());
+        const ssize_t Read = ReadSome(File, Buffer, static_cast<std::size_t>(Size));
+        return Read < 0 ? -1 : static_cast<int64_t>(Read);
     }
 
 private:
-    std::ifstream In;
+    int File;
 };
 
 class DefaultBackupFileSystem final : public IBackupFileSystem
@@ -157,26 +184,20 @@ public:
 
     bool CopyFile(const std::wstring& From, const std::wstring& To) override
     {
-        const int Source = ::open(WideToUtf8(From).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat Info = {};
+        const int Source = OpenRegularFile(WideToUtf8(From), true, Info);
         if (Source < 0)
         {
             return false;
         }
-        struct stat Info = {};
         fs::path Temporary;
         const fs::path Target = ToPath(To);
-        const int Destination = ::fstat(Source, &Info) == 0 && S_ISREG(Info.st_mode)
-                                    ? CreateTemporaryBeside(Target, Temporary)
-                                    : -1;
+        const int Destination = CreateTemporaryBeside(Target, Temporary);
         bool bCopied = Destination >= 0;
         std::vector<char> Buffer(bCopied ? CopyChunkSize : 0);
         while (bCopied)
         {
-            const ssize_t Read = ::read(Source, Buffer.data(), Buffer.size());
-            if (Read < 0 && errno == EINTR)
-            {
-                continue;
-            }
+            const ssize_t Read = ReadSome(Source, Buffer.data(), Buffer.size());
             if (Read <= 0)
             {
                 bCopied = Read == 0;
@@ -243,12 +264,9 @@ public:
 
     std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) override
     {
-        auto Stream = std::make_unique<FileReadStream>(Path);
-        if (!Stream->IsOpen())
-        {
-            return nullptr;
-        }
-        return Stream;
+        struct stat Info = {};
+        const int File = OpenRegularFile(WideToUtf8(Path), true, Info);
+        return File < 0 ? nullptr : std::make_unique<FileReadStream>(File);
     }
 
     bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
@@ -269,16 +287,9 @@ public:
         return ReplaceWithTemporary(File, Temporary, Target, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
     }
 
-    bool ReadFile(const std::wstring& Path, std::string& OutBytes) override
+    EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) override
     {
-        OutBytes.clear();
-        std::ifstream In(ToPath(Path), std::ios::binary);
-        if (!In.is_open())
-        {
-            return false;
-        }
-        OutBytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-        return !In.bad();
+        return ReadRegularFile(WideToUtf8(Path), MaxBytes, OutBytes);
     }
 
     EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
@@ -343,6 +354,74 @@ public:
     }
 };
 } // namespace
+
+std::wstring DescribeReadFailure(EBackupReadResult Result, const std::wstring& Path, uint64_t MaxBytes)
+{
+    switch (Result)
+    {
+    case EBackupReadResult::Read:
+        return Path + L" was read";
+    case EBackupReadResult::Missing:
+        return Path + L" does not exist";
+    case EBackupReadResult::NotRegularFile:
+        return Path + L" is not a regular file";
+    case EBackupReadResult::TooLarge:
+        return Path + L" is larger than " + std::to_wstring(MaxBytes) + L" bytes";
+    case EBackupReadResult::Failed:
+        break;
+    }
+    return Path + L" cannot be read";
+}
+
+EBackupReadResult ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::string& OutBytes)
+{
+    OutBytes.clear();
+    // What stands at the path is looked at first, so that a device is not even opened.
+    struct stat Link = {};
+    if (::lstat(Path.c_str(), &Link) != 0)
+    {
+        return IsAbsence(errno) ? EBackupReadResult::Missing : EBackupReadResult::Failed;
+    }
+    if (!S_ISREG(Link.st_mode))
+    {
+        return EBackupReadResult::NotRegularFile;
+    }
+    struct stat Info = {};
+    const int File = OpenRegularFile(Path, false, Info);
+    if (File < 0)
+    {
+        // A link or something else put in the file's place since.
+        return errno == ELOOP || errno == EINVAL ? EBackupReadResult::NotRegularFile
+               : IsAbsence(errno)               ? EBackupReadResult::Missing
+                                                : EBackupReadResult::Failed;
+    }
+    EBackupReadResult Result = static_cast<uint64_t>(Info.st_size) > MaxBytes ? EBackupReadResult::TooLarge
+                                                                               : EBackupReadResult::Read;
+    // The size is checked again while reading: a file that grows, or one whose size the system does not
+    // report (those of /proc), is never read beyond the bound.
+    std::vector<char> Buffer(CopyChunkSize);
+    while (Result == EBackupReadResult::Read)
+    {
+        const ssize_t Read = ReadSome(File, Buffer.data(), Buffer.size());
+        if (Read <= 0)
+        {
+            Result = Read == 0 ? EBackupReadResult::Read : EBackupReadResult::Failed;
+            break;
+        }
+        if (static_cast<uint64_t>(Read) > MaxBytes - OutBytes.size())
+        {
+            Result = EBackupReadResult::TooLarge;
+            break;
+        }
+        OutBytes.append(Buffer.data(), static_cast<std::size_t>(Read));
+    }
+    ::close(File);
+    if (Result != EBackupReadResult::Read)
+    {
+        OutBytes.clear();
+    }
+    return Result;
+}
 
 std::shared_ptr<IBackupFileSystem> MakeDefaultBackupFileSystem()
 {

@@ -41,6 +41,26 @@ enum class EBackupCreateResult
     Failed
 };
 
+// What ReadFile found.
+enum class EBackupReadResult
+{
+    Read,
+    Missing,
+    // A link, a folder, a pipe, a device or a socket: nothing is read from it.
+    NotRegularFile,
+    // Larger than the bound the caller gave; nothing is kept of it.
+    TooLarge,
+    Failed
+};
+
+// Why a read did not give the text of Path ("<path> is not a regular file" and so on).
+std::wstring DescribeReadFailure(EBackupReadResult Result, const std::wstring& Path, uint64_t MaxBytes);
+
+// Reads a whole small file of this machine without ever waiting on it or following a link: the path must
+// name a regular file of at most MaxBytes bytes. What the real file system's ReadFile does; also used for
+// files outside the backups, such as those of /proc.
+EBackupReadResult ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::string& OutBytes);
+
 // A file opened for reading in binary mode.
 class IBackupReadStream
 {
@@ -66,7 +86,8 @@ public:
     virtual bool GetStatus(const std::wstring& Path, FBackupFileStatus& OutStatus) = 0;
     // Creates the folder with its missing parents; an existing folder is no error.
     virtual bool CreateDirectories(const std::wstring& Path) = 0;
-    // Copies a file's content and permissions, replacing whatever stands at the destination.
+    // Copies a regular file's content and permissions (links to one are followed), replacing whatever
+    // stands at the destination.
     virtual bool CopyFile(const std::wstring& From, const std::wstring& To) = 0;
     // Fails on a link, which it never follows.
     virtual bool SetOwnerWritable(const std::wstring& Path, bool bWritable) = 0;
@@ -75,11 +96,13 @@ public:
     // Removes a folder with everything in it; a missing folder is no error. Fails on a link and
     // removes nothing; links inside the folder are removed as links.
     virtual bool RemoveDirectoryTree(const std::wstring& Path) = 0;
-    // Null when the file cannot be opened.
+    // Null when the file cannot be opened or is no regular file (links to one are followed).
     virtual std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) = 0;
     // Replaces the file's content with Bytes; the earlier content survives a failed write.
     virtual bool WriteFile(const std::wstring& Path, const std::string& Bytes) = 0;
-    virtual bool ReadFile(const std::wstring& Path, std::string& OutBytes) = 0;
+    // Reads a whole file of at most MaxBytes bytes, as ReadRegularFile does: a link at the path, or
+    // anything but a regular file, is refused without being opened for long or read.
+    virtual EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) = 0;
     // Creates a file with Bytes that must not exist yet, as a lock file is taken: whatever
     // stands at the path, a link included, makes it AlreadyExists.
     virtual EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) = 0;

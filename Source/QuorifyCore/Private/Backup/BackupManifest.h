@@ -31,6 +31,11 @@ class BackupManifest
 {
 public:
     static constexpr const wchar_t* FileName = L"manifest.json";
+    // The largest manifest read back: 16 MiB. An entry takes about 250 bytes and four times its path (the
+    // path, its copy's path and its place in the order), so a run that writes two files per Blueprint of a
+    // thousand-Blueprint tree has a manifest of about 2 MB; the bound leaves room for some twenty thousand
+    // files of ordinary paths while keeping what one parse holds in memory small.
+    static constexpr uint64_t MaxFileBytes = 16 * 1024 * 1024;
 
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
     // text, carriage return and line feed after every line but the last.

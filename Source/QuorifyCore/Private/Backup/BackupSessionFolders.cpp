@@ -2,6 +2,7 @@
 
 #include "Backup/BackupSessionFolders.h"
 
+#include "Backup/BackupManifest.h"
 #include "TextConversion.h"
 
 #include <ctime>
@@ -88,6 +89,13 @@ bool BackupSessionFolders::IsSessionFolderName(const QRFY_FString& Name)
         }
     }
     return true;
+}
+
+bool BackupSessionFolders::IsReservedName(const QRFY_FString& Name)
+{
+    const std::wstring& Text = Name.GetData();
+    return Text == BackupManifest::FileName || Text == OpenMarkerName || Text == UnfinishedMarkerName ||
+           Text == ReplacedFolderName;
 }
 
 bool BackupSessionFolders::IsSameFolder(const QRFY_FString& Left, const QRFY_FString& Right)

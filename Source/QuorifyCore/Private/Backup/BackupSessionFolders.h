@@ -12,6 +12,14 @@ public:
     static constexpr const wchar_t* LockFileName = L"session.lock";
     // In a session folder from its start until it is committed: clean-up leaves such a folder alone.
     static constexpr const wchar_t* OpenMarkerName = L"session.open";
+    // In a session folder from its start until its run has finished: a session left so by a process that is
+    // gone is a crashed run, rolled back by the next start.
+    static constexpr const wchar_t* UnfinishedMarkerName = L"session.unfinished";
+    // In a session folder: what a rollback replaced or deleted, kept under the copy names of the files.
+    static constexpr const wchar_t* ReplacedFolderName = L"Replaced";
+
+    // Names in a session folder that are not backup copies: the manifest, the markers, the "Replaced" folder.
+    static bool IsReservedName(const QRFY_FString& Name);
 
     // 8 lower-case hexadecimal digits drawn from a generator seeded by the random device.
     static QRFY_FString MakeSessionId();

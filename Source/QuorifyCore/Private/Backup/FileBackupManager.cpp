@@ -5,13 +5,13 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupSessionFolders.h"
+#include "Backup/BackupSessionLock.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "TextConversion.h"
 
 #include <algorithm>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace Quorify
@@ -40,13 +40,16 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
         Result.Message = L"Backup session already active";
         return Result;
     }
+    // A crashed run's files are put back before anything else is written; a session left over otherwise stays on
+    // disk as it is.
+    const BackupOperationResult Recovered = RecoverSession(Config);
+    if (SessionActive)
+    {
+        EndSession();
+    }
     Configuration = Config;
     SessionId = BackupSessionFolders::MakeSessionId();
-    if (Configuration.BackupRootDirectory.IsEmpty())
-    {
-        const std::wstring StorageDirectory = Engine != nullptr ? Engine->GetProjectStorageDir() : std::wstring();
-        Configuration.BackupRootDirectory = QRFY_FString::Printf(L"%sQuorifyBackups/", StorageDirectory.c_str());
-    }
+    Configuration.BackupRootDirectory = ResolveRoot(Config);
     if (Configuration.UseTimestampedFolders)
     {
         SessionDirectory = QRFY_FString::Printf(L"%s%s_%s/", *Configuration.BackupRootDirectory,
@@ -56,8 +59,23 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     {
         SessionDirectory = QRFY_FString::Printf(L"%sCurrent/", *Configuration.BackupRootDirectory);
     }
+    if (!Recovered.Success)
+    {
+        Result.Message = Recovered.Message;
+        Result.FailedFiles = Recovered.FailedFiles;
+        return Result;
+    }
     if (!OpenSessionFolder(Result.Message))
     {
+        return Result;
+    }
+    // Written after the lock and the folder: until its run marks it finished, a session whose process is gone
+    // is a crashed run.
+    if (!FileSystem->WriteFile(SessionDirectory + BackupSessionFolders::UnfinishedMarkerName,
+                               "The run of this backup session has not finished.\n"))
+    {
+        ReleaseLock();
+        Result.Message = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
         return Result;
     }
     SessionActive = true;
@@ -85,6 +103,13 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
         // the folder stays marked open so that clean-up keeps them too.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
                                     *SessionDirectory));
+    }
+    else if (HoldsReplacedFiles())
+    {
+        // What a rollback replaced may be all that is left of someone's work: the folder stays, marked open.
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session kept in %s: it holds the files a rollback "
+                                                   L"replaced",
+                                                   *SessionDirectory));
     }
     else if (bCleanup && !IsSessionFolderIntact())
     {
@@ -127,6 +152,21 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
 void FileBackupManager::ResetSession()
 {
     EndSession();
+}
+
+void FileBackupManager::MarkSessionFinished()
+{
+    if (!SessionActive || HasFailedEntries() || !IsSessionFolderIntact())
+    {
+        return;
+    }
+    const QRFY_FString Marker = SessionDirectory + BackupSessionFolders::UnfinishedMarkerName;
+    FBackupFileStatus Status;
+    if (!FileSystem->GetStatus(Marker, Status) ||
+        ((Status.bExists || Status.bIsSymbolicLink) && !FileSystem->RemoveFile(Marker)))
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to mark the backup session finished: %s", *Marker));
+    }
 }
 
 BackupOperationResult FileBackupManager::CleanupOldBackups()
@@ -175,6 +215,16 @@ BackupOperationResult FileBackupManager::CleanupOldBackups()
     return Result;
 }
 
+QRFY_FString FileBackupManager::ResolveRoot(const BackupConfig& Config) const
+{
+    if (!Config.BackupRootDirectory.IsEmpty())
+    {
+        return Config.BackupRootDirectory;
+    }
+    const std::wstring StorageDirectory = Engine != nullptr ? Engine->GetProjectStorageDir() : std::wstring();
+    return QRFY_FString::Printf(L"%sQuorifyBackups/", StorageDirectory.c_str());
+}
+
 QRFY_FString FileBackupManager::Normalize(const QRFY_FString& Path) const
 {
     std::wstring Normalized = Path.GetData();
@@ -214,19 +264,14 @@ bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
     }
     // Taken exclusively, as version-control tools take theirs: one open session per root, so two
     // sessions never share "Current/" nor clean up each other's folders.
-    const QRFY_FString LockContent =
-        QRFY_FString::Printf(L"Quorify backup session lock\nprocess: %d\nsession: %s (%s)\n",
-                             static_cast<int32_t>(::getpid()), *SessionDirectory, *SessionId);
-    const std::string Text = WideToUtf8(LockContent.GetData());
+    // The process is named so that a later start can tell whether it still runs.
+    const std::string Text = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(SessionDirectory, SessionId));
     switch (FileSystem->CreateNewFile(Lock, Text))
     {
     case EBackupCreateResult::Created:
         break;
     case EBackupCreateResult::AlreadyExists:
-        OutMessage = QRFY_FString::Printf(
-            L"Backup session refused: another backup session is open in %s. Commit or restore that session, or close "
-            L"the editor that runs it, and try again; if no other session is running, delete %s.",
-            *Configuration.BackupRootDirectory, *Lock);
+        OutMessage = RefusalMessage(Configuration.BackupRootDirectory);
         return false;
     case EBackupCreateResult::Failed:
         OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
@@ -256,6 +301,14 @@ bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
     return true;
 }
 
+QRFY_FString FileBackupManager::RefusalMessage(const QRFY_FString& Root) const
+{
+    return QRFY_FString::Printf(
+        L"Backup session refused: another backup session is open in %s. Commit or restore that session, or close "
+        L"the editor that runs it, and try again; if no other session is running, delete %s.",
+        *Root, *(Root + BackupSessionFolders::LockFileName));
+}
+
 void FileBackupManager::ReleaseLock()
 {
     if (HeldLock.empty())
@@ -265,7 +318,8 @@ void FileBackupManager::ReleaseLock()
     // Only a lock that is still this manager's is removed, never one another session took since.
     const QRFY_FString Lock = LockPath();
     std::string Found;
-    if (FileSystem->ReadFile(Lock, Found) && Found == HeldLock && !FileSystem->RemoveFile(Lock))
+    if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Found) == EBackupReadResult::Read &&
+        Found == HeldLock && !FileSystem->RemoveFile(Lock))
     {
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Failed to release backup session lock: %s", *Lock));
     }

@@ -2,6 +2,7 @@
 
 #include "Backup/BackupConfig.h"
 #include "Backup/BackupEntry.h"
+#include "Backup/BackupManifest.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -31,12 +32,27 @@ public:
     FileBackupManager(const FileBackupManager&) = delete;
     FileBackupManager& operator=(const FileBackupManager&) = delete;
 
-    // Sessions (FileBackupManager.cpp).
+    // Sessions (FileBackupManager.cpp). A session begins only once a session left under the root by a
+    // process that is gone has been dealt with as RecoverSession does; it then stays on disk as it is.
     BackupOperationResult BeginSession(const BackupConfig& Config);
     BackupOperationResult CommitSession(bool bCleanup);
     void ResetSession();
     BackupOperationResult CleanupOldBackups();
     bool IsSessionActive() const { return SessionActive; }
+    // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
+    // which the next start rolls back; a marked one is never rolled back. A session with files that could not
+    // be restored stays unmarked, so that the next start tries them again.
+    void MarkSessionFinished();
+
+    // Crash recovery (FileBackupManager_Recovery.cpp). Takes over the session that a process that is gone
+    // left open under the root of Config (the root's "session.lock" names it), so that this manager holds it
+    // for the host to restore or commit: an unfinished one is first rolled back through its manifest, in
+    // reverse order, every file put back from its copy and every new file deleted, with whatever the
+    // rollback replaces kept in the session's "Replaced" folder. Succeeds without a session when nothing is
+    // left over, or with this manager's own session active. Fails, changing nothing, while the lock's process
+    // is alive or the lock cannot be read; fails, keeping the session's folder and lock for the next start
+    // to try again, when the session cannot be read or a file cannot be put back (the message names it).
+    BackupOperationResult RecoverSession(const BackupConfig& Config);
     QRFY_FString GetSessionDirectory() const { return SessionDirectory; }
     QRFY_FString GetSessionId() const { return SessionId; }
     const BackupConfig& GetConfiguration() const { return Configuration; }
@@ -83,7 +99,55 @@ public:
     };
 
 private:
+    // What a manifest read back gives the session.
+    struct FLoadedManifest
+    {
+        FParsedBackupManifest Parsed;
+        std::map<QRFY_FString, BackupEntry> Entries;
+        // A log line for each entry left out.
+        QRFY_TArray<QRFY_FString> Skipped;
+    };
+    enum class EManifestRead
+    {
+        Loaded,
+        Missing,
+        // The file could not be opened or read.
+        Unreadable,
+        // Not a regular file, too large, or not a manifest.
+        Failed
+    };
+    enum class EPutBack
+    {
+        Restored,
+        Deleted,
+        // A new file that was never written: nothing to do.
+        Absent,
+        Failed
+    };
+
     QRFY_FString Normalize(const QRFY_FString& Path) const;
+    // The configured root, or the host's project storage folder followed by "QuorifyBackups/".
+    QRFY_FString ResolveRoot(const BackupConfig& Config) const;
+    // Reads and checks the manifest of SessionDirectory into OutManifest; OutError says why it failed.
+    EManifestRead ReadManifest(FLoadedManifest& OutManifest, QRFY_FString& OutError);
+    // Makes the session's state the manifest's (the session's activity aside).
+    void ApplyManifest(FLoadedManifest&& Manifest);
+    // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the
+    // entry's state, Result's lists and the log; an absent new file changes nothing.
+    EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result);
+    // Before a rollback replaces or deletes a file that holds what the session did not back up (written by
+    // the crashed run, or by a person since), copies it into the session's "Replaced" folder. False when it
+    // could not be kept.
+    bool KeepReplacedFile(const BackupEntry& Entry);
+    bool HoldsReplacedFiles() const;
+    // Rolls back the session just taken over; answers the paths that could not be put back.
+    QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
+    // Replaces the lock StaleText of a process that is gone at Lock by this manager's for the session in
+    // Folder; false when the lock has changed since it was read.
+    bool TakeOverLock(const QRFY_FString& Lock, const std::string& StaleText, const QRFY_FString& Folder,
+                      const QRFY_FString& Id);
+    // Gives the lock back to the process that is gone, for the next start to try again.
+    void HandBackLock(const std::string& StaleText);
     QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath) const;
     // Deletes a new file that exists; answers whether the entry ends Restored (true), Failed
     // (false) or, when the file is absent, unset.
@@ -101,6 +165,7 @@ private:
     // Takes the lock of the backup root, makes the session folder and marks it open. On failure
     // nothing is held and OutMessage says why.
     bool OpenSessionFolder(QRFY_FString& OutMessage);
+    QRFY_FString RefusalMessage(const QRFY_FString& Root) const;
     QRFY_FString LockPath() const;
     // Gives up the lock of the backup root when this manager holds it.
     void ReleaseLock();

@@ -175,6 +175,41 @@ std::optional<bool> FileBackupManager::DeleteNewFile(const QRFY_FString& Path)
     return FileSystem->RemoveFile(Path);
 }
 
+FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, BackupOperationResult& Result)
+{
+    const QRFY_FString& Path = Entry.OriginalPath;
+    EPutBack Outcome = EPutBack::Failed;
+    if (Entry.FileExistedBeforeBackup)
+    {
+        Outcome = RestoreSingleFile(Entry) ? EPutBack::Restored : EPutBack::Failed;
+    }
+    else if (const std::optional<bool> Deleted = DeleteNewFile(Path))
+    {
+        Outcome = *Deleted ? EPutBack::Deleted : EPutBack::Failed;
+    }
+    else
+    {
+        return EPutBack::Absent;
+    }
+    Entry.State = Outcome == EPutBack::Failed ? EBackupEntryState::Failed : EBackupEntryState::Restored;
+    (Outcome == EPutBack::Failed ? Result.FailedFiles : Result.RestoredFiles).Add(Path);
+    switch (Outcome)
+    {
+    case EPutBack::Restored:
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Path));
+        break;
+    case EPutBack::Deleted:
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
+        break;
+    default:
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(Entry.FileExistedBeforeBackup ? L"FAILED to restore: %s"
+                                                                                 : L"FAILED to delete: %s",
+                                                   *Path));
+        break;
+    }
+    return Outcome;
+}
+
 BackupOperationResult FileBackupManager::RestoreAllBackups()
 {
     if (!SessionActive)
@@ -186,47 +221,11 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     QUORIFY_BACKUP_LOG(5, L"Beginning restoration of all backups");
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {
-        const QRFY_FString Path = ModificationOrder[static_cast<int32_t>(Index)];
-        const auto Found = BackupEntries.find(Path);
-        if (Found == BackupEntries.end() || !IsRestorable(Found->second.State))
+        const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
+        if (Found != BackupEntries.end() && IsRestorable(Found->second.State) &&
+            PutBack(Found->second, Result) == EPutBack::Failed)
         {
-            continue;
-        }
-        BackupEntry& Entry = Found->second;
-        if (Entry.FileExistedBeforeBackup)
-        {
-            if (RestoreSingleFile(Entry))
-            {
-                Entry.State = EBackupEntryState::Restored;
-                Result.RestoredFiles.Add(Path);
-                QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Path));
-            }
-            else
-            {
-                Entry.State = EBackupEntryState::Failed;
-                Result.FailedFiles.Add(Path);
-                Result.Success = false;
-                QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Path));
-            }
-            continue;
-        }
-        const std::optional<bool> Deleted = DeleteNewFile(Path);
-        if (!Deleted.has_value())
-        {
-            continue;
-        }
-        if (*Deleted)
-        {
-            Entry.State = EBackupEntryState::Restored;
-            Result.RestoredFiles.Add(Path);
-            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
-        }
-        else
-        {
-            Entry.State = EBackupEntryState::Failed;
-            Result.FailedFiles.Add(Path);
             Result.Success = false;
-            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
         }
     }
     SaveManifest();
@@ -248,42 +247,20 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
         return Result;
     }
     BackupEntry& Entry = Found->second;
-    if (Entry.FileExistedBeforeBackup)
+    switch (PutBack(Entry, Result))
     {
-        if (RestoreSingleFile(Entry))
-        {
-            Entry.State = EBackupEntryState::Restored;
-            Result.RestoredFiles.Add(Normalized);
-            Result.Success = true;
-            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Normalized));
-        }
-        else
-        {
-            Entry.State = EBackupEntryState::Failed;
-            Result.FailedFiles.Add(Normalized);
-            Result.Message = L"Failed to restore file";
-            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to restore: %s", *Normalized));
-        }
+    case EPutBack::Failed:
+        Result.Message = Entry.FileExistedBeforeBackup ? L"Failed to restore file" : L"Failed to delete new file";
         return Result;
-    }
-    const std::optional<bool> Deleted = DeleteNewFile(Normalized);
-    if (!Deleted.has_value() || *Deleted)
-    {
+    case EPutBack::Absent:
+        // A new file that was never written counts as restored here.
         Entry.State = EBackupEntryState::Restored;
         Result.RestoredFiles.Add(Normalized);
-        Result.Success = true;
-        if (Deleted.has_value())
-        {
-            QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Normalized));
-        }
+        break;
+    default:
+        break;
     }
-    else
-    {
-        Entry.State = EBackupEntryState::Failed;
-        Result.FailedFiles.Add(Normalized);
-        Result.Message = L"Failed to delete new file";
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to delete: %s", *Normalized));
-    }
+    Result.Success = true;
     return Result;
 }
 
@@ -360,11 +337,11 @@ QRFY_FString FileBackupManager::MakeUniqueBackupPath(const QRFY_FString& Normali
 {
     // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all
     // becoming "__"): a name already used by another file of the session is never reused, and
-    // the names of the manifest and of the folder's open marker are never taken.
+    // the names of the manifest, the folder's markers and its "Replaced" folder are never taken.
     for (int32_t Attempt = 0;; ++Attempt)
     {
         const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, Attempt);
-        if (Name.GetData() == BackupManifest::FileName || Name.GetData() == BackupSessionFolders::OpenMarkerName)
+        if (BackupSessionFolders::IsReservedName(Name))
         {
             continue;
         }

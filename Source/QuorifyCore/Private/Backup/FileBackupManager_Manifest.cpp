@@ -112,22 +112,22 @@ void FileBackupManager::ManifestBatch::End()
     }
 }
 
-bool FileBackupManager::LoadManifest()
+FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest& OutManifest, QRFY_FString& OutError)
 {
-    if (SessionDirectory.IsEmpty())
-    {
-        return false;
-    }
+    const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
     std::string Text;
-    if (!FileSystem->ReadFile(SessionDirectory + BackupManifest::FileName, Text))
+    const EBackupReadResult Read = FileSystem->ReadFile(Path, BackupManifest::MaxFileBytes, Text);
+    if (Read != EBackupReadResult::Read)
     {
-        return false;
+        OutError = QRFY_FString(DescribeReadFailure(Read, Path, BackupManifest::MaxFileBytes));
+        return Read == EBackupReadResult::Missing  ? EManifestRead::Missing
+               : Read == EBackupReadResult::Failed ? EManifestRead::Unreadable
+                                                   : EManifestRead::Failed;
     }
     try
     {
-        // Everything is read and checked before the session changes: a failed load leaves it
-        // as it was.
-        FParsedBackupManifest Parsed = BackupManifest::Parse(Text, Configuration);
+        // Everything is read and checked before the session changes: a failed read leaves it as it was.
+        OutManifest.Parsed = BackupManifest::Parse(Text, Configuration);
         std::wstring Project;
         std::wstring Root;
         const QRFY_FString ProjectPath = ProjectFolder();
@@ -138,57 +138,82 @@ bool FileBackupManager::LoadManifest()
         }
         Project = WithoutTrailingSlashes(Project);
         Root = WithoutTrailingSlashes(Root);
-        std::map<QRFY_FString, BackupEntry> Entries;
-        QRFY_TArray<QRFY_FString> Skipped;
-        for (BackupEntry& Entry : Parsed.Entries)
+        for (BackupEntry& Entry : OutManifest.Parsed.Entries)
         {
             const QRFY_FString Reason = UnsafeEntryReason(Entry, Project, Root);
             if (Reason.IsEmpty())
             {
                 const QRFY_FString Key = Entry.OriginalPath;
-                Entries.insert_or_assign(Key, std::move(Entry));
+                OutManifest.Entries.insert_or_assign(Key, std::move(Entry));
             }
             else
             {
-                Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
+                OutManifest.Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
             }
         }
-        QRFY_FString Refused;
-        if (!SessionActive && !OpenSessionFolder(Refused))
-        {
-            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
-            return false;
-        }
-        // Reported under the configuration in force: the file cannot silence what is said about it.
-        for (const QRFY_FString& Line : Skipped)
-        {
-            QUORIFY_BACKUP_LOG(3, Line);
-        }
-        if (Parsed.SessionId.has_value())
-        {
-            SessionId = *Parsed.SessionId;
-        }
-        if (Parsed.TotalBackupSize.has_value())
-        {
-            TotalBackupSize = *Parsed.TotalBackupSize;
-        }
-        Configuration = Parsed.Configuration;
-        BackupEntries = std::move(Entries);
-        BackupPaths.clear();
-        for (const auto& [Path, Entry] : BackupEntries)
-        {
-            BackupPaths.insert(Entry.BackupPath);
-        }
-        ModificationOrder = std::move(Parsed.ModificationOrder);
-        SessionActive = true;
-        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
-        return true;
+        return EManifestRead::Loaded;
     }
     catch (const std::exception& Error)
     {
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", Utf8ToWide(Error.what()).c_str()));
+        OutError = QRFY_FString(Utf8ToWide(Error.what()));
+        return EManifestRead::Failed;
+    }
+}
+
+void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
+{
+    // Reported under the configuration in force: the file cannot silence what is said about it.
+    for (const QRFY_FString& Line : Manifest.Skipped)
+    {
+        QUORIFY_BACKUP_LOG(3, Line);
+    }
+    if (Manifest.Parsed.SessionId.has_value())
+    {
+        SessionId = *Manifest.Parsed.SessionId;
+    }
+    if (Manifest.Parsed.TotalBackupSize.has_value())
+    {
+        TotalBackupSize = *Manifest.Parsed.TotalBackupSize;
+    }
+    Configuration = Manifest.Parsed.Configuration;
+    BackupEntries = std::move(Manifest.Entries);
+    BackupPaths.clear();
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        BackupPaths.insert(Entry.BackupPath);
+    }
+    ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+}
+
+bool FileBackupManager::LoadManifest()
+{
+    if (SessionDirectory.IsEmpty())
+    {
         return false;
     }
+    FLoadedManifest Manifest;
+    QRFY_FString Error;
+    switch (ReadManifest(Manifest, Error))
+    {
+    case EManifestRead::Loaded:
+        break;
+    case EManifestRead::Missing:
+    case EManifestRead::Unreadable:
+        return false;
+    case EManifestRead::Failed:
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Error));
+        return false;
+    }
+    QRFY_FString Refused;
+    if (!SessionActive && !OpenSessionFolder(Refused))
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
+        return false;
+    }
+    ApplyManifest(std::move(Manifest));
+    SessionActive = true;
+    QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
+    return true;
 }
 
 QRFY_FString FileBackupManager::ProjectFolder() const

@@ -58,6 +58,11 @@ IConversionContextManager* QuorifyCore::GetConversionContextManager()
 
 void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Visitor)
 {
+    // Nothing to call: an empty visitor visits nothing rather than throwing into the host.
+    if (!Visitor)
+    {
+        return;
+    }
     // A host that checks each node's readiness in the walk asks for the module of each output folder: the folders
     // are listed once for the whole walk.
     const ModuleUtilities::ListingScope Listings;
@@ -71,7 +76,25 @@ IFileBackupManager* QuorifyCore::GetFileBackupManager()
 {
     if (!BackupManager)
     {
-        return nullptr;
+        // After a restart the host reaches the backups here first: a session left by a process that is gone is
+        // taken over (a crashed run's rolled back first), for the host to restore or commit. With none, there is
+        // no manager yet.
+        IQCW_OstrelEngine* Engine = GetHostEngine();
+        if (Engine == nullptr)
+        {
+            return nullptr;
+        }
+        auto Manager = std::make_shared<FileBackupManager>(Engine);
+        const BackupOperationResult Recovered = Manager->RecoverSession(MakeBackupConfig(*Engine));
+        if (!Recovered.Success)
+        {
+            Engine->Log(1, 3, Recovered.Message.GetData(), L"" __FILE__, __LINE__);
+        }
+        if (!Manager->IsSessionActive())
+        {
+            return nullptr;
+        }
+        BackupManager = std::move(Manager);
     }
     if (!BackupManagerWrapper || BackupManagerWrapper->GetManager() != BackupManager)
     {

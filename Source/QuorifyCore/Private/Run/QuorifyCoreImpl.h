@@ -25,6 +25,7 @@ namespace Quorify
 {
 class FileBackupManager;
 class FileBackupManagerWrapper;
+struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
 
@@ -203,6 +204,8 @@ private:
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R) const;
+    // The configuration of the run's backup sessions (QuorifyCore_Run.cpp).
+    static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
     // An asset the run changed in the editor, which no restore of files undoes.

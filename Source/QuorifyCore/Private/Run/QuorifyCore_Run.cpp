@@ -64,7 +64,38 @@ Results ResultsOfCurrentException()
     }
     return R;
 }
+
+// Marks the run's backup session finished however the run returns once armed. A process that dies before leaves the
+// session unfinished, and the next start rolls it back.
+class SessionFinishMark
+{
+public:
+    SessionFinishMark() = default;
+    SessionFinishMark(const SessionFinishMark&) = delete;
+    SessionFinishMark& operator=(const SessionFinishMark&) = delete;
+    ~SessionFinishMark()
+    {
+        if (Manager && Manager->IsSessionActive())
+        {
+            Manager->MarkSessionFinished();
+        }
+    }
+    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
+
+private:
+    std::shared_ptr<FileBackupManager> Manager;
+};
 } // namespace
+
+BackupConfig QuorifyCore::MakeBackupConfig(IQCW_OstrelEngine& Engine)
+{
+    BackupConfig Config;
+    Config.BackupRootDirectory = QRFY_FString(Engine.GetProjectStorageDir());
+    Config.BackupRootDirectory.PathAppend(L"QuorifyBackups/");
+    Config.MaxBackupSizeMB = 512;
+    Config.VerifyBackupIntegrity = true;
+    return Config;
+}
 
 QuorifyCore::FRunningScope::~FRunningScope()
 {
@@ -168,6 +199,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 
     FRunningScope Running(*this);
     bool bRestoreOnFailure = false;
+    SessionFinishMark FinishMark;
     try
     {
         if (!OpenBackupSession(R))
@@ -177,6 +209,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
         bKeepSessionBackups = false;
+        FinishMark.Arm(BackupManager);
         Running.Begin();
         RecordPinLinks();
 
@@ -261,12 +294,8 @@ bool QuorifyCore::OpenBackupSession(Results& R)
         BackupManager = std::make_shared<FileBackupManager>(&Engine);
     }
 
-    BackupConfig Config;
-    Config.BackupRootDirectory = QRFY_FString(Engine.GetProjectStorageDir());
-    Config.BackupRootDirectory.PathAppend(L"QuorifyBackups/");
-    Config.MaxBackupSizeMB = 512;
-    Config.VerifyBackupIntegrity = true;
-    const BackupOperationResult BackupResult = BackupManager->BeginSession(Config);
+    // Beginning the session first rolls back a crashed run's session, before anything is written.
+    const BackupOperationResult BackupResult = BackupManager->BeginSession(MakeBackupConfig(Engine));
     if (!BackupResult.Success)
     {
         R.Code = 2;

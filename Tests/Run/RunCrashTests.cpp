@@ -1,0 +1,345 @@
+// A conversion killed at a point of its run, in a child process, as when the editor dies: the next start of the core
+// puts the project back as it was before that run, or, for a run that had finished, keeps it for the host.
+#include "Run/DoorSceneFixture.h"
+#include "Support/TestFiles.h"
+
+#include "IFileBackupManager.h"
+#include "TextConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Quorify;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Every file of a project but its backups, by path below the project folder.
+using FProjectFiles = std::map<std::string, std::string>;
+
+enum class ECrashAt
+{
+    // Once the Number-th file of the run is written.
+    Write,
+    // Halfway through writing the file whose path ends in File: half of it is on disk.
+    TornWrite,
+    // At an event of a progress task: which step of the run is under way.
+    Progress,
+    // Once the run has returned.
+    AfterTheRun
+};
+
+struct FCrashPoint
+{
+    const char* Name;
+    ECrashAt Kind;
+    int Number = 0;
+    const wchar_t* File = L"";
+    const wchar_t* Task = L"";
+    const wchar_t* Event = L"";
+};
+
+void PrintTo(const FCrashPoint& Point, std::ostream* Out)
+{
+    *Out << Point.Name;
+}
+
+const FCrashPoint CrashPoints[] = {
+    {"AsTheSessionBegins", ECrashAt::Progress, 0, L"", L"Quorifying Blueprint...",
+     L"Frame:Filling Conversion Contexts..."},
+    {"AfterTheFirstWrite", ECrashAt::Write, 1},
+    {"AfterTheSecondWrite", ECrashAt::Write, 2},
+    {"AfterTheHandWrittenHeaderIsReplaced", ECrashAt::Write, 3},
+    {"HalfwayThroughTheBuildRulesEdit", ECrashAt::TornWrite, 0, L"/Sample.build.cs"},
+    {"AfterTheBuildRulesEdit", ECrashAt::Write, 4},
+    {"DuringPostProcessing", ECrashAt::Progress, 0, L"", L"Post-processing BP_Door...", L"Initialize"},
+    // The enum's references are updated first: this is the middle of the reference update.
+    {"DuringTheReferenceUpdate", ECrashAt::Progress, 0, L"", L"Updating references to BP_Door...", L"Initialize"},
+};
+
+std::string ReadBytes(const fs::path& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The door scene with a header the user wrote where the enum's output goes and the module's build rules: the run
+// replaces the one and edits the other.
+class RunCrashTest : public DoorSceneFixture
+{
+protected:
+    RunCrashTest() { Write("Source/Sample/Public/DoorState.h", "#pragma once\n// Written by hand.\n"); }
+
+    FProjectFiles ProjectFiles() const
+    {
+        FProjectFiles Files;
+        const fs::path Root = Scene.Project.Root();
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root))
+        {
+            const std::string Relative = fs::relative(Entry.path(), Root).string();
+            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/"))
+            {
+                Files[Relative] = ReadBytes(Entry.path());
+            }
+        }
+        return Files;
+    }
+
+    // Forks a child that runs the conversion and dies by SIGKILL at Point (no handler, no clean-up, no core dump),
+    // or, given a pipe, stops there and says so through it. "" when the child was killed, or stopped, there.
+    std::string RunKilledAt(const FCrashPoint& Point, const int* Pipe = nullptr)
+    {
+        const pid_t Child = ::fork();
+        if (Child < 0)
+        {
+            return "fork failed";
+        }
+        if (Child == 0)
+        {
+            const auto Stop = [Pipe] {
+                if (Pipe == nullptr)
+                {
+                    ::kill(::getpid(), SIGKILL);
+                }
+                const char Byte = 'r';
+                if (::write(Pipe[1], &Byte, 1) != 1)
+                {
+                    _exit(4);
+                }
+                for (;;)
+                {
+                    ::pause();
+                }
+            };
+            int Writes = 0;
+            Scene.Files.AfterWrite = [&](const std::wstring& Path) {
+                if (Point.Kind == ECrashAt::Write && ++Writes == Point.Number)
+                {
+                    Stop();
+                }
+                if (Point.Kind == ECrashAt::TornWrite && Path.ends_with(Point.File))
+                {
+                    const fs::path File(WideToUtf8(Path));
+                    fs::resize_file(File, fs::file_size(File) / 2);
+                    Stop();
+                }
+            };
+            Scene.OnProgressEvent = [&](const StandIn::ProgressRecord& Task, const std::wstring& Event) {
+                if (Point.Kind == ECrashAt::Progress && Task.FirstMessage == Point.Task && Event == Point.Event)
+                {
+                    Stop();
+                }
+            };
+            const Results R = Core->Quorify(nullptr);
+            if (Point.Kind == ECrashAt::AfterTheRun && R.Code == 1)
+            {
+                Stop();
+            }
+            _exit(3);
+        }
+        if (Pipe != nullptr)
+        {
+            ChildToStop = Child;
+            ::close(Pipe[1]);
+            char Byte = 0;
+            return ::read(Pipe[0], &Byte, 1) == 1 ? "" : "the child ended before it reached " + std::string(Point.Name);
+        }
+        return Reap(Child);
+    }
+
+    static std::string Reap(pid_t Child)
+    {
+        int Status = 0;
+        if (::waitpid(Child, &Status, 0) != Child)
+        {
+            return "waitpid failed";
+        }
+        if (WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL)
+        {
+            return "";
+        }
+        return WIFEXITED(Status) && WEXITSTATUS(Status) == 3 ? "the run never reached the crash point"
+                                                             : "the child ended otherwise";
+    }
+
+    // A new core over the same project, as after the editor is started again.
+    void Restart()
+    {
+        Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
+        Scene.Logs.clear();
+    }
+
+    // The project's files when the run has begun its session, before it writes anything.
+    Results RunAndSeeTheStart(FProjectFiles& AtStart)
+    {
+        Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+            if (Event == L"Frame:Filling Conversion Contexts...")
+            {
+                AtStart = ProjectFiles();
+            }
+        };
+        const Results R = Run();
+        Scene.OnProgressEvent = nullptr;
+        return R;
+    }
+
+    bool Logged(const std::wstring& Message) const
+    {
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            if (Line.Message == Message)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The file a log line "Kept the file the rollback replaces: <Path> -> <kept>" names for Path.
+    std::string KeptCopyOf(const std::wstring& Path) const
+    {
+        const std::wstring Prefix = L"Kept the file the rollback replaces: " + Path + L" -> ";
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            if (Line.Message.starts_with(Prefix))
+            {
+                return ReadBytes(fs::path(WideToUtf8(Line.Message.substr(Prefix.size()))));
+            }
+        }
+        return "(not kept)";
+    }
+
+    ~RunCrashTest() override
+    {
+        if (ChildToStop > 0)
+        {
+            ::kill(ChildToStop, SIGKILL);
+            Reap(ChildToStop);
+        }
+    }
+
+    pid_t ChildToStop = 0;
+};
+
+class RunCrashPointTest : public RunCrashTest, public testing::WithParamInterface<FCrashPoint>
+{
+};
+
+TEST_P(RunCrashPointTest, TheNextStartPutsBackEveryFileAndTheNextRunSucceeds)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    ASSERT_EQ(RunKilledAt(GetParam()), "");
+    const FProjectFiles Left = ProjectFiles();
+
+    Restart();
+    Prepare();
+    FProjectFiles AtStart;
+    const Results R = RunAndSeeTheStart(AtStart);
+
+    // Byte for byte as before the killed run, the files it made gone.
+    EXPECT_EQ(AtStart, Before);
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"),
+              ReadTestFile("Run/Expected/Sample.build.cs.txt"));
+    // The log says what was put back, and where what it replaced is kept.
+    for (const auto& [Relative, Bytes] : Left)
+    {
+        const std::wstring Path = ProjectPath(Relative);
+        const auto Found = Before.find(Relative);
+        if (Found == Before.end())
+        {
+            EXPECT_TRUE(Logged(L"Deleted new file: " + Path)) << Relative;
+        }
+        else if (Found->second != Bytes)
+        {
+            EXPECT_TRUE(Logged(L"Restored: " + Path)) << Relative;
+        }
+        else
+        {
+            continue;
+        }
+        EXPECT_EQ(KeptCopyOf(Path), Bytes) << Relative;
+    }
+    bool bRolledBack = false;
+    for (const StandIn::LogLine& Line : Scene.Logs)
+    {
+        bRolledBack |= Line.Level == 3 &&
+                       Line.Message.starts_with(L"Rolled back the unfinished backup session in " +
+                                                ProjectPath("Saved/QuorifyBackups/"));
+    }
+    EXPECT_TRUE(bRolledBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrashPoints, RunCrashPointTest, testing::ValuesIn(CrashPoints),
+                         [](const testing::TestParamInfo<FCrashPoint>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(RunCrashTest, ALiveRunsSessionIsRefusedUntilItsProcessIsGone)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    int Pipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(Pipe), 0);
+    const std::string Stopped = RunKilledAt({"AfterTheHandWrittenHeaderIsReplaced", ECrashAt::Write, 3}, Pipe);
+    ::close(Pipe[0]);
+    ASSERT_EQ(Stopped, "");
+    const FProjectFiles Left = ProjectFiles();
+
+    // The run's process still runs: its session is left alone.
+    Restart();
+    Prepare();
+    const Results Refused = Run();
+    const std::wstring Root = ProjectPath("Saved/QuorifyBackups/");
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message,
+              L"BackupManager failed to initialize backup system: Backup session refused: another backup session is "
+              L"open in " + Root + L". Commit or restore that session, or close the editor that runs it, and try "
+              L"again; if no other session is running, delete " + Root + L"session.lock.");
+    EXPECT_EQ(ProjectFiles(), Left);
+
+    ::kill(ChildToStop, SIGKILL);
+    ASSERT_EQ(Reap(ChildToStop), "");
+    ChildToStop = 0;
+    FProjectFiles AtStart;
+    EXPECT_EQ(RunAndSeeTheStart(AtStart).Code, 1u);
+    EXPECT_EQ(AtStart, Before);
+}
+
+TEST_F(RunCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    ASSERT_EQ(RunKilledAt({"AfterTheRun", ECrashAt::AfterTheRun}), "");
+    const FProjectFiles Converted = ProjectFiles();
+    ASSERT_NE(Converted, Before);
+
+    // The host reaches the backups first: nothing is rolled back, and the last run can still be undone.
+    Restart();
+    IFileBackupManager* Backups = Core->GetFileBackupManager();
+    ASSERT_NE(Backups, nullptr);
+    EXPECT_TRUE(Backups->IsSessionActive());
+    EXPECT_EQ(ProjectFiles(), Converted);
+    const std::wstring Session = Backups->GetSessionDirectory();
+    EXPECT_TRUE(Logged(L"Took over the backup session of a process that is gone; its run had finished, so nothing was "
+                       L"rolled back: " + Session));
+    for (const StandIn::LogLine& Line : Scene.Logs)
+    {
+        EXPECT_FALSE(Line.Message.starts_with(L"Rolling back")) << WideToUtf8(Line.Message);
+    }
+    const FileBackupResult Restored = Backups->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
+    EXPECT_EQ(ProjectFiles(), Before);
+    EXPECT_TRUE(Backups->CommitSession(true).Success);
+}
+} // namespace
