@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -344,6 +345,32 @@ TEST_F(GraphPassRunTest, ARenamedParameterTakesOverItsOwnPinAloneAndTheResultsOu
     EXPECT_EQ(Pins, (Texts{L"execute", L"Widths=2.5", L"InWidths"}));
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"InWidths"), Texts{L"Double.Out"});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Measure", L"InWidth"), Texts{L"Double.In"});
+}
+
+TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPreQuorifySaysWhatToReload)
+{
+    Scene.Editing.GraphsRefusingNewNodes.insert(Door.Record()->EventGraphs[0].lock()->Id);
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Unable to create an event node to replace K2Node_CustomEvent_Handle Opened in graph, "
+                         L"EventGraph\n\nAll modified files have been restored to their original state.\n\nThese "
+                         L"assets were changed in the editor, which a restore of files cannot undo; reload them "
+                         L"without saving: /Game/BP_Door");
+    EXPECT_TRUE(Graphs.NodeNamed(L"K2Node_CustomEvent_Handle Opened"));
+
+    // The files of the run are restored while the door is still on the class they declared: converting it again
+    // says which header cannot be read and that the door must be reloaded.
+    ASSERT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/Door.h"));
+    ASSERT_EQ(Door.Get()->GetParentClass()->GetPathName(), L"/Script/Sample.Door");
+    Scene.Logs.clear();
+    EXPECT_FALSE(Collect(Door.Get()).IsValid());
+    const Texts Errors = LogMessages(2);
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_EQ(Errors, Texts(Errors.size(), L"The header of /Script/Sample.Door, the parent class of BP_Door, cannot "
+                                           L"be read. A run that did not succeed re-parented the Blueprint onto it: "
+                                           L"reload /Game/BP_Door without saving, then try again."));
 }
 
 // A door an earlier run converted: BP_Door derives from the native ADoor it became (its header and source, with a
