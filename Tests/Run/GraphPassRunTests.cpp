@@ -136,14 +136,14 @@ protected:
         OpenGraph.Entry().Pin(L"then").LinkTo(Broadcast.Pin(L"execute"));
         OpenGraph.Entry().Pin(L"Speed Factor").LinkTo(OpenGraph.Node(L"Print").In(L"Value", PinTypes::Of(L"real")));
 
-        // The result's Widths keeps a typed default and InWidths its link, whatever the renamed input is called.
+        // The result's Widths keeps its link and InWidths a typed default, whatever the renamed input is called.
         StandIn::GraphRef MeasureGraph = Door.FunctionGraph(Measure);
         StandIn::NodeRef MeasureResult = MeasureGraph.FunctionResult(Measure);
         StandIn::NodeRef Double = MeasureGraph.Node(L"Double");
         MeasureGraph.Entry().Pin(L"then").LinkTo(MeasureResult.Pin(L"execute"));
         MeasureGraph.Entry().Pin(L"Width").LinkTo(Double.In(L"In", PinTypes::Of(L"real")));
-        Double.Out(L"Out", PinTypes::Of(L"real")).LinkTo(MeasureResult.Pin(L"InWidths"));
-        MeasureResult.Pin(L"Widths").Default(L"2.5");
+        Double.Out(L"Out", PinTypes::Of(L"real")).LinkTo(MeasureResult.Pin(L"Widths"));
+        MeasureResult.Pin(L"InWidths").Default(L"2.5");
 
         StandIn::GraphRef Events = Door.EventGraph();
         const auto Named = [](StandIn::NodeRef Node, const std::wstring& Name) {
@@ -271,7 +271,7 @@ TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryL
                      L"Open: K2Node_FunctionEntry_Open.Speed Factor -> Print.Value",
                      L"Measure: K2Node_FunctionEntry_Measure.then -> K2Node_FunctionResult_Measure.execute",
                      L"Measure: K2Node_FunctionEntry_Measure.Width -> Double.In",
-                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.InWidths"}));
+                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.Widths"}));
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
               (Texts{L"EventGraph: BindRing.then -> BindClick.execute",
                      L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> BindRing.execute",
@@ -288,7 +288,7 @@ TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryL
                      L"Open: K2Node_FunctionEntry_Open.SpeedFactor -> Print.Value",
                      L"Measure: K2Node_FunctionEntry_Measure.then -> K2Node_FunctionResult_Measure.execute",
                      L"Measure: K2Node_FunctionEntry_Measure.InWidth -> Double.In",
-                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.InWidths"}));
+                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.Widths"}));
 }
 
 TEST_F(GraphPassRunTest, TheBindingOfTheDoorsOwnDelegateGoesAndTheNativeConstructorBindsItsHandlerOnce)
@@ -342,8 +342,9 @@ TEST_F(GraphPassRunTest, ARenamedParameterTakesOverItsOwnPinAloneAndTheResultsOu
     {
         Pins.push_back(Pin->Name + (Pin->DefaultValue.empty() ? L"" : L"=" + Pin->DefaultValue));
     }
-    EXPECT_EQ(Pins, (Texts{L"execute", L"Widths=2.5", L"InWidths"}));
-    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"InWidths"), Texts{L"Double.Out"});
+    EXPECT_EQ(Pins, (Texts{L"execute", L"Widths", L"InWidths=2.5"}));
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"Widths"), Texts{L"Double.Out"});
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"InWidths"), Texts{});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Measure", L"InWidth"), Texts{L"Double.In"});
 }
 
