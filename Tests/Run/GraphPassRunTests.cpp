@@ -311,20 +311,21 @@ TEST_F(GraphPassRunTest, BindingsOfAPlacedActorsAndAComponentsDelegatesKeepTheir
 {
     ASSERT_EQ(Convert().Code, 1u);
 
-    for (const auto& [Binding, Delegate, Handler] :
-         {std::tuple{L"BindRing", L"SampleBell::OnRing", L"HandleRing"},
-          std::tuple{L"BindClick", L"SampleButton::OnClicked", L"HandleClick"}})
+    // Each binding names the delegate in the class that declares it, its target typed so; its delegate pin has one
+    // link, to the create-delegate node of the native handler that took the replaced event's place.
+    for (const auto& [Binding, Owner, Delegate, Handler] :
+         {std::tuple{L"BindRing", L"SampleBell", L"OnRing", L"HandleRing"},
+          std::tuple{L"BindClick", L"SampleButton", L"OnClicked", L"HandleClick"}})
     {
         SCOPED_TRACE(WideToUtf8(Binding));
-        EXPECT_EQ(Graphs.Names(Binding), Delegate);
+        EXPECT_EQ(Graphs.Names(Binding), std::wstring(Owner) + L"::" + Delegate);
+        EXPECT_EQ(Graphs.NodeNamed(Binding)->FindPin(L"self")->Type->SubCategoryObject.lock()->Name, Owner);
         const Texts Linked = Graphs.LinkedTo(Binding, L"Delegate");
         ASSERT_EQ(Linked.size(), 1u);
         const std::shared_ptr<StandIn::NodeRecord> Bound = Graphs.NodeNamed(Linked[0].substr(0, Linked[0].find(L'.')));
         ASSERT_TRUE(Bound);
         EXPECT_EQ(Bound->Kind, StandIn::ENodeKind::CreateDelegate);
         EXPECT_EQ(Bound->FunctionName, Handler);
-        EXPECT_EQ(Graphs.NodeNamed(Binding)->FindPin(L"self")->Type->SubCategoryObject.lock()->Name,
-                  std::wstring(Delegate).substr(0, std::wstring(Delegate).find(L':')));
     }
 }
 
