@@ -67,8 +67,9 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     DoorClass.Function(L"BndEvt__Button_OnClicked");
 
     // Opening sets the door's state at its speed and tells who listens; begin play reads its health into a split
-    // struct pin and binds "Handle Opened" to the door's opening, which opens the door; a click of the button calls
-    // "Handle Opened": links the run records first and restores last.
+    // struct pin, binds "Handle Opened" to the door's opening, which opens the door, and creaks; a click of the
+    // button calls "Handle Opened": links the run records first and restores last. Once converted, the native class
+    // binds the handler and the Blueprint's binding goes, begin play leading straight to the creak.
     StandIn::GraphRef Open = Sample.Door.FunctionGraph(OpenFunction);
     StandIn::NodeRef SetState = Open.VariableSet(L"State");
     Open.Entry().Pin(L"then").LinkTo(SetState.Pin(L"execute"));
@@ -85,6 +86,7 @@ SampleProject BuildSampleProject(StandIn::Scenario& Scene, StandIn::Builder& Bui
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split().Sub(L"Angle").LinkTo(Health.Pin(L"Health"));
     StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
     Swing.Out(L"then", StandIn::PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+    Bind.Pin(L"then").LinkTo(Events.Node(L"Creak").In(L"execute", StandIn::PinTypes::Exec()));
     StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
     Bind.Bind(Handler);
     StandIn::NodeRef CallOpen = Events.Call(L"CallOpen", OpenFunction);

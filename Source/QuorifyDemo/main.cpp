@@ -74,7 +74,8 @@ void PrintBlueprint(const char* When, const StandIn::BlueprintRef& Door)
     {
         Print(L"    " + Link);
     }
-    // What its function implements, what its events override and what its calls and delegate bindings reach.
+    // What its function implements, what its events override, what its calls and create-delegate nodes reach and
+    // which delegates it binds.
     std::printf("  functions, events, calls and bindings:\n");
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint->GetAllGraphs(Graphs);
@@ -100,6 +101,14 @@ void PrintBlueprint(const char* When, const StandIn::BlueprintRef& Door)
             else if (const auto Binding = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(Node))
             {
                 Print(L"    " + Node->GetName() + L" -> " + Binding->GetFunctionName());
+                continue;
+            }
+            else if (const auto AddDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_AddDelegate>(Node))
+            {
+                const std::shared_ptr<IQCW_FMemberReference> Reference = AddDelegate->GetDelegateReference();
+                const std::shared_ptr<IQCW_UClass> Owner = Reference ? Reference->GetMemberParentClass() : nullptr;
+                Print(L"    " + Node->GetName() + L" binds " + (Owner ? Owner->GetName() + L"::" : L"") +
+                      (Reference ? Reference->GetMemberName() : L"?"));
                 continue;
             }
             else
@@ -173,6 +182,7 @@ int main()
     // What the editor knows once the generated code is compiled.
     Scene.Editor.OnCompiled = [&] {
         StandIn::ClassRef Native = Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
+        Native.Property(StandIn::EPropertyKind::MulticastDelegate, L"OnOpened");
         for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
         {
             Native.Function(Name).Param(StandIn::EPropertyKind::Float, L"SpeedFactor");

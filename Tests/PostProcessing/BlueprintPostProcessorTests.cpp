@@ -93,9 +93,12 @@ protected:
         Look = Events.Node(L"Look");
         Inspect.Pin(L"then").LinkTo(Look.In(L"execute", PinTypes::Exec()));
 
+        // The door's own delegate, which the native class declares now.
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
         StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                             .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+        Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened");
+        DelegateField(Manager.BlueprintContexts[Door.Get()], L"OnOpened");
         StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
         Bind = Events.AddDelegate(OnOpened).Bind(Handler);
         StandIn::NodeRef Target = Events.Node(L"Target");
@@ -195,9 +198,10 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     EXPECT_TRUE(Door.Record()->ImplementedInterfaces.empty());
     EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Use_1", L"Swing", L"Look", L"K2Node_CustomEvent_HandleOpened",
                                      L"K2Node_AddDelegate_OnOpened", L"Target", L"K2Node_CallDelegate_OnOpened"}));
-    // The delegate nodes name the delegate in the class above the one that declared it.
-    EXPECT_EQ(Bind.Record()->Reference->ParentClass.lock(), Pawn.Record());
-    EXPECT_EQ(Broadcast.Record()->Reference->ParentClass.lock(), Pawn.Record());
+    // The delegate nodes name the door's delegate in the native class that declares it now, their targets typed so.
+    EXPECT_EQ(Bind.Record()->Reference->ParentClass.lock(), Native.Record());
+    EXPECT_EQ(Broadcast.Record()->Reference->ParentClass.lock(), Native.Record());
+    EXPECT_EQ(Bind.Pin(L"self").Record()->Type->SubCategoryObject.lock(), Native.Record());
     // The recorded pins of the nodes still in their graphs are put back on the rebuilt pins; those of the event
     // nodes that left their graphs are not.
     EXPECT_EQ(Edits(L"MakeLinkTo"),
@@ -246,15 +250,15 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     EXPECT_TRUE(IsGone(Preview.Record()));
     EXPECT_TRUE(IsGone(World));
 
-    // At the end of the run every recorded link exists on the rebuilt pins.
+    // At the end of the run every recorded link exists on the rebuilt pins, but those of the binding of the door's
+    // own delegate: the native class binds it now.
     Tracker->RestoreAllPinLinks();
+    EXPECT_EQ(Edits(L"DestroyNode:K2Node_AddDelegate"), Texts{L"DestroyNode:K2Node_AddDelegate_OnOpened"});
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
               (Texts{L"EventGraph: K2Node_CustomEvent_Use_1.then -> Swing.execute",
                      L"EventGraph: K2Node_CustomEvent_Use_1.Hinge_Angle -> Swing.Angle",
                      L"EventGraph: Swing.then -> K2Node_CallDelegate_OnOpened.execute",
-                     L"EventGraph: K2Node_CustomEvent_Inspect.then -> Look.execute",
-                     L"EventGraph: K2Node_CustomEvent_HandleOpened.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
-                     L"EventGraph: Target.Door -> K2Node_AddDelegate_OnOpened.self"}));
+                     L"EventGraph: K2Node_CustomEvent_Inspect.then -> Look.execute"}));
     // Nothing links to the event node that left its graph.
     EXPECT_EQ(Look.Pin(L"execute").Record()->LinkedTo.size(), 1u);
 }
@@ -497,16 +501,17 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
 
 TEST_F(PostProcessorKindsTest, InterfaceEntriesAndDelegateNodesWithoutWhatTheStepsReadAreLeftAlone)
 {
-    Build.NativeClass(L"Door", Pawn).Prefix(L"A");
+    StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
     MakeDoor(Pawn);
-    ContextFor(Door, L"ADoor");
+    DelegateField(ContextFor(Door, L"ADoor"), L"OnOpened");
     // An implemented-interface entry that lost its interface class, and a custom event with a split struct pin.
     Door.Implements(Build.BlueprintInterface(L"BPI_Lost")).Record()->InterfaceClass.reset();
     StandIn::GraphRef Events = Door.EventGraph();
     StandIn::StructRef Hinge = Build.NativeStruct(L"Hinge");
     Hinge.Property(EPropertyKind::Float, L"Angle");
     Events.CustomEvent(L"Ping").Out(L"Hinge", PinTypes::Of(L"struct", Hinge)).Split();
-    // Delegate nodes: one whose reference names no class, one that lost its pins, and one that has both.
+    // Nodes of the door's own delegate, which the native class declares now: one whose reference names no class,
+    // one that lost its pins, and one that has both.
     StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                         .Of(Door.GeneratedClass().Function(L"OnOpened__DelegateSignature"));
     Events.AddDelegate(OnOpened).Record()->Reference->ParentClass.reset();
@@ -525,7 +530,7 @@ TEST_F(PostProcessorKindsTest, InterfaceEntriesAndDelegateNodesWithoutWhatTheSte
     EXPECT_EQ(Edits(L"RecombinePin"), Texts{L"RecombinePin:K2Node_CustomEvent_Ping.Hinge"});
     EXPECT_EQ(Edits(L"SplitPin"), Texts{L"SplitPin:K2Node_CustomEvent_Ping.Hinge"});
     EXPECT_EQ(Edits(L"SetExternalMember"), Texts{L"SetExternalMember:OnOpened"});
-    EXPECT_EQ(Whole.Record()->Reference->ParentClass.lock(), Pawn.Record());
-    EXPECT_EQ(Whole.Pin(L"self").Record()->Type->SubCategoryObject.lock(), Pawn.Record());
+    EXPECT_EQ(Whole.Record()->Reference->ParentClass.lock(), Native.Record());
+    EXPECT_EQ(Whole.Pin(L"self").Record()->Type->SubCategoryObject.lock(), Native.Record());
 }
 } // namespace

@@ -387,11 +387,10 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     EXPECT_FALSE(OpenedOverride.Record()->bPresentationFlagB);
     // Links went over pin by pin, by index alone: Use's "then", its first pin, reached its replacement's first pin;
     // the pin Ping had beyond its replacement's last pin took nothing along. The bell's binding, now at an
-    // override of a deprecated function, also got its create-delegate node.
+    // override of a deprecated function, is bound through its create-delegate node instead.
     EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_0.then -> Swing.execute",
                               L"EventGraph: K2Node_Event_0.Who -> Swing.Who",
                               L"EventGraph: K2Node_Event_3.then -> Press.execute",
-                              L"Second: K2Node_Event_1.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate",
                               L"Second: K2Node_Event_1.then -> Ring.execute",
                               L"Second: K2Node_Event_2.OutputDelegate -> Look.execute",
                               L"Second: K2Node_CreateDelegate_0.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate"}));
@@ -411,9 +410,7 @@ protected:
     {
         StandIn::PropertyRef Made = Door.Variable(EPropertyKind::MulticastDelegate, Name)
                                         .Of(Door.GeneratedClass().Function(Name + L"__DelegateSignature"));
-        FieldConversionContext& Field = DoorContext().Variables.AddDefaulted_GetRef();
-        Field.IsMulticastDelegate = true;
-        Field.CppType = QRFY_FString(L"F" + Name);
+        DelegateField(DoorContext(), Name);
         return Made;
     }
     static StandIn::NodeRef Named(StandIn::NodeRef Node, const std::wstring& Name)
@@ -506,22 +503,52 @@ TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreat
     EXPECT_EQ(Made[2]->FunctionName, L"HandleKnock");
     EXPECT_EQ(std::make_pair(Made[2]->PosX, Made[2]->PosY), std::make_pair(0, 100));
     EXPECT_EQ(Callback.Record()->FunctionName, L"HandleThing");
-    // The schema linked the ring's binding; the knock's was linked directly and both nodes were told.
+    // The schema linked the ring's binding in place of its event; the knock's was linked directly (beside its
+    // event) and both nodes were told.
     EXPECT_EQ(PassEdits(L"TryCreateConnection"),
               (Texts{L"TryCreateConnection:BindRing.Delegate->K2Node_CreateDelegate_0.OutputDelegate",
                      L"TryCreateConnection refused:BindKnock.Delegate->K2Node_CreateDelegate_1.OutputDelegate"}));
+    EXPECT_EQ(PassEdits(L"BreakLinkTo"),
+              Texts{L"BreakLinkTo:BindRing.Delegate->K2Node_Event_HandleRing_Deprecated.OutputDelegate"});
     EXPECT_EQ(PassEdits(L"PinConnectionListChanged"),
               (Texts{L"PinConnectionListChanged:BindKnock.Delegate",
                      L"PinConnectionListChanged:K2Node_CreateDelegate_1.OutputDelegate"}));
     EXPECT_EQ(PassEdits(L"HandleAnyChange"),
               (Texts{L"HandleAnyChange:K2Node_CreateDelegate_0=true", L"HandleAnyChange:K2Node_CreateDelegate_1=true",
                      L"HandleAnyChange:Callback=true"}));
-    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_HandleRing_Deprecated.OutputDelegate -> BindRing.Delegate",
-                              L"EventGraph: K2Node_Event_HandleKnock_DEPRECATED.OutputDelegate -> BindKnock.Delegate",
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_HandleKnock_DEPRECATED.OutputDelegate -> BindKnock.Delegate",
                               L"EventGraph: K2Node_Event_Plain.OutputDelegate -> BindPlain.Delegate",
                               L"EventGraph: Callback.OutputDelegate -> CallRegister.Callback",
                               L"EventGraph: K2Node_CreateDelegate_0.OutputDelegate -> BindRing.Delegate",
                               L"EventGraph: K2Node_CreateDelegate_1.OutputDelegate -> BindKnock.Delegate"}));
+}
+
+// A node creator of the editor that makes no node stops the pass that asked for it, before it changes the node it
+// replaces or binds.
+
+TEST_F(GraphPassTest, AnEventNodeTheEditorDoesNotMakeStopsTheEventPass)
+{
+    Native.Function(L"HandleOpened_Deprecated");
+    StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    Scene.Editing.GraphsRefusingNewNodes.insert(Events.Record()->Id);
+
+    EXPECT_EQ(Failure(),
+              L"Unable to create an event node to replace K2Node_CustomEvent_HandleOpened in graph, EventGraph");
+    EXPECT_FALSE(Handler.Get()->HasAnyFlags(ObjectFlags::Garbage));
+}
+
+TEST_F(DelegatePassTest, ACreateDelegateNodeTheEditorDoesNotMakeStopsTheDelegatePass)
+{
+    Native.Function(L"HandleRing_Deprecated");
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    StandIn::NodeRef Ring = Named(Events.AddDelegate(Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing")),
+                                  L"BindRing");
+    Ring.Bind(Events.Event(L"HandleRing_Deprecated", Native));
+    Scene.Editing.GraphsRefusingNewNodes.insert(Events.Record()->Id);
+
+    EXPECT_EQ(Failure(), L"Unable to create a create-delegate node for K2Node_Event_HandleRing_Deprecated in graph, "
+                         L"EventGraph");
+    EXPECT_EQ(Links(), Texts{L"EventGraph: K2Node_Event_HandleRing_Deprecated.OutputDelegate -> BindRing.Delegate"});
 }
 
 // Calls
@@ -568,6 +595,7 @@ TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPins
               L"Door");
     // The orphaned power pin handed its link and default to the native function's pin and is gone; the zeal pin
     // matches nothing and stays.
+    EXPECT_EQ(PassEdits(L"RemovePin"), Texts{L"RemovePin:CallFire.InPower"});
     EXPECT_EQ(PinsOf(CallFire), (Texts{L"execute", L"then", L"self", L"Power", L"Zeal (orphan)"}));
     EXPECT_EQ(CallFire.Record()->FindPin(L"Power")->DefaultValue, L"5");
     EXPECT_EQ(Links(), (Texts{L"EventGraph: Source.Power -> CallFire.Power", L"EventGraph: Source.Zeal -> CallFire.Zeal"}));

@@ -50,6 +50,17 @@ protected:
         Made.Blueprint = Blueprint.Get();
         return Made;
     }
+    // The context the fill makes for the Blueprint's multicast delegate Name (its signature "Name__DelegateSignature"):
+    // the native class declares it under the same name.
+    static FieldConversionContext& DelegateField(BlueprintConversionContext& Context, const std::wstring& Name)
+    {
+        FieldConversionContext& Field = Context.Variables.AddDefaulted_GetRef();
+        Field.IsMulticastDelegate = true;
+        Field.CppType = QRFY_FString(L"F" + Name);
+        Field.PropertyName = QRFY_FString(Name);
+        Field.QuorifiedName = QRFY_FString(Name);
+        return Field;
+    }
     std::shared_ptr<BlueprintPostProcessor> PostProcessorFor(const StandIn::BlueprintRef& Blueprint)
     {
         return std::make_shared<BlueprintPostProcessor>(&Context, Blueprint.Get(),

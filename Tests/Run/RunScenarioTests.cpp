@@ -119,7 +119,11 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     // The split pin lost its links before post-processing and was split and linked again at the end.
     EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"), std::vector<std::wstring>{L"RecombinePin:Swing.Hinge"});
     EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"), std::vector<std::wstring>{L"SplitPin:Swing.Hinge"});
-    EXPECT_EQ(StandIn::LinksOf(*Door.Record()), Before);
+    // Every other link is there again; the binding went with its links, as the native class binds the delegate now.
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
+              (std::vector<std::wstring>{L"EventGraph: K2Node_CustomEvent_HandleOpened.then -> Swing.execute",
+                                         L"EventGraph: GetHealth.Health -> Swing.Hinge_Angle",
+                                         L"Open: K2Node_FunctionEntry_Open.then -> SetState.execute"}));
     // The enum became native: the Set node keeps the same value under the native enumerator's name.
     EXPECT_EQ(SetState.Pin(L"State").Record()->DefaultValue, L"Open");
 }
@@ -664,139 +668,5 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     EXPECT_FALSE(std::filesystem::exists(WideToUtf8(FirstSession)));
     EXPECT_NE(Core->GetFileBackupManager()->GetSessionDirectory(), FirstSession);
     EXPECT_TRUE(Core->GetFileBackupManager()->IsSessionActive());
-}
-} // namespace
-
-namespace
-{
-// A door whose function, custom event, component-bound event and delegate binding call each other: Open(Speed
-// Factor) broadcasts OnOpened; begin play binds "Handle Opened" to it, which opens the door; a click of the button
-// calls "Handle Opened". Parameter and event get other names in C++.
-class GraphPassRunTest : public RunFixture
-{
-protected:
-    GraphPassRunTest()
-    {
-        Write("Source/Sample/Public/SampleButton.h",
-              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/SceneComponent.h\"\n"
-              "#include \"SampleButton.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleButtonClicked);\n\n"
-              "UCLASS()\nclass SAMPLE_API USampleButton : public USceneComponent\n{\n\tGENERATED_BODY()\npublic:\n"
-              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleButtonClicked OnClicked;\n};\n");
-        StandIn::ClassRef ButtonClass = Build.NativeClass(L"SampleButton", Build.SceneComponent(), L"Sample")
-                                            .Meta(L"IncludePath", L"SampleButton.h");
-        ButtonClass.Property(EPropertyKind::MulticastDelegate, L"OnClicked");
-        Door = Build.Blueprint(L"BP_Door", Pawn);
-        StandIn::ClassRef DoorClass = Door.GeneratedClass();
-        Door.Component(L"Button", ButtonClass);
-        const StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
-                                                  .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
-        StandIn::FunctionRef Open = DoorClass.Function(L"Open");
-        Open.Param(EPropertyKind::Float, L"Speed Factor");
-        StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
-        DoorClass.Function(L"BndEvt__Button_OnClicked");
-
-        StandIn::GraphRef OpenGraph = Door.FunctionGraph(Open);
-        StandIn::NodeRef Broadcast = OpenGraph.CallDelegate(OnOpened);
-        OpenGraph.Entry().Pin(L"then").LinkTo(Broadcast.Pin(L"execute"));
-        OpenGraph.Entry().Pin(L"Speed Factor").LinkTo(OpenGraph.Node(L"Print").In(L"Value", StandIn::PinTypes::Of(L"real")));
-
-        StandIn::GraphRef Events = Door.EventGraph();
-        StandIn::NodeRef Bind = Events.AddDelegate(OnOpened);
-        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
-        StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
-        Bind.Bind(Handler);
-        StandIn::NodeRef CallOpen = Events.Call(L"CallOpen", Open);
-        Handler.Pin(L"then").LinkTo(CallOpen.Pin(L"execute"));
-        StandIn::NodeRef Clicked = Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
-        StandIn::NodeRef CallHandler = Events.Call(L"CallHandleOpened", HandleOpened);
-        Clicked.Pin(L"then").LinkTo(CallHandler.Pin(L"execute"));
-
-        // What the editor knows once the generated code is compiled: the class and the functions its header
-        // declares.
-        Scene.Editor.OnCompiled = [this] {
-            StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
-            for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
-            {
-                Native.Function(Name).Param(EPropertyKind::Float, L"SpeedFactor");
-            }
-            for (const wchar_t* Name : {L"HandleOpened", L"HandleOpened_Deprecated", L"Button_OnClicked",
-                                        L"Button_OnClicked_Deprecated"})
-            {
-                Native.Function(Name);
-            }
-        };
-    }
-
-    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
-};
-
-TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryLink)
-{
-    const std::vector<std::wstring> Before = StandIn::LinksOf(*Door.Record());
-    ASSERT_TRUE(Collect(Door.Get()).IsValid());
-    PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        Node.ConversionSettings.TypeName = L"Door";
-        Node.ConversionSettings.OutputFileName = L"Door";
-    });
-
-    const Results R = Core->Quorify(nullptr);
-
-    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
-    // The compiled header declares what the editor was told the class has.
-    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
-    for (const char* Declaration : {"void Open(float SpeedFactor);", "void HandleOpened();", "void Button_OnClicked();",
-                                    "void Open_Deprecated(float SpeedFactor);", "void HandleOpened_Deprecated();",
-                                    "void Button_OnClicked_Deprecated();"})
-    {
-        EXPECT_NE(Header.find(Declaration), std::string::npos) << Declaration;
-    }
-    // The events now override the native deprecated versions, the function implements its own, and the calls and
-    // the delegate binding reach the native functions.
-    const auto NodeNamed = [&](const std::wstring& Name) {
-        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Door.Record()->AllNodes())
-        {
-            if (Node->Name == Name)
-            {
-                return Node;
-            }
-        }
-        return std::shared_ptr<StandIn::NodeRecord>();
-    };
-    const auto Calls = [&](const std::wstring& NodeName) {
-        const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(StandIn::Wrap(NodeNamed(NodeName)));
-        const std::shared_ptr<IQCW_UFunction> Target = Node ? Node->GetTargetFunction() : nullptr;
-        return Target ? Target->GetOwnerClass()->GetName() + L"::" + Target->GetName() : std::wstring(L"none");
-    };
-    const auto Overrides = [&](const std::wstring& NodeName) {
-        const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(NodeName);
-        const std::shared_ptr<StandIn::ClassRecord> Parent = Node ? Node->Reference->ParentClass.lock() : nullptr;
-        return Parent ? Parent->Name + L"::" + Node->Reference->MemberName : std::wstring(L"none");
-    };
-    EXPECT_EQ(Overrides(L"K2Node_FunctionEntry_Open"), L"Door::Open_Deprecated");
-    EXPECT_EQ(Overrides(L"K2Node_Event_0"), L"Door::HandleOpened_Deprecated");
-    EXPECT_EQ(Overrides(L"K2Node_Event_1"), L"Door::Button_OnClicked_Deprecated");
-    EXPECT_EQ(Calls(L"CallOpen"), L"Door::Open");
-    EXPECT_EQ(Calls(L"CallHandleOpened"), L"Door::HandleOpened");
-    const std::shared_ptr<StandIn::NodeRecord> Binding = NodeNamed(L"K2Node_CreateDelegate_0");
-    EXPECT_EQ(Binding ? Binding->FunctionName : L"none", L"HandleOpened");
-    // Every link is back, on the nodes that replaced the events and on the parameter's native name; the binding
-    // also has the create-delegate node of the native handler.
-    EXPECT_EQ(Before, (std::vector<std::wstring>{
-                          L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> K2Node_AddDelegate_OnOpened.execute",
-                          L"EventGraph: K2Node_CustomEvent_Handle Opened.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
-                          L"EventGraph: K2Node_CustomEvent_Handle Opened.then -> CallOpen.execute",
-                          L"EventGraph: K2Node_ComponentBoundEvent_BndEvt__Button_OnClicked.then -> CallHandleOpened.execute",
-                          L"Open: K2Node_FunctionEntry_Open.then -> K2Node_CallDelegate_OnOpened.execute",
-                          L"Open: K2Node_FunctionEntry_Open.Speed Factor -> Print.Value"}));
-    EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
-              (std::vector<std::wstring>{
-                  L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> K2Node_AddDelegate_OnOpened.execute",
-                  L"EventGraph: K2Node_Event_0.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
-                  L"EventGraph: K2Node_Event_0.then -> CallOpen.execute",
-                  L"EventGraph: K2Node_CreateDelegate_0.OutputDelegate -> K2Node_AddDelegate_OnOpened.Delegate",
-                  L"EventGraph: K2Node_Event_1.then -> CallHandleOpened.execute",
-                  L"Open: K2Node_FunctionEntry_Open.then -> K2Node_CallDelegate_OnOpened.execute",
-                  L"Open: K2Node_FunctionEntry_Open.SpeedFactor -> Print.Value"}));
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "StandInHost/StandInEngine.h"
 
 #include "Host/QCW_All.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,54 @@ TEST_F(StandInGraphEditing, NodeCreatorsMakeOneNodeInTheGraphWhosePinsComeOnFina
     EXPECT_EQ(Binding->GetName(), L"K2Node_CreateDelegate_0");
     EXPECT_EQ(Binding->GetDelegateOutPin()->GetPinName(), L"OutputDelegate");
     EXPECT_FALSE(Binding->GetExecPin());
+
+    // In a graph the test lists, a creator makes no node.
+    Scenario.Editing.GraphsRefusingNewNodes.insert(Events.Record()->Id);
+    EXPECT_FALSE(Editor.CreateReplacementNode(Events.Get())->CreateNode(false));
+    EXPECT_EQ(Events.Record()->LiveNodes().size(), 2u);
+}
+
+TEST_F(StandInGraphEditing, TheSchemaReplacesTheLinkOfAPinThatHoldsOneAndAddsToAnyOtherPin)
+{
+    struct FCase
+    {
+        const wchar_t* Kind;
+        int32_t Direction;
+        std::wstring Category;
+        bool bHoldsOneLink;
+    };
+    const std::vector<FCase> Cases{{L"Value", 0, L"real", true},       {L"Target", 0, L"object", true},
+                                   {L"Delegate", 0, L"delegate", true}, {L"Any", 0, L"wildcard", true},
+                                   {L"execute", 0, L"exec", false},     {L"then", 1, L"exec", true},
+                                   {L"Result", 1, L"real", false},      {L"OutputDelegate", 1, L"delegate", false}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(WideToUtf8(Case.Kind));
+        const std::shared_ptr<StandIn::EngineObject> Object =
+            Case.Category == L"object" ? std::static_pointer_cast<StandIn::EngineObject>(Build.Actor().Record())
+                                       : nullptr;
+        const auto Type = [&] { return PinTypes::Of(Case.Category, Object); };
+        const auto Make = [&](const std::wstring& NodeName, int32_t Direction) {
+            StandIn::NodeRef Node = Events.Node(NodeName + L"_" + Case.Kind);
+            return Direction == 0 ? Node.In(Case.Kind, Type()) : Node.Out(Case.Kind, Type());
+        };
+        StandIn::PinRef Pin = Make(L"Pin", Case.Direction);
+        StandIn::PinRef First = Make(L"First", 1 - Case.Direction);
+        StandIn::PinRef Second = Make(L"Second", 1 - Case.Direction);
+        First.LinkTo(Pin);
+
+        ASSERT_TRUE(Pin.Get()->GetSchema()->TryCreateConnection(Pin.Get(), Second.Get()));
+
+        Texts Linked;
+        for (const std::weak_ptr<StandIn::PinRecord>& Other : Pin.Record()->LinkedTo)
+        {
+            Linked.push_back(Other.lock()->Label());
+        }
+        const std::wstring FirstLabel = First.Record()->Label();
+        const std::wstring SecondLabel = Second.Record()->Label();
+        EXPECT_EQ(Linked, Case.bHoldsOneLink ? Texts{SecondLabel} : (Texts{FirstLabel, SecondLabel}));
+        EXPECT_EQ(First.Record()->LinkedTo.empty(), Case.bHoldsOneLink);
+    }
 }
 
 TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclare)

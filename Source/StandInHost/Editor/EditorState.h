@@ -33,6 +33,8 @@ struct EditorState
     std::map<std::wstring, std::wstring> NameRedirects;
     // Node ids on which the schema refuses every new connection.
     std::set<uint64_t> NodesRefusingConnections;
+    // Graph ids in which the editor's node creators make no node (CreateNode answers empty).
+    std::set<uint64_t> GraphsRefusingNewNodes;
     // Property values by object id, then property id, as engine text; without an entry a property holds its
     // default text.
     std::map<uint64_t, std::map<uint64_t, std::wstring>> PropertyValues;

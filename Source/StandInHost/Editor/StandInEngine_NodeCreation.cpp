@@ -1,5 +1,6 @@
 // The editor's node creators: a creator makes one node of its kind in its graph, named "<Kind>_<n>" apart from
-// the other nodes of its Blueprint; the node has no pins until Finalize builds them from its definition.
+// the other nodes of its Blueprint; the node has no pins until Finalize builds them from its definition. In a graph
+// a test lists in Editing.GraphsRefusingNewNodes a creator makes no node.
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Blueprints.h"
@@ -34,6 +35,11 @@ public:
         if (Node)
         {
             throw std::logic_error("stand-in editor: a node creator makes one node");
+        }
+        if (CurrentEditor().GraphsRefusingNewNodes.contains(Graph->Id))
+        {
+            LogEdit(L"CreateNode refused:" + Graph->Name);
+            return nullptr;
         }
         Node = GraphEdit::AddNode(Registry, Graph, Kind, UniqueName());
         LogEdit(L"CreateNode:" + Node->Name);

@@ -433,6 +433,12 @@ void BreakAllLinks(const std::shared_ptr<PinRecord>& Pin)
     Pin->LinkedTo.clear();
 }
 
+void BreakLinkBetween(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second)
+{
+    RemoveLinkTo(*First, *Second);
+    RemoveLinkTo(*Second, *First);
+}
+
 bool CanConnect(const PinRecord& First, const PinRecord& Second)
 {
     if (First.Direction == Second.Direction || First.OwningNode.lock() == Second.OwningNode.lock())
@@ -457,6 +463,12 @@ bool CanConnect(const PinRecord& First, const PinRecord& Second)
         return IsSubclass(Output.SubCategoryObject.lock(), Input.SubCategoryObject.lock());
     }
     return A.SubCategoryObject.lock() == B.SubCategoryObject.lock();
+}
+
+bool TakesOneLink(const PinRecord& Pin)
+{
+    const bool bExec = Pin.Type && Pin.Type->Category == L"exec";
+    return Pin.Direction == 0 ? !bExec : bExec;
 }
 
 void SplitPin(const std::shared_ptr<PinRecord>& Pin)

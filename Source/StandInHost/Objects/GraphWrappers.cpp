@@ -131,6 +131,28 @@ public:
             LogEdit(L"TryCreateConnection refused:" + A->Label() + L"->" + B->Label());
             return false;
         }
+        // A pin that holds one link gives up the one it has, and the node at its far end hears of it.
+        for (const std::shared_ptr<PinRecord>& Pin : {A, B})
+        {
+            if (!GraphEdit::TakesOneLink(*Pin))
+            {
+                continue;
+            }
+            for (const std::weak_ptr<PinRecord>& Linked : std::vector(Pin->LinkedTo))
+            {
+                const std::shared_ptr<PinRecord> Other = Linked.lock();
+                const std::shared_ptr<NodeRecord> OtherNode = Other ? Other->OwningNode.lock() : nullptr;
+                if (Other && Other != A && Other != B)
+                {
+                    GraphEdit::BreakLinkBetween(Pin, Other);
+                    LogEdit(L"BreakLinkTo:" + Pin->Label() + L"->" + Other->Label());
+                    if (OtherNode)
+                    {
+                        GraphEdit::OnConnectionListChanged(*OtherNode);
+                    }
+                }
+            }
+        }
         GraphEdit::Link(A, B);
         LogEdit(L"TryCreateConnection:" + A->Label() + L"->" + B->Label());
         // The schema tells both nodes, as the core does after linking pins itself.

@@ -299,8 +299,13 @@ void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node);
 std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec);
 void Link(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second);
 void BreakAllLinks(const std::shared_ptr<PinRecord>& Pin);
+// Breaks the one link between the two pins, on both.
+void BreakLinkBetween(const std::shared_ptr<PinRecord>& First, const std::shared_ptr<PinRecord>& Second);
 // The schema's test: opposite directions, different nodes and compatible types.
 bool CanConnect(const PinRecord& First, const PinRecord& Second);
+// A pin the schema lets hold one link only: an input that carries a value (data, object, delegate), and an
+// execution output. Connecting another pin to it replaces its link.
+bool TakesOneLink(const PinRecord& Pin);
 // Sub-pins named "<Pin>_<Member>" for each member of the pin's struct, after the pin; the pin's links break.
 void SplitPin(const std::shared_ptr<PinRecord>& Pin);
 // Drops the pin's sub-pins (and theirs) with their links.

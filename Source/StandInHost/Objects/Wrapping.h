@@ -78,9 +78,10 @@ public:
     // Every object keeps its own metadata pairs.
     std::shared_ptr<Quorify::IQCW_UObject> GetMetaDataSource() const override { return Wrap(this->GetRecord()); }
     // Edits every object takes (Editor/EditorState.h logs them).
-    bool Modify(bool) override
+    // Logged by name; a call that is not to mark the object dirty says so.
+    bool Modify(bool bAlwaysMarkDirty) override
     {
-        LogEdit(L"Modify:" + this->GetRecord()->Name);
+        LogEdit(L"Modify:" + this->GetRecord()->Name + (bAlwaysMarkDirty ? L"" : L"=false"));
         return true;
     }
     void SetFlags(int32_t Flags) override

@@ -23,6 +23,7 @@ namespace Quorify
 class IQCW_OstrelEngine;
 class PinLinkTracker;
 struct BlueprintConversionContext;
+struct FieldConversionContext;
 struct FunctionConversionContext;
 struct QuorificationContext;
 
@@ -103,8 +104,15 @@ private:
     void ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker);
 
     // Delegate bindings (BlueprintPostProcessor_Delegates.cpp).
+    // Bindings of the Blueprint's own delegates that the native class now declares go, with the execution flow
+    // closed around them: the native constructor binds them instead.
     void RemoveAddDelegateNodes();
     void UpdateExternalAddDelegateNodes();
+    // The field context of the Blueprint's own multicast delegate that the node binds or calls, when the native
+    // class declares that delegate now: the node names it in the Blueprint's class (or, once re-pointed, in the
+    // native class under its C++ name). Null for a delegate another class declares, and for a node without a
+    // signature.
+    const FieldConversionContext* NativeOwnDelegateOf(const IQCW_UK2Node_BaseMCDelegate& Node) const;
 
     // Calls (BlueprintPostProcessor_Calls.cpp): calls of "_Deprecated" functions go to the native functions.
     void ReplaceCallsToDeprecatedNodes();
@@ -112,7 +120,8 @@ private:
     bool IsFunctionOfQuorifiedChildClass(const std::shared_ptr<IQCW_UFunction>& Function) const;
 
     // Re-parenting (BlueprintPostProcessor_Reparenting.cpp).
-    // Every multicast-delegate node's member now belongs to the super class of the class that declared it.
+    // Multicast-delegate nodes of the Blueprint's own delegates that the native class now declares name them in
+    // the native class; every other delegate node keeps the class that declares its delegate.
     void FixUpDelegateReferences();
 
     // The temporary world and the construction script (BlueprintPostProcessor_World.cpp).

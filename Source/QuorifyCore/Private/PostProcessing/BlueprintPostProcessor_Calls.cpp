@@ -46,6 +46,11 @@ void BlueprintPostProcessor::ReplaceCallsToDeprecatedNodes()
             {
                 // The function may live on under its C++ name, in the Blueprint's own class or above it.
                 const std::shared_ptr<IQCW_FMemberReference> Reference = Node->GetFunctionReference();
+                if (!Reference)
+                {
+                    ReportAndThrow<BlueprintPostProcessorException>(L"Could not get function for, %s",
+                                                                    Node->GetName().c_str());
+                }
                 const FunctionConversionContext* Renamed =
                     PostProcessDetail::FindFunctionContext(*BlueprintContext, Reference->GetMemberName());
                 if (Renamed != nullptr)

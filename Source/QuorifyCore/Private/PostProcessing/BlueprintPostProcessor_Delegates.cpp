@@ -1,11 +1,13 @@
 // Delegate bindings of a re-parented Blueprint. Nodes that bind to one of the Blueprint's own multicast delegates,
-// now declared natively, are taken out with the execution flow closed around them. A delegate pin that ends at an
-// event overriding a "_Deprecated" function gets a create-delegate node bound to the native function of the same
-// name; one that ends at a create-delegate node has that node bound to the function's C++ name.
+// now declared natively (the native constructor binds them), are taken out with the execution flow closed around
+// them. A delegate pin that ends at an event overriding a "_Deprecated" function gets a create-delegate node bound to
+// the native function of the same name; one that ends at a create-delegate node has that node bound to the
+// function's C++ name.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
@@ -37,6 +39,32 @@ bool HasConnections(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
 }
 } // namespace
 
+const FieldConversionContext* BlueprintPostProcessor::NativeOwnDelegateOf(const IQCW_UK2Node_BaseMCDelegate& Node) const
+{
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Node.GetDelegateReference();
+    if (!Reference)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<IQCW_UClass> Owner = Reference->GetMemberParentClass();
+    // Named in the Blueprint's own class (by its host name), or already in the native class (by its C++ name).
+    const bool bInOwnClass = Owner ? Owner == Blueprint->GetGeneratedClass() : Reference->IsSelfContext();
+    const bool bInNativeClass = Owner && Owner == QuorifiedClass;
+    const std::shared_ptr<IQCW_UFunction> DelegateSignature = Node.GetDelegateSignature();
+    if ((!bInOwnClass && !bInNativeClass) || !DelegateSignature)
+    {
+        return nullptr;
+    }
+    const std::wstring MemberName = Reference->GetMemberName();
+    QRFY_FString DelegateName(DelegateSignature->GetName());
+    DelegateName.RemoveFromEnd(DelegateSignatureSuffix);
+    return BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Variable) {
+        const QRFY_FString& Name = bInOwnClass ? Variable.PropertyName : Variable.QuorifiedName;
+        return Variable.IsMulticastDelegate && Name.GetData() == MemberName &&
+               Variable.CppType.RightChop(1) == DelegateName;
+    });
+}
+
 void BlueprintPostProcessor::RemoveAddDelegateNodes()
 {
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
@@ -47,29 +75,8 @@ void BlueprintPostProcessor::RemoveAddDelegateNodes()
         Graph->GetAddDelegateNodes(Nodes);
         for (const std::shared_ptr<IQCW_UK2Node_AddDelegate>& Node : Nodes)
         {
-            // A node without a delegate pin binds nothing.
-            if (!HasConnections(Node->GetDelegatePin()))
-            {
-                continue;
-            }
-            const std::shared_ptr<IQCW_FMemberReference> Reference = Node->GetDelegateReference();
-            const std::shared_ptr<IQCW_UClass> DelegateOwner = Reference ? Reference->GetMemberParentClass() : nullptr;
-            if (!(DelegateOwner == Blueprint->GetGeneratedClass()))
-            {
-                continue;
-            }
-            const std::shared_ptr<IQCW_UFunction> DelegateSignature = Node->GetDelegateSignature();
-            if (!DelegateSignature)
-            {
-                continue;
-            }
-            QRFY_FString DelegateName(DelegateSignature->GetName());
-            DelegateName.RemoveFromEnd(DelegateSignatureSuffix);
-            const bool bNativeDelegate =
-                BlueprintContext->Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
-                    return Variable.IsMulticastDelegate && Variable.CppType.RightChop(1) == DelegateName;
-                });
-            if (!bNativeDelegate)
+            // A node without a delegate pin binds nothing; a delegate of another class stays bound here.
+            if (!HasConnections(Node->GetDelegatePin()) || NativeOwnDelegateOf(*Node) == nullptr)
             {
                 continue;
             }
@@ -114,17 +121,31 @@ void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
             }
             FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
 
+            const std::shared_ptr<IQCW_UEdGraph> EventGraph = EventNode->GetGraph();
             const std::shared_ptr<IQCW_GraphNodeCreator> CreateDelegateNodeCreator =
-                HostEngine->CreateAddDelegateNode(EventNode->GetGraph());
-            const auto CreateDelegateNode =
-                std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(CreateDelegateNodeCreator->CreateNode(false));
+                EventGraph ? HostEngine->CreateAddDelegateNode(EventGraph) : nullptr;
+            const std::shared_ptr<IQCW_UEdGraphNode> MadeNode =
+                CreateDelegateNodeCreator ? CreateDelegateNodeCreator->CreateNode(false) : nullptr;
+            const auto CreateDelegateNode = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(MadeNode);
+            if (!CreateDelegateNode)
+            {
+                ReportAndThrow<BlueprintPostProcessorException>(
+                    L"Unable to create a create-delegate node for %s in graph, %s", EventNode->GetName().c_str(),
+                    EventGraph ? EventGraph->GetName().c_str() : L"(none)");
+            }
             const std::shared_ptr<IQCW_UEdGraphNode> CreateDelegateGraphNode = CreateDelegateNode;
             CreateDelegateGraphNode->SetNodePosX(Node->GetNodePosX());
             CreateDelegateGraphNode->SetNodePosY(Node->GetNodePosY() + Node->GetNodeHeight() + CreateDelegateGapY);
             CreateDelegateNodeCreator->Finalize();
 
             const std::shared_ptr<IQCW_UEdGraphPin> OutPin = CreateDelegateNode->GetDelegateOutPin();
-            if (!DelegatePin->GetSchema()->TryCreateConnection(DelegatePin, OutPin))
+            if (!OutPin)
+            {
+                ReportAndThrow<BlueprintPostProcessorException>(L"Create-delegate node, %s has no delegate output",
+                                                                CreateDelegateGraphNode->GetName().c_str());
+            }
+            const std::shared_ptr<IQCW_UEdGraphSchema_K2> Schema = DelegatePin->GetSchema();
+            if (!Schema || !Schema->TryCreateConnection(DelegatePin, OutPin))
             {
                 DelegatePin->MakeLinkTo(OutPin);
                 DelegatePin->GetOwningNode()->PinConnectionListChanged(DelegatePin);

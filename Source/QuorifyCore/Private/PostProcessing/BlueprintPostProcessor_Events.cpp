@@ -6,6 +6,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
@@ -99,11 +100,22 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
 void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker)
 {
     const std::shared_ptr<IQCW_UEdGraphNode> NodeGraphNode = Node.AsShared<IQCW_UEdGraphNode>();
-    const std::shared_ptr<IQCW_GraphNodeCreator> EventNodeCreator = Engine().CreateReplacementNode(Node.GetGraph());
-    const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(EventNodeCreator->CreateNode(false));
+    const std::shared_ptr<IQCW_UEdGraph> Graph = Node.GetGraph();
+    const std::shared_ptr<IQCW_GraphNodeCreator> EventNodeCreator =
+        Graph ? Engine().CreateReplacementNode(Graph) : nullptr;
+    const auto EventNode = EventNodeCreator
+                               ? std::dynamic_pointer_cast<IQCW_UK2Node_Event>(EventNodeCreator->CreateNode(false))
+                               : nullptr;
+    const std::shared_ptr<IQCW_FMemberReference> EventReference = EventNode ? EventNode->GetEventReference() : nullptr;
+    if (!EventReference)
+    {
+        ReportAndThrow<BlueprintPostProcessorException>(L"Unable to create an event node to replace %s in graph, %s",
+                                                        Node.GetName().c_str(),
+                                                        Graph ? Graph->GetName().c_str() : L"(none)");
+    }
     const std::shared_ptr<IQCW_UEdGraphNode> EventNodeGraphNode = EventNode;
 
-    EventNode->GetEventReference()->SetExternalMemberFromClass(FunctionName.GetData(), QuorifiedClass);
+    EventReference->SetExternalMemberFromClass(FunctionName.GetData(), QuorifiedClass);
     EventNode->SetOverrideFunction(true);
     EventNodeGraphNode->SetNodePosX(Node.GetNodePosX());
     EventNodeGraphNode->SetNodePosY(Node.GetNodePosY());

@@ -26,6 +26,8 @@ namespace
 constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
 // Direction of a pin lookup: any.
 constexpr int32_t AnyDirection = 2;
+// The direction of the pins a function entry gives its parameters.
+constexpr int32_t OutputDirection = 1;
 
 using FPinList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>;
 
@@ -46,10 +48,21 @@ FPinList PinsOf(const IQCW_UEdGraphNode& Node)
     return Pins;
 }
 
-std::shared_ptr<IQCW_UEdGraphPin> FindPinByName(const std::shared_ptr<IQCW_UEdGraphNode>& Node, const std::wstring& Name)
+// The pin of the parameter Name on a terminator that carries it: a live pin the terminator gives out (an entry
+// gives out the function's inputs) whose name is Name, both spelled as pin matching spells them. A near name is
+// another parameter: a result node's outputs are never the renamed input's pins.
+std::shared_ptr<IQCW_UEdGraphPin> FindParameterPin(const IQCW_UEdGraphNode& Node, const std::wstring& Name)
 {
-    return BlueprintGraphUtilities::FindMatchingPin(Node, QRFY_FString(Name), true, nullptr, AnyDirection, nullptr,
-                                                    false);
+    const QRFY_FString Wanted = BlueprintGraphUtilities::PinNameForMatching(QRFY_FString(Name));
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : PinsOf(Node))
+    {
+        if (Pin && !Pin->WasTrashed() && !Pin->IsOrphanedPin() && Pin->GetDirection() == OutputDirection &&
+            BlueprintGraphUtilities::PinNameForMatching(QRFY_FString(Pin->GetPinName())) == Wanted)
+        {
+            return Pin;
+        }
+    }
+    return nullptr;
 }
 
 // The function graph being implemented natively, with what the pass keeps for it.
@@ -179,18 +192,18 @@ void RepointTerminator(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UE
 
     for (const auto& [OldName, NewName] : Work.OldToNewPinMap)
     {
-        const std::shared_ptr<IQCW_UEdGraphPin> OldPin = FindPinByName(Node, OldName);
+        const std::shared_ptr<IQCW_UEdGraphPin> OldPin = FindParameterPin(*Node, OldName);
         if (!OldPin)
         {
             continue;
         }
-        const std::shared_ptr<IQCW_UEdGraphPin> NewPin = FindPinByName(Node, NewName);
+        const std::shared_ptr<IQCW_UEdGraphPin> NewPin = FindParameterPin(*Node, NewName);
         if (!NewPin)
         {
             ReportAndThrow<BlueprintPostProcessorException>(L"Unable to find pin, %s in function, %s", NewName.c_str(),
                                                             Node->GetName().c_str());
         }
-        // The closest pin to the old name may be the new pin itself: it then has nothing to take over and stays.
+        // Names that pin matching spells alike name one pin: it has nothing to take over and stays.
         if (NewPin->Equals(OldPin))
         {
             continue;

@@ -126,22 +126,25 @@ void BlueprintPostProcessor::FixUpDelegateReferences()
         Graph->GetMCDelegateNodes(Nodes);
         for (const std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>& Node : Nodes)
         {
-            const std::shared_ptr<IQCW_FMemberReference> Reference = Node ? Node->GetDelegateReference() : nullptr;
-            const std::shared_ptr<IQCW_UClass> ParentClass = Reference ? Reference->GetMemberParentClass() : nullptr;
+            // Only the Blueprint's own delegates move, and only to the native class that declares them now: a
+            // delegate of another class (a placed actor's, a component's) stays with the class that declares it.
+            const FieldConversionContext* Delegate = Node ? NativeOwnDelegateOf(*Node) : nullptr;
             QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-            if (ParentClass)
+            if (Delegate != nullptr)
             {
                 Node->GetAllPins(Pins);
             }
-            // A node without a declaring class, or without the pin that carries it, is left as it is.
-            if (!ParentClass || Pins.Num() <= DelegateTargetPinIndex)
+            // A node without the pin that carries the class is left as it is.
+            if (Delegate == nullptr || Pins.Num() <= DelegateTargetPinIndex)
             {
                 continue;
             }
-            const std::shared_ptr<IQCW_UClass> SuperClass = ParentClass->GetSuperClass();
-            Reference->SetExternalMember(Reference->GetMemberName(), SuperClass);
+            Node->GetDelegateReference()->SetExternalMember(Delegate->QuorifiedName.GetData(), QuorifiedClass);
             const std::shared_ptr<IQCW_UEdGraphPin>& TargetPin = Pins[DelegateTargetPinIndex];
-            TargetPin->GetPinType()->SetPinSubCategoryObject(SuperClass);
+            if (const std::shared_ptr<IQCW_FEdGraphPinType> TargetType = TargetPin->GetPinType())
+            {
+                TargetType->SetPinSubCategoryObject(QuorifiedClass);
+            }
             QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
             TargetPin->GetLinkedTo(Linked);
             for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)

@@ -44,6 +44,68 @@ bool IsTaggedAsQuorified(const IQCW_UClass& NativeParent)
                        [&](const std::wstring& Tag) { return NativeParent.GetBoolMetaData(Tag); });
 }
 
+// The native class the Blueprint's package names as the class it was converted into; empty when none.
+std::wstring QuorifiedClassTagOf(const IQCW_UBlueprint& Blueprint)
+{
+    const std::shared_ptr<IQCW_UPackage> Package = Blueprint.GetPackage();
+    const std::shared_ptr<IQCW_UMetaData> Store = Package ? Package->GetMetaData() : nullptr;
+    return Store ? Store->GetValue(static_cast<const IQCW_UObject&>(Blueprint).AsSharedConst(), L"QuorifiedClass")
+                 : std::wstring();
+}
+
+// Whether the native class's header can be read where the contexts look for it: its include path (or its path
+// relative to its module) below the module's Public or Classes folder, or in the module folder itself.
+bool CanReadHeaderOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class)
+{
+    QRFY_FString IncludeText(Class.GetMetaData(L"IncludePath"));
+    if (IncludeText.IsEmpty())
+    {
+        IncludeText = QRFY_FString(Class.GetMetaData(L"ModuleRelativePath"));
+    }
+    IncludeText.RemoveFromStart(L"Classes/");
+    IncludeText.RemoveFromStart(L"Public/");
+    IncludeText.RemoveFromStart(L"Private/");
+    // A native class's package is "/Script/<Module>".
+    const std::shared_ptr<IQCW_UPackage> Package = Class.GetPackage();
+    const std::wstring PackageName = Package ? Package->GetName() : std::wstring();
+    const std::wstring ModuleName = PackageName.substr(PackageName.find_last_of(L'/') + 1);
+    std::wstring ModuleFolder;
+    if (IncludeText.IsEmpty() || ModuleName.empty() || !Engine.FindModulePath(ModuleName, ModuleFolder))
+    {
+        return false;
+    }
+    const QRFY_FString ModulePath(ModuleFolder);
+    for (const QRFY_FString& Candidate :
+         {ModulePath / L"Public" / IncludeText, ModulePath / L"Classes" / IncludeText, ModulePath / IncludeText})
+    {
+        std::wstring Text;
+        if (Engine.FileExists(Candidate.GetData()) && Engine.LoadFileToString(Text, Candidate.GetData()) &&
+            !Text.empty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A run that did not succeed may have left the Blueprint on the native class it made, whose files it then restored:
+// the Blueprint must be reloaded from disk before it can be converted again.
+void RefuseBlueprintLeftOnLostClass(IQCW_OstrelEngine& Engine, const IQCW_UBlueprint& Blueprint,
+                                    const IQCW_UClass& Parent)
+{
+    const std::wstring ParentPath = Parent.GetPathName();
+    if (QuorifiedClassTagOf(Blueprint) != ParentPath || CanReadHeaderOf(Engine, Parent))
+    {
+        return;
+    }
+    const std::shared_ptr<IQCW_UPackage> Package = Blueprint.GetPackage();
+    ReportAndThrow<QuorifyCoreImplException>(
+        L"The header of %s, the parent class of %s, cannot be read. A run that did not succeed re-parented the "
+        L"Blueprint onto it: reload %s without saving, then try again.",
+        ParentPath.c_str(), Blueprint.GetName().c_str(),
+        (Package ? Package->GetName() : Blueprint.GetPathName()).c_str());
+}
+
 // The signature function of a graph's first entry node; throws with the graph's name when there is none.
 std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph, const wchar_t* NoEntryMessage,
                                                  const wchar_t* NoSignatureMessage)
@@ -154,6 +216,10 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
     Dependency->ConversionSettings.PopulateFromClassName(Name.GetData());
 
     const std::shared_ptr<IQCW_UClass> Parent = GeneratedClass->GetSuperClass();
+    if (Parent && Parent->IsNative())
+    {
+        RefuseBlueprintLeftOnLostClass(*GetHostEngine(), *Blueprint, *Parent);
+    }
     if (Parent && !Parent->IsNative())
     {
         AddToDependencies(Parent, Property, *Dependency, false);

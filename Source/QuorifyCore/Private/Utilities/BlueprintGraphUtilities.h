@@ -32,6 +32,8 @@ public:
                                                              std::shared_ptr<IQCW_FEdGraphPinType> PinType,
                                                              int32_t Direction, FPinFilter Filter,
                                                              bool bStripDuplicateSuffix);
+    // A pin name as pin matching compares it: a long name (a struct member's) without its GUID suffix.
+    static QRFY_FString PinNameForMatching(const QRFY_FString& PinName);
     static bool IsPinTypeCompatible(std::shared_ptr<IQCW_FEdGraphPinType> PinType,
                                     std::shared_ptr<IQCW_UEdGraphPin> OtherPin);
     static bool ArePinTypesEqual(const IQCW_FEdGraphPinType& First, const IQCW_FEdGraphPinType& Second);

@@ -74,8 +74,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
     {
         return nullptr;
     }
-    QRFY_FString PinNameStr = PinName;
-    ChopGuidWhenLong(PinNameStr);
+    const QRFY_FString PinNameStr = PinNameForMatching(PinName);
     int32_t BestDistance = INT_MAX;
     std::shared_ptr<IQCW_UEdGraphPin> BestMatchPin;
     bool bSawDuplicate = false;
@@ -90,8 +89,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
         {
             continue;
         }
-        QRFY_FString OtherPinNameStr = Candidate->GetPinName();
-        ChopGuidWhenLong(OtherPinNameStr);
+        QRFY_FString OtherPinNameStr = PinNameForMatching(QRFY_FString(Candidate->GetPinName()));
         if (OtherPinNameStr.Contains(DuplicateMarker, CaseInsensitive))
         {
             bSawDuplicate = true;
@@ -124,6 +122,13 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
         return nullptr;
     }
     return FindMatchingPin(Node, PinNameStr, bIgnorePinType, PinType, Direction, Filter, true);
+}
+
+QRFY_FString BlueprintGraphUtilities::PinNameForMatching(const QRFY_FString& PinName)
+{
+    QRFY_FString Name = PinName;
+    ChopGuidWhenLong(Name);
+    return Name;
 }
 
 bool BlueprintGraphUtilities::IsPinTypeCompatible(std::shared_ptr<IQCW_FEdGraphPinType> PinType,

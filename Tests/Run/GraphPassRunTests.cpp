@@ -1,0 +1,437 @@
+// Whole runs (PreQuorify and Quorify through the stand-in editor) of Blueprints whose graphs the post-processing
+// passes change: re-parenting, the graph passes and the restore of the recorded links at the end of the run.
+
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+using StandIn::PinTypes;
+
+namespace
+{
+using Texts = std::vector<std::wstring>;
+
+// How often Needle occurs in Text.
+std::size_t CountOf(const std::string& Text, const std::string& Needle)
+{
+    std::size_t Count = 0;
+    for (std::size_t At = Text.find(Needle); At != std::string::npos; At = Text.find(Needle, At + Needle.size()))
+    {
+        ++Count;
+    }
+    return Count;
+}
+
+// What the graphs of a Blueprint refer to, read as the core reads them.
+class GraphReading
+{
+public:
+    // Reads the Blueprint the reference holds when asked.
+    explicit GraphReading(const StandIn::BlueprintRef& InBlueprint) : Blueprint(InBlueprint) {}
+
+    std::shared_ptr<StandIn::NodeRecord> NodeNamed(const std::wstring& Name) const
+    {
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Blueprint.Record()->AllNodes())
+        {
+            if (Node->Name == Name)
+            {
+                return Node;
+            }
+        }
+        return nullptr;
+    }
+    // "Class::Function" a call node calls.
+    std::wstring Calls(const std::wstring& NodeName) const
+    {
+        const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(StandIn::Wrap(NodeNamed(NodeName)));
+        const std::shared_ptr<IQCW_UFunction> Target = Node ? Node->GetTargetFunction() : nullptr;
+        return Target ? Target->GetOwnerClass()->GetName() + L"::" + Target->GetName() : std::wstring(L"none");
+    }
+    // "Class::Member" a node's member reference names.
+    std::wstring Names(const std::wstring& NodeName) const
+    {
+        const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(NodeName);
+        const std::shared_ptr<StandIn::ClassRecord> Parent = Node ? Node->Reference->ParentClass.lock() : nullptr;
+        return Parent ? Parent->Name + L"::" + Node->Reference->MemberName : std::wstring(L"none");
+    }
+    // "Node.Pin" of every pin linked to the node's pin.
+    Texts LinkedTo(const std::wstring& NodeName, const std::wstring& PinName) const
+    {
+        Texts Labels;
+        const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(NodeName);
+        const std::shared_ptr<StandIn::PinRecord> Pin = Node ? Node->FindPin(PinName) : nullptr;
+        for (const std::weak_ptr<StandIn::PinRecord>& Other : Pin ? Pin->LinkedTo : decltype(Pin->LinkedTo)())
+        {
+            Labels.push_back(Other.lock()->Label());
+        }
+        return Labels;
+    }
+
+private:
+    const StandIn::BlueprintRef& Blueprint;
+};
+
+// A door whose function, events and delegate bindings call each other: Open(Speed Factor) broadcasts the door's own
+// OnOpened; begin play (and a retry) bind "Handle Opened" to it, then bind "Handle Ring" to the ring of the placed
+// bell the door holds and "Handle Click" to the click of its button component, one after the other; "Handle Opened"
+// opens the door, and a click of the button calls "Handle Opened". Measure(Width) -> (Widths, InWidths) has a
+// parameter named like the door's variable Width, which C++ calls InWidth. Names with spaces get other names in C++.
+class GraphPassRunTest : public RunFixture
+{
+protected:
+    GraphPassRunTest()
+    {
+        Write("Source/Sample/Public/SampleButton.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/SceneComponent.h\"\n"
+              "#include \"SampleButton.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleButtonClicked);\n\n"
+              "UCLASS()\nclass SAMPLE_API USampleButton : public USceneComponent\n{\n\tGENERATED_BODY()\npublic:\n"
+              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleButtonClicked OnClicked;\n};\n");
+        StandIn::ClassRef ButtonClass = Build.NativeClass(L"SampleButton", Build.SceneComponent(), L"Sample")
+                                            .Meta(L"IncludePath", L"SampleButton.h");
+        ButtonClass.Property(EPropertyKind::MulticastDelegate, L"OnClicked")
+            .Of(ButtonClass.Function(L"SampleButtonClicked__DelegateSignature"));
+        Write("Source/Sample/Public/SampleBell.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+              "#include \"SampleBell.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleBellRung);\n\n"
+              "UCLASS()\nclass SAMPLE_API ASampleBell : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
+              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleBellRung OnRing;\n};\n");
+        StandIn::ClassRef BellClass = Build.NativeClass(L"SampleBell", Build.Actor(), L"Sample")
+                                          .Prefix(L"A")
+                                          .Meta(L"IncludePath", L"SampleBell.h");
+        const StandIn::PropertyRef OnRing = BellClass.Property(EPropertyKind::MulticastDelegate, L"OnRing")
+                                                .Of(BellClass.Function(L"SampleBellRung__DelegateSignature"));
+
+        Door = Build.Blueprint(L"BP_Door", Pawn);
+        StandIn::ClassRef DoorClass = Door.GeneratedClass();
+        Door.Component(L"Button", ButtonClass);
+        Door.Variable(EPropertyKind::Object, L"Bell").Of(BellClass);
+        Door.Variable(EPropertyKind::Float, L"Width");
+        const StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                                  .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
+        StandIn::FunctionRef Open = DoorClass.Function(L"Open");
+        Open.Param(EPropertyKind::Float, L"Speed Factor");
+        StandIn::FunctionRef Measure = DoorClass.Function(L"Measure");
+        Measure.Param(EPropertyKind::Float, L"Width");
+        Measure.Param(EPropertyKind::Float, L"Widths").Flags(PropertyFlags::OutParm);
+        Measure.Param(EPropertyKind::Float, L"InWidths").Flags(PropertyFlags::OutParm);
+        StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
+        for (const wchar_t* Name : {L"Handle Ring", L"Handle Click", L"BndEvt__Button_OnClicked"})
+        {
+            DoorClass.Function(Name);
+        }
+
+        StandIn::GraphRef OpenGraph = Door.FunctionGraph(Open);
+        StandIn::NodeRef Broadcast = OpenGraph.CallDelegate(OnOpened);
+        OpenGraph.Entry().Pin(L"then").LinkTo(Broadcast.Pin(L"execute"));
+        OpenGraph.Entry().Pin(L"Speed Factor").LinkTo(OpenGraph.Node(L"Print").In(L"Value", PinTypes::Of(L"real")));
+
+        // The result's Widths keeps its link and InWidths a typed default, whatever the renamed input is called.
+        StandIn::GraphRef MeasureGraph = Door.FunctionGraph(Measure);
+        StandIn::NodeRef MeasureResult = MeasureGraph.FunctionResult(Measure);
+        StandIn::NodeRef Double = MeasureGraph.Node(L"Double");
+        MeasureGraph.Entry().Pin(L"then").LinkTo(MeasureResult.Pin(L"execute"));
+        MeasureGraph.Entry().Pin(L"Width").LinkTo(Double.In(L"In", PinTypes::Of(L"real")));
+        Double.Out(L"Out", PinTypes::Of(L"real")).LinkTo(MeasureResult.Pin(L"Widths"));
+        MeasureResult.Pin(L"InWidths").Default(L"2.5");
+
+        StandIn::GraphRef Events = Door.EventGraph();
+        const auto Named = [](StandIn::NodeRef Node, const std::wstring& Name) {
+            Node.Record()->Name = Name;
+            return Node;
+        };
+        StandIn::NodeRef BindOpened = Named(Events.AddDelegate(OnOpened), L"BindOpened");
+        StandIn::NodeRef BindRing = Named(Events.AddDelegate(OnRing), L"BindRing");
+        StandIn::NodeRef BindClick = Named(
+            Events.AddDelegate(StandIn::PropertyRef(Scene.Objects, ButtonClass.Record()->FindProperty(L"OnClicked"))),
+            L"BindClick");
+        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(BindOpened.Pin(L"execute"));
+        Events.Node(L"Retry").Out(L"then", PinTypes::Exec()).LinkTo(BindOpened.Pin(L"execute"));
+        BindOpened.Pin(L"then").LinkTo(BindRing.Pin(L"execute"));
+        BindRing.Pin(L"then").LinkTo(BindClick.Pin(L"execute"));
+        Events.VariableGet(L"Bell").Pin(L"Bell").LinkTo(BindRing.Pin(L"self"));
+        Events.VariableGet(L"Button").Pin(L"Button").LinkTo(BindClick.Pin(L"self"));
+        StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Opened");
+        BindOpened.Bind(Handler);
+        Handler.Pin(L"then").LinkTo(Events.Call(L"CallOpen", Open).Pin(L"execute"));
+        StandIn::NodeRef RingHandler = Events.CustomEvent(L"Handle Ring");
+        BindRing.Bind(RingHandler);
+        RingHandler.Pin(L"then").LinkTo(Events.Node(L"Ding").In(L"execute", PinTypes::Exec()));
+        StandIn::NodeRef ClickHandler = Events.CustomEvent(L"Handle Click");
+        BindClick.Bind(ClickHandler);
+        ClickHandler.Pin(L"then").LinkTo(Events.Node(L"Glow").In(L"execute", PinTypes::Exec()));
+        StandIn::NodeRef Clicked = Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
+        Clicked.Pin(L"then").LinkTo(Events.Call(L"CallHandleOpened", HandleOpened).Pin(L"execute"));
+
+        // What the editor knows once the generated code is compiled: the class, and what its header declares.
+        Scene.Editor.OnCompiled = [this, ButtonClass, BellClass] {
+            StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+            Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened");
+            Native.Property(EPropertyKind::Object, L"Button").Of(ButtonClass);
+            Native.Property(EPropertyKind::Object, L"Bell").Of(BellClass);
+            Native.Property(EPropertyKind::Float, L"Width");
+            for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
+            {
+                Native.Function(Name).Param(EPropertyKind::Float, L"SpeedFactor");
+            }
+            for (const wchar_t* Name : {L"Measure", L"Measure_Deprecated"})
+            {
+                StandIn::FunctionRef Made = Native.Function(Name);
+                Made.Param(EPropertyKind::Float, L"InWidth");
+                Made.Param(EPropertyKind::Float, L"Widths").Flags(PropertyFlags::OutParm);
+                Made.Param(EPropertyKind::Float, L"InWidths").Flags(PropertyFlags::OutParm);
+            }
+            for (const wchar_t* Name :
+                 {L"HandleOpened", L"HandleOpened_Deprecated", L"HandleRing", L"HandleRing_Deprecated", L"HandleClick",
+                  L"HandleClick_Deprecated", L"Button_OnClicked", L"Button_OnClicked_Deprecated"})
+            {
+                Native.Function(Name);
+            }
+        };
+    }
+
+    Results Convert()
+    {
+        EXPECT_TRUE(Collect(Door.Get()).IsValid());
+        PlaceOutputs();
+        Core->ForEachDependencyNode([](DependencyNode& Node) {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        });
+        return Core->Quorify(nullptr);
+    }
+    Texts Edits(const std::wstring& Prefix) const { return Scene.Editing.LogOf(Prefix); }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    GraphReading Graphs{Door};
+};
+
+TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryLink)
+{
+    const Texts Before = StandIn::LinksOf(*Door.Record());
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The compiled header declares what the editor was told the class has.
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    for (const char* Declaration :
+         {"void Open(float SpeedFactor);", "void HandleOpened();", "void Button_OnClicked();",
+          "void Open_Deprecated(float SpeedFactor);", "void HandleOpened_Deprecated();",
+          "void Button_OnClicked_Deprecated();", "void Measure(float InWidth, float& Widths, float& InWidths);"})
+    {
+        EXPECT_NE(Header.find(Declaration), std::string::npos) << Declaration;
+    }
+    // The events now override the native deprecated versions, the functions implement their own (each terminator
+    // marked for change and each entry refreshed without its function updated), and the calls reach the native
+    // functions. The construction script's component went, and the editor was told.
+    EXPECT_EQ(Graphs.Names(L"K2Node_FunctionEntry_Open"), L"Door::Open_Deprecated");
+    EXPECT_EQ(Graphs.Names(L"K2Node_FunctionEntry_Measure"), L"Door::Measure_Deprecated");
+    EXPECT_EQ(Graphs.Names(L"K2Node_Event_0"), L"Door::HandleOpened_Deprecated");
+    EXPECT_EQ(Graphs.Names(L"K2Node_Event_1"), L"Door::HandleRing_Deprecated");
+    EXPECT_EQ(Graphs.Names(L"K2Node_Event_2"), L"Door::HandleClick_Deprecated");
+    EXPECT_EQ(Graphs.Names(L"K2Node_Event_3"), L"Door::Button_OnClicked_Deprecated");
+    EXPECT_EQ(Graphs.Calls(L"CallOpen"), L"Door::Open");
+    EXPECT_EQ(Graphs.Calls(L"CallHandleOpened"), L"Door::HandleOpened");
+    EXPECT_EQ(Edits(L"Modify:K2Node_Function"),
+              (Texts{L"Modify:K2Node_FunctionEntry_Open", L"Modify:K2Node_FunctionEntry_Measure",
+                     L"Modify:K2Node_FunctionResult_Measure"}));
+    EXPECT_EQ(Edits(L"RefreshFunctionEntry"), (Texts{L"RefreshFunctionEntry:K2Node_FunctionEntry_Open=false",
+                                                     L"RefreshFunctionEntry:K2Node_FunctionEntry_Measure=false"}));
+    EXPECT_EQ(Edits(L"NotifyRemoved"), Texts{L"NotifyRemoved:Button"});
+    // Every link is back, on the nodes that replaced the events and on the parameters' native names; but the binding
+    // of the door's own delegate is gone, its predecessors leading to its successor, and the other bindings reach
+    // the native handlers through create-delegate nodes instead of the replaced events.
+    EXPECT_EQ(Before,
+              (Texts{L"EventGraph: BindOpened.then -> BindRing.execute",
+                     L"EventGraph: BindRing.then -> BindClick.execute",
+                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> BindOpened.execute",
+                     L"EventGraph: Retry.then -> BindOpened.execute",
+                     L"EventGraph: GetBell.Bell -> BindRing.self",
+                     L"EventGraph: GetButton.Button -> BindClick.self",
+                     L"EventGraph: K2Node_CustomEvent_Handle Opened.OutputDelegate -> BindOpened.Delegate",
+                     L"EventGraph: K2Node_CustomEvent_Handle Opened.then -> CallOpen.execute",
+                     L"EventGraph: K2Node_CustomEvent_Handle Ring.OutputDelegate -> BindRing.Delegate",
+                     L"EventGraph: K2Node_CustomEvent_Handle Ring.then -> Ding.execute",
+                     L"EventGraph: K2Node_CustomEvent_Handle Click.OutputDelegate -> BindClick.Delegate",
+                     L"EventGraph: K2Node_CustomEvent_Handle Click.then -> Glow.execute",
+                     L"EventGraph: K2Node_ComponentBoundEvent_BndEvt__Button_OnClicked.then -> "
+                     L"CallHandleOpened.execute",
+                     L"Open: K2Node_FunctionEntry_Open.then -> K2Node_CallDelegate_OnOpened.execute",
+                     L"Open: K2Node_FunctionEntry_Open.Speed Factor -> Print.Value",
+                     L"Measure: K2Node_FunctionEntry_Measure.then -> K2Node_FunctionResult_Measure.execute",
+                     L"Measure: K2Node_FunctionEntry_Measure.Width -> Double.In",
+                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.Widths"}));
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
+              (Texts{L"EventGraph: BindRing.then -> BindClick.execute",
+                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> BindRing.execute",
+                     L"EventGraph: Retry.then -> BindRing.execute",
+                     L"EventGraph: GetBell.Bell -> BindRing.self",
+                     L"EventGraph: GetButton.Button -> BindClick.self",
+                     L"EventGraph: K2Node_Event_0.then -> CallOpen.execute",
+                     L"EventGraph: K2Node_Event_1.then -> Ding.execute",
+                     L"EventGraph: K2Node_Event_2.then -> Glow.execute",
+                     L"EventGraph: K2Node_CreateDelegate_0.OutputDelegate -> BindRing.Delegate",
+                     L"EventGraph: K2Node_CreateDelegate_1.OutputDelegate -> BindClick.Delegate",
+                     L"EventGraph: K2Node_Event_3.then -> CallHandleOpened.execute",
+                     L"Open: K2Node_FunctionEntry_Open.then -> K2Node_CallDelegate_OnOpened.execute",
+                     L"Open: K2Node_FunctionEntry_Open.SpeedFactor -> Print.Value",
+                     L"Measure: K2Node_FunctionEntry_Measure.then -> K2Node_FunctionResult_Measure.execute",
+                     L"Measure: K2Node_FunctionEntry_Measure.InWidth -> Double.In",
+                     L"Measure: Double.Out -> K2Node_FunctionResult_Measure.Widths"}));
+}
+
+TEST_F(GraphPassRunTest, TheBindingOfTheDoorsOwnDelegateGoesAndTheNativeConstructorBindsItsHandlerOnce)
+{
+    ASSERT_EQ(Convert().Code, 1u);
+
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(Source, "OnOpened.AddDynamic(this, &ADoor::HandleOpened);"), 1u) << Source;
+    EXPECT_EQ(CountOf(Source, "AddDynamic"), 2u) << Source;
+    // The Blueprint binds it no more: the node went, its execution predecessors lead to its successor; the broadcast
+    // names the native delegate.
+    EXPECT_FALSE(Graphs.NodeNamed(L"BindOpened"));
+    EXPECT_EQ(Graphs.LinkedTo(L"BindRing", L"execute"),
+              (Texts{L"K2Node_Event_ReceiveBeginPlay.then", L"Retry.then"}));
+    EXPECT_EQ(Graphs.Names(L"K2Node_CallDelegate_OnOpened"), L"Door::OnOpened");
+    EXPECT_EQ(Edits(L"DestroyNode:Bind"), Texts{L"DestroyNode:BindOpened"});
+}
+
+TEST_F(GraphPassRunTest, BindingsOfAPlacedActorsAndAComponentsDelegatesKeepTheirClassAndOneLink)
+{
+    ASSERT_EQ(Convert().Code, 1u);
+
+    // Each binding names the delegate in the class that declares it, its target typed so; its delegate pin has one
+    // link, to the create-delegate node of the native handler that took the replaced event's place.
+    for (const auto& [Binding, Owner, Delegate, Handler] :
+         {std::tuple{L"BindRing", L"SampleBell", L"OnRing", L"HandleRing"},
+          std::tuple{L"BindClick", L"SampleButton", L"OnClicked", L"HandleClick"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Binding));
+        EXPECT_EQ(Graphs.Names(Binding), std::wstring(Owner) + L"::" + Delegate);
+        EXPECT_EQ(Graphs.NodeNamed(Binding)->FindPin(L"self")->Type->SubCategoryObject.lock()->Name, Owner);
+        const Texts Linked = Graphs.LinkedTo(Binding, L"Delegate");
+        ASSERT_EQ(Linked.size(), 1u);
+        const std::shared_ptr<StandIn::NodeRecord> Bound = Graphs.NodeNamed(Linked[0].substr(0, Linked[0].find(L'.')));
+        ASSERT_TRUE(Bound);
+        EXPECT_EQ(Bound->Kind, StandIn::ENodeKind::CreateDelegate);
+        EXPECT_EQ(Bound->FunctionName, Handler);
+    }
+}
+
+TEST_F(GraphPassRunTest, ARenamedParameterTakesOverItsOwnPinAloneAndTheResultsOutputsKeepTheirs)
+{
+    ASSERT_EQ(Convert().Code, 1u);
+
+    // The input's pin was taken over by the pin of its C++ name and removed; on the result node, whose outputs are
+    // named like the input's old and new names, no pin was removed and each kept its default or its link.
+    EXPECT_EQ(Edits(L"RemovePin:K2Node_Function"), (Texts{L"RemovePin:K2Node_FunctionEntry_Open.Speed Factor",
+                                                          L"RemovePin:K2Node_FunctionEntry_Measure.Width"}));
+    const std::shared_ptr<StandIn::NodeRecord> Result = Graphs.NodeNamed(L"K2Node_FunctionResult_Measure");
+    Texts Pins;
+    for (const std::shared_ptr<StandIn::PinRecord>& Pin : Result->Pins)
+    {
+        Pins.push_back(Pin->Name + (Pin->DefaultValue.empty() ? L"" : L"=" + Pin->DefaultValue));
+    }
+    EXPECT_EQ(Pins, (Texts{L"execute", L"Widths", L"InWidths=2.5"}));
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"Widths"), Texts{L"Double.Out"});
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"InWidths"), Texts{});
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Measure", L"InWidth"), Texts{L"Double.In"});
+}
+
+TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPreQuorifySaysWhatToReload)
+{
+    Scene.Editing.GraphsRefusingNewNodes.insert(Door.Record()->EventGraphs[0].lock()->Id);
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Unable to create an event node to replace K2Node_CustomEvent_Handle Opened in graph, "
+                         L"EventGraph\n\nAll modified files have been restored to their original state.\n\nThese "
+                         L"assets were changed in the editor, which a restore of files cannot undo; reload them "
+                         L"without saving: /Game/BP_Door");
+    EXPECT_TRUE(Graphs.NodeNamed(L"K2Node_CustomEvent_Handle Opened"));
+
+    // The files of the run are restored while the door is still on the class they declared: converting it again
+    // says which header cannot be read and that the door must be reloaded.
+    ASSERT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/Door.h"));
+    ASSERT_EQ(Door.Get()->GetParentClass()->GetPathName(), L"/Script/Sample.Door");
+    Scene.Logs.clear();
+    EXPECT_FALSE(Collect(Door.Get()).IsValid());
+    const Texts Errors = LogMessages(2);
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_EQ(Errors, Texts(Errors.size(), L"The header of /Script/Sample.Door, the parent class of BP_Door, cannot "
+                                           L"be read. A run that did not succeed re-parented the Blueprint onto it: "
+                                           L"reload /Game/BP_Door without saving, then try again."));
+}
+
+// A door an earlier run converted: BP_Door derives from the native ADoor it became (its header and source, with a
+// constructor, on disk) and has gained a delegate OnClosed, bound at begin play to a new custom event "Handle
+// Closed", and a second predecessor of the binding.
+class RequorifyGraphPassRunTest : public RunFixture
+{
+protected:
+    RequorifyGraphPassRunTest()
+    {
+        Write("Source/Sample/Public/Door.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\n"
+              "UCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\npublic:\n"
+              "\tADoor(const FObjectInitializer& ObjectInitializer);\n};\n");
+        Write("Source/Sample/Private/Door.cpp",
+              "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer)"
+              " : Super(ObjectInitializer)\n{\n}\n");
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
+                                       .Prefix(L"A")
+                                       .Meta(L"IncludePath", L"Door.h")
+                                       .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+        StandIn::ClassRef DoorClass = Door.GeneratedClass();
+        const StandIn::PropertyRef OnClosed = Door.Variable(EPropertyKind::MulticastDelegate, L"OnClosed")
+                                                  .Of(DoorClass.Function(L"OnClosed__DelegateSignature"));
+        DoorClass.Function(L"Handle Closed");
+        StandIn::GraphRef Events = Door.EventGraph();
+        StandIn::NodeRef Bind = Events.AddDelegate(OnClosed);
+        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+        Events.Node(L"Retry").Out(L"then", PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+        Bind.Pin(L"then").LinkTo(Events.Node(L"Latch").In(L"execute", PinTypes::Exec()));
+        StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Closed");
+        Bind.Bind(Handler);
+        Handler.Pin(L"then").LinkTo(Events.Node(L"Creak").In(L"execute", PinTypes::Exec()));
+        // The compile gives the native class what the merge declared.
+        Scene.Editor.OnCompiled = [Native]() mutable {
+            Native.Property(EPropertyKind::MulticastDelegate, L"OnClosed");
+            Native.Function(L"HandleClosed");
+            Native.Function(L"HandleClosed_Deprecated");
+        };
+    }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    GraphReading Graphs{Door};
+};
+
+TEST_F(RequorifyGraphPassRunTest, TheBindingOfTheNewDelegateGoesAndTheMergedConstructorBindsItsHandlerOnce)
+{
+    ASSERT_TRUE(Collect(Door.Get()).Root->IsRequorify);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(Source, "OnClosed.AddDynamic(this, &ADoor::HandleClosed);"), 1u) << Source;
+    EXPECT_EQ(Graphs.Names(L"K2Node_Event_0"), L"Door::HandleClosed_Deprecated");
+    EXPECT_FALSE(Graphs.NodeNamed(L"K2Node_AddDelegate_OnClosed"));
+    EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
+              (Texts{L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Latch.execute",
+                     L"EventGraph: Retry.then -> Latch.execute", L"EventGraph: K2Node_Event_0.then -> Creak.execute"}));
+}
+} // namespace
