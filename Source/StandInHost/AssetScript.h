@@ -13,6 +13,9 @@ struct AssetScript
 {
     // Blueprints (by id) whose data assets CanReplaceAsset refuses to recreate; every other is allowed.
     std::set<uint64_t> RefusedAssetReplacements;
+    // Whether ConsolidateObjects re-points the references to the objects it merges into its target. Off, it only
+    // destroys them, as an editor does that leaves references to ReplaceObjectReferences.
+    bool bConsolidationRepointsReferences = true;
     // Path names of the data tables handed to MarkDataTableModified, in call order.
     std::vector<std::wstring> ModifiedDataTables;
     // The package paths GetAssetReferencers was asked about, in call order.

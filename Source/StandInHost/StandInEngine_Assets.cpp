@@ -130,7 +130,8 @@ void Engine::ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
     {
         return;
     }
-    // The old objects' references lead to the target from now on, and the old objects are destroyed.
+    // The old objects' references lead to the target from now on (unless the script leaves that to
+    // ReplaceObjectReferences), and the old objects are destroyed.
     for (const std::shared_ptr<Quorify::IQCW_UObject>& Object : Objects)
     {
         const std::shared_ptr<EngineObject> Old = Object ? SharedRecordOf(*Object) : nullptr;
@@ -138,7 +139,10 @@ void Engine::ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
         {
             continue;
         }
-        ReplaceReferences(Current->Objects, *Old, SharedRecordOf(*Target));
+        if (Current->Assets.bConsolidationRepointsReferences)
+        {
+            ReplaceReferences(Current->Objects, *Old, SharedRecordOf(*Target));
+        }
         Old->Flags |= Quorify::ObjectFlags::Garbage;
         LogEdit(L"ConsolidateObjects:" + Target->GetPathName() + L"<-" + Old->PathName());
     }

@@ -150,6 +150,7 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
         if (Struct != nullptr && Struct->bUserDefined)
         {
             CompileUserStruct(*Struct);
+            RereadTableRows(Current->Objects, *Struct);
         }
     }
 }

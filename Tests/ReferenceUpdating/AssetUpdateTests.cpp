@@ -340,3 +340,104 @@ TEST_F(AssetUpdateTest, StateTreeVisitsRunInOrder)
     Complete();
     EXPECT_EQ(Edits(L"FinalizeReferenceUpdate:"), Texts{L"FinalizeReferenceUpdate:ST_Guard"});
 }
+
+namespace
+{
+// Tables whose row struct (not converted) has a column of the converted enum, a column of instanced structs that may
+// hold the converted struct, and a plain column.
+class TableRewritesTest : public AssetUpdateTest
+{
+protected:
+    TableRewritesTest()
+    {
+        const StandIn::StructRef Instanced = Build.NativeStruct(L"InstancedStruct", L"CoreUObject");
+        Stock = Build.UserStruct(L"S_Stock");
+        Stock.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Default(L"NewEnumerator0");
+        Stock.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+        Stock.Property(EPropertyKind::Str, L"Note");
+    }
+
+    StandIn::DataTableRef StockTable(const std::wstring& Name, const std::wstring& SecondMood)
+    {
+        StandIn::DataTableRef Table = Assets.DataTable(Name, Stock);
+        const std::wstring Count = Member(Item, 0)->Name;
+        Table.Row(L"A", {{L"Mood", L"NewEnumerator1"},
+                         {L"Payload", L"/Game/S_Item.S_Item(" + Count + L"=3)"},
+                         {L"Note", L"keep, this"}})
+            .Row(L"B", {{L"Mood", SecondMood}, {L"Payload", L"/Game/S_Other.S_Other(" + Count + L"=4)"}});
+        return Table;
+    }
+
+    StandIn::StructRef Stock{Scene.Objects, nullptr};
+};
+} // namespace
+
+TEST_F(TableRewritesTest, EnumAndInstancedStructRewritesOfOneTableComposeInEitherOrder)
+{
+    StandIn::DataTableRef EnumFirst = StockTable(L"DT_EnumFirst", L"NewEnumerator0");
+    StandIn::DataTableRef StructFirst = StockTable(L"DT_StructFirst", L"NewEnumerator0");
+
+    // As one run meets the types: the row struct's member is retyped by the enum's update and compiled when the
+    // struct is handed back; each table gets one rewrite per type, queued in the order the run met the types.
+    UpdateMood(Stock.Get());
+    UpdateMood(EnumFirst.Get());
+    UpdateItem(EnumFirst.Get());
+    UpdateItem(StructFirst.Get());
+    UpdateMood(StructFirst.Get());
+    Complete();
+
+    const std::wstring Other = L"/Game/S_Other.S_Other(" + Member(Item, 0)->Name + L"=4)";
+    const std::wstring Expected = L"---,Mood,Payload,Note\nA,Furious,/Script/Game.Item(Count=3),\"keep, this\"\nB,"
+                                  L"Relaxed," + Other + L",\n";
+    EXPECT_EQ(TableText(EnumFirst), Expected);
+    EXPECT_EQ(TableText(StructFirst), Expected);
+}
+
+TEST_F(TableRewritesTest, AnEnumCellTheEditorRefusesAfterTheRetypeIsNamedWithEveryCellThePutBackLost)
+{
+    // The native enum has no value for NewEnumerator2: its cell keeps the name the retyped column no longer takes.
+    StandIn::DataTableRef Table = StockTable(L"DT_Refused", L"NewEnumerator2");
+    const std::wstring Before = TableText(Table);
+    UpdateItem(Table.Get());
+    UpdateMood(Stock.Get());
+    UpdateMood(Table.Get());
+
+    EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Complete(); }),
+              L"Creating a data table returned errors, Row 'B': 'NewEnumerator2' is no value of EMood (column "
+              L"Mood).\n"
+              L"Putting the data table /Game/DT_Refused.DT_Refused back as it was before the run returned errors too, "
+              L"Row 'A': 'NewEnumerator1' is no value of EMood (column Mood).\n"
+              L"Row 'B': 'NewEnumerator2' is no value of EMood (column Mood).\n"
+              L"These cells of the data table /Game/DT_Refused.DT_Refused lost what they held before the run: row "
+              L"'A' column 'Mood' (was 'NewEnumerator1'), row 'B' column 'Mood' (was 'NewEnumerator2').");
+    // Every other cell holds what it held before the run (the instanced-struct rewrite that went through is
+    // undone); the named cells hold their member's default.
+    std::wstring Expected = Before;
+    for (const std::wstring Refused : {L"NewEnumerator1", L"NewEnumerator2"})
+    {
+        Expected.replace(Expected.find(Refused), Refused.size(), L"Relaxed");
+    }
+    EXPECT_EQ(TableText(Table), Expected);
+    EXPECT_EQ(Scene.Assets.ModifiedDataTables, Texts{L"/Game/DT_Refused.DT_Refused"})
+        << "only the rewrite that went through told the editor";
+}
+
+TEST_F(AssetUpdateTest, ARecreatedDataAssetTakesOverItsReferencesBeforeTheOldOneIsMergedIntoIt)
+{
+    // An editor whose consolidation leaves the references to the merged object where they are.
+    Scene.Assets.bConsolidationRepointsReferences = false;
+    StandIn::BlueprintRef LootData = Build.Blueprint(L"BP_LootData", Assets.DataAssetBase());
+    const StandIn::ClassRef NativeLootData = Build.NativeClass(L"LootData", Assets.DataAssetBase());
+    const std::shared_ptr<StandIn::GenericAssetRecord> DataAsset =
+        Assets.DataAsset(L"DA_Loot", LootData.GeneratedClass());
+    StandIn::StateTreeRef User = Assets.StateTree(L"ST_User");
+    User.ObjectReference(DataAsset);
+
+    Update(Wrap(DataAsset), Field(LootData.GeneratedClass().Get()), Field(NativeLootData.Get()));
+
+    const std::shared_ptr<StandIn::EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Loot.DA_Loot");
+    ASSERT_TRUE(Recreated);
+    EXPECT_EQ(User.Record()->ObjectReferences[0].lock(), Recreated);
+    EXPECT_EQ(Edits(L"ReplaceObjectReferences:"),
+              Texts{L"ReplaceObjectReferences:/Engine/Transient.DA_Loot->/Game/DA_Loot.DA_Loot"});
+}

@@ -328,6 +328,44 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     EXPECT_EQ(ReferenceOf(BindOwn), L"OnOpened@Door");
 }
 
+TEST_F(BlueprintNodeUpdateTest, ADefaultObjectThatIsTheTypeIsReplacedOnAnyPinAndItsNodeRefreshed)
+{
+    // Pins whose type does not name the converted class but whose value is that class: a class pin of a parent
+    // class and a soft class pin. The node changes by its value alone and is refreshed like a retyped one.
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::NodeRef Spawn = Events.Node(L"SpawnAny");
+    Spawn.In(L"Class", PinTypes::Of(L"class", Build.Actor())).DefaultObject(DoorClass.Record());
+    StandIn::NodeRef Load = Events.Node(L"LoadLater");
+    Load.In(L"Class", PinTypes::Of(L"softclass", Build.Actor())).DefaultObject(DoorClass.Record());
+    StandIn::NodeRef Other = Events.Node(L"SpawnOther");
+    Other.In(L"Class", PinTypes::Of(L"class", Build.Actor())).DefaultObject(Build.Actor().Record());
+
+    Update(DoorClass, NativeDoor);
+    EXPECT_EQ(NameOf(PinOf(Spawn, L"Class")->DefaultObject), L"Door");
+    EXPECT_EQ(NameOf(PinOf(Load, L"Class")->DefaultObject), L"Door");
+    EXPECT_EQ(NameOf(PinOf(Other, L"Class")->DefaultObject), L"Actor");
+    EXPECT_EQ(EditsOf({L"ReconstructNode", L"PostReconstructNode"}),
+              (Texts{L"ReconstructNode:SpawnAny", L"PostReconstructNode:SpawnAny", L"ReconstructNode:LoadLater",
+                     L"PostReconstructNode:LoadLater"}));
+}
+
+TEST_F(BlueprintNodeUpdateTest, EveryRecordedLinkIsMadeAgainDirectlyBetweenTheTwoCompiles)
+{
+    Gate.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::NodeRef GetHinge = Events.VariableGet(L"Hinge");
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    GetHinge.Pin(L"Hinge").LinkTo(Swing.In(L"Hinge", PinTypes::Of(L"struct", Hinge)));
+    Events.Node(L"Begin").Out(L"then", PinTypes::Exec()).LinkTo(Swing.In(L"execute", PinTypes::Exec()));
+
+    Update(Hinge, DoorHinge);
+    // Each end of a recorded link makes it again, without asking the schema; execution pins are not recorded.
+    EXPECT_EQ(EditsOf({L"CompileBlueprint", L"MakeLinkTo", L"TryCreateConnection"}),
+              (Texts{L"CompileBlueprint:BP_Gate=0x20", L"MakeLinkTo:GetHinge.Hinge->Swing.Hinge",
+                     L"MakeLinkTo:Swing.Hinge->GetHinge.Hinge", L"CompileBlueprint:BP_Gate=0x20"}));
+    EXPECT_EQ(LinksOf(Gate), (Texts{L"EventGraph: GetHinge.Hinge -> Swing.Hinge",
+                                    L"EventGraph: Begin.then -> Swing.execute"}));
+}
+
 TEST_F(BlueprintNodeUpdateTest, VariableNodesFollowTheirMemberAndLocalsAreScopedToTheirFunction)
 {
     StandIn::ClassRef DoorClass = Door.GeneratedClass();

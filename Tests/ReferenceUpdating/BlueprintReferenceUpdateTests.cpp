@@ -289,6 +289,22 @@ TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheClassDefaultsComeB
     EXPECT_EQ(EditsOf({L"CompileBlueprint"}), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
 }
 
+TEST_F(BlueprintReferenceUpdateTest, AVariableNodeWhoseMemberIsGoneFollowsItUnderItsNativeName)
+{
+    // The gate's variable moved into its native parent under its generated name; whatever type the update is for,
+    // the node reading it is re-pointed and keeps its link.
+    StandIn::ClassRef NativeGate = Build.NativeClass(L"Gate", Build.Actor());
+    NativeGate.Property(EPropertyKind::Float, L"GateSpeed");
+    Gate.GeneratedClass().Super(NativeGate);
+    Manager.AddQuorifiedVariableName(QRFY_FString(L"Speed"), QRFY_FString(L"GateSpeed"));
+    StandIn::NodeRef GetSpeed = Events.VariableGet(L"Speed");
+    GetSpeed.Pin(L"Speed").LinkTo(Events.Node(L"Print").In(L"Value", PinTypes::Of(L"real")));
+
+    UpdateAndFinishRun(State, DoorState);
+    EXPECT_EQ(ReferenceOf(GetSpeed), L"GateSpeed@self");
+    EXPECT_EQ(LinksOf(Gate), Texts{L"EventGraph: GetSpeed.GateSpeed -> Print.Value"});
+}
+
 TEST_F(BlueprintReferenceUpdateTest, ABlueprintWithoutAClassDefaultObjectIsReportedByName)
 {
     StandIn::BlueprintRef WithoutClass = Build.Blueprint(L"BP_Lost", Build.Actor());

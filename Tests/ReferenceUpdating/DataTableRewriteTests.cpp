@@ -89,7 +89,8 @@ TEST_F(DataTableRewriteTest, ATableTheHostCannotRecreateIsPutBackAndTheProblemsR
     Update(Table.Get(), Field(Loot.Get()), Field(Native.Get()));
     EXPECT_EQ(ErrorOf([&] { Complete(); }),
               L"Creating a data table returned errors, Column 'Label' names no member of Loot.\n"
-              L"Column 'ShopNotes' names no member of Loot.\n");
+              L"Column 'ShopNotes' names no member of Loot.\n"
+              L"The data table /Game/DT_Loot.DT_Loot was put back as it was before the run.");
 
     EXPECT_EQ(Table.Get()->GetRowStruct()->GetName(), L"S_Loot");
     EXPECT_EQ(Rows(), Before);

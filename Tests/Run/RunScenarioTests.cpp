@@ -669,4 +669,59 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     EXPECT_NE(Core->GetFileBackupManager()->GetSessionDirectory(), FirstSession);
     EXPECT_TRUE(Core->GetFileBackupManager()->IsSessionActive());
 }
+
+TEST_F(RunScenarioTest, AConvertedTypeWithoutANativeReplacementIsNamedInTheMessageAndTheLog)
+{
+    StandIn::AssetBuilder Assets(Scene);
+    StandIn::BlackboardRef Blackboard = Assets.Blackboard(L"BB_Guard");
+    Blackboard.EnumKey(L"State", State);
+    // The compile makes the door's class but not its enum.
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A"); };
+    Prepare();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 1u);
+    EXPECT_EQ(R.Message, L"References not updated (no native type replaced them): DoorState");
+    EXPECT_EQ(Reports.at(0).Message, R.Message);
+    EXPECT_EQ(LogMessages(3),
+              std::vector<std::wstring>{L"Skipped updating references to DoorState: no native type replaced it"});
+    EXPECT_EQ(Blackboard.KeyType(L"State")->EnumType.lock(), State.Record());
+}
+
+// The door's enum is also used by a blackboard and by a gate Blueprint that holds a door. The editor's compile of
+// the gate throws at the gate's compile of the run given: the first or the second compile of the enum's reference
+// update, or the first of the door class's update that follows it.
+class EditorChangesNoteTest : public RunScenarioTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EditorChangesNoteTest, AReferenceUpdateThatThrowsNamesEveryAssetItChangedOnce)
+{
+    StandIn::AssetBuilder Assets(Scene);
+    StandIn::BlackboardRef Blackboard = Assets.Blackboard(L"BB_Guard");
+    Blackboard.EnumKey(L"State", State);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Byte, L"State").Of(State);
+    Gate.Variable(EPropertyKind::Object, L"Front").Of(Door.GeneratedClass());
+    int GateCompiles = 0;
+    Scene.Editor.OnBlueprintCompiled = [&](const std::wstring& Name) {
+        if (Name == L"BP_Gate" && ++GateCompiles == GetParam())
+        {
+            throw std::runtime_error("The editor could not compile BP_Gate");
+        }
+    };
+    Prepare();
+
+    const Results R = Run();
+
+    ASSERT_EQ(GateCompiles, GetParam());
+    EXPECT_EQ(Blackboard.KeyType(L"State")->EnumName, L"EDoorState") << "changed before the compile threw";
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"The editor could not compile BP_Gate\n\nAll modified files have been restored to their "
+                         L"original state.\n\nThese assets were changed in the editor, which a restore of files "
+                         L"cannot undo; reload them without saving: /Game/BP_Door, /Game/BB_Guard, /Game/BP_Gate");
+}
+
+INSTANTIATE_TEST_SUITE_P(ThrowingGateCompile, EditorChangesNoteTest, testing::Values(1, 2, 3));
 } // namespace

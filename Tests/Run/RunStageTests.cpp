@@ -210,9 +210,11 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
     EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
     EXPECT_EQ(R.IniReferences.at(L"/Game/GateMode.GateMode")[0].PropertyName, L"EGateMode");
 
-    // Unreplaced types end the run with code 3, listed in order, also for the callback.
+    // Unreplaced types end the run with code 3, listed in order, also for the callback; the interface, for which
+    // the compile made no native type, is named as not updated.
     const std::wstring Expected = L"Quorification completed but could not replace the following referenced types:"
-                                  L"\nA\nB\n\nPlease contact Pelmora for assistance!";
+                                  L"\nA\nB\n\nPlease contact Pelmora for assistance!\n\nReferences not updated (no "
+                                  L"native type replaced them): BPI_Usable";
     EXPECT_EQ(R.Code, 3u);
     EXPECT_EQ(R.Message, Expected);
     ASSERT_EQ(Reports.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "StandInHost/Objects/CsvText.h"
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 
@@ -72,6 +73,41 @@ void AddProblem(Quorify::QRFY_TArray<Quorify::QRFY_FString>& Problems, const std
 std::shared_ptr<PropertyRecord> FindTableColumn(const ScriptStructRecord& RowStruct, const std::wstring& Name)
 {
     return FindColumnIn(ColumnsOf(RowStruct), Name);
+}
+
+void RereadTableRows(const ObjectRegistry& Objects, const ScriptStructRecord& Struct)
+{
+    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<DataTableRecord>())
+    {
+        auto& Table = static_cast<DataTableRecord&>(*Record);
+        const std::shared_ptr<ScriptStructRecord> RowStruct = Table.RowStruct.lock();
+        bool bUsesStruct = false;
+        for (const StructRecord* Current = RowStruct.get(); Current != nullptr && !bUsesStruct;
+             Current = Current->Super.get())
+        {
+            bUsesStruct = Current == &Struct;
+        }
+        if (!bUsesStruct)
+        {
+            continue;
+        }
+        for (const std::shared_ptr<PropertyRecord>& Member : ColumnsOf(*RowStruct))
+        {
+            const std::shared_ptr<const EnumRecord> Enum = EnumOfMember(*Member);
+            if (!Enum)
+            {
+                continue;
+            }
+            for (DataTableRow& Row : Table.Rows)
+            {
+                const auto Value = Row.Values.find(Member->Id);
+                if (Value != Row.Values.end() && Enum->IndexOf(Value->second) == -1)
+                {
+                    Row.Values.erase(Value);
+                }
+            }
+        }
+    }
 }
 
 std::shared_ptr<Quorify::IQCW_UObject> DataTableRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const

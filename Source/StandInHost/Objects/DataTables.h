@@ -16,6 +16,7 @@
 
 namespace StandIn
 {
+class ObjectRegistry;
 struct PropertyRecord;
 struct ScriptStructRecord;
 
@@ -58,6 +59,11 @@ private:
 // The member of the row struct a column of that name fills (its authored name or its name, ignoring case), or
 // empty.
 std::shared_ptr<PropertyRecord> FindTableColumn(const ScriptStructRecord& RowStruct, const std::wstring& Name);
+
+// What the editor does to the tables whose row struct is (or derives from) a user-defined struct it has just
+// compiled: their rows are read again in the members' new types, by name, so a value of an enum member whose name
+// the member's enum no longer has is lost and the member holds its default.
+void RereadTableRows(const ObjectRegistry& Objects, const ScriptStructRecord& Struct);
 
 // The project's settings object: the notice written at the top of generated files.
 struct ProjectSettingsRecord : EngineObject

@@ -53,16 +53,102 @@ int32_t HeaderIndexOf(const FRows& Rows, const std::wstring& Name)
     return Found == Rows[0].end() ? -1 : static_cast<int32_t>(Found - Rows[0].begin());
 }
 
+// Each problem text followed by a line break.
+std::wstring ProblemLines(const QRFY_TArray<QRFY_FString>& Problems)
+{
+    std::wstring Lines;
+    for (const QRFY_FString& Problem : Problems)
+    {
+        Lines += Problem.GetData() + L"\n";
+    }
+    return Lines;
+}
+
+// The cells of the Before text that the After text no longer holds, named by row and column: the first column is the
+// row's name, every other column is found by its header. A row that is gone is named as a whole.
+std::vector<std::wstring> LostCells(IQCW_OstrelEngine& Engine, const std::wstring& Before, const std::wstring& After)
+{
+    const FRows BeforeRows = Engine.GetDataTableRows(Before);
+    const FRows AfterRows = Engine.GetDataTableRows(After);
+    std::vector<std::wstring> Lost;
+    if (BeforeRows.empty())
+    {
+        return Lost;
+    }
+    const std::vector<std::wstring>& Header = BeforeRows[0];
+    for (std::size_t Row = 1; Row < BeforeRows.size(); ++Row)
+    {
+        const std::vector<std::wstring>& Cells = BeforeRows[Row];
+        if (Cells.empty())
+        {
+            continue;
+        }
+        const auto Kept = std::find_if(AfterRows.begin() + (AfterRows.empty() ? 0 : 1), AfterRows.end(),
+                                       [&](const std::vector<std::wstring>& Candidate) {
+                                           return !Candidate.empty() && Candidate[0] == Cells[0];
+                                       });
+        if (Kept == AfterRows.end())
+        {
+            Lost.push_back(L"row '" + Cells[0] + L"' (the whole row)");
+            continue;
+        }
+        for (std::size_t Column = 1; Column < Cells.size() && Column < Header.size(); ++Column)
+        {
+            const int32_t KeptColumn = HeaderIndexOf(AfterRows, Header[Column]);
+            const bool bKept = KeptColumn != -1 && static_cast<std::size_t>(KeptColumn) < Kept->size() &&
+                               (*Kept)[static_cast<std::size_t>(KeptColumn)] == Cells[Column];
+            if (!bKept)
+            {
+                Lost.push_back(L"row '" + Cells[0] + L"' column '" + Header[Column] + L"' (was '" + Cells[Column] +
+                               L"')");
+            }
+        }
+    }
+    return Lost;
+}
+
+// Re-creates the table as it was before the run and says how that went: which problems the host reported and which
+// cells it could not take back.
+std::wstring PutBack(IQCW_OstrelEngine& Engine, IQCW_UDataTable& Table, const FDataTableSnapshot& Before)
+{
+    Table.ClearRows();
+    if (!(Table.GetRowStruct() == Before.RowStruct))
+    {
+        Table.SetRowStruct(Before.RowStruct);
+    }
+    QRFY_TArray<QRFY_FString> Problems;
+    Table.CreateTableFromCsvText(Problems, Before.Text);
+    const std::vector<std::wstring> Lost = LostCells(Engine, Before.Text, Table.GetTableAsString());
+    const std::wstring Name = Table.GetPathName();
+    if (Problems.IsEmpty() && Lost.empty())
+    {
+        return L"The data table " + Name + L" was put back as it was before the run.";
+    }
+    std::wstring Report;
+    if (!Problems.IsEmpty())
+    {
+        Report += L"Putting the data table " + Name + L" back as it was before the run returned errors too, " +
+                  ProblemLines(Problems);
+    }
+    if (!Lost.empty())
+    {
+        Report += L"These cells of the data table " + Name + L" lost what they held before the run: ";
+        for (std::size_t Index = 0; Index < Lost.size(); ++Index)
+        {
+            Report += (Index == 0 ? L"" : L", ") + Lost[Index];
+        }
+        Report += L".";
+    }
+    return Report;
+}
+
 // The common end of every rewrite: the table is emptied, given NewRowStruct when there is one, and re-created from
-// the rows. When the host reports problems, the table is re-created from what it held before (its text and row
-// struct, taken here) so that no rows are lost, and the problems are raised.
+// the rows. When the host reports problems, the table is put back as it was before the run and the problems of both
+// re-creations are raised, with every cell the put-back lost.
 void WriteBack(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UDataTable>& Table, const FRows& Rows,
-               const std::shared_ptr<IQCW_UScriptStruct>* NewRowStruct)
+               const std::shared_ptr<IQCW_UScriptStruct>* NewRowStruct, const FDataTableSnapshot& Before)
 {
     const std::wstring NewCsvContent = JoinRows(Rows);
-    const std::wstring PreviousText = Table->GetTableAsString();
-    const std::shared_ptr<IQCW_UScriptStruct> PreviousRowStruct = Table->GetRowStruct();
-
     Table->ClearRows();
     if (NewRowStruct != nullptr)
     {
@@ -72,16 +158,9 @@ void WriteBack(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UDataTable>
     Table->CreateTableFromCsvText(Errors, NewCsvContent);
     if (!Errors.IsEmpty())
     {
-        Table->ClearRows();
-        Table->SetRowStruct(PreviousRowStruct);
-        QRFY_TArray<QRFY_FString> RestoreProblems;
-        Table->CreateTableFromCsvText(RestoreProblems, PreviousText);
-        std::wstring AllErrors;
-        for (const QRFY_FString& Error : Errors)
-        {
-            AllErrors += Error.GetData() + L"\n";
-        }
-        ReportAndThrow<ReferenceUpdaterException>(L"Creating a data table returned errors, %s", AllErrors.c_str());
+        const std::wstring Message =
+            L"Creating a data table returned errors, " + ProblemLines(Errors) + PutBack(Engine, *Table, Before);
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", Message.c_str());
     }
     Table->MarkPackageDirty();
     Engine.MarkDataTableModified(Table);
@@ -134,6 +213,11 @@ void RenameStructMembers(std::wstring& Cell, std::size_t Start, const std::map<s
 }
 } // namespace
 
+FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table)
+{
+    return FDataTableSnapshot{Table.GetRowStruct(), Table.GetTableAsString()};
+}
+
 std::wstring QuoteCsvField(const std::wstring& Field)
 {
     if (Field.find_first_of(L",\"\n\r") == std::wstring::npos)
@@ -155,7 +239,8 @@ std::wstring QuoteCsvField(const std::wstring& Field)
 void RewriteTableForRowStruct(const std::shared_ptr<IQCW_UDataTable>& Table,
                               const std::shared_ptr<IQCW_UUserDefinedStruct>& RowStruct,
                               const std::shared_ptr<IQCW_UField>& ReplacementType,
-                              const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine)
+                              const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
+                              const FDataTableSnapshot& Before)
 {
     const StructConversionContext* StructContext = Manager->GetContextForStruct(*RowStruct);
     if (StructContext == nullptr)
@@ -178,16 +263,21 @@ void RewriteTableForRowStruct(const std::shared_ptr<IQCW_UDataTable>& Table,
     }
     const std::shared_ptr<IQCW_UScriptStruct> NativeRowStruct =
         std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType);
-    WriteBack(*Engine, Table, Rows, &NativeRowStruct);
+    WriteBack(*Engine, Table, Rows, &NativeRowStruct, Before);
 }
 
 void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
-                            const std::shared_ptr<IQCW_UScriptStruct>& RowStruct,
                             const std::shared_ptr<const IQCW_UUserDefinedEnum>& ReferencedEnum,
                             const std::shared_ptr<IQCW_UEnum>& ReplacementEnum, IQCW_OstrelEngine* Engine,
-                            const std::wstring& TableData)
+                            const FDataTableSnapshot& Before)
 {
-    FRows Rows = Engine->GetDataTableRows(TableData);
+    // The table as it is now, with the row struct it has now: another rewrite of this run may have changed both.
+    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
+    if (!RowStruct)
+    {
+        return;
+    }
+    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
     if (Rows.empty())
     {
         return;
@@ -212,8 +302,17 @@ void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
     {
         return;
     }
+    // Only the enum cells change, and they are read from the table as it was when the rewrite was queued: the row
+    // struct's member has taken the replacement enum since, and the editor may have lost the values it could not
+    // read in it. A cell is found there by its row's name (the first column) and its column's name.
+    const FRows QueuedRows = Engine->GetDataTableRows(Before.Text);
     for (std::size_t Row = 1; Row < Rows.size(); ++Row)
     {
+        const auto QueuedRow = std::find_if(QueuedRows.begin() + (QueuedRows.empty() ? 0 : 1), QueuedRows.end(),
+                                            [&](const std::vector<std::wstring>& Candidate) {
+                                                return !Candidate.empty() && !Rows[Row].empty() &&
+                                                       Candidate[0] == Rows[Row][0];
+                                            });
         for (const auto& [Name, Index] : EnumColumnIndices)
         {
             if (static_cast<std::size_t>(Index) >= Rows[Row].size())
@@ -221,6 +320,12 @@ void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
                 continue;
             }
             std::wstring& Cell = Rows[Row][static_cast<std::size_t>(Index)];
+            const int32_t QueuedIndex = HeaderIndexOf(QueuedRows, Name);
+            if (QueuedRow != QueuedRows.end() && QueuedIndex != -1 &&
+                static_cast<std::size_t>(QueuedIndex) < QueuedRow->size())
+            {
+                Cell = (*QueuedRow)[static_cast<std::size_t>(QueuedIndex)];
+            }
             const std::wstring NewEnumName = RemapEnumCell(*ReferencedEnum, *ReplacementEnum, Cell);
             if (!NewEnumName.empty())
             {
@@ -228,13 +333,14 @@ void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
             }
         }
     }
-    WriteBack(*Engine, Table, Rows, nullptr);
+    WriteBack(*Engine, Table, Rows, nullptr, Before);
 }
 
 void RewriteInstancedStructColumns(const std::shared_ptr<IQCW_UDataTable>& Table,
                                    const std::shared_ptr<const IQCW_UUserDefinedStruct>& ReferencedStruct,
                                    const std::shared_ptr<IQCW_UField>& ReplacementType,
-                                   const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine)
+                                   const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
+                              const FDataTableSnapshot& Before)
 {
     const std::shared_ptr<IQCW_UScriptStruct> CurrentRowStruct = Table->GetRowStruct();
     if (!CurrentRowStruct)
@@ -313,7 +419,7 @@ void RewriteInstancedStructColumns(const std::shared_ptr<IQCW_UDataTable>& Table
     }
     if (bModified)
     {
-        WriteBack(*Engine, Table, Rows, nullptr);
+        WriteBack(*Engine, Table, Rows, nullptr, Before);
     }
 }
 } // namespace Quorify

@@ -89,6 +89,8 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         {
             continue;
         }
+        // Noted before anything of it changes: an update that throws half-way leaves it changed all the same.
+        Context->NoteEditorChange(Referencer);
         UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
                                 UnreplacedTypes);
         if (std::shared_ptr<IQCW_UBlueprint> Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))

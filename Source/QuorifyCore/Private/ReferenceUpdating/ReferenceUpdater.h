@@ -35,9 +35,10 @@ public:
     ReferenceUpdater& operator=(const ReferenceUpdater&) = delete;
     ~ReferenceUpdater();
 
-    // Updates every collected asset in order. Each Blueprint among them enters UpdatedBlueprints; each asset the host
-    // still counts as valid is marked dirty and its package enters ModifiedPackages. Names of asset classes that
-    // cannot be updated go into UnreplacedTypes.
+    // Updates every collected asset in order, each noted in the context as changed in the editor before its update
+    // starts. Each Blueprint among them enters UpdatedBlueprints; each asset the host still counts as valid is marked
+    // dirty and its package enters ModifiedPackages. Names of asset classes that cannot be updated go into
+    // UnreplacedTypes.
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
                           std::set<std::wstring>& UnreplacedTypes);
 

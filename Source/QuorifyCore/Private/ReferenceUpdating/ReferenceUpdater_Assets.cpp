@@ -71,6 +71,8 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
 }
 
 // Queues the one rewrite of the table's rows that the referenced type calls for; nothing of the table changes now.
+// Each rewrite keeps the table as it is now, before the run changed it, to put it back when the host refuses the
+// rewritten rows.
 void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataTable>& Table)
 {
     const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
@@ -80,9 +82,10 @@ void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     if (const auto UserRowStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
         UserRowStruct && UserRowStruct == Update.ReferencedObject)
     {
-        Update.Context.DeferAction([Table, UserRowStruct, Replacement, Manager, Engine] {
-            RewriteTableForRowStruct(Table, UserRowStruct, Replacement, Manager, Engine);
-        });
+        Update.Context.DeferAction(
+            [Table, UserRowStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
+                RewriteTableForRowStruct(Table, UserRowStruct, Replacement, Manager, Engine, Before);
+            });
         return;
     }
     if (!RowStruct)
@@ -96,19 +99,19 @@ void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
         {
             return;
         }
-        std::wstring TableData = Table->GetTableAsString();
         Update.Context.DeferAction(
-            [Table, RowStruct, ReferencedEnum, ReplacementEnum, Engine, TableData = std::move(TableData)] {
-                RewriteTableEnumValues(Table, RowStruct, ReferencedEnum, ReplacementEnum, Engine, TableData);
+            [Table, ReferencedEnum, ReplacementEnum, Engine, Before = TakeDataTableSnapshot(*Table)] {
+                RewriteTableEnumValues(Table, ReferencedEnum, ReplacementEnum, Engine, Before);
             });
         return;
     }
     if (const auto ReferencedStruct =
             std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
     {
-        Update.Context.DeferAction([Table, ReferencedStruct, Replacement, Manager, Engine] {
-            RewriteInstancedStructColumns(Table, ReferencedStruct, Replacement, Manager, Engine);
-        });
+        Update.Context.DeferAction(
+            [Table, ReferencedStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
+                RewriteInstancedStructColumns(Table, ReferencedStruct, Replacement, Manager, Engine, Before);
+            });
     }
 }
 

@@ -208,11 +208,12 @@ private:
     static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
-    // An asset the run changed in the editor, which no restore of files undoes.
+    // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Names the assets changed in the editor, for a run that failed after changing them.
     void AppendEditorChangesNote(Results& R) const;
-    // Names the steps skipped because their component is not available.
+    // Names the steps skipped because their component is not available, and the converted types no native type
+    // replaced.
     void AppendSkippedStepsNote(Results& R) const;
     // Starts a host progress task with its dialog shown.
     static std::shared_ptr<IQCW_ProgressTask> StartProgressTask(int32_t Steps, const QRFY_FString& Text);
@@ -245,13 +246,12 @@ private:
     bool bKeepSessionBackups = false;
     // Replication validation is switched off for post-processing.
     bool bReplicationValidationOff = false;
-    // Notes of the current run: assets changed in the editor, and the Blueprints and types whose post-processing or
-    // reference update was skipped.
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
-    // The same assets, for the question whether one is noted already.
-    std::set<std::shared_ptr<IQCW_UObject>> EditorChangedAssetSet;
+    // Notes of the current run (the assets it changed in the editor are noted in RunContext): the Blueprints and
+    // types whose post-processing or reference update was skipped.
     std::vector<std::wstring> SkippedPostProcessing;
     std::vector<std::wstring> SkippedReferenceUpdates;
+    // Converted types for which the completion step found no native type: references to them were not updated.
+    std::vector<std::wstring> UnreplacedConvertedTypes;
 };
 
 // Logs an exception's text as an error (category 1, level 2) through the module's engine.

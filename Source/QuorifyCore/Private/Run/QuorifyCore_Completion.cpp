@@ -141,32 +141,25 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
                                          const ConversionContextManager* Manager,
                                          std::shared_ptr<PinLinkTracker> Tracker, Results* R)
 {
-    if (!ReplacementType)
+    // Without a native replacement or a reference updater the assets keep pointing at the converted type; the run
+    // says so, naming the asset (a Blueprint rather than its generated class).
+    const wchar_t* SkipReason = !ReplacementType                     ? L"no native type replaced it"
+                                : !RunServices.MakeReferenceUpdater ? L"no reference updater is available"
+                                                                    : nullptr;
+    if (SkipReason != nullptr)
     {
-        return;
-    }
-    if (!RunServices.MakeReferenceUpdater)
-    {
-        // Without a reference updater the assets keep pointing at the converted type; the run says so, naming the
-        // asset (a Blueprint rather than its generated class).
         const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(ReferencedType);
         const std::shared_ptr<IQCW_UObject> Asset = Class ? Class->GetClassGeneratedBy() : nullptr;
         const std::wstring Name = Asset ? Asset->GetName() : ReferencedType->GetName();
-        GetHostEngine()->Log(1, 3, L"Skipped updating references to " + Name + L": no reference updater is available",
+        GetHostEngine()->Log(1, 3, L"Skipped updating references to " + Name + L": " + SkipReason,
                              L"" __FILE__, __LINE__);
-        SkippedReferenceUpdates.push_back(Name);
+        (ReplacementType ? SkippedReferenceUpdates : UnreplacedConvertedTypes).push_back(Name);
         return;
     }
+    // The updater notes each asset in the run context before it changes it.
     std::unique_ptr<IRunReferenceUpdater> Updater =
         RunServices.MakeReferenceUpdater(RunContext, ReferencedType, ReplacementType, Manager, std::move(Tracker));
-    // The assets this update changed are noted; those of earlier updates are noted already.
-    std::set<ObjectMessage, ObjectMessageLess> Changed;
-    Updater->UpdateReferences(Changed, R->UnreplacedTypes);
-    for (const ObjectMessage& Asset : Changed)
-    {
-        NoteEditorChange(Asset.Object);
-    }
-    R->UpdatedAssets.insert(Changed.begin(), Changed.end());
+    Updater->UpdateReferences(R->UpdatedAssets, R->UnreplacedTypes);
     std::vector<IniReference> IniReferences = Updater->GetIniReferences();
     if (!IniReferences.empty())
     {
@@ -175,7 +168,6 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : Updater->GetUpdatedBlueprints())
     {
         BlueprintsToRecompile.insert(Blueprint);
-        NoteEditorChange(Blueprint);
     }
 }
 

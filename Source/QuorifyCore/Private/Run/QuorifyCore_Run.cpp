@@ -255,10 +255,10 @@ void QuorifyCore::ForgetPreviousRun()
     // Work and notes of an earlier run never carry into this one.
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
-    EditorChangedAssets.Empty();
-    EditorChangedAssetSet.clear();
+    RunContext.ForgetEditorChanges();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
+    UnreplacedConvertedTypes.clear();
     QuorifiedTypes.Reset();
 }
 
@@ -422,25 +422,20 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
 
 void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
 {
-    if (Asset && EditorChangedAssetSet.insert(Asset).second)
-    {
-        EditorChangedAssets.Add(Asset);
-    }
+    RunContext.NoteEditorChange(Asset);
 }
 
 void QuorifyCore::AppendEditorChangesNote(Results& R) const
 {
-    if (EditorChangedAssets.IsEmpty())
+    if (RunContext.EditorChangedAssets.IsEmpty())
     {
         return;
     }
-    // Packages are what the user reloads.
+    // The notes are packages, which are what the user reloads; an object without one goes by its path.
     std::vector<std::wstring> Names;
-    for (const std::shared_ptr<IQCW_UObject>& Asset : EditorChangedAssets)
+    for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.EditorChangedAssets)
     {
-        const auto Package = std::dynamic_pointer_cast<IQCW_UPackage>(Asset);
-        const std::shared_ptr<IQCW_UPackage> Outermost = Package ? Package : Asset->GetPackage();
-        Names.push_back(Outermost ? Outermost->GetName() : Asset->GetPathName());
+        Names.push_back(IsA<IQCW_UPackage>(Asset.get()) ? Asset->GetName() : Asset->GetPathName());
     }
     R.Message += L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload them "
                  L"without saving: " +
@@ -459,6 +454,11 @@ void QuorifyCore::AppendSkippedStepsNote(Results& R) const
     {
         Lines.push_back(L"References not updated (no reference updater is available): " +
                         StringUtilities::Join(SkippedReferenceUpdates, L", "));
+    }
+    if (!UnreplacedConvertedTypes.empty())
+    {
+        Lines.push_back(L"References not updated (no native type replaced them): " +
+                        StringUtilities::Join(UnreplacedConvertedTypes, L", "));
     }
     if (Lines.empty())
     {

@@ -18,4 +18,28 @@ void QuorificationContext::DeferAction(std::function<void()> Action)
 {
     DeferredActions.Add(std::move(Action));
 }
+
+void QuorificationContext::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
+{
+    if (!Asset)
+    {
+        return;
+    }
+    std::shared_ptr<IQCW_UObject> Package = std::dynamic_pointer_cast<IQCW_UPackage>(Asset);
+    if (!Package)
+    {
+        Package = Asset->GetPackage();
+    }
+    std::shared_ptr<IQCW_UObject> Noted = Package ? std::move(Package) : Asset;
+    if (EditorChangedAssetSet.insert(Noted).second)
+    {
+        EditorChangedAssets.Add(std::move(Noted));
+    }
+}
+
+void QuorificationContext::ForgetEditorChanges()
+{
+    EditorChangedAssets.Empty();
+    EditorChangedAssetSet.clear();
+}
 } // namespace Quorify

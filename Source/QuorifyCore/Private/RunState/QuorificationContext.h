@@ -1,18 +1,20 @@
 #pragma once
 
 #include "Host/QCW_Fwd.h"
+#include "Host/QCW_Handles.h"
 #include "QRFY_TArray.h"
 #include "RunState/ConfigSoftProperties.h"
 #include "RunState/QuorifiedTypeIndex.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace Quorify
 {
 // The run context that reference updating and post-processing receive: the engine, the assets queued for the host,
-// the actions deferred to the end of the run, the native types converted types are looked up in and the
-// configuration properties its reference updates look in.
+// the actions deferred to the end of the run, the assets the run changed in the editor, the native types converted
+// types are looked up in and the configuration properties its reference updates look in.
 struct QuorificationContext
 {
     QuorificationContext() = default;
@@ -21,11 +23,22 @@ struct QuorificationContext
     // Appends the asset unless an equal handle (host identity) is queued already.
     void AddAsset(std::shared_ptr<IQCW_UObject> Asset);
     void DeferAction(std::function<void()> Action);
+    // Notes an asset the run is about to change in the editor, where no restore of files undoes the change; noted
+    // before the change starts, so that a change that throws half-way is named too. What is noted is the asset's
+    // package (what the user reloads), once, however often and through whichever handle it is noted.
+    void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
+    void ForgetEditorChanges();
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Assets;
     QRFY_TArray<std::function<void()>> DeferredActions;
+    // The packages noted (an object without a package stands for itself), in the order they were first noted.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
     QuorifiedTypeIndex QuorifiedTypes;
     ConfigSoftProperties ConfigProperties;
+
+private:
+    // The same packages, for the question whether one is noted already (by the host's identity).
+    std::set<std::shared_ptr<IQCW_UObject>> EditorChangedAssetSet;
 };
 } // namespace Quorify

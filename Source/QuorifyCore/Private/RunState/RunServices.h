@@ -41,7 +41,8 @@ public:
     virtual void Process(FResultCallback OnResult) = 0;
 };
 
-// Re-points the references to one converted type in the assets that refer to it.
+// Re-points the references to one converted type in the assets that refer to it. Each asset it is about to change is
+// noted first (QuorificationContext::NoteEditorChange), so that a failed run names it for the user to reload.
 class IRunReferenceUpdater
 {
 public:
