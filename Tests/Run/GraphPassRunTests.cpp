@@ -307,6 +307,26 @@ TEST_F(GraphPassRunTest, TheBindingOfTheDoorsOwnDelegateGoesAndTheNativeConstruc
     EXPECT_EQ(Edits(L"DestroyNode:Bind"), Texts{L"DestroyNode:BindOpened"});
 }
 
+TEST_F(GraphPassRunTest, ABindingOfTheDoorsOwnDelegateThatTheNativeClassDoesNotMakeStaysInTheBlueprint)
+{
+    // The door's OnClosed is bound to an event that is not a custom event: the generated constructor does not bind
+    // it, so the Blueprint's binding is all there is and must stay.
+    const StandIn::PropertyRef OnClosed = Door.Variable(EPropertyKind::MulticastDelegate, L"OnClosed")
+                                              .Of(Door.GeneratedClass().Function(L"OnClosed__DelegateSignature"));
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef BindClosed = Events.AddDelegate(OnClosed);
+    BindClosed.Record()->Name = L"BindClosed";
+    Events.Event(L"ReceiveEndPlay").Pin(L"then").LinkTo(BindClosed.Pin(L"execute"));
+    BindClosed.Bind(Events.Event(L"ReceiveDestroyed"));
+
+    ASSERT_EQ(Convert().Code, 1u);
+
+    EXPECT_EQ(CountOf(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), "OnClosed.AddDynamic"), 0u);
+    ASSERT_TRUE(Graphs.NodeNamed(L"BindClosed"));
+    EXPECT_EQ(Graphs.LinkedTo(L"BindClosed", L"Delegate"), Texts{L"K2Node_Event_ReceiveDestroyed.OutputDelegate"});
+    EXPECT_EQ(Graphs.LinkedTo(L"BindClosed", L"execute"), Texts{L"K2Node_Event_ReceiveEndPlay.then"});
+}
+
 TEST_F(GraphPassRunTest, BindingsOfAPlacedActorsAndAComponentsDelegatesKeepTheirClassAndOneLink)
 {
     ASSERT_EQ(Convert().Code, 1u);

@@ -344,6 +344,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             DelegateBind& Bind = DelegateBinds.AddDefaulted_GetRef();
             Bind.DelegateName = FCC->QuorifiedName.GetData();
             Bind.FunctionName = FC->TypeName.GetData();
+            Bind.Node = AddDelegate;
         }
     }
 }

@@ -3,9 +3,11 @@
 // Small records that the conversion contexts and their users exchange.
 
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -55,6 +57,8 @@ struct DelegateBind
     std::wstring DelegateName;
     // The bound function's C++ name.
     std::wstring FunctionName;
+    // The add-delegate node the binding was read from; once the native class binds it, the Blueprint's node goes.
+    std::shared_ptr<IQCW_UEdGraphNode> Node;
 };
 
 // One interface a Blueprint class implements.

@@ -113,6 +113,8 @@ private:
     // native class under its C++ name). Null for a delegate another class declares, and for a node without a
     // signature.
     const FieldConversionContext* NativeOwnDelegateOf(const IQCW_UK2Node_BaseMCDelegate& Node) const;
+    // The Blueprint's conversion context recorded the node's binding, so the native constructor makes it.
+    bool IsBoundNatively(const std::shared_ptr<IQCW_UK2Node_AddDelegate>& Node) const;
 
     // Calls (BlueprintPostProcessor_Calls.cpp): calls of "_Deprecated" functions go to the native functions.
     void ReplaceCallsToDeprecatedNodes();

@@ -65,6 +65,13 @@ const FieldConversionContext* BlueprintPostProcessor::NativeOwnDelegateOf(const 
     });
 }
 
+bool BlueprintPostProcessor::IsBoundNatively(const std::shared_ptr<IQCW_UK2Node_AddDelegate>& Node) const
+{
+    const std::shared_ptr<IQCW_UEdGraphNode> Self = Node;
+    return BlueprintContext->DelegateBinds.ContainsByPredicate(
+        [&Self](const DelegateBind& Bind) { return Bind.Node && Bind.Node == Self; });
+}
+
 void BlueprintPostProcessor::RemoveAddDelegateNodes()
 {
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
@@ -75,8 +82,11 @@ void BlueprintPostProcessor::RemoveAddDelegateNodes()
         Graph->GetAddDelegateNodes(Nodes);
         for (const std::shared_ptr<IQCW_UK2Node_AddDelegate>& Node : Nodes)
         {
-            // A node without a delegate pin binds nothing; a delegate of another class stays bound here.
-            if (!HasConnections(Node->GetDelegatePin()) || NativeOwnDelegateOf(*Node) == nullptr)
+            // A node without a delegate pin binds nothing; a delegate of another class stays bound here, and so does
+            // a binding the native constructor does not make (to anything but a custom event): taking it out would
+            // lose it.
+            if (!HasConnections(Node->GetDelegatePin()) || NativeOwnDelegateOf(*Node) == nullptr ||
+                !IsBoundNatively(Node))
             {
                 continue;
             }
