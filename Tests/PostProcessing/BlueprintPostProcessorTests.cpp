@@ -101,6 +101,7 @@ protected:
         DelegateField(Manager.BlueprintContexts[Door.Get()], L"OnOpened");
         StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
         Bind = Events.AddDelegate(OnOpened).Bind(Handler);
+        NativeBinding(Manager.BlueprintContexts[Door.Get()], L"OnOpened", Bind);
         StandIn::NodeRef Target = Events.Node(L"Target");
         Target.Out(L"Door", PinTypes::Of(L"object", DoorClass)).LinkTo(Bind.Pin(L"self"));
         Broadcast = Events.CallDelegate(OnOpened);

@@ -439,6 +439,8 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     Bind.Pin(L"then").LinkTo(Exec(L"Next", 0));
     StandIn::NodeRef Last = Named(Events.AddDelegate(NativeDelegate(L"OnClosed")), L"Last");
     Last.Bind(Handler);
+    NativeBinding(DoorContext(), L"OnOpened", Bind);
+    NativeBinding(DoorContext(), L"OnClosed", Last);
     Exec(L"Before", 1).LinkTo(Last.Pin(L"execute"));
     StandIn::NodeRef Unbound = Named(Events.AddDelegate(OnOpened), L"Unbound");
     Exec(L"Ahead", 1).LinkTo(Unbound.Pin(L"execute"));
@@ -448,6 +450,8 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     const StandIn::PropertyRef OnLocked = Door.Variable(EPropertyKind::MulticastDelegate, L"OnLocked")
                                               .Of(Door.GeneratedClass().Function(L"OnLocked__DelegateSignature"));
     Named(Events.AddDelegate(OnLocked), L"Locked").Bind(Handler);
+    // Bound to the same handler, but not by the native constructor (the fill recorded no binding for it).
+    Named(Events.AddDelegate(OnOpened), L"NotMade").Bind(Handler);
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     const StandIn::PropertyRef BellOpened = Bell.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
                                                 .Of(Bell.Function(L"OnOpened__DelegateSignature"));
@@ -462,10 +466,11 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     EXPECT_EQ(After, (Texts{L"EventGraph: Ahead.then -> Unbound.execute", L"EventGraph: Begin.then -> Next.execute",
                             L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> BellBind.Delegate",
                             L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Locked.Delegate",
+                            L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> NotMade.Delegate",
                             L"EventGraph: K2Node_CustomEvent_Handle.OutputDelegate -> Unsigned.Delegate",
                             L"EventGraph: Other.then -> Next.execute"}));
     EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_CustomEvent_Handle", L"Begin", L"Other", L"Next", L"Before",
-                                     L"Unbound", L"Ahead", L"Pinless", L"Unsigned", L"Locked", L"BellBind"}));
+                                     L"Unbound", L"Ahead", L"Pinless", L"Unsigned", L"Locked", L"NotMade", L"BellBind"}));
 }
 
 TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreateDelegateNodeBoundToTheNativeName)
@@ -619,7 +624,8 @@ TEST_F(DelegatePassTest, ThePassesRunInTheirOrderWithACompileAndARebuildBeforeTh
     Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
     Native.Function(L"HandleOpened_Deprecated");
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
-    Named(Events.AddDelegate(NativeDelegate(L"OnOpened")), L"Bind").Bind(Handler);
+    NativeBinding(DoorContext(), L"OnOpened",
+                  Named(Events.AddDelegate(NativeDelegate(L"OnOpened")), L"Bind").Bind(Handler));
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     Named(Events.AddDelegate(Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing")), L"BindRing").Bind(Handler);
     Native.Function(L"Button_OnClicked_Deprecated");

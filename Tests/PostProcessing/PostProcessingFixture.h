@@ -61,6 +61,15 @@ protected:
         Field.QuorifiedName = QRFY_FString(Name);
         return Field;
     }
+    // The binding the fill records for an add-delegate node bound to a custom event: the native constructor makes it.
+    static void NativeBinding(BlueprintConversionContext& Context, const std::wstring& Delegate,
+                              const StandIn::NodeRef& Node)
+    {
+        DelegateBind& Made = Context.DelegateBinds.AddDefaulted_GetRef();
+        Made.DelegateName = Delegate;
+        Made.FunctionName = L"Handle";
+        Made.Node = Node.Get();
+    }
     std::shared_ptr<BlueprintPostProcessor> PostProcessorFor(const StandIn::BlueprintRef& Blueprint)
     {
         return std::make_shared<BlueprintPostProcessor>(&Context, Blueprint.Get(),
