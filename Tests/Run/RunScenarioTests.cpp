@@ -263,8 +263,9 @@ TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
 
 TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutliveTheNextRun)
 {
-    // A header the user wrote where the enum's output goes: the run replaces it, so its backup is its only copy.
-    const std::string HandWritten = "#pragma once\n// Written by hand.\n";
+    // An earlier output where the enum's output goes, with notes the user added: the run makes it anew, so its backup
+    // is the only copy of the notes.
+    const std::string HandWritten = "#pragma once\n// Notes written by hand.\nUENUM(meta = (QUORIFIED))\n";
     Write("Source/Sample/Public/DoorState.h", HandWritten);
     Prepare();
     Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
@@ -317,7 +318,8 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
 {
     // An existing header, so that the run changes a file that exists as well as new ones.
-    Write("Source/Sample/Public/DoorState.h", "#pragma once\n");
+    // An earlier run's output: it is made anew.
+    Write("Source/Sample/Public/DoorState.h", ReadTestFile("Run/Expected/DoorState.h.txt"));
     Prepare();
     std::vector<std::wstring> Written;
     std::vector<std::wstring> Unlisted;
@@ -344,10 +346,14 @@ TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
     // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
-    // finds every type of its output files declared already.
+    // finds every type of its output files declared already. The editor knows no class ADoor yet (a class it knows
+    // cannot be made anew, and its node would not be ready).
     FRunServices WithoutPostProcessor = MakeDefaultRunServices();
     WithoutPostProcessor.MakePostProcessor = nullptr;
     Core->SetRunServices(std::move(WithoutPostProcessor));
+    Scene.Editor.OnCompiled = [this] {
+        Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
+    };
     Prepare();
     ASSERT_EQ(Run().Code, 1u);
     std::vector<std::string> First;
@@ -476,11 +482,12 @@ TEST_F(RunScenarioTest, ABackupSessionThatCannotBeginEndsTheRunUntouched)
     EXPECT_FALSE(Core->IsQuorifying());
 }
 
-// Targets that exist before a run: a read-only earlier output is made writable and replaced; the stray source beside
-// a header-only output is checked out and made writable, but neither backed up nor written.
+// Targets that exist before a run: a read-only earlier output (its declaration carries the run's tag) is made
+// writable and replaced; the stray source beside a header-only output is checked out and made writable, but neither
+// backed up nor written.
 TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutputsAreWritten)
 {
-    const std::wstring Header = Write("Source/Sample/Public/Door.h", "// An earlier output.\n");
+    const std::wstring Header = Write("Source/Sample/Public/Door.h", "// An earlier output.\nUCLASS(meta = (QUORIFIED))\n");
     const std::filesystem::path HeaderFile(WideToUtf8(Header));
     using std::filesystem::perms;
     std::filesystem::permissions(HeaderFile, perms::owner_write | perms::group_write | perms::others_write,
@@ -685,6 +692,14 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     Prepare();
     Run();
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
+    // The first run's class exists now: the user names the door's class anew for the second.
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"Door")
+        {
+            Node.ConversionSettings.TypeName = L"DoorAgain";
+            Node.ConversionSettings.OutputFileName = L"DoorAgain";
+        }
+    });
     Run();
 
     // The second run emitted the tree afresh: nothing of the first run's emission is written again.

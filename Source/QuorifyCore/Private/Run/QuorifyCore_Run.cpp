@@ -170,6 +170,10 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     bool bRestoreOnFailure = false;
     try
     {
+        if (!CheckNodesAreReady(R))
+        {
+            return Report();
+        }
         if (!OpenBackupSession(R))
         {
             return Report();
