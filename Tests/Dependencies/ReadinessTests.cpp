@@ -5,6 +5,7 @@
 #include "DependencyNode.h"
 #include "Host/QCW_All.h"
 #include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +205,9 @@ TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
     EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
 }
 
-TEST_F(ReadinessTest, AnEnumWithDuplicateEnumeratorsIsNotReady)
+TEST_F(ReadinessTest, AnEnumWhoseEnumeratorsCleanToOneNameIsReady)
 {
+    // Numbered apart in the enum's context, which is what the check reads.
     StandIn::EnumRef Side =
         Build.UserEnum(L"E_Side").Entry(L"NewEnumerator0", L"Left Side").Entry(L"NewEnumerator1", L"LeftSide");
     auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Side.Get());
@@ -215,8 +217,8 @@ TEST_F(ReadinessTest, AnEnumWithDuplicateEnumeratorsIsNotReady)
     Node().Object = Enum;
     SetOutput(Node(), L"E", L"Side");
 
-    EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready) << WideToUtf8(Message());
+    EXPECT_EQ(Manager.GetContextForEnum(*Enum)->Values[1].QuorifiedEnumName, L"LeftSide_DUPLICATE_0");
 }
 
 TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
