@@ -114,11 +114,20 @@ std::shared_ptr<Quorify::IQCW_ProgressTask> Engine::CreateProgressTask(int32_t S
     Record->Steps = Steps;
     Record->FirstMessage = Message;
     Record->bShowDialog = bShowDialog;
-    if (Current != nullptr)
+    if (Current == nullptr)
     {
-        Current->ProgressTasks.push_back(Record);
+        return std::make_shared<ProgressTask>(Record);
     }
-    return std::make_shared<ProgressTask>(Record);
+    Current->ProgressTasks.push_back(Record);
+    // The scenario's script, looked up at each frame: a test may set it after the task began. A task that outlives
+    // its scenario runs nothing.
+    Scenario* Owner = Current;
+    return std::make_shared<ProgressTask>(Record, [this, Owner](const std::wstring& Text) {
+        if (Owner == Current && Owner->Editor.WhileProgressFrame)
+        {
+            Owner->Editor.WhileProgressFrame(Text);
+        }
+    });
 }
 
 std::shared_ptr<Quorify::IQCW_OstrelEngine> Engine::GetSharedEngine()
