@@ -371,6 +371,62 @@ TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
 }
 
+TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsListed)
+{
+    Prepare();
+    const auto NamesOf = [this](const std::wstring& Enum, const std::wstring& Door) {
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            Node.ConversionSettings.TypeName = Node.DependencyType == EDependencyType::UserDefinedEnum ? Enum : Door;
+        });
+    };
+    const auto Before = SnapshotOfFolder(Scene.Project.Root());
+    const std::wstring Refused = L"Quorification canceled, these assets cannot be converted as they are set up:\n";
+
+    // The host never checked the nodes: the run does, and refuses before its backup session begins.
+    NamesOf(L"", L"Door");
+    const Results One = Run();
+    EXPECT_EQ(One.Code, 2u);
+    EXPECT_EQ(One.Message, Refused + L"/Game/DoorState: Invalid type name, empty type name");
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
+    EXPECT_EQ(Scene.ProgressTasks.size(), 1u) << "only the collection's";
+
+    // Each node in error is listed with its own message, in the order the tree is converted.
+    NamesOf(L"", L"Actor");
+    EXPECT_EQ(Run().Message, Refused + L"/Game/DoorState: Invalid type name, empty type name\n"
+                                       L"/Game/BP_Door: A class named AActor already exists.");
+    EXPECT_EQ(SnapshotOfFolder(Scene.Project.Root()), Before);
+    EXPECT_FALSE(Exists("Saved"));
+    EXPECT_TRUE(Scene.Files.Written.empty());
+
+    // Mended in the graph, the tree converts.
+    NamesOf(L"DoorState", L"Door");
+    EXPECT_EQ(Run().Code, 1u);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+}
+
+TEST_F(RunScenarioTest, ANodeInWarningIsConvertedAsTheUserConfirmedIt)
+{
+    // Content of a plugin: the user is asked to confirm, and converting goes on as for the game's own.
+    Door.Record()->Outer->Name = L"/DoorKit/BP_Door";
+    Prepare();
+    std::wstring Status;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.DependencyType == EDependencyType::Blueprint)
+        {
+            EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Warning);
+            Status = Node.ConversionSettings.StatusMessage;
+        }
+    });
+    EXPECT_EQ(Status, L"Asset, BP_Door is not in the game's Content directory. Are you sure you want to Quorify "
+                      L"this?\nBP_Door is in DoorKit");
+
+    EXPECT_EQ(Run().Code, 1u);
+
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ReadTestFile("Run/Expected/Door.cpp.txt"));
+}
+
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
 {
     const Results R = Run();
