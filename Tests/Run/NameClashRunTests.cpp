@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,12 @@ struct FNameCase
     // Renames the run reports: the name, and how the new name begins (its number depends on the pass).
     std::vector<std::pair<std::wstring, std::wstring>> Renames;
 };
+
+// Cases print as their names.
+void PrintTo(const FNameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class NameClashTest : public RunFixture, public testing::WithParamInterface<FNameCase>
 {
@@ -149,6 +156,15 @@ const std::vector<FNameCase> NameCases{
      },
      L"", {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_1 = 1", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_1;"},
      {"\tdouble = ", "\tint = "}},
+    {"StructMemberDefaultingToAKeywordEnumerator",
+     [](NameClashTest& Test) {
+         // The member before it takes the pass's first number: the enumerator is named by its enum alone.
+         StandIn::StructRef Hinge = Test.Build.UserStruct(L"Hinge");
+         Hinge.Property(EPropertyKind::Float, L"delete");
+         Hinge.Property(EPropertyKind::Byte, L"Mode").Of(Test.Enum(L"Mode", {L"int", L"double"}));
+         Test.Door.Variable(EPropertyKind::Struct, L"Grip").Of(Hinge);
+     },
+     L"", {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_0 = 0", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_0;"}},
 };
 
 TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)

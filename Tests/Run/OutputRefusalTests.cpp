@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct FOutputCase
     // Sets the node's output as the user would, plants what the case needs on disk; returns the node's message.
     std::function<std::wstring(OutputTest&, FConversionSettings&)> Arrange;
 };
+
+// Cases print as their names.
+void PrintTo(const FOutputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class RefusedOutputTest : public OutputTest, public testing::WithParamInterface<FOutputCase>
 {

@@ -278,6 +278,7 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), HandWritten);
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
 
     Scene.Files.FailingWrites.clear();
@@ -747,6 +748,7 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {
     Prepare();
     Run();
+    ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
     // The first run's class exists now: the user names the door's class anew for the second.
     Core->ForEachDependencyNode([](DependencyNode& Node) {
