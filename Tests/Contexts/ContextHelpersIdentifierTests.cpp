@@ -267,11 +267,16 @@ TEST_F(ContextHelpersIdentifiers, MembersNamedLikeWhatTheEngineDeclaresAreNumber
 {
     // Types of the engine, names the reflection macros declare in every class, macros and a module's export macro.
     const std::vector<std::pair<const wchar_t*, const wchar_t*>> Cases{
-        {L"FString", L"FString_DUPLICATE_0"},       {L"F Vector", L"FVector_DUPLICATE_1"},
-        {L"Super", L"Super_DUPLICATE_2"},           {L"ThisClass", L"ThisClass_DUPLICATE_3"},
-        {L"StaticClass", L"StaticClass_DUPLICATE_4"}, {L"TEXT", L"TEXT_DUPLICATE_5"},
-        {L"check", L"check_DUPLICATE_6"},           {L"UPROPERTY", L"UPROPERTY_DUPLICATE_7"},
-        {L"SAMPLE_API", L"SAMPLE_API_DUPLICATE_8"}, {L"DECLARE_DYNAMIC_DELEGATE", L"DECLARE_DYNAMIC_DELEGATE_DUPLICATE_9"},
+        {L"FString", L"FString_DUPLICATE_0"},
+        {L"F Vector", L"FVector_DUPLICATE_1"},
+        {L"Super", L"Super_DUPLICATE_2"},
+        {L"ThisClass", L"ThisClass_DUPLICATE_3"},
+        {L"StaticClass", L"StaticClass_DUPLICATE_4"},
+        {L"TEXT", L"TEXT_DUPLICATE_5"},
+        {L"check", L"check_DUPLICATE_6"},
+        {L"UPROPERTY", L"UPROPERTY_DUPLICATE_7"},
+        {L"SAMPLE_API", L"SAMPLE_API_DUPLICATE_8"},
+        {L"DECLARE_DYNAMIC_DELEGATE", L"DECLARE_DYNAMIC_DELEGATE_DUPLICATE_9"},
     };
     for (const auto& [Name, Expected] : Cases)
     {
@@ -283,8 +288,9 @@ TEST_F(ContextHelpersIdentifiers, MembersNamedLikeWhatTheEngineDeclaresAreNumber
         EXPECT_EQ(Unique(Kept), Kept);
     }
     // A type may be so named (readiness refuses it), and a reference that is not registered keeps the name it asks.
-    EXPECT_EQ(ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Vector"), false, L"F", 0, nullptr, true).GetData(),
-              L"FVector");
+    EXPECT_EQ(
+        ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Vector"), false, L"F", 0, nullptr, true).GetData(),
+        L"FVector");
     EXPECT_EQ(Unique(L"ThisClass ", false, nullptr, 1), L"ThisClass");
 }
 

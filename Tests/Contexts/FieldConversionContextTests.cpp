@@ -771,8 +771,8 @@ TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadNamesTheAssetTh
     const StandIn::PropertyRef Variable = Property(EPropertyKind::Struct, L"Setup").Of(Settings);
 
     EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Missing=2)"); }),
-              L"Default value of Setup in /Game/BP_Door cannot be read: (0) Field came back null during metadata lookup "
-              L"(its struct has no member Missing)");
+              L"Default value of Setup in /Game/BP_Door cannot be read: (0) Field came back null during metadata "
+              L"lookup (its struct has no member Missing)");
     EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Count=2)"); }),
               L"Default value of Setup in /Game/BP_Door cannot be read: Struct default value already contains key");
 }

@@ -86,11 +86,13 @@ TEST_F(ReadinessTest, AValidNodeIsReadyOnceTheHostAcceptsItsClass)
 TEST_F(ReadinessTest, ATypeNameTheEngineDeclaresIsRefusedOnceTheHostAcceptsIt)
 {
     // The host knows its classes; the engine's structs, templates and macros the core knows.
-    for (const auto& [Prefix, Name] : {std::pair{L"F", L"String"}, {L"F", L"Vector"}, {L"T", L"Array"}, {L"E", L"Name"}})
+    for (const auto& [Prefix, Name] :
+         {std::pair{L"F", L"String"}, {L"F", L"Vector"}, {L"T", L"Array"}, {L"E", L"Name"}})
     {
         SetOutput(Node(), Prefix, Name);
         EXPECT_EQ(Update(), NodeErrorStatus::Error);
-        EXPECT_EQ(Message(), L"Invalid type name, " + std::wstring(Prefix) + Name + L" is declared by the engine already");
+        EXPECT_EQ(Message(),
+                  L"Invalid type name, " + std::wstring(Prefix) + Name + L" is declared by the engine already");
     }
     EXPECT_EQ(Scene.ClassPathValidations, (std::vector<std::wstring>{L"FString", L"FVector", L"TArray", L"EName"}));
     SetOutput(Node(), L"F", L"Strings");

@@ -125,7 +125,8 @@ const std::vector<FNameCase> NameCases{
      {"TObjectPtr<UPrimitiveComponent> UPROPERTY_DUPLICATE_"}, {"> UPROPERTY;"},
      {{L"UPROPERTY", L"UPROPERTY_DUPLICATE_"}}},
     {"StructMemberNamedStaticStruct", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Hinge", L"StaticStruct"); },
-     L"", {"\tfloat StaticStruct_DUPLICATE_"}, {"float StaticStruct "}, {{L"StaticStruct", L"StaticStruct_DUPLICATE_"}}},
+     L"", {"\tfloat StaticStruct_DUPLICATE_"}, {"float StaticStruct "},
+     {{L"StaticStruct", L"StaticStruct_DUPLICATE_"}}},
     // Another member of the same class.
     {"VariableAndFunctionNamedOpen",
      [](NameClashTest& Test) {
@@ -152,9 +153,11 @@ const std::vector<FNameCase> NameCases{
      {"\tMAX = 0"}, {{L"MAX", L"MAX_DUPLICATE_0"}}},
     {"EnumeratorsNamedLikeKeywordsAsADefault",
      [](NameClashTest& Test) {
-         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator1").Of(Test.Enum(L"Mode", {L"double", L"int"}));
+         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator1")
+             .Of(Test.Enum(L"Mode", {L"double", L"int"}));
      },
-     L"", {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_1 = 1", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_1;"},
+     L"",
+     {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_1 = 1", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_1;"},
      {"\tdouble = ", "\tint = "}},
     {"StructMemberDefaultingToAKeywordEnumerator",
      [](NameClashTest& Test) {
@@ -164,7 +167,8 @@ const std::vector<FNameCase> NameCases{
          Hinge.Property(EPropertyKind::Byte, L"Mode").Of(Test.Enum(L"Mode", {L"int", L"double"}));
          Test.Door.Variable(EPropertyKind::Struct, L"Grip").Of(Hinge);
      },
-     L"", {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_0 = 0", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_0;"}},
+     L"",
+     {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_0 = 0", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_0;"}},
 };
 
 TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
@@ -221,7 +225,8 @@ TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
     for (const auto& [Previous, NewStart] : Case.Renames)
     {
         const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
-            return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) && !Rename.OwnerTypeName.empty();
+            return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
+                   !Rename.OwnerTypeName.empty();
         });
         EXPECT_TRUE(bRecorded) << WideToUtf8(Previous) << " is not among the run's renames";
     }

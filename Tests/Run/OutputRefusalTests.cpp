@@ -87,7 +87,9 @@ const std::vector<FOutputCase> OutputCases{
          return NameWith(Settings, L"../../Evil", L"it holds a path separator");
      }},
     {"FolderInTheName",
-     [](OutputTest&, FConversionSettings& Settings) { return NameWith(Settings, L"a/b", L"it holds a path separator"); }},
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, L"a/b", L"it holds a path separator");
+     }},
     {"BackslashInTheName",
      [](OutputTest&, FConversionSettings& Settings) {
          return NameWith(Settings, L"a\\b", L"it holds a path separator");
@@ -223,6 +225,21 @@ TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)
         Scene.Editor.WhileProgressFrame = nullptr;
     }
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Gates/Door.h"), "// Written by hand.\n");
+}
+
+TEST_F(OutputTest, TheLongestNameTheFileSystemTakesIsConvertedAndBackedUp)
+{
+    // Its ".generated.h" fills the file system's 255 bytes; the backup copies' names are shortened on their own (a
+    // target that could not be backed up would fail the run).
+    const std::wstring Longest(243, L'D');
+    DependencyNode& Node = Prepare();
+    Node.ConversionSettings.OutputFileName = Longest;
+    ASSERT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Node.ConversionSettings.StatusMessage);
+
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/" + WideToUtf8(Longest) + ".h");
+    EXPECT_NE(Header.find("class SAMPLE_API ADoor"), std::string::npos);
 }
 
 TEST_F(OutputTest, AnExistingHeaderAndSourceAreStillMergedInto)

@@ -544,7 +544,8 @@ TEST_F(RunScenarioTest, ABackupSessionThatCannotBeginEndsTheRunUntouched)
 // backed up nor written.
 TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutputsAreWritten)
 {
-    const std::wstring Header = Write("Source/Sample/Public/Door.h", "// An earlier output.\nUCLASS(meta = (QUORIFIED))\n");
+    const std::wstring Header =
+        Write("Source/Sample/Public/Door.h", "// An earlier output.\nUCLASS(meta = (QUORIFIED))\n");
     const std::filesystem::path HeaderFile(WideToUtf8(Header));
     using std::filesystem::perms;
     std::filesystem::permissions(HeaderFile, perms::owner_write | perms::group_write | perms::others_write,

@@ -34,7 +34,7 @@ using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
         const std::wstring Cause =
             MissingMember.IsEmpty()
                 ? std::wstring(Message)
-                : StringUtilities::Printf(L"%s (its struct has no member %s)", Message, MissingMember.GetData().c_str());
+                : StringUtilities::Printf(L"%s (its struct has no member %s)", Message, *MissingMember);
         ReportAndThrow<ContextHelperException>(L"Default value of %s in %s cannot be read: %s", Scope->Variable.c_str(),
                                                Scope->Asset.c_str(), Cause.c_str());
     }

@@ -79,10 +79,11 @@ void RenameFunctionOnMemberClash(FunctionConversionContext& Function, Conversion
     // One host name gives one identifier per pass: a function named like a variable of its class would get the
     // variable's identifier, and the class would declare it twice.
     const QRFY_FString& Name = Function.TypeName;
-    const bool bClashes =
-        Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) { return Variable.QuorifiedName == Name; }) ||
-        Components.ContainsByPredicate(
-            [&](const ComponentConversionContext& Component) { return Component.VariableName == Name; });
+    const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+        return Variable.QuorifiedName == Name;
+    }) || Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
+        return Component.VariableName == Name;
+    });
     if (!bClashes)
     {
         return;

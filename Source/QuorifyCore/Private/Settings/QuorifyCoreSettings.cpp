@@ -244,7 +244,8 @@ bool HoldsQuorifiedDeclaration(const std::wstring& Text)
         for (std::size_t At = Text.find(Word); At != std::wstring::npos; At = Text.find(Word, At + 1))
         {
             const std::size_t End = At + Word.size();
-            if ((At == 0 || !IsCppIdentifierChar(Text[At - 1])) && (End == Text.size() || !IsCppIdentifierChar(Text[End])))
+            if ((At == 0 || !IsCppIdentifierChar(Text[At - 1])) &&
+                (End == Text.size() || !IsCppIdentifierChar(Text[End])))
             {
                 return true;
             }
