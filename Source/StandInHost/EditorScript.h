@@ -27,6 +27,8 @@ struct EditorScript
     std::function<void()> OnCompiled;
     // Runs after every Blueprint compile with the Blueprint's name: a test makes there what the compile changes.
     std::function<void(const std::wstring& Blueprint)> OnBlueprintCompiled;
+    // Runs while a progress frame is shown, with its text: what the user or another program does meanwhile.
+    std::function<void(const std::wstring& Text)> WhileProgressFrame;
     // The project's notice text for generated files.
     std::wstring ProjectNotice;
     // Assets that reference a package, by the package's path name, in the editor's order; assets whose data the

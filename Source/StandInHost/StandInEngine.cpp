@@ -114,11 +114,29 @@ std::shared_ptr<Quorify::IQCW_ProgressTask> Engine::CreateProgressTask(int32_t S
     Record->Steps = Steps;
     Record->FirstMessage = Message;
     Record->bShowDialog = bShowDialog;
-    if (Current != nullptr)
+    if (Current == nullptr)
     {
-        Current->ProgressTasks.push_back(Record);
+        return std::make_shared<ProgressTask>(Record, nullptr);
     }
-    return std::make_shared<ProgressTask>(Record, Current != nullptr ? Current->OnProgressEvent : nullptr);
+    Current->ProgressTasks.push_back(Record);
+    // The scenario's hooks, looked up at each event: a test may set them after the task began. A task that outlives
+    // its scenario runs nothing.
+    Scenario* Owner = Current;
+    return std::make_shared<ProgressTask>(Record, [this, Owner](const ProgressRecord& Task, const std::wstring& Event) {
+        if (Owner != Current)
+        {
+            return;
+        }
+        if (Owner->OnProgressEvent)
+        {
+            Owner->OnProgressEvent(Task, Event);
+        }
+        const std::wstring FramePrefix = L"Frame:";
+        if (Owner->Editor.WhileProgressFrame && Event.rfind(FramePrefix, 0) == 0)
+        {
+            Owner->Editor.WhileProgressFrame(Event.substr(FramePrefix.size()));
+        }
+    });
 }
 
 std::shared_ptr<Quorify::IQCW_OstrelEngine> Engine::GetSharedEngine()

@@ -299,6 +299,15 @@ std::string MakeGeneratedHeader(const std::string& FileId, const std::string& He
             {
                 Expansion += "using Super = " + Head.Super + "; ";
             }
+            // The reflection data every generated class and struct answers for.
+            if (Head.IsStruct)
+            {
+                Expansion += "static UScriptStruct* StaticStruct(); ";
+            }
+            else if (!Head.Super.empty())
+            {
+                Expansion += "static UClass* StaticClass(); ";
+            }
             Expansion += FunctionImplementations(Code, Brace, BodyClose == std::string::npos ? Code.size() : BodyClose);
             if (bLegacy)
             {

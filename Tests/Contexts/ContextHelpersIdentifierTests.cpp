@@ -262,3 +262,82 @@ TEST_F(ContextHelpersIdentifiers, ValidIdentifierCharacters)
         EXPECT_FALSE(ContextHelpers::IsValidCppIdentifierChar(Character)) << int(Character);
     }
 }
+
+TEST_F(ContextHelpersIdentifiers, MembersNamedLikeWhatTheEngineDeclaresAreNumbered)
+{
+    // Types of the engine, names the reflection macros declare in every class, macros and a module's export macro.
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> Cases{
+        {L"FString", L"FString_DUPLICATE_0"},
+        {L"F Vector", L"FVector_DUPLICATE_1"},
+        {L"Super", L"Super_DUPLICATE_2"},
+        {L"ThisClass", L"ThisClass_DUPLICATE_3"},
+        {L"StaticClass", L"StaticClass_DUPLICATE_4"},
+        {L"TEXT", L"TEXT_DUPLICATE_5"},
+        {L"check", L"check_DUPLICATE_6"},
+        {L"UPROPERTY", L"UPROPERTY_DUPLICATE_7"},
+        {L"SAMPLE_API", L"SAMPLE_API_DUPLICATE_8"},
+        {L"DECLARE_DYNAMIC_DELEGATE", L"DECLARE_DYNAMIC_DELEGATE_DUPLICATE_9"},
+    };
+    for (const auto& [Name, Expected] : Cases)
+    {
+        EXPECT_EQ(Unique(Name), Expected) << testing::PrintToString(std::wstring(Name));
+    }
+    // Names that are none of those stay: another case, another word, a lower-case "_api".
+    for (const wchar_t* Kept : {L"Fstring", L"Superb", L"Check", L"Sample_API", L"_API"})
+    {
+        EXPECT_EQ(Unique(Kept), Kept);
+    }
+    // A type may be so named (readiness refuses it), and a reference that is not registered keeps the name it asks.
+    EXPECT_EQ(
+        ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Vector"), false, L"F", 0, nullptr, true).GetData(),
+        L"FVector");
+    EXPECT_EQ(Unique(L"ThisClass ", false, nullptr, 1), L"ThisClass");
+}
+
+TEST_F(ContextHelpersIdentifiers, AFunctionNameNeverStartsWithADigit)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    EXPECT_EQ(ContextHelpers::GetCppTypeName(Door.Function(L"1st Func").Get(), 0, false).GetData(), L"_1stFunc");
+    EXPECT_EQ(ContextHelpers::GetCppTypeName(Door.Function(L"1st Func").Get(), 0, false).GetData(), L"_1stFunc");
+}
+
+TEST_F(ContextHelpersIdentifiers, EnumeratorsAreUniqueWithinTheirEnumWhateverThePassNamedBefore)
+{
+    StandIn::EnumRef Mode = Build.UserEnum(L"Mode")
+                                .Entry(L"NewEnumerator0", L"A B")
+                                .Entry(L"NewEnumerator1", L"A-B")
+                                .Entry(L"NewEnumerator2", L"MAX")
+                                .Entry(L"NewEnumerator3", L"double")
+                                .Entry(L"NewEnumerator4", L"+")
+                                .Entry(L"NewEnumerator5", L"PI")
+                                .Entry(L"NewEnumerator6", L"Super");
+    const std::shared_ptr<IQCW_UEnum> Enum = std::dynamic_pointer_cast<IQCW_UEnum>(Mode.Get());
+    const std::vector<std::wstring> Expected{L"AB",
+                                             L"AB_DUPLICATE_0",
+                                             L"MAX_DUPLICATE_1",
+                                             L"__INVALID_CPP_IDENTIFIER___DUPLICATE_2",
+                                             L"__INVALID_CPP_IDENTIFIER___DUPLICATE_3",
+                                             L"PI_DUPLICATE_4",
+                                             L"Super_DUPLICATE_5",
+                                             L"MAX"};
+    std::vector<std::pair<QRFY_FString, QRFY_FString>> Renamed;
+    const auto Names = [&](std::vector<std::pair<QRFY_FString, QRFY_FString>>* Out) {
+        std::vector<std::wstring> Text;
+        for (const QRFY_FString& Name : ContextHelpers::GetEnumeratorIdentifiers(*Enum, Out))
+        {
+            Text.push_back(Name.GetData());
+        }
+        return Text;
+    };
+    EXPECT_EQ(Names(&Renamed), Expected);
+    EXPECT_TRUE(GUniqueNameCache.empty()) << "enumerators are not registered";
+    // The pass's own numbering moves on meanwhile: the enum's names do not.
+    Unique(L"");
+    Unique(L"int");
+    EXPECT_EQ(Names(nullptr), Expected);
+    // Renames of usable names are reported; the unusable ones were never names.
+    ASSERT_EQ(Renamed.size(), 4u);
+    EXPECT_EQ(Renamed[0], std::make_pair(QRFY_FString(L"AB"), QRFY_FString(L"AB_DUPLICATE_0")));
+    EXPECT_EQ(Renamed[1], std::make_pair(QRFY_FString(L"MAX"), QRFY_FString(L"MAX_DUPLICATE_1")));
+    EXPECT_EQ(Renamed[3], std::make_pair(QRFY_FString(L"Super"), QRFY_FString(L"Super_DUPLICATE_5")));
+}

@@ -206,15 +206,19 @@ TEST_F(ConversionContextManagerTest, StructInterfaceAndEnumClashes)
     EXPECT_EQ(Names(Conflicts[EConflictingMemberType::Function]), std::vector<std::wstring>{L"UUse"});
     EXPECT_EQ(Names(Conflicts[EConflictingMemberType::FunctionParameter]), std::vector<std::wstring>{L"Interact"});
 
-    // Three enumerators with one generated name: the second clashes once, the third twice.
+    // Enumerators that clean to one name are numbered apart; one named like the enum clashes with it.
     const StandIn::EnumRef Side = MakeEnum(L"Side", {L"Red Fire", L"RedFire", L"Red-Fire", L"ESide"});
     Manager.FillContextForEnum(*UserEnum(Side), false);
     Conflicts.clear();
     EXPECT_EQ(Manager.FindMemberNameConflicts(*Side.Get(), L"ESide", Conflicts), NodeErrorStatus::Error);
-    EXPECT_EQ(Names(Conflicts[EConflictingMemberType::OtherType]),
-              (std::vector<std::wstring>{L"RedFire", L"RedFire", L"RedFire"}));
     EXPECT_EQ(Names(Conflicts[EConflictingMemberType::Enumerator]), std::vector<std::wstring>{L"ESide"});
-    EXPECT_EQ(Conflicts.size(), 2u);
+    EXPECT_EQ(Conflicts.size(), 1u);
+    // Enumerators the enum's own context holds twice are one conflict per repeat.
+    EnumConversionContext& Filled = *Manager.GetContextForEnum(*UserEnum(Side));
+    Filled.Values[2].QuorifiedEnumName = L"RedFire";
+    Conflicts.clear();
+    Manager.FindMemberNameConflicts(*Side.Get(), L"ESide", Conflicts);
+    EXPECT_EQ(Names(Conflicts[EConflictingMemberType::OtherType]), std::vector<std::wstring>{L"RedFire"});
 
     EXPECT_EQ(
         ErrorOf([&] { Manager.FindMemberNameConflicts(*Build.Package(L"/Game/Door").Get(), L"ADoor", Conflicts); }),

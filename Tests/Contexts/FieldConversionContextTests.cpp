@@ -763,3 +763,16 @@ TEST_F(FieldConversionContextTest, RebuildFailures)
               L"Type dependency being asked for a type name before it's resolved.");
     EXPECT_EQ(Pending.CppType.GetData(), L"FOld");
 }
+
+TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadNamesTheAssetTheVariableAndTheMissingMember)
+{
+    StandIn::StructRef Settings = Build.NativeStruct(L"DoorSettings");
+    Settings.Property(EPropertyKind::Int, L"Count");
+    const StandIn::PropertyRef Variable = Property(EPropertyKind::Struct, L"Setup").Of(Settings);
+
+    EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Missing=2)"); }),
+              L"Default value of Setup in /Game/BP_Door cannot be read: (0) Field came back null during metadata "
+              L"lookup (its struct has no member Missing)");
+    EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Count=2)"); }),
+              L"Default value of Setup in /Game/BP_Door cannot be read: Struct default value already contains key");
+}

@@ -5,6 +5,7 @@
 #include "DependencyNode.h"
 #include "Host/QCW_All.h"
 #include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,22 @@ TEST_F(ReadinessTest, AValidNodeIsReadyOnceTheHostAcceptsItsClass)
     SetOutput(Node(), L"A", L"Actor");
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"A class named AActor already exists.");
+}
+
+TEST_F(ReadinessTest, ATypeNameTheEngineDeclaresIsRefusedOnceTheHostAcceptsIt)
+{
+    // The host knows its classes; the engine's structs, templates and macros the core knows.
+    for (const auto& [Prefix, Name] :
+         {std::pair{L"F", L"String"}, {L"F", L"Vector"}, {L"T", L"Array"}, {L"E", L"Name"}})
+    {
+        SetOutput(Node(), Prefix, Name);
+        EXPECT_EQ(Update(), NodeErrorStatus::Error);
+        EXPECT_EQ(Message(),
+                  L"Invalid type name, " + std::wstring(Prefix) + Name + L" is declared by the engine already");
+    }
+    EXPECT_EQ(Scene.ClassPathValidations, (std::vector<std::wstring>{L"FString", L"FVector", L"TArray", L"EName"}));
+    SetOutput(Node(), L"F", L"Strings");
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready);
 }
 
 TEST_F(ReadinessTest, AConflictingHeaderComesFirst)
@@ -204,8 +221,9 @@ TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
     EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
 }
 
-TEST_F(ReadinessTest, AnEnumWithDuplicateEnumeratorsIsNotReady)
+TEST_F(ReadinessTest, AnEnumWhoseEnumeratorsCleanToOneNameIsReady)
 {
+    // Numbered apart in the enum's context, which is what the check reads.
     StandIn::EnumRef Side =
         Build.UserEnum(L"E_Side").Entry(L"NewEnumerator0", L"Left Side").Entry(L"NewEnumerator1", L"LeftSide");
     auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Side.Get());
@@ -215,8 +233,8 @@ TEST_F(ReadinessTest, AnEnumWithDuplicateEnumeratorsIsNotReady)
     Node().Object = Enum;
     SetOutput(Node(), L"E", L"Side");
 
-    EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
+    EXPECT_EQ(Update(), NodeErrorStatus::Ready) << WideToUtf8(Message());
+    EXPECT_EQ(Manager.GetContextForEnum(*Enum)->Values[1].QuorifiedEnumName, L"LeftSide_DUPLICATE_0");
 }
 
 TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)

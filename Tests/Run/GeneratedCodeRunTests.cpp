@@ -190,7 +190,9 @@ TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAnd
     EXPECT_EQ(Status, Message);
     // A host that converts anyway gets a failed run and no file.
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message.rfind(Message, 0), 0u) << WideToUtf8(R.Message);
+    EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                         L"/Game/BP_Door: " +
+                             Message);
     EXPECT_TRUE(Scene.Files.Written.empty());
 }
 

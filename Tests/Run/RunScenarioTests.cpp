@@ -216,8 +216,9 @@ TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
 
 TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutliveTheNextRun)
 {
-    // A header the user wrote where the enum's output goes: the run replaces it, so its backup is its only copy.
-    const std::string HandWritten = "#pragma once\n// Written by hand.\n";
+    // An earlier output where the enum's output goes, with notes the user added: the run makes it anew, so its backup
+    // is the only copy of the notes.
+    const std::string HandWritten = "#pragma once\n// Notes written by hand.\nUENUM(meta = (QUORIFIED))\n";
     Write("Source/Sample/Public/DoorState.h", HandWritten);
     Prepare();
     Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
@@ -230,6 +231,7 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), HandWritten);
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
 
     Scene.Files.FailingWrites.clear();
@@ -291,7 +293,8 @@ TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
 {
     // An existing header, so that the run changes a file that exists as well as new ones.
-    Write("Source/Sample/Public/DoorState.h", "#pragma once\n");
+    // An earlier run's output: it is made anew.
+    Write("Source/Sample/Public/DoorState.h", ReadTestFile("Run/Expected/DoorState.h.txt"));
     Prepare();
     std::vector<std::wstring> Written;
     std::vector<std::wstring> Unlisted;
@@ -318,10 +321,14 @@ TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
     // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
-    // finds every type of its output files declared already.
+    // finds every type of its output files declared already. The editor knows no class ADoor yet (a class it knows
+    // cannot be made anew, and its node would not be ready).
     FRunServices WithoutPostProcessor = MakeDefaultRunServices();
     WithoutPostProcessor.MakePostProcessor = nullptr;
     Core->SetRunServices(std::move(WithoutPostProcessor));
+    Scene.Editor.OnCompiled = [this] {
+        Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
+    };
     Prepare();
     ASSERT_EQ(Run().Code, 1u);
     std::vector<std::string> First;
@@ -337,6 +344,62 @@ TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), First[0]);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), First[1]);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
+}
+
+TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsListed)
+{
+    Prepare();
+    const auto NamesOf = [this](const std::wstring& Enum, const std::wstring& Door) {
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            Node.ConversionSettings.TypeName = Node.DependencyType == EDependencyType::UserDefinedEnum ? Enum : Door;
+        });
+    };
+    const auto Before = SnapshotOfFolder(Scene.Project.Root());
+    const std::wstring Refused = L"Quorification canceled, these assets cannot be converted as they are set up:\n";
+
+    // The host never checked the nodes: the run does, and refuses before its backup session begins.
+    NamesOf(L"", L"Door");
+    const Results One = Run();
+    EXPECT_EQ(One.Code, 2u);
+    EXPECT_EQ(One.Message, Refused + L"/Game/DoorState: Invalid type name, empty type name");
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
+    EXPECT_EQ(Scene.ProgressTasks.size(), 1u) << "only the collection's";
+
+    // Each node in error is listed with its own message, in the order the tree is converted.
+    NamesOf(L"", L"Actor");
+    EXPECT_EQ(Run().Message, Refused + L"/Game/DoorState: Invalid type name, empty type name\n"
+                                       L"/Game/BP_Door: A class named AActor already exists.");
+    EXPECT_EQ(SnapshotOfFolder(Scene.Project.Root()), Before);
+    EXPECT_FALSE(Exists("Saved"));
+    EXPECT_TRUE(Scene.Files.Written.empty());
+
+    // Mended in the graph, the tree converts.
+    NamesOf(L"DoorState", L"Door");
+    EXPECT_EQ(Run().Code, 1u);
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+}
+
+TEST_F(RunScenarioTest, ANodeInWarningIsConvertedAsTheUserConfirmedIt)
+{
+    // Content of a plugin: the user is asked to confirm, and converting goes on as for the game's own.
+    Door.Record()->Outer->Name = L"/DoorKit/BP_Door";
+    Prepare();
+    std::wstring Status;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.DependencyType == EDependencyType::Blueprint)
+        {
+            EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Warning);
+            Status = Node.ConversionSettings.StatusMessage;
+        }
+    });
+    EXPECT_EQ(Status, L"Asset, BP_Door is not in the game's Content directory. Are you sure you want to Quorify "
+                      L"this?\nBP_Door is in DoorKit");
+
+    EXPECT_EQ(Run().Code, 1u);
+
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ReadTestFile("Run/Expected/Door.cpp.txt"));
 }
 
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
@@ -450,11 +513,13 @@ TEST_F(RunScenarioTest, ABackupSessionThatCannotBeginEndsTheRunUntouched)
     EXPECT_FALSE(Core->IsQuorifying());
 }
 
-// Targets that exist before a run: a read-only earlier output is made writable and replaced; the stray source beside
-// a header-only output is checked out and made writable, but neither backed up nor written.
+// Targets that exist before a run: a read-only earlier output (its declaration carries the run's tag) is made
+// writable and replaced; the stray source beside a header-only output is checked out and made writable, but neither
+// backed up nor written.
 TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutputsAreWritten)
 {
-    const std::wstring Header = Write("Source/Sample/Public/Door.h", "// An earlier output.\n");
+    const std::wstring Header =
+        Write("Source/Sample/Public/Door.h", "// An earlier output.\nUCLASS(meta = (QUORIFIED))\n");
     const std::filesystem::path HeaderFile(WideToUtf8(Header));
     using std::filesystem::perms;
     std::filesystem::permissions(HeaderFile, perms::owner_write | perms::group_write | perms::others_write,
@@ -658,7 +723,16 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {
     Prepare();
     Run();
+    ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
+    // The first run's class exists now: the user names the door's class anew for the second.
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"Door")
+        {
+            Node.ConversionSettings.TypeName = L"DoorAgain";
+            Node.ConversionSettings.OutputFileName = L"DoorAgain";
+        }
+    });
     Run();
 
     // The second run emitted the tree afresh: nothing of the first run's emission is written again.

@@ -156,6 +156,20 @@ protected:
         return Core->Quorify([this](Results Reported) { Reports.push_back(Reported); });
     }
 
+    // Before a second run without a new collection: the classes the first run compiled exist now, so the user gives
+    // each Blueprint's class a new name, which the next compile makes.
+    void NameTheClassesAnew()
+    {
+        Core->ForEachDependencyNode([](DependencyNode& Node) {
+            if (Node.DependencyType == EDependencyType::Blueprint)
+            {
+                Node.ConversionSettings.TypeName += L"Again";
+                Node.ConversionSettings.OutputFileName += L"Again";
+            }
+        });
+        CompileMakesNativeClasses();
+    }
+
     // The Blueprints the run's tracker recorded, and whether the door's struct pin is split and its member linked.
     std::wstring PinLinks() const
     {
@@ -252,6 +266,7 @@ TEST_F(RunStageTest, AFailedRunsQueuedWorkNeverRunsInTheNextRun)
     ASSERT_EQ(std::count(Log.Calls.begin(), Log.Calls.end(), L"Deferred"), 0);
     Log.FailingBlueprints.clear();
     Log.Calls.clear();
+    NameTheClassesAnew();
 
     EXPECT_TRUE(Core->Quorify(nullptr).IsSuccess());
 
@@ -282,7 +297,8 @@ TEST_F(RunStageTest, ARunWithoutPreQuorifyRunsOnlyItsOwnPostProcessors)
 {
     Convert();
     Log.Calls.clear();
-    Core->Quorify(nullptr);
+    NameTheClassesAnew();
+    EXPECT_TRUE(Core->Quorify(nullptr).IsSuccess());
 
     EXPECT_EQ(Core->GetPostProcessors().size(), 2u);
     EXPECT_EQ(std::count_if(Log.Calls.begin(), Log.Calls.end(),
@@ -471,8 +487,10 @@ TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModu
               L"Cannot merge into the native parent class: no source file was found for its header " + HeaderPath);
     const Results Refused = Core->Quorify(nullptr);
     EXPECT_EQ(Refused.Code, 2u);
-    EXPECT_EQ(Refused.Message,
-              L"Cannot merge into " + HeaderPath + L": the header and its source file could not both be found and read");
+    EXPECT_EQ(Refused.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                               L"/Game/BP_Door: Cannot merge into the native parent class: no source file was found "
+                               L"for its header " +
+                                   HeaderPath);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"), Header);
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
 

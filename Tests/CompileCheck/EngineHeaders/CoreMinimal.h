@@ -1,9 +1,10 @@
 #pragma once
 
 // Stand-in for the engine's core header, as generated code uses it: integer and character types, text, containers,
-// math types, object pointers, dynamic delegates and the reflection macros. The reflection macros expand to nothing;
-// GENERATED_BODY expands to what the compile check's header tool writes into each header's ".generated.h". Engine
-// classes are not declared here: each has a header of its own, so a generated file that lacks an include fails.
+// math types, object pointers, dynamic delegates, assertions and the reflection macros. The reflection macros expand
+// to nothing; GENERATED_BODY expands to what the compile check's header tool writes into each header's ".generated.h"
+// (ThisClass, Super, StaticClass or StaticStruct, and the declarations of native events). Engine classes are not
+// declared here: each has a header of its own, so a generated file that lacks an include fails.
 
 #include <initializer_list>
 
@@ -19,6 +20,12 @@ typedef char ANSICHAR;
 typedef wchar_t TCHAR;
 
 #define TEXT(Literal) L##Literal
+
+// Assertions: statements, as the engine's are.
+#define check(Expression) do { (void)(Expression); } while (false)
+#define checkf(Expression, ...) do { (void)(Expression); } while (false)
+#define verify(Expression) do { (void)(Expression); } while (false)
+#define ensure(Expression) (!!(Expression))
 
 #define UCLASS(...)
 #define USTRUCT(...)
@@ -269,6 +276,7 @@ struct FTimespan
 
 class UObject;
 class UClass;
+class UScriptStruct;
 
 template <typename T>
 class TObjectPtr

@@ -277,6 +277,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
 
         RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData());
+        RenameFunctionOnMemberClash(FC, *Manager, Variables, Components, TypeName.GetData());
     }
 
     // Delegates that add-delegate nodes bind to custom events.

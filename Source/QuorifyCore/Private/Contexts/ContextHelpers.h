@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -46,6 +47,14 @@ public:
                                        bool InterfacePrefixI);
     // Name followed by "_DUPLICATE_" and the next duplicate number.
     static QRFY_FString MakeDuplicateName(const QRFY_FString& Name);
+    // The C++ names of a user-defined enum's enumerators, in index order, the last one (the implicit maximum) "MAX".
+    // Each is GetCppIdentifier of the display text without registration (a keyword or a text without identifier
+    // characters gives "__INVALID_CPP_IDENTIFIER__"); one that is "MAX", a name the engine's code declares, or the
+    // name of an earlier enumerator gets "_DUPLICATE_" and a number counted within the enum, so that the enum and
+    // every default value that names one of its enumerators agree, whatever else the pass has named. OutRenamed,
+    // when given, receives each such name and what it became.
+    static QRFY_TArray<QRFY_FString> GetEnumeratorIdentifiers(
+        const IQCW_UEnum& Enum, std::vector<std::pair<QRFY_FString, QRFY_FString>>* OutRenamed = nullptr);
     // Letters, digits and '_' of ASCII.
     static bool IsValidCppIdentifierChar(wchar_t Character);
     // Empties the name caches and restarts the duplicate numbering at 0.

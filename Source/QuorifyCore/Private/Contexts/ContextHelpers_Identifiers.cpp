@@ -9,6 +9,7 @@
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"
 
+#include <set>
 #include <string>
 
 namespace Quorify
@@ -34,6 +35,8 @@ bool IsNameOfParentProperty(const IQCW_UStruct& Owner, const std::wstring& Name)
     return false;
 }
 
+// The name of an enum's implicit maximum, its last enumerator.
+constexpr const wchar_t* MaxEnumeratorName = L"MAX";
 } // namespace
 
 bool ContextHelpers::IsValidCppIdentifierChar(wchar_t Character)
@@ -44,6 +47,47 @@ bool ContextHelpers::IsValidCppIdentifierChar(wchar_t Character)
 QRFY_FString ContextHelpers::MakeDuplicateName(const QRFY_FString& Name)
 {
     return FormatInvalidVariableName(Name);
+}
+
+QRFY_TArray<QRFY_FString> ContextHelpers::GetEnumeratorIdentifiers(
+    const IQCW_UEnum& Enum, std::vector<std::pair<QRFY_FString, QRFY_FString>>* OutRenamed)
+{
+    const int32_t Count = Enum.NumEnums();
+    QRFY_TArray<QRFY_FString> Names;
+    // Names an enumerator may not take as it is: the implicit maximum's, and the base of unusable names, which is
+    // always numbered.
+    std::set<std::wstring> Taken{MaxEnumeratorName, InvalidCppIdentifierBase};
+    uint64_t Duplicates = 0;
+    for (int32_t Index = 0; Index < Count - 1; ++Index)
+    {
+        const QRFY_FString DisplayText(Enum.GetAuthoredNameStringByIndex(Index));
+        const QRFY_FString Filtered = FilterCppIdentifierChars(DisplayText);
+        // Unusable texts are numbered here, not by the pass's counter: every question gets the same answer.
+        QRFY_FString Name = GUniqueNameCache.contains(DisplayText.GetData()) ||
+                                    (!Filtered.IsEmpty() && !IsCppKeyword(Filtered.GetData()))
+                                ? GetCppIdentifier(DisplayText, false, 1, nullptr)
+                                : QRFY_FString(InvalidCppIdentifierBase);
+        if (IsCppKeyword(Name.GetData()))
+        {
+            Name = QRFY_FString(InvalidCppIdentifierBase);
+        }
+        const QRFY_FString Unchanged = Name;
+        while (Taken.contains(Name.GetData()) || IsEngineDeclaredName(Name.GetData()))
+        {
+            Name = QRFY_FString::Printf(L"%ls_DUPLICATE_%llu", *Name, Duplicates++);
+        }
+        if (OutRenamed != nullptr && Unchanged != QRFY_FString(InvalidCppIdentifierBase) && Unchanged != Name)
+        {
+            OutRenamed->emplace_back(Unchanged, Name);
+        }
+        Taken.insert(Name.GetData());
+        Names.Add(Name);
+    }
+    if (Count > 0)
+    {
+        Names.Add(QRFY_FString(MaxEnumeratorName));
+    }
+    return Names;
 }
 
 void ContextHelpers::ResetUniqueNames()
@@ -103,6 +147,12 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
 
     if (SkipRegistration == 0)
     {
+        // A member named like what the engine's code declares (its types, the names the reflection macros declare in
+        // every class, its macros) would not compile, or would change what that code means: it is a clash too.
+        if (!IsTypeName && IsEngineDeclaredName(Ret.GetData()))
+        {
+            Ret = FormatInvalidVariableName(Ret);
+        }
         // Each clash adds another suffix; the scan repeats until the candidate is free. A member is also kept apart
         // from the types: "FHinge FHinge;" does not compile.
         while (Cache.Clashes(Ret.GetData()) || (!IsTypeName && GUniqueTypeNameCache.Clashes(Ret.GetData())))
@@ -187,6 +237,11 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
     }
 
     RemoveTrailingPf(CppName);
+    // A generated name (a function's, which takes no prefix) starts with a letter or '_', as a member's does.
+    if (!CppName.IsEmpty() && CppName[0] >= L'0' && CppName[0] <= L'9')
+    {
+        CppName.InsertAt(0, L"_");
+    }
     return CppName;
 }
 } // namespace Quorify

@@ -27,8 +27,19 @@ namespace
 {
 using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
 
-[[noreturn]] void Fail(const wchar_t* Message)
+// Inside the fill of a variable or member, the message names the asset and the field whose default it is, and the
+// member the text names that its struct lacks.
+[[noreturn]] void Fail(const wchar_t* Message, const QRFY_FString& MissingMember = QRFY_FString())
 {
+    if (const DefaultValueRefusals::FScope* Scope = DefaultValueRefusals::CurrentScope())
+    {
+        const std::wstring Cause =
+            MissingMember.IsEmpty()
+                ? std::wstring(Message)
+                : StringUtilities::Printf(L"%s (its struct has no member %s)", Message, *MissingMember);
+        ReportAndThrow<ContextHelperException>(L"Default value of %s in %s cannot be read: %s", Scope->Variable.c_str(),
+                                               Scope->Asset.c_str(), Cause.c_str());
+    }
     ReportAndThrow<ContextHelperException>(L"%s", Message);
 }
 
@@ -293,7 +304,7 @@ private:
         std::shared_ptr<IQCW_FProperty> Member = Struct ? Struct->FindPropertyByName(Name.GetData()) : nullptr;
         if (!Member)
         {
-            Fail(NotFoundMessage);
+            Fail(NotFoundMessage, Name);
         }
         return Member;
     }

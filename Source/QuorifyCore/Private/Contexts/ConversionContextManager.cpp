@@ -3,6 +3,7 @@
 #include "Contexts/ConversionContextManager.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/EngineNameRenames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
@@ -77,6 +78,7 @@ BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQ
 {
     BlueprintConversionContext& Context = FindOrAdd(BlueprintContexts, Blueprint, *this, IsDataTableRowStruct);
     Context.FillFromBlueprint(Blueprint);
+    RecordEngineNameRenames(Context, *this);
     return Context;
 }
 
@@ -85,6 +87,7 @@ StructConversionContext& ConversionContextManager::FillContextForStruct(IQCW_UUs
 {
     StructConversionContext& Context = FindOrAdd(StructContexts, Struct, *this, IsDataTableRowStruct);
     Context.FillFromStruct(Struct);
+    RecordEngineNameRenames(Context, *this);
     return Context;
 }
 
@@ -101,6 +104,7 @@ InterfaceConversionContext& ConversionContextManager::FillContextForInterface(IQ
 {
     InterfaceConversionContext& Context = FindOrAdd(InterfaceContexts, Class, *this, IsDataTableRowStruct);
     Context.FillFromInterface(Class);
+    RecordEngineNameRenames(Context, *this);
     return Context;
 }
 

@@ -27,7 +27,13 @@ QRFY_FString InitialiserOrConstructed(QRFY_FString Initialiser, const IQCW_FProp
 
 QRFY_FString EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorIndex)
 {
-    // Enumerators are neither checked against nor entered in the name cache.
+    // Named as the enum's context names it: neither checked against nor entered in the name cache, unique within
+    // the enum.
+    const QRFY_TArray<QRFY_FString> Names = ContextHelpers::GetEnumeratorIdentifiers(Enum);
+    if (EnumeratorIndex >= 0 && EnumeratorIndex < Names.Num())
+    {
+        return Names[EnumeratorIndex];
+    }
     return ContextHelpers::GetCppIdentifier(QRFY_FString(Enum.GetAuthoredNameStringByIndex(EnumeratorIndex)), false,
                                             1, nullptr);
 }

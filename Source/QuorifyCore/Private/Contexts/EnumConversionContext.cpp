@@ -9,6 +9,8 @@
 #include "Host/QCW_Objects.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -53,6 +55,18 @@ void EnumConversionContext::FillFromEnum(const IQCW_UUserDefinedEnum& InEnum)
                                                        InEnum.GetName().c_str());
     }
 
+    // Enumerators are not registered: two enums may share enumerator names. Within the enum each is unique; the
+    // enumerators renamed for that are recorded with the other renames.
+    std::vector<std::pair<QRFY_FString, QRFY_FString>> Renamed;
+    const QRFY_TArray<QRFY_FString> CppNames = ContextHelpers::GetEnumeratorIdentifiers(InEnum, &Renamed);
+    for (const auto& [PreviousName, NewName] : Renamed)
+    {
+        FRenameRecord Rename;
+        Rename.PreviousName = PreviousName.GetData();
+        Rename.NewName = NewName.GetData();
+        Rename.OwnerTypeName = TypeName;
+        Manager->AddRename(Rename);
+    }
     const int32_t Count = InEnum.NumEnums();
     for (int32_t Index = 0; Index < Count; ++Index)
     {
@@ -60,10 +74,7 @@ void EnumConversionContext::FillFromEnum(const IQCW_UUserDefinedEnum& InEnum)
         EnumValueInfo Info;
         const std::wstring DisplayText = bIsMaximum ? MaxEntryText : InEnum.GetAuthoredNameStringByIndex(Index);
         Info.EnumDisplayText = AsLiteralText(DisplayText);
-        // Enumerators are not registered: two enums may share enumerator names, and one may be named like a type.
-        Info.QuorifiedEnumName =
-            bIsMaximum ? MaxEntryText
-                       : ContextHelpers::GetCppIdentifier(QRFY_FString(DisplayText), false, 1, nullptr).GetData();
+        Info.QuorifiedEnumName = CppNames[Index].GetData();
         Info.EnumName = ShortEnumeratorName(InEnum.GetNameByIndex(Index));
         Info.Value = InEnum.GetValueByIndex(Index);
         Info.EnumToolTip = AsLiteralText(MetaData->GetValue(Self, Info.EnumName + L".ToolTip"));

@@ -4,6 +4,8 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/ComponentConversionContext.h"
+#include "Contexts/FieldConversionContext.h"
 #include "Contexts/FunctionConversionContext.h"
 #include "Host/QCW_Objects.h"
 #include "Parsing/NativeHeaderLookup.h"
@@ -69,5 +71,27 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
             Manager.AddRename(Rename);
         }
     }
+}
+
+void RenameFunctionOnMemberClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
+                                 const QRFY_TArray<FieldConversionContext>& Variables,
+                                 const QRFY_TArray<ComponentConversionContext>& Components,
+                                 const std::wstring& OwnerTypeName)
+{
+    // One host name gives one identifier per pass: a function named like a variable of its class would get the
+    // variable's identifier, and the class would declare it twice.
+    const QRFY_FString& Name = Function.TypeName;
+    const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+        return Variable.QuorifiedName == Name;
+    }) || Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
+        return Component.VariableName == Name;
+    });
+    if (!bClashes)
+    {
+        return;
+    }
+    const QRFY_FString OriginalName = Function.TypeName;
+    Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
+    Manager.AddRename(MakeRename(OriginalName, Function.TypeName, OwnerTypeName));
 }
 } // namespace Quorify

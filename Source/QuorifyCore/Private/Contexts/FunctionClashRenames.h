@@ -2,6 +2,7 @@
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
+#include "QRFY_TArray.h"
 
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 namespace Quorify
 {
 class ConversionContextManager;
+struct ComponentConversionContext;
+struct FieldConversionContext;
 struct FunctionConversionContext;
 
 // Gives the function context a new name (ContextHelpers::MakeDuplicateName) when its name clashes, and records the
@@ -21,4 +24,11 @@ struct FunctionConversionContext;
 void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
                            const IQCW_UClass& Class, const std::shared_ptr<IQCW_UClass>& SuperClass,
                            const std::wstring& OwnerTypeName);
+
+// Gives the function context a new name (ContextHelpers::MakeDuplicateName) when its name is that of a variable or a
+// component of its own class, and records the rename with OwnerTypeName as the owner and no native part.
+void RenameFunctionOnMemberClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
+                                 const QRFY_TArray<FieldConversionContext>& Variables,
+                                 const QRFY_TArray<ComponentConversionContext>& Components,
+                                 const std::wstring& OwnerTypeName);
 } // namespace Quorify

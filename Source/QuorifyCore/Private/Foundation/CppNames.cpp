@@ -5,7 +5,9 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "QuorifyCoreExceptions.h"
+#include "TextConversion.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -69,7 +71,64 @@ const wchar_t* WhyNotFileName(std::wstring_view Text)
             return L"it holds a double quote or a control character";
         }
     }
+    // The files are made in the output folder itself: a name that reaches another folder would write there.
+    if (Text.find_first_of(L"/\\") != std::wstring_view::npos)
+    {
+        return L"it holds a path separator";
+    }
+    if (Text.find(L"..") != std::wstring_view::npos)
+    {
+        return L"it holds \"..\"";
+    }
+    static_assert(MaxOutputFileNameBytes == 243, "the reason below names the limit");
+    if (WideToUtf8(std::wstring(Text)).size() > MaxOutputFileNameBytes)
+    {
+        return L"it is longer than the file system takes: at most 243 bytes, as the engine adds \".generated.h\"";
+    }
     return nullptr;
+}
+
+bool IsEngineDeclaredName(std::wstring_view Name)
+{
+    static const std::set<std::wstring_view> Names{
+        // Types of the engine's core and of the engine classes generated code derives from or refers to.
+        L"int8", L"int16", L"int32", L"int64", L"uint8", L"uint16", L"uint32", L"uint64", L"ANSICHAR", L"TCHAR",
+        L"WIDECHAR", L"UTF8CHAR", L"FString", L"FName", L"FText", L"EName", L"TPair", L"TArray", L"TSet", L"TMap",
+        L"FVector", L"FVector2D", L"FVector4", L"FIntPoint", L"FIntVector", L"FRotator", L"FQuat", L"FTransform",
+        L"FLinearColor", L"FColor", L"FGuid", L"FDateTime", L"FTimespan", L"UObject", L"UClass", L"UStruct",
+        L"UScriptStruct", L"UEnum", L"UFunction", L"UPackage", L"UWorld", L"UInterface", L"TObjectPtr",
+        L"TWeakObjectPtr", L"TSubclassOf", L"TScriptInterface", L"TSoftObjectPtr", L"TSoftClassPtr",
+        L"FSoftObjectPath", L"FSoftClassPath", L"FObjectInitializer", L"FLifetimeProperty", L"ELifetimeCondition",
+        L"AActor", L"APawn", L"UActorComponent", L"USceneComponent", L"UPrimitiveComponent", L"UArrowComponent",
+        L"UStaticMeshComponent", L"UStaticMesh", L"UDataTable", L"FTableRowBase", L"FHitResult", L"UUserWidget",
+        L"EAttachmentRule", L"FAttachmentTransformRules",
+        // What the reflection macros declare in every class or struct.
+        L"Super", L"ThisClass", L"WithinClass", L"StaticClass", L"StaticStruct", L"StaticEnum", L"StaticPackage",
+        L"StaticClassFlags", L"StaticClassCastFlags", L"StaticConfigName", L"GetPrivateStaticClass",
+        L"__DefaultConstructor", L"__VTableCtorCaller",
+        // Macros of the engine's headers and of the C library that generated code includes.
+        L"TEXT", L"check", L"checkf", L"checkSlow", L"checkNoEntry", L"verify", L"verifyf", L"ensure",
+        L"ensureMsgf", L"ensureAlways", L"UCLASS", L"USTRUCT", L"UENUM", L"UINTERFACE", L"UPROPERTY", L"UFUNCTION",
+        L"UPARAM", L"UMETA", L"UDELEGATE", L"GENERATED_BODY", L"GENERATED_UCLASS_BODY", L"GENERATED_USTRUCT_BODY",
+        L"GENERATED_UINTERFACE_BODY", L"GENERATED_IINTERFACE_BODY", L"NSLOCTEXT", L"LOCTEXT", L"INVTEXT",
+        L"LOCTABLE", L"DOREPLIFETIME", L"DOREPLIFETIME_CONDITION", L"CURRENT_FILE_ID", L"PI", L"SMALL_NUMBER",
+        L"KINDA_SMALL_NUMBER", L"BIG_NUMBER", L"INDEX_NONE", L"NULL", L"assert", L"errno", L"EOF", L"INFINITY",
+        L"NAN"};
+    if (Names.contains(Name))
+    {
+        return true;
+    }
+    // Families of macros: the delegate declarations, and each module's export macro ("SAMPLE_API").
+    if (Name.starts_with(L"DECLARE_DYNAMIC_") || Name.starts_with(L"DECLARE_DELEGATE") ||
+        Name.starts_with(L"DECLARE_MULTICAST_DELEGATE"))
+    {
+        return true;
+    }
+    return Name.size() > 4 && Name.ends_with(L"_API") &&
+           std::all_of(Name.begin(), Name.end(), [](wchar_t Character) {
+               return (Character >= L'A' && Character <= L'Z') || (Character >= L'0' && Character <= L'9') ||
+                      Character == L'_';
+           });
 }
 
 QRFY_FString FilterCppIdentifierChars(const QRFY_FString& Name)

@@ -5,6 +5,7 @@
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -17,9 +18,19 @@ bool IsCppKeyword(std::wstring_view Word);
 // cannot start with a digit", "it is a C++ keyword"), or null when it can.
 const wchar_t* WhyNotCppIdentifier(std::wstring_view Text);
 
-// Why Text cannot name a generated file, whose name stands inside the quotes of include lines ("it holds a double
-// quote or a control character"), or null when it can.
+// Why Text cannot name a generated file, or null when it can. The name stands inside the quotes of include lines
+// ("it holds a double quote or a control character"), names a file in the output folder itself ("it holds a path
+// separator", "it holds \"..\"") and must fit the file system with the longest suffix its files get, the engine's
+// ".generated.h" ("it is longer than the file system takes: ...").
 const wchar_t* WhyNotFileName(std::wstring_view Text);
+// The longest base name of a generated file, in bytes of UTF-8: a file system's 255 less ".generated.h".
+inline constexpr std::size_t MaxOutputFileNameBytes = 255 - 12;
+
+// True for a name that the engine's code declares for every generated file: a type of the engine that generated code
+// or the engine's headers use ("FString", "AActor", "TArray", "int32", ...), a name the reflection macros declare in
+// every class or struct ("Super", "ThisClass", "StaticClass", ...), or a macro ("TEXT", "check", "UPROPERTY", a
+// module's "..._API", ...). A type or member of that name does not compile, or changes what the engine's code means.
+bool IsEngineDeclaredName(std::wstring_view Name);
 
 // Letters, digits and '_' of ASCII.
 inline bool IsCppIdentifierChar(wchar_t Character)

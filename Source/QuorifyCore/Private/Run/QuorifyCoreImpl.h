@@ -186,6 +186,9 @@ private:
     };
     // The stages of Quorify (QuorifyCore_Run.cpp), in their order.
     void ForgetPreviousRun();
+    // Updates the readiness of every node to convert; false, with code 2 and a message that lists each node in error
+    // with its own message, when one is (QuorifyCore_Readiness.cpp).
+    bool CheckNodesAreReady(Results& R);
     // Commits the previous session and begins this run's; false, with code 2 and a message, when it cannot.
     bool OpenBackupSession(Results& R);
     void RecordPinLinks();

@@ -6,9 +6,11 @@
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
+#include "Foundation/OutputLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Settings/QuorifyCoreSettings.h"
 
 #include <cwchar>
 #include <functional>
@@ -152,6 +154,15 @@ void QuorifyCore::EmitCode()
         }
         const QRFY_FString FullPathAndFilename =
             QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
+        QRFY_FString HeaderPath;
+        QRFY_FString SourcePath;
+        GetOutputFilePaths(FullPathAndFilename, HeaderPath, SourcePath);
+        if (const std::wstring Why =
+                OutputLocation::WhyNotWritable(Settings.OutputDirectory, HeaderPath.GetData(), SourcePath.GetData());
+            !Why.empty())
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"%s", Why.c_str());
+        }
         VisitByKind<QuorifyCoreImplException>(Node, L"(2) Trying to resolve unsupported type",
                                               [&](const auto& Object) { EmitCode(*Object, FullPathAndFilename); });
         Boilerplate.FileName = Settings.OutputFileName;
@@ -329,16 +340,23 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const QRFY_FString& BasePath)
     std::unique_ptr<CodeBuilder> Builder;
     if (Engine.FileExists(HeaderPath.GetData()))
     {
+        // An existing header is merged into together with its source. Without a source to read, only a header an
+        // earlier run generated is made anew; any other is never replaced.
         std::wstring HeaderContents;
         std::wstring SourceContents;
-        if (Engine.LoadFileToString(HeaderContents, HeaderPath.GetData()) &&
-            Engine.LoadFileToString(SourceContents, SourcePath.GetData()))
+        const bool bHeaderRead = Engine.LoadFileToString(HeaderContents, HeaderPath.GetData());
+        if (bHeaderRead && Engine.LoadFileToString(SourceContents, SourcePath.GetData()))
         {
             QRFY_FString ModuleName;
             QRFY_FString ModulePath;
             ModuleUtilities::GetModuleName(HeaderPath, ModuleName, ModulePath, true);
             Builder = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
                                                              QRFY_FString(SourceContents), ModuleName);
+        }
+        else if (!bHeaderRead || !HoldsQuorifiedDeclaration(HeaderContents))
+        {
+            ReportAndThrow<QuorifyCoreImplException>(
+                L"Cannot merge into %s: the header and its source file could not both be found and read", *HeaderPath);
         }
     }
     if (!Builder)

@@ -202,6 +202,10 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     SessionFinishMark FinishMark;
     try
     {
+        if (!CheckNodesAreReady(R))
+        {
+            return Report();
+        }
         if (!OpenBackupSession(R))
         {
             return Report();

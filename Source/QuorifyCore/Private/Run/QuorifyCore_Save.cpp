@@ -3,6 +3,7 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/OutputLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
@@ -25,16 +26,7 @@ void NotifySourceControl(const QRFY_TArray<QRFY_FString>& Paths)
 void QuorifyCore::MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
                                       QRFY_FString& OutSourcePath)
 {
-    OutHeaderPath = QRFY_FString::Printf(L"%s.h", *BasePath);
-    OutSourcePath = QRFY_FString::Printf(L"%s.cpp", *BasePath);
-    if (OutHeaderPath.Contains(L"/Public/", 0))
-    {
-        OutSourcePath.ReplaceInline(L"/Public/", L"/Private/", 0);
-    }
-    else if (OutHeaderPath.Contains(L"\\Public\\", 0))
-    {
-        OutSourcePath.ReplaceInline(L"\\Public\\", L"\\Private\\", 0);
-    }
+    OutputLocation::MakeFilePaths(BasePath, OutHeaderPath, OutSourcePath);
 }
 
 void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,

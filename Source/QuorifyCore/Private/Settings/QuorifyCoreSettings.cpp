@@ -2,9 +2,12 @@
 
 #include "Settings/QuorifyCoreSettings.h"
 
+#include "Foundation/CppNames.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "QuorifyCoreExceptions.h"
+
+#include <algorithm>
 
 namespace Quorify
 {
@@ -231,5 +234,27 @@ QRFY_FString GetQuorifiedTagSpecifier(bool WithComma)
         Specifier.Append(L", ");
     }
     return Specifier;
+}
+
+bool HoldsQuorifiedDeclaration(const std::wstring& Text)
+{
+    const auto HoldsWord = [&Text](const std::wstring& Word) {
+        if (Word.empty())
+        {
+            return false;
+        }
+        for (std::size_t At = Text.find(Word); At != std::wstring::npos; At = Text.find(Word, At + 1))
+        {
+            const std::size_t End = At + Word.size();
+            if ((At == 0 || !IsCppIdentifierChar(Text[At - 1])) &&
+                (End == Text.size() || !IsCppIdentifierChar(Text[End])))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::wstring>& Further = GetQuorifiedTagList();
+    return HoldsWord(GetCoreSettings()->GetQuorifiedTag()) || std::any_of(Further.begin(), Further.end(), HoldsWord);
 }
 } // namespace Quorify

@@ -121,4 +121,7 @@ QuorifyCoreSettings* GetCoreSettings();
 const std::vector<std::wstring>& GetQuorifiedTagList();
 // The current tag, followed by ", " when WithComma is set.
 QRFY_FString GetQuorifiedTagSpecifier(bool WithComma);
+// True when Text (a header) holds a declaration that an earlier run generated: the current tag or one of the further
+// tags stands in it as a whole word.
+bool HoldsQuorifiedDeclaration(const std::wstring& Text);
 } // namespace Quorify

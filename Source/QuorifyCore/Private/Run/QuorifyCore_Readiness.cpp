@@ -1,0 +1,57 @@
+// The run's first stage: every node of the tree is checked again, and a tree with a node that cannot be converted is
+// not converted at all.
+#include "Run/QuorifyCoreImpl.h"
+
+#include "DependencyNode.h"
+#include "Foundation/ModuleUtilities.h"
+#include "Host/QCW_Objects.h"
+#include "StringUtilities.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+bool QuorifyCore::CheckNodesAreReady(Results& R)
+{
+    const ModuleUtilities::ListingScope Listings;
+    std::set<const DependencyNode*> Checked;
+    std::vector<std::wstring> Refused;
+    const std::function<void(DependencyNode&)> Check = [&](DependencyNode& Node) {
+        if (!Checked.insert(&Node).second)
+        {
+            return;
+        }
+        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+        {
+            if (Child.Node)
+            {
+                Check(*Child.Node);
+            }
+        }
+        // A function library is not converted; a node in Warning was confirmed by the user.
+        if (Node.ShouldConvert() && Node.UpdateReadyState() == NodeErrorStatus::Error)
+        {
+            const FConversionSettings& Settings = Node.ConversionSettings;
+            const std::wstring Name = !Node.Name.empty() ? Node.Name
+                                      : Node.Object     ? Node.Object->GetName()
+                                                        : Settings.TypePrefix + Settings.TypeName;
+            Refused.push_back(Name + L": " + Settings.StatusMessage);
+        }
+    };
+    if (CurrentDependencies.Root)
+    {
+        Check(*CurrentDependencies.Root);
+    }
+    if (Refused.empty())
+    {
+        return true;
+    }
+    R.Code = 2;
+    R.Message = L"Quorification canceled, these assets cannot be converted as they are set up:\n" +
+                StringUtilities::Join(Refused, L"\n");
+    return false;
+}
+} // namespace Quorify

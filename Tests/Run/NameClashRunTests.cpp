@@ -1,0 +1,237 @@
+// Names people give that clash with what generated code meets: each case alone, converted by a whole run. Either its
+// node is refused with a message, or the generated code names the clashing member apart (and records the rename), and
+// the compile check type-checks the code the run left (CompileCheck/).
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class NameClashTest;
+
+struct FNameCase
+{
+    const char* Name;
+    // Adds the clashing names to the door (and the types it uses).
+    std::function<void(NameClashTest&)> Arrange;
+    // The node refused, "<package>: <message>"; empty when the run converts.
+    std::wstring Refusal;
+    // Texts the generated headers and sources hold, and texts none of them holds.
+    std::vector<std::string> Present;
+    std::vector<std::string> Absent;
+    // Renames the run reports: the name, and how the new name begins (its number depends on the pass).
+    std::vector<std::pair<std::wstring, std::wstring>> Renames;
+};
+
+// Cases print as their names.
+void PrintTo(const FNameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class NameClashTest : public RunFixture, public testing::WithParamInterface<FNameCase>
+{
+public:
+    using ProjectFixture::Build;
+
+    // A user-defined enum with these display texts.
+    StandIn::EnumRef Enum(const std::wstring& Name, const std::vector<std::wstring>& DisplayTexts)
+    {
+        StandIn::EnumRef Made = Build.UserEnum(Name);
+        for (std::size_t Index = 0; Index < DisplayTexts.size(); ++Index)
+        {
+            Made.Entry(L"NewEnumerator" + std::to_wstring(Index), DisplayTexts[Index]);
+        }
+        return Made;
+    }
+    void Function(const std::wstring& Name, const std::function<void(StandIn::FunctionRef&)>& Parameters = nullptr)
+    {
+        StandIn::FunctionRef Made = Door.GeneratedClass().Function(Name);
+        if (Parameters)
+        {
+            Parameters(Made);
+        }
+        Door.FunctionGraph(Made);
+    }
+
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::ClassRef Primitive = Build.NativeClass(L"PrimitiveComponent", Build.SceneComponent(), L"Engine")
+                                      .Meta(L"IncludePath", L"Components/PrimitiveComponent.h");
+};
+
+// A struct named Name that the door holds as "Grip".
+void DoorHoldsStruct(NameClashTest& Test, const std::wstring& Name, const std::wstring& Member = L"Angle")
+{
+    StandIn::StructRef Struct = Test.Build.UserStruct(Name);
+    Struct.Property(EPropertyKind::Float, Member);
+    Test.Door.Variable(EPropertyKind::Struct, L"Grip").Of(Struct);
+}
+
+// A variable of the door of that name.
+std::function<void(NameClashTest&)> Variable(const wchar_t* Name)
+{
+    return [Name](NameClashTest& Test) { Test.Door.Variable(EPropertyKind::Float, Name, L"1.0"); };
+}
+
+std::function<void(NameClashTest&)> Function(const wchar_t* Name)
+{
+    return [Name](NameClashTest& Test) { Test.Function(Name); };
+}
+
+const std::vector<FNameCase> NameCases{
+    // Types named like the engine's: refused as an existing class is.
+    {"StructNamedString", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"String"); },
+     L"/Game/String: Invalid type name, FString is declared by the engine already"},
+    {"StructNamedVector", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Vector"); },
+     L"/Game/Vector: Invalid type name, FVector is declared by the engine already"},
+    {"EnumNamedName",
+     [](NameClashTest& Test) { Test.Door.Variable(EPropertyKind::Byte, L"Kind").Of(Test.Enum(L"Name", {L"First"})); },
+     L"/Game/Name: Invalid type name, EName is declared by the engine already"},
+    // Members named like a type in scope, like what the reflection macros declare, or like a macro.
+    {"VariableNamedFString", Variable(L"FString"), L"", {"\tfloat FString_DUPLICATE_"}, {"float FString "},
+     {{L"FString", L"FString_DUPLICATE_"}}},
+    {"VariableNamedSuper", Variable(L"Super"), L"", {"\tfloat Super_DUPLICATE_"}, {"float Super "},
+     {{L"Super", L"Super_DUPLICATE_"}}},
+    {"VariableNamedThisClass", Variable(L"ThisClass"), L"", {"\tfloat ThisClass_DUPLICATE_"}, {"float ThisClass "},
+     {{L"ThisClass", L"ThisClass_DUPLICATE_"}}},
+    {"VariableNamedLikeTheModulesExportMacro", Variable(L"SAMPLE_API"), L"", {"\tfloat SAMPLE_API_DUPLICATE_"},
+     {"float SAMPLE_API "}, {{L"SAMPLE_API", L"SAMPLE_API_DUPLICATE_"}}},
+    {"FunctionNamedStaticClass", Function(L"StaticClass"), L"", {"\tvoid StaticClass_DUPLICATE_"},
+     {"void StaticClass("}, {{L"StaticClass", L"StaticClass_DUPLICATE_"}}},
+    {"FunctionNamedTEXT", Function(L"TEXT"), L"", {"\tvoid TEXT_DUPLICATE_"}, {"void TEXT("},
+     {{L"TEXT", L"TEXT_DUPLICATE_"}}},
+    {"FunctionNamedCheck", Function(L"check"), L"", {"\tvoid check_DUPLICATE_"}, {"void check("},
+     {{L"check", L"check_DUPLICATE_"}}},
+    {"ParameterNamedLikeATypeOfALaterParameter",
+     [](NameClashTest& Test) {
+         Test.Function(L"Relabel", [](StandIn::FunctionRef& Relabel) {
+             Relabel.Param(EPropertyKind::Float, L"FString");
+             Relabel.Param(EPropertyKind::Str, L"Label");
+         });
+     },
+     L"", {"void ADoor::Relabel(float FString_DUPLICATE_"}, {"float FString,"}, {{L"FString", L"FString_DUPLICATE_"}}},
+    {"ComponentNamedUPROPERTY", [](NameClashTest& Test) { Test.Door.Component(L"UPROPERTY", Test.Primitive); }, L"",
+     {"TObjectPtr<UPrimitiveComponent> UPROPERTY_DUPLICATE_"}, {"> UPROPERTY;"},
+     {{L"UPROPERTY", L"UPROPERTY_DUPLICATE_"}}},
+    {"StructMemberNamedStaticStruct", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Hinge", L"StaticStruct"); },
+     L"", {"\tfloat StaticStruct_DUPLICATE_"}, {"float StaticStruct "},
+     {{L"StaticStruct", L"StaticStruct_DUPLICATE_"}}},
+    // Another member of the same class.
+    {"VariableAndFunctionNamedOpen",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Float, L"Open", L"1.0");
+         Test.Function(L"Open");
+     },
+     L"", {"\tfloat Open = 1.f;", "\tvoid Open_DUPLICATE_"}, {"void Open("}, {{L"Open", L"Open_DUPLICATE_"}}},
+    // A function whose name starts with a digit, as a variable's does.
+    {"FunctionNamedWithALeadingDigit", Function(L"1st Func"), L"", {"\tvoid _1stFunc();"}, {" 1stFunc"}},
+    // Enumerators that clean to one name, or to the enum's own maximum; a default names the one the enum declares.
+    {"EnumeratorsThatCleanToOneName",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator1").Of(Test.Enum(L"Mode", {L"A B", L"A-B"}));
+     },
+     L"", {"\tAB = 0 UMETA(DisplayName = \"A B\"),", "\tAB_DUPLICATE_0 = 1 UMETA(DisplayName = \"A-B\"),",
+           "EMode Mode = EMode::AB_DUPLICATE_0;"},
+     {"\tAB = 1"}, {{L"AB", L"AB_DUPLICATE_0"}}},
+    {"EnumeratorNamedMAX",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Of(Test.Enum(L"Mode", {L"MAX", L"Open"}));
+     },
+     L"", {"\tMAX_DUPLICATE_0 = 0 UMETA(DisplayName = \"MAX\"),", "\tMAX = 2 UMETA(DisplayName = \"MAX\")",
+           "EMode Mode = EMode::MAX_DUPLICATE_0;"},
+     {"\tMAX = 0"}, {{L"MAX", L"MAX_DUPLICATE_0"}}},
+    {"EnumeratorsNamedLikeKeywordsAsADefault",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator1")
+             .Of(Test.Enum(L"Mode", {L"double", L"int"}));
+     },
+     L"",
+     {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_1 = 1", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_1;"},
+     {"\tdouble = ", "\tint = "}},
+    {"StructMemberDefaultingToAKeywordEnumerator",
+     [](NameClashTest& Test) {
+         // The member before it takes the pass's first number: the enumerator is named by its enum alone.
+         StandIn::StructRef Hinge = Test.Build.UserStruct(L"Hinge");
+         Hinge.Property(EPropertyKind::Float, L"delete");
+         Hinge.Property(EPropertyKind::Byte, L"Mode").Of(Test.Enum(L"Mode", {L"int", L"double"}));
+         Test.Door.Variable(EPropertyKind::Struct, L"Grip").Of(Hinge);
+     },
+     L"",
+     {"\t__INVALID_CPP_IDENTIFIER___DUPLICATE_0 = 0", "EMode Mode = EMode::__INVALID_CPP_IDENTIFIER___DUPLICATE_0;"}},
+};
+
+TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
+{
+    const FNameCase& Case = GetParam();
+    Case.Arrange(*this);
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"BP_Door")
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+    });
+    CompileMakesNativeClasses();
+    std::vector<std::wstring> Refusals;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.UpdateReadyState() == NodeErrorStatus::Error)
+        {
+            Refusals.push_back(Node.Name + L": " + Node.ConversionSettings.StatusMessage);
+        }
+    });
+
+    const Results R = Core->Quorify(nullptr);
+
+    if (!Case.Refusal.empty())
+    {
+        EXPECT_EQ(Refusals, std::vector<std::wstring>{Case.Refusal});
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message,
+                  L"Quorification canceled, these assets cannot be converted as they are set up:\n" + Case.Refusal);
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        return;
+    }
+    EXPECT_EQ(Refusals, std::vector<std::wstring>{});
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    std::string Code;
+    for (const auto& [Path, Bytes] : Scene.Files.Written)
+    {
+        if (Path.ends_with(L".h") || Path.ends_with(L".cpp"))
+        {
+            Code += Bytes;
+        }
+    }
+    for (const std::string& Text : Case.Present)
+    {
+        EXPECT_NE(Code.find(Text), std::string::npos) << Text << "\n" << Code;
+    }
+    for (const std::string& Text : Case.Absent)
+    {
+        EXPECT_EQ(Code.find(Text), std::string::npos) << Text << "\n" << Code;
+    }
+    for (const auto& [Previous, NewStart] : Case.Renames)
+    {
+        const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
+            return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
+                   !Rename.OwnerTypeName.empty();
+        });
+        EXPECT_TRUE(bRecorded) << WideToUtf8(Previous) << " is not among the run's renames";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameClashTest, testing::ValuesIn(NameCases),
+                         [](const testing::TestParamInfo<FNameCase>& Info) { return std::string(Info.param.Name); });
+} // namespace

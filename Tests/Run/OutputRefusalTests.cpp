@@ -1,0 +1,260 @@
+// Output names and folders that would write anywhere but a file of the output's own module: the node is not ready,
+// a run refuses the tree before anything is written, and emission refuses such an output again on its own.
+#include "Run/RunFixture.h"
+#include "Support/TestFiles.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+const std::wstring Refused = L"Quorification canceled, these assets cannot be converted as they are set up:\n";
+
+// A door on the sample pawn, to be generated as ADoor into Door.h in the module's public folder.
+class OutputTest : public RunFixture
+{
+public:
+    OutputTest()
+    {
+        Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+        Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+        MakeFolder("Content");
+    }
+
+    DependencyNode& Prepare()
+    {
+        DependencyNode& Node = *Collect(Door.Get()).Root;
+        PlaceOutputs();
+        Node.ConversionSettings.TypeName = L"Door";
+        Node.ConversionSettings.OutputFileName = L"Door";
+        CompileMakesNativeClasses();
+        return Node;
+    }
+
+    using ProjectFixture::ProjectPath;
+    using ProjectFixture::Write;
+
+    // A path of the project with every link resolved, as the messages give where a folder leads.
+    std::wstring Resolved(const std::string& Relative) const
+    {
+        return Utf8ToWide((std::filesystem::canonical(Scene.Project.Root()) / Relative).string());
+    }
+
+    void Link(const std::string& Relative, const std::string& Target) const
+    {
+        std::filesystem::create_symlink(Scene.Project.Root() / Target, Scene.Project.Root() / Relative);
+    }
+
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+};
+
+struct FOutputCase
+{
+    const char* Name;
+    // Sets the node's output as the user would, plants what the case needs on disk; returns the node's message.
+    std::function<std::wstring(OutputTest&, FConversionSettings&)> Arrange;
+};
+
+// Cases print as their names.
+void PrintTo(const FOutputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class RefusedOutputTest : public OutputTest, public testing::WithParamInterface<FOutputCase>
+{
+};
+
+std::wstring NameWith(FConversionSettings& Settings, const std::wstring& Name, const wchar_t* Why)
+{
+    Settings.OutputFileName = Name;
+    return L"Invalid output file name, " + Name + L": " + Why;
+}
+
+const std::vector<FOutputCase> OutputCases{
+    {"ParentFolderInTheName",
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, L"../../Evil", L"it holds a path separator");
+     }},
+    {"FolderInTheName",
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, L"a/b", L"it holds a path separator");
+     }},
+    {"BackslashInTheName",
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, L"a\\b", L"it holds a path separator");
+     }},
+    {"DotsInTheName",
+     [](OutputTest&, FConversionSettings& Settings) { return NameWith(Settings, L"..", L"it holds \"..\""); }},
+    {"EmptyName",
+     [](OutputTest&, FConversionSettings& Settings) {
+         Settings.OutputFileName.clear();
+         return std::wstring(L"Invalid output file name, empty file name");
+     }},
+    {"NameLongerThanTheFileSystemTakes",
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, std::wstring(300, L'D'),
+                         L"it is longer than the file system takes: at most 243 bytes, as the engine adds "
+                         L"\".generated.h\"");
+     }},
+    {"NameLongerInBytesThanInCharacters",
+     [](OutputTest&, FConversionSettings& Settings) {
+         return NameWith(Settings, std::wstring(122, L'\u00e9'),
+                         L"it is longer than the file system takes: at most 243 bytes, as the engine adds "
+                         L"\".generated.h\"");
+     }},
+    {"FolderThatLeavesTheModule",
+     [](OutputTest& Test, FConversionSettings& Settings) {
+         Settings.OutputDirectory = Test.ProjectPath("Source/Sample/Public/../../../Content");
+         return L"Invalid output directory, " + Settings.OutputDirectory +
+                L" leaves its module Sample once links and \"..\" are resolved: it is " + Test.Resolved("Content");
+     }},
+    {"FolderReachedThroughALink",
+     [](OutputTest& Test, FConversionSettings& Settings) {
+         Test.Link("Source/Sample/Public/Doors", "Content");
+         Settings.OutputDirectory = Test.ProjectPath("Source/Sample/Public/Doors");
+         return L"Invalid output directory, " + Settings.OutputDirectory +
+                L" leaves its module Sample once links and \"..\" are resolved: it is " + Test.Resolved("Content");
+     }},
+    {"SourceFolderReachedThroughALink",
+     [](OutputTest& Test, FConversionSettings&) {
+         Test.Link("Source/Sample/Private", "Content");
+         return L"Invalid output file, " + Test.ProjectPath("Source/Sample/Private/Door.cpp") +
+                L" leaves its module Sample once links and \"..\" are resolved: it is " +
+                Test.Resolved("Content/Door.cpp");
+     }},
+    {"LinkWhereTheHeaderGoes",
+     [](OutputTest& Test, FConversionSettings&) {
+         Test.Write("Source/Sample/Public/Notes.h", "// Notes.\n");
+         Test.Link("Source/Sample/Public/Door.h", "Source/Sample/Public/Notes.h");
+         return L"Invalid output file, " + Test.ProjectPath("Source/Sample/Public/Door.h") +
+                L" is a symbolic link, which the run never writes through";
+     }},
+    {"HandWrittenHeaderWithoutASource",
+     [](OutputTest& Test, FConversionSettings& Settings) {
+         // The parent's header, as the sample lays it out: no source beside it to merge into.
+         Settings.OutputFileName = L"SamplePawn";
+         return L"Invalid output file name, SamplePawn: the existing header " +
+                Test.ProjectPath("Source/Sample/Public/SamplePawn.h") +
+                L" was not generated by Quorify, and it cannot be merged into as its source file " +
+                Test.ProjectPath("Source/Sample/Private/SamplePawn.cpp") + L" cannot be read";
+     }},
+};
+
+TEST_P(RefusedOutputTest, TheNodeIsNotReadyAndARunChangesNoFile)
+{
+    DependencyNode& Node = Prepare();
+    const std::wstring Message = GetParam().Arrange(*this, Node.ConversionSettings);
+    EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Error);
+    EXPECT_EQ(Node.ConversionSettings.StatusMessage, Message);
+    const auto Before = SnapshotOfFolder(Scene.Project.Root());
+    std::vector<Results> Reports;
+
+    const Results R = Core->Quorify([&](Results Reported) { Reports.push_back(Reported); });
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, Refused + L"/Game/BP_Door: " + Message);
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].Message, R.Message);
+    // Nothing anywhere: no file written (outside the project neither), no backup session begun.
+    EXPECT_EQ(SnapshotOfFolder(Scene.Project.Root()), Before);
+    EXPECT_TRUE(Scene.Files.Written.empty());
+    EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
+    EXPECT_FALSE(Core->IsQuorifying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(OutputCases),
+                         [](const testing::TestParamInfo<FOutputCase>& Info) { return std::string(Info.param.Name); });
+
+// What changes on disk between the readiness check and emission: emission refuses on its own, before any file is
+// written.
+TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)
+{
+    struct FChange
+    {
+        const char* Folder;
+        std::function<void()> Change;
+        std::function<std::wstring()> Message;
+    };
+    const std::vector<FChange> Changes{
+        {"Source/Sample/Public/Doors",
+         [this] {
+             std::filesystem::remove_all(Scene.Project.Root() / "Source/Sample/Public/Doors");
+             Link("Source/Sample/Public/Doors", "Content");
+         },
+         [this] {
+             return L"Invalid output directory, " + ProjectPath("Source/Sample/Public/Doors") +
+                    L" leaves its module Sample once links and \"..\" are resolved: it is " + Resolved("Content");
+         }},
+        {"Source/Sample/Public/Gates",
+         [this] { Write("Source/Sample/Public/Gates/Door.h", "// Written by hand.\n"); },
+         [this] {
+             return L"Cannot merge into " + ProjectPath("Source/Sample/Public/Gates/Door.h") +
+                    L": the header and its source file could not both be found and read";
+         }},
+    };
+    for (const FChange& Each : Changes)
+    {
+        SCOPED_TRACE(Each.Folder);
+        DependencyNode& Node = Prepare();
+        Node.ConversionSettings.OutputDirectory = MakeFolder(Each.Folder);
+        ASSERT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Node.ConversionSettings.StatusMessage);
+        Scene.Editor.WhileProgressFrame = [&](const std::wstring& Text) {
+            if (Text == L"Emitting Code...")
+            {
+                Each.Change();
+            }
+        };
+
+        const Results R = Core->Quorify(nullptr);
+
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, Each.Message() + L"\n\nAll modified files have been restored to their original state.");
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(Scene.Project.Root() / "Content"));
+        Scene.Editor.WhileProgressFrame = nullptr;
+    }
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Gates/Door.h"), "// Written by hand.\n");
+}
+
+TEST_F(OutputTest, TheLongestNameTheFileSystemTakesIsConvertedAndBackedUp)
+{
+    // Its ".generated.h" fills the file system's 255 bytes; the backup copies' names are shortened on their own (a
+    // target that could not be backed up would fail the run).
+    const std::wstring Longest(243, L'D');
+    DependencyNode& Node = Prepare();
+    Node.ConversionSettings.OutputFileName = Longest;
+    ASSERT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Node.ConversionSettings.StatusMessage);
+
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/" + WideToUtf8(Longest) + ".h");
+    EXPECT_NE(Header.find("class SAMPLE_API ADoor"), std::string::npos);
+}
+
+TEST_F(OutputTest, AnExistingHeaderAndSourceAreStillMergedInto)
+{
+    const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\n"
+                               "// Notes written by hand.\n";
+    Write("Source/Sample/Public/Door.h", Header);
+    Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n");
+    DependencyNode& Node = Prepare();
+    ASSERT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready) << WideToUtf8(Node.ConversionSettings.StatusMessage);
+
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    const std::string Merged = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_NE(Merged.find("// Notes written by hand.\n"), std::string::npos) << Merged;
+    EXPECT_NE(Merged.find("class SAMPLE_API ADoor : public ASamplePawn"), std::string::npos) << Merged;
+}
+} // namespace
