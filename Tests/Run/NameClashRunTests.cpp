@@ -26,12 +26,12 @@ struct FNameCase
     // Adds the clashing names to the door (and the types it uses).
     std::function<void(NameClashTest&)> Arrange;
     // The node refused, "<package>: <message>"; empty when the run converts.
-    std::wstring Refusal;
+    std::wstring Refusal = {};
     // Texts the generated headers and sources hold, and texts none of them holds.
-    std::vector<std::string> Present;
-    std::vector<std::string> Absent;
+    std::vector<std::string> Present = {};
+    std::vector<std::string> Absent = {};
     // Renames the run reports: the name, and how the new name begins (its number depends on the pass).
-    std::vector<std::pair<std::wstring, std::wstring>> Renames;
+    std::vector<std::pair<std::wstring, std::wstring>> Renames = {};
 };
 
 // Cases print as their names.

@@ -79,7 +79,11 @@ std::string ReadBytes(const fs::path& Path)
 class RunCrashTest : public DoorSceneFixture
 {
 protected:
-    RunCrashTest() { Write("Source/Sample/Public/DoorState.h", "#pragma once\n// Written by hand.\n"); }
+    // An earlier run's output of the enum, since edited by hand: the run replaces it.
+    RunCrashTest()
+    {
+        Write("Source/Sample/Public/DoorState.h", "#pragma once\n// Written by hand.\nUENUM(meta = (QUORIFIED))\n");
+    }
 
     FProjectFiles ProjectFiles() const
     {
