@@ -222,8 +222,10 @@ TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
     {
         EXPECT_EQ(Code.find(Text), std::string::npos) << Text << "\n" << Code;
     }
-    for (const auto& [Previous, NewStart] : Case.Renames)
+    for (const auto& Expected : Case.Renames)
     {
+        const std::wstring& Previous = Expected.first;
+        const std::wstring& NewStart = Expected.second;
         const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
             return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
                    !Rename.OwnerTypeName.empty();
