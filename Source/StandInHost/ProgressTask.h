@@ -5,6 +5,8 @@
 #include "StandInHost/Defaults/DefaultEngine.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace StandIn
 {
@@ -14,12 +16,18 @@ class ProgressTask final : public DefaultProgressTask
 public:
     explicit ProgressTask(std::shared_ptr<ProgressRecord> InRecord) : Record(std::move(InRecord)) {}
 
-    void Initialize() override { Record->Events.push_back(L"Initialize"); }
-    void Finish() override { Record->Events.push_back(L"Finish"); }
-    void MakeDialog(bool, bool) override { Record->Events.push_back(L"MakeDialog"); }
-    void EnterProgressFrame(float, const std::wstring& Text) override { Record->Events.push_back(L"Frame:" + Text); }
+    void Initialize() override { Note(L"Initialize"); }
+    void Finish() override { Note(L"Finish"); }
+    void MakeDialog(bool, bool) override { Note(L"MakeDialog"); }
+    void EnterProgressFrame(float, const std::wstring& Text) override { Note(L"Frame:" + Text); }
 
 private:
+    void Note(std::wstring Event)
+    {
+        Record->Events.push_back(std::move(Event));
+        Record->Times.push_back(std::chrono::steady_clock::now());
+    }
+
     std::shared_ptr<ProgressRecord> Record;
 };
 } // namespace StandIn
