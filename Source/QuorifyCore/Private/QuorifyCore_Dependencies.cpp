@@ -12,16 +12,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 namespace Quorify
 {
 namespace
 {
+// Appends Item to the list unless the list holds it already (Listed holds what the list does, in the host's order):
+// false when it did.
 template <typename T>
-bool ListHolds(const std::vector<std::shared_ptr<T>>& List, const std::shared_ptr<T>& Item)
+bool AddUnlisted(std::vector<std::shared_ptr<T>>& List, std::set<std::shared_ptr<T>>& Listed,
+                 const std::shared_ptr<T>& Item)
 {
-    return std::any_of(List.begin(), List.end(),
-                       [&](const std::shared_ptr<T>& Element) { return Element && Element->Equals(*Item); });
+    if (!Listed.insert(Item).second)
+    {
+        return false;
+    }
+    List.push_back(Item);
+    return true;
 }
 
 // The C++ name of a Blueprint class or interface without its "_C".
@@ -135,11 +143,10 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
         ReportAndThrow<QuorifyCoreImplException>(L"BlueprintGeneratedClass, %s returned null Blueprint pointer",
                                                  GeneratedClass->GetName().c_str());
     }
-    if (ListHolds(CurrentDependencies.Blueprints, Blueprint))
+    if (!AddUnlisted(CurrentDependencies.Blueprints, ListedDependencies.Blueprints, Blueprint))
     {
         return;
     }
-    CurrentDependencies.Blueprints.push_back(Blueprint);
     const std::shared_ptr<DependencyNode> Dependency =
         MakeDependencyNode(Blueprint, EDependencyType::Blueprint, PropertyWrapper, Node, bIsRoot);
 
@@ -243,11 +250,10 @@ void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStr
                                       const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                       DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.Structs, Struct))
+    if (!AddUnlisted(CurrentDependencies.Structs, ListedDependencies.Structs, Struct))
     {
         return;
     }
-    CurrentDependencies.Structs.push_back(Struct);
     const std::shared_ptr<DependencyNode> StructDependency =
         MakeDependencyNode(Struct, EDependencyType::UserDefinedStruct, PropertyWrapper, Node, bIsRoot);
     StructDependency->ConversionSettings.PopulateFromClassName(
@@ -261,11 +267,10 @@ void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Int
                                          const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                          DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.InterfaceClasses, Interface))
+    if (!AddUnlisted(CurrentDependencies.InterfaceClasses, ListedDependencies.InterfaceClasses, Interface))
     {
         return;
     }
-    CurrentDependencies.InterfaceClasses.push_back(Interface);
     const std::shared_ptr<DependencyNode> InterfaceDependency =
         MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
     for (const std::shared_ptr<IQCW_UFunction>& Function :
@@ -286,11 +291,10 @@ void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>
                                     const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                     DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.Enums, Enum))
+    if (!AddUnlisted(CurrentDependencies.Enums, ListedDependencies.Enums, Enum))
     {
         return;
     }
-    CurrentDependencies.Enums.push_back(Enum);
     const std::shared_ptr<DependencyNode> EnumDependency =
         MakeDependencyNode(Enum, EDependencyType::UserDefinedEnum, PropertyWrapper, Node, bIsRoot);
     EnumDependency->ConversionSettings.PopulateFromClassName(ContextHelpers::GetCppTypeName(Enum, 0, false).GetData());
