@@ -227,8 +227,10 @@ public:
             Fill(Index);
         }
         Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
-        // The benchmark measures the index the asset registry answers from, not the walk tests check it against.
+        // The benchmark measures the indexes the asset registry and the editor's object queries answer from, not the
+        // walks tests check them against.
         Scene.References.bCheckAgainstWalk = false;
+        Scene.Queries.bCheckAgainstWalk = false;
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
