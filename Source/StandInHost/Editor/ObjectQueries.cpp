@@ -373,11 +373,11 @@ void ObjectQueryIndex::Update(ObjectRegistry& Objects)
     {
         Add(Created);
     }
-    for (const EngineObject* Package : Changes.TouchedPackages)
+    for (const EngineObject* TopLevel : Changes.TouchedTopLevelObjects)
     {
-        if (const auto InPackage = ByPackage.find(Package); InPackage != ByPackage.end())
+        if (const auto Below = ByTopLevelObject.find(TopLevel); Below != ByTopLevelObject.end())
         {
-            for (const EngineObject* Object : InPackage->second)
+            for (const EngineObject* Object : Below->second)
             {
                 Reindex(Entries.at(Object));
             }
@@ -389,7 +389,7 @@ void ObjectQueryIndex::Rebuild(const ObjectRegistry& Objects)
 {
     bKeptTwice = false;
     Entries.clear();
-    ByPackage.clear();
+    ByTopLevelObject.clear();
     for (FList& List : Lists)
     {
         List.clear();
@@ -413,7 +413,7 @@ void ObjectQueryIndex::Add(const std::shared_ptr<EngineObject>& Record)
         bKeptTwice = true;
         return;
     }
-    ByPackage[&Record->Outermost()].push_back(Record.get());
+    ByTopLevelObject[&TopLevelObjectOf(*Record)].push_back(Record.get());
     Reindex(Entry->second);
 }
 

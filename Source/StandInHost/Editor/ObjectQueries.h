@@ -37,10 +37,9 @@ std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Object
 
 // The same answers from indexes derived from the registry: subclasses by super class, instances by the archetype
 // they were made from (or by class, for those made from their class's default object), and Blueprints by their
-// generated class. Before it answers,
-// the index looks again at the classes and instances of every package the registry noted as touched since (objects
-// made, reached through a wrapper or edited), and at everything after a move or a package rename. Names are looked
-// up in the registry's index of names (ObjectRegistry::FindLiveByName).
+// generated class. Before it answers, the index looks again at its entries below every top-level object the registry
+// noted as touched since (objects made, reached through a wrapper or edited), and at everything after a move or a
+// package rename. Names are looked up in the registry's index of names (ObjectRegistry::FindLiveByName).
 class ObjectQueryIndex
 {
 public:
@@ -91,7 +90,8 @@ private:
     // A record kept twice is listed twice by the walks: the index then answers by walking.
     bool bKeptTwice = false;
     std::unordered_map<const EngineObject*, FEntry> Entries;
-    std::unordered_map<const EngineObject*, std::vector<const EngineObject*>> ByPackage;
+    // The entries by the top-level object that holds them (ObjectRegistry::NoteTouched).
+    std::unordered_map<const EngineObject*, std::vector<const EngineObject*>> ByTopLevelObject;
     FList Lists[ListCount];
 };
 } // namespace StandIn

@@ -95,17 +95,34 @@ std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
     return Found == Positions.end() ? Records.size() : Found->second;
 }
 
+const EngineObject& TopLevelObjectOf(const EngineObject& Record)
+{
+    const EngineObject* Current = &Record;
+    while (Current->Outer && Current->Outer->Outer)
+    {
+        Current = Current->Outer.get();
+    }
+    return *Current;
+}
+
 void ObjectRegistry::NoteTouched(const EngineObject& Record)
 {
-    const EngineObject* Package = &Record.Outermost();
-    if (Package != LastTouchedPackage)
+    const EngineObject* TopLevel = &TopLevelObjectOf(Record);
+    if (TopLevel == LastTouchedTopLevel)
     {
-        LastTouchedPackage = Package;
-        for (RegistryChanges& Reader : Changes)
+        return;
+    }
+    LastTouchedTopLevel = TopLevel;
+    const EngineObject* Package = TopLevel->Outer ? TopLevel->Outer.get() : TopLevel;
+    for (RegistryChanges& Reader : Changes)
+    {
+        Reader.TouchedTopLevelObjects.insert(TopLevel);
+        if (Package != LastTouchedPackage)
         {
             Reader.TouchedPackages.insert(Package);
         }
     }
+    LastTouchedPackage = Package;
 }
 
 void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
@@ -133,6 +150,7 @@ RegistryChanges ObjectRegistry::TakeChanges(EReader Reader)
 {
     // The next touch of the package touched last is noted again, for every reader.
     LastTouchedPackage = nullptr;
+    LastTouchedTopLevel = nullptr;
     return std::exchange(Changes[static_cast<std::size_t>(Reader)], RegistryChanges());
 }
 

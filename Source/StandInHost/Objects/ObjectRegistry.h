@@ -20,12 +20,14 @@ struct EnumRecord;
 struct ScriptStructRecord;
 
 // What changed in a registry since the last ObjectRegistry::TakeChanges: the objects made, the packages (outermost
-// objects) whose objects were made, read or edited, and renames. Indexes derived from the registry (the asset
+// objects) and top-level objects whose objects were made, read or edited, and renames. Indexes derived from the registry (the asset
 // registry's references, the editor's object queries) bring themselves up to date from it.
 struct RegistryChanges
 {
     std::vector<std::shared_ptr<EngineObject>> Created;
     std::unordered_set<const EngineObject*> TouchedPackages;
+    // The same touches by top-level object: the object directly inside its package (a package itself when touched).
+    std::unordered_set<const EngineObject*> TouchedTopLevelObjects;
     // An object below a package was renamed: paths written as text may now name another object.
     bool bRenamed = false;
     // An object moved to another outer, or a package was renamed: every package path may have changed.
@@ -129,9 +131,14 @@ private:
     static FNameKey NameKeyOf(const EngineObject& Record);
     mutable std::unordered_map<FNameKey, std::vector<std::size_t>, FNameKeyHash> PositionsByName;
     RegistryChanges Changes[static_cast<std::size_t>(EReader::Count)];
-    // The package touched last: a run of touches in one package is noted once.
+    // The package and top-level object touched last: a run of touches in one of them is noted once.
     const EngineObject* LastTouchedPackage = nullptr;
+    const EngineObject* LastTouchedTopLevel = nullptr;
 };
+
+// The object directly inside the record's package that holds the record (the record itself when its outer is a package
+// or when it has none).
+const EngineObject& TopLevelObjectOf(const EngineObject& Record);
 
 // Notes a touch or a rename in the current scenario's registry; nothing without a scenario.
 void NoteObjectTouched(const EngineObject& Record);
