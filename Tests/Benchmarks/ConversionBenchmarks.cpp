@@ -231,6 +231,8 @@ public:
         // walks tests check them against.
         Scene.References.bCheckAgainstWalk = false;
         Scene.Queries.bCheckAgainstWalk = false;
+        // Nor does it keep the stand-in's log of editing calls, which tests read.
+        Scene.Editing.bKeepLog = false;
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
