@@ -86,7 +86,10 @@ uint64_t ResetPeakResidentKilobytes()
     return StatusKilobytes("VmRSS:");
 }
 
-// The stages of a conversion, told apart by the progress tasks and frames the run reports.
+// The stages of a conversion, told apart by the progress tasks and frames the run reports: PreQuorify's collection,
+// the context fills (PreQuorify's and the run's), emission and saving, post-processing, reference updating and the
+// completion step; besides them the host's readiness checks of every node between the two calls (Convert), the run's
+// setup (its backup session and the record of every pin link) and the compile steps.
 enum EStage
 {
     PreQuorify,
@@ -94,11 +97,16 @@ enum EStage
     Emission,
     PostProcessing,
     References,
+    Readiness,
+    Setup,
+    Compile,
     Other,
     StageCount
 };
-constexpr std::array<const char*, StageCount> StageNames{"share_prequorify", "share_contexts", "share_emission",
-                                                         "share_postprocess", "share_references", "share_other"};
+constexpr std::array<const char*, StageCount> StageNames{
+    "share_prequorify", "share_contexts",  "share_emission", "share_postprocess", "share_references",
+    "share_readiness",  "share_run_setup", "share_compile",  "share_other"};
+using FStageMarks = std::vector<std::pair<std::chrono::steady_clock::time_point, EStage>>;
 
 bool StartsWith(const std::wstring& Text, const wchar_t* Prefix)
 {
@@ -120,8 +128,8 @@ EStage StageBegunBy(const StandIn::ProgressRecord& Task, const std::wstring& Eve
     }
     if (Event == L"Finish")
     {
-        // PreQuorify is over; the run opens its backup session and records every pin link before its frames.
-        return Task.FirstMessage == L"Preparing to Quorify..." ? Other : StageCount;
+        // PreQuorify is over: the host checks the nodes (Convert marks the run's start).
+        return Task.FirstMessage == L"Preparing to Quorify..." ? Readiness : StageCount;
     }
     static const std::vector<std::pair<std::wstring, EStage>> Frames{
         {L"Frame:Searching for assets...", PreQuorify},
@@ -130,9 +138,9 @@ EStage StageBegunBy(const StandIn::ProgressRecord& Task, const std::wstring& Eve
         {L"Frame:Filling Conversion Contexts...", Contexts},
         {L"Frame:Emitting Code...", Emission},
         {L"Frame:Saving Files...", Emission},
-        {L"Frame:Generating Project Files and Compiling...", Other},
-        {L"Frame:Compiling...", Other},
-        {L"Frame:Notifying Source Control...", Other},
+        {L"Frame:Generating Project Files and Compiling...", Compile},
+        {L"Frame:Compiling...", Compile},
+        {L"Frame:Notifying Source Control...", Compile},
         {L"Frame:Updating Blueprints...", PostProcessing},
     };
     for (const auto& [Frame, Stage] : Frames)
@@ -145,12 +153,11 @@ EStage StageBegunBy(const StandIn::ProgressRecord& Task, const std::wstring& Eve
     return StageCount;
 }
 
-// The share of the time from Start to End each stage took.
+// The share of the time from Start to End each stage took; Marks are those of the caller.
 std::array<double, StageCount> StageShares(const std::vector<std::shared_ptr<StandIn::ProgressRecord>>& Tasks,
-                                           std::chrono::steady_clock::time_point Start,
+                                           FStageMarks Marks, std::chrono::steady_clock::time_point Start,
                                            std::chrono::steady_clock::time_point End)
 {
-    std::vector<std::pair<std::chrono::steady_clock::time_point, EStage>> Marks;
     for (const std::shared_ptr<StandIn::ProgressRecord>& Task : Tasks)
     {
         for (std::size_t Index = 0; Index < Task->Events.size() && Index < Task->Times.size(); ++Index)
@@ -366,18 +373,27 @@ private:
 };
 
 // One conversion as the main job makes it: the tree of the root, every output placed in the module's public folder.
-Results Convert(IQuorifyCore& Core, const SyntheticProject& Project)
+// The start of the readiness checks and of the run are added to Marks.
+Results Convert(IQuorifyCore& Core, const SyntheticProject& Project, FStageMarks* Marks = nullptr)
 {
     const BlueprintDependencies& Tree = Core.PreQuorify(Project.Root(), IgnoreConversionSettingsCache::No);
     if (!Tree.IsValid())
     {
         throw std::runtime_error("PreQuorify gave an empty tree");
     }
+    if (Marks != nullptr)
+    {
+        Marks->emplace_back(std::chrono::steady_clock::now(), Readiness);
+    }
     const std::wstring Folder = Project.PublicFolder();
     Core.ForEachDependencyNode([&](DependencyNode& Node) {
         Node.ConversionSettings.OutputDirectory = Folder;
         Node.UpdateReadyState();
     });
+    if (Marks != nullptr)
+    {
+        Marks->emplace_back(std::chrono::steady_clock::now(), Setup);
+    }
     return Core.Quorify([](Results) {});
 }
 
@@ -418,8 +434,9 @@ void BM_Conversion(benchmark::State& State)
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
         const uint64_t ResidentBefore = ResetPeakResidentKilobytes();
         const uint64_t WrittenBefore = BytesWrittenByProcess();
+        FStageMarks Marks;
         const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Convert(*Core, Project);
+        const Results Outcome = Convert(*Core, Project, &Marks);
         const auto End = std::chrono::steady_clock::now();
         const std::chrono::duration<double> Elapsed = End - Start;
         const uint64_t Written = BytesWrittenByProcess() - WrittenBefore;
@@ -439,7 +456,7 @@ void BM_Conversion(benchmark::State& State)
         State.counters["generated_MB"] = static_cast<double>(Generated) / 1e6;
         State.counters["written_per_generated"] =
             Generated > 0 ? static_cast<double>(Written) / static_cast<double>(Generated) : 0.0;
-        const std::array<double, StageCount> Shares = StageShares(Project.Scene.ProgressTasks, Start, End);
+        const std::array<double, StageCount> Shares = StageShares(Project.Scene.ProgressTasks, Marks, Start, End);
         for (int Stage = 0; Stage < StageCount; ++Stage)
         {
             State.counters[StageNames[Stage]] = Shares[Stage];
