@@ -3,6 +3,7 @@
 #include "QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -81,24 +82,24 @@ void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::s
         {
             PropertyWrapper = Property->GetUPropertyWrapper();
         }
-        const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Object);
+        const auto GeneratedClass = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(Object);
         if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Object))
+        if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Object))
         {
             AddStructDependency(Struct, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Object);
+        const auto Class = CachedPointerCast<IQCW_UClass>(Object);
         if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Object))
+        if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Object))
         {
             AddEnumDependency(Enum, PropertyWrapper, Node, bIsRoot);
         }

@@ -131,7 +131,8 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
                                                 const std::shared_ptr<IQCW_FMemberReference>& Reference)
 {
     const auto ReferencedTypeClass =
-        std::const_pointer_cast<IQCW_UClass>(CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst()));
+        std::const_pointer_cast<IQCW_UClass>(
+            CachedPointerCast<const IQCW_UClass>(static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst()));
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
     if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass))
     {
