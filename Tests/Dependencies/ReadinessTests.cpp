@@ -171,7 +171,8 @@ TEST_F(ReadinessTest, AStructNodeAlsoClashesByPrefixAndNameJoined)
         const wchar_t* Prefix;
         const wchar_t* TypeName;
     } Others[] = {{L"BP_Glued", L"", L"FHinge"}, {L"BP_Shorter", L"F", L"Hing"},  {L"BP_Split", L"FH", L"inge"},
-                  {L"BP_Longer", L"F", L"Hinges"}, {L"BP_Same", L"A", L"Hinge"}, {L"BP_Other", L"X", L"FHinge"}};
+                  {L"BP_Longer", L"F", L"Hinges"}, {L"BP_Same", L"A", L"Hinge"}, {L"BP_Other", L"X", L"FHinge"},
+                  {L"BP_Alike", L"F", L"Hinga"}};
     for (const auto& Other : Others)
     {
         SetOutput(*AddChild(Build.Blueprint(Other.Blueprint, Build.Actor()), L""), Other.Prefix, Other.TypeName);

@@ -37,10 +37,13 @@ struct Leaf : Left, Right, Other
 struct Lone : Root
 {
 };
-// Two Other subobjects: a cast starts in one branch or the other.
+// Two Other subobjects: a cast starts in one branch or the other. The first branch takes as many bytes as the table
+// has slots, so that casts from either branch share a slot.
 struct TwinA : Other
 {
+    char Padding[64 - sizeof(Other)] = {};
 };
+static_assert(sizeof(TwinA) == 64);
 struct TwinB : Other
 {
 };
@@ -93,8 +96,10 @@ TEST(CachedCastTest, AnswersAsDynamicCastDoes)
     {
         ExpectAsDynamicCast<TwinA>(FromA, Round);
         ExpectAsDynamicCast<TwinB>(FromA, Round);
+        ExpectAsDynamicCast<Other>(FromA, Round);
         ExpectAsDynamicCast<TwinA>(FromB, Round);
         ExpectAsDynamicCast<TwinB>(FromB, Round);
+        ExpectAsDynamicCast<Other>(FromB, Round);
     }
     EXPECT_EQ(Quorify::CachedCast<Left>(static_cast<Root*>(nullptr)), nullptr);
 }
