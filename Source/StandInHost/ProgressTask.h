@@ -4,6 +4,7 @@
 
 #include "StandInHost/Defaults/DefaultEngine.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ private:
     void Note(const std::wstring& Event)
     {
         Record->Events.push_back(Event);
+        Record->Times.push_back(std::chrono::steady_clock::now());
         if (OnEvent)
         {
             OnEvent(*Record, Event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,13 +28,14 @@ struct DialogRecord
 };
 
 // Everything that happened to one progress task, in order: "Initialize", "MakeDialog",
-// "Frame:<text>", "Finish".
+// "Frame:<text>", "Finish"; and when each happened (a benchmark times the stages of a run by them).
 struct ProgressRecord
 {
     int32_t Steps = 0;
     std::wstring FirstMessage;
     bool bShowDialog = false;
     std::vector<std::wstring> Events;
+    std::vector<std::chrono::steady_clock::time_point> Times;
 };
 
 // Scripted answers for message dialogs; when none is left the answer is DefaultAnswer.

@@ -3,6 +3,7 @@
 #include "StandInHost/AssetScript.h"
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/ObjectQueries.h"
 #include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -51,6 +52,8 @@ public:
     AssetScript Assets;
     // The asset registry's referencers of each package, derived from Objects.
     ReferenceIndex References;
+    // Derived classes, archetype instances and names taken in an outer, derived from Objects.
+    ObjectQueryIndex Queries;
 
 private:
     Scenario* Previous = nullptr;

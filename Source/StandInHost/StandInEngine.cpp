@@ -41,9 +41,13 @@ void* Engine::Malloc(uint64_t Size, uint32_t Alignment)
             return nullptr;
         }
     }
+    // The C heap's own alignment serves most requests; only a larger one needs an aligned allocation.
+    if (Alignment <= alignof(std::max_align_t))
+    {
+        return std::malloc(Size == 0 ? 1 : Size);
+    }
     void* Block = nullptr;
-    const std::size_t Align = Alignment < sizeof(void*) ? sizeof(void*) : Alignment;
-    if (posix_memalign(&Block, Align, Size == 0 ? 1 : Size) != 0)
+    if (posix_memalign(&Block, Alignment, Size == 0 ? 1 : Size) != 0)
     {
         return nullptr;
     }

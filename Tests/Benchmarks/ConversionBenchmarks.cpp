@@ -1,14 +1,19 @@
 // Timing of a whole conversion on a synthetic project in the stand-in editor: PreQuorify and Quorify through
 // IQuorifyCore, as the main job calls them, over N Blueprints (about twenty variables of mixed kinds, ten functions
 // with graphs, five components, references between them) and N/10 user structs and enums. The time per Blueprint
-// must stay flat from N=100 to N=1000, and the bytes written to disk a small multiple of the bytes generated. The
+// must stay flat from N=100 to N=3000, and the bytes written to disk a small multiple of the bytes generated. The
 // second argument picks the run: 0 the first run into an empty module, 1 a second run of the same project, freshly
-// loaded, into the module that holds the first run's output.
+// loaded, into the module that holds the first run's output. Each size also reports the process's peak resident
+// memory during the conversion per Blueprint (and the part the conversion added to what the loaded project held),
+// and the share of the conversion's time each stage took, told apart by the progress tasks the run reports.
+// BM_TypeCheck converts N=1000 Blueprints and type-checks the output with the compile check (the stand-in engine
+// headers, four compilers at once): the conversion should be small beside the compile the user waits for anyway.
 // Run for example with
 //   QuorifyBenchmarks --benchmark_filter=Conversion --benchmark_repetitions=3
 // With QUORIFY_BENCHMARK_OUTPUT=<folder> the module's folder after each measured run is copied to
 // <folder>/N<n>_run<r>, so that two builds can be compared with diff -r.
 #include "BlueprintDependencies.h"
+#include "CompileCheck/TypeCheck.h"
 #include "DependencyNode.h"
 #include "IModuleInterface.h"
 #include "IQuorifyCore.h"
@@ -22,14 +27,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -51,6 +60,129 @@ uint64_t BytesWrittenByProcess()
         }
     }
     return 0;
+}
+
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:").
+uint64_t StatusKilobytes(const std::string& Wanted)
+{
+    std::ifstream Status("/proc/self/status");
+    for (std::string Key; Status >> Key;)
+    {
+        if (Key == Wanted)
+        {
+            uint64_t Value = 0;
+            Status >> Value;
+            return Value;
+        }
+    }
+    return 0;
+}
+
+// The process's resident memory now, with the heap's free pages handed back first, after which its peak counts anew.
+uint64_t ResetPeakResidentKilobytes()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKilobytes("VmRSS:");
+}
+
+// The stages of a conversion, told apart by the progress tasks and frames the run reports: PreQuorify's collection,
+// the context fills (PreQuorify's and the run's), emission and saving, post-processing, reference updating and the
+// completion step; besides them the host's readiness checks of every node between the two calls (Convert), the run's
+// setup (its backup session and the record of every pin link) and the compile steps.
+enum EStage
+{
+    PreQuorify,
+    Contexts,
+    Emission,
+    PostProcessing,
+    References,
+    Readiness,
+    Setup,
+    Compile,
+    Other,
+    StageCount
+};
+constexpr std::array<const char*, StageCount> StageNames{
+    "share_prequorify", "share_contexts",  "share_emission", "share_postprocess", "share_references",
+    "share_readiness",  "share_run_setup", "share_compile",  "share_other"};
+using FStageMarks = std::vector<std::pair<std::chrono::steady_clock::time_point, EStage>>;
+
+bool StartsWith(const std::wstring& Text, const wchar_t* Prefix)
+{
+    return Text.rfind(Prefix, 0) == 0;
+}
+
+// The stage that begins with an event of a progress task, or StageCount for an event that begins none. Frames of the
+// main tasks move between stages; a per-asset task's start begins its stage, and the next start or frame ends it.
+EStage StageBegunBy(const StandIn::ProgressRecord& Task, const std::wstring& Event)
+{
+    if (Event == L"Initialize")
+    {
+        if (StartsWith(Task.FirstMessage, L"Re-parenting ") || StartsWith(Task.FirstMessage, L"Requorifying: ") ||
+            StartsWith(Task.FirstMessage, L"Post-processing "))
+        {
+            return PostProcessing;
+        }
+        return StartsWith(Task.FirstMessage, L"Updating references to ") ? References : StageCount;
+    }
+    if (Event == L"Finish")
+    {
+        // PreQuorify is over: the host checks the nodes (Convert marks the run's start).
+        return Task.FirstMessage == L"Preparing to Quorify..." ? Readiness : StageCount;
+    }
+    static const std::vector<std::pair<std::wstring, EStage>> Frames{
+        {L"Frame:Searching for assets...", PreQuorify},
+        {L"Frame:Collecting Dependencies...", PreQuorify},
+        {L"Frame:Gathering Context Information...", Contexts},
+        {L"Frame:Filling Conversion Contexts...", Contexts},
+        {L"Frame:Emitting Code...", Emission},
+        {L"Frame:Saving Files...", Emission},
+        {L"Frame:Generating Project Files and Compiling...", Compile},
+        {L"Frame:Compiling...", Compile},
+        {L"Frame:Notifying Source Control...", Compile},
+        {L"Frame:Updating Blueprints...", PostProcessing},
+    };
+    for (const auto& [Frame, Stage] : Frames)
+    {
+        if (Event == Frame)
+        {
+            return Stage;
+        }
+    }
+    return StageCount;
+}
+
+// The share of the time from Start to End each stage took; Marks are those of the caller.
+std::array<double, StageCount> StageShares(const std::vector<std::shared_ptr<StandIn::ProgressRecord>>& Tasks,
+                                           FStageMarks Marks, std::chrono::steady_clock::time_point Start,
+                                           std::chrono::steady_clock::time_point End)
+{
+    for (const std::shared_ptr<StandIn::ProgressRecord>& Task : Tasks)
+    {
+        for (std::size_t Index = 0; Index < Task->Events.size() && Index < Task->Times.size(); ++Index)
+        {
+            const EStage Stage = StageBegunBy(*Task, Task->Events[Index]);
+            if (Stage != StageCount && Task->Times[Index] >= Start)
+            {
+                Marks.emplace_back(Task->Times[Index], Stage);
+            }
+        }
+    }
+    std::stable_sort(Marks.begin(), Marks.end(),
+                     [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+    std::array<double, StageCount> Shares{};
+    const double Total = std::chrono::duration<double>(End - Start).count();
+    EStage Current = PreQuorify;
+    std::chrono::steady_clock::time_point From = Start;
+    Marks.emplace_back(End, Other);
+    for (const auto& [When, Stage] : Marks)
+    {
+        Shares[Current] += std::chrono::duration<double>(When - From).count() / Total;
+        Current = Stage;
+        From = When;
+    }
+    return Shares;
 }
 
 std::wstring Numbered(const wchar_t* Stem, int Index)
@@ -102,8 +234,12 @@ public:
             Fill(Index);
         }
         Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
-        // The benchmark measures the index the asset registry answers from, not the walk tests check it against.
+        // The benchmark measures the indexes the asset registry and the editor's object queries answer from, not the
+        // walks tests check them against.
         Scene.References.bCheckAgainstWalk = false;
+        Scene.Queries.bCheckAgainstWalk = false;
+        // Nor does it keep the stand-in's log of editing calls, which tests read.
+        Scene.Editing.bKeepLog = false;
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
@@ -237,18 +373,27 @@ private:
 };
 
 // One conversion as the main job makes it: the tree of the root, every output placed in the module's public folder.
-Results Convert(IQuorifyCore& Core, const SyntheticProject& Project)
+// The start of the readiness checks and of the run are added to Marks.
+Results Convert(IQuorifyCore& Core, const SyntheticProject& Project, FStageMarks* Marks = nullptr)
 {
     const BlueprintDependencies& Tree = Core.PreQuorify(Project.Root(), IgnoreConversionSettingsCache::No);
     if (!Tree.IsValid())
     {
         throw std::runtime_error("PreQuorify gave an empty tree");
     }
+    if (Marks != nullptr)
+    {
+        Marks->emplace_back(std::chrono::steady_clock::now(), Readiness);
+    }
     const std::wstring Folder = Project.PublicFolder();
     Core.ForEachDependencyNode([&](DependencyNode& Node) {
         Node.ConversionSettings.OutputDirectory = Folder;
         Node.UpdateReadyState();
     });
+    if (Marks != nullptr)
+    {
+        Marks->emplace_back(std::chrono::steady_clock::now(), Setup);
+    }
     return Core.Quorify([](Results) {});
 }
 
@@ -287,11 +432,15 @@ void BM_Conversion(benchmark::State& State)
         }
         std::unique_ptr<IModuleInterface> Module(InitializeModule());
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t ResidentBefore = ResetPeakResidentKilobytes();
         const uint64_t WrittenBefore = BytesWrittenByProcess();
+        FStageMarks Marks;
         const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Convert(*Core, Project);
-        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const Results Outcome = Convert(*Core, Project, &Marks);
+        const auto End = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> Elapsed = End - Start;
         const uint64_t Written = BytesWrittenByProcess() - WrittenBefore;
+        const uint64_t Peak = StatusKilobytes("VmHWM:");
         if (!Outcome.IsSuccess())
         {
             State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
@@ -300,10 +449,18 @@ void BM_Conversion(benchmark::State& State)
         State.SetIterationTime(Elapsed.count());
         const uint64_t Generated = Project.GeneratedBytes();
         State.counters["ms_per_Blueprint"] = Elapsed.count() * 1000.0 / Count;
+        State.counters["peak_KB_per_Blueprint"] = static_cast<double>(Peak) / Count;
+        State.counters["run_KB_per_Blueprint"] =
+            static_cast<double>(Peak > ResidentBefore ? Peak - ResidentBefore : 0) / Count;
         State.counters["written_MB"] = static_cast<double>(Written) / 1e6;
         State.counters["generated_MB"] = static_cast<double>(Generated) / 1e6;
         State.counters["written_per_generated"] =
             Generated > 0 ? static_cast<double>(Written) / static_cast<double>(Generated) : 0.0;
+        const std::array<double, StageCount> Shares = StageShares(Project.Scene.ProgressTasks, Marks, Start, End);
+        for (int Stage = 0; Stage < StageCount; ++Stage)
+        {
+            State.counters[StageNames[Stage]] = Shares[Stage];
+        }
         if (const char* Keep = std::getenv("QUORIFY_BENCHMARK_OUTPUT"); Keep != nullptr && *Keep != '\0')
         {
             Project.CopyModuleTo(std::filesystem::path(Keep) /
@@ -317,6 +474,71 @@ BENCHMARK(BM_Conversion)
     ->Args({100, 1})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The generated headers and sources below the project folder, relative to it (the project's own pawn left out).
+std::vector<std::string> GeneratedCode(const std::filesystem::path& Root)
+{
+    std::vector<std::string> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root / "Source"))
+    {
+        const std::string Extension = Entry.path().extension().string();
+        if (Entry.is_regular_file() && (Extension == ".h" || Extension == ".cpp") &&
+            Entry.path().filename() != "BenchPawn.h")
+        {
+            Files.push_back(std::filesystem::relative(Entry.path(), Root).generic_string());
+        }
+    }
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+// A first-run conversion, then a type-check of what it generated as the compile check makes it. The time measured is
+// the type-check's; conversion_per_check is the conversion's wall time over it.
+void BM_TypeCheck(benchmark::State& State)
+{
+    const int Count = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        StandIn::ProjectFolder Checked{"BenchCheck"};
+        std::chrono::duration<double> Conversion{};
+        {
+            SyntheticProject Project(Count);
+            std::unique_ptr<IModuleInterface> Module(InitializeModule());
+            std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+            const auto Start = std::chrono::steady_clock::now();
+            const Results Outcome = Convert(*Core, Project);
+            Conversion = std::chrono::steady_clock::now() - Start;
+            if (!Outcome.IsSuccess())
+            {
+                State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+                break;
+            }
+            Project.CopyModuleTo(Checked.SourceDir() / "Bench");
+        }
+        const std::vector<std::string> Files = GeneratedCode(Checked.Root());
+        const auto Start = std::chrono::steady_clock::now();
+        const std::vector<CompileCheck::FFailure> Failures = CompileCheck::TypeCheckProject(Checked.Root(), Files);
+        const std::chrono::duration<double> Check = std::chrono::steady_clock::now() - Start;
+        if (!Failures.empty())
+        {
+            State.SkipWithError((Failures.front().File + " does not compile: " + Failures.front().Message).c_str());
+            break;
+        }
+        State.SetIterationTime(Check.count());
+        State.counters["files"] = static_cast<double>(Files.size());
+        State.counters["conversion_s"] = Conversion.count();
+        State.counters["check_s"] = Check.count();
+        State.counters["conversion_per_check"] = Conversion.count() / Check.count();
+    }
+}
+BENCHMARK(BM_TypeCheck)
+    ->ArgNames({"N"})
+    ->Args({1000})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -174,6 +174,31 @@ TEST_F(ReadinessTest, TypeNameConflictsListTheOtherNodes)
     EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: BP_Door2, BP_Door3");
 }
 
+// A struct or enum node clashes also with a node whose prefix and name joined give its own: the parts may split
+// anywhere.
+TEST_F(ReadinessTest, AStructNodeAlsoClashesByPrefixAndNameJoined)
+{
+    const std::shared_ptr<DependencyNode> Hinge = Node().AddDependency(
+        Engine, *std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Build.UserStruct(L"S_Hinge").Get()), nullptr);
+    Hinge->ContextManager = &Manager;
+    SetOutput(*Hinge, L"F", L"Hinge");
+    const struct
+    {
+        const wchar_t* Blueprint;
+        const wchar_t* Prefix;
+        const wchar_t* TypeName;
+    } Others[] = {{L"BP_Glued", L"", L"FHinge"}, {L"BP_Shorter", L"F", L"Hing"},  {L"BP_Split", L"FH", L"inge"},
+                  {L"BP_Longer", L"F", L"Hinges"}, {L"BP_Same", L"A", L"Hinge"}, {L"BP_Other", L"X", L"FHinge"},
+                  {L"BP_Alike", L"F", L"Hinga"}};
+    for (const auto& Other : Others)
+    {
+        SetOutput(*AddChild(Build.Blueprint(Other.Blueprint, Build.Actor()), L""), Other.Prefix, Other.TypeName);
+    }
+    EXPECT_EQ(Update(*Hinge), NodeErrorStatus::Error);
+    EXPECT_EQ(Hinge->ConversionSettings.StatusMessage,
+              L"This node's type name conflicts with the following nodes: BP_Glued, BP_Split, BP_Same");
+}
+
 TEST_F(ReadinessTest, MemberClashesGiveOneLinePerKindInAscendingOrder)
 {
     FieldConversionContext Variable;

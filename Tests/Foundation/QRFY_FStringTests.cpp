@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <cwctype>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -104,6 +107,45 @@ TEST(QRFY_FStringTest, FindFromEitherEndWithStartAndCase)
     {
         EXPECT_EQ(QRFY_FString(Row.Text).Find(Row.Sought, Row.SearchCase, Row.SearchDir, Row.Start), Row.Expected)
             << Row.Text << " / " << Row.Sought << " start " << Row.Start;
+    }
+}
+
+// Ignoring case, a search finds what a case-sensitive search finds in lowered copies, from every start and in both
+// directions, also for an empty text sought and one longer than the text; comparisons agree with lowered copies too.
+TEST(QRFY_FStringTest, IgnoringCaseAnswersAsLoweredCopiesDo)
+{
+    const auto LoweredCopy = [](const wchar_t* Text) {
+        std::wstring Out(Text);
+        for (wchar_t& Character : Out)
+        {
+            Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
+        }
+        return QRFY_FString(Out);
+    };
+    const std::pair<const wchar_t*, const wchar_t*> Pairs[] = {
+        {L"aAaAa", L"AA"}, {L"aAaAa", L"aaa"}, {L"Hello World", L"O"},       {L"Hello World", L""},
+        {L"ab", L"ABC"},   {L"", L""},         {L"", L"x"},                  {L"MiXeD CaSe mixed", L"MIXED"},
+        {L"\u00C4\u00D6\u00FC", L"\u00E4\u00F6"},   {L"abc", L"ABC"},   {L"abcABC", L"abcabcabcabc"}, {L"x", L"X"},
+    };
+    for (const auto& [Text, Sought] : Pairs)
+    {
+        const QRFY_FString LowText = LoweredCopy(Text);
+        const QRFY_FString LowSought = LoweredCopy(Sought);
+        const int32_t Length = static_cast<int32_t>(std::wcslen(Text));
+        for (int32_t Start = -1; Start <= Length + 1; ++Start)
+        {
+            for (const int32_t Direction : {0, 1})
+            {
+                EXPECT_EQ(QRFY_FString(Text).Find(Sought, 1, Direction, Start),
+                          LowText.Find(LowSought, 0, Direction, Start))
+                    << Text << " / " << Sought << " start " << Start << " direction " << Direction;
+            }
+        }
+        const QRFY_FString Whole(Text);
+        EXPECT_EQ(Whole.Equals(QRFY_FString(Sought), 1), LowText.Equals(LowSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.StartsWith(Sought, 1), LowText.StartsWith(LowSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.EndsWith(Sought, 1), LowText.EndsWith(LowSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.Contains(Sought, 1), LowText.Contains(LowSought, 0)) << Text << " / " << Sought;
     }
 }
 

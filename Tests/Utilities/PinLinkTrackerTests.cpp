@@ -198,6 +198,35 @@ TEST_F(RecordedDoorTest, ARenamedPinIsRenamedInItsRecordAndInLinkEnds)
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Open: Open.then>Close.Run", L"BP_Door/Close: Close.Run>Open.then Close.Speed"}));
 }
 
+// Among many recorded Blueprints, each is recorded once and a notification reaches the records of its own Blueprint.
+TEST_F(PinLinkTrackerTest, NotificationsReachTheirOwnBlueprintAmongMany)
+{
+    std::vector<std::pair<StandIn::BlueprintRef, StandIn::NodeRef>> Doors;
+    for (const wchar_t* Name : {L"BP_A", L"BP_B", L"BP_C", L"BP_D"})
+    {
+        StandIn::BlueprintRef Door = Build.Blueprint(Name, Build.Actor());
+        StandIn::GraphRef Graph = Door.EventGraph();
+        StandIn::NodeRef Close = Graph.Node(L"Close");
+        Graph.Node(L"Open").Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
+        Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+        Doors.emplace_back(Door, Close);
+    }
+    for (const auto& [Door, Close] : Doors)
+    {
+        Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    }
+    EXPECT_EQ(RecordedBlueprints(), (Texts{L"BP_A", L"BP_B", L"BP_C", L"BP_D"}));
+
+    Doors[2].second.Get()->DestroyNode();
+    Tracker.NotifyNodeDestroyed(*Doors[2].first.Get(), *Doors[2].second.Get());
+    Tracker.NotifyPinNameChanged(*Doors[1].first.Get(), *Doors[1].second.Get(), QRFY_FString(L"execute"),
+                                 QRFY_FString(L"Run"));
+    EXPECT_EQ(Describe(), (Texts{L"BP_A/Close: Close.execute>Open.then", L"BP_A/Open: Open.then>Close.execute",
+                                 L"BP_B/Close: Close.Run>Open.then", L"BP_B/Open: Open.then>Close.Run",
+                                 L"BP_C/Open: Open.then", L"BP_D/Close: Close.execute>Open.then",
+                                 L"BP_D/Open: Open.then>Close.execute"}));
+}
+
 TEST_F(RecordedDoorTest, NotificationsForAnotherBlueprintChangeNothing)
 {
     StandIn::BlueprintRef Other = Build.Blueprint(L"BP_Other", Build.Actor());

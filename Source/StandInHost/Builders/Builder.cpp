@@ -191,6 +191,8 @@ std::shared_ptr<Quorify::IQCW_UFunction> FunctionRef::Get() const
 ClassRef& ClassRef::Super(const ClassRef& Parent)
 {
     Data->Super = Parent.Record();
+    // The indexes of derived classes look at the class again.
+    Registry->NoteTouched(*Data);
     return *this;
 }
 

@@ -298,7 +298,7 @@ std::vector<std::shared_ptr<EngineObject>> ReferenceIndex::ReferencingAssets(Obj
 
 void ReferenceIndex::Update(ObjectRegistry& Objects)
 {
-    const RegistryChanges Changes = Objects.TakeChanges();
+    const RegistryChanges Changes = Objects.TakeChanges(ObjectRegistry::EReader::References);
     if (!bBuilt || Changes.bMoved)
     {
         Rebuild(Objects);

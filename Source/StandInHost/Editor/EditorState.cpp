@@ -38,7 +38,7 @@ EditorState* CurrentEditorOrNull()
 
 void LogEdit(const std::wstring& Line)
 {
-    if (Scenario* Current = Engine::Get().CurrentScenario())
+    if (Scenario* Current = Engine::Get().CurrentScenario(); Current != nullptr && Current->Editing.bKeepLog)
     {
         Current->Editing.Log.push_back(Line);
     }

@@ -29,6 +29,9 @@ struct EditorState
     // Every editing call the stand-in served, in order ("MakeLinkTo:Node.Pin->Node.Pin", "ReconstructNode:Node",
     // "BlueprintRefreshBegin:BP", "CompileBlueprint:BP=0xC00" ...).
     std::vector<std::wstring> Log;
+    // Whether the log is kept: on for tests, which read it; a benchmark turns it off (what the editor holds for a
+    // run is measured without the recorder's lines).
+    bool bKeepLog = true;
     // Names the editor redirects (old to new).
     std::map<std::wstring, std::wstring> NameRedirects;
     // Node ids on which the schema refuses every new connection.
@@ -55,6 +58,6 @@ struct EditorState
 EditorState& CurrentEditor();
 // The same, or null without a current scenario.
 EditorState* CurrentEditorOrNull();
-// Appends to the current scenario's log, when there is one.
+// Appends to the current scenario's log, when there is one and it is kept.
 void LogEdit(const std::wstring& Line);
 } // namespace StandIn

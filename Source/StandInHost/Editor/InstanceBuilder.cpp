@@ -82,6 +82,8 @@ void InstanceBuilder::Archetype(const InstanceRef& Instance, const InstanceRef& 
 void InstanceBuilder::Archetype(const InstanceRef& Instance, const std::shared_ptr<EngineObject>& Archetype)
 {
     Instance.Record()->Archetype = Archetype;
+    // The index of archetype instances looks at the instance again.
+    Scene.Objects.NoteTouched(*Instance.Record());
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::AddRoot(uint64_t ObjectId,
@@ -95,7 +97,7 @@ std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::AddRoot(uint64_t ObjectId
 
 void InstanceBuilder::Archetype(const InstanceRef& Instance, const ClassRef& Class)
 {
-    Instance.Record()->Archetype = ClassDefaultObjectOf(Class.Record());
+    InstanceBuilder::Archetype(Instance, ClassDefaultObjectOf(Class.Record()));
 }
 
 std::shared_ptr<SubobjectEntryRecord> InstanceBuilder::SubobjectRoot(const InstanceRef& Object,

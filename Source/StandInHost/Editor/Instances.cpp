@@ -159,24 +159,6 @@ void CollectDefaultSubobjects(const ClassRecord& Class, std::set<uint64_t>& OutI
         }
     }
 }
-
-// True when Archetype is on the chain of archetypes above Object.
-bool IsBasedOn(const EngineObject& Object, const EngineObject& Archetype)
-{
-    std::set<uint64_t> Seen{Object.Id};
-    for (std::shared_ptr<EngineObject> Current = ArchetypeOf(Object); Current; Current = ArchetypeOf(*Current))
-    {
-        if (Current->Id == Archetype.Id)
-        {
-            return true;
-        }
-        if (!Seen.insert(Current->Id).second)
-        {
-            return false;
-        }
-    }
-    return false;
-}
 } // namespace
 
 void LogPropertyEdit(const std::wstring& Edit, const EngineObject& Object,
@@ -205,45 +187,9 @@ std::shared_ptr<EngineObject> ArchetypeOf(const EngineObject& Object)
 
 std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesOf(const EngineObject& Archetype)
 {
-    std::vector<std::shared_ptr<EngineObject>> Instances;
-    const Scenario* Current = Engine::Get().CurrentScenario();
-    if (Current == nullptr)
-    {
-        return Instances;
-    }
-    // Only a class default object has other default objects among its instances: those of its subclasses. The
-    // candidates are the instances and the classes' default objects, in the order of the instances and classes.
-    const bool bDefaultObject = dynamic_cast<const ClassDefaultObjectRecord*>(&Archetype) != nullptr;
-    std::vector<std::pair<std::size_t, std::shared_ptr<EngineObject>>> Candidates;
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<InstanceRecord>())
-    {
-        Candidates.emplace_back(Current->Objects.PositionOf(*Record), Record);
-    }
-    if (bDefaultObject)
-    {
-        // A default object's chain of archetypes runs through its class's supers: only the default objects of the
-        // archetype's subclasses can reach it.
-        const std::shared_ptr<ClassRecord> ArchetypeClass =
-            static_cast<const ClassDefaultObjectRecord&>(Archetype).Class.lock();
-        for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
-        {
-            if (!ArchetypeClass || Class->IsChildOf(*ArchetypeClass))
-            {
-                Candidates.emplace_back(Current->Objects.PositionOf(*Class), ClassDefaultObjectOf(Class));
-            }
-        }
-        std::sort(Candidates.begin(), Candidates.end(),
-                  [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
-    }
-    for (const auto& [Position, Candidate] : Candidates)
-    {
-        if (Candidate && Candidate->Id != Archetype.Id && (Candidate->Flags & Quorify::ObjectFlags::Garbage) == 0 &&
-            IsBasedOn(*Candidate, Archetype))
-        {
-            Instances.push_back(Candidate);
-        }
-    }
-    return Instances;
+    Scenario* Current = Engine::Get().CurrentScenario();
+    return Current != nullptr ? Current->Queries.ArchetypeInstances(Current->Objects, Archetype)
+                              : std::vector<std::shared_ptr<EngineObject>>();
 }
 
 std::vector<std::shared_ptr<EngineObject>> DefaultSubobjectsOf(const EngineObject& Object)

@@ -60,15 +60,10 @@ bool Engine::GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
         return false;
     }
     bool bFound = false;
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<BlueprintRecord>())
+    for (const std::shared_ptr<EngineObject>& Record : Current->Queries.ChildBlueprints(Current->Objects, *ParentClass))
     {
-        const auto* Child = dynamic_cast<const BlueprintRecord*>(Record.get());
-        const std::shared_ptr<ClassRecord> ChildClass = Child ? Child->GeneratedClass.lock() : nullptr;
-        if (ChildClass && ChildClass->Super && ChildClass->Super->Id == ParentClass->Id)
-        {
-            OutChildren.Add(WrapAs<Quorify::IQCW_UBlueprint>(Record));
-            bFound = true;
-        }
+        OutChildren.Add(WrapAs<Quorify::IQCW_UBlueprint>(Record));
+        bFound = true;
     }
     return bFound;
 }

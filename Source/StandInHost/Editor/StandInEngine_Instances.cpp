@@ -97,6 +97,8 @@ void Engine::ChangeSubobjectClass(std::shared_ptr<IQCW_FSubobjectDataHandle> Han
     else if (auto* Instance = dynamic_cast<InstanceRecord*>(Object.get()))
     {
         Instance->Class = NewClass;
+        // The index of archetype instances looks at the instance again.
+        NoteObjectTouched(*Instance);
     }
     LogEdit(L"ChangeSubobjectClass:" + Object->Name + L"=" + NewClass->Name);
 }

@@ -21,30 +21,21 @@ using namespace Quorify;
 
 namespace
 {
-bool IsLive(const EngineObject& Object)
-{
-    return (Object.Flags & Quorify::ObjectFlags::Garbage) == 0;
-}
-
 // True when a live object of that name is inside the outer.
-bool IsNameTaken(const ObjectRegistry& Objects, const EngineObject* Outer, const std::wstring& Name)
+bool IsNameTaken(Scenario& Scene, const EngineObject* Outer, const std::wstring& Name)
 {
-    return std::any_of(Objects.All().begin(), Objects.All().end(), [&](const std::shared_ptr<EngineObject>& Record) {
-        const bool bSameOuter = Outer == nullptr ? !Record->Outer : Record->Outer && Record->Outer->Id == Outer->Id;
-        return bSameOuter && Record->Name == Name && IsLive(*Record);
-    });
+    return Scene.Queries.LiveObjectNamed(Scene.Objects, Outer, Name) != nullptr;
 }
 
 // A custom event of the Blueprint's own class takes the place of the event node of an interface function.
-void ReplaceWithCustomEvent(ObjectRegistry& Objects, const BlueprintRecord& Blueprint,
-                            const std::shared_ptr<NodeRecord>& Old)
+void ReplaceWithCustomEvent(Scenario& Scene, const BlueprintRecord& Blueprint, const std::shared_ptr<NodeRecord>& Old)
 {
     std::wstring Name = L"K2Node_CustomEvent_" + Old->FunctionName;
-    for (int32_t Number = 1; IsNameTaken(Objects, Old->Outer.get(), Name); ++Number)
+    for (int32_t Number = 1; IsNameTaken(Scene, Old->Outer.get(), Name); ++Number)
     {
         Name = L"K2Node_CustomEvent_" + Old->FunctionName + L"_" + std::to_wstring(Number);
     }
-    auto New = Objects.Keep(MakeRecord<NodeRecord>(Name, Old->Outer));
+    auto New = Scene.Objects.Keep(MakeRecord<NodeRecord>(Name, Old->Outer));
     New->Kind = ENodeKind::CustomEvent;
     New->FunctionName = Old->FunctionName;
     New->Comment = Old->Comment;
@@ -63,18 +54,9 @@ void Engine::GetDerivedClasses(std::shared_ptr<IQCW_UClass> Class, QRFY_TArray<s
     {
         return;
     }
-    for (const std::shared_ptr<ClassRecord>& Record : Current->Objects.Classes())
+    for (const std::shared_ptr<ClassRecord>& Record : Current->Queries.DerivedClasses(Current->Objects, *Base, bRecursive))
     {
-        const ClassRecord* Derived = Record.get();
-        if (Derived->Id == Base->Id)
-        {
-            continue;
-        }
-        const bool bDerives = bRecursive ? Derived->IsChildOf(*Base) : Derived->Super && Derived->Super->Id == Base->Id;
-        if (bDerives)
-        {
-            OutClasses.Add(WrapAs<IQCW_UClass>(Record));
-        }
+        OutClasses.Add(WrapAs<IQCW_UClass>(Record));
     }
 }
 
@@ -86,14 +68,7 @@ std::shared_ptr<IQCW_UObject> Engine::FindObjectByName(std::shared_ptr<IQCW_UObj
     {
         return nullptr;
     }
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.All())
-    {
-        if (Record->Outer && Record->Outer->Id == OuterRecord->Id && Record->Name == Name && IsLive(*Record))
-        {
-            return Wrap(Record);
-        }
-    }
-    return nullptr;
+    return Wrap(Current->Queries.LiveObjectNamed(Current->Objects, OuterRecord, Name));
 }
 
 std::wstring Engine::GetUniqueNameSuffix()
@@ -115,7 +90,7 @@ std::wstring Engine::MakeUniqueObjectName(std::shared_ptr<IQCW_UObject> Outer, s
     do
     {
         Name = BaseName + L"_" + std::to_wstring(Counter++);
-    } while (IsNameTaken(Current->Objects, OuterRecord, Name));
+    } while (IsNameTaken(*Current, OuterRecord, Name));
     return Name;
 }
 
@@ -164,7 +139,7 @@ void Engine::RemoveImplementedInterface(std::shared_ptr<IQCW_UObject> Blueprint,
         const bool bEvent = Node->Kind == ENodeKind::Event || Node->Kind == ENodeKind::CustomEvent;
         if (bEvent && Node->Reference && Node->Reference->ParentClass.lock() == Interface)
         {
-            ReplaceWithCustomEvent(Current->Objects, *Editable, Node);
+            ReplaceWithCustomEvent(*Current, *Editable, Node);
         }
     }
     Editable->ImplementedInterfaces.erase(Found);

@@ -3,6 +3,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/GraphWrappers.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Widgets.h"
 
@@ -283,6 +284,7 @@ void BlueprintWrapper<Base>::SetParentClass(std::shared_ptr<Quorify::IQCW_UClass
     if (const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock())
     {
         Generated->Super = std::dynamic_pointer_cast<StructRecord>(RecordBehind(ParentClass));
+        NoteObjectTouched(*Generated);
     }
     LogEdit(L"SetParentClass:" + this->GetRecord()->Name + L"=" + (ParentClass ? ParentClass->GetName() : L"None"));
 }

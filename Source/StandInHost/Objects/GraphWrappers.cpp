@@ -5,6 +5,8 @@
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 
+#include "Foundation/CachedCast.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -530,13 +532,13 @@ std::shared_ptr<IQCW_FEdGraphPinType> WrapPinType(const std::shared_ptr<PinTypeR
 
 std::shared_ptr<PinRecord> PinRecordOf(const std::shared_ptr<const IQCW_UEdGraphPin>& Pin)
 {
-    const auto* Own = dynamic_cast<const StandIn::Pin*>(Pin.get());
+    const auto* Own = Quorify::CachedCast<const StandIn::Pin>(Pin.get());
     return Own ? Own->GetRecord() : nullptr;
 }
 
 std::shared_ptr<NodeRecord> NodeRecordOf(const std::shared_ptr<const IQCW_UObject>& Node)
 {
-    const auto* Own = dynamic_cast<const Object*>(Node.get());
+    const auto* Own = Quorify::CachedCast<const Object>(Node.get());
     return Own ? std::dynamic_pointer_cast<NodeRecord>(Own->GetRecord()) : nullptr;
 }
 

@@ -3,19 +3,21 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 
+#include "Foundation/CachedCast.h"
+
 #include <string>
 
 namespace StandIn
 {
 const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper)
 {
-    const auto* Own = dynamic_cast<const Object*>(&Wrapper);
+    const auto* Own = Quorify::CachedCast<const Object>(&Wrapper);
     return Own ? Own->GetRecord().get() : nullptr;
 }
 
 std::shared_ptr<EngineObject> SharedRecordOf(const Quorify::IQCW_UObject& Wrapper)
 {
-    const auto* Own = dynamic_cast<const Object*>(&Wrapper);
+    const auto* Own = Quorify::CachedCast<const Object>(&Wrapper);
     return Own ? Own->GetRecord() : nullptr;
 }
 
@@ -51,13 +53,13 @@ bool Object::Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const
 
 bool Object::Equals(const Quorify::IQCW_UObject& Other) const
 {
-    const auto* Own = dynamic_cast<const Object*>(&Other);
+    const auto* Own = Quorify::CachedCast<const Object>(&Other);
     return Own != nullptr && Own->Record && Own->Record->Id == Record->Id;
 }
 
 bool Object::IsLessThan(const Quorify::IQCW_UObject& Other) const
 {
-    const auto* Own = dynamic_cast<const Object*>(&Other);
+    const auto* Own = Quorify::CachedCast<const Object>(&Other);
     return Own != nullptr && Own->Record && Record->Id < Own->Record->Id;
 }
 

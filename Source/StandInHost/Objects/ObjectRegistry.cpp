@@ -5,6 +5,8 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
+#include "Host/QCW_Flags.h"
+
 #include <utility>
 
 namespace StandIn
@@ -28,12 +30,39 @@ std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& Pat
     return First < Records.size() ? Records[First] : nullptr;
 }
 
+ObjectRegistry::FNameKey ObjectRegistry::NameKeyOf(const EngineObject& Record)
+{
+    return FNameKey{static_cast<bool>(Record.Outer), Record.Outer ? Record.Outer->Id : 0, Record.Name};
+}
+
+std::shared_ptr<EngineObject> ObjectRegistry::FindLiveByName(const EngineObject* Outer, const std::wstring& Name) const
+{
+    IndexNewPaths();
+    const auto Listed = PositionsByName.find(FNameKey{Outer != nullptr, Outer ? Outer->Id : 0, Name});
+    if (Listed == PositionsByName.end())
+    {
+        return nullptr;
+    }
+    std::size_t First = Records.size();
+    for (const std::size_t Position : Listed->second)
+    {
+        const EngineObject& Record = *Records[Position];
+        if (Position < First && NameKeyOf(Record) == Listed->first &&
+            (Record.Flags & Quorify::ObjectFlags::Garbage) == 0)
+        {
+            First = Position;
+        }
+    }
+    return First < Records.size() ? Records[First] : nullptr;
+}
+
 void ObjectRegistry::IndexNewPaths() const
 {
     for (; PathsIndexed < Records.size(); ++PathsIndexed)
     {
         const EngineObject& Record = *Records[PathsIndexed];
         PositionsByPath[Record.PathName()].push_back(PathsIndexed);
+        PositionsByName[NameKeyOf(Record)].push_back(PathsIndexed);
         if (Record.Outer)
         {
             PositionsByOuter[Record.Outer.get()].push_back(PathsIndexed);
@@ -66,26 +95,50 @@ std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
     return Found == Positions.end() ? Records.size() : Found->second;
 }
 
+const EngineObject& TopLevelObjectOf(const EngineObject& Record)
+{
+    const EngineObject* Current = &Record;
+    while (Current->Outer && Current->Outer->Outer)
+    {
+        Current = Current->Outer.get();
+    }
+    return *Current;
+}
+
 void ObjectRegistry::NoteTouched(const EngineObject& Record)
 {
-    const EngineObject* Package = &Record.Outermost();
-    if (Package != LastTouchedPackage)
+    const EngineObject* TopLevel = &TopLevelObjectOf(Record);
+    if (TopLevel == LastTouchedTopLevel)
     {
-        LastTouchedPackage = Package;
-        Changes.TouchedPackages.insert(Package);
+        return;
     }
+    LastTouchedTopLevel = TopLevel;
+    const EngineObject* Package = TopLevel->Outer ? TopLevel->Outer.get() : TopLevel;
+    for (RegistryChanges& Reader : Changes)
+    {
+        Reader.TouchedTopLevelObjects.insert(TopLevel);
+        if (Package != LastTouchedPackage)
+        {
+            Reader.TouchedPackages.insert(Package);
+        }
+    }
+    LastTouchedPackage = Package;
 }
 
 void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
 {
-    Changes.bRenamed = true;
-    Changes.bMoved = Changes.bMoved || bMoved;
+    for (RegistryChanges& Reader : Changes)
+    {
+        Reader.bRenamed = true;
+        Reader.bMoved = Reader.bMoved || bMoved;
+    }
     IndexNewPaths();
     const std::size_t Position = PositionOf(Record);
     if (Position == Records.size())
     {
         return;
     }
+    PositionsByName[NameKeyOf(Record)].push_back(Position);
     if (Record.Outer)
     {
         PositionsByOuter[Record.Outer.get()].push_back(Position);
@@ -93,16 +146,21 @@ void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
     IndexPathsBelow(Position);
 }
 
-RegistryChanges ObjectRegistry::TakeChanges()
+RegistryChanges ObjectRegistry::TakeChanges(EReader Reader)
 {
+    // The next touch of the package touched last is noted again, for every reader.
     LastTouchedPackage = nullptr;
-    return std::exchange(Changes, RegistryChanges());
+    LastTouchedTopLevel = nullptr;
+    return std::exchange(Changes[static_cast<std::size_t>(Reader)], RegistryChanges());
 }
 
 void ObjectRegistry::NoteKept(const std::shared_ptr<EngineObject>& Record)
 {
     Positions.emplace(Record.get(), Records.size() - 1);
-    Changes.Created.push_back(Record);
+    for (RegistryChanges& Reader : Changes)
+    {
+        Reader.Created.push_back(Record);
+    }
     NoteTouched(*Record);
     if (auto Class = std::dynamic_pointer_cast<ClassRecord>(Record))
     {

@@ -3,6 +3,8 @@
 #include "StandInHost/Objects/EngineObject.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -18,12 +20,14 @@ struct EnumRecord;
 struct ScriptStructRecord;
 
 // What changed in a registry since the last ObjectRegistry::TakeChanges: the objects made, the packages (outermost
-// objects) whose objects were made, read or edited, and renames. Indexes derived from the registry (the asset
-// registry's references) bring themselves up to date from it.
+// objects) and top-level objects whose objects were made, read or edited, and renames. Indexes derived from the registry (the asset
+// registry's references, the editor's object queries) bring themselves up to date from it.
 struct RegistryChanges
 {
     std::vector<std::shared_ptr<EngineObject>> Created;
     std::unordered_set<const EngineObject*> TouchedPackages;
+    // The same touches by top-level object: the object directly inside its package (a package itself when touched).
+    std::unordered_set<const EngineObject*> TouchedTopLevelObjects;
     // An object below a package was renamed: paths written as text may now name another object.
     bool bRenamed = false;
     // An object moved to another outer, or a package was renamed: every package path may have changed.
@@ -75,8 +79,17 @@ public:
     // Notes that the record was renamed or took another outer (bMoved also for a package: every path below it
     // changed).
     void NoteRenamed(const EngineObject& Record, bool bMoved);
-    // The changes since the last call.
-    RegistryChanges TakeChanges();
+    // The indexes derived from the registry: each takes the changes since its own last call.
+    enum class EReader
+    {
+        References,
+        Queries,
+        Count
+    };
+    RegistryChanges TakeChanges(EReader Reader);
+    // The first live object (in All() order) of that name directly inside the outer (by id; none: an object without
+    // outer), or empty. Answered from an index of names that renames bring up to date (NoteRenamed).
+    std::shared_ptr<EngineObject> FindLiveByName(const EngineObject* Outer, const std::wstring& Name) const;
 
 private:
     void NoteKept(const std::shared_ptr<EngineObject>& Record);
@@ -100,10 +113,32 @@ private:
     mutable std::size_t PathsIndexed = 0;
     mutable std::unordered_map<std::wstring, std::vector<std::size_t>> PositionsByPath;
     mutable std::unordered_map<const EngineObject*, std::vector<std::size_t>> PositionsByOuter;
-    RegistryChanges Changes;
-    // The package touched last: a run of touches in one package is noted once.
+    // Positions by outer (its id) and name; a name a record had may stay listed, as with paths.
+    struct FNameKey
+    {
+        bool bHasOuter = false;
+        uint64_t OuterId = 0;
+        std::wstring Name;
+        bool operator==(const FNameKey&) const = default;
+    };
+    struct FNameKeyHash
+    {
+        std::size_t operator()(const FNameKey& Key) const
+        {
+            return std::hash<std::wstring>()(Key.Name) ^ (std::hash<uint64_t>()(Key.OuterId) * 31 + Key.bHasOuter);
+        }
+    };
+    static FNameKey NameKeyOf(const EngineObject& Record);
+    mutable std::unordered_map<FNameKey, std::vector<std::size_t>, FNameKeyHash> PositionsByName;
+    RegistryChanges Changes[static_cast<std::size_t>(EReader::Count)];
+    // The package and top-level object touched last: a run of touches in one of them is noted once.
     const EngineObject* LastTouchedPackage = nullptr;
+    const EngineObject* LastTouchedTopLevel = nullptr;
 };
+
+// The object directly inside the record's package that holds the record (the record itself when its outer is a package
+// or when it has none).
+const EngineObject& TopLevelObjectOf(const EngineObject& Record);
 
 // Notes a touch or a rename in the current scenario's registry; nothing without a scenario.
 void NoteObjectTouched(const EngineObject& Record);

@@ -3,6 +3,8 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Types.h"
 
+#include "Foundation/CachedCast.h"
+
 namespace StandIn
 {
 std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstring Name)
@@ -72,7 +74,7 @@ std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<Prop
 
 const PropertyRecord* PropertyRecordOf(const Quorify::IQCW_FField& Wrapper)
 {
-    const auto* Identity = dynamic_cast<const PropertyIdentity*>(&Wrapper);
+    const auto* Identity = Quorify::CachedCast<const PropertyIdentity>(&Wrapper);
     return Identity ? Identity->GetRecord().get() : nullptr;
 }
 

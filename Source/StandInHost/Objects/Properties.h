@@ -5,6 +5,7 @@
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_Records.h"
 
 #include <cstdint>
@@ -170,7 +171,7 @@ public:
     bool HasAnyPropertyFlags(uint64_t Flags) const override { return (GetRecord()->Flags & Flags) != 0; }
     std::shared_ptr<const Quorify::IQCW_FProperty> AsShared() const override
     {
-        return std::dynamic_pointer_cast<const Quorify::IQCW_FProperty>(shared_from_this());
+        return Quorify::CachedPointerCast<const Quorify::IQCW_FProperty>(shared_from_this());
     }
 };
 

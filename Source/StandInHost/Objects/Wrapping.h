@@ -9,6 +9,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/EngineObject.h"
 
+#include "Foundation/CachedCast.h"
 #include "QRFY_TArray.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ std::shared_ptr<Quorify::IQCW_UObject> Wrap(const std::shared_ptr<EngineObject>&
 template <typename I>
 std::shared_ptr<I> WrapAs(const std::shared_ptr<EngineObject>& Record)
 {
-    return std::dynamic_pointer_cast<I>(Wrap(Record));
+    return Quorify::CachedPointerCast<I>(Wrap(Record));
 }
 
 template <typename I, typename R>

@@ -11,6 +11,7 @@
 #include "Host/QCW_Properties.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Quorify
 {
@@ -33,6 +34,8 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
                                                const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
                                                const QRFY_TArray<QRFY_FString>& PropertyIgnoreList)
 {
+    // The Blueprint's variable descriptions, asked once for all its members.
+    const std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> NewVariables = InBlueprint.GetNewVariables();
     for (const std::shared_ptr<IQCW_FProperty>& Property : GSharedHostEngine->GetProperties(GeneratedClass, 0))
     {
         const QRFY_FString PropertyAuthoredName(Property->GetAuthoredName());
@@ -43,7 +46,6 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
         }
 
         const bool IsWidget = IsWidgetVariable(InBlueprint, PropertyAuthoredName);
-        const std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> NewVariables = InBlueprint.GetNewVariables();
         const std::wstring PropertyName = Property->GetName();
         const bool IsNewVariable = std::any_of(NewVariables.begin(), NewVariables.end(), [&](const auto& Variable) {
             return Variable->GetVarName() == PropertyName;

@@ -3,6 +3,7 @@
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -18,7 +19,7 @@ namespace
 template <typename Kind>
 bool IsKind(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
-    return std::dynamic_pointer_cast<const Kind>(Property) != nullptr;
+    return CachedPointerCast<const Kind>(Property) != nullptr;
 }
 
 // The first enumerator of a byte property's enum, "0" without an enum.
@@ -61,7 +62,7 @@ QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Propert
         ReportAndThrow<ContextHelperException>(
             L"%s", L"FEnum properties are deprecated in OE so this shouldn't be happening");
     }
-    if (const auto Byte = std::dynamic_pointer_cast<const IQCW_FByteProperty>(Shared))
+    if (const auto Byte = CachedPointerCast<const IQCW_FByteProperty>(Shared))
     {
         return FirstEnumeratorOf(*Byte, Manager);
     }
@@ -69,7 +70,7 @@ QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Propert
     {
         return QRFY_FString(L"{ }");
     }
-    if (const auto Numeric = std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Shared))
+    if (const auto Numeric = CachedPointerCast<const IQCW_FNumericProperty>(Shared))
     {
         return QRFY_FString(Numeric->IsInteger() ? L"0" : L"0.0");
     }

@@ -6,6 +6,7 @@
 #include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
 #include "Contexts/PropertyValueText.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -28,7 +29,7 @@ const wchar_t* const ContainerWhiteSpace = L" \t\n\r";
 template <typename Kind>
 std::shared_ptr<const Kind> As(const PropertyHandle& Property)
 {
-    return std::dynamic_pointer_cast<const Kind>(Property);
+    return CachedPointerCast<const Kind>(Property);
 }
 
 template <typename Kind>

@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 
+#include "Foundation/CachedCast.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -184,12 +185,12 @@ QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, 
 
     // Parameters are checked against the properties of the parents of the class that declares the function.
     std::shared_ptr<IQCW_UStruct> FunctionOwner;
-    if (IsA<IQCW_UFunction>(Owner.get()))
+    if (IsKind<IQCW_UFunction>(Owner.get()))
     {
-        FunctionOwner = std::dynamic_pointer_cast<IQCW_UStruct>(Owner->GetOuter());
+        FunctionOwner = CachedPointerCast<IQCW_UStruct>(Owner->GetOuter());
     }
 
-    const bool Generate = Owner && (IsA<IQCW_UBlueprintGeneratedClass>(Owner.get()) || !Owner->IsNative() ||
+    const bool Generate = Owner && (IsKind<IQCW_UBlueprintGeneratedClass>(Owner.get()) || !Owner->IsNative() ||
                                     ForceGeneration || FunctionOwner);
     if (!Generate)
     {
@@ -197,7 +198,7 @@ QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, 
     }
 
     QRFY_FString PropertyName(Property.GetName());
-    if (IsA<IQCW_UUserDefinedStruct>(Owner.get()))
+    if (IsKind<IQCW_UUserDefinedStruct>(Owner.get()))
     {
         ChopGuidInline(PropertyName);
     }
@@ -215,19 +216,19 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
 
     // The engine's own types keep the names it gives them; user-defined enums are generated, native or not.
     QRFY_FString CppName;
-    if (!IsA<IQCW_UUserDefinedEnum>(Object.get()) && GetEngineCppTypeName(Object, InterfacePrefixI, CppName))
+    if (!IsKind<IQCW_UUserDefinedEnum>(Object.get()) && GetEngineCppTypeName(Object, InterfacePrefixI, CppName))
     {
         return CppName;
     }
-    if (IsA<IQCW_UUserDefinedEnum>(Object.get()))
+    if (IsKind<IQCW_UUserDefinedEnum>(Object.get()))
     {
         CppName =
             EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr, true);
     }
-    else if (IsA<IQCW_UClass>(Object.get()) || IsA<IQCW_UScriptStruct>(Object.get()))
+    else if (IsKind<IQCW_UClass>(Object.get()) || IsKind<IQCW_UScriptStruct>(Object.get()))
     {
         // A struct of its own: GetEngineCppTypeName has refused any other.
-        const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
+        const std::shared_ptr<IQCW_UStruct> AsStruct = CachedPointerCast<IQCW_UStruct>(Object);
         CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
                                             SkipRegistration, nullptr, true);
     }

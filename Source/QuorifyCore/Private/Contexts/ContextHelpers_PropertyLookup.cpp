@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 
+#include "Foundation/CachedCast.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
@@ -38,26 +39,26 @@ QRFY_FString ContextHelpers::GetCppTypeNameFromProperty(std::shared_ptr<const IQ
                                                         bool bAddFlag2, const QRFY_FString& Prefix)
 {
     QRFY_FString Result;
-    if (const auto Class = std::dynamic_pointer_cast<const IQCW_FClassProperty>(Property))
+    if (const auto Class = CachedPointerCast<const IQCW_FClassProperty>(Property))
     {
         Result = GetCppTypeFromObjectProperty(*Class, Class->GetMetaClass(), ExtendedTypeText, CPPExportFlags,
                                               bAddFlag2, Prefix);
     }
-    else if (const auto SoftClass = std::dynamic_pointer_cast<const IQCW_FSoftClassProperty>(Property))
+    else if (const auto SoftClass = CachedPointerCast<const IQCW_FSoftClassProperty>(Property))
     {
         Result = GetCppTypeFromObjectProperty(*SoftClass, SoftClass->GetMetaClass(), ExtendedTypeText,
                                               CPPExportFlags, bAddFlag2, Prefix);
     }
-    else if (const auto Object = std::dynamic_pointer_cast<const IQCW_FObjectPropertyBase>(Property))
+    else if (const auto Object = CachedPointerCast<const IQCW_FObjectPropertyBase>(Property))
     {
         Result = GetCppTypeFromObjectProperty(*Object, Object->GetPropertyClass(), ExtendedTypeText, CPPExportFlags,
                                               bAddFlag2, Prefix);
     }
-    else if (const auto Struct = std::dynamic_pointer_cast<const IQCW_FStructProperty>(Property))
+    else if (const auto Struct = CachedPointerCast<const IQCW_FStructProperty>(Property))
     {
         Result = GetCppTypeName(Struct->GetStruct(), 0, false);
     }
-    else if (std::dynamic_pointer_cast<const IQCW_FDelegateProperty>(Property))
+    else if (CachedPointerCast<const IQCW_FDelegateProperty>(Property))
     {
         ReportAndThrow<ContextHelperException>(L"%s", L"Unsupported type in property lookup");
     }

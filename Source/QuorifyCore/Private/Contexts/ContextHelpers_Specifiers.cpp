@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 
@@ -110,7 +111,7 @@ void AddEveryMatch(uint64_t Flags, const FlagText64 (&Rows)[Count], QRFY_TArray<
 // the property's name.
 bool IsConstructionScriptComponent(const IQCW_FProperty& Property, const IQCW_UObject& Owner)
 {
-    const auto ObjectProperty = std::dynamic_pointer_cast<const IQCW_FObjectPropertyBase>(Property.AsShared());
+    const auto ObjectProperty = CachedPointerCast<const IQCW_FObjectPropertyBase>(Property.AsShared());
     if (!ObjectProperty)
     {
         return false;
@@ -120,7 +121,7 @@ bool IsConstructionScriptComponent(const IQCW_FProperty& Property, const IQCW_UO
     {
         return false;
     }
-    const auto OwnerClass = std::dynamic_pointer_cast<const IQCW_UBlueprintGeneratedClass>(Owner.AsSharedConst());
+    const auto OwnerClass = CachedPointerCast<const IQCW_UBlueprintGeneratedClass>(Owner.AsSharedConst());
     if (!OwnerClass)
     {
         return false;
@@ -187,7 +188,7 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetPropertySpecifiers(const IQCW_FProp
     AddFirstMatch(Flags, ConfigRows, Specifiers);
     AddEveryMatch(Flags, TransientRows, Specifiers);
     // Members of classes declare their replication elsewhere.
-    if (HasAllFlags(Flags, PropertyFlags::RepSkip) && !IsA<IQCW_UClass>(&Owner))
+    if (HasAllFlags(Flags, PropertyFlags::RepSkip) && !IsKind<IQCW_UClass>(&Owner))
     {
         Specifiers.Add(QRFY_FString(L"NotReplicated"));
     }

@@ -6,6 +6,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -99,7 +100,7 @@ bool IsLocalisedTextCall(const std::wstring& Text)
 template <typename Kind>
 std::shared_ptr<const Kind> As(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
-    return std::dynamic_pointer_cast<const Kind>(Property);
+    return CachedPointerCast<const Kind>(Property);
 }
 } // namespace
 
@@ -262,7 +263,7 @@ void FieldConversionContext::FillFromByteEnum(const std::shared_ptr<IQCW_UEnum>&
     }
 
     // The editor stores enumerator names of user-defined enums ("NewEnumerator3"); the generated enum has its own.
-    if (const auto UserEnum = std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(Enum))
+    if (const auto UserEnum = CachedPointerCast<const IQCW_UUserDefinedEnum>(Enum))
     {
         const EnumConversionContext* EnumContext = Manager->GetContextForEnum(*UserEnum);
         if (EnumContext == nullptr)
@@ -339,7 +340,7 @@ void FieldConversionContext::FillFromObjectReference(const IQCW_FObjectPropertyB
 
     // A widget Blueprint's reference to one of its own widgets is bound to it.
     if (const auto WidgetClass =
-            std::dynamic_pointer_cast<const IQCW_UWidgetBlueprintGeneratedClass>(Owner.AsSharedConst()))
+            CachedPointerCast<const IQCW_UWidgetBlueprintGeneratedClass>(Owner.AsSharedConst()))
     {
         const std::shared_ptr<IQCW_UWidgetTree> WidgetTree = WidgetClass->GetWidgetObject();
         if (WidgetTree && WidgetTree->FindWidget(Property->GetName()) &&

@@ -3,6 +3,7 @@
 #include "Contexts/FunctionConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -20,12 +21,12 @@ namespace
 // Kinds that are cheap to copy and stay passed by value.
 bool IsPassedByValue(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
-    return std::dynamic_pointer_cast<const IQCW_FBoolProperty>(Property) ||
-           std::dynamic_pointer_cast<const IQCW_FEnumProperty>(Property) ||
-           std::dynamic_pointer_cast<const IQCW_FNumericProperty>(Property) ||
-           std::dynamic_pointer_cast<const IQCW_FObjectPropertyBase>(Property) ||
-           std::dynamic_pointer_cast<const IQCW_FDelegateProperty>(Property) ||
-           std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Property);
+    return CachedPointerCast<const IQCW_FBoolProperty>(Property) ||
+           CachedPointerCast<const IQCW_FEnumProperty>(Property) ||
+           CachedPointerCast<const IQCW_FNumericProperty>(Property) ||
+           CachedPointerCast<const IQCW_FObjectPropertyBase>(Property) ||
+           CachedPointerCast<const IQCW_FDelegateProperty>(Property) ||
+           CachedPointerCast<const IQCW_FInterfaceProperty>(Property);
 }
 } // namespace
 
@@ -83,7 +84,7 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
 
         // An interface that is no output cannot be changed through the parameter.
         Parameter.IsConst = Property->HasAnyPropertyFlags(PropertyFlags::ConstParm) ||
-                            (std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Property) &&
+                            (CachedPointerCast<const IQCW_FInterfaceProperty>(Property) &&
                              !Property->HasAllPropertyFlags(PropertyFlags::OutParm));
         Parameter.IsReference = Property->HasAnyPropertyFlags(PropertyFlags::ReferenceParm | PropertyFlags::OutParm);
         if (!Parameter.IsReference && !KeepParameterPassing && !IsPassedByValue(Property))

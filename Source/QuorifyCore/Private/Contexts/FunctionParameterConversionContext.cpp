@@ -2,6 +2,7 @@
 
 #include "Contexts/FieldConversionContext.h"
 
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_Properties.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ constexpr int32_t ObjectPtrPrefixLength = 11;
 
 bool IsObjectReference(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
-    return std::dynamic_pointer_cast<const IQCW_FObjectPropertyBase>(Property) != nullptr;
+    return CachedPointerCast<const IQCW_FObjectPropertyBase>(Property) != nullptr;
 }
 } // namespace
 
@@ -36,7 +37,7 @@ void FunctionParameterConversionContext::FillFrom(std::shared_ptr<const IQCW_FPr
     FieldConversionContext::FillFrom(InProperty, InDefaultValue, Owner);
 
     // Parameters name the enum itself, not its byte wrapper.
-    const auto Byte = std::dynamic_pointer_cast<const IQCW_FByteProperty>(InProperty);
+    const auto Byte = CachedPointerCast<const IQCW_FByteProperty>(InProperty);
     if (Byte && Byte->GetEnum() && CppType.StartsWith(L"TEnumAsByte<", ESearchCase::IgnoreCase))
     {
         CppType.RemoveFromStart(L"TEnumAsByte<");
@@ -57,15 +58,15 @@ bool FunctionParameterConversionContext::ReplaceObjectPtrs(std::shared_ptr<const
     {
         return ReplaceObjectPtrsInCppType();
     }
-    if (const auto Array = std::dynamic_pointer_cast<const IQCW_FArrayProperty>(InProperty))
+    if (const auto Array = CachedPointerCast<const IQCW_FArrayProperty>(InProperty))
     {
         return IsObjectReference(Array->GetInner()) && ReplaceObjectPtrsInCppType();
     }
-    if (const auto Set = std::dynamic_pointer_cast<const IQCW_FSetProperty>(InProperty))
+    if (const auto Set = CachedPointerCast<const IQCW_FSetProperty>(InProperty))
     {
         return IsObjectReference(Set->GetElementProp()) && ReplaceObjectPtrsInCppType();
     }
-    if (const auto Map = std::dynamic_pointer_cast<const IQCW_FMapProperty>(InProperty))
+    if (const auto Map = CachedPointerCast<const IQCW_FMapProperty>(InProperty))
     {
         const bool bKeyIsReference = IsObjectReference(Map->GetKeyProp());
         const bool bValueIsReference = IsObjectReference(Map->GetValueProp());

@@ -7,7 +7,6 @@
 #include "Host/QCW_Objects.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -111,11 +110,12 @@ std::shared_ptr<DependencyNode> DependencyNode::AddDependencyOfKind(
 
 DependencyNode* DependencyNode::GetRootNode()
 {
-    const std::function<DependencyNode*(DependencyNode*)> TraverseParentNodes =
-        [&TraverseParentNodes](DependencyNode* Node) -> DependencyNode* {
-        return Node->Parents.empty() ? Node : TraverseParentNodes(Node->Parents.front().get());
-    };
-    return TraverseParentNodes(this);
+    DependencyNode* Node = this;
+    while (!Node->Parents.empty())
+    {
+        Node = Node->Parents.front().get();
+    }
+    return Node;
 }
 
 void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_ptr<DependencyNode>>& Out)
@@ -124,16 +124,26 @@ void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_pt
     const FConversionSettings& Own = ConversionSettings;
     const bool bComparePrefixedNames =
         IsA<IQCW_UUserDefinedStruct>(Object.get()) || IsA<IQCW_UUserDefinedEnum>(Object.get());
+    const std::wstring OwnPrefixedName = bComparePrefixedNames ? Own.TypePrefix + Own.TypeName : std::wstring();
+    // Prefix and name of the other node, compared with the own ones joined, without joining them.
+    const auto SamePrefixedName = [&OwnPrefixedName](const FConversionSettings& Other) {
+        const std::size_t PrefixLength = Other.TypePrefix.size();
+        return OwnPrefixedName.size() == PrefixLength + Other.TypeName.size() &&
+               OwnPrefixedName.compare(0, PrefixLength, Other.TypePrefix) == 0 &&
+               OwnPrefixedName.compare(PrefixLength, std::wstring::npos, Other.TypeName) == 0;
+    };
 
-    const std::function<void(DependencyNode&)> FindNodeWithConflictingTypeName = [&](DependencyNode& Visited) {
+    // Every node of the tree from the root, each before its children, children in order.
+    std::vector<DependencyNode*> Pending{GetRootNode()};
+    while (!Pending.empty())
+    {
+        DependencyNode& Visited = *Pending.back();
+        Pending.pop_back();
         if (&Visited != this)
         {
             const FConversionSettings& Other = Visited.ConversionSettings;
-            bool bClashes = bComparePrefixedNames && Own.TypePrefix + Own.TypeName == Other.TypePrefix + Other.TypeName;
-            if (!bClashes)
-            {
-                bClashes = Own.TypeName == Other.TypeName;
-            }
+            const bool bClashes =
+                (bComparePrefixedNames && SamePrefixedName(Other)) || Own.TypeName == Other.TypeName;
             if (bClashes && std::none_of(Out.begin(), Out.end(), [&](const std::shared_ptr<DependencyNode>& Found) {
                     return Found.get() == &Visited;
                 }))
@@ -141,12 +151,11 @@ void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_pt
                 Out.push_back(Visited.shared_from_this());
             }
         }
-        for (const ReferenceInfo& Child : Visited.Children)
+        for (auto Child = Visited.Children.rbegin(); Child != Visited.Children.rend(); ++Child)
         {
-            FindNodeWithConflictingTypeName(*Child.Node);
+            Pending.push_back(Child->Node.get());
         }
-    };
-    FindNodeWithConflictingTypeName(*GetRootNode());
+    }
 }
 
 bool DependencyNode::IsConvertibleBlueprint() const

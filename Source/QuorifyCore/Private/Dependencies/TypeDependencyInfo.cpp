@@ -2,6 +2,7 @@
 
 #include "Dependencies/TypeDependencyInfo.h"
 
+#include "Foundation/CachedCast.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -50,11 +51,11 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
             L"Null field pointer being passed in for type dependency information");
     }
 
-    if (IsA<IQCW_UScriptStruct>(InField.get()))
+    if (IsKind<IQCW_UScriptStruct>(InField.get()))
     {
         Kind = ETypeDependencyKind::Struct;
     }
-    else if (const auto Class = InField->AsSharedConst<const IQCW_UClass>())
+    else if (const auto Class = CachedPointerCast<const IQCW_UClass>(InField))
     {
         Kind = Class->HasAnyClassFlags(ClassFlags::Interface) ? ETypeDependencyKind::Interface
                                                               : ETypeDependencyKind::Class;
@@ -64,7 +65,7 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
     {
         IQCW_OstrelEngine& Engine = *GSharedHostEngine;
         // "/Script/<Module>.<Type>"
-        const std::wstring StructPathName = Engine.GetPackageName(InField->AsSharedConst<const IQCW_UObject>());
+        const std::wstring StructPathName = Engine.GetPackageName(std::shared_ptr<const IQCW_UObject>(InField));
         const std::wstring Name = StringUtilities::RightChop(StructPathName, ScriptPrefixLength);
         const std::size_t Dot = Name.find(L'.');
         if (Dot == std::wstring::npos || Dot == 0)
@@ -133,8 +134,8 @@ std::wstring TypeDependencyInfo::GetFullTypeName() const
         ReportAndThrow<TypeDependencyInfoException>(
             L"Type dependency being asked for a type name before it's resolved.");
     }
-    if (!UnresolvedField || IsA<IQCW_UUserDefinedEnum>(UnresolvedField.get()) ||
-        IsA<IQCW_UUserDefinedStruct>(UnresolvedField.get()))
+    if (!UnresolvedField || IsKind<IQCW_UUserDefinedEnum>(UnresolvedField.get()) ||
+        IsKind<IQCW_UUserDefinedStruct>(UnresolvedField.get()))
     {
         return CPPTypeName;
     }

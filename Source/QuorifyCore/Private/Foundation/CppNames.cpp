@@ -2,6 +2,7 @@
 
 #include "Foundation/CppNames.h"
 
+#include "Foundation/CachedCast.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "QuorifyCoreExceptions.h"
@@ -155,8 +156,8 @@ void RemoveTrailingPf(QRFY_FString& Name)
 bool GetEngineCppTypeName(const std::shared_ptr<IQCW_UObject>& Object, bool InterfacePrefixI, QRFY_FString& OutName)
 {
     QRFY_FString CppName;
-    const std::shared_ptr<IQCW_UClass> AsClass = std::dynamic_pointer_cast<IQCW_UClass>(Object);
-    const std::shared_ptr<IQCW_UScriptStruct> AsScriptStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Object);
+    const std::shared_ptr<IQCW_UClass> AsClass = CachedPointerCast<IQCW_UClass>(Object);
+    const std::shared_ptr<IQCW_UScriptStruct> AsScriptStruct = CachedPointerCast<IQCW_UScriptStruct>(Object);
     if (AsClass || AsScriptStruct)
     {
         if (AsClass && AsClass->IsInterface())
@@ -177,7 +178,7 @@ bool GetEngineCppTypeName(const std::shared_ptr<IQCW_UObject>& Object, bool Inte
         }
         else
         {
-            const std::shared_ptr<IQCW_UStruct> AsStruct = std::dynamic_pointer_cast<IQCW_UStruct>(Object);
+            const std::shared_ptr<IQCW_UStruct> AsStruct = CachedPointerCast<IQCW_UStruct>(Object);
             if (!AsStruct)
             {
                 ReportAndThrow<StructConversionContextException>(

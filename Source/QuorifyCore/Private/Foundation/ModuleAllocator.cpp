@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <new>
 
@@ -23,13 +24,21 @@ bool EarlyAllocationTable::Record(void* Block)
         return false;
     }
     Entries[Used] = Block;
+    if (Used == 0 || std::less<void*>()(Block, Lowest))
+    {
+        Lowest = Block;
+    }
+    if (Used == 0 || std::less<void*>()(Highest, Block))
+    {
+        Highest = Block;
+    }
     ++Used;
     return Used < Capacity;
 }
 
 bool EarlyAllocationTable::Forget(void* Block)
 {
-    if (Block == nullptr)
+    if (Block == nullptr || Used == 0 || std::less<void*>()(Block, Lowest) || std::less<void*>()(Highest, Block))
     {
         return false;
     }

@@ -31,6 +31,9 @@ public:
 private:
     void* Entries[Capacity];
     uint64_t Used;
+    // The lowest and highest block ever recorded: a release outside them needs no search of the entries.
+    void* Lowest;
+    void* Highest;
 };
 
 extern EarlyAllocationTable GEarlyAllocations;

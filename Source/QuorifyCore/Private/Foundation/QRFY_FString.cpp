@@ -87,26 +87,85 @@ decltype(auto) Guarded(const wchar_t* Method, const wchar_t* Operation, const st
     }
 }
 
+wchar_t LowerOf(wchar_t Character)
+{
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
+}
+
+// Whether Text from At holds Sub, character by character once lowered (as in lowered copies of both).
+bool MatchesLoweredAt(std::wstring_view Text, std::size_t At, std::wstring_view Sub)
+{
+    for (std::size_t Offset = 0; Offset < Sub.size(); ++Offset)
+    {
+        if (LowerOf(Text[At + Offset]) != LowerOf(Sub[Offset]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What find and rfind answer in lowered copies of Text and Sub, without the copies.
+std::size_t FindLowered(std::wstring_view Text, std::wstring_view Sub, std::size_t Position, bool bForward)
+{
+    const std::size_t Length = Text.size();
+    const std::size_t SubLength = Sub.size();
+    if (bForward)
+    {
+        if (SubLength == 0)
+        {
+            return Position <= Length ? Position : std::wstring_view::npos;
+        }
+        for (std::size_t At = Position; At < Length && SubLength <= Length - At; ++At)
+        {
+            if (MatchesLoweredAt(Text, At, Sub))
+            {
+                return At;
+            }
+        }
+        return std::wstring_view::npos;
+    }
+    if (SubLength > Length)
+    {
+        return std::wstring_view::npos;
+    }
+    for (std::size_t At = std::min(Length - SubLength, Position);; --At)
+    {
+        if (MatchesLoweredAt(Text, At, Sub))
+        {
+            return At;
+        }
+        if (At == 0)
+        {
+            return std::wstring_view::npos;
+        }
+    }
+}
+
 int32_t FindIn(std::wstring_view Text, std::wstring_view Sub, int32_t SearchCase, int32_t SearchDir,
                int32_t Start)
 {
-    std::wstring LowText;
-    std::wstring LowSub;
+    const std::size_t Position = AsUnsigned(Start);
+    const bool bForward = SearchDir == ESearchDir::FromStart;
+    std::size_t Found = std::wstring_view::npos;
     if (IgnoresCase(SearchCase))
     {
-        LowText = Lowered(Text);
-        LowSub = Lowered(Sub);
-        Text = LowText;
-        Sub = LowSub;
+        Found = FindLowered(Text, Sub, Position, bForward);
     }
-    const std::size_t Position = AsUnsigned(Start);
-    const std::size_t Found = SearchDir == ESearchDir::FromStart ? Text.find(Sub, Position) : Text.rfind(Sub, Position);
+    else
+    {
+        Found = bForward ? Text.find(Sub, Position) : Text.rfind(Sub, Position);
+    }
     return Found == std::wstring_view::npos ? -1 : static_cast<int32_t>(Found);
 }
 
 bool EqualIn(std::wstring_view Left, std::wstring_view Right, int32_t SearchCase)
 {
-    return IgnoresCase(SearchCase) ? Lowered(Left) == Lowered(Right) : Left == Right;
+    if (!IgnoresCase(SearchCase))
+    {
+        return Left == Right;
+    }
+    return Left.size() == Right.size() && MatchesLoweredAt(Left, 0, Right);
 }
 
 bool StartsWithIn(std::wstring_view Text, std::wstring_view Prefix, int32_t SearchCase)

@@ -31,7 +31,8 @@ std::wstring ModuleOfPathName(const std::wstring& PathName)
 
 QRFY_FString ResolveNativeHeaderPath(const IQCW_UClass& NativeClass, IQCW_OstrelEngine& Engine)
 {
-    const std::wstring StructPathName = Engine.GetPackageName(NativeClass.AsSharedConst());
+    const std::wstring StructPathName =
+        Engine.GetPackageName(static_cast<const IQCW_UObject&>(NativeClass).AsSharedConst());
     const std::wstring AfterPrefix =
         StructPathName.size() > ScriptPrefixLength ? StructPathName.substr(ScriptPrefixLength) : std::wstring();
     const std::size_t Dot = AfterPrefix.find(L'.');
@@ -118,7 +119,8 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
         {
             continue;
         }
-        const QRFY_FString StructPathName(Engine->GetPackageName(SuperClass->AsSharedConst()));
+        const QRFY_FString StructPathName(
+            Engine->GetPackageName(static_cast<const IQCW_UObject&>(*SuperClass).AsSharedConst()));
         if (!StructPathName.StartsWith(L"/Script/", ESearchCase::IgnoreCase))
         {
             continue;

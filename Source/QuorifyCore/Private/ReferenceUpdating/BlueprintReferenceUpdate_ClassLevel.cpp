@@ -67,7 +67,7 @@ bool BlueprintReferenceUpdate::IsReferencedObject(const std::shared_ptr<const IQ
 
 bool BlueprintReferenceUpdate::IsReplacementObject(const std::shared_ptr<const IQCW_UObject>& Object) const
 {
-    return Object && Object == ReplacementType.AsSharedConst();
+    return Object && Object == static_cast<const IQCW_UObject&>(ReplacementType).AsSharedConst();
 }
 
 void BlueprintReferenceUpdate::UpdateClassLevel()

@@ -2,6 +2,7 @@
 // of nodes with user-defined pins (function entries and results, events, macro instances) and the target of calls.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
@@ -25,14 +26,14 @@ void BlueprintReferenceUpdate::UpdateNodes()
             Node = Each;
             NodeChanged = false;
             UpdatePins();
-            if (IsA<IQCW_UK2Node_EditablePinBase>(Node.get()))
+            if (IsKind<IQCW_UK2Node_EditablePinBase>(Node.get()))
             {
                 if (!UpdateEditablePinNode())
                 {
                     continue;
                 }
             }
-            else if (const auto CallFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node))
+            else if (const auto CallFunctionNode = CachedPointerCast<IQCW_UK2Node_CallFunction>(Node))
             {
                 UpdateCallTarget(*CallFunctionNode);
             }
@@ -49,7 +50,7 @@ void BlueprintReferenceUpdate::UpdateNodes()
 void BlueprintReferenceUpdate::UpdatePins()
 {
     // A call whose generic pins carry the referenced type keeps its pin types: it is rebuilt after all graphs.
-    const auto CallFunctionNode = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node);
+    const auto CallFunctionNode = CachedPointerCast<IQCW_UK2Node_CallFunction>(Node);
     const bool bKeepPinTypes = CallFunctionNode && IsWildcardCallReferencingType(*CallFunctionNode, ReferencedType);
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node->GetAllPins(Pins);
@@ -74,7 +75,7 @@ void BlueprintReferenceUpdate::UpdatePins()
 
 bool BlueprintReferenceUpdate::UpdateEditablePinNode()
 {
-    const auto EditablePinBaseNode = std::dynamic_pointer_cast<IQCW_UK2Node_EditablePinBase>(Node);
+    const auto EditablePinBaseNode = CachedPointerCast<IQCW_UK2Node_EditablePinBase>(Node);
     QRFY_TArray<std::shared_ptr<IQCW_FUserPinInfo>> UserPins;
     EditablePinBaseNode->GetUserDefinedPins(UserPins);
     for (const std::shared_ptr<IQCW_FUserPinInfo>& UserPinInfo : UserPins)
@@ -94,9 +95,9 @@ bool BlueprintReferenceUpdate::UpdateEditablePinNode()
         }
     }
 
-    if (const auto FuncTerminatorNode = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node))
+    if (const auto FuncTerminatorNode = CachedPointerCast<IQCW_UK2Node_FunctionTerminator>(Node))
     {
-        if (const auto FunctionEntryNode = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Node))
+        if (const auto FunctionEntryNode = CachedPointerCast<IQCW_UK2Node_FunctionEntry>(Node))
         {
             for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : FunctionEntryNode->GetLocalVariables())
             {
@@ -104,19 +105,19 @@ bool BlueprintReferenceUpdate::UpdateEditablePinNode()
             }
             RemapEnumDefaultsOnPins(false);
         }
-        else if (IsA<IQCW_UK2Node_FunctionResult>(Node.get()))
+        else if (IsKind<IQCW_UK2Node_FunctionResult>(Node.get()))
         {
             RemapEnumDefaultsOnPins(false);
         }
         return RetargetOverride(FuncTerminatorNode->GetSignatureFunction(),
                                 FuncTerminatorNode->GetFunctionReference());
     }
-    if (const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Node))
+    if (const auto EventNode = CachedPointerCast<IQCW_UK2Node_Event>(Node))
     {
         return !EventNode->IsOverrideFunction() ||
                RetargetOverride(EventNode->FindEventSignatureFunction(), EventNode->GetEventReference());
     }
-    if (const auto MacroNode = std::dynamic_pointer_cast<IQCW_UK2Node_MacroInstance>(Node))
+    if (const auto MacroNode = CachedPointerCast<IQCW_UK2Node_MacroInstance>(Node))
     {
         MacroNodesToReconnect.AddUnique(MacroNode);
     }
@@ -130,7 +131,8 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
                                                 const std::shared_ptr<IQCW_FMemberReference>& Reference)
 {
     const auto ReferencedTypeClass =
-        std::const_pointer_cast<IQCW_UClass>(std::dynamic_pointer_cast<const IQCW_UClass>(ReferencedType.AsSharedConst()));
+        std::const_pointer_cast<IQCW_UClass>(
+            CachedPointerCast<const IQCW_UClass>(static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst()));
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
     if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass))
     {
@@ -158,15 +160,15 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
     {
         MemberParentClass = BP->GetGeneratedClass();
     }
-    const auto ReferencedTypeClass = std::dynamic_pointer_cast<const IQCW_UClass>(ReferencedType.AsSharedConst());
-    const auto QuorifiedUClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
+    const auto ReferencedTypeClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
+    const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
     if (MemberParentClass && ReferencedTypeClass && MemberParentClass->IsChildOf(ReferencedTypeClass) &&
         QuorifiedUClass)
     {
         QRFY_FString NodeFuncName(FunctionReference->GetMemberName());
         // A function of a converted Blueprint is called by its C++ name.
-        const auto BPGC = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(MemberParentClass);
-        const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
+        const auto BPGC = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(MemberParentClass);
+        const auto GeneratedBy = BPGC ? CachedPointerCast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
         if (const BlueprintConversionContext* BlueprintContext =
                 GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr)
         {
@@ -221,8 +223,8 @@ void BlueprintReferenceUpdate::RemapEnumDefault(IQCW_UEdGraphPin& Pin) const
 
 std::wstring BlueprintReferenceUpdate::RemapEnumName(const std::wstring& Text) const
 {
-    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(ReferencedType.AsSharedConst());
-    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(ReplacementType.AsShared());
+    const auto ReferencedEnum = CachedPointerCast<const IQCW_UEnum>(ReferencedType.AsSharedConst());
+    const auto ReplacementEnum = CachedPointerCast<IQCW_UEnum>(ReplacementType.AsShared());
     if (!ReferencedEnum || !ReplacementEnum)
     {
         return std::wstring();

@@ -31,17 +31,19 @@ bool CarriesType(const IQCW_FEdGraphPinType& PinType, const std::shared_ptr<cons
 
 bool UpdatePinType(IQCW_FEdGraphPinType& PinType, const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType)
 {
-    const std::shared_ptr<const IQCW_UField> Referenced = ReferencedType.AsSharedConst();
+    // Object handles: the pin types hold objects, and a typed handle would cast the same field for every pin.
+    const std::shared_ptr<const IQCW_UObject> Referenced =
+        static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst();
     bool bChanged = false;
     if (PinType.GetPinSubCategoryObject() == Referenced)
     {
-        PinType.SetPinSubCategoryObject(ReplacementType.AsShared());
+        PinType.SetPinSubCategoryObject(static_cast<IQCW_UObject&>(ReplacementType).AsShared());
         bChanged = true;
     }
     const std::shared_ptr<IQCW_FEdGraphTerminalType> ValueType = PinType.GetPinValueType();
     if (ValueType && ValueType->GetTerminalSubCategoryObject() == Referenced)
     {
-        ValueType->SetTerminalSubCategoryObject(ReplacementType.AsShared());
+        ValueType->SetTerminalSubCategoryObject(static_cast<IQCW_UObject&>(ReplacementType).AsShared());
         bChanged = true;
     }
     return bChanged;

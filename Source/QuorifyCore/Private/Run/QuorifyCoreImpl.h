@@ -150,6 +150,8 @@ private:
 
     // Emission (QuorifyCore_Emit.cpp).
     void EmitCode();
+    // Fills MergeTargetSources from the run's Blueprint nodes (QuorifyCore_Save.cpp).
+    void IndexMergeTargetSources();
     void EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString& BasePath);
     void EmitCode(const IQCW_UClass& Interface, const QRFY_FString& BasePath);
     void EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString& BasePath);
@@ -233,6 +235,17 @@ private:
     std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, std::shared_ptr<DependencyNode>> StructNodes;
     std::map<std::shared_ptr<IQCW_UClass>, std::shared_ptr<DependencyNode>> InterfaceNodes;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, std::shared_ptr<DependencyNode>> EnumNodes;
+    // The assets in CurrentDependencies' lists, for the question whether one is listed already.
+    struct FListedDependencies
+    {
+        std::set<std::shared_ptr<IQCW_UBlueprint>> Blueprints;
+        std::set<std::shared_ptr<IQCW_UUserDefinedStruct>> Structs;
+        std::set<std::shared_ptr<IQCW_UClass>> InterfaceClasses;
+        std::set<std::shared_ptr<IQCW_UUserDefinedEnum>> Enums;
+    } ListedDependencies;
+    // The source file of each native header a Blueprint of the tree is merged into (GetOutputFilePaths); built by
+    // EmitCode for the run.
+    std::map<std::wstring, std::wstring> MergeTargetSources;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
     std::shared_ptr<PinLinkTracker> LinkTracker;
     bool bStrictModuleResolution = true;

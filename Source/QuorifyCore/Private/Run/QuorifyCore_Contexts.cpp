@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
@@ -170,8 +171,8 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
     std::shared_ptr<DependencyNode> Node;
     std::wstring GeneratedName;
 
-    const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Type);
-    const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Type);
+    const auto GeneratedClass = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(Type);
+    const auto Class = CachedPointerCast<IQCW_UClass>(Type);
     if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
     {
         const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
@@ -189,7 +190,7 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
         const auto Found = BlueprintNodes.find(Blueprint);
         Node = Found != BlueprintNodes.end() ? Found->second : nullptr;
     }
-    else if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Type))
+    else if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Type))
     {
         const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct);
         if (Context == nullptr)
@@ -200,7 +201,7 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
         const auto Found = StructNodes.find(Struct);
         Node = Found != StructNodes.end() ? Found->second : nullptr;
     }
-    else if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Type))
+    else if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Type))
     {
         const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum);
         if (Context == nullptr)

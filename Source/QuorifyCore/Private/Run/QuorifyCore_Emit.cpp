@@ -121,6 +121,7 @@ void QuorifyCore::EmitCode()
 {
     // Each run emits into builders of its own: those of an earlier run hold its types already.
     Outputs.clear();
+    IndexMergeTargetSources();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {

@@ -74,6 +74,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         StructNodes.clear();
         InterfaceNodes.clear();
         EnumNodes.clear();
+        ListedDependencies = {};
 
         EnterProgressFrame(L"Collecting Dependencies...");
         DependencyNode& Root = *CurrentDependencies.Root;

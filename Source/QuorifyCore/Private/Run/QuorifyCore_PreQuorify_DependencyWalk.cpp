@@ -3,6 +3,7 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -12,16 +13,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 namespace Quorify
 {
 namespace
 {
+// Appends Item to the list unless the list holds it already (Listed holds what the list does, in the host's order):
+// false when it did.
 template <typename T>
-bool ListHolds(const std::vector<std::shared_ptr<T>>& List, const std::shared_ptr<T>& Item)
+bool AddUnlisted(std::vector<std::shared_ptr<T>>& List, std::set<std::shared_ptr<T>>& Listed,
+                 const std::shared_ptr<T>& Item)
 {
-    return std::any_of(List.begin(), List.end(),
-                       [&](const std::shared_ptr<T>& Element) { return Element && Element->Equals(*Item); });
+    if (!Listed.insert(Item).second)
+    {
+        return false;
+    }
+    List.push_back(Item);
+    return true;
 }
 
 // The C++ name of a Blueprint class or interface without its "_C".
@@ -135,24 +144,24 @@ void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::s
         {
             PropertyWrapper = Property->GetUPropertyWrapper();
         }
-        const auto GeneratedClass = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Object);
+        const auto GeneratedClass = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(Object);
         if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Object))
+        if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Object))
         {
             AddStructDependency(Struct, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        const auto Class = std::dynamic_pointer_cast<IQCW_UClass>(Object);
+        const auto Class = CachedPointerCast<IQCW_UClass>(Object);
         if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
         {
             AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot);
             return;
         }
-        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Object))
+        if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Object))
         {
             AddEnumDependency(Enum, PropertyWrapper, Node, bIsRoot);
         }
@@ -197,11 +206,10 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
         ReportAndThrow<QuorifyCoreImplException>(L"BlueprintGeneratedClass, %s returned null Blueprint pointer",
                                                  GeneratedClass->GetName().c_str());
     }
-    if (ListHolds(CurrentDependencies.Blueprints, Blueprint))
+    if (!AddUnlisted(CurrentDependencies.Blueprints, ListedDependencies.Blueprints, Blueprint))
     {
         return;
     }
-    CurrentDependencies.Blueprints.push_back(Blueprint);
     const std::shared_ptr<DependencyNode> Dependency =
         MakeDependencyNode(Blueprint, EDependencyType::Blueprint, PropertyWrapper, Node, bIsRoot);
 
@@ -309,11 +317,10 @@ void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStr
                                       const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                       DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.Structs, Struct))
+    if (!AddUnlisted(CurrentDependencies.Structs, ListedDependencies.Structs, Struct))
     {
         return;
     }
-    CurrentDependencies.Structs.push_back(Struct);
     const std::shared_ptr<DependencyNode> StructDependency =
         MakeDependencyNode(Struct, EDependencyType::UserDefinedStruct, PropertyWrapper, Node, bIsRoot);
     StructDependency->ConversionSettings.PopulateFromClassName(
@@ -327,11 +334,10 @@ void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Int
                                          const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                          DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.InterfaceClasses, Interface))
+    if (!AddUnlisted(CurrentDependencies.InterfaceClasses, ListedDependencies.InterfaceClasses, Interface))
     {
         return;
     }
-    CurrentDependencies.InterfaceClasses.push_back(Interface);
     const std::shared_ptr<DependencyNode> InterfaceDependency =
         MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
     for (const std::shared_ptr<IQCW_UFunction>& Function :
@@ -352,11 +358,10 @@ void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>
                                     const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                     DependencyNode& Node, bool bIsRoot)
 {
-    if (ListHolds(CurrentDependencies.Enums, Enum))
+    if (!AddUnlisted(CurrentDependencies.Enums, ListedDependencies.Enums, Enum))
     {
         return;
     }
-    CurrentDependencies.Enums.push_back(Enum);
     const std::shared_ptr<DependencyNode> EnumDependency =
         MakeDependencyNode(Enum, EDependencyType::UserDefinedEnum, PropertyWrapper, Node, bIsRoot);
     EnumDependency->ConversionSettings.PopulateFromClassName(ContextHelpers::GetCppTypeName(Enum, 0, false).GetData());

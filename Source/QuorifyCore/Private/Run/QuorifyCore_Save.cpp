@@ -29,19 +29,27 @@ void QuorifyCore::MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString
     OutputLocation::MakeFilePaths(BasePath, OutHeaderPath, OutSourcePath);
 }
 
+void QuorifyCore::IndexMergeTargetSources()
+{
+    MergeTargetSources.clear();
+    for (const auto& [Blueprint, Node] : BlueprintNodes)
+    {
+        if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty())
+        {
+            // The first node in the map's order decides, as a walk of the nodes would.
+            MergeTargetSources.emplace(Node->NativeHeaderPath, Node->NativeSourcePath);
+        }
+    }
+}
+
 void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
                                      QRFY_FString& OutSourcePath) const
 {
     MakeOutputFilePaths(BasePath, OutHeaderPath, OutSourcePath);
     // A native header keeps its source where its module has it (a Classes folder pairs with no Private mirror).
-    for (const auto& [Blueprint, Node] : BlueprintNodes)
+    if (const auto Found = MergeTargetSources.find(OutHeaderPath.GetData()); Found != MergeTargetSources.end())
     {
-        if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty() &&
-            Node->NativeHeaderPath == OutHeaderPath.GetData())
-        {
-            OutSourcePath = QRFY_FString(Node->NativeSourcePath);
-            return;
-        }
+        OutSourcePath = QRFY_FString(Found->second);
     }
 }
 

@@ -1,6 +1,7 @@
 // Re-applying a recorded pin to its live successor: links, default value, and the clean-up of the orphan the
 // rebuild left behind.
 
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintGraphUtilities.h"
@@ -37,7 +38,7 @@ void RelinkEntry(const LinkedToPinInfo& Entry, IQCW_UEdGraphPin& LivePin, bool L
         return;
     }
     const ScopedFunctionReference LinkedScopedFunctionReference(
-        std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(LinkedToPinsOwningNode));
+        CachedPointerCast<IQCW_UK2Node_CreateDelegate>(LinkedToPinsOwningNode));
     if (!LinkDirectly && LivePin.GetSchema()->TryCreateConnection(LivePin.AsShared(), LinkedToPin))
     {
         return;
@@ -66,7 +67,7 @@ void WriteDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin)
         return;
     }
     const std::shared_ptr<IQCW_UEnum> ReplacementEnum =
-        std::dynamic_pointer_cast<IQCW_UEnum>(LivePin.GetPinType()->GetPinSubCategoryObject());
+        CachedPointerCast<IQCW_UEnum>(LivePin.GetPinType()->GetPinSubCategoryObject());
     if (!ReplacementEnum)
     {
         LivePin.SetDefaultValue(Text.GetData());
@@ -74,7 +75,7 @@ void WriteDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin)
     }
     // An enumerator of the recorded enum becomes the same value's enumerator of the live enum.
     const std::shared_ptr<IQCW_UEnum> ReferencedEnum =
-        Record.PinType ? std::dynamic_pointer_cast<IQCW_UEnum>(Record.PinType->GetPinSubCategoryObject()) : nullptr;
+        Record.PinType ? CachedPointerCast<IQCW_UEnum>(Record.PinType->GetPinSubCategoryObject()) : nullptr;
     if (!ReferencedEnum)
     {
         return;
@@ -96,7 +97,7 @@ void RemoveLeftOrphan(const PinConnectionInfo& Record)
 {
     const std::shared_ptr<IQCW_UEdGraphPin>& Pin = Record.Pin;
     const std::shared_ptr<IQCW_UEdGraphNode>& Node = Record.OwningNode;
-    if (Pin && Node && !Pin->WasTrashed() && Pin->IsOrphanedPin() && !IsA<IQCW_UK2Node_MacroInstance>(Node.get()) &&
+    if (Pin && Node && !Pin->WasTrashed() && Pin->IsOrphanedPin() && !IsKind<IQCW_UK2Node_MacroInstance>(Node.get()) &&
         Pin->BelongsToNode(Node))
     {
         Node->RemovePin(Pin);
@@ -145,7 +146,7 @@ void BlueprintGraphUtilities::ChangeNodeTypeReferences(const PinConnectionInfo& 
         return;
     }
     const ScopedFunctionReference NodeFunctionReference(
-        std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(Record.OwningNode));
+        CachedPointerCast<IQCW_UK2Node_CreateDelegate>(Record.OwningNode));
     for (const LinkedToPinInfo& Entry : Record.LinkedTo)
     {
         RelinkEntry(Entry, LivePin, LinkDirectly);

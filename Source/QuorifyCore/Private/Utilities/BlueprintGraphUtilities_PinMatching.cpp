@@ -3,6 +3,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "RunState/PublishedContextManager.h"
@@ -31,16 +32,52 @@ QRFY_FString BeforeDuplicateMarker(const QRFY_FString& Name)
     return Name.Left(Name.Find(DuplicateMarker, CaseInsensitive, 0, 0));
 }
 
+// The kind of node the candidate pins belong to, as the struct rule asks for it: found once per node, on the first
+// candidate the rule is asked about.
+class FStructNodeKind
+{
+public:
+    explicit FStructNodeKind(const std::shared_ptr<IQCW_UEdGraphNode>& InNode) : Node(InNode) {}
+
+    bool IsBreakStruct()
+    {
+        Find();
+        return bBreakStruct;
+    }
+    // A make-struct node that does not set fields in a struct.
+    bool IsMakeStruct()
+    {
+        Find();
+        return bMakeStruct;
+    }
+
+private:
+    void Find()
+    {
+        if (bFound)
+        {
+            return;
+        }
+        bFound = true;
+        bBreakStruct = CachedPointerCast<IQCW_UK2Node_BreakStruct>(Node) != nullptr;
+        bMakeStruct = CachedPointerCast<IQCW_UK2Node_MakeStruct>(Node) &&
+                      !CachedPointerCast<IQCW_UK2Node_SetFieldsInStruct>(Node);
+    }
+
+    const std::shared_ptr<IQCW_UEdGraphNode>& Node;
+    bool bFound = false;
+    bool bBreakStruct = false;
+    bool bMakeStruct = false;
+};
+
 // The struct rule of break- and make-struct nodes: a struct pin whose type is now a native struct is named after
 // that struct. Gives the name to measure against, or nothing when the rule does not apply.
-bool StructRuleName(const std::shared_ptr<IQCW_UEdGraphNode>& Node, const IQCW_UEdGraphPin& Candidate,
+bool StructRuleName(FStructNodeKind& Node, const IQCW_UEdGraphPin& Candidate,
                     const std::shared_ptr<IQCW_FEdGraphPinType>& RecordedType, QRFY_FString& OutName)
 {
     const int32_t CandidateDirection = Candidate.GetDirection();
-    const bool bBreakStruct = std::dynamic_pointer_cast<IQCW_UK2Node_BreakStruct>(Node) && CandidateDirection == 0;
-    const bool bMakeStruct = std::dynamic_pointer_cast<IQCW_UK2Node_MakeStruct>(Node) &&
-                             !std::dynamic_pointer_cast<IQCW_UK2Node_SetFieldsInStruct>(Node) &&
-                             CandidateDirection == 1;
+    const bool bBreakStruct = CandidateDirection == 0 && Node.IsBreakStruct();
+    const bool bMakeStruct = CandidateDirection == 1 && Node.IsMakeStruct();
     if (!bBreakStruct && !bMakeStruct)
     {
         return false;
@@ -81,6 +118,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
 
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node->GetAllPins(Pins);
+    FStructNodeKind NodeKind(Node);
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Candidate : Pins)
     {
         if (Candidate->WasTrashed() || Candidate->IsOrphanedPin() || (Filter && !Filter(*Candidate)) ||
@@ -99,7 +137,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
             }
         }
         QRFY_FString CppPinName;
-        const QRFY_FString& Wanted = StructRuleName(Node, *Candidate, PinType, CppPinName) ? CppPinName : PinNameStr;
+        const QRFY_FString& Wanted = StructRuleName(NodeKind, *Candidate, PinType, CppPinName) ? CppPinName : PinNameStr;
         const int32_t Distance = Engine.GetStringDistance(Wanted.GetData(), OtherPinNameStr.GetData());
         if (Distance < BestDistance)
         {
@@ -149,9 +187,9 @@ bool BlueprintGraphUtilities::IsPinTypeCompatible(std::shared_ptr<IQCW_FEdGraphP
         return false;
     }
     const std::shared_ptr<IQCW_UClass> PinTypeClass =
-        std::dynamic_pointer_cast<IQCW_UClass>(PinType->GetPinSubCategoryObject());
+        CachedPointerCast<IQCW_UClass>(PinType->GetPinSubCategoryObject());
     const std::shared_ptr<IQCW_UClass> OtherPinTypeClass =
-        std::dynamic_pointer_cast<IQCW_UClass>(OtherType->GetPinSubCategoryObject());
+        CachedPointerCast<IQCW_UClass>(OtherType->GetPinSubCategoryObject());
     if (!PinTypeClass || !OtherPinTypeClass)
     {
         return false;

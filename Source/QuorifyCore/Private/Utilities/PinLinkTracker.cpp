@@ -61,17 +61,48 @@ void ReplaceNodeIn(QRFY_TArray<NodeConnectionContainer::SplitPinInfo>& SplitPins
 }
 } // namespace
 
+int64_t PinLinkTracker::FindContainerIndex(const IQCW_UBlueprint& Blueprint)
+{
+    const std::shared_ptr<const IQCW_UBlueprint> Self = Blueprint.AsShared<const IQCW_UBlueprint>();
+    for (int Attempt = 0; Attempt < 2; ++Attempt)
+    {
+        if (IndexedContainers > Blueprints.Num())
+        {
+            ContainerPositions.clear();
+            IndexedContainers = 0;
+        }
+        for (; IndexedContainers < Blueprints.Num(); ++IndexedContainers)
+        {
+            // The first container of a Blueprint counts, as in a search of the list.
+            ContainerPositions.emplace(Blueprints[static_cast<int32_t>(IndexedContainers)].Blueprint,
+                                       IndexedContainers);
+        }
+        const auto Found = ContainerPositions.find(Self);
+        if (Found == ContainerPositions.end())
+        {
+            return -1;
+        }
+        if (Blueprints[static_cast<int32_t>(Found->second)].Blueprint->Equals(static_cast<const IQCW_UObject&>(Blueprint)))
+        {
+            return Found->second;
+        }
+        // The list changed under the index: it is made anew.
+        ContainerPositions.clear();
+        IndexedContainers = 0;
+    }
+    return -1;
+}
+
 BPConnectionContainer* PinLinkTracker::FindContainer(const IQCW_UBlueprint& Blueprint)
 {
-    return Blueprints.FindByPredicate([&](const BPConnectionContainer& Container) {
-        return Container.Blueprint->Equals(static_cast<const IQCW_UObject&>(Blueprint));
-    });
+    const int64_t Index = FindContainerIndex(Blueprint);
+    return Index < 0 ? nullptr : &Blueprints[static_cast<int32_t>(Index)];
 }
 
 void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint)
 {
     const std::shared_ptr<const IQCW_UBlueprint> Self = Blueprint.AsShared<const IQCW_UBlueprint>();
-    if (Blueprints.ContainsByPredicate([&](const BPConnectionContainer& Container) { return Container.Blueprint == Self; }))
+    if (FindContainerIndex(Blueprint) >= 0)
     {
         return;
     }

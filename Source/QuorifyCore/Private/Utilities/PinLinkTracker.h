@@ -3,7 +3,12 @@
 // The run's memory of how the pins of every Blueprint involved were linked before anything changed: recorded at the
 // start of a run, kept current while passes destroy or replace nodes and rename pins, restored at the end.
 
+#include "Host/QCW_Handles.h"
 #include "Utilities/PinLinkRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
 
 namespace Quorify
 {
@@ -34,13 +39,20 @@ public:
     // Splits the recorded split pins again and re-creates every recorded link and default (at the end of a run).
     void RestoreAllPinLinks();
 
+    // One container per recorded Blueprint, appended in recording order.
     QRFY_TArray<BPConnectionContainer> Blueprints;
 
 private:
     BPConnectionContainer* FindContainer(const IQCW_UBlueprint& Blueprint);
+    // Where the Blueprint's container stands in Blueprints, or -1: from an index of the containers in the host's
+    // order, which takes in containers added since it last looked and is made anew when the list changed otherwise.
+    int64_t FindContainerIndex(const IQCW_UBlueprint& Blueprint);
     void RecombineSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
     void RestoreAllSplitPins();
     void ReSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
     void RestorePinLinks(PinConnectionInfo& Record);
+
+    std::map<std::shared_ptr<const IQCW_UBlueprint>, int64_t> ContainerPositions;
+    int64_t IndexedContainers = 0;
 };
 } // namespace Quorify
