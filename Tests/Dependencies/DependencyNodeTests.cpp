@@ -4,6 +4,7 @@
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
 #include "Dependencies/NodeKindDispatch.h"
+#include "Dependencies/TypeNameIndex.h"
 #include "Host/QCW_All.h"
 #include "QuorifyCoreExceptions.h"
 #include "StandInHost/StandInEngine.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,14 +162,31 @@ TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
     // Listed under a second parent too: the walk reaches it twice.
     Root.Children.emplace_back(Deep, nullptr, L"");
 
-    std::vector<std::shared_ptr<DependencyNode>> Found{Other};
-    Root.FindNodesWithConflictingTypeName(Found);
-    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Same, Deep}));
+    // The walk, and the index a readiness pass opens over the tree, answer alike.
+    for (const bool bIndexed : {false, true})
+    {
+        SCOPED_TRACE(bIndexed ? "indexed" : "walked");
+        std::optional<TypeNameIndexScope> Index;
+        if (bIndexed)
+        {
+            Index.emplace(Root);
+        }
+        std::vector<std::shared_ptr<DependencyNode>> Found{Other};
+        Root.FindNodesWithConflictingTypeName(Found);
+        EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Same, Deep}));
 
-    Deep->FindNodesWithConflictingTypeName(Found);
-    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same}));
+        Deep->FindNodesWithConflictingTypeName(Found);
+        EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same}));
+        Cased->FindNodesWithConflictingTypeName(Found);
+        EXPECT_TRUE(Found.empty());
+    }
+
+    // A node renamed after the index was made is answered by the walk.
+    const TypeNameIndexScope Index(Root);
+    Cased->ConversionSettings.TypeName = L"Door";
+    std::vector<std::shared_ptr<DependencyNode>> Found;
     Cased->FindNodesWithConflictingTypeName(Found);
-    EXPECT_TRUE(Found.empty());
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same, Deep}));
 }
 
 TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
@@ -182,10 +201,22 @@ TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
     Child->ConversionSettings.TypePrefix = L"F";
     Child->ConversionSettings.TypeName = L"Door";
 
-    std::vector<std::shared_ptr<DependencyNode>> Found;
-    Root.FindNodesWithConflictingTypeName(Found);
-    EXPECT_EQ(Found.size(), 1u) << "FD + oor is F + Door";
+    for (const bool bIndexed : {false, true})
+    {
+        SCOPED_TRACE(bIndexed ? "indexed" : "walked");
+        std::optional<TypeNameIndexScope> Index;
+        if (bIndexed)
+        {
+            Index.emplace(Root);
+        }
+        std::vector<std::shared_ptr<DependencyNode>> Found;
+        Root.FindNodesWithConflictingTypeName(Found);
+        EXPECT_EQ(Found.size(), 1u) << "FD + oor is F + Door";
+        Child->FindNodesWithConflictingTypeName(Found);
+        EXPECT_EQ(Found.size(), 1u);
+    }
     Child->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
+    std::vector<std::shared_ptr<DependencyNode>> Found;
     Child->FindNodesWithConflictingTypeName(Found);
     EXPECT_TRUE(Found.empty()) << "a Blueprint node compares type names only";
 }

@@ -2,6 +2,7 @@
 
 #include "DependencyNode.h"
 
+#include "Dependencies/TypeNameIndex.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
@@ -125,6 +126,10 @@ void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_pt
     const bool bComparePrefixedNames =
         IsA<IQCW_UUserDefinedStruct>(Object.get()) || IsA<IQCW_UUserDefinedEnum>(Object.get());
     const std::wstring OwnPrefixedName = bComparePrefixedNames ? Own.TypePrefix + Own.TypeName : std::wstring();
+    if (TypeNameIndexScope::FindClashes(*this, OwnPrefixedName, Out))
+    {
+        return;
+    }
     // Prefix and name of the other node, compared with the own ones joined, without joining them.
     const auto SamePrefixedName = [&OwnPrefixedName](const FConversionSettings& Other) {
         const std::size_t PrefixLength = Other.TypePrefix.size();

@@ -2,6 +2,7 @@
 // not converted at all.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Dependencies/TypeNameIndex.h"
 #include "DependencyNode.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/QCW_Objects.h"
@@ -43,6 +44,8 @@ bool QuorifyCore::CheckNodesAreReady(Results& R)
     };
     if (CurrentDependencies.Root)
     {
+        // No check changes a type name, so the clash searches of the whole pass share one index.
+        const TypeNameIndexScope TypeNames(*CurrentDependencies.Root);
         Check(*CurrentDependencies.Root);
     }
     if (Refused.empty())
