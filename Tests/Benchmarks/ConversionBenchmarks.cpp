@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -373,27 +374,32 @@ private:
 };
 
 // One conversion as the main job makes it: the tree of the root, every output placed in the module's public folder.
-// The start of the readiness checks and of the run are added to Marks.
-Results Convert(IQuorifyCore& Core, const SyntheticProject& Project, FStageMarks* Marks = nullptr)
+// The start of the readiness checks and of the run are added to Marks and told to OnStage.
+Results Convert(IQuorifyCore& Core, const SyntheticProject& Project, FStageMarks* Marks = nullptr,
+                const std::function<void(EStage)>& OnStage = {})
 {
+    const auto Begin = [&](EStage Stage) {
+        if (Marks != nullptr)
+        {
+            Marks->emplace_back(std::chrono::steady_clock::now(), Stage);
+        }
+        if (OnStage)
+        {
+            OnStage(Stage);
+        }
+    };
     const BlueprintDependencies& Tree = Core.PreQuorify(Project.Root(), IgnoreConversionSettingsCache::No);
     if (!Tree.IsValid())
     {
         throw std::runtime_error("PreQuorify gave an empty tree");
     }
-    if (Marks != nullptr)
-    {
-        Marks->emplace_back(std::chrono::steady_clock::now(), Readiness);
-    }
+    Begin(Readiness);
     const std::wstring Folder = Project.PublicFolder();
     Core.ForEachDependencyNode([&](DependencyNode& Node) {
         Node.ConversionSettings.OutputDirectory = Folder;
         Node.UpdateReadyState();
     });
-    if (Marks != nullptr)
-    {
-        Marks->emplace_back(std::chrono::steady_clock::now(), Setup);
-    }
+    Begin(Setup);
     return Core.Quorify([](Results) {});
 }
 
@@ -479,6 +485,71 @@ BENCHMARK(BM_Conversion)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Bytes the heap has handed out and not yet taken back, over every arena.
+uint64_t HeapInUse()
+{
+    const struct mallinfo2 Info = mallinfo2();
+    return Info.uordblks + Info.hblkhd;
+}
+
+// What holds the memory of a conversion: the heap the loaded project takes, how much each stage of the run adds to
+// the heap (or frees), read at every change of stage, what the run still holds when Quorify returns, and what stays
+// once the core is gone (the editor's own changes: re-parented Blueprints, updated graphs, new native types). Not
+// timed: reading the heap's figures walks its free lists.
+void BM_MemoryByStage(benchmark::State& State)
+{
+    const int Count = static_cast<int>(State.range(0));
+    const auto PerBlueprint = [Count](int64_t Bytes) { return static_cast<double>(Bytes) / 1024.0 / Count; };
+    for (auto _ : State)
+    {
+        const uint64_t Empty = HeapInUse();
+        SyntheticProject Project(Count);
+        std::array<int64_t, StageCount> Added{};
+        uint64_t Before = 0;
+        uint64_t Held = 0;
+        {
+            std::unique_ptr<IModuleInterface> Module(InitializeModule());
+            std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+            Before = HeapInUse();
+            EStage Current = PreQuorify;
+            uint64_t Last = Before;
+            const auto Enter = [&](EStage Stage) {
+                if (Stage == StageCount || Stage == Current)
+                {
+                    return;
+                }
+                const uint64_t Now = HeapInUse();
+                Added[Current] += static_cast<int64_t>(Now) - static_cast<int64_t>(Last);
+                Last = Now;
+                Current = Stage;
+            };
+            Project.Scene.OnProgressEvent = [&](const StandIn::ProgressRecord& Task, const std::wstring& Event) {
+                Enter(StageBegunBy(Task, Event));
+            };
+            const Results Outcome = Convert(*Core, Project, nullptr, Enter);
+            Project.Scene.OnProgressEvent = nullptr;
+            Held = HeapInUse();
+            Added[Current] += static_cast<int64_t>(Held) - static_cast<int64_t>(Last);
+            if (!Outcome.IsSuccess())
+            {
+                State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+                break;
+            }
+        }
+        const uint64_t After = HeapInUse();
+        State.counters["project_KB_per_Blueprint"] = PerBlueprint(static_cast<int64_t>(Before - Empty));
+        for (int Stage = 0; Stage < StageCount; ++Stage)
+        {
+            State.counters[std::string("added_KB_") + (StageNames[Stage] + 6)] = PerBlueprint(Added[Stage]);
+        }
+        State.counters["held_KB_per_Blueprint_at_return"] =
+            PerBlueprint(static_cast<int64_t>(Held) - static_cast<int64_t>(Before));
+        State.counters["kept_KB_per_Blueprint_by_editor"] =
+            PerBlueprint(static_cast<int64_t>(After) - static_cast<int64_t>(Before));
+    }
+}
+BENCHMARK(BM_MemoryByStage)->ArgNames({"N"})->Args({100})->Args({1000})->Args({3000})->Iterations(1);
 
 // The generated headers and sources below the project folder, relative to it (the project's own pawn left out).
 std::vector<std::string> GeneratedCode(const std::filesystem::path& Root)

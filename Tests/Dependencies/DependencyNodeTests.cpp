@@ -29,6 +29,19 @@ protected:
     // Owns the tree of every test, and releases it.
     BlueprintDependencies Tree;
 };
+
+// Clash searches run walked (no scope), from the index of names, and over the list in walk order.
+const std::vector<std::optional<TypeNameIndexScope::EKind>> IndexKinds{
+    std::nullopt, TypeNameIndexScope::EKind::Names, TypeNameIndexScope::EKind::OrderOnly};
+
+const char* KindName(std::optional<TypeNameIndexScope::EKind> Kind)
+{
+    if (!Kind)
+    {
+        return "walked";
+    }
+    return *Kind == TypeNameIndexScope::EKind::Names ? "indexed" : "in walk order";
+}
 } // namespace
 
 TEST_F(DependencyNodeTest, AddDependencyMakesALinkedChildOfTheObjectsKind)
@@ -162,14 +175,14 @@ TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
     // Listed under a second parent too: the walk reaches it twice.
     Root.Children.emplace_back(Deep, nullptr, L"");
 
-    // The walk, and the index a readiness pass opens over the tree, answer alike.
-    for (const bool bIndexed : {false, true})
+    // The walk, the index a readiness pass opens over the tree and the list in walk order answer alike.
+    for (const std::optional<TypeNameIndexScope::EKind> Kind : IndexKinds)
     {
-        SCOPED_TRACE(bIndexed ? "indexed" : "walked");
+        SCOPED_TRACE(KindName(Kind));
         std::optional<TypeNameIndexScope> Index;
-        if (bIndexed)
+        if (Kind)
         {
-            Index.emplace(Root);
+            Index.emplace(Root, *Kind);
         }
         std::vector<std::shared_ptr<DependencyNode>> Found{Other};
         Root.FindNodesWithConflictingTypeName(Found);
@@ -181,12 +194,18 @@ TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
         EXPECT_TRUE(Found.empty());
     }
 
-    // A node renamed after the index was made is answered by the walk.
-    const TypeNameIndexScope Index(Root);
+    // A node renamed after the index was made is answered by the walk; with the list in walk order, a node renamed
+    // into a clash is found by the others too.
+    std::optional<TypeNameIndexScope> Index(std::in_place, Root);
     Cased->ConversionSettings.TypeName = L"Door";
     std::vector<std::shared_ptr<DependencyNode>> Found;
     Cased->FindNodesWithConflictingTypeName(Found);
     EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same, Deep}));
+    Index.reset();
+    const TypeNameIndexScope InWalkOrder(Root, TypeNameIndexScope::EKind::OrderOnly);
+    Same->ConversionSettings.TypeName = L"Hinge";
+    Deep->FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Cased}));
 }
 
 TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
@@ -201,13 +220,13 @@ TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
     Child->ConversionSettings.TypePrefix = L"F";
     Child->ConversionSettings.TypeName = L"Door";
 
-    for (const bool bIndexed : {false, true})
+    for (const std::optional<TypeNameIndexScope::EKind> Kind : IndexKinds)
     {
-        SCOPED_TRACE(bIndexed ? "indexed" : "walked");
+        SCOPED_TRACE(KindName(Kind));
         std::optional<TypeNameIndexScope> Index;
-        if (bIndexed)
+        if (Kind)
         {
-            Index.emplace(Root);
+            Index.emplace(Root, *Kind);
         }
         std::vector<std::shared_ptr<DependencyNode>> Found;
         Root.FindNodesWithConflictingTypeName(Found);

@@ -33,6 +33,27 @@ TEST_F(PreQuorifyTest, AFreshCoreHasAnEmptyTreeAndNoManagers)
     EXPECT_EQ(Core->GetCoreSettings(), GetCoreSettings());
 }
 
+// The host's readiness pass may rename the node it is given; a node checked after it sees the new name.
+TEST_F(PreQuorifyTest, AHostsReadinessPassSeesTheNamesItsVisitorChanged)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Object, L"Pane").Of(Build.Blueprint(L"BP_Window", Pawn).GeneratedClass());
+    Collect(Door.Get());
+    PlaceOutputs();
+    std::vector<std::wstring> Statuses;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.Name.ends_with(L"BP_Window"))
+        {
+            Node.ConversionSettings.TypeName = L"BP_Door";
+        }
+        Node.UpdateReadyState();
+        Statuses.push_back(Node.ConversionSettings.StatusMessage);
+    });
+    EXPECT_EQ(Statuses, (std::vector<std::wstring>{
+                            L"This node's type name conflicts with the following nodes: BP_Door",
+                            L"This node's type name conflicts with the following nodes: BP_Window"}));
+}
+
 TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)
 {
     Collect(Build.UserEnum(L"Color").Entry(L"Red").Get());

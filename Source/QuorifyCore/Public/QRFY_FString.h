@@ -2,7 +2,9 @@
 
 #include "QRFY_Printf.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -163,3 +165,13 @@ QRFY_FString operator+(const wchar_t* Left, const QRFY_FString& Right);
 QRFY_FString operator/(const QRFY_FString& Left, const QRFY_FString& Right);
 QRFY_FString operator/(const QRFY_FString& Left, const wchar_t* Right);
 } // namespace Quorify
+
+namespace std
+{
+// Hash of the text, for unordered maps and sets keyed by strings.
+template <>
+struct hash<Quorify::QRFY_FString>
+{
+    size_t operator()(const Quorify::QRFY_FString& Text) const noexcept { return hash<wstring>()(Text.GetData()); }
+};
+} // namespace std

@@ -244,10 +244,15 @@ std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(const ObjectRegistr
 
 namespace
 {
-// The kinds of asset ReferencedObjectsOf looks into.
+// The kinds of asset ReferencedObjectsOf looks into. A native struct refers to nothing: left out, it is not looked
+// into again each time something in its script package changes.
 bool MayReferToOthers(const EngineObject& Object)
 {
-    return dynamic_cast<const ScriptStructRecord*>(&Object) != nullptr ||
+    if (const auto* Struct = dynamic_cast<const ScriptStructRecord*>(&Object))
+    {
+        return Struct->bUserDefined;
+    }
+    return dynamic_cast<const DataTableRecord*>(&Object) != nullptr ||
            dynamic_cast<const DataTableRecord*>(&Object) != nullptr ||
            dynamic_cast<const BlackboardRecord*>(&Object) != nullptr ||
            dynamic_cast<const StateTreeRecord*>(&Object) != nullptr ||

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorify
@@ -97,8 +98,9 @@ public:
     std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext> StructContexts;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, EnumConversionContext> EnumContexts;
     std::map<std::shared_ptr<IQCW_UClass>, InterfaceConversionContext> InterfaceContexts;
-    std::map<QRFY_FString, QRFY_FString> QuorifiedTypeNames;
-    std::map<QRFY_FString, QRFY_FString> QuorifiedVariableNames;
+    // Looked up by name only, never walked: hashed.
+    std::unordered_map<QRFY_FString, QRFY_FString> QuorifiedTypeNames;
+    std::unordered_map<QRFY_FString, QRFY_FString> QuorifiedVariableNames;
     std::map<std::shared_ptr<const IQCW_FProperty>, QRFY_FString> PropertyDefaultValues;
     // Functions the fills gave a new name, in that order.
     std::vector<FRenameRecord> Renames;

@@ -138,27 +138,42 @@ void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_pt
                OwnPrefixedName.compare(PrefixLength, std::wstring::npos, Other.TypeName) == 0;
     };
 
-    // Every node of the tree from the root, each before its children, children in order.
+    const auto Consider = [&](DependencyNode& Visited) {
+        if (&Visited == this)
+        {
+            return;
+        }
+        const FConversionSettings& Other = Visited.ConversionSettings;
+        const bool bClashes = (bComparePrefixedNames && SamePrefixedName(Other)) || Own.TypeName == Other.TypeName;
+        if (bClashes && std::none_of(Out.begin(), Out.end(), [&](const std::shared_ptr<DependencyNode>& Found) {
+                return Found.get() == &Visited;
+            }))
+        {
+            Out.push_back(Visited.shared_from_this());
+        }
+    };
+    // The nodes as an open scope lists them, or every node of the tree from the root, each before its children,
+    // children in order.
+    if (const std::vector<DependencyNode*>* InWalkOrder = TypeNameIndexScope::NodesInWalkOrder(*this))
+    {
+        for (DependencyNode* Visited : *InWalkOrder)
+        {
+            Consider(*Visited);
+        }
+        return;
+    }
     std::vector<DependencyNode*> Pending{GetRootNode()};
     while (!Pending.empty())
     {
         DependencyNode& Visited = *Pending.back();
         Pending.pop_back();
-        if (&Visited != this)
-        {
-            const FConversionSettings& Other = Visited.ConversionSettings;
-            const bool bClashes =
-                (bComparePrefixedNames && SamePrefixedName(Other)) || Own.TypeName == Other.TypeName;
-            if (bClashes && std::none_of(Out.begin(), Out.end(), [&](const std::shared_ptr<DependencyNode>& Found) {
-                    return Found.get() == &Visited;
-                }))
-            {
-                Out.push_back(Visited.shared_from_this());
-            }
-        }
+        Consider(Visited);
         for (auto Child = Visited.Children.rbegin(); Child != Visited.Children.rend(); ++Child)
         {
-            Pending.push_back(Child->Node.get());
+            if (Child->Node)
+            {
+                Pending.push_back(Child->Node.get());
+            }
         }
     }
 }

@@ -13,7 +13,7 @@ namespace
 TypeNameIndexScope* GOpenScope = nullptr;
 } // namespace
 
-TypeNameIndexScope::TypeNameIndexScope(DependencyNode& Root) : Outer(GOpenScope)
+TypeNameIndexScope::TypeNameIndexScope(DependencyNode& Root, EKind InKind) : Kind(InKind), Outer(GOpenScope)
 {
     // Each node before its children, children in order, each node at its first meeting: the walk's own order.
     std::vector<DependencyNode*> Pending{&Root};
@@ -26,8 +26,12 @@ TypeNameIndexScope::TypeNameIndexScope(DependencyNode& Root) : Outer(GOpenScope)
         {
             continue;
         }
-        ByTypeName[Settings.TypeName].push_back(Visited);
-        ByPrefixedName[Settings.TypePrefix + Settings.TypeName].push_back(Visited);
+        InWalkOrder.push_back(Visited);
+        if (Kind == EKind::Names)
+        {
+            ByTypeName[Settings.TypeName].push_back(Visited);
+            ByPrefixedName[Settings.TypePrefix + Settings.TypeName].push_back(Visited);
+        }
         for (auto Child = Visited->Children.rbegin(); Child != Visited->Children.rend(); ++Child)
         {
             if (Child->Node)
@@ -48,7 +52,7 @@ bool TypeNameIndexScope::FindClashes(const DependencyNode& Node, const std::wstr
                                      std::vector<std::shared_ptr<DependencyNode>>& Out)
 {
     const TypeNameIndexScope* Scope = GOpenScope;
-    if (Scope == nullptr)
+    if (Scope == nullptr || Scope->Kind != EKind::Names)
     {
         return false;
     }
@@ -81,5 +85,11 @@ bool TypeNameIndexScope::FindClashes(const DependencyNode& Node, const std::wstr
         Out.push_back(Clash->shared_from_this());
     }
     return true;
+}
+
+const std::vector<DependencyNode*>* TypeNameIndexScope::NodesInWalkOrder(const DependencyNode& Node)
+{
+    const TypeNameIndexScope* Scope = GOpenScope;
+    return Scope != nullptr && Scope->Entries.contains(&Node) ? &Scope->InWalkOrder : nullptr;
 }
 } // namespace Quorify

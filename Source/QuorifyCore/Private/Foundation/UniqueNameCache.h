@@ -1,20 +1,19 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <unordered_map>
 
 namespace Quorify
 {
-// Map from a raw host name to the C++ identifier produced for it, ordered by host name. Beside the
+// Map from a raw host name to the C++ identifier produced for it, hashed by host name. Beside the
 // map it keeps a hashed count of the registered identifiers by their text with a lower-case first
 // letter, so that asking whether a candidate clashes with any registered identifier (equal, or equal
 // but for the case of the first letter) takes the time of one lookup, not a walk over every entry.
 class UniqueNameCache
 {
 public:
-    using Map = std::map<std::wstring, std::wstring>;
+    using Map = std::unordered_map<std::wstring, std::wstring>;
 
     bool empty() const { return Names.empty(); }
     std::size_t size() const { return Names.size(); }

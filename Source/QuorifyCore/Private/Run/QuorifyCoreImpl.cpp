@@ -4,6 +4,7 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Backup/FileBackupManagerWrapper.h"
+#include "Dependencies/TypeNameIndex.h"
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
@@ -68,6 +69,9 @@ void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Vis
     const ModuleUtilities::ListingScope Listings;
     if (CurrentDependencies.Root)
     {
+        // Each node's readiness check searches the tree for clashing type names: a list of the tree's nodes, made
+        // once, spares a walk of the tree per node. The visitor may rename nodes: the list holds no names.
+        const TypeNameIndexScope InWalkOrder(*CurrentDependencies.Root, TypeNameIndexScope::EKind::OrderOnly);
         ForDependencyNode(*CurrentDependencies.Root, Visitor);
     }
 }
