@@ -11,7 +11,9 @@
 // Run for example with
 //   QuorifyBenchmarks --benchmark_filter=Conversion --benchmark_repetitions=3
 // With QUORIFY_BENCHMARK_OUTPUT=<folder> the module's folder after each measured run is copied to
-// <folder>/N<n>_run<r>, so that two builds can be compared with diff -r.
+// <folder>/N<n>_run<r>, so that two builds can be compared with diff -r. With QUORIFY_BENCHMARK_WINDOWS=<file> the
+// start and end of each measured conversion are appended to the file, in seconds of CLOCK_MONOTONIC, so that a
+// profile taken with that clock (perf record -k CLOCK_MONOTONIC) can be cut to the conversions.
 #include "BlueprintDependencies.h"
 #include "CompileCheck/TypeCheck.h"
 #include "DependencyNode.h"
@@ -466,6 +468,13 @@ void BM_Conversion(benchmark::State& State)
         for (int Stage = 0; Stage < StageCount; ++Stage)
         {
             State.counters[StageNames[Stage]] = Shares[Stage];
+        }
+        if (const char* Windows = std::getenv("QUORIFY_BENCHMARK_WINDOWS"); Windows != nullptr && *Windows != '\0')
+        {
+            const auto Seconds = [](std::chrono::steady_clock::time_point When) {
+                return std::chrono::duration<double>(When.time_since_epoch()).count();
+            };
+            std::ofstream(Windows, std::ios::app) << std::fixed << Seconds(Start) << ' ' << Seconds(End) << '\n';
         }
         if (const char* Keep = std::getenv("QUORIFY_BENCHMARK_OUTPUT"); Keep != nullptr && *Keep != '\0')
         {

@@ -405,7 +405,9 @@ TEST_F(RunHelperTest, TypesThatShareAnOutputFileAreWrittenDependenciesFirst)
 
     EXPECT_EQ(Core->Quorify(nullptr).Code, 1u);
 
-    EXPECT_EQ(Core->GetPendingOutputs().size(), 1u);
+    // The builders are released once their files are written.
+    EXPECT_TRUE(Core->GetPendingOutputs().empty());
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/Hinge.h"));
     const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
     ASSERT_NE(Header.find("struct SAMPLE_API FHinge"), std::string::npos);
     EXPECT_LT(Header.find("struct SAMPLE_API FHinge"), Header.find("class SAMPLE_API ABP_Door"));

@@ -355,6 +355,8 @@ void QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
     {
         SaveGeneratedFiles(R, Files);
     }
+    // Saving releases the builders; a run stopped before it has no use for them either.
+    Outputs.clear();
     if (R.IsSuccess())
     {
         UpdateBuildRules(R, Files);

@@ -7,6 +7,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -57,14 +59,22 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
     // the backup manifest on disk, written once for all of them, before any of them changes.
+    // The builders are done with once their text is made: each is released then, so that the run neither holds
+    // every emitted type beside every text nor keeps them after it.
     struct FOutputFile
     {
-        const CodeBuilder* Builder = nullptr;
+        QRFY_FString ModulePath;
+        std::set<QRFY_FString> DependencyModules;
         QRFY_FString HeaderFilePath;
         QRFY_FString SourceFilePath;
         QRFY_FString Header;
         QRFY_FString Source;
     };
+    struct FReleaseBuilders
+    {
+        PendingOutputs& Builders;
+        ~FReleaseBuilders() { Builders.clear(); }
+    } const ReleaseBuilders{Outputs};
     const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
         const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
         if (!Backup.Success)
@@ -78,16 +88,18 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     Pending.reserve(Outputs.size());
     {
         FileBackupManager::ManifestBatch Batch(*BackupManager);
-        for (const auto& [BasePath, Builder] : Outputs)
+        for (auto& [BasePath, Builder] : Outputs)
         {
             FOutputFile& Output = Pending.emplace_back();
-            Output.Builder = Builder.get();
             if (!Builder->GetCodeText(Output.Header, Output.Source))
             {
                 R.Code = 2;
                 R.Message = L"Failed to generate code. See Output Log for details";
                 return;
             }
+            Output.ModulePath = Builder->ModulePath;
+            Output.DependencyModules = std::move(Builder->DependencyModules);
+            Builder.reset();
             GetOutputFilePaths(BasePath, Output.HeaderFilePath, Output.SourceFilePath);
 
             if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
@@ -128,21 +140,20 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                                                      *SourceFilePath);
         }
 
-        const CodeBuilder& Builder = *Output.Builder;
-        if (!Builder.DependencyModules.empty())
+        if (!Output.DependencyModules.empty())
         {
-            Files.ModuleDependencies[Builder.ModulePath].insert(Builder.DependencyModules.begin(),
-                                                                Builder.DependencyModules.end());
+            Files.ModuleDependencies[Output.ModulePath].insert(Output.DependencyModules.begin(),
+                                                               Output.DependencyModules.end());
         }
         Files.SourceControlFiles.Add(HeaderFilePath);
         if (!Output.Source.IsEmpty())
         {
             Files.SourceControlFiles.Add(SourceFilePath);
         }
-        if (!Builder.ModulePath.IsEmpty())
+        if (!Output.ModulePath.IsEmpty())
         {
             Files.ModulesToCompile.insert(
-                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Builder.ModulePath.GetData(), true), true)));
+                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Output.ModulePath.GetData(), true), true)));
         }
     }
 }
