@@ -4,9 +4,33 @@
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
+#include "TextConversion.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace StandIn
 {
+namespace
+{
+// Whether a native class's prefix and name joined are TypeText, by a walk of every class.
+bool NativeClassNamedByWalk(const ObjectRegistry& Objects, const std::wstring& TypeText)
+{
+    for (const std::shared_ptr<ClassRecord>& Class : Objects.Classes())
+    {
+        // Prefix and name compared in place: no text is built for each class.
+        const std::wstring_view Prefix = Class->EffectivePrefix();
+        if (Class->bNative && TypeText.size() == Prefix.size() + Class->Name.size() && TypeText.starts_with(Prefix) &&
+            TypeText.ends_with(Class->Name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 std::shared_ptr<Quorify::IQCW_UObject> Engine::LoadObject(std::shared_ptr<const Quorify::IQCW_UClass> Class,
                                                           const std::wstring& Name)
 {
@@ -59,21 +83,29 @@ bool Engine::ValidateNewClassPath(const std::wstring& TypeText, const Quorify::F
         OutReason = Rejected->second;
         return false;
     }
-    // The editor refuses the name of a class that exists in C++ already.
-    for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
+    // The editor refuses the name of a class that exists in C++ already: a native class whose name ends TypeText
+    // and whose prefix is the rest, looked up by each name TypeText may end with.
+    bool bTaken = false;
+    for (std::size_t Split = 0; Split <= TypeText.size() && !bTaken; ++Split)
     {
-        if (!Class->bNative)
+        for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.ClassesNamed(TypeText.substr(Split)))
         {
-            continue;
+            if (Class->bNative && std::wstring_view(TypeText).substr(0, Split) == Class->EffectivePrefix())
+            {
+                bTaken = true;
+                break;
+            }
         }
-        // Prefix and name compared in place: no text is built for each class.
-        const std::wstring_view Prefix = Class->EffectivePrefix();
-        if (TypeText.size() == Prefix.size() + Class->Name.size() && TypeText.starts_with(Prefix) &&
-            TypeText.ends_with(Class->Name))
-        {
-            OutReason = L"A class named " + TypeText + L" already exists.";
-            return false;
-        }
+    }
+    if (Current->Queries.bCheckAgainstWalk && bTaken != NativeClassNamedByWalk(Current->Objects, TypeText))
+    {
+        throw std::logic_error(Quorify::WideToUtf8(L"the index of class names answers otherwise than the walk for " +
+                                                   TypeText));
+    }
+    if (bTaken)
+    {
+        OutReason = L"A class named " + TypeText + L" already exists.";
+        return false;
     }
     return true;
 }

@@ -242,8 +242,17 @@ TEST_F(StandInBuilder, NewClassNamesAreCheckedAgainstExistingClasses)
     EXPECT_TRUE(Host.ValidateNewClassPath(L"ADoor", FConversionSettings(), Reason));
     EXPECT_FALSE(Host.ValidateNewClassPath(L"AActor", FConversionSettings(), Reason));
     EXPECT_EQ(Reason, L"A class named AActor already exists.");
+    // A native class renamed takes its new name with it; a Blueprint's class takes no native name.
+    StandIn::ClassRef Hinge = Build.NativeClass(L"Hinge", Build.Actor(), L"Sample");
+    Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    EXPECT_FALSE(Host.ValidateNewClassPath(L"AHinge", FConversionSettings(), Reason));
+    ASSERT_TRUE(Hinge.Get()->Rename(L"Pivot", nullptr, ERenameFlags::None));
+    EXPECT_TRUE(Host.ValidateNewClassPath(L"AHinge", FConversionSettings(), Reason));
+    EXPECT_FALSE(Host.ValidateNewClassPath(L"APivot", FConversionSettings(), Reason));
+    EXPECT_TRUE(Host.ValidateNewClassPath(L"ABP_Door_C", FConversionSettings(), Reason));
     Scenario.RejectedClassNames[L"AGate"] = L"Path is read-only.";
     EXPECT_FALSE(Host.ValidateNewClassPath(L"AGate", FConversionSettings(), Reason));
     EXPECT_EQ(Reason, L"Path is read-only.");
-    EXPECT_EQ(Scenario.ClassPathValidations, (std::vector<std::wstring>{L"ADoor", L"AActor", L"AGate"}));
+    EXPECT_EQ(Scenario.ClassPathValidations,
+              (std::vector<std::wstring>{L"ADoor", L"AActor", L"AHinge", L"AHinge", L"APivot", L"ABP_Door_C", L"AGate"}));
 }

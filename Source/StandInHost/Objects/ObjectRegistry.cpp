@@ -7,6 +7,7 @@
 
 #include "Host/QCW_Flags.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace StandIn
@@ -143,7 +144,32 @@ void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
     {
         PositionsByOuter[Record.Outer.get()].push_back(Position);
     }
+    if (const auto Class = ClassPositions.find(dynamic_cast<const ClassRecord*>(&Record)); Class != ClassPositions.end())
+    {
+        ClassPositionsByName[Record.Name].push_back(Class->second);
+    }
     IndexPathsBelow(Position);
+}
+
+std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std::wstring& Name) const
+{
+    std::vector<std::shared_ptr<ClassRecord>> Found;
+    const auto Listed = ClassPositionsByName.find(Name);
+    if (Listed == ClassPositionsByName.end())
+    {
+        return Found;
+    }
+    std::vector<std::size_t> Positions = Listed->second;
+    std::sort(Positions.begin(), Positions.end());
+    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
+    for (const std::size_t Position : Positions)
+    {
+        if (ClassRecords[Position]->Name == Name)
+        {
+            Found.push_back(ClassRecords[Position]);
+        }
+    }
+    return Found;
 }
 
 RegistryChanges ObjectRegistry::TakeChanges(EReader Reader)
@@ -164,6 +190,8 @@ void ObjectRegistry::NoteKept(const std::shared_ptr<EngineObject>& Record)
     NoteTouched(*Record);
     if (auto Class = std::dynamic_pointer_cast<ClassRecord>(Record))
     {
+        ClassPositions.emplace(Class.get(), ClassRecords.size());
+        ClassPositionsByName[Class->Name].push_back(ClassRecords.size());
         ClassRecords.push_back(std::move(Class));
     }
     else if (auto Enum = std::dynamic_pointer_cast<EnumRecord>(Record))

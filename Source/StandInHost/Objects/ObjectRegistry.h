@@ -56,6 +56,9 @@ public:
     const std::vector<std::shared_ptr<ClassRecord>>& Classes() const { return ClassRecords; }
     const std::vector<std::shared_ptr<EnumRecord>>& Enums() const { return EnumRecords; }
     const std::vector<std::shared_ptr<ScriptStructRecord>>& ScriptStructs() const { return ScriptStructRecords; }
+    // The classes whose name (without prefix) is Name, each once, in Classes() order. Answered from an index of
+    // class names that renames bring up to date (NoteRenamed).
+    std::vector<std::shared_ptr<ClassRecord>> ClassesNamed(const std::wstring& Name) const;
     // The records of kind R (R or derived from it) among All(), in the same order. The registry only grows, so each
     // kind's list is brought up to date from where it was last asked.
     template <typename R>
@@ -129,6 +132,9 @@ private:
         }
     };
     static FNameKey NameKeyOf(const EngineObject& Record);
+    // Positions in ClassRecords by class name; a name a class had may stay listed, as with paths.
+    std::unordered_map<std::wstring, std::vector<std::size_t>> ClassPositionsByName;
+    std::unordered_map<const ClassRecord*, std::size_t> ClassPositions;
     mutable std::unordered_map<FNameKey, std::vector<std::size_t>, FNameKeyHash> PositionsByName;
     RegistryChanges Changes[static_cast<std::size_t>(EReader::Count)];
     // The package and top-level object touched last: a run of touches in one of them is noted once.
