@@ -172,8 +172,9 @@ TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
     const std::shared_ptr<DependencyNode> Other = AddNamed(Root, L"A", L"Window");
     const std::shared_ptr<DependencyNode> Deep = AddNamed(*Other, L"E", L"Door");
     const std::shared_ptr<DependencyNode> Cased = AddNamed(*Other, L"A", L"door");
-    // Listed under a second parent too: the walk reaches it twice.
+    // Listed under a second parent too: the walk reaches it twice. A link without a node is passed over.
     Root.Children.emplace_back(Deep, nullptr, L"");
+    Root.Children.emplace_back(std::shared_ptr<DependencyNode>(), nullptr, L"");
 
     // The walk, the index a readiness pass opens over the tree and the list in walk order answer alike.
     for (const std::optional<TypeNameIndexScope::EKind> Kind : IndexKinds)
