@@ -22,7 +22,9 @@ TypeNameIndexScope::TypeNameIndexScope(DependencyNode& Root, EKind InKind) : Kin
         DependencyNode* Visited = Pending.back();
         Pending.pop_back();
         const FConversionSettings& Settings = Visited->ConversionSettings;
-        if (!Entries.try_emplace(Visited, FEntry{Entries.size(), Settings.TypeName}).second)
+        // A scope of order only keeps no names: its searches read them from the nodes.
+        if (!Entries.try_emplace(Visited, FEntry{Entries.size(), Kind == EKind::Names ? Settings.TypeName : L""})
+                 .second)
         {
             continue;
         }
