@@ -99,8 +99,8 @@ bool Engine::ValidateNewClassPath(const std::wstring& TypeText, const Quorify::F
     }
     if (Current->Queries.bCheckAgainstWalk && bTaken != NativeClassNamedByWalk(Current->Objects, TypeText))
     {
-        throw std::logic_error(Quorify::WideToUtf8(L"the index of class names answers otherwise than the walk for " +
-                                                   TypeText));
+        throw std::logic_error(
+            Quorify::WideToUtf8(L"the index of class names answers otherwise than the walk for " + TypeText));
     }
     if (bTaken)
     {

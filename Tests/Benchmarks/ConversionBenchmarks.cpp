@@ -550,7 +550,8 @@ void BM_MemoryByStage(benchmark::State& State)
         State.counters["project_KB_per_Blueprint"] = PerBlueprint(static_cast<int64_t>(Before - Empty));
         for (int Stage = 0; Stage < StageCount; ++Stage)
         {
-            State.counters[std::string("added_KB_") + (StageNames[Stage] + 6)] = PerBlueprint(Added[Stage]);
+            // "added_KB_" and the stage's name, its share counter's without "share_".
+            State.counters["added_KB_" + std::string(StageNames[Stage]).substr(6)] = PerBlueprint(Added[Stage]);
         }
         State.counters["held_KB_per_Blueprint_at_return"] =
             PerBlueprint(static_cast<int64_t>(Held) - static_cast<int64_t>(Before));

@@ -31,8 +31,8 @@ protected:
 };
 
 // Clash searches run walked (no scope), from the index of names, and over the list in walk order.
-const std::vector<std::optional<TypeNameIndexScope::EKind>> IndexKinds{
-    std::nullopt, TypeNameIndexScope::EKind::Names, TypeNameIndexScope::EKind::OrderOnly};
+const std::vector<std::optional<TypeNameIndexScope::EKind>> IndexKinds{std::nullopt, TypeNameIndexScope::EKind::Names,
+                                                                       TypeNameIndexScope::EKind::OrderOnly};
 
 const char* KindName(std::optional<TypeNameIndexScope::EKind> Kind)
 {

@@ -107,6 +107,20 @@ std::wstring HeaderWithBody(const std::wstring& Body)
            L"\tGENERATED_BODY()\n" +
            Body + L"\n};\n";
 }
+
+// A text with an insertion mark "<@>": the text without it, and the text with Code in its place (without a mark,
+// both are the text).
+struct FMarkedText
+{
+    std::wstring Original;
+    std::wstring Expected;
+    bool bMarked = false;
+};
+
+FMarkedText SplitAtMark(const std::wstring& Text, const std::wstring& Code)
+{
+    return FMarkedText{Expand(Text, L"", L""), Expand(Text, L"<@>", Code), Text.find(L"<@>") != std::wstring::npos};
+}
 } // namespace
 
 TEST(CPPParserTest, FindConstructorInAHeader)
@@ -198,25 +212,14 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
     const std::wstring Code = L"/*Q*/";
     for (const Row& Each : Rows)
     {
-        const std::size_t Marker = Each.Text.find(L"<@>");
-        std::wstring Original = Each.Text;
-        std::wstring Expected = Each.Text;
-        if (Marker != std::wstring::npos)
-        {
-            Original.erase(Marker, 3);
-            Expected.replace(Marker, 3, Code);
-        }
-        else
-        {
-            Expected = Original;
-        }
-        CPPParser Found = Parser(Original);
+        const FMarkedText Text = SplitAtMark(Each.Text, Code);
+        CPPParser Found = Parser(Text.Original);
         const ConstructorInfo Info = Found.FindConstructor();
         EXPECT_EQ(Info.Kind, Each.Kind) << Each.Name;
         EXPECT_EQ(Info.Access, Each.Access) << Each.Name;
         EXPECT_EQ(Found.GetConstructorKind(), Each.Kind) << Each.Name;
-        EXPECT_EQ(Found.AddCodeToConstructor(QRFY_FString(Code)), Marker != std::wstring::npos) << Each.Name;
-        EXPECT_EQ(Found.Content.GetData(), Expected) << Each.Name;
+        EXPECT_EQ(Found.AddCodeToConstructor(QRFY_FString(Code)), Text.bMarked) << Each.Name;
+        EXPECT_EQ(Found.Content.GetData(), Text.Expected) << Each.Name;
     }
 }
 
@@ -494,18 +497,15 @@ TEST(CPPParserTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt
     };
     for (const Row& Each : Rows)
     {
-        const std::size_t Marker = Each.Text.find(L"<@>");
-        std::wstring Original = Each.Text;
-        Original.erase(Marker, 3);
-        std::wstring Expected = Each.Text;
-        Expected.replace(Marker, 3, L"/*NEW*/");
+        const FMarkedText Text = SplitAtMark(Each.Text, L"/*NEW*/");
+        ASSERT_TRUE(Text.bMarked) << Each.Name;
 
-        CPPParser Header = Parser(Original);
+        CPPParser Header = Parser(Text.Original);
         EXPECT_TRUE(Header.HasClassDefinition()) << Each.Name;
         EXPECT_TRUE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Each.Name;
-        EXPECT_EQ(Header.Content.GetData(), Expected) << Each.Name;
+        EXPECT_EQ(Header.Content.GetData(), Text.Expected) << Each.Name;
         // The constructor is looked for in the same body.
-        const ConstructorInfo Found = Parser(Original).FindConstructor();
+        const ConstructorInfo Found = Parser(Text.Original).FindConstructor();
         EXPECT_EQ(Found.Kind, 1) << Each.Name;
         EXPECT_EQ(Found.Access, 0) << Each.Name;
     }
@@ -570,19 +570,11 @@ TEST(CPPParserTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps
     };
     for (const Row& Each : Rows)
     {
-        const std::size_t Marker = Each.Text.find(L"<@>");
-        std::wstring Original = Each.Text;
-        std::wstring Expected = Each.Text;
-        if (Marker != std::wstring::npos)
-        {
-            Original.erase(Marker, 3);
-            Expected.replace(Marker, 3, L"/*REP*/");
-        }
-        CPPParser Edited = Parser(Original);
+        const FMarkedText Text = SplitAtMark(Each.Text, L"/*REP*/");
+        CPPParser Edited = Parser(Text.Original);
         EXPECT_EQ(Edited.HasGetLifetimeReplicatedProps(), Each.bHas) << Each.Name;
-        EXPECT_EQ(Edited.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"/*REP*/")), Marker != std::wstring::npos)
-            << Each.Name;
-        EXPECT_EQ(Edited.Content.GetData(), Marker != std::wstring::npos ? Expected : Original) << Each.Name;
+        EXPECT_EQ(Edited.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"/*REP*/")), Text.bMarked) << Each.Name;
+        EXPECT_EQ(Edited.Content.GetData(), Text.Expected) << Each.Name;
     }
 }
 

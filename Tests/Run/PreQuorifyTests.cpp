@@ -49,9 +49,9 @@ TEST_F(PreQuorifyTest, AHostsReadinessPassSeesTheNamesItsVisitorChanged)
         Node.UpdateReadyState();
         Statuses.push_back(Node.ConversionSettings.StatusMessage);
     });
-    EXPECT_EQ(Statuses, (std::vector<std::wstring>{
-                            L"This node's type name conflicts with the following nodes: BP_Door",
-                            L"This node's type name conflicts with the following nodes: BP_Window"}));
+    EXPECT_EQ(Statuses,
+              (std::vector<std::wstring>{L"This node's type name conflicts with the following nodes: BP_Door",
+                                         L"This node's type name conflicts with the following nodes: BP_Window"}));
 }
 
 TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)

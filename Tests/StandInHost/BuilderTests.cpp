@@ -253,6 +253,6 @@ TEST_F(StandInBuilder, NewClassNamesAreCheckedAgainstExistingClasses)
     Scenario.RejectedClassNames[L"AGate"] = L"Path is read-only.";
     EXPECT_FALSE(Host.ValidateNewClassPath(L"AGate", FConversionSettings(), Reason));
     EXPECT_EQ(Reason, L"Path is read-only.");
-    EXPECT_EQ(Scenario.ClassPathValidations,
-              (std::vector<std::wstring>{L"ADoor", L"AActor", L"AHinge", L"AHinge", L"APivot", L"ABP_Door_C", L"AGate"}));
+    EXPECT_EQ(Scenario.ClassPathValidations, (std::vector<std::wstring>{L"ADoor", L"AActor", L"AHinge", L"AHinge",
+                                                                        L"APivot", L"ABP_Door_C", L"AGate"}));
 }

@@ -144,7 +144,8 @@ void ObjectRegistry::NoteRenamed(const EngineObject& Record, bool bMoved)
     {
         PositionsByOuter[Record.Outer.get()].push_back(Position);
     }
-    if (const auto Class = ClassPositions.find(dynamic_cast<const ClassRecord*>(&Record)); Class != ClassPositions.end())
+    if (const auto Class = ClassPositions.find(dynamic_cast<const ClassRecord*>(&Record));
+        Class != ClassPositions.end())
     {
         ClassPositionsByName[Record.Name].push_back(Class->second);
     }

@@ -94,8 +94,7 @@ std::size_t FindBodyAfterParameters(const std::wstring& Text, std::size_t From, 
         {
             // Arguments, or a member's brace initializer ("Modes{...}", "Base<T>{...}").
             const wchar_t Close = Character == L'(' ? L')' : Character == L'[' ? L']' : L'}';
-            const std::size_t Closing =
-                FindMatchingInCode(Text, Position, Character, Close, ECodeLanguage::Cpp, Limit);
+            const std::size_t Closing = FindMatchingInCode(Text, Position, Character, Close, ECodeLanguage::Cpp, Limit);
             if (Closing == NotFound)
             {
                 // The rest of the text is inside the bracket.
@@ -126,8 +125,8 @@ std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstruct
     Out.ParametersClose = Closing == NotFound ? std::min(Limit, Text.size()) : Closing;
     std::size_t StoppedAt = Closing;
     Out.BodyOpen = Closing == NotFound ? NotFound : FindBodyAfterParameters(Text, Closing + 1, Limit, StoppedAt);
-    Out.BodyClose = Out.BodyOpen == NotFound ? NotFound
-                                             : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
+    Out.BodyClose =
+        Out.BodyOpen == NotFound ? NotFound : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
     return Closing == NotFound ? NotFound : std::max(StoppedAt, Closing);
 }
 
@@ -136,7 +135,7 @@ std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstruct
 std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t From, std::size_t Limit)
 {
     static constexpr std::array<std::wstring_view, 5> Qualifiers = {L"const", L"override", L"final", L"noexcept",
-                                                                     L"volatile"};
+                                                                    L"volatile"};
     CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
     for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Limit; Position = Cursor.Next())
     {
@@ -178,8 +177,8 @@ bool CompleteFunctionSite(const std::wstring& Text, std::size_t Limit, FConstruc
     }
     Out.ParametersClose = Closing;
     Out.BodyOpen = FunctionBodyAfterParameters(Text, Closing + 1, Limit);
-    Out.BodyClose = Out.BodyOpen == NotFound ? NotFound
-                                             : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
+    Out.BodyClose =
+        Out.BodyOpen == NotFound ? NotFound : FindMatchingBraceInCode(Text, Out.BodyOpen, ECodeLanguage::Cpp, Limit);
     return true;
 }
 
@@ -195,6 +194,38 @@ bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t L
     const std::size_t After = Position + Length;
     return !(Position > 0 && IsCppIdentifierChar(Text[Position - 1])) &&
            !(After < Text.size() && IsCppIdentifierChar(Text[After]));
+}
+
+// The first definition of a function called Name (a whole word followed by "(" and, after the parameters, a
+// body) from From up to Limit (npos: the end of the text). Declarations and calls are passed over; parameters that
+// never close end the search, as nothing after them can be a definition.
+bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Name, std::size_t From,
+                                 std::size_t Limit, FConstructorSite& Out)
+{
+    for (std::size_t Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false);
+         Found != NotFound && Found < Limit; Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false))
+    {
+        From = Found + 1;
+        std::size_t Parenthesis = NotFound;
+        if (!IsWholeWordAt(Text, Found, Name.size()) ||
+            !CalledOrDeclaredAt(Text, Found + Name.size(), Limit, Parenthesis))
+        {
+            continue;
+        }
+        Out.ParametersOpen = Parenthesis;
+        if (!CompleteFunctionSite(Text, Limit, Out))
+        {
+            Out = FConstructorSite();
+            return false;
+        }
+        if (Out.BodyOpen != NotFound)
+        {
+            return true;
+        }
+        From = Out.ParametersClose + 1;
+        Out = FConstructorSite();
+    }
+    return false;
 }
 
 // Whether one parameter, given by its words (without "const", "class", "struct", "volatile")
@@ -269,8 +300,7 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
                     Out.Access = 0;
                     Out.bDeclaredByClassMacro = true;
                     Out.ParametersOpen = Next;
-                    const std::size_t Closing =
-                        FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
+                    const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
                     Out.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
                     return true;
                 }
@@ -347,34 +377,7 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
     {
         return false;
     }
-    const std::wstring Qualified = ClassName + L"::" + FunctionName;
-    std::size_t From = 0;
-    for (std::size_t Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false); Found != NotFound;
-         Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false))
-    {
-        From = Found + 1;
-        std::size_t Parenthesis = NotFound;
-        if (!IsWholeWordAt(Text, Found, Qualified.size()) ||
-            !CalledOrDeclaredAt(Text, Found + Qualified.size(), Text.size(), Parenthesis))
-        {
-            continue;
-        }
-        Out.ParametersOpen = Parenthesis;
-        if (!CompleteFunctionSite(Text, NotFound, Out))
-        {
-            // Parameters that never close leave no definition after them.
-            Out = FConstructorSite();
-            return false;
-        }
-        if (Out.BodyOpen != NotFound)
-        {
-            return true;
-        }
-        // A declaration or a call: what its parameters hold is no definition either.
-        From = Out.ParametersClose + 1;
-        Out = FConstructorSite();
-    }
-    return false;
+    return FindFunctionDefinitionNamed(Text, ClassName + L"::" + FunctionName, 0, NotFound, Out);
 }
 
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
@@ -385,31 +388,7 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
     {
         return false;
     }
-    std::size_t From = BodyStart + 1;
-    for (std::size_t Found = FindInCode(Text, FunctionName, ECodeLanguage::Cpp, From, false);
-         Found != NotFound && Found < BodyEnd; Found = FindInCode(Text, FunctionName, ECodeLanguage::Cpp, From, false))
-    {
-        From = Found + 1;
-        std::size_t Parenthesis = NotFound;
-        if (!IsWholeWordAt(Text, Found, FunctionName.size()) ||
-            !CalledOrDeclaredAt(Text, Found + FunctionName.size(), BodyEnd, Parenthesis))
-        {
-            continue;
-        }
-        Out.ParametersOpen = Parenthesis;
-        if (!CompleteFunctionSite(Text, BodyEnd, Out))
-        {
-            Out = FConstructorSite();
-            return false;
-        }
-        if (Out.BodyOpen != NotFound)
-        {
-            return true;
-        }
-        From = Out.ParametersClose + 1;
-        Out = FConstructorSite();
-    }
-    return false;
+    return FindFunctionDefinitionNamed(Text, FunctionName, BodyStart + 1, BodyEnd, Out);
 }
 
 int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site)
@@ -448,10 +427,10 @@ int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site
         {
             continue;
         }
-        const bool bOpens = Character == L'(' || Character == L'[' || Character == L'{' ||
-                            (!bInDefault && Character == L'<');
-        const bool bCloses = Character == L')' || Character == L']' || Character == L'}' ||
-                             (!bInDefault && Character == L'>');
+        const bool bOpens =
+            Character == L'(' || Character == L'[' || Character == L'{' || (!bInDefault && Character == L'<');
+        const bool bCloses =
+            Character == L')' || Character == L']' || Character == L'}' || (!bInDefault && Character == L'>');
         if (Character == L',' && Depth == 0)
         {
             FinishParameter();

@@ -351,12 +351,17 @@ void QuorifyCore::FillRunContexts(Results& R)
 
 void QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
 {
+    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed,
+    // threw or was not reached.
+    struct FReleaseBuilders
+    {
+        PendingOutputs& Builders;
+        ~FReleaseBuilders() { Builders.clear(); }
+    } const ReleaseBuilders{Outputs};
     if (R.IsSuccess())
     {
         SaveGeneratedFiles(R, Files);
     }
-    // Saving releases the builders; a run stopped before it has no use for them either.
-    Outputs.clear();
     if (R.IsSuccess())
     {
         UpdateBuildRules(R, Files);

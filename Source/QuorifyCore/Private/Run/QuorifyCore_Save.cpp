@@ -59,8 +59,8 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
     // the backup manifest on disk, written once for all of them, before any of them changes.
-    // The builders are done with once their text is made: each is released then, so that the run neither holds
-    // every emitted type beside every text nor keeps them after it.
+    // A builder is done with once its text is made: each is released then, so that the run does not hold every
+    // emitted type beside every text.
     struct FOutputFile
     {
         QRFY_FString ModulePath;
@@ -70,11 +70,6 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         QRFY_FString Header;
         QRFY_FString Source;
     };
-    struct FReleaseBuilders
-    {
-        PendingOutputs& Builders;
-        ~FReleaseBuilders() { Builders.clear(); }
-    } const ReleaseBuilders{Outputs};
     const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
         const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
         if (!Backup.Success)
