@@ -442,12 +442,14 @@ void BM_Conversion(benchmark::State& State)
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
         const uint64_t ResidentBefore = ResetPeakResidentKilobytes();
         const uint64_t WrittenBefore = BytesWrittenByProcess();
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
         FStageMarks Marks;
         const auto Start = std::chrono::steady_clock::now();
         const Results Outcome = Convert(*Core, Project, &Marks);
         const auto End = std::chrono::steady_clock::now();
         const std::chrono::duration<double> Elapsed = End - Start;
         const uint64_t Written = BytesWrittenByProcess() - WrittenBefore;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
         const uint64_t Peak = StatusKilobytes("VmHWM:");
         if (!Outcome.IsSuccess())
         {
@@ -460,6 +462,9 @@ void BM_Conversion(benchmark::State& State)
         State.counters["peak_KB_per_Blueprint"] = static_cast<double>(Peak) / Count;
         State.counters["run_KB_per_Blueprint"] =
             static_cast<double>(Peak > ResidentBefore ? Peak - ResidentBefore : 0) / Count;
+        // The core's own allocations (through the host's allocator): a count of work that the machine's speed and
+        // caches do not move.
+        State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Count;
         State.counters["written_MB"] = static_cast<double>(Written) / 1e6;
         State.counters["generated_MB"] = static_cast<double>(Generated) / 1e6;
         State.counters["written_per_generated"] =

@@ -364,18 +364,42 @@ void ReferenceIndex::Add(const std::shared_ptr<EngineObject>& Object)
 
 void ReferenceIndex::Reindex(FAsset& Asset, const ObjectRegistry& Objects)
 {
-    for (const std::wstring& Package : Asset.ReferencedPackages)
-    {
-        Referencers[Package].erase(Asset.Object.get());
-    }
-    Asset.ReferencedPackages.clear();
+    // The packages referred to now, sorted and each once; only the difference from before reaches Referencers, whose
+    // sets for the engine's packages hold nearly every asset.
+    std::vector<const EngineObject*> Outermost;
     for (const std::shared_ptr<EngineObject>& Referenced : ReferencedObjectsOf(*Asset.Object, Objects))
     {
-        std::wstring Package = Referenced->Outermost().PathName();
-        if (Referencers[Package].insert(Asset.Object.get()).second)
+        Outermost.push_back(&Referenced->Outermost());
+    }
+    std::sort(Outermost.begin(), Outermost.end());
+    Outermost.erase(std::unique(Outermost.begin(), Outermost.end()), Outermost.end());
+    std::vector<std::wstring> Packages;
+    Packages.reserve(Outermost.size());
+    for (const EngineObject* Package : Outermost)
+    {
+        Packages.push_back(Package->PathName());
+    }
+    std::sort(Packages.begin(), Packages.end());
+    Packages.erase(std::unique(Packages.begin(), Packages.end()), Packages.end());
+    const std::vector<std::wstring>& Before = Asset.ReferencedPackages;
+    auto Old = Before.begin();
+    auto New = Packages.begin();
+    while (Old != Before.end() || New != Packages.end())
+    {
+        if (New == Packages.end() || (Old != Before.end() && *Old < *New))
         {
-            Asset.ReferencedPackages.push_back(std::move(Package));
+            Referencers[*Old++].erase(Asset.Object.get());
+        }
+        else if (Old == Before.end() || *New < *Old)
+        {
+            Referencers[*New++].insert(Asset.Object.get());
+        }
+        else
+        {
+            ++Old;
+            ++New;
         }
     }
+    Asset.ReferencedPackages = std::move(Packages);
 }
 } // namespace StandIn

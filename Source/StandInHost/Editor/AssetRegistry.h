@@ -46,6 +46,7 @@ private:
     struct FAsset
     {
         std::shared_ptr<EngineObject> Object;
+        // Sorted, each once.
         std::vector<std::wstring> ReferencedPackages;
     };
 

@@ -31,6 +31,8 @@ struct EngineObject
     std::map<std::wstring, std::wstring> MetaData;
     // Native objects come from the engine's or the project's C++ code; the others are assets.
     bool bNative = false;
+    // The registry's touch mark this object was last noted under (ObjectRegistry::NoteTouched).
+    mutable uint64_t TouchMark = 0;
 
     // "/Game/Folder/Package.Name" for an object whose outer is a package, nested with ":" below.
     std::wstring PathName() const;

@@ -54,13 +54,13 @@ bool Object::Equals(std::shared_ptr<const Quorify::IQCW_UObject> Other) const
 bool Object::Equals(const Quorify::IQCW_UObject& Other) const
 {
     const auto* Own = Quorify::CachedCast<const Object>(&Other);
-    return Own != nullptr && Own->Record && Own->Record->Id == Record->Id;
+    return Own != nullptr && Own->Record && Record && Own->RecordId == RecordId;
 }
 
 bool Object::IsLessThan(const Quorify::IQCW_UObject& Other) const
 {
     const auto* Own = Quorify::CachedCast<const Object>(&Other);
-    return Own != nullptr && Own->Record && Record->Id < Own->Record->Id;
+    return Own != nullptr && Own->Record && Record && RecordId < Own->RecordId;
 }
 
 std::shared_ptr<const Quorify::IQCW_UObject> Object::AsSharedConst() const

@@ -11,7 +11,10 @@ namespace StandIn
 class Object : public virtual Quorify::IQCW_UObject, public std::enable_shared_from_this<Object>
 {
 public:
-    explicit Object(std::shared_ptr<EngineObject> InRecord) : Record(std::move(InRecord)) {}
+    explicit Object(std::shared_ptr<EngineObject> InRecord)
+        : Record(std::move(InRecord)), RecordId(Record ? Record->Id : 0)
+    {
+    }
 
     // The record; reaching it notes its package as touched in the registry (the asset registry then looks at the
     // package's assets again before it answers).
@@ -27,6 +30,9 @@ public:
 
 private:
     std::shared_ptr<EngineObject> Record;
+    // The record's id (fixed when the record is made), kept here so that comparing two handles reads the handles
+    // only, as comparing two object pointers would.
+    uint64_t RecordId;
 };
 
 // The record behind any wrapper of this host, or null for a foreign wrapper.

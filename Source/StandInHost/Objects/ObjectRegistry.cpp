@@ -8,6 +8,7 @@
 #include "Host/QCW_Flags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace StandIn
@@ -114,6 +115,11 @@ void ObjectRegistry::NoteTouched(const EngineObject& Record)
         return;
     }
     LastTouchedTopLevel = TopLevel;
+    if (TopLevel->TouchMark == TouchMark)
+    {
+        return;
+    }
+    TopLevel->TouchMark = TouchMark;
     const EngineObject* Package = TopLevel->Outer ? TopLevel->Outer.get() : TopLevel;
     for (RegistryChanges& Reader : Changes)
     {
@@ -173,11 +179,18 @@ std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std
     return Found;
 }
 
+uint64_t ObjectRegistry::NewTouchMark()
+{
+    static std::atomic<uint64_t> Next{1};
+    return Next++;
+}
+
 RegistryChanges ObjectRegistry::TakeChanges(EReader Reader)
 {
     // The next touch of the package touched last is noted again, for every reader.
     LastTouchedPackage = nullptr;
     LastTouchedTopLevel = nullptr;
+    TouchMark = NewTouchMark();
     return std::exchange(Changes[static_cast<std::size_t>(Reader)], RegistryChanges());
 }
 

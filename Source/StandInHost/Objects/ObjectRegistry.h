@@ -140,6 +140,10 @@ private:
     // The package and top-level object touched last: a run of touches in one of them is noted once.
     const EngineObject* LastTouchedPackage = nullptr;
     const EngineObject* LastTouchedTopLevel = nullptr;
+    // A top-level object whose TouchMark equals this mark is already noted for every reader; the mark changes (to
+    // a value no registry has used) whenever a reader takes its changes.
+    uint64_t TouchMark = NewTouchMark();
+    static uint64_t NewTouchMark();
 };
 
 // The object directly inside the record's package that holds the record (the record itself when its outer is a package

@@ -119,11 +119,17 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node->GetAllPins(Pins);
     FStructNodeKind NodeKind(Node);
+    // The first candidate at the smallest distance wins: after an exact match no later one can.
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Candidate : Pins)
     {
+        if (BestDistance == 0)
+        {
+            break;
+        }
+        // The type check, the costliest, comes last.
         if (Candidate->WasTrashed() || Candidate->IsOrphanedPin() || (Filter && !Filter(*Candidate)) ||
-            (!bIgnorePinType && !IsPinTypeCompatible(PinType, Candidate)) ||
-            (Direction != 2 && Candidate->GetDirection() != Direction))
+            (Direction != 2 && Candidate->GetDirection() != Direction) ||
+            (!bIgnorePinType && !IsPinTypeCompatible(PinType, Candidate)))
         {
             continue;
         }
