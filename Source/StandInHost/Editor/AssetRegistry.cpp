@@ -253,7 +253,6 @@ bool MayReferToOthers(const EngineObject& Object)
         return Struct->bUserDefined;
     }
     return dynamic_cast<const DataTableRecord*>(&Object) != nullptr ||
-           dynamic_cast<const DataTableRecord*>(&Object) != nullptr ||
            dynamic_cast<const BlackboardRecord*>(&Object) != nullptr ||
            dynamic_cast<const StateTreeRecord*>(&Object) != nullptr ||
            dynamic_cast<const BlueprintRecord*>(&Object) != nullptr ||
