@@ -196,12 +196,14 @@ TEST_F(BlueprintConversionContextTest, AConstructorNoLabelOrMacroPlacesTakesItsA
         const std::string CppName = "A" + Quorify::WideToUtf8(Name);
         WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) +
                               ".generated.h\"\n\nUCLASS()\nclass GAME_API " + CppName + " : public " + SuperCppName +
-                              "\n{\n\t" + CppName + Constructor + ";\n\tGENERATED_BODY()\npublic:\n\tvoid Tick();\n};\n");
+                              "\n{\n\t" + CppName + Constructor +
+                              ";\n\tGENERATED_BODY()\npublic:\n\tvoid Tick();\n};\n");
         return Made;
     };
     StandIn::ClassRef Base = NativeClassWithHeader(L"QuBase", Build.Actor(), "protected:\n\tAQuBase();\n");
     StandIn::ClassRef Middle = MacroAfterConstructor(L"QuMiddle", Base, "AQuBase", "()");
-    StandIn::ClassRef Pawn = MacroAfterConstructor(L"QuPawn", Middle, "AQuMiddle", "(const FObjectInitializer& ObjectInitializer)");
+    StandIn::ClassRef Pawn =
+        MacroAfterConstructor(L"QuPawn", Middle, "AQuMiddle", "(const FObjectInitializer& ObjectInitializer)");
     StandIn::ClassRef Plain = NativeClassWithHeader(L"QuPlain", Base, "public:\n\tvoid Tick();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Plain);

@@ -216,15 +216,16 @@ TEST_F(GeneratedCodeRunTest, NumbersNoLiteralCanWriteAreWrittenAsConstantsThatKe
     ASSERT_EQ(Convert(Wall.Get()).Code, 1u);
     ASSERT_EQ(Convert(Gate.Get()).Code, 1u);
 
-    ExpectOnceInOrder(Header("Range"), {"#include \"CoreMinimal.h\"", "#include <limits>",
-                                        "float Low = -std::numeric_limits<float>::infinity();",
-                                        "double High = std::numeric_limits<double>::infinity();",
-                                        "int64 Since = (-9223372036854775807LL - 1);"});
-    ExpectOnceInOrder(Header("BP_Wall"), {"#include <limits>", "float Reach = std::numeric_limits<float>::infinity();",
-                                          "double Noise = std::numeric_limits<double>::quiet_NaN();",
-                                          "int64 Oldest = (-9223372036854775807LL - 1);",
-                                          "TArray<float> Limits = { 1.500000, -std::numeric_limits<float>::infinity() };",
-                                          "TArray<int64> Stamps = { (-9223372036854775807LL - 1), 1 };"});
+    ExpectOnceInOrder(
+        Header("Range"),
+        {"#include \"CoreMinimal.h\"", "#include <limits>", "float Low = -std::numeric_limits<float>::infinity();",
+         "double High = std::numeric_limits<double>::infinity();", "int64 Since = (-9223372036854775807LL - 1);"});
+    ExpectOnceInOrder(Header("BP_Wall"),
+                      {"#include <limits>", "float Reach = std::numeric_limits<float>::infinity();",
+                       "double Noise = std::numeric_limits<double>::quiet_NaN();",
+                       "int64 Oldest = (-9223372036854775807LL - 1);",
+                       "TArray<float> Limits = { 1.500000, -std::numeric_limits<float>::infinity() };",
+                       "TArray<int64> Stamps = { (-9223372036854775807LL - 1), 1 };"});
     ExpectOnceInOrder(Header("Door"), {"#include <limits>", "#include \"Door.generated.h\"",
                                        "float Reach = -std::numeric_limits<float>::infinity();"});
 }
@@ -240,8 +241,8 @@ TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUn
                               " : public ASamplePawn\n{\n" + Body + "};\n");
         return Parent;
     };
-    StandIn::BlueprintRef Door = Build.Blueprint(
-        L"BP_Door", ParentWith(L"LegacyPawn", "\tGENERATED_UCLASS_BODY()\n\n\tvoid Tick();\n"));
+    StandIn::BlueprintRef Door =
+        Build.Blueprint(L"BP_Door", ParentWith(L"LegacyPawn", "\tGENERATED_UCLASS_BODY()\n\n\tvoid Tick();\n"));
     Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
 
     ASSERT_EQ(Convert(Door.Get()).Code, 1u);
@@ -249,7 +250,8 @@ TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUn
                                           "ABP_Door(const FObjectInitializer& ObjectInitializer);"});
 
     StandIn::BlueprintRef Gate = Build.Blueprint(
-        L"BP_Gate", ParentWith(L"SealedPawn", "\tGENERATED_BODY()\n\tASealedPawn(const FObjectInitializer& ObjectInitializer);\n"));
+        L"BP_Gate",
+        ParentWith(L"SealedPawn", "\tGENERATED_BODY()\n\tASealedPawn(const FObjectInitializer& ObjectInitializer);\n"));
     const std::wstring Message = L"Parent class 'ASealedPawn' has a private constructor. Child classes cannot call the "
                                  L"parent constructor, which will result in compilation errors. Make the constructor "
                                  L"public or protected in: " +

@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(Once.size() - Text.size() <= 200, "more than one block inserted");
         FuzzChecks::Require(Count(Once, L"Run(\"x") == Count(Text, L"Run(\"x"), "a hostile name was written");
         // The added lines end as the text's lines do.
-        FuzzChecks::Require(Text.find(L'\n') == std::wstring::npos || Count(Text, L"\r") != 0 || Count(Once, L"\r") == 0,
+        FuzzChecks::Require(Text.find(L'\n') == std::wstring::npos || Count(Text, L"\r") != 0 ||
+                                Count(Once, L"\r") == 0,
                             "carriage returns written into a text without them");
         FuzzChecks::Require(!EndsEveryLineWithCrLf(Text) || EndsEveryLineWithCrLf(Once),
                             "a bare line feed written into a text of carriage-return line feeds");
