@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,10 +92,17 @@ protected:
     // it: a run merges BP_Door's new members into it.
     StandIn::BlueprintRef MergedDoor(const std::string& SourceText = "#include \"Door.h\"\n")
     {
-        StandIn::ClassRef Native = NativeClassWithHeader(L"Door", Pawn, "", {"CoreMinimal.h", "SamplePawn.h"})
-                                       .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
-        Write("Source/Sample/Private/Door.cpp", SourceText);
-        return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+        return Merged(L"Door", "", SourceText);
+    }
+
+    // The same for the native class A<Name>, whose class body is Body, and BP_<Name> on it.
+    StandIn::BlueprintRef Merged(const std::wstring& Name, const std::string& Body, const std::string& SourceText,
+                                 const std::vector<std::string>& Includes = {"CoreMinimal.h", "SamplePawn.h"})
+    {
+        StandIn::ClassRef Native =
+            NativeClassWithHeader(Name, Pawn, Body, Includes).Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Write("Source/Sample/Private/" + WideToUtf8(Name) + ".cpp", SourceText);
+        return Build.Blueprint(L"BP_" + Name, Native).Meta(L"QuorifiedClass", L"/Script/Sample." + Name);
     }
 
     StandIn::ClassRef StaticMesh =
@@ -228,6 +236,41 @@ TEST_F(GeneratedCodeRunTest, NumbersNoLiteralCanWriteAreWrittenAsConstantsThatKe
                        "TArray<int64> Stamps = { (-9223372036854775807LL - 1), 1 };"});
     ExpectOnceInOrder(Header("Door"), {"#include <limits>", "#include \"Door.generated.h\"",
                                        "float Reach = -std::numeric_limits<float>::infinity();"});
+}
+
+TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndTheirHeaderWhereverItsConstructorIs)
+{
+    QRFY_FTransform Beyond;
+    Beyond.Translation = {std::numeric_limits<double>::infinity(), 0.0, 0.0};
+    Beyond.Scale = {-std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0};
+    const std::string Placed = "Lamp->SetRelativeTransform(FTransform(FQuat::Identity, "
+                               "FVector(std::numeric_limits<double>::infinity(), 0.0, 0.0), "
+                               "FVector(-std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0)));";
+    const auto WithLamp = [&](StandIn::BlueprintRef Blueprint) {
+        Blueprint.Component(L"Post", Primitive).Child(L"Lamp", Primitive).Transform(Beyond);
+        return Blueprint;
+    };
+    const std::string Initializer = "(const FObjectInitializer& ObjectInitializer)";
+    // A new class, a merge into a constructor its source defines, and one into a constructor its header defines.
+    StandIn::BlueprintRef Wall = WithLamp(Build.Blueprint(L"BP_Wall", Pawn));
+    StandIn::BlueprintRef Door =
+        WithLamp(Merged(L"Door", "public:\n\tADoor" + Initializer + ";\n",
+                        "#include \"Door.h\"\n\nADoor::ADoor" + Initializer + " : Super(ObjectInitializer)\n{\n}\n"));
+    // Component code in the header's constructor needs the component's class there: this header includes it.
+    StandIn::BlueprintRef Gate =
+        WithLamp(Merged(L"Gate", "public:\n\tAGate" + Initializer + " : Super(ObjectInitializer)\n\t{\n\t}\n",
+                        "#include \"Gate.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "Components/PrimitiveComponent.h"}));
+
+    for (const StandIn::BlueprintRef& Blueprint : {Wall, Door, Gate})
+    {
+        ASSERT_EQ(Convert(Blueprint.Get()).Code, 1u);
+    }
+
+    ExpectOnceInOrder(Source("BP_Wall"), {"#include <limits>", Placed});
+    EXPECT_EQ(Count(Header("BP_Wall"), "<limits>"), 0);
+    ExpectOnceInOrder(Source("Door"), {"#include <limits>", "ADoor::ADoor(", Placed});
+    EXPECT_EQ(Count(Header("Door"), "<limits>"), 0);
+    ExpectOnceInOrder(Header("Gate"), {"#include <limits>", "AGate" + Initializer, Placed});
 }
 
 TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUnlessTheOlderMacroDeclaresIt)
