@@ -2,7 +2,7 @@
 # Checks that the main job's excerpt in the README is its real output: the fenced block after the
 # "<!-- main-job excerpt -->" marker is cut into runs of lines at each "..." line, and every run must appear in
 # the output as consecutive lines, the runs in order. The sample's temporary project folder reads "<project>"
-# and line ends are compared without a carriage return (the build rules keep their CRLF).
+# and line ends are compared without a carriage return (a build-rules file of CRLF lines keeps them).
 # Usage: scripts/check-readme-excerpt.sh <quorify-demo> <README.md>
 set -euo pipefail
 demo=$1

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 using namespace Quorify;
 using namespace CodeGenTest;
@@ -34,6 +36,7 @@ struct Constructed
     std::wstring Declaration;
     std::wstring Definition;
     std::wstring KeptBody;
+    bool IncludesLimits = false;
 };
 
 Constructed Construct(const CodeBuilder::ClassArgs& Args)
@@ -41,7 +44,8 @@ Constructed Construct(const CodeBuilder::ClassArgs& Args)
     CodeBuilder Builder;
     Builder.Constructor(Args);
     const CodeBuilder::EmittedType& Type = Builder.EmittedTypes[Args.ClassName];
-    return Constructed{Type.PublicFunctions.GetData(), Builder.SourceCode.GetData(), Type.ConstructorBody.GetData()};
+    return Constructed{Type.PublicFunctions.GetData(), Builder.SourceCode.GetData(), Type.ConstructorBody.GetData(),
+                       Builder.SourceIncludes.contains(QRFY_FString(L"<limits>"))};
 }
 } // namespace
 
@@ -109,6 +113,62 @@ TEST(ConstructorEmission, ComponentsAreCreatedPlacedAndBound)
               L"\tMove->OnStop.AddDynamic(this, &ADoor::OnStopped);\n"
               L"\tOnOpened.AddDynamic(this, &ADoor::HandleOpened);\n"
               L"}\n\n");
+}
+
+TEST(ConstructorEmission, ATransformThatIsNotFiniteIsWrittenWithTheLimitsOfADouble)
+{
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const std::wstring Inf = L"std::numeric_limits<double>::infinity()";
+    const std::wstring Nan = L"std::numeric_limits<double>::quiet_NaN()";
+    struct Row
+    {
+        const char* Name;
+        QRFY_FTransform Transform;
+        const wchar_t* Parent;
+        // The whole transform line after "\tMesh->"; empty for none.
+        std::wstring Line;
+        bool IncludesLimits;
+    };
+    const auto Transform = [](QRFY_FQuat Rotation, QRFY_FVector Translation, QRFY_FVector Scale) {
+        QRFY_FTransform Out;
+        Out.Rotation = Rotation;
+        Out.Translation = Translation;
+        Out.Scale = Scale;
+        return Out;
+    };
+    const QRFY_FQuat Identity{0.0, 0.0, 0.0, 1.0};
+    const std::vector<Row> Rows = {
+        {"InfiniteTranslation", Transform(Identity, {Infinity, 0.0, -Infinity}, {1.0, 1.0, 1.0}), L"Root",
+         L"FTransform(FQuat::Identity, FVector(" + Inf + L", 0.0, -" + Inf + L"), FVector::OneVector)", true},
+        {"NaNScaleWithItsSign", Transform(Identity, {0.0, 0.0, 0.0}, {NaN, -NaN, 2.0}), L"Root",
+         L"FTransform(FQuat::Identity, FVector::ZeroVector, FVector(" + Nan + L", -" + Nan + L", 2.0))", true},
+        {"NaNRotation", Transform({0.0, 0.0, 0.0, NaN}, {100.0, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"Root",
+         L"FTransform(FQuat(0.0, 0.0, 0.0, " + Nan + L"), FVector(100.0, 0.0, 0.0), FVector::OneVector)", true},
+        {"FiniteNeedsNoHeader", Transform(Identity, {100.0, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"Root",
+         L"FTransform(FQuat::Identity, FVector(100.0, 0.0, 0.0), FVector::OneVector)", false},
+        // The root keeps the actor's transform, whatever its own is.
+        {"InfiniteRootWritesNoTransform", Transform(Identity, {Infinity, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"None", L"",
+         false},
+    };
+    for (const Row& Each : Rows)
+    {
+        SCOPED_TRACE(Each.Name);
+        for (const bool Merged : {false, true})
+        {
+            CodeBuilder::ClassArgs Args = Door();
+            Args.IsRequorify = Merged;
+            Args.Components.Add(Component(L"Mesh", L"UStaticMeshComponent", Each.Parent));
+            Args.Components[0].RelativeTransform = Each.Transform;
+            const Constructed Result = Construct(Args);
+            const std::wstring Line = L"\tMesh->SetRelativeTransform(" + Each.Line + L");\n";
+            EXPECT_EQ(Result.Definition.find(Line) != std::wstring::npos, !Each.Line.empty()) << Result.Definition;
+            EXPECT_EQ(Result.KeptBody.find(Line) != std::wstring::npos, Merged && !Each.Line.empty())
+                << Result.KeptBody;
+            EXPECT_EQ(Result.Definition.find(L"SetRelativeTransform") != std::wstring::npos, !Each.Line.empty());
+            EXPECT_EQ(Result.IncludesLimits, Each.IncludesLimits);
+        }
+    }
 }
 
 TEST(ConstructorEmission, ComponentAndSocketNamesAreEscapedForTheirLiterals)

@@ -137,12 +137,73 @@ TEST_F(BlueprintConversionContextTest, APrivateParentConstructorIsAConversionErr
     EXPECT_EQ(Manager.GetConversionError(*Door.Get()), Context.ConversionError);
 }
 
-TEST_F(BlueprintConversionContextTest, AnUnlabelledConstructorTakesItsAccessFromTheNearestLabelledAncestor)
+TEST_F(BlueprintConversionContextTest, TheClassBodyMacroBeforeTheParentConstructorDecidesItsAccess)
 {
+    // "GENERATED_BODY()" ends in a private section, "GENERATED_UCLASS_BODY()" declares a public constructor itself;
+    // either decides, so the public ancestor is never asked.
+    StandIn::ClassRef Open = NativeClassWithHeader(L"QuOpen", Build.Actor(), "public:\n\tAQuOpen();\n");
+    struct Row
+    {
+        const char* Body;
+        int32_t Kind;
+        int32_t Access;
+    };
+    const Row Rows[] = {
+        {"\tGENERATED_BODY()\n\n\tAQuPawn{}(const FObjectInitializer& ObjectInitializer);\n", 2, 2},
+        {"\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 Count = 0;\n\tAQuPawn{}();\npublic:\n\tvoid Tick();\n", 1, 2},
+        {"\tGENERATED_BODY()\npublic:\n\tAQuPawn{}();\n", 1, 0},
+        {"\tGENERATED_UCLASS_BODY()\n\n\tvoid Tick();\n", 2, 0},
+        {"\tGENERATED_UCLASS_BODY()\nprivate:\n\tvoid Tick();\n", 2, 0},
+    };
+    int Index = 0;
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Name = L"QuPawn" + std::to_wstring(++Index);
+        std::string Body = Each.Body;
+        if (const std::size_t Mark = Body.find("{}"); Mark != std::string::npos)
+        {
+            Body.replace(Mark, 2, std::to_string(Index));
+        }
+        StandIn::ClassRef Pawn = NativeClassWithHeader(Name, Open, "");
+        WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) +
+                              ".generated.h\"\n\nUCLASS()\nclass GAME_API A" + Quorify::WideToUtf8(Name) +
+                              " : public AQuOpen\n{\n" + Body + "};\n");
+        StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door" + std::to_wstring(Index), Pawn);
+        Converts(L"ABP_Door" + std::to_wstring(Index), L"ADoor" + std::to_wstring(Index));
+
+        const BlueprintConversionContext& Context = Fill(Door);
+
+        EXPECT_EQ(Context.ParentConstructorInfo.Kind, Each.Kind) << Each.Body;
+        EXPECT_EQ(Context.ParentConstructorInfo.Access, Each.Access) << Each.Body;
+        EXPECT_EQ(Context.ConversionError,
+                  Each.Access != 2 ? L""
+                                   : L"Parent class 'A" + Name +
+                                         L"' has a private constructor. Child classes cannot call the parent "
+                                         L"constructor, which will result in compilation errors. Make the constructor "
+                                         L"public or protected in: " +
+                                         HeaderPathOf(Name))
+            << Each.Body;
+    }
+    EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuOpen")), 0u);
+}
+
+TEST_F(BlueprintConversionContextTest, AConstructorNoLabelOrMacroPlacesTakesItsAccessFromTheNearestAncestorThatDoes)
+{
+    // Constructors declared before the class-body macro, with no label above them.
+    const auto MacroAfterConstructor = [&](const std::wstring& Name, const StandIn::ClassRef& Super,
+                                           const std::string& SuperCppName, const std::string& Constructor) {
+        StandIn::ClassRef Made = NativeClassWithHeader(Name, Super, "");
+        const std::string CppName = "A" + Quorify::WideToUtf8(Name);
+        WriteHeader(Name, "#pragma once\n#include \"" + Quorify::WideToUtf8(Name) +
+                              ".generated.h\"\n\nUCLASS()\nclass GAME_API " + CppName + " : public " + SuperCppName +
+                              "\n{\n\t" + CppName + Constructor +
+                              ";\n\tGENERATED_BODY()\npublic:\n\tvoid Tick();\n};\n");
+        return Made;
+    };
     StandIn::ClassRef Base = NativeClassWithHeader(L"QuBase", Build.Actor(), "protected:\n\tAQuBase();\n");
-    StandIn::ClassRef Middle = NativeClassWithHeader(L"QuMiddle", Base, "\tAQuMiddle();\n");
+    StandIn::ClassRef Middle = MacroAfterConstructor(L"QuMiddle", Base, "AQuBase", "()");
     StandIn::ClassRef Pawn =
-        NativeClassWithHeader(L"QuPawn", Middle, "\tAQuPawn(const FObjectInitializer& ObjectInitializer);\npublic:\n");
+        MacroAfterConstructor(L"QuPawn", Middle, "AQuMiddle", "(const FObjectInitializer& ObjectInitializer)");
     StandIn::ClassRef Plain = NativeClassWithHeader(L"QuPlain", Base, "public:\n\tvoid Tick();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Plain);
@@ -151,7 +212,8 @@ TEST_F(BlueprintConversionContextTest, AnUnlabelledConstructorTakesItsAccessFrom
 
     const BlueprintConversionContext& DoorContext = Fill(Door);
     EXPECT_EQ(DoorContext.ParentConstructorInfo.Kind, 2) << "the kind stays the parent's";
-    EXPECT_EQ(DoorContext.ParentConstructorInfo.Access, 1) << "the middle class has no label either";
+    EXPECT_EQ(DoorContext.ParentConstructorInfo.Access, 1) << "the middle class has no label or macro either";
+    EXPECT_EQ(DoorContext.ConversionError, L"");
     EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuMiddle")), 1u);
     EXPECT_EQ(ReadsOf(HeaderPathOf(L"QuBase")), 1u);
 

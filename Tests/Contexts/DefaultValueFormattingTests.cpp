@@ -74,6 +74,18 @@ TEST_F(DefaultValueFormatting, SingleValues)
         {Property(EPropertyKind::Double, L"Turns"), L"1.000000", L"1.0"},
         {Exposed, L"2.500000", L"2.5f"},
         {Property(EPropertyKind::Float, L"Empty"), L"", L""},
+        // No literal is infinite or not a number: those values are the limits of the member's C++ type, and the
+        // smallest 64-bit integer is written so that it is a signed constant.
+        {Property(EPropertyKind::Float, L"Reach"), L"inf", L"std::numeric_limits<float>::infinity()"},
+        {Property(EPropertyKind::Float, L"Floor"), L"-inf", L"-std::numeric_limits<float>::infinity()"},
+        {Property(EPropertyKind::Float, L"Unset"), L"nan", L"std::numeric_limits<float>::quiet_NaN()"},
+        {Property(EPropertyKind::Float, L"Shouted"), L"+INFINITY", L"std::numeric_limits<float>::infinity()"},
+        {Property(EPropertyKind::Double, L"Depth"), L"-inf", L"-std::numeric_limits<double>::infinity()"},
+        {Property(EPropertyKind::Double, L"Noise"), L"-nan(ind)", L"-std::numeric_limits<double>::quiet_NaN()"},
+        {Exposed, L"inf", L"std::numeric_limits<float>::infinity()"},
+        {Property(EPropertyKind::Int64, L"Oldest"), L"-9223372036854775808", L"(-9223372036854775807LL - 1)"},
+        {Property(EPropertyKind::Int64, L"Newest"), L"9223372036854775807", L"9223372036854775807"},
+        {Property(EPropertyKind::Int64, L"Early"), L"-9223372036854775807", L"-9223372036854775807"},
     });
 }
 
@@ -119,7 +131,12 @@ TEST_F(DefaultValueFormatting, ValuesKeepOnlyTheFormOfTheirKind)
         {Speed, L"1.500000e+10", L"1.5e+10f"},
         {Speed, L"1.e5", L"1.e5f"},
         {Speed, L"1e10); Explode(", L""},
-        {Speed, L"nan", L""},
+        {Speed, L"nan; Explode()", L""},
+        {Speed, L"inf)", L""},
+        {Speed, L"nan(x y)", L""},
+        {Speed, L"infinite", L""},
+        {Count, L"inf", L""},
+        {Count, L"nan", L""},
         {Speed, L".5", L""},
         {Speed, L"1e", L""},
         {Angle, L"1.000000e+10", L"1.0e+10"},
@@ -178,11 +195,18 @@ TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind
         {Container(EPropertyKind::Array, L"Ints", EPropertyKind::Int), L"(1,2); Explode(); (3)", L"{ 1, 0 }"},
         {Container(EPropertyKind::Set, L"Codes", EPropertyKind::Int), L"(4,,5)", L"{ 4, 0, 5 }"},
         {Container(EPropertyKind::Array, L"Floats", EPropertyKind::Double), L"(1.500000,x)", L"{ 1.500000, 0.0 }"},
+        {Container(EPropertyKind::Set, L"Limits", EPropertyKind::Float), L"(inf,-inf,nan)",
+         L"{ std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), "
+         L"std::numeric_limits<float>::quiet_NaN() }"},
+        {Container(EPropertyKind::Array, L"Stamps", EPropertyKind::Int64), L"(-9223372036854775808,1)",
+         L"{ (-9223372036854775807LL - 1), 1 }"},
         {Sides, L"(Blue,Red}; Explode(); {)", L"{ ETeam::Blue, ETeam::Red }"},
         {Watched, L"(None,/Game/M.M,/Game/M.M;Explode())", L"{ nullptr, /Game/M.M, nullptr }"},
         {Locks, L"((1,True),(2,Explode()))", L"{ { 1, true }, { 2, false } }"},
         {Door.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge), L"(bOpen=True; Explode(),Angle=1e9; Explode())",
          L"{ false, 0.0 }"},
+        {Door.Property(EPropertyKind::Struct, L"Swing").Of(Hinge), L"(bOpen=True,Angle=inf)",
+         L"{ true, std::numeric_limits<float>::infinity() }"},
         // Strings and names: each item a literal of its own, as a single value is.
         {Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str), L"(x); Explode(); (y)",
          L"{ \"x); Explode(); (y\" }"},

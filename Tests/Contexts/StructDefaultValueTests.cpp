@@ -88,7 +88,15 @@ TEST_F(StructDefaultValues, MathStructForms)
         {Quat, L"(X=0,Y=0,Z=0,W=1/*)", L""},
         {Quat, L"(X=,Y=0,Z=0,W=1)", L""},
         {Transform, L"0,0,0|0,0,0|1,1,1 }; Explode(); {", L""},
-        {Transform, L"1,2,3|0,90,0|nan,1,1", L""},
+        // A number that is not finite is the limit of a double, and no constant is read from it.
+        {Transform, L"1,2,3|0,90,0|nan,1,1",
+         L"FTransform { FRotator { 0, 90, 0 }, FVector { 1, 2, 3 }, "
+         L"FVector { std::numeric_limits<double>::quiet_NaN(), 1, 1 } }"},
+        {Vector, L"inf,0.000000,0.000000", L"FVector { std::numeric_limits<double>::infinity(), 0.0, 0.0 }"},
+        {Vector, L"(X=-inf,Y=0.000000,Z=0.000000)", L"{ -std::numeric_limits<double>::infinity(), 0.0, 0.0 }"},
+        {Quat, L"(X=0.000000,Y=0.000000,Z=0.000000,W=nan)",
+         L"FQuat { 0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN() }"},
+        {Rotator, L"0,infinite,0", L""},
     };
     for (const auto& [Struct, Text, Expected] : Cases)
     {

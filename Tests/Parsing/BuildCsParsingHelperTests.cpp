@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,25 @@ std::wstring Rules(const std::wstring& Body)
 const std::wstring DefaultBody =
     L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"CoreUObject\", \"Engine\" });\n";
 
-std::wstring Block(const wchar_t* List, const wchar_t* Names)
+// The block AddModules inserts, its lines ended as the file's are.
+std::wstring Block(const wchar_t* List, const wchar_t* Names, const wchar_t* LineEnd = L"\n")
 {
-    return std::wstring(L"\t\t// Quorify: Automatically added modules\r\n\t\t") + List +
-           L".AddRange(new string[] { " + Names + L" } );\r\n";
+    return std::wstring(L"\t\t// Quorify: Automatically added modules") + LineEnd + L"\t\t" + List +
+           L".AddRange(new string[] { " + Names + L" } );" + LineEnd;
+}
+
+// The lines of a text, each with its own line end.
+std::vector<std::wstring> LinesOf(const std::wstring& Text)
+{
+    std::vector<std::wstring> Lines;
+    for (std::size_t Start = 0; Start < Text.size();)
+    {
+        const std::size_t LineFeed = Text.find(L'\n', Start);
+        const std::size_t End = LineFeed == std::wstring::npos ? Text.size() : LineFeed + 1;
+        Lines.push_back(Text.substr(Start, End - Start));
+        Start = End;
+    }
+    return Lines;
 }
 
 std::wstring Added(const std::wstring& Text, const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind,
@@ -263,7 +279,8 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
             }
             Wanted.Add(QRFY_FString(L"Extra"));
             std::wstring Expected = Original;
-            Expected.insert(Expected.rfind(L"\t}"), Block(L"PrivateDependencyModuleNames", L"\"Extra\""));
+            Expected.insert(Expected.rfind(L"\t}"),
+                            Block(L"PrivateDependencyModuleNames", L"\"Extra\"", bCrLf ? L"\r\n" : L"\n"));
             BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
             EXPECT_TRUE(Helper.AddModules(Wanted, 1)) << Case;
             EXPECT_EQ(Helper.Content.GetData(), Expected) << Case;
@@ -395,14 +412,19 @@ TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
     };
     const Row Rows[] = {
         {L"braces on their own lines, CRLF", WithCrLf(Rules(DefaultBody)),
-         WithCrLf(Rules(DefaultBody)).replace(WithCrLf(Rules(DefaultBody)).rfind(L"\t}"), 0, Lf)},
+         WithCrLf(Rules(DefaultBody + Lf))},
         {L"opening brace on the declaration line", Head + Declaration + L" {\n" + DefaultBody + L"\t}\n}\n",
          Head + Declaration + L" {\n" + DefaultBody + Lf + L"\t}\n}\n"},
-        {L"empty body", Head + Declaration + L" {}\n}\n", Head + Declaration + L" {\r\n" + Lf + L"}\n}\n"},
+        {L"empty body", Head + Declaration + L" {}\n}\n", Head + Declaration + L" {\n" + Lf + L"}\n}\n"},
         {L"body on one line", Head + Declaration + L" { PCHUsage = X; }\n}\n",
-         Head + Declaration + L" { PCHUsage = X;" + Lf + L" }\n}\n"},
+         Head + Declaration + L" { PCHUsage = X;\n" + Lf + L" }\n}\n"},
         {L"body on one line without blanks", Head + Declaration + L" {PCHUsage = X;}\n}\n",
-         Head + Declaration + L" {PCHUsage = X;\r\n" + Lf + L"}\n}\n"},
+         Head + Declaration + L" {PCHUsage = X;\n" + Lf + L"}\n}\n"},
+        {L"body on one line, CRLF", WithCrLf(Head + Declaration + L" { PCHUsage = X; }\n}\n"),
+         WithCrLf(Head + Declaration + L" { PCHUsage = X;\n" + Lf + L" }\n}\n")},
+        {L"no line end anywhere", L"public class MyGame : ModuleRules {" + std::wstring(Declaration) + L" {}}",
+         L"public class MyGame : ModuleRules {" + std::wstring(Declaration) + L" {\r\n" +
+             Block(L"PublicDependencyModuleNames", L"\"Json\"", L"\r\n") + L"}}"},
         {L"closing brace in the first column", Head + Declaration + L"\n{\n" + DefaultBody + L"}\n}\n",
          Head + Declaration + L"\n{\n" + DefaultBody + Lf + L"}\n}\n"},
         {L"braces in comments and strings",
@@ -431,6 +453,43 @@ TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
         const std::vector<std::wstring> Listed = Names(Parse(Each.Expected).PublicModules);
         ASSERT_FALSE(Listed.empty()) << Each.Name;
         EXPECT_EQ(Listed.back(), L"Json") << Each.Name;
+    }
+}
+
+TEST_F(BuildCsTest, AddingModulesKeepsEveryLineOfAFileIndentedWithSpacesAndItsLineEnds)
+{
+    const std::wstring Spaced =
+        L"using OstrelBuildTool;\n\npublic class MyGame : ModuleRules\n{\n"
+        L"    public MyGame(ReadOnlyTargetRules Target) : base(Target)\n    {\n"
+        L"        PCHUsage = PCHUsageMode.UseExplicitOrSharedPCHs;\n\n"
+        L"        PublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"CoreUObject\", \"Engine\" });\n"
+        L"    }\n}\n";
+    for (const bool bCrLf : {false, true})
+    {
+        const std::wstring Original = bCrLf ? WithCrLf(Spaced) : Spaced;
+        const wchar_t* LineEnd = bCrLf ? L"\r\n" : L"\n";
+        BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
+        ASSERT_TRUE(Helper.AddModules(Strings({L"Json", L"Slate"}), 0));
+        ASSERT_TRUE(Helper.AddModules(Strings({L"UMG"}), 1));
+        const std::wstring Edited = Helper.Content.GetData();
+
+        // The old lines, byte for byte and in order, with the two blocks right before the constructor's closing
+        // brace's line.
+        std::vector<std::wstring> Expected = LinesOf(Original);
+        const auto Brace = std::find(Expected.begin(), Expected.end(), std::wstring(L"    }") + LineEnd);
+        ASSERT_NE(Brace, Expected.end());
+        const std::vector<std::wstring> Blocks =
+            LinesOf(Block(L"PublicDependencyModuleNames", L"\"Json\", \"Slate\"", LineEnd) +
+                    Block(L"PrivateDependencyModuleNames", L"\"UMG\"", LineEnd));
+        Expected.insert(Brace, Blocks.begin(), Blocks.end());
+        EXPECT_EQ(LinesOf(Edited), Expected) << bCrLf;
+
+        // Every line ends as the file's lines do.
+        const std::size_t LineFeeds = static_cast<std::size_t>(std::count(Edited.begin(), Edited.end(), L'\n'));
+        const std::size_t Returns = static_cast<std::size_t>(std::count(Edited.begin(), Edited.end(), L'\r'));
+        EXPECT_EQ(Returns, bCrLf ? LineFeeds : 0u) << bCrLf;
+        EXPECT_EQ(Names(Parse(Edited).PublicModules),
+                  (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine", L"Json", L"Slate"}));
     }
 }
 

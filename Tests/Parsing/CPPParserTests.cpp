@@ -136,7 +136,12 @@ TEST(CPPParserTest, FindConstructorInAHeader)
         {L"public:\n\tAMyActor();", 1, 0, 1},
         {L"protected :\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 2, 1, 2},
         {L"private:\n\tAMyActor(\n\t\tconst FObjectInitializer& ObjectInitializer\n\t);", 2, 2, 2},
-        {L"\tAMyActor();\npublic:\n\tvoid Tick(float DeltaTime);", 1, 3, 1},
+        // The class-body macro ends in a private section: a constructor after it without a label is private.
+        {L"\tAMyActor();\npublic:\n\tvoid Tick(float DeltaTime);", 1, 2, 1},
+        {L"\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 2, 2, 2},
+        {L"\tUPROPERTY()\n\tint32 Count = 0;\n\n\tAMyActor();", 1, 2, 1},
+        {L"protected:\n\tstruct FSlot\n\t{\n\t\tGENERATED_BODY()\n\t};\n\tAMyActor();", 1, 1, 1},
+        {L"public:\n\t// GENERATED_BODY()\n\tAMyActor();", 1, 0, 1},
         {L"public:\n\tAMyActor(const FObjectInitializer &ObjectInitializer);", 2, 0, 2},
         {L"public:\n\tAMyActor \t(int32 (*Callback)(const FObjectInitializer& ObjectInitializer));", 1, 0, 1},
         {L"public:\n\t// AMyActor(const FObjectInitializer& ObjectInitializer);\nprotected:\n\tAMyActor();", 1, 1, 1},
@@ -206,6 +211,10 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
                         L"\tAMyActor()\n\t{\n\t\t// Mirrors the old layout: {\n"
                         L"\t\tLabel = TEXT(\"}\");\n\t\tOpen = '{';\n\t<@>}"),
          1, 1},
+        {L"constructor before the class-body macro, no label",
+         L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n"
+         L"\tAMyActor()\n\t{\n\t<@>}\n\tGENERATED_BODY()\n};\n",
+         1, 3},
         {L"source: a brace in a comment of the body",
          L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\t/* keep { */\n\tCount = 0;\n<@>}\n", 1, 3},
     };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,10 +92,17 @@ protected:
     // it: a run merges BP_Door's new members into it.
     StandIn::BlueprintRef MergedDoor(const std::string& SourceText = "#include \"Door.h\"\n")
     {
-        StandIn::ClassRef Native = NativeClassWithHeader(L"Door", Pawn, "", {"CoreMinimal.h", "SamplePawn.h"})
-                                       .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
-        Write("Source/Sample/Private/Door.cpp", SourceText);
-        return Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+        return Merged(L"Door", "", SourceText);
+    }
+
+    // The same for the native class A<Name>, whose class body is Body, and BP_<Name> on it.
+    StandIn::BlueprintRef Merged(const std::wstring& Name, const std::string& Body, const std::string& SourceText,
+                                 const std::vector<std::string>& Includes = {"CoreMinimal.h", "SamplePawn.h"})
+    {
+        StandIn::ClassRef Native =
+            NativeClassWithHeader(Name, Pawn, Body, Includes).Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Write("Source/Sample/Private/" + WideToUtf8(Name) + ".cpp", SourceText);
+        return Build.Blueprint(L"BP_" + Name, Native).Meta(L"QuorifiedClass", L"/Script/Sample." + Name);
     }
 
     StandIn::ClassRef StaticMesh =
@@ -194,6 +202,114 @@ TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAnd
                          L"/Game/BP_Door: " +
                              Message);
     EXPECT_TRUE(Scene.Files.Written.empty());
+}
+
+TEST_F(GeneratedCodeRunTest, NumbersNoLiteralCanWriteAreWrittenAsConstantsThatKeepTheirValue)
+{
+    StandIn::StructRef Range = Build.UserStruct(L"Range");
+    Range.Property(EPropertyKind::Float, L"Low").Default(L"-inf");
+    Range.Property(EPropertyKind::Double, L"High").Default(L"inf");
+    Range.Property(EPropertyKind::Int64, L"Since").Default(L"-9223372036854775808");
+    StandIn::BlueprintRef Wall = Build.Blueprint(L"BP_Wall", Pawn);
+    Wall.Variable(EPropertyKind::Float, L"Reach", L"inf");
+    Wall.Variable(EPropertyKind::Double, L"Noise", L"nan");
+    Wall.Variable(EPropertyKind::Int64, L"Oldest", L"-9223372036854775808");
+    Wall.Variable(EPropertyKind::Array, L"Limits", L"(1.500000,-inf)").Element(EPropertyKind::Float);
+    Wall.Variable(EPropertyKind::Array, L"Stamps", L"(-9223372036854775808,1)").Element(EPropertyKind::Int64);
+    Wall.Variable(EPropertyKind::Struct, L"Span").Of(Range);
+    // A merge into an existing class gets the header the constants need, too.
+    StandIn::BlueprintRef Gate = MergedDoor();
+    Gate.Variable(EPropertyKind::Float, L"Reach", L"-inf");
+
+    ASSERT_EQ(Convert(Wall.Get()).Code, 1u);
+    ASSERT_EQ(Convert(Gate.Get()).Code, 1u);
+
+    ExpectOnceInOrder(
+        Header("Range"),
+        {"#include \"CoreMinimal.h\"", "#include <limits>", "float Low = -std::numeric_limits<float>::infinity();",
+         "double High = std::numeric_limits<double>::infinity();", "int64 Since = (-9223372036854775807LL - 1);"});
+    ExpectOnceInOrder(Header("BP_Wall"),
+                      {"#include <limits>", "float Reach = std::numeric_limits<float>::infinity();",
+                       "double Noise = std::numeric_limits<double>::quiet_NaN();",
+                       "int64 Oldest = (-9223372036854775807LL - 1);",
+                       "TArray<float> Limits = { 1.500000, -std::numeric_limits<float>::infinity() };",
+                       "TArray<int64> Stamps = { (-9223372036854775807LL - 1), 1 };"});
+    ExpectOnceInOrder(Header("Door"), {"#include <limits>", "#include \"Door.generated.h\"",
+                                       "float Reach = -std::numeric_limits<float>::infinity();"});
+}
+
+TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndTheirHeaderWhereverItsConstructorIs)
+{
+    QRFY_FTransform Beyond;
+    Beyond.Translation = {std::numeric_limits<double>::infinity(), 0.0, 0.0};
+    Beyond.Scale = {-std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0};
+    const std::string Placed = "Lamp->SetRelativeTransform(FTransform(FQuat::Identity, "
+                               "FVector(std::numeric_limits<double>::infinity(), 0.0, 0.0), "
+                               "FVector(-std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0)));";
+    const auto WithLamp = [&](StandIn::BlueprintRef Blueprint) {
+        Blueprint.Component(L"Post", Primitive).Child(L"Lamp", Primitive).Transform(Beyond);
+        return Blueprint;
+    };
+    const std::string Initializer = "(const FObjectInitializer& ObjectInitializer)";
+    // A new class, a merge into a constructor its source defines, and one into a constructor its header defines.
+    StandIn::BlueprintRef Wall = WithLamp(Build.Blueprint(L"BP_Wall", Pawn));
+    StandIn::BlueprintRef Door =
+        WithLamp(Merged(L"Door", "public:\n\tADoor" + Initializer + ";\n",
+                        "#include \"Door.h\"\n\nADoor::ADoor" + Initializer + " : Super(ObjectInitializer)\n{\n}\n"));
+    // Component code in the header's constructor needs the component's class there: this header includes it.
+    StandIn::BlueprintRef Gate =
+        WithLamp(Merged(L"Gate", "public:\n\tAGate" + Initializer + " : Super(ObjectInitializer)\n\t{\n\t}\n",
+                        "#include \"Gate.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "Components/PrimitiveComponent.h"}));
+
+    for (const StandIn::BlueprintRef& Blueprint : {Wall, Door, Gate})
+    {
+        ASSERT_EQ(Convert(Blueprint.Get()).Code, 1u);
+    }
+
+    ExpectOnceInOrder(Source("BP_Wall"), {"#include <limits>", Placed});
+    EXPECT_EQ(Count(Header("BP_Wall"), "<limits>"), 0);
+    ExpectOnceInOrder(Source("Door"), {"#include <limits>", "ADoor::ADoor(", Placed});
+    EXPECT_EQ(Count(Header("Door"), "<limits>"), 0);
+    ExpectOnceInOrder(Header("Gate"), {"#include <limits>", "AGate" + Initializer, Placed});
+}
+
+TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUnlessTheOlderMacroDeclaresIt)
+{
+    // The same parent header with each class-body macro: the older one declares a public constructor, the current one
+    // leaves the constructor written right after it private.
+    const auto ParentWith = [&](const std::wstring& Name, const std::string& Body) {
+        StandIn::ClassRef Parent = NativeClassWithHeader(Name, Pawn, "");
+        WriteHeader(Name, "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"" +
+                              WideToUtf8(Name) + ".generated.h\"\n\nUCLASS()\nclass SAMPLE_API A" + WideToUtf8(Name) +
+                              " : public ASamplePawn\n{\n" + Body + "};\n");
+        return Parent;
+    };
+    StandIn::BlueprintRef Door =
+        Build.Blueprint(L"BP_Door", ParentWith(L"LegacyPawn", "\tGENERATED_UCLASS_BODY()\n\n\tvoid Tick();\n"));
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+    ExpectOnceInOrder(Header("BP_Door"), {"class SAMPLE_API ABP_Door : public ALegacyPawn",
+                                          "ABP_Door(const FObjectInitializer& ObjectInitializer);"});
+
+    StandIn::BlueprintRef Gate = Build.Blueprint(
+        L"BP_Gate",
+        ParentWith(L"SealedPawn", "\tGENERATED_BODY()\n\tASealedPawn(const FObjectInitializer& ObjectInitializer);\n"));
+    const std::wstring Message = L"Parent class 'ASealedPawn' has a private constructor. Child classes cannot call the "
+                                 L"parent constructor, which will result in compilation errors. Make the constructor "
+                                 L"public or protected in: " +
+                                 HeaderPathOf(L"SealedPawn");
+    std::wstring Status;
+    const std::size_t WrittenBefore = Scene.Files.Written.size();
+
+    const Results R = Convert(Gate.Get(), [&](DependencyNode& Node) {
+        EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Error);
+        Status = Node.ConversionSettings.StatusMessage;
+    });
+
+    EXPECT_EQ(Status, Message);
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(Scene.Files.Written.size(), WrittenBefore);
 }
 
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)

@@ -378,6 +378,23 @@ bool IsNumber(const std::wstring& Text)
     return DefaultValueText::IsPlainNumber(Text);
 }
 
+// A number no literal can write, as the limit of the floating type FloatType.
+bool IsLimitOf(std::wstring_view Text, std::wstring_view FloatType)
+{
+    if (Text.starts_with(L'-'))
+    {
+        Text.remove_prefix(1);
+    }
+    const std::wstring Type = L"std::numeric_limits<" + std::wstring(FloatType) + L">::";
+    return Text == Type + L"infinity()" || Text == Type + L"quiet_NaN()";
+}
+
+// An integer, the smallest 64-bit one written as a signed constant.
+bool IsInteger(const std::wstring& Text)
+{
+    return IsNumber(Text) || Text == L"(-9223372036854775807LL - 1)";
+}
+
 bool IsNullptr(const std::wstring& Text)
 {
     return Text == L"nullptr";
@@ -437,8 +454,8 @@ bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wst
     }
 }
 
-// A math struct's initialiser holds nothing but plain numbers, braces, commas and the names of the math types and
-// their constants.
+// A math struct's initialiser holds nothing but plain numbers, limits of doubles, braces, commas and the names of
+// the math types and their constants.
 bool IsMathInitialiser(const std::wstring& Result)
 {
     static const std::vector<std::wstring> Names{L"FVector",
@@ -459,7 +476,8 @@ bool IsMathInitialiser(const std::wstring& Result)
             Token.push_back(Character);
             continue;
         }
-        if (!Token.empty() && !IsNumber(Token) && std::find(Names.begin(), Names.end(), Token) == Names.end())
+        if (!Token.empty() && !IsNumber(Token) && !IsLimitOf(Token, L"double") &&
+            std::find(Names.begin(), Names.end(), Token) == Names.end())
         {
             return false;
         }
@@ -502,12 +520,13 @@ void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wst
     }
     else if (Which == World.Speed.get())
     {
-        FuzzChecks::Require(Result.ends_with(L"f") && IsNumber(Result.substr(0, Result.size() - 1)),
+        FuzzChecks::Require((Result.ends_with(L"f") && IsNumber(Result.substr(0, Result.size() - 1))) ||
+                                IsLimitOf(Result, L"float"),
                             "float initialiser is no float literal");
     }
     else if (Which == World.Angle.get())
     {
-        FuzzChecks::Require(IsNumber(Result), "double initialiser is no number");
+        FuzzChecks::Require(IsNumber(Result) || IsLimitOf(Result, L"double"), "double initialiser is no number");
     }
     else if (Which == World.EnumState.get())
     {
@@ -521,7 +540,7 @@ void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wst
     }
     else if (Which == World.IntArray.get())
     {
-        FuzzChecks::Require(IsListOf(Result, IsNumber), "integer list holds other than numbers");
+        FuzzChecks::Require(IsListOf(Result, IsInteger), "integer list holds other than numbers");
     }
     else if (Which == World.BoolArray.get())
     {

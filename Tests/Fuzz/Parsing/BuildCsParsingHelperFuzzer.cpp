@@ -1,7 +1,7 @@
 // Reads and extends arbitrary build-rules texts. Reading must end and raise nothing but the
 // parser's own exception; an addition must only insert, must never write a name that is not a
-// plain identifier, must be read back as exactly the entry it adds, and must not add again what
-// the text lists.
+// plain identifier, must end its lines as the text's lines end, must be read back as exactly the
+// entry it adds, and must not add again what the text lists.
 #include "FuzzChecks.h"
 #include "HostAllocation.h"
 
@@ -116,6 +116,19 @@ bool IsWellBracketed(const std::wstring& Text)
     return Open.empty();
 }
 
+// Whether the text has line ends and every one of them is a carriage return and a line feed.
+bool EndsEveryLineWithCrLf(const std::wstring& Text)
+{
+    for (std::size_t LineFeed = 0; LineFeed < Text.size(); ++LineFeed)
+    {
+        if (Text[LineFeed] == L'\n' && (LineFeed == 0 || Text[LineFeed - 1] != L'\r'))
+        {
+            return false;
+        }
+    }
+    return Text.find(L'\n') != std::wstring::npos;
+}
+
 // Whether a dependency list of the reading holds Name.
 bool Lists(const Reading& Found, const std::wstring& Name)
 {
@@ -146,6 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(FuzzChecks::IsPureInsertion(Text, Once), "the edit is not an insertion");
         FuzzChecks::Require(Once.size() - Text.size() <= 200, "more than one block inserted");
         FuzzChecks::Require(Count(Once, L"Run(\"x") == Count(Text, L"Run(\"x"), "a hostile name was written");
+        // The added lines end as the text's lines do.
+        FuzzChecks::Require(Text.find(L'\n') == std::wstring::npos || Count(Text, L"\r") != 0 ||
+                                Count(Once, L"\r") == 0,
+                            "carriage returns written into a text without them");
+        FuzzChecks::Require(!EndsEveryLineWithCrLf(Text) || EndsEveryLineWithCrLf(Once),
+                            "a bare line feed written into a text of carriage-return line feeds");
         FuzzChecks::Require(bAdded || Once == Text, "a failed addition changed the text");
         FuzzChecks::Require(ListKind != 7 || !bAdded, "an unknown list kind was accepted");
         FuzzChecks::Require(!bAdded || Helper.HasExpectedConstructor(), "added without the expected constructor");

@@ -231,10 +231,20 @@ QRFY_FString CodeBuilder::FilledSourceBoilerplate() const
 QRFY_FString CodeBuilder::ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes)
 {
     QRFY_FString Block;
+    QRFY_FString StandardHeaders;
     for (const QRFY_FString& Path : Sorted(Includes))
     {
-        Block.Appendf(L"#include \"%s\"\n", *Path);
+        // A path in angle brackets names a standard header; those follow the project's and the engine's.
+        if (Path.StartsWith(L"<", ESearchCase::CaseSensitive))
+        {
+            StandardHeaders.Appendf(L"#include %s\n", *Path);
+        }
+        else
+        {
+            Block.Appendf(L"#include \"%s\"\n", *Path);
+        }
     }
+    Block.Append(StandardHeaders);
     if (!Block.IsEmpty())
     {
         Block.LeftChopInline(1);

@@ -334,7 +334,8 @@ public:
     QRFY_FString FilledHeaderBoilerplate(bool WithForwardDeclarations) const;
     QRFY_FString FilledSourceBoilerplate() const;
 
-    // One include line per path, sorted ordinally, without a line feed after the last.
+    // One include line per path, sorted ordinally, without a line feed after the last; paths in angle brackets
+    // ("<limits>") are standard headers, written as they are after the others.
     static QRFY_FString ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes);
     // One line per declaration, sorted ordinally, and a blank line after them; empty for none.
     static QRFY_FString ConcatenateForwardDeclarations(const QRFY_TArray<QRFY_FString>& Declarations);

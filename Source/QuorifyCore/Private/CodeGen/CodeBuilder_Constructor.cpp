@@ -3,9 +3,12 @@
 #include "CodeGen/CodeBuilder.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/DefaultValueText.h"
 #include "Foundation/CppText.h"
 #include "NumberText.h"
 #include "Settings/QuorifyCoreSettings.h"
+
+#include <utility>
 
 namespace Quorify
 {
@@ -15,10 +18,29 @@ namespace
 constexpr int32_t ObjectInitializerConstructorKind = 2;
 constexpr double IdentityTolerance = 1e-4;
 
-// The named constant of a vector or quaternion text when there is one, else "Type(Text)".
-QRFY_FString VectorExpression(const wchar_t* TypeName, QRFY_FString Text)
+// The named constant of a vector or quaternion text ("X, Y, Z" as SanitizeVector prints it) when there is one, else
+// "Type(Text)". A number that is not finite ("inf", "-nan"), which no literal writes, becomes the limit of a double
+// (the engine's vectors and quaternions hold doubles); no constant is read from such a text.
+QRFY_FString VectorExpression(const wchar_t* TypeName, const QRFY_FString& Numbers)
 {
-    if (ContextHelpers::FormatVectorDefaultValue(QRFY_FString(TypeName), Text))
+    QRFY_TArray<QRFY_FString> Parts;
+    Numbers.ParseIntoArray(Parts, L", ", true);
+    bool bLimits = false;
+    for (QRFY_FString& Part : Parts)
+    {
+        QRFY_FString Limit = DefaultValueText::NonFiniteConstant(Part.GetData(), L"double");
+        if (!Limit.IsEmpty())
+        {
+            Part = std::move(Limit);
+            bLimits = true;
+        }
+    }
+    QRFY_FString Text = Numbers;
+    if (bLimits)
+    {
+        Text = QRFY_FString::Join(Parts, L", ");
+    }
+    else if (ContextHelpers::FormatVectorDefaultValue(QRFY_FString(TypeName), Text))
     {
         return Text;
     }
@@ -99,6 +121,11 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     for (const ComponentArgs& Component : Args.Components)
     {
         const QRFY_FString Lines = ComponentLines(Component, Args.ClassName, Indentation);
+        // A transform that is not finite is written with the limits of a standard header.
+        if (DefaultValueText::UsesNumericLimits(Lines.GetData()))
+        {
+            AddInclude(QRFY_FString(DefaultValueText::NumericLimitsHeader), 1);
+        }
         Type.ConstructorLines.Add(EmittedType::FMemberLines{Component.VariableName, Lines});
         Body.Append(Lines).Append(L"\n");
     }

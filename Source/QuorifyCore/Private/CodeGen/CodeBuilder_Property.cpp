@@ -3,6 +3,7 @@
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "Contexts/DefaultValueText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 namespace Quorify
@@ -85,6 +86,11 @@ void CodeBuilder::Property(const PropertyArgs& Args, EmittedType& Type, bool IsF
     if (!Args.DefaultValue.IsEmpty())
     {
         Text.Appendf(L" = %s", *Args.DefaultValue);
+        // A number that is not finite is written as the limit of its type, declared by a standard header.
+        if (DefaultValueText::UsesNumericLimits(Args.DefaultValue.GetData()))
+        {
+            AddInclude(QRFY_FString(DefaultValueText::NumericLimitsHeader), 0);
+        }
     }
     Text.Append(L";\n");
     Type.AddMember(Args.Name, Text, Access, true);

@@ -3,6 +3,7 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "Contexts/DefaultValueText.h"
 #include "FilterExistingIncludes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
@@ -286,6 +287,13 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     if (!Type.ConstructorBody.IsEmpty() && HeaderParser.GetConstructorKind() == 0)
     {
         Type.PublicFunctions.Appendf(L"%s%s();\n", *Indentation, *ClassName);
+    }
+    // The component code goes into a constructor the header defines when the source has none: what it needs of a
+    // standard header, the header must include then.
+    if (CppParser.GetConstructorKind() == 0 && HeaderParser.GetConstructorKind() != 0 &&
+        DefaultValueText::UsesNumericLimits(Type.ConstructorBody.GetData()))
+    {
+        HeaderIncludes.insert(QRFY_FString(DefaultValueText::NumericLimitsHeader));
     }
     if (!HeaderIncludes.empty())
     {

@@ -110,8 +110,8 @@ void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Paren
         CPPParser ParentHeaderParser(QRFY_FString(ParentHeaderContents), ParentTypeName, ParentDependency.ModuleName);
         ParentConstructorInfo = ParentHeaderParser.FindConstructor();
 
-        // A constructor without an access label before it takes the access of the nearest native ancestor whose
-        // header gives one; its kind stays the parent's.
+        // A constructor that neither a label nor a class-body macro places takes the access of the nearest native
+        // ancestor whose header gives one; its kind stays the parent's.
         if (ParentConstructorInfo.Access == UnknownAccess && ParentConstructorInfo.Kind != 0)
         {
             for (std::shared_ptr<IQCW_UClass> AncestorClass = Parent.GetSuperClass();

@@ -98,6 +98,31 @@ QRFY_FString FormatNumberDefault(const QRFY_FString& DefaultValue)
     return DefaultValue;
 }
 
+// The C++ type of a floating-point property's literals: "float" for a float property and for a double exposed on
+// spawn (which is declared as a float), "double" for any other double property; null for every other kind.
+const wchar_t* FloatingTypeOf(const PropertyHandle& Property)
+{
+    const bool bDouble = IsKind<IQCW_FDoubleProperty>(Property);
+    if (IsKind<IQCW_FFloatProperty>(Property) || (bDouble && Property->HasMetaData(L"ExposeOnSpawn")))
+    {
+        return L"float";
+    }
+    return bDouble ? L"double" : nullptr;
+}
+
+// The number of a numeric property as FormatNumberDefault writes it. A floating-point number that is not finite,
+// which no literal can write, is the limit of its C++ type (std::numeric_limits); the smallest 64-bit integer is
+// written as a signed constant.
+QRFY_FString FormatNumericDefault(const QRFY_FString& DefaultValue, const PropertyHandle& Property)
+{
+    if (const wchar_t* FloatingType = FloatingTypeOf(Property))
+    {
+        QRFY_FString Limit = DefaultValueText::NonFiniteConstant(DefaultValue.GetData(), FloatingType);
+        return Limit.IsEmpty() ? FormatNumberDefault(DefaultValue) : Limit;
+    }
+    return DefaultValueText::SignedIntegerConstant(FormatNumberDefault(DefaultValue));
+}
+
 // "<EnumName>::<Enumerator>" for an enumerator that is a C++ identifier, given bare or already qualified by EnumName;
 // any other text gives no initialiser.
 QRFY_FString FormatEnumeratorDefault(const QRFY_FString& EnumName, const QRFY_FString& DefaultValue)
@@ -250,7 +275,7 @@ QRFY_FString FormatElement(const QRFY_FString& Element, const PropertyHandle& In
     }
     if (IsKind<IQCW_FNumericProperty>(InnerProperty))
     {
-        return FormatNumberDefault(Element);
+        return FormatNumericDefault(Element, InnerProperty);
     }
     if (IsKind<IQCW_FWeakObjectProperty>(InnerProperty))
     {
@@ -391,7 +416,9 @@ QRFY_FString FormatMapDefault(const QRFY_FString& DefaultValue, const PropertyHa
 void ApplyFloatingPointForm(QRFY_FString& OutDefaultValue, const PropertyHandle& Property)
 {
     const auto Numeric = As<IQCW_FNumericProperty>(Property);
-    if (OutDefaultValue.IsEmpty() || !Numeric || !Numeric->IsFloatingPoint())
+    // The limit of a type that stands for a number that is not finite is no literal.
+    if (OutDefaultValue.IsEmpty() || !Numeric || !Numeric->IsFloatingPoint() ||
+        DefaultValueText::UsesNumericLimits(OutDefaultValue.GetData()))
     {
         return;
     }
@@ -465,7 +492,7 @@ QRFY_FString ContextHelpers::FormatDefaultValueFor(const QRFY_FString& DefaultVa
     }
     else if (IsKind<IQCW_FNumericProperty>(Property))
     {
-        OutDefaultValue = FormatNumberDefault(DefaultValue);
+        OutDefaultValue = FormatNumericDefault(DefaultValue, Property);
     }
     else if (IsKind<IQCW_FDelegateProperty>(Property))
     {

@@ -69,28 +69,46 @@ bool AreAllPlainNumbers(const QRFY_TArray<QRFY_FString>& Parts)
                        [](const QRFY_FString& Part) { return DefaultValueText::IsPlainNumber(Part.GetData()); });
 }
 
-// The number parts of Text split at ",", each with trailing zeros removed down to one fractional digit, joined by
-// ", "; nothing when a part is no plain number.
+// Every number part of a math struct as C++: a plain number with trailing zeros removed down to one fractional
+// digit, a number that is not finite as the limit of a double (the math structs hold doubles). False, with the parts
+// unchanged, when a part is neither.
+bool FormatNumberParts(QRFY_TArray<QRFY_FString>& Parts)
+{
+    QRFY_TArray<QRFY_FString> Formatted;
+    for (const QRFY_FString& Part : Parts)
+    {
+        QRFY_FString Number = DefaultValueText::IsPlainNumber(Part.GetData())
+                                  ? Part.TrimTrailingZeros(1)
+                                  : DefaultValueText::NonFiniteConstant(Part.GetData(), L"double");
+        if (Number.IsEmpty())
+        {
+            return false;
+        }
+        Formatted.Add(std::move(Number));
+    }
+    Parts = std::move(Formatted);
+    return true;
+}
+
+// The number parts of Text split at ",", as FormatNumberParts writes them, joined by ", "; nothing when a part is no
+// number.
 std::optional<QRFY_FString> JoinNumberParts(const QRFY_FString& Text)
 {
     QRFY_TArray<QRFY_FString> Parts;
     Text.ParseIntoArray(Parts, L",", true);
-    if (!AreAllPlainNumbers(Parts))
+    if (!FormatNumberParts(Parts))
     {
         return std::nullopt;
-    }
-    for (QRFY_FString& Part : Parts)
-    {
-        Part.TrimTrailingZerosInline(1);
     }
     return QRFY_FString::Join(Parts, L", ");
 }
 
-// The engine's constant for the numbers, or "<Type> { <numbers> }".
+// The engine's constant for the numbers, or "<Type> { <numbers> }". A limit is no number the constants are read
+// from.
 QRFY_FString VectorForm(const QRFY_FString& Type, const QRFY_FString& Numbers)
 {
     QRFY_FString Text = Numbers;
-    if (!ContextHelpers::FormatVectorDefaultValue(Type, Text))
+    if (DefaultValueText::UsesNumericLimits(Numbers.GetData()) || !ContextHelpers::FormatVectorDefaultValue(Type, Text))
     {
         Text = QRFY_FString::Printf(L"%s { %s }", *Type, *Numbers);
     }
@@ -128,14 +146,10 @@ QRFY_FString FormatQuatDefault(const QRFY_FString& DefaultValue, const QRFY_FStr
             Part.RightChopInline(2);
         }
     }
-    if (!AreAllPlainNumbers(QuatParts))
+    if (!FormatNumberParts(QuatParts))
     {
         DefaultValueRefusals::Report(DefaultValue);
         return QRFY_FString();
-    }
-    for (QRFY_FString& Part : QuatParts)
-    {
-        Part.TrimTrailingZerosInline(1);
     }
     return VectorForm(Type, StringUtilities::JoinStrings(QuatParts, L", "));
 }
@@ -426,7 +440,9 @@ private:
             Initialisers.Add(Member.Initialiser);
         }
         QRFY_FString Result = QRFY_FString::Join(Initialisers, L", ");
-        if (!ContextHelpers::FormatVectorDefaultValue(Type, Result))
+        // A limit is no number the constants are read from.
+        if (DefaultValueText::UsesNumericLimits(Result.GetData()) ||
+            !ContextHelpers::FormatVectorDefaultValue(Type, Result))
         {
             Result = QRFY_FString::Printf(L"{ %s }", *Result);
         }

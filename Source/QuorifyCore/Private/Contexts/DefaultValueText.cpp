@@ -98,6 +98,58 @@ bool IsPlainNumber(std::wstring_view Text)
     return Index == Text.size() && !bOctal;
 }
 
+QRFY_FString NonFiniteConstant(std::wstring_view Text, std::wstring_view FloatType)
+{
+    const bool bNegative = !Text.empty() && Text.front() == L'-';
+    if (!Text.empty() && (Text.front() == L'-' || Text.front() == L'+'))
+    {
+        Text.remove_prefix(1);
+    }
+    const auto IsWord = [](std::wstring_view Part, std::wstring_view Word) {
+        return Part.size() == Word.size() &&
+               std::equal(Part.begin(), Part.end(), Word.begin(),
+                          [](wchar_t A, wchar_t B) { return (A >= L'A' && A <= L'Z' ? A - L'A' + L'a' : A) == B; });
+    };
+    const wchar_t* Member = nullptr;
+    if (IsWord(Text, L"inf") || IsWord(Text, L"infinity"))
+    {
+        Member = L"infinity";
+    }
+    else if (Text.size() >= 3 && IsWord(Text.substr(0, 3), L"nan"))
+    {
+        // "nan", or "nan(" letters, digits and "_" ")".
+        const std::wstring_view Rest = Text.substr(3);
+        const bool bPayload = Rest.size() >= 2 && Rest.front() == L'(' && Rest.back() == L')' &&
+                              std::all_of(Rest.begin() + 1, Rest.end() - 1, [](wchar_t Character) {
+                                  return IsAsciiLetter(Character) || IsDigit(Character) || Character == L'_';
+                              });
+        if (Rest.empty() || bPayload)
+        {
+            Member = L"quiet_NaN";
+        }
+    }
+    if (Member == nullptr || (FloatType != L"float" && FloatType != L"double"))
+    {
+        return QRFY_FString();
+    }
+    return QRFY_FString::Printf(L"%sstd::numeric_limits<%s>::%s()", bNegative ? L"-" : L"",
+                                std::wstring(FloatType).c_str(), Member);
+}
+
+bool UsesNumericLimits(std::wstring_view Initialiser)
+{
+    return Initialiser.find(L"std::numeric_limits<") != std::wstring_view::npos;
+}
+
+QRFY_FString SignedIntegerConstant(const QRFY_FString& Text)
+{
+    if (Text.Equals(L"-9223372036854775808", ESearchCase::CaseSensitive))
+    {
+        return QRFY_FString(L"(-9223372036854775807LL - 1)");
+    }
+    return Text;
+}
+
 bool IsInertReferenceText(std::wstring_view Text)
 {
     const bool bPathCharacters = std::all_of(Text.begin(), Text.end(), [](wchar_t Character) {

@@ -81,6 +81,23 @@ bool IsDottedName(std::wstring_view Text);
 // leading zero ("010") is refused: C++ would read it as octal.
 bool IsPlainNumber(std::wstring_view Text);
 
+// The header the numeric-limits forms of NonFiniteConstant need, as an include path ("<limits>", a standard header).
+inline constexpr const wchar_t* NumericLimitsHeader = L"<limits>";
+
+// A floating-point number that is not finite, as C's printf writes one ("inf", "infinity", "nan" or "nan(...)", in
+// any letter case, with an optional sign), as a C++ expression of the floating type FloatType ("float" or "double")
+// with that value: "std::numeric_limits<float>::infinity()", "-std::numeric_limits<double>::infinity()",
+// "std::numeric_limits<float>::quiet_NaN()". Empty for any other text. No literal has these values.
+QRFY_FString NonFiniteConstant(std::wstring_view Text, std::wstring_view FloatType);
+
+// True when an initialiser holds a NonFiniteConstant form, so that its file must include NumericLimitsHeader.
+bool UsesNumericLimits(std::wstring_view Initialiser);
+
+// An integer text as a constant of a signed type: the smallest 64-bit integer, whose digits alone make a constant
+// too large for any signed type (so that the minus sign negates an unsigned one), becomes
+// "(-9223372036854775807LL - 1)"; every other text is returned as it is.
+QRFY_FString SignedIntegerConstant(const QRFY_FString& Text);
+
 // True when Text, written as an expression, cannot reach beyond itself: it is made only of ASCII letters, digits and
 // "_", "/", ".", ":", "-" (an asset path such as "/Game/Door.Door"), and opens no comment.
 bool IsInertReferenceText(std::wstring_view Text);

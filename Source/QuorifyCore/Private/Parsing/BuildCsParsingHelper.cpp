@@ -38,6 +38,20 @@ constexpr std::wstring_view PublicModulesList = L"PublicDependencyModuleNames";
 constexpr std::wstring_view PrivatePathsList = L"PrivateIncludePaths";
 constexpr std::wstring_view PublicPathsList = L"PublicIncludePaths";
 
+// The line end of the text near Position: the one ending the line above Position's line, else the one ending
+// Position's own line; "\r\n" for a text without any.
+const wchar_t* LineEndNear(const std::wstring& Text, std::size_t Position)
+{
+    const auto At = [&](std::size_t LineFeed) { return LineFeed > 0 && Text[LineFeed - 1] == L'\r' ? L"\r\n" : L"\n"; };
+    const std::size_t LineStart = Text.rfind(L'\n', Position);
+    if (LineStart != std::wstring::npos)
+    {
+        return At(LineStart);
+    }
+    const std::size_t LineFeed = Text.find(L'\n', Position);
+    return LineFeed != std::wstring::npos ? At(LineFeed) : L"\r\n";
+}
+
 void LogWarning(const QRFY_FString& Message, int32_t Line)
 {
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
@@ -388,22 +402,23 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         CommaSeparatedModuleNames.Appendf(L"\"%s\", ", *Name);
     }
     CommaSeparatedModuleNames.LeftChopInline(2);
+    // The block's lines end as the file's lines around the closing brace do.
+    const wchar_t* LineEnd = LineEndNear(Data, BodyEnd);
     QRFY_FString FormattedModuleArray =
-        QRFY_FString::Printf(L"\t\t%s\r\n\t\t%s.AddRange(new string[] { %s } );\r\n", AddedModulesMarker,
-                             ModuleArrayToUse, *CommaSeparatedModuleNames);
+        QRFY_FString::Printf(L"\t\t%s%s\t\t%s.AddRange(new string[] { %s } );%s", AddedModulesMarker, LineEnd,
+                             ModuleArrayToUse, *CommaSeparatedModuleNames, LineEnd);
 
-    // Before the indentation of a closing brace that stands on its own line, so the block gets
-    // lines of its own; after a line end, right before the brace; after code on the brace's
-    // line (a compact body such as "{}"), on a new line before the brace.
+    // A closing brace that stands on its own line keeps that line whole: the block goes right before the line. After
+    // code on the brace's line (a compact body such as "{}" or "{ A(); }") it goes on lines of its own before the
+    // blanks and the brace, which then start the next line.
     std::size_t InsertAt = BodyEnd;
-    const wchar_t Before = Data[BodyEnd - 1];
-    if (Before == L' ' || Before == L'\t')
+    while (InsertAt > 0 && (Data[InsertAt - 1] == L' ' || Data[InsertAt - 1] == L'\t'))
     {
-        InsertAt = BodyEnd - 1;
+        --InsertAt;
     }
-    else if (Before != L'\n')
+    if (InsertAt > 0 && Data[InsertAt - 1] != L'\n')
     {
-        FormattedModuleArray = QRFY_FString(L"\r\n") + FormattedModuleArray;
+        FormattedModuleArray = QRFY_FString(LineEnd) + FormattedModuleArray;
     }
     // Exactly the room needed: the string's own growth would double a large file's buffer.
     Content.GetData().reserve(Content.GetData().size() + FormattedModuleArray.GetData().size());

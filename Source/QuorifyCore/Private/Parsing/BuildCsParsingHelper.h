@@ -47,7 +47,10 @@ public:
     // Adds the names that the file does not list yet (in either dependency list) to the public
     // (ListKind 0) or private (1) list, as one block under
     // "// Quorify: Automatically added modules" before the end of the constructor
-    // "public <Module>(ReadOnlyTargetRules Target)". The module's own name, duplicates and names
+    // "public <Module>(ReadOnlyTargetRules Target)": on lines of their own, ending as the file's
+    // lines there end (LF or CRLF), right before the closing brace's line, which stays byte for
+    // byte as every other line does (a brace after code on its line starts a new line instead).
+    // The module's own name, duplicates and names
     // that are not plain identifiers (letters, digits, underscore; logged as a warning) are left
     // out. False when the constructor, a body right after its signature or the body's end is
     // not found, the list statements cannot be read, or ListKind is neither 0 nor 1; true

@@ -11,8 +11,9 @@ struct ConstructorInfo
     // parameter; 2: one with such a parameter ("const FObjectInitializer& ObjectInitializer"
     // however it is spelled).
     int32_t Kind = 0;
-    // 0: after "public:"; 1: after "protected:"; 2: after "private:"; 3: no access label before
-    // it (also when nothing was found, and always for a source file).
+    // 0: after "public:" (or declared by "GENERATED_UCLASS_BODY()"); 1: after "protected:"; 2: after
+    // "private:", or after "GENERATED_BODY()" with no label between; 3: no access label or class-body
+    // macro before it (also when nothing was found, and always for a source file).
     int32_t Access = 3;
 };
 

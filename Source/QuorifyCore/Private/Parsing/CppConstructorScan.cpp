@@ -189,6 +189,17 @@ bool CalledOrDeclaredAt(const std::wstring& Text, std::size_t End, std::size_t L
     return Parenthesis < Limit && Parenthesis < Text.size() && Text[Parenthesis] == L'(';
 }
 
+// Whether blanks (spaces or tabs) and "(" follow a whole word ending at End, before Limit.
+bool CalledAt(const std::wstring& Text, std::size_t End, std::size_t Limit)
+{
+    std::size_t Next = End;
+    while (Next < Limit && (Text[Next] == L' ' || Text[Next] == L'\t'))
+    {
+        ++Next;
+    }
+    return Next < Limit && Text[Next] == L'(';
+}
+
 bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t Length)
 {
     const std::size_t After = Position + Length;
@@ -286,6 +297,12 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
             if (Label != -1)
             {
                 Access = Label;
+            }
+            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_BODY" &&
+                     CalledAt(Text, End, BodyEnd))
+            {
+                // The class-body macro ends in a private section: what follows it without a label is private.
+                Access = 2;
             }
             else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_UCLASS_BODY")
             {

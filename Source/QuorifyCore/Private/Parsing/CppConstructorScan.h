@@ -10,7 +10,8 @@ namespace Quorify
 // nothing.
 struct FConstructorSite
 {
-    // 0: after "public:"; 1: after "protected:"; 2: after "private:"; 3: no label before it.
+    // 0: after "public:"; 1: after "protected:"; 2: after "private:", or after "GENERATED_BODY()" with no label
+    // between (the macro ends in a private section); 3: no label or macro before it.
     int32_t Access = 3;
     // Its "(" and the ")" that closes it (the end of the scanned range when none does).
     std::size_t ParametersOpen = std::wstring::npos;
@@ -29,9 +30,9 @@ struct FConstructorSite
 // to BodyEnd (its "}"): the class name (ignoring case) as a whole word at the top level of the
 // body, that is not inside a member's body, a nested class or parentheses, not after "~" (a
 // destructor), and followed by spaces or tabs and "(". Access labels count at the top
-// level only. Comments, literals and preprocessor lines are not code. A "GENERATED_UCLASS_BODY("
-// at the top level declares the constructor (public, taking an FObjectInitializer). False when
-// there is none.
+// level only, and so does "GENERATED_BODY(", after which members are private until a label. Comments,
+// literals and preprocessor lines are not code. A "GENERATED_UCLASS_BODY(" at the top level declares the
+// constructor (public, taking an FObjectInitializer). False when there is none.
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out);
 
