@@ -50,12 +50,20 @@ protected:
         {
             Crashed->MarkSessionFinished();
         }
-        // The process is gone: its lock names an id no process has, and nothing of it runs to release the lock.
+        // The process is gone: its lock and its session's unfinished mark name an id no process has, and nothing of
+        // it runs to release the lock.
         std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(ReadBytes(LockFile()));
         ASSERT_TRUE(Lock.has_value());
+        ASSERT_EQ(ReadBytes(LockFile()), ReadBytes(Folder / "session.unfinished").empty() && bFinished
+                                             ? ReadBytes(LockFile())
+                                             : ReadBytes(Folder / "session.unfinished"));
         Lock->ProcessId = GoneProcessId();
         StaleLock = BackupSessionLock::Write(*Lock);
         WriteBytes(LockFile(), StaleLock);
+        if (!bFinished)
+        {
+            WriteBytes(Folder / "session.unfinished", StaleLock);
+        }
         Crashed.reset();
         Scene.Logs.clear();
     }
@@ -188,7 +196,7 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
 }
 
-TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBackKeepsTheLock)
+TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBackKeepsItUnfinished)
 {
     Crash(false);
     const std::string Left = ReadBytes(Door);
@@ -197,7 +205,8 @@ TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBac
     std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(Gone);
     Lock->ProcessId = static_cast<int32_t>(::getpid());
     Lock->ProcessStartTime = BackupSessionLock::ForThisProcess(L"", L"").ProcessStartTime;
-    WriteBytes(LockFile(), BackupSessionLock::Write(*Lock));
+    const std::string Alive = BackupSessionLock::Write(*Lock);
+    WriteBytes(LockFile(), Alive);
     const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const std::wstring Root = Wide(BackupRoot()) + L"/";
     EXPECT_EQ(Next->BeginSession(Config(true)).Message.GetData(),
@@ -207,8 +216,20 @@ TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBac
     EXPECT_EQ(ReadBytes(Door), Left);
     EXPECT_TRUE(fs::exists(New));
     EXPECT_TRUE(Scene.Logs.empty());
+    // Nor is it with its lock deleted: its unfinished mark names its process too.
+    fs::remove(LockFile());
+    WriteBytes(Folder / "session.unfinished", Alive);
+    const std::shared_ptr<FileBackupManager> Beside = MakeManager();
+    ASSERT_TRUE(Beside->BeginSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Door), Left);
+    EXPECT_TRUE(fs::exists(New));
+    ASSERT_TRUE(Beside->CommitSession(true).Success);
+    EXPECT_FALSE(fs::exists(LockFile()));
+    WriteBytes(Folder / "session.unfinished", Gone);
+    Scene.Logs.clear();
 
-    // Gone, but its door cannot be put back: its folder, mark and lock stay for the next start.
+    // Gone, but its door cannot be put back: its folder and its mark, naming its process, stay for the next start;
+    // the lock is given up, as nothing needs it to find the session again.
     WriteBytes(LockFile(), Gone);
     const std::wstring DoorPath = Wide(Door);
     Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
@@ -218,12 +239,12 @@ TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBac
     EXPECT_FALSE(Refused.Success);
     EXPECT_EQ(Refused.Message.GetData(),
               L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process that is "
-              L"gone, could not be rolled back; not put back: " + DoorPath + L". Its copies are kept there; put those "
-              L"files back by hand, or delete " + Root +
-                  L"session.lock to begin a new session without rolling it back.");
+              L"gone, could not be rolled back; left as they are: " + DoorPath + L". Its copies are kept there, and "
+              L"the next start tries again; to go on without it, put those files back by hand and move that folder "
+              L"out of " + Root + L".");
     EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(DoorPath));
-    EXPECT_EQ(ReadBytes(LockFile()), Gone);
-    EXPECT_TRUE(fs::exists(Folder / "session.unfinished"));
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), Gone);
     EXPECT_FALSE(Next->IsSessionActive());
     EXPECT_FALSE(fs::exists(New));
 
@@ -333,20 +354,20 @@ TEST_F(BackupRecoveryTest, PlantedLocksAndManifestsAreRefusedAtOnce)
         ::getrusage(RUSAGE_SELF, &After);
 
         EXPECT_FALSE(Refused.Success);
-        const std::wstring Lock = Wide(LockFile());
         const std::wstring Planted = Wide(Target) + L" " + Each.Reason;
         EXPECT_EQ(Refused.Message.GetData(),
                   Each.bAtLock ? L"Backup session refused: " + Planted + L"; remove it and try again."
                                : L"Backup session refused: the backup session in " + Dir() +
                                      L", left by a process that is gone, cannot be read: " + Planted +
-                                     L". Its copies are kept there; delete " + Lock +
-                                     L" to begin a new session without it.");
+                                     L". Its copies are kept there; to go on without it, put its files back by hand "
+                                     L"and move that folder out of " + Wide(BackupRoot()) + L"/.");
         EXPECT_LT(Took, std::chrono::seconds(1));
         EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
         EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
         if (!Each.bAtLock)
         {
-            EXPECT_EQ(ReadBytes(LockFile()), StaleLock);
+            // Still a crashed run for the next start, lock or none.
+            EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
         }
         fs::remove(Target);
     }

@@ -116,10 +116,10 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
 {
     const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
     std::string Text;
-    const EBackupReadResult Read = FileSystem->ReadFile(Path, BackupManifest::MaxFileBytes, Text);
+    const EBackupReadResult Read = FileSystem->ReadFile(Path, MaxManifestBytes, Text);
     if (Read != EBackupReadResult::Read)
     {
-        OutError = QRFY_FString(DescribeReadFailure(Read, Path, BackupManifest::MaxFileBytes));
+        OutError = QRFY_FString(DescribeReadFailure(Read, Path, MaxManifestBytes));
         return Read == EBackupReadResult::Missing  ? EManifestRead::Missing
                : Read == EBackupReadResult::Failed ? EManifestRead::Unreadable
                                                    : EManifestRead::Failed;
@@ -149,6 +149,7 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
             else
             {
                 OutManifest.Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
+                OutManifest.SkippedPaths.Add(Entry.OriginalPath);
             }
         }
         return EManifestRead::Loaded;
@@ -183,6 +184,10 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
         BackupPaths.insert(Entry.BackupPath);
     }
     ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+    UnsafeEntries = std::move(Manifest.SkippedPaths);
+    ManifestReserve.clear();
+    ManifestReserveBytes = 0;
+    RecountManifest();
 }
 
 bool FileBackupManager::LoadManifest()
@@ -205,7 +210,7 @@ bool FileBackupManager::LoadManifest()
         return false;
     }
     QRFY_FString Refused;
-    if (!SessionActive && !OpenSessionFolder(Refused))
+    if (!SessionActive && (!CreateLock(Refused) || !OpenSessionFolder(Refused)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
         return false;
