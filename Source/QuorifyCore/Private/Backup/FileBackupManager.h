@@ -178,10 +178,11 @@ private:
     // Replaces the lock StaleText of a process that is gone by Ours: first a numbered claim beside it is made,
     // which only one start can make, then the claim is renamed over the lock.
     EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours);
-    // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and empty
-    // afterwards); false, with the message in Result, when it cannot be read or not all of it is put back.
+    // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
+    // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
+    // back.
     bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
-                             const BackupConfig& Base, BackupOperationResult& Result);
+                             const BackupConfig& Base, bool bKeep, BackupOperationResult& Result);
     // Makes the session in Folder (with id Id, unless its manifest has one) this manager's, as its manifest has it,
     // over the configuration Base; false when it cannot be read.
     bool HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,

@@ -132,6 +132,12 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         Result.Success = true;
         return Result;
     }
+    if (!UnsafeEntries.IsEmpty())
+    {
+        // Its manifest is not written again (SaveManifest): a registration would not be on disk.
+        Result.Message = L"Backup session holds manifest entries left out as unsafe; no file is registered in it";
+        return Result;
+    }
     BackupEntry Entry;
     Entry.OriginalPath = Normalized;
     FBackupFileStatus Status;

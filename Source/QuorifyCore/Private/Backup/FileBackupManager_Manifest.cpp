@@ -54,7 +54,9 @@ bool HasDotSegment(const std::wstring& Path)
 void FileBackupManager::SaveManifest()
 {
     bManifestPending = false;
-    if (!SessionActive)
+    // A manifest read with entries left out as unsafe is kept as it is: written again it would lose them, and with
+    // them the record of files the session has not put back.
+    if (!SessionActive || !UnsafeEntries.IsEmpty())
     {
         return;
     }

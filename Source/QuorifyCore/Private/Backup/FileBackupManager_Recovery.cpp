@@ -147,9 +147,15 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         }
         ToRollBack.push_back(std::move(Session));
     }
+    const auto IsNamed = [&](const FUnfinishedSession& Session) {
+        return !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Session.Folder, Named);
+    };
+    // The session rolled back last stays loaded when it is the one to hold.
+    const bool bHoldLast = !ToRollBack.empty() && IsNamed(ToRollBack.back());
     for (const FUnfinishedSession& Session : ToRollBack)
     {
-        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, Result))
+        const bool bKeep = bHoldLast && &Session == &ToRollBack.back();
+        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Result))
         {
             // The session keeps its unfinished mark, naming its process that is gone: the next start tries again.
             return Refuse(Result.Message);
@@ -170,7 +176,7 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         return Result;
     }
     QRFY_FString Problem;
-    if (!HoldLeftSession(Named, Gone->SessionId, Base, Problem))
+    if (!bHoldLast && !HoldLeftSession(Named, Gone->SessionId, Base, Problem))
     {
         return Refuse(QRFY_FString::Printf(
             L"Backup session refused: the backup session in %s, left by a process that is gone, cannot be read: %s. "
@@ -178,10 +184,7 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
             L"%s.",
             *Named, *Problem, *Root));
     }
-    const bool bRolledBack = std::any_of(ToRollBack.begin(), ToRollBack.end(), [&](const FUnfinishedSession& Session) {
-        return BackupSessionFolders::IsSameFolder(Session.Folder, Named);
-    });
-    if (!bRolledBack)
+    if (std::none_of(ToRollBack.begin(), ToRollBack.end(), IsNamed))
     {
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
                                                    L"had finished, so nothing was rolled back: %s",
@@ -223,7 +226,7 @@ bool FileBackupManager::HoldLeftSession(const QRFY_FString& Folder, const QRFY_F
 }
 
 bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
-                                            const BackupConfig& Base, BackupOperationResult& Result)
+                                            const BackupConfig& Base, bool bKeep, BackupOperationResult& Result)
 {
     QRFY_FString Problem;
     if (!HoldLeftSession(Folder, Owner ? Owner->SessionId : QRFY_FString(), Base, Problem))
@@ -276,7 +279,10 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
                              : QRFY_FString();
     QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
                                                *Folder, Result.RestoredFiles.Num() - PutBackBefore, *KeptIn));
-    ForgetSession();
+    if (!bKeep)
+    {
+        ForgetSession();
+    }
     return true;
 }
 
