@@ -406,6 +406,26 @@ TEST_F(BackupSessionTest, TheFileSystemNeverActsThroughALink)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FileLink)));
     EXPECT_TRUE(Real->RemoveFile(Wide(FolderLink)));
     EXPECT_EQ(ReadBytes(Kept), "kept");
+
+    // Only files are removed, never a folder, even an empty one; a file's second name shows in its status; a rename
+    // replaces a link at its target, not what the link points to.
+    const fs::path Empty = Root() / "Empty";
+    fs::create_directory(Empty);
+    EXPECT_FALSE(Real->RemoveFile(Wide(Empty)));
+    EXPECT_FALSE(Real->RemoveFile(Wide(Empty) + L"/"));
+    EXPECT_TRUE(fs::is_directory(Empty));
+    const fs::path Named = Root() / "Named.txt";
+    WriteBytes(Named, "named");
+    ASSERT_TRUE(Real->GetStatus(Wide(Named), Status));
+    EXPECT_EQ(Status.LinkCount, 1u);
+    fs::create_hard_link(Named, Elsewhere.Root() / "SecondName.txt");
+    ASSERT_TRUE(Real->GetStatus(Wide(Named), Status));
+    EXPECT_EQ(Status.LinkCount, 2u);
+    fs::create_symlink(Kept, Root() / "RenameTarget");
+    EXPECT_TRUE(Real->RenameReplacing(Wide(Named), Wide(Root() / "RenameTarget")));
+    EXPECT_EQ(ReadBytes(Root() / "RenameTarget"), "named");
+    EXPECT_FALSE(fs::is_symlink(Root() / "RenameTarget"));
+    EXPECT_EQ(ReadBytes(Kept), "kept");
 }
 
 TEST_F(BackupSessionTest, ASecondSessionUnderTheSameRootIsRefusedWhileTheFirstIsOpen)

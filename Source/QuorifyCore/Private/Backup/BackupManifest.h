@@ -31,11 +31,11 @@ class BackupManifest
 {
 public:
     static constexpr const wchar_t* FileName = L"manifest.json";
-    // The largest manifest read back, and so the largest a session may write: 16 MiB. What one parse holds in memory
-    // stays small, and the bound holds a large run: an entry takes 303 bytes and its path four times (the path, its
-    // copy's path, which adds the session folder, and its place in the order; EntryBytes and OrderBytes tell
-    // exactly), so with 100-byte paths in a 60-byte session folder some 20,000 files, a run of about 10,000
-    // Blueprints. A registration that would pass the bound is refused, before its file changes.
+    // The largest manifest read back, and so the largest a session may write: 16 MiB, which keeps what one parse holds
+    // in memory small. A file takes about 250 bytes besides its path, which it holds three times (itself, in its
+    // copy's path after the session folder, in the order): with 100-byte paths in a 60-byte session folder about 650
+    // bytes, so the bound holds some 25,000 files, the two each of over 10,000 Blueprints. A registration that would
+    // pass it is refused, before its file changes.
     static constexpr uint64_t MaxFileBytes = 16 * 1024 * 1024;
 
     // What Write gives is EmptyBytes for the session without entries and paths, plus, for a list that is not empty,
