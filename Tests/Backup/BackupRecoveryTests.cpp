@@ -289,7 +289,9 @@ TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldN
     const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     const fs::path Marker = PathOf(Manager->GetSessionDirectory()) / "session.unfinished";
-    EXPECT_TRUE(fs::exists(Marker));
+    // The mark names the session's process as its lock does, to be found without the lock.
+    EXPECT_EQ(ReadBytes(Marker), ReadBytes(LockFile()));
+    EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(Marker))));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
     EXPECT_FALSE(Manager->RestoreAllBackups().Success);
@@ -642,7 +644,8 @@ TEST_F(BackupRecoveryTest, AManifestAsLargeAsTheBoundIsReadBack)
     int32_t Registered = 0;
     {
         FileBackupManager::ManifestBatch Batch(Crashed);
-        for (;; ++Registered)
+        // Far more than the bound holds, so that a bound not kept fails here instead of filling the disk.
+        for (; Registered < 1000; ++Registered)
         {
             const BackupOperationResult Result =
                 Crashed.RegisterFileForBackup(Wide(Root() / Folders / ("F" + std::to_string(Registered) + ".h")));
