@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <csignal>
 #include <sys/resource.h>
@@ -201,64 +202,107 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
 }
 
-TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBackKeepsItUnfinished)
+// Whose an unfinished session is decides what a start does with it. A process that is alive runs it: its lock says so,
+// or without the lock its mark, and no session begins over the files it may have left changed. A run of this process
+// that has returned left it (no manager here holds it: that run could not put every file back), or a process that is
+// gone did: it is rolled back, and a file that cannot be put back keeps it unfinished for the next start.
+TEST_F(BackupRecoveryTest, AnUnfinishedSessionIsRolledBackOnlyOnceNoRunHoldsIt)
 {
     Crash(false);
     const std::string Left = ReadBytes(Door);
-    // Alive, the lock's process is never rolled back under.
-    const std::string Gone = ReadBytes(LockFile());
-    std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(Gone);
-    Lock->ProcessId = static_cast<int32_t>(::getpid());
-    Lock->ProcessStartTime = BackupSessionLock::ForThisProcess(L"", L"").ProcessStartTime;
-    const std::string Alive = BackupSessionLock::Write(*Lock);
-    WriteBytes(LockFile(), Alive);
-    const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const std::wstring Root = Wide(BackupRoot()) + L"/";
+    const auto Owned = [&](int32_t ProcessId, std::optional<uint64_t> StartTime) {
+        std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(StaleLock);
+        Lock->ProcessId = ProcessId;
+        Lock->ProcessStartTime = StartTime;
+        return BackupSessionLock::Write(*Lock);
+    };
+    // This test's parent stands for another editor that is running.
+    const std::string Elsewhere = Owned(static_cast<int32_t>(::getppid()), std::nullopt);
+    const std::string Mine =
+        Owned(static_cast<int32_t>(::getpid()), BackupSessionLock::ForThisProcess(L"", L"").ProcessStartTime);
+    WriteBytes(LockFile(), Elsewhere);
+    const std::shared_ptr<FileBackupManager> Next = MakeManager();
     EXPECT_EQ(Next->BeginSession(Config(true)).Message.GetData(),
               L"Backup session refused: another backup session is open in " + Root + L". Commit or restore that "
               L"session, or close the editor that runs it, and try again; if no other session is running, delete " +
                   Root + L"session.lock.");
     EXPECT_EQ(ReadBytes(Door), Left);
-    EXPECT_TRUE(fs::exists(New));
     EXPECT_TRUE(Scene.Logs.empty());
-    // Nor is it with its lock deleted: its unfinished mark names its process too.
-    fs::remove(LockFile());
-    WriteBytes(Folder / "session.unfinished", Alive);
-    const std::shared_ptr<FileBackupManager> Beside = MakeManager();
-    ASSERT_TRUE(Beside->BeginSession(Config(true)).Success);
-    EXPECT_EQ(ReadBytes(Door), Left);
-    EXPECT_TRUE(fs::exists(New));
-    ASSERT_TRUE(Beside->CommitSession(true).Success);
-    EXPECT_FALSE(fs::exists(LockFile()));
-    WriteBytes(Folder / "session.unfinished", Gone);
-    Scene.Logs.clear();
 
-    // Gone, but its door cannot be put back: its folder and its mark, naming its process, stay for the next start;
-    // the lock is given up, as nothing needs it to find the session again.
-    WriteBytes(LockFile(), Gone);
-    const std::wstring DoorPath = Wide(Door);
-    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
-        return Operation == "CopyFile" && Path == DoorPath;
+    struct Case
+    {
+        const char* What;
+        std::string Mark;
+        // How the messages name who left it; none while it still runs.
+        const wchar_t* LeftBy;
     };
-    const BackupOperationResult Refused = Next->BeginSession(Config(true));
-    EXPECT_FALSE(Refused.Success);
-    EXPECT_EQ(Refused.Message.GetData(),
-              L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process that is "
-              L"gone, could not be rolled back; left as they are: " + DoorPath + L". Its copies are kept there, and "
-              L"the next start tries again; to go on without it, put those files back by hand and move that folder "
-              L"out of " + Root + L".");
-    EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(DoorPath));
-    EXPECT_FALSE(fs::exists(LockFile()));
-    EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), Gone);
-    EXPECT_FALSE(Next->IsSessionActive());
-    EXPECT_FALSE(fs::exists(New));
-
-    // The next start tries again what failed.
-    Files->FailWhen = nullptr;
-    Scene.Logs.clear();
-    ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
-    EXPECT_EQ(ReadBytes(Door), "door");
-    EXPECT_THAT(LogMessages(5), ::testing::Contains(L"Restored: " + DoorPath));
+    const std::vector<Case> Cases{
+        {"another process that is alive", Elsewhere, nullptr},
+        {"a run of this process that has returned", Mine, L"an earlier run in this editor"},
+        {"a process that is gone", StaleLock, L"a process that is gone"},
+    };
+    const std::wstring DoorPath = Wide(Door);
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(false);
+        fs::remove(LockFile());
+        WriteBytes(Folder / "session.unfinished", Each.Mark);
+        const std::wstring LeftBy = Each.LeftBy != nullptr ? Each.LeftBy : L"";
+        // The door cannot be put back at the first start; at the second it can.
+        for (const bool bDoorStuck : {true, false})
+        {
+            Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+                return bDoorStuck && Operation == "CopyFile" && Path == DoorPath;
+            };
+            Scene.Logs.clear();
+            const BackupOperationResult Begun = Next->BeginSession(Config(true));
+            Files->FailWhen = nullptr;
+            if (Each.LeftBy == nullptr)
+            {
+                EXPECT_EQ(Begun.Message.GetData(),
+                          L"Backup session refused: the unfinished backup session in " + Dir() + L" is of process " +
+                              std::to_wstring(::getppid()) + L", which still runs; the files it may have left "
+                              L"changed: " + Wide(Window) + L", " + Wide(New) + L", " + DoorPath + L". Its copies "
+                              L"are kept there. Start the next run in the editor of that process, or close that "
+                              L"editor, and try again: the session is then rolled back.");
+                EXPECT_THAT(Strings(Begun.FailedFiles), ElementsAre(Wide(Window), Wide(New), DoorPath));
+                EXPECT_EQ(ReadBytes(Door), Left);
+                EXPECT_TRUE(fs::exists(New));
+            }
+            else if (bDoorStuck)
+            {
+                EXPECT_EQ(Begun.Message.GetData(),
+                          L"Backup session refused: the unfinished backup session in " + Dir() + L", left by " +
+                              LeftBy + L", could not be rolled back; left as they are: " + DoorPath + L". Its copies "
+                              L"are kept there, and the next start tries again; to go on without it, put those files "
+                              L"back by hand and move that folder out of " + Root + L".");
+                EXPECT_THAT(Strings(Begun.FailedFiles), ElementsAre(DoorPath));
+                EXPECT_FALSE(fs::exists(New));
+            }
+            else
+            {
+                ASSERT_TRUE(Begun.Success) << WideToUtf8(Begun.Message);
+                EXPECT_EQ(ReadBytes(Door), "door");
+                EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Rolling back the unfinished backup session of " +
+                                                                LeftBy + L": " + Dir()));
+                ASSERT_TRUE(Next->CommitSession(true).Success);
+                continue;
+            }
+            // Refused: no session begun, the lock given up, the session and its mark as they were.
+            EXPECT_FALSE(Next->IsSessionActive());
+            EXPECT_FALSE(fs::exists(LockFile()));
+            EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), Each.Mark);
+            EXPECT_EQ(std::distance(fs::directory_iterator(BackupRoot()), fs::directory_iterator()), 1);
+        }
+        // Recovery alone leaves a session that still runs as it is.
+        ASSERT_TRUE(Next->RecoverSession(Config(true)).Success);
+        EXPECT_FALSE(Next->IsSessionActive());
+        EXPECT_EQ(ReadBytes(Door), Each.LeftBy != nullptr ? "door" : Left);
+    }
 }
 
 TEST_F(BackupRecoveryTest, AFinishedSessionIsTakenOverAsItIsForTheHost)

@@ -397,6 +397,8 @@ TEST_F(BackupRegisterRestoreTest, ReadOnlyFileIsBackedUpAgainInAReusedFolder)
     fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Locked)).Success);
+    // Its run has finished, with nothing to put back.
+    Manager->MarkSessionFinished();
     ASSERT_TRUE(Manager->CommitSession(false).Success);
 
     // The next session in "Current/" replaces the copy the first one left there.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <regex>
+#include <unistd.h>
 
 using namespace Quorify;
 using namespace BackupTesting;
@@ -457,9 +458,20 @@ TEST_F(BackupSessionTest, ASecondSessionUnderTheSameRootIsRefusedWhileTheFirstIs
     EXPECT_EQ(ReadBytes(Copy), "door");
     EXPECT_TRUE(First->IsSessionActive());
 
-    // Deleted by hand while the first session is still open, the lock lets another session in;
-    // the first one then leaves that session's lock alone.
+    // Deleted by hand while the first session is still open, the lock lets no other session in over the files the
+    // first may change: its unfinished mark names this process, and a manager here holds it.
     fs::remove(PathOf(Lock));
+    const std::wstring Current = First->GetSessionDirectory().GetData();
+    const BackupOperationResult Running = Second->BeginSession(Config(true));
+    EXPECT_EQ(Running.Message.GetData(),
+              L"Backup session refused: the unfinished backup session in " + Current + L" is of process " +
+                  std::to_wstring(::getpid()) + L", which still runs; the files it may have left changed: " +
+                  Wide(Door) + L". Its copies are kept there. Start the next run in the editor of that process, or "
+                  L"close that editor, and try again: the session is then rolled back.");
+    EXPECT_FALSE(fs::exists(PathOf(Lock)));
+    EXPECT_EQ(FileNamesIn(BackupRoot()), (std::vector<std::string>{"Current"}));
+    // Once its run has finished another session may begin; the first one then leaves that session's lock alone.
+    First->MarkSessionFinished();
     ASSERT_TRUE(Second->BeginSession(Config(true)).Success);
     ASSERT_TRUE(First->CommitSession(false).Success);
     EXPECT_TRUE(fs::exists(PathOf(Lock)));

@@ -455,6 +455,57 @@ TEST_P(RunAfterTheCrashTest, TheNextStartPutsBackEveryFileAndItsRunCanBeUndone)
 INSTANTIATE_TEST_SUITE_P(AfterTheCrash, RunAfterTheCrashTest, testing::ValuesIn(AfterTheCrash),
                          [](const testing::TestParamInfo<FAfterTheCrash>& Info) { return std::string(Info.param.Name); });
 
+// A run fails and its restore cannot delete the header it made; the editor keeps running. Its next run first tries
+// that rollback again: while the header still cannot go, it is refused before it writes anything; once it can, the
+// run begins from the project as it was, and undoing it gives that project back.
+TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEditor)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const std::wstring Header = ProjectPath("Source/Sample/Public/Door.h");
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "RemoveFile" && Path == Header;
+    };
+    Core->SetBackupFileSystem(Files);
+    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
+    const Results Failed = Run();
+    EXPECT_EQ(Failed.Code, 2u);
+    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be restored. "
+                                         L"See FailedFiles for details."))
+        << WideToUtf8(Failed.Message);
+    const FProjectFiles Left = ProjectFiles();
+    ASSERT_NE(Left, Before);
+    const std::wstring Session = Core->GetBackupManager()->GetSessionDirectory().GetData();
+    const std::wstring Root = ProjectPath("Saved/QuorifyBackups/");
+    Scene.Files.FailingWrites.clear();
+
+    // The header still cannot be put back: the next run is refused and writes nothing.
+    Scene.Files.Written.clear();
+    const Results Refused = Run();
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message,
+              L"BackupManager failed to initialize backup system: Backup session refused: the unfinished backup "
+              L"session in " + Session + L", left by an earlier run in this editor, could not be rolled back; left "
+              L"as they are: " + Header + L". Its copies are kept there, and the next start tries again; to go on "
+              L"without it, put those files back by hand and move that folder out of " + Root + L".");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+    EXPECT_EQ(ProjectFiles(), Left);
+
+    // Once it can, the next run begins from the project as it was before the failed one.
+    Files->FailWhen = nullptr;
+    Scene.Logs.clear();
+    FProjectFiles AtStart;
+    const Results R = RunAndSeeTheStart(AtStart);
+    EXPECT_EQ(AtStart, Before);
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_TRUE(Logged(L"Rolling back the unfinished backup session of an earlier run in this editor: " + Session));
+    EXPECT_EQ(KeptCopyOf(Header), Left.at("Source/Sample/Public/Door.h"));
+    const FileBackupResult Restored = Core->GetFileBackupManager()->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
+    EXPECT_EQ(ProjectFiles(), Before);
+}
+
 // Every manifest a run writes can be read back: a run whose manifest would pass the bound is refused before its first
 // file is written (its build rules, backed up after its outputs are written, are kept room for from the start), and
 // one just under the bound, killed, is put back by the next start.

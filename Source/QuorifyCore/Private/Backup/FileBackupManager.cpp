@@ -11,16 +11,28 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace Quorify
 {
+namespace
+{
+// Every manager of this process, to tell whether one of them holds a session; the core runs on one thread.
+std::set<const FileBackupManager*>& ManagersOfThisProcess()
+{
+    static std::set<const FileBackupManager*> Managers;
+    return Managers;
+}
+} // namespace
+
 FileBackupManager::FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_ptr<IBackupFileSystem> InFileSystem,
                                      uint64_t InMaxManifestBytes)
     : Engine(InEngine), MaxManifestBytes(InMaxManifestBytes),
       FileSystem(InFileSystem ? std::move(InFileSystem) : MakeDefaultBackupFileSystem())
 {
+    ManagersOfThisProcess().insert(this);
 }
 
 FileBackupManager::~FileBackupManager()
@@ -32,6 +44,7 @@ FileBackupManager::~FileBackupManager()
         QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
     }
     ReleaseLock();
+    ManagersOfThisProcess().erase(this);
 }
 
 BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config)
@@ -232,6 +245,12 @@ QRFY_FString FileBackupManager::Normalize(const QRFY_FString& Path) const
 bool FileBackupManager::IsActiveSessionFolder(const QRFY_FString& FolderPath) const
 {
     return SessionActive && BackupSessionFolders::IsSameFolder(FolderPath, SessionDirectory);
+}
+
+bool FileBackupManager::IsHeldInThisProcess(const QRFY_FString& Folder)
+{
+    return std::any_of(ManagersOfThisProcess().begin(), ManagersOfThisProcess().end(),
+                       [&](const FileBackupManager* Manager) { return Manager->IsActiveSessionFolder(Folder); });
 }
 
 bool FileBackupManager::IsSessionFolderIntact() const

@@ -36,7 +36,10 @@ public:
     FileBackupManager& operator=(const FileBackupManager&) = delete;
 
     // Sessions (FileBackupManager.cpp). A session begins only once the sessions left under the root by
-    // processes that are gone have been dealt with as RecoverSession does; they then stay on disk as they are.
+    // processes that are gone, or by runs of this process that have returned, have been dealt with as
+    // RecoverSession does; they then stay on disk as they are. It is refused while a session under the root is
+    // unfinished and a process that is alive still runs it (a manager of this process holds it, or it is of
+    // another process), as it would take the files that session left changed for the originals.
     BackupOperationResult BeginSession(const BackupConfig& Config);
     BackupOperationResult CommitSession(bool bCleanup);
     void ResetSession();
@@ -51,9 +54,10 @@ public:
     // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
     // step that only one start can win, and deals with what processes that are gone left under the root of
     // Config: every session still marked unfinished by a process that is gone (its "session.unfinished" names
-    // the process, so with or without a lock) is rolled back through its manifest, in reverse order, every file
-    // put back from its copy and every new file deleted, with whatever the rollback replaces kept in the
-    // session's "Replaced" folder; the session a lock left by a process that is gone names is then held by this
+    // the process, so with or without a lock), or by this process while none of its managers holds it (its run
+    // has returned without putting every file back), is rolled back through its manifest, in reverse order,
+    // every file put back from its copy and every new file deleted, with whatever the rollback replaces kept in
+    // the session's "Replaced" folder; the session a lock left by a process that is gone names is then held by this
     // manager for the host to restore or commit. Succeeds without a session when no lock was left, or with this
     // manager's own session active. Fails, changing nothing, while the lock's process is alive, another start
     // is taking it over, or the lock cannot be read; fails, keeping the session as it is for the next start to
@@ -181,8 +185,13 @@ private:
     // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
     // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
     // back.
+    // bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
     bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
-                             const BackupConfig& Base, bool bKeep, BackupOperationResult& Result);
+                             const BackupConfig& Base, bool bKeep, bool bOurs, BackupOperationResult& Result);
+    // The refusal of a new session while the unfinished session in Folder is of process ProcessId, which still runs;
+    // the files its manifest lists as not put back go into Result's failed files.
+    QRFY_FString RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId, const BackupConfig& Base,
+                                       BackupOperationResult& Result);
     // Makes the session in Folder (with id Id, unless its manifest has one) this manager's, as its manifest has it,
     // over the configuration Base; false when it cannot be read.
     bool HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
@@ -200,6 +209,8 @@ private:
     // The project folder as the host names it (the folder of its project file); empty when unknown.
     QRFY_FString ProjectFolder() const;
     bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
+    // Some manager of this process, this one included, holds the session in Folder active.
+    static bool IsHeldInThisProcess(const QRFY_FString& Folder);
     // The session folder is a real folder, not a link to somewhere else.
     bool IsSessionFolderIntact() const;
     // Takes the lock of the backup root for the session in SessionDirectory, if no one holds it.

@@ -43,6 +43,8 @@ struct FUnfinishedSession
 {
     QRFY_FString Folder;
     std::optional<FBackupSessionLock> Owner;
+    // Left by a run of this process that has returned, not by a process that is gone.
+    bool bOurs = false;
 };
 } // namespace
 
@@ -107,6 +109,7 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         return Left.LastWriteNanoseconds > Right.LastWriteNanoseconds;
     });
     std::vector<FUnfinishedSession> ToRollBack;
+    std::optional<FUnfinishedSession> Running;
     bool bNamedRuns = false;
     for (std::size_t Index = 0; Index < Folders.size(); ++Index)
     {
@@ -131,21 +134,38 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         {
             Session.Owner = Gone;
         }
-        if (Session.Owner ? BackupSessionLock::IsOwnerAlive(*Session.Owner) : Index > 0)
+        if (!Session.Owner && Index > 0)
         {
-            if (!Session.Owner)
-            {
-                // Its owner is unknown and a later session began after it, backing up and changing the files it
-                // left: putting them back now would undo that later work.
-                QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left as it is the unfinished backup session in %s: it "
-                                                           L"names no process, and a later session began after it",
-                                                           *Folder));
-            }
-            // A run that is still going is never rolled back under, nor held.
-            bNamedRuns |= bNamed;
+            // Its owner is unknown and a later session began after it, backing up and changing the files it left:
+            // putting them back now would undo that later work.
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left as it is the unfinished backup session in %s: it names "
+                                                       L"no process, and a later session began after it",
+                                                       *Folder));
             continue;
         }
+        if (Session.Owner && BackupSessionLock::IsOwnerAlive(*Session.Owner))
+        {
+            // A session of this process that none of its managers holds was left by a run that has returned, its
+            // restore not whole (the core runs on one thread): it is rolled back as a crashed run's is.
+            Session.bOurs = BackupSessionLock::IsThisProcess(*Session.Owner) && !IsHeldInThisProcess(Folder);
+            if (!Session.bOurs)
+            {
+                // A run that is still going is never rolled back under, nor held.
+                bNamedRuns |= bNamed;
+                if (!Running)
+                {
+                    Running = Session;
+                }
+                continue;
+            }
+        }
         ToRollBack.push_back(std::move(Session));
+    }
+    if (Running && !PlannedFolder.IsEmpty())
+    {
+        // No session begins over the files a running session has changed, or left as they are: a new one would
+        // take them for the originals.
+        return Refuse(RunningSessionRefusal(Running->Folder, Running->Owner->ProcessId, Base, Result));
     }
     const auto IsNamed = [&](const FUnfinishedSession& Session) {
         return !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Session.Folder, Named);
@@ -155,9 +175,9 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     for (const FUnfinishedSession& Session : ToRollBack)
     {
         const bool bKeep = bHoldLast && &Session == &ToRollBack.back();
-        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Result))
+        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Session.bOurs, Result))
         {
-            // The session keeps its unfinished mark, naming its process that is gone: the next start tries again.
+            // The session keeps its unfinished mark, naming its process: the next start tries again.
             return Refuse(Result.Message);
         }
     }
@@ -225,18 +245,51 @@ bool FileBackupManager::HoldLeftSession(const QRFY_FString& Folder, const QRFY_F
     return true;
 }
 
-bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
-                                            const BackupConfig& Base, bool bKeep, BackupOperationResult& Result)
+QRFY_FString FileBackupManager::RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId,
+                                                     const BackupConfig& Base, BackupOperationResult& Result)
 {
+    // Its manifest is only read, to name the files.
+    QRFY_FString Problem;
+    QRFY_FString Listed;
+    if (HoldLeftSession(Folder, QRFY_FString(), Base, Problem))
+    {
+        for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
+        {
+            const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
+            if (Found != BackupEntries.end() && Found->second.State != EBackupEntryState::Restored)
+            {
+                Result.FailedFiles.Add(Found->first);
+            }
+        }
+        Result.FailedFiles.Append(UnsafeEntries);
+        Listed = Result.FailedFiles.IsEmpty() ? QRFY_FString(L"none so far")
+                                              : QRFY_FString::Join(Result.FailedFiles, L", ");
+    }
+    else
+    {
+        Listed = QRFY_FString::Printf(L"not known, as the session cannot be read: %s", *Problem);
+    }
+    ForgetSession();
+    return QRFY_FString::Printf(
+        L"Backup session refused: the unfinished backup session in %s is of process %d, which still runs; the files "
+        L"it may have left changed: %s. Its copies are kept there. Start the next run in the editor of that process, "
+        L"or close that editor, and try again: the session is then rolled back.",
+        *Folder, ProcessId, *Listed);
+}
+
+bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
+                                            const BackupConfig& Base, bool bKeep, bool bOurs,
+                                            BackupOperationResult& Result)
+{
+    const wchar_t* const LeftBy = bOurs ? L"an earlier run in this editor" : L"a process that is gone";
     QRFY_FString Problem;
     if (!HoldLeftSession(Folder, Owner ? Owner->SessionId : QRFY_FString(), Base, Problem))
     {
         ForgetSession();
         Result.Message = QRFY_FString::Printf(
-            L"Backup session refused: the backup session in %s, left by a process that is gone, cannot be read: %s. "
-            L"Its copies are kept there; to go on without it, put its files back by hand and move that folder out of "
-            L"%s.",
-            *Folder, *Problem, *Base.BackupRootDirectory);
+            L"Backup session refused: the backup session in %s, left by %s, cannot be read: %s. Its copies are kept "
+            L"there; to go on without it, put its files back by hand and move that folder out of %s.",
+            *Folder, LeftBy, *Problem, *Base.BackupRootDirectory);
         return false;
     }
     const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
@@ -248,8 +301,8 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         // run whatever becomes of the lock.
         FileSystem->WriteFile(Marker, BackupSessionLock::Write(*Owner));
     }
-    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolling back the unfinished backup session of a process that is "
-                                               L"gone: %s",
+    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolling back the unfinished backup session of %s: %s",
+                                               bOurs ? L"an earlier run in this editor" : L"a process that is gone",
                                                *Folder));
     const int32_t PutBackBefore = Result.RestoredFiles.Num();
     QRFY_TArray<QRFY_FString> LeftAsTheyAre = RollBack(Result);
@@ -266,10 +319,10 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         // Its folder, its copies and its unfinished mark stay as they are, so that the next start tries again.
         ForgetSession();
         Result.Message = QRFY_FString::Printf(
-            L"Backup session refused: the unfinished backup session in %s, left by a process that is gone, could not "
-            L"be rolled back; left as they are: %s. Its copies are kept there, and the next start tries again; to go "
-            L"on without it, put those files back by hand and move that folder out of %s.",
-            *Folder, *QRFY_FString::Join(LeftAsTheyAre, L", "), *Base.BackupRootDirectory);
+            L"Backup session refused: the unfinished backup session in %s, left by %s, could not be rolled back; left "
+            L"as they are: %s. Its copies are kept there, and the next start tries again; to go on without it, put "
+            L"those files back by hand and move that folder out of %s.",
+            *Folder, LeftBy, *QRFY_FString::Join(LeftAsTheyAre, L", "), *Base.BackupRootDirectory);
         return false;
     }
     MarkSessionFinished();
