@@ -148,6 +148,8 @@ TEST_F(BackupManifestTest, NonAsciiPathsSurviveSaveAndLoad)
         const std::string Text = ReadBytes(Manifest(*Writer));
         EXPECT_NE(Text.find("Caf\xc3\xa9/T\xc3\xbcr \\\"quoted\\\".h\""), std::string::npos);
         EXPECT_EQ(Text.find("\\u00"), std::string::npos) << "non-ASCII text is written as UTF-8";
+        // Its run has finished: the next session leaves its files as they are.
+        Writer->MarkSessionFinished();
         Writer->ResetSession();
     }
     WriteBytes(Door, "changed");

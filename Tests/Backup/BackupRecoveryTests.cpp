@@ -342,9 +342,11 @@ TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldN
     Manager->MarkSessionFinished();
     EXPECT_TRUE(fs::exists(Marker));
 
+    // The next session, in this process as well, first puts back what the restore could not.
     Files->FailWhen = nullptr;
     ASSERT_TRUE(Manager->CommitSession(false).Success);
     ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+    EXPECT_EQ(ReadBytes(File), "door");
     Manager->MarkSessionFinished();
     EXPECT_FALSE(fs::exists(Marker));
 }

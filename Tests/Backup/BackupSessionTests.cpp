@@ -118,6 +118,7 @@ TEST_F(BackupSessionTest, CurrentFolderIsSharedBySessionsInARow)
     const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(File))->BackupPath);
 
     // Committing without clean-up keeps the folder; the next session reuses it as it is.
+    Manager->MarkSessionFinished();
     const BackupOperationResult Committed = Manager->CommitSession(false);
     EXPECT_TRUE(Committed.Success);
     EXPECT_TRUE(Committed.RestoredFiles.Num() == 0 && Committed.FailedFiles.Num() == 0);
