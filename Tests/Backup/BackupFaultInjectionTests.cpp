@@ -130,6 +130,6 @@ TEST_F(BackupFaultInjectionTest, NoFileIsEverSilentlyLost)
     }
     // Every kind of file operation of the cycle has failed at least once.
     EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus",
-                                                  "OpenForReading", "Read", "ReadFile", "RemoveDirectoryTree",
+                                                  "ListSubdirectories", "OpenForReading", "Read", "ReadFile", "RemoveDirectoryTree",
                                                   "RemoveFile", "SetOwnerWritable", "WriteFile"}));
 }

@@ -148,6 +148,8 @@ TEST_F(BackupManifestTest, NonAsciiPathsSurviveSaveAndLoad)
         const std::string Text = ReadBytes(Manifest(*Writer));
         EXPECT_NE(Text.find("Caf\xc3\xa9/T\xc3\xbcr \\\"quoted\\\".h\""), std::string::npos);
         EXPECT_EQ(Text.find("\\u00"), std::string::npos) << "non-ASCII text is written as UTF-8";
+        // Its run has finished: the next session leaves its files as they are.
+        Writer->MarkSessionFinished();
         Writer->ResetSession();
     }
     WriteBytes(Door, "changed");
@@ -389,4 +391,127 @@ TEST_F(BackupManifestTest, FailedManifestWriteKeepsTheRegistration)
     EXPECT_TRUE(Manager->IsFileRegistered(Wide(Door)));
     EXPECT_FALSE(fs::exists(Manifest(*Manager)));
     EXPECT_THAT(LogMessages(2), IsEmpty());
+}
+
+// The manifest's size is known exactly without writing it, whatever its paths hold, so that a session never writes
+// one it could not read back.
+TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+    const auto Written = [&] { return static_cast<uint64_t>(fs::file_size(Manifest(*Manager))); };
+    for (const std::string Name : {"Door.h", "Quote\"Back\\slash.h", "Tab\tBell\x07.h", "Tür-门.h", "New.h"})
+    {
+        const fs::path File = Root() / "Source/Game" / Name;
+        if (Name != "New.h")
+        {
+            WriteBytes(File, std::string(Name.size() * 997, 'x'));
+        }
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success) << Name;
+        EXPECT_EQ(Manager->GetManifestBytes(), Written()) << Name;
+    }
+    WriteBytes(Root() / "Source/Game/New.h", "new");
+    Manager->RestoreAllBackups();
+    EXPECT_EQ(Manager->GetManifestBytes(), Written());
+
+    // Every number at its widest, every state, a root that needs escaping.
+    BackupConfig Configuration = Config(true);
+    Configuration.BackupRootDirectory = L"/p/\"Back\\ups\"/\x01/";
+    Configuration.MaxBackupsToRetain = -7;
+    std::map<QRFY_FString, BackupEntry> Entries;
+    QRFY_TArray<QRFY_FString> Order;
+    uint64_t Parts = BackupManifest::EmptyBytes(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration);
+    EXPECT_EQ(Parts, BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order).size());
+    for (const EBackupEntryState State : {EBackupEntryState::None, EBackupEntryState::Registered,
+                                          EBackupEntryState::Restored, EBackupEntryState::Failed})
+    {
+        BackupEntry Entry;
+        Entry.OriginalPath = QRFY_FString::Printf(L"/p/%d\r\n\"ü\".h", static_cast<int32_t>(State));
+        Entry.BackupPath = L"/p/Session/\\copy";
+        Entry.ContentHash = L"ffffffffffffffff";
+        Entry.OriginalSize = UINT64_MAX;
+        Entry.OriginalTimestamp = 1700000000;
+        Entry.FileExistedBeforeBackup = true;
+        Entry.State = State;
+        Parts += (Entries.empty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::EntryBytes(Entry) +
+                 (Order.IsEmpty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::OrderBytes(Entry.OriginalPath);
+        Order.Add(Entry.OriginalPath);
+        Entries.emplace(Entry.OriginalPath, Entry);
+        EXPECT_EQ(Parts,
+                  BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order).size());
+    }
+
+    // The bound's arithmetic: an ordinary file of a large run (a 100-byte path, its copy in a 60-byte session folder)
+    // takes about 650 bytes, so the bound holds the two files each of some 10,000 Blueprints and more.
+    BackupEntry Ordinary;
+    Ordinary.OriginalPath = QRFY_FString(L"/" + std::wstring(99, L'a'));
+    Ordinary.BackupPath = QRFY_FString(std::wstring(60, L's') + L"__" + std::wstring(99, L'a') + L"__");
+    Ordinary.ContentHash = L"0123456789abcdef";
+    Ordinary.OriginalSize = 40000;
+    Ordinary.OriginalTimestamp = 1700000000;
+    Ordinary.FileExistedBeforeBackup = true;
+    Ordinary.State = EBackupEntryState::Registered;
+    const uint64_t Share = BackupManifest::EntryBytes(Ordinary) + BackupManifest::OrderBytes(Ordinary.OriginalPath);
+    EXPECT_GT(Share, 600u);
+    EXPECT_LT(Share, 700u);
+    EXPECT_GT(BackupManifest::MaxFileBytes / Share, 2 * 10000u);
+}
+
+// A registration that would make the manifest larger than the bound is refused, and the manifest on disk stays within
+// it; room reserved for a file to come is not taken by others.
+TEST_F(BackupManifestTest, ARegistrationThatWouldPassTheBoundIsRefused)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    const fs::path New = Root() / "Source/Game/New.h";
+    const fs::path Extra = Root() / "Source/Game/Extra.h";
+    // What the three take, measured in a session of the same length of folder path.
+    uint64_t Needed = 0;
+    {
+        const std::shared_ptr<FileBackupManager> Measure = BeginManager(Config(false));
+        for (const fs::path& File : {Door, Window, New})
+        {
+            ASSERT_TRUE(Measure->RegisterFileForBackup(Wide(File)).Success);
+        }
+        Needed = Measure->GetManifestBytes();
+        ASSERT_TRUE(Measure->CommitSession(true).Success);
+    }
+    const auto Refusal = [](uint64_t Bound) {
+        return L"Backup manifest size limit exceeded: the manifest of a backup session may take at most " +
+               std::to_wstring(Bound) + L" bytes";
+    };
+    const auto Paths = [](const std::wstring& Path) {
+        QRFY_TArray<QRFY_FString> List;
+        List.Add(QRFY_FString(Path));
+        return List;
+    };
+    for (const bool bReserve : {false, true})
+    {
+        SCOPED_TRACE(bReserve ? "with the window reserved" : "without a reservation");
+        const uint64_t Bound = Needed + (bReserve ? 200 : 0);
+        FileBackupManager Manager(&StandIn::Engine::Get(), Files, Bound);
+        ASSERT_TRUE(Manager.BeginSession(Config(false)).Success);
+        if (bReserve)
+        {
+            ASSERT_TRUE(Manager.ReserveManifestRoom(Paths(Wide(Window))).Success);
+            const BackupOperationResult TooMuch = Manager.ReserveManifestRoom(Paths(L"/" + std::wstring(1000, L'x')));
+            EXPECT_FALSE(TooMuch.Success);
+            EXPECT_EQ(TooMuch.Message.GetData(), Refusal(Bound));
+        }
+        for (const fs::path& File : bReserve ? std::vector<fs::path>{Door, New, Extra, Window}
+                                              : std::vector<fs::path>{Door, Window, New, Extra})
+        {
+            const BackupOperationResult Registered = Manager.RegisterFileForBackup(Wide(File));
+            EXPECT_EQ(Registered.Success, File != Extra) << File;
+            EXPECT_EQ(Registered.Message.GetData(), File == Extra ? Refusal(Bound) : L"") << File;
+        }
+        EXPECT_EQ(Manager.GetRegisteredFiles().Num(), 3);
+        EXPECT_LE(fs::file_size(Manifest(Manager)), Bound);
+        EXPECT_EQ(fs::file_size(Manifest(Manager)), Manager.GetManifestBytes());
+        if (!bReserve)
+        {
+            EXPECT_EQ(Manager.GetManifestBytes(), Bound);
+            EXPECT_EQ(Manager.RegisterFileForBackup(Wide(Extra)).Message.GetData(), Refusal(Bound));
+        }
+        ASSERT_TRUE(Manager.CommitSession(true).Success);
+    }
 }

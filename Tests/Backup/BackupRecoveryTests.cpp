@@ -1,9 +1,15 @@
+#include "Backup/BackupCopyNames.h"
 #include "Backup/BackupSessionLock.h"
 #include "BackupFixture.h"
+#include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,12 +56,20 @@ protected:
         {
             Crashed->MarkSessionFinished();
         }
-        // The process is gone: its lock names an id no process has, and nothing of it runs to release the lock.
+        // The process is gone: its lock and its session's unfinished mark name an id no process has, and nothing of
+        // it runs to release the lock.
         std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(ReadBytes(LockFile()));
         ASSERT_TRUE(Lock.has_value());
+        ASSERT_EQ(ReadBytes(LockFile()), ReadBytes(Folder / "session.unfinished").empty() && bFinished
+                                             ? ReadBytes(LockFile())
+                                             : ReadBytes(Folder / "session.unfinished"));
         Lock->ProcessId = GoneProcessId();
         StaleLock = BackupSessionLock::Write(*Lock);
         WriteBytes(LockFile(), StaleLock);
+        if (!bFinished)
+        {
+            WriteBytes(Folder / "session.unfinished", StaleLock);
+        }
         Crashed.reset();
         Scene.Logs.clear();
     }
@@ -188,51 +202,107 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
 }
 
-TEST_F(BackupRecoveryTest, ALiveProcessKeepsItsSessionAndAFileThatCannotBePutBackKeepsTheLock)
+// Whose an unfinished session is decides what a start does with it. A process that is alive runs it: its lock says so,
+// or without the lock its mark, and no session begins over the files it may have left changed. A run of this process
+// that has returned left it (no manager here holds it: that run could not put every file back), or a process that is
+// gone did: it is rolled back, and a file that cannot be put back keeps it unfinished for the next start.
+TEST_F(BackupRecoveryTest, AnUnfinishedSessionIsRolledBackOnlyOnceNoRunHoldsIt)
 {
     Crash(false);
     const std::string Left = ReadBytes(Door);
-    // Alive, the lock's process is never rolled back under.
-    const std::string Gone = ReadBytes(LockFile());
-    std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(Gone);
-    Lock->ProcessId = static_cast<int32_t>(::getpid());
-    Lock->ProcessStartTime = BackupSessionLock::ForThisProcess(L"", L"").ProcessStartTime;
-    WriteBytes(LockFile(), BackupSessionLock::Write(*Lock));
-    const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const std::wstring Root = Wide(BackupRoot()) + L"/";
+    const auto Owned = [&](int32_t ProcessId, std::optional<uint64_t> StartTime) {
+        std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(StaleLock);
+        Lock->ProcessId = ProcessId;
+        Lock->ProcessStartTime = StartTime;
+        return BackupSessionLock::Write(*Lock);
+    };
+    // This test's parent stands for another editor that is running.
+    const std::string Elsewhere = Owned(static_cast<int32_t>(::getppid()), std::nullopt);
+    const std::string Mine =
+        Owned(static_cast<int32_t>(::getpid()), BackupSessionLock::ForThisProcess(L"", L"").ProcessStartTime);
+    WriteBytes(LockFile(), Elsewhere);
+    const std::shared_ptr<FileBackupManager> Next = MakeManager();
     EXPECT_EQ(Next->BeginSession(Config(true)).Message.GetData(),
               L"Backup session refused: another backup session is open in " + Root + L". Commit or restore that "
               L"session, or close the editor that runs it, and try again; if no other session is running, delete " +
                   Root + L"session.lock.");
     EXPECT_EQ(ReadBytes(Door), Left);
-    EXPECT_TRUE(fs::exists(New));
     EXPECT_TRUE(Scene.Logs.empty());
 
-    // Gone, but its door cannot be put back: its folder, mark and lock stay for the next start.
-    WriteBytes(LockFile(), Gone);
-    const std::wstring DoorPath = Wide(Door);
-    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
-        return Operation == "CopyFile" && Path == DoorPath;
+    struct Case
+    {
+        const char* What;
+        std::string Mark;
+        // How the messages name who left it; none while it still runs.
+        const wchar_t* LeftBy;
     };
-    const BackupOperationResult Refused = Next->BeginSession(Config(true));
-    EXPECT_FALSE(Refused.Success);
-    EXPECT_EQ(Refused.Message.GetData(),
-              L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process that is "
-              L"gone, could not be rolled back; not put back: " + DoorPath + L". Its copies are kept there; put those "
-              L"files back by hand, or delete " + Root +
-                  L"session.lock to begin a new session without rolling it back.");
-    EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(DoorPath));
-    EXPECT_EQ(ReadBytes(LockFile()), Gone);
-    EXPECT_TRUE(fs::exists(Folder / "session.unfinished"));
-    EXPECT_FALSE(Next->IsSessionActive());
-    EXPECT_FALSE(fs::exists(New));
-
-    // The next start tries again what failed.
-    Files->FailWhen = nullptr;
-    Scene.Logs.clear();
-    ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
-    EXPECT_EQ(ReadBytes(Door), "door");
-    EXPECT_THAT(LogMessages(5), ::testing::Contains(L"Restored: " + DoorPath));
+    const std::vector<Case> Cases{
+        {"another process that is alive", Elsewhere, nullptr},
+        {"a run of this process that has returned", Mine, L"an earlier run in this editor"},
+        {"a process that is gone", StaleLock, L"a process that is gone"},
+    };
+    const std::wstring DoorPath = Wide(Door);
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(false);
+        fs::remove(LockFile());
+        WriteBytes(Folder / "session.unfinished", Each.Mark);
+        const std::wstring LeftBy = Each.LeftBy != nullptr ? Each.LeftBy : L"";
+        // The door cannot be put back at the first start; at the second it can.
+        for (const bool bDoorStuck : {true, false})
+        {
+            Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+                return bDoorStuck && Operation == "CopyFile" && Path == DoorPath;
+            };
+            Scene.Logs.clear();
+            const BackupOperationResult Begun = Next->BeginSession(Config(true));
+            Files->FailWhen = nullptr;
+            if (Each.LeftBy == nullptr)
+            {
+                EXPECT_EQ(Begun.Message.GetData(),
+                          L"Backup session refused: the unfinished backup session in " + Dir() + L" is of process " +
+                              std::to_wstring(::getppid()) + L", which still runs; the files it may have left "
+                              L"changed: " + Wide(Window) + L", " + Wide(New) + L", " + DoorPath + L". Its copies "
+                              L"are kept there. Start the next run in the editor of that process, or close that "
+                              L"editor, and try again: the session is then rolled back.");
+                EXPECT_THAT(Strings(Begun.FailedFiles), ElementsAre(Wide(Window), Wide(New), DoorPath));
+                EXPECT_EQ(ReadBytes(Door), Left);
+                EXPECT_TRUE(fs::exists(New));
+            }
+            else if (bDoorStuck)
+            {
+                EXPECT_EQ(Begun.Message.GetData(),
+                          L"Backup session refused: the unfinished backup session in " + Dir() + L", left by " +
+                              LeftBy + L", could not be rolled back; left as they are: " + DoorPath + L". Its copies "
+                              L"are kept there, and the next start tries again; to go on without it, put those files "
+                              L"back by hand and move that folder out of " + Root + L".");
+                EXPECT_THAT(Strings(Begun.FailedFiles), ElementsAre(DoorPath));
+                EXPECT_FALSE(fs::exists(New));
+            }
+            else
+            {
+                ASSERT_TRUE(Begun.Success) << WideToUtf8(Begun.Message);
+                EXPECT_EQ(ReadBytes(Door), "door");
+                EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Rolling back the unfinished backup session of " +
+                                                                LeftBy + L": " + Dir()));
+                ASSERT_TRUE(Next->CommitSession(true).Success);
+                continue;
+            }
+            // Refused: no session begun, the lock given up, the session and its mark as they were.
+            EXPECT_FALSE(Next->IsSessionActive());
+            EXPECT_FALSE(fs::exists(LockFile()));
+            EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), Each.Mark);
+            EXPECT_EQ(std::distance(fs::directory_iterator(BackupRoot()), fs::directory_iterator()), 1);
+        }
+        // Recovery alone leaves a session that still runs as it is.
+        ASSERT_TRUE(Next->RecoverSession(Config(true)).Success);
+        EXPECT_FALSE(Next->IsSessionActive());
+        EXPECT_EQ(ReadBytes(Door), Each.LeftBy != nullptr ? "door" : Left);
+    }
 }
 
 TEST_F(BackupRecoveryTest, AFinishedSessionIsTakenOverAsItIsForTheHost)
@@ -263,16 +333,20 @@ TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldN
     const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     const fs::path Marker = PathOf(Manager->GetSessionDirectory()) / "session.unfinished";
-    EXPECT_TRUE(fs::exists(Marker));
+    // The mark names the session's process as its lock does, to be found without the lock.
+    EXPECT_EQ(ReadBytes(Marker), ReadBytes(LockFile()));
+    EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(Marker))));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
     EXPECT_FALSE(Manager->RestoreAllBackups().Success);
     Manager->MarkSessionFinished();
     EXPECT_TRUE(fs::exists(Marker));
 
+    // The next session, in this process as well, first puts back what the restore could not.
     Files->FailWhen = nullptr;
     ASSERT_TRUE(Manager->CommitSession(false).Success);
     ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+    EXPECT_EQ(ReadBytes(File), "door");
     Manager->MarkSessionFinished();
     EXPECT_FALSE(fs::exists(Marker));
 }
@@ -333,22 +407,324 @@ TEST_F(BackupRecoveryTest, PlantedLocksAndManifestsAreRefusedAtOnce)
         ::getrusage(RUSAGE_SELF, &After);
 
         EXPECT_FALSE(Refused.Success);
-        const std::wstring Lock = Wide(LockFile());
         const std::wstring Planted = Wide(Target) + L" " + Each.Reason;
         EXPECT_EQ(Refused.Message.GetData(),
                   Each.bAtLock ? L"Backup session refused: " + Planted + L"; remove it and try again."
                                : L"Backup session refused: the backup session in " + Dir() +
                                      L", left by a process that is gone, cannot be read: " + Planted +
-                                     L". Its copies are kept there; delete " + Lock +
-                                     L" to begin a new session without it.");
+                                     L". Its copies are kept there; to go on without it, put its files back by hand "
+                                     L"and move that folder out of " + Wide(BackupRoot()) + L"/.");
         EXPECT_LT(Took, std::chrono::seconds(1));
         EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
         EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
         if (!Each.bAtLock)
         {
-            EXPECT_EQ(ReadBytes(LockFile()), StaleLock);
+            // Still a crashed run for the next start, lock or none.
+            EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
         }
         fs::remove(Target);
     }
     ::alarm(0);
+}
+
+// Two starts take over one crashed session at once: whichever makes the claim beside the lock takes it and rolls it
+// back, the other is refused and rolls nothing back. The second start runs inside the first one's window, at the file
+// operation named.
+TEST_F(BackupRecoveryTest, TwoStartsTakeOverOneCrashedSessionOnce)
+{
+    struct Case
+    {
+        const char* What;
+        // The first start's operation, on a path ending so, before which the second start runs.
+        std::string Operation;
+        std::wstring PathEnd;
+        bool bFirstTakesIt;
+        std::wstring LoserMessage;
+    };
+    const std::wstring Root = Wide(BackupRoot()) + L"/";
+    const std::wstring Open = L"Backup session refused: another backup session is open in " + Root +
+                              L". Commit or restore that session, or close the editor that runs it, and try again; if "
+                              L"no other session is running, delete " + Root + L"session.lock.";
+    const std::vector<Case> Cases{
+        {"both read the lock of the process that is gone, the second claims first", "ReadFile", L"session.takeover.1",
+         false, Open},
+        {"the first has claimed and not yet renamed its claim over the lock", "RenameReplacing", L"session.lock", true,
+         L"Backup session refused: another start is taking over the backup session left in " + Root +
+             L"; try again once it has."},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        Crash(false);
+        const std::shared_ptr<FileBackupManager> First = MakeManager();
+        const std::shared_ptr<FileBackupManager> Second =
+            std::make_shared<FileBackupManager>(&StandIn::Engine::Get(), std::make_shared<FaultInjectingFileSystem>());
+        std::optional<BackupOperationResult> SecondResult;
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            if (!SecondResult && Operation == Each.Operation && Path.ends_with(Each.PathEnd))
+            {
+                SecondResult = Second->RecoverSession(Config(true));
+            }
+            return false;
+        };
+        const BackupOperationResult FirstResult = First->RecoverSession(Config(true));
+        Files->FailWhen = nullptr;
+        ASSERT_TRUE(SecondResult.has_value());
+
+        const BackupOperationResult& Won = Each.bFirstTakesIt ? FirstResult : *SecondResult;
+        const BackupOperationResult& Lost = Each.bFirstTakesIt ? *SecondResult : FirstResult;
+        EXPECT_TRUE(Won.Success) << WideToUtf8(Won.Message);
+        EXPECT_FALSE(Lost.Success);
+        EXPECT_EQ(Lost.Message.GetData(), Each.LoserMessage);
+        EXPECT_EQ(Lost.RestoredFiles.Num(), 0);
+        EXPECT_EQ(First->IsSessionActive(), Each.bFirstTakesIt);
+        EXPECT_EQ(Second->IsSessionActive(), !Each.bFirstTakesIt);
+        EXPECT_EQ(std::count_if(Scene.Logs.begin(), Scene.Logs.end(),
+                                [](const StandIn::LogLine& Line) { return Line.Message.starts_with(L"Rolling back"); }),
+                  1);
+        EXPECT_EQ(ReadBytes(Door), "door");
+        EXPECT_EQ(ReadBytes(Window), "window");
+        EXPECT_FALSE(fs::exists(New));
+        EXPECT_FALSE(fs::exists(BackupRoot() / "session.takeover.1"));
+        (Each.bFirstTakesIt ? First : Second)->CommitSession(false);
+    }
+}
+
+// Whatever a crash left of the lock, the next start rolls the crashed run back: no lock at all (deleted by hand, or
+// a start died taking it over), a claim of a start that died between making it and renaming it over the lock, or the
+// lock of a start that died while rolling back.
+TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackWhateverIsLeftOfItsLock)
+{
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Leave;
+    };
+    const auto GoneLockOf = [](const std::string& Text) {
+        std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(Text);
+        Lock->ProcessId = GoneProcessId();
+        return BackupSessionLock::Write(*Lock);
+    };
+    const std::vector<Case> Cases{
+        {"no lock", [&]() { fs::remove(LockFile()); }},
+        {"a dead start's claim beside the lock",
+         [&]() { WriteBytes(BackupRoot() / "session.takeover.1", GoneLockOf(StaleLock)); }},
+        {"a claim that was being written", [&]() {
+             WriteBytes(BackupRoot() / "session.takeover.1", "Quorify backup");
+         }},
+        {"the lock of a start that died rolling back, the door put back already",
+         [&]() {
+             WriteBytes(LockFile(), GoneLockOf(StaleLock));
+             WriteBytes(Door, "door");
+         }},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        Crash(false);
+        Each.Leave();
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        const BackupOperationResult Begun = Next->BeginSession(Config(true));
+        ASSERT_TRUE(Begun.Success) << WideToUtf8(Begun.Message);
+        EXPECT_EQ(ReadBytes(Door), "door");
+        EXPECT_EQ(ReadBytes(Window), "window");
+        EXPECT_FALSE(fs::exists(New));
+        EXPECT_FALSE(fs::exists(Folder / "session.unfinished"));
+        EXPECT_FALSE(fs::exists(BackupRoot() / "session.takeover.1"));
+        EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(LockFile()))));
+        ASSERT_TRUE(Next->CommitSession(true).Success);
+    }
+}
+
+// A session of an older version: its unfinished mark names no process. With the lock of a process that is gone
+// naming it, it is rolled back and its mark takes that process; without, only while no later session began.
+TEST_F(BackupRecoveryTest, AnOlderUnfinishedMarkIsRolledBackOnlyWhileNothingBeganAfterIt)
+{
+    const std::string Older = "The run of this backup session has not finished.\n";
+    Crash(false);
+    WriteBytes(Folder / "session.unfinished", Older);
+    fs::remove(LockFile());
+    // A later session, finished, made after it.
+    const fs::path Later = BackupRoot() / "2099-01-01_00-00-00_0000000a";
+    WriteBytes(Later / "manifest.json", "{}");
+    const std::shared_ptr<FileBackupManager> Next = MakeManager();
+    ASSERT_TRUE(Next->RecoverSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"Left as it is the unfinished backup session in " + Dir() +
+                                            L": it names no process, and a later session began after it"));
+
+    // Nothing after it: rolled back.
+    fs::remove_all(Later);
+    ASSERT_TRUE(Next->RecoverSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(New));
+
+    // Named by the lock of a process that is gone, it takes that process, so that a failed rollback keeps it.
+    fs::remove_all(BackupRoot());
+    Crash(false);
+    WriteBytes(Folder / "session.unfinished", Older);
+    const std::wstring DoorPath = Wide(Door);
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "CopyFile" && Path == DoorPath;
+    };
+    EXPECT_FALSE(Next->BeginSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
+    Files->FailWhen = nullptr;
+    ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+}
+
+// A rollback that leaves a file as it is does not count as done: an entry its manifest holds that is unsafe to act on
+// (a file outside the project), a copy with a second name elsewhere, a folder where a new file was. The session keeps
+// its folder, copies and mark, the message and the log name the file, and nothing is deleted.
+TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
+{
+    const StandIn::ProjectFolder Elsewhere("Elsewhere");
+    const fs::path Outside = Elsewhere.WriteFile("Notes.txt", "outside");
+    // Where the crashed run's files are.
+    const fs::path DoorFile = Root() / "Source/Game/Door.h";
+    const fs::path NewFile = Root() / "Source/Game/New.h";
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Leave;
+        fs::path LeftAsItIs;
+        std::wstring Logged;
+        std::string Content;
+    };
+    const std::vector<Case> Cases{
+        {"a new file outside the project in the manifest",
+         [&]() {
+             const fs::path Manifest = Folder / "manifest.json";
+             std::string Text = ReadBytes(Manifest);
+             const std::string Path = "\"" + Outside.string() + "\"";
+             Text.replace(Text.find("\"BackupEntries\": [") + 18, 0,
+                          "{\"FileExistedBeforeBackup\": false, \"OriginalPath\": " + Path + ", \"State\": 1},");
+             Text.replace(Text.find("\"ModificationOrder\": [") + 22, 0, Path + ",");
+             WriteBytes(Manifest, Text);
+         },
+         Outside, L"Left as it is, as its manifest entry is unsafe: " + Wide(Outside), "outside"},
+        {"a copy with a second name", [&]() {
+             fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
+                                  Elsewhere.Root() / "alias");
+         },
+         DoorFile, L"FAILED to restore: " + Wide(DoorFile), "door, as the run left it"},
+        {"a folder where a new file was", [&]() {
+             fs::remove(New);
+             fs::create_directory(New);
+         },
+         NewFile, L"A folder stands where a new file was registered, and only files are removed: " + Wide(NewFile), ""},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove_all(Elsewhere.Root() / "alias");
+        Crash(false);
+        Each.Leave();
+        std::vector<std::string> Kept;
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Folder))
+        {
+            Kept.push_back(Entry.path().string());
+        }
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        for (int Start = 0; Start < 2; ++Start)
+        {
+            Scene.Logs.clear();
+            const BackupOperationResult Refused = Next->BeginSession(Config(true));
+            EXPECT_FALSE(Refused.Success);
+            const std::wstring Root = Wide(BackupRoot()) + L"/";
+            EXPECT_EQ(Refused.Message.GetData(),
+                      L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process "
+                      L"that is gone, could not be rolled back; left as they are: " + Wide(Each.LeftAsItIs) +
+                      L". Its copies are kept there, and the next start tries again; to go on without it, put those "
+                      L"files back by hand and move that folder out of " + Root + L".");
+            EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(Wide(Each.LeftAsItIs)));
+            EXPECT_THAT(LogMessages(2), ::testing::Contains(Each.Logged));
+            EXPECT_FALSE(Next->IsSessionActive());
+        }
+        EXPECT_EQ(fs::is_directory(Each.LeftAsItIs) ? std::string() : ReadBytes(Each.LeftAsItIs), Each.Content);
+        EXPECT_TRUE(fs::exists(Each.LeftAsItIs));
+        for (const std::string& Path : Kept)
+        {
+            EXPECT_TRUE(fs::exists(Path)) << Path;
+        }
+        EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
+        EXPECT_FALSE(fs::exists(LockFile()));
+        // The other files are put back.
+        EXPECT_EQ(ReadBytes(Window), "window");
+    }
+
+    // A session the host takes over with such an entry cannot be restored whole, and its copies outlive a commit.
+    fs::remove_all(BackupRoot());
+    fs::remove_all(NewFile);
+    Crash(true);
+    Cases[0].Leave();
+    const std::shared_ptr<FileBackupManager> Host = MakeManager();
+    ASSERT_TRUE(Host->RecoverSession(Config(true)).Success);
+    const BackupOperationResult Restored = Host->RestoreAllBackups();
+    EXPECT_FALSE(Restored.Success);
+    EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Outside)));
+    EXPECT_EQ(ReadBytes(Outside), "outside");
+    EXPECT_EQ(ReadBytes(Door), "door");
+    ASSERT_TRUE(Host->CommitSession(true).Success);
+    EXPECT_TRUE(fs::exists(Folder / "manifest.json"));
+}
+
+// A session registers files until its manifest would pass the bound, and the manifest it wrote, as large as it gets,
+// is read back by the next start with the same bound. (The real bound's arithmetic is checked with the manifest's.)
+TEST_F(BackupRecoveryTest, AManifestAsLargeAsTheBoundIsReadBack)
+{
+    constexpr uint64_t Bound = 1024 * 1024;
+    // New files with paths near the longest the system takes.
+    std::string Folders = "Source/Game";
+    for (int Index = 0; Index < 15; ++Index)
+    {
+        Folders += "/" + std::string(250, static_cast<char>('a' + Index));
+    }
+    FileBackupManager Crashed(&StandIn::Engine::Get(), Files, Bound);
+    ASSERT_TRUE(Crashed.BeginSession(Config(true)).Success);
+    Folder = PathOf(Crashed.GetSessionDirectory()).parent_path();
+    int32_t Registered = 0;
+    {
+        FileBackupManager::ManifestBatch Batch(Crashed);
+        // Far more than the bound holds, so that a bound not kept fails here instead of filling the disk.
+        for (; Registered < 1000; ++Registered)
+        {
+            const BackupOperationResult Result =
+                Crashed.RegisterFileForBackup(Wide(Root() / Folders / ("F" + std::to_string(Registered) + ".h")));
+            if (!Result.Success)
+            {
+                EXPECT_EQ(Result.Message.GetData(), L"Backup manifest size limit exceeded: the manifest of a backup "
+                                                    L"session may take at most 1048576 bytes");
+                break;
+            }
+        }
+    }
+    const uint64_t Size = fs::file_size(Folder / "manifest.json");
+    EXPECT_LE(Size, Bound);
+    EXPECT_GT(Size, Bound - 2 * 4200);
+    EXPECT_GT(Registered, 100);
+
+    // Its process is gone.
+    std::optional<FBackupSessionLock> Lock = BackupSessionLock::Parse(ReadBytes(LockFile()));
+    Lock->ProcessId = GoneProcessId();
+    StaleLock = BackupSessionLock::Write(*Lock);
+    WriteBytes(Folder / "session.unfinished", StaleLock);
+    Crashed.ResetSession();
+    WriteBytes(LockFile(), StaleLock);
+
+    FileBackupManager Next(&StandIn::Engine::Get(), Files, Bound);
+    const BackupOperationResult Taken = Next.RecoverSession(Config(true));
+    ASSERT_TRUE(Taken.Success) << WideToUtf8(Taken.Message);
+    EXPECT_EQ(Next.GetRegisteredFiles().Num(), Registered);
+    EXPECT_FALSE(fs::exists(Folder / "session.unfinished"));
+
+    // One byte less, and the same manifest cannot be read: the bound is what both sides hold to.
+    Next.ResetSession();
+    WriteBytes(Folder / "session.unfinished", StaleLock);
+    WriteBytes(LockFile(), StaleLock);
+    EXPECT_FALSE(FileBackupManager(&StandIn::Engine::Get(), Files, Size - 1).RecoverSession(Config(true)).Success);
 }

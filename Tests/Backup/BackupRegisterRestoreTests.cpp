@@ -397,6 +397,8 @@ TEST_F(BackupRegisterRestoreTest, ReadOnlyFileIsBackedUpAgainInAReusedFolder)
     fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Locked)).Success);
+    // Its run has finished, with nothing to put back.
+    Manager->MarkSessionFinished();
     ASSERT_TRUE(Manager->CommitSession(false).Success);
 
     // The next session in "Current/" replaces the copy the first one left there.
@@ -450,11 +452,15 @@ TEST_F(BackupRegisterRestoreTest, AWrongCopyLeavesTheFileAsItIs)
                                             L"it is: " + Entry.BackupPath.GetData(),
                                             L"FAILED to restore: " + Wide(Door)));
 
-    // A link put in the copy's place is never restored from, not even without verification.
+    // The next session first puts the file back, from its copy made right again.
+    WriteBytes(PathOf(Entry.BackupPath), "door");
+    ASSERT_TRUE(Manager->CommitSession(false).Success);
     BackupConfig Unverified = Config(false);
     Unverified.VerifyBackupIntegrity = false;
-    ASSERT_TRUE(Manager->CommitSession(false).Success);
     ASSERT_TRUE(Manager->BeginSession(Unverified).Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+
+    // A link put in the copy's place is never restored from, not even without verification.
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
     const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
     fs::remove(Copy);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <regex>
+#include <unistd.h>
 
 using namespace Quorify;
 using namespace BackupTesting;
@@ -117,6 +118,7 @@ TEST_F(BackupSessionTest, CurrentFolderIsSharedBySessionsInARow)
     const fs::path Copy = PathOf(Manager->GetFileEntry(Wide(File))->BackupPath);
 
     // Committing without clean-up keeps the folder; the next session reuses it as it is.
+    Manager->MarkSessionFinished();
     const BackupOperationResult Committed = Manager->CommitSession(false);
     EXPECT_TRUE(Committed.Success);
     EXPECT_TRUE(Committed.RestoredFiles.Num() == 0 && Committed.FailedFiles.Num() == 0);
@@ -406,6 +408,26 @@ TEST_F(BackupSessionTest, TheFileSystemNeverActsThroughALink)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FileLink)));
     EXPECT_TRUE(Real->RemoveFile(Wide(FolderLink)));
     EXPECT_EQ(ReadBytes(Kept), "kept");
+
+    // Only files are removed, never a folder, even an empty one; a file's second name shows in its status; a rename
+    // replaces a link at its target, not what the link points to.
+    const fs::path Empty = Root() / "Empty";
+    fs::create_directory(Empty);
+    EXPECT_FALSE(Real->RemoveFile(Wide(Empty)));
+    EXPECT_FALSE(Real->RemoveFile(Wide(Empty) + L"/"));
+    EXPECT_TRUE(fs::is_directory(Empty));
+    const fs::path Named = Root() / "Named.txt";
+    WriteBytes(Named, "named");
+    ASSERT_TRUE(Real->GetStatus(Wide(Named), Status));
+    EXPECT_EQ(Status.LinkCount, 1u);
+    fs::create_hard_link(Named, Elsewhere.Root() / "SecondName.txt");
+    ASSERT_TRUE(Real->GetStatus(Wide(Named), Status));
+    EXPECT_EQ(Status.LinkCount, 2u);
+    fs::create_symlink(Kept, Root() / "RenameTarget");
+    EXPECT_TRUE(Real->RenameReplacing(Wide(Named), Wide(Root() / "RenameTarget")));
+    EXPECT_EQ(ReadBytes(Root() / "RenameTarget"), "named");
+    EXPECT_FALSE(fs::is_symlink(Root() / "RenameTarget"));
+    EXPECT_EQ(ReadBytes(Kept), "kept");
 }
 
 TEST_F(BackupSessionTest, ASecondSessionUnderTheSameRootIsRefusedWhileTheFirstIsOpen)
@@ -437,9 +459,20 @@ TEST_F(BackupSessionTest, ASecondSessionUnderTheSameRootIsRefusedWhileTheFirstIs
     EXPECT_EQ(ReadBytes(Copy), "door");
     EXPECT_TRUE(First->IsSessionActive());
 
-    // Deleted by hand while the first session is still open, the lock lets another session in;
-    // the first one then leaves that session's lock alone.
+    // Deleted by hand while the first session is still open, the lock lets no other session in over the files the
+    // first may change: its unfinished mark names this process, and a manager here holds it.
     fs::remove(PathOf(Lock));
+    const std::wstring Current = First->GetSessionDirectory().GetData();
+    const BackupOperationResult Running = Second->BeginSession(Config(true));
+    EXPECT_EQ(Running.Message.GetData(),
+              L"Backup session refused: the unfinished backup session in " + Current + L" is of process " +
+                  std::to_wstring(::getpid()) + L", which still runs; the files it may have left changed: " +
+                  Wide(Door) + L". Its copies are kept there. Start the next run in the editor of that process, or "
+                  L"close that editor, and try again: the session is then rolled back.");
+    EXPECT_FALSE(fs::exists(PathOf(Lock)));
+    EXPECT_EQ(FileNamesIn(BackupRoot()), (std::vector<std::string>{"Current"}));
+    // Once its run has finished another session may begin; the first one then leaves that session's lock alone.
+    First->MarkSessionFinished();
     ASSERT_TRUE(Second->BeginSession(Config(true)).Success);
     ASSERT_TRUE(First->CommitSession(false).Success);
     EXPECT_TRUE(fs::exists(PathOf(Lock)));

@@ -64,6 +64,11 @@ public:
         return !Fails("RemoveFile", Path) && Real->RemoveFile(Path);
     }
 
+    bool RenameReplacing(const std::wstring& From, const std::wstring& To) override
+    {
+        return !Fails("RenameReplacing", To) && Real->RenameReplacing(From, To);
+    }
+
     bool RemoveDirectoryTree(const std::wstring& Path) override
     {
         return !Fails("RemoveDirectoryTree", Path) && Real->RemoveDirectoryTree(Path);

@@ -1,15 +1,19 @@
 // A conversion killed at a point of its run, in a child process, as when the editor dies: the next start of the core
 // puts the project back as it was before that run, or, for a run that had finished, keeps it for the host.
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/DoorSceneFixture.h"
 #include "Support/TestFiles.h"
 
+#include "Backup/FileBackupManager.h"
 #include "IFileBackupManager.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -177,11 +181,40 @@ protected:
                                                              : "the child ended otherwise";
     }
 
-    // A new core over the same project, as after the editor is started again.
-    void Restart()
+    // A new core over the same project, as after the editor is started again; its backup manifests bounded so when
+    // a bound is given.
+    void Restart(uint64_t MaxManifestBytes = 0)
     {
         Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
+        Core->SetBackupFileSystem(nullptr, MaxManifestBytes);
         Scene.Logs.clear();
+    }
+
+    // Forks a child that starts the core again, as the editor does after a crash, and dies by SIGKILL at the backup
+    // file operation Stop picks. "" when it was killed there.
+    std::string RecoveryKilledAt(const std::function<bool(const std::string&, const std::wstring&)>& Stop)
+    {
+        const pid_t Child = ::fork();
+        if (Child < 0)
+        {
+            return "fork failed";
+        }
+        if (Child == 0)
+        {
+            Restart();
+            const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+            Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+                if (Stop(Operation, Path))
+                {
+                    ::kill(::getpid(), SIGKILL);
+                }
+                return false;
+            };
+            Core->SetBackupFileSystem(Files);
+            Core->GetFileBackupManager();
+            _exit(3);
+        }
+        return Reap(Child);
     }
 
     // The project's files when the run has begun its session, before it writes anything.
@@ -345,5 +378,193 @@ TEST_F(RunCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
     EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
     EXPECT_EQ(ProjectFiles(), Before);
     EXPECT_TRUE(Backups->CommitSession(true).Success);
+}
+} // namespace
+
+namespace
+{
+// What happens after a run is killed, before the next start: its lock is deleted by hand, or the start that recovers
+// it is killed in turn.
+struct FAfterTheCrash
+{
+    const char* Name;
+    // A stop for RecoveryKilledAt (the recovery is killed there), or none (the lock is deleted by hand).
+    std::function<bool(const std::string&, const std::wstring&)> KillRecovery;
+    // Left in the backups by then.
+    const char* Left = "";
+};
+
+void PrintTo(const FAfterTheCrash& After, std::ostream* Out)
+{
+    *Out << After.Name;
+}
+
+const FAfterTheCrash AfterTheCrash[] = {
+    {"TheLockIsDeletedByHand", nullptr},
+    // It has made its claim beside the lock and not yet renamed it over the lock.
+    {"RecoveryIsKilledBetweenItsTwoLockSteps",
+     [](const std::string& Operation, const std::wstring&) { return Operation == "RenameReplacing"; },
+     "session.takeover.1"},
+    // It has put back the build rules and is about to put back the next file.
+    {"RecoveryIsKilledHalfwayThroughItsRollback",
+     [Copies = 0](const std::string& Operation, const std::wstring& Path) mutable {
+         return Operation == "CopyFile" && Path.find(L"/QuorifyBackups/") == std::wstring::npos && ++Copies == 2;
+     }},
+};
+
+class RunAfterTheCrashTest : public RunCrashTest, public testing::WithParamInterface<FAfterTheCrash>
+{
+};
+
+TEST_P(RunAfterTheCrashTest, TheNextStartPutsBackEveryFileAndItsRunCanBeUndone)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
+    const fs::path Backups = Scene.Project.Root() / "Saved/QuorifyBackups";
+    if (GetParam().KillRecovery)
+    {
+        ASSERT_EQ(RecoveryKilledAt(GetParam().KillRecovery), "");
+        ASSERT_NE(ProjectFiles(), Before);
+        if (*GetParam().Left != 0)
+        {
+            EXPECT_TRUE(fs::exists(Backups / GetParam().Left));
+        }
+    }
+    else
+    {
+        ASSERT_TRUE(fs::remove(Backups / "session.lock"));
+    }
+
+    Restart();
+    Prepare();
+    FProjectFiles AtStart;
+    const Results R = RunAndSeeTheStart(AtStart);
+    EXPECT_EQ(AtStart, Before);
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_FALSE(fs::exists(Backups / "session.takeover.1"));
+
+    // Undoing that run gives the project as it was before the killed one, not as that one left it.
+    IFileBackupManager* Undo = Core->GetFileBackupManager();
+    ASSERT_NE(Undo, nullptr);
+    const FileBackupResult Restored = Undo->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
+    EXPECT_EQ(ProjectFiles(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheCrash, RunAfterTheCrashTest, testing::ValuesIn(AfterTheCrash),
+                         [](const testing::TestParamInfo<FAfterTheCrash>& Info) { return std::string(Info.param.Name); });
+
+// A run fails and its restore cannot delete the header it made; the editor keeps running. Its next run first tries
+// that rollback again: while the header still cannot go, it is refused before it writes anything; once it can, the
+// run begins from the project as it was, and undoing it gives that project back.
+TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEditor)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const std::wstring Header = ProjectPath("Source/Sample/Public/Door.h");
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "RemoveFile" && Path == Header;
+    };
+    Core->SetBackupFileSystem(Files);
+    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
+    const Results Failed = Run();
+    EXPECT_EQ(Failed.Code, 2u);
+    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be restored. "
+                                         L"See FailedFiles for details."))
+        << WideToUtf8(Failed.Message);
+    const FProjectFiles Left = ProjectFiles();
+    ASSERT_NE(Left, Before);
+    const std::wstring Session = Core->GetBackupManager()->GetSessionDirectory().GetData();
+    const std::wstring Root = ProjectPath("Saved/QuorifyBackups/");
+    Scene.Files.FailingWrites.clear();
+
+    // The header still cannot be put back: the next run is refused and writes nothing.
+    Scene.Files.Written.clear();
+    const Results Refused = Run();
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message,
+              L"BackupManager failed to initialize backup system: Backup session refused: the unfinished backup "
+              L"session in " + Session + L", left by an earlier run in this editor, could not be rolled back; left "
+              L"as they are: " + Header + L". Its copies are kept there, and the next start tries again; to go on "
+              L"without it, put those files back by hand and move that folder out of " + Root + L".");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+    EXPECT_EQ(ProjectFiles(), Left);
+
+    // Once it can, the next run begins from the project as it was before the failed one.
+    Files->FailWhen = nullptr;
+    Scene.Logs.clear();
+    FProjectFiles AtStart;
+    const Results R = RunAndSeeTheStart(AtStart);
+    EXPECT_EQ(AtStart, Before);
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_TRUE(Logged(L"Rolling back the unfinished backup session of an earlier run in this editor: " + Session));
+    EXPECT_EQ(KeptCopyOf(Header), Left.at("Source/Sample/Public/Door.h"));
+    const FileBackupResult Restored = Core->GetFileBackupManager()->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
+    EXPECT_EQ(ProjectFiles(), Before);
+}
+
+// Every manifest a run writes can be read back: a run whose manifest would pass the bound is refused before its first
+// file is written (its build rules, backed up after its outputs are written, are kept room for from the start), and
+// one just under the bound, killed, is put back by the next start.
+TEST_F(RunCrashTest, ARunWhoseManifestWouldPassTheBoundIsRefusedBeforeItWritesAFile)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    // The manifest of the whole run, measured in a child (the run changes the editor's objects for good), then undone.
+    int Pipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(Pipe), 0);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0)
+    {
+        uint64_t Sizes[2] = {0, 0};
+        if (Core->Quorify(nullptr).Code == 1)
+        {
+            const FileBackupManager& Measured = *Core->GetBackupManager();
+            Sizes[0] = Measured.GetManifestBytes();
+            Sizes[1] = fs::file_size(fs::path(WideToUtf8(Measured.GetSessionDirectory().GetData())) / "manifest.json");
+        }
+        _exit(::write(Pipe[1], Sizes, sizeof(Sizes)) == sizeof(Sizes) ? 0 : 4);
+    }
+    ::close(Pipe[1]);
+    uint64_t Sizes[2] = {0, 0};
+    const bool bRead = ::read(Pipe[0], Sizes, sizeof(Sizes)) == sizeof(Sizes);
+    ::close(Pipe[0]);
+    ::waitpid(Child, nullptr, 0);
+    ASSERT_TRUE(bRead);
+    const uint64_t Needed = Sizes[0];
+    ASSERT_GT(Needed, 0u);
+    EXPECT_EQ(Needed, Sizes[1]);
+    Restart();
+    ASSERT_TRUE(Core->GetFileBackupManager()->RestoreAllBackups().Success);
+    ASSERT_TRUE(Core->GetFileBackupManager()->CommitSession(true).Success);
+    ASSERT_EQ(ProjectFiles(), Before);
+
+    Restart(Needed - 1);
+    Prepare();
+    Scene.Files.Written.clear();
+    const Results Refused = Run();
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_TRUE(Refused.Message.ends_with(L"Backup manifest size limit exceeded: the manifest of a backup session may "
+                                          L"take at most " + std::to_wstring(Needed - 1) + L" bytes"))
+        << WideToUtf8(Refused.Message);
+    EXPECT_TRUE(Scene.Files.Written.empty());
+    EXPECT_EQ(ProjectFiles(), Before);
+    ASSERT_TRUE(Core->GetFileBackupManager()->CommitSession(true).Success);
+
+    // Room for the build rules is kept at their largest; within that, the run goes through.
+    const uint64_t JustEnough = Needed + 128;
+    Restart(JustEnough);
+    Prepare();
+    ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
+    Restart(JustEnough);
+    Prepare();
+    FProjectFiles AtStart;
+    const Results R = RunAndSeeTheStart(AtStart);
+    EXPECT_EQ(AtStart, Before);
+    EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
 }
 } // namespace

@@ -95,6 +95,7 @@ public:
         OutStatus.bIsRegularFile = OutStatus.bExists && !OutStatus.bIsDirectory;
         OutStatus.bOwnerWritable = true;
         OutStatus.Size = 1;
+        OutStatus.LinkCount = 1;
         return true;
     }
     bool CreateDirectories(const std::wstring&) override { return true; }
@@ -112,6 +113,19 @@ public:
     {
         Changed.push_back(Path);
         Files.erase(Path);
+        return true;
+    }
+    bool RenameReplacing(const std::wstring& From, const std::wstring& To) override
+    {
+        const auto Found = Files.find(From);
+        if (Found == Files.end())
+        {
+            return false;
+        }
+        Changed.push_back(From);
+        Changed.push_back(To);
+        Files[To] = Found->second;
+        Files.erase(From);
         return true;
     }
     bool RemoveDirectoryTree(const std::wstring& Path) override

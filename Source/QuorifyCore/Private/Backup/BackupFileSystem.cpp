@@ -171,6 +171,7 @@ public:
         OutStatus.bIsRegularFile = S_ISREG(Info.st_mode);
         OutStatus.bOwnerWritable = (Info.st_mode & S_IWUSR) != 0;
         OutStatus.Size = static_cast<uint64_t>(Info.st_size);
+        OutStatus.LinkCount = static_cast<uint64_t>(Info.st_nlink);
         OutStatus.LastWriteSeconds = Info.st_mtim.tv_sec > 0 ? static_cast<uint64_t>(Info.st_mtim.tv_sec) : 0;
         return true;
     }
@@ -240,9 +241,13 @@ public:
 
     bool RemoveFile(const std::wstring& Path) override
     {
-        std::error_code Error;
-        const bool bRemoved = fs::remove(ToPath(Path), Error);
-        return bRemoved && !Error;
+        // unlink never removes a folder, where a general remove would take an empty one.
+        return ::unlink(WithoutTrailingSlashes(Path).c_str()) == 0;
+    }
+
+    bool RenameReplacing(const std::wstring& From, const std::wstring& To) override
+    {
+        return ::rename(WithoutTrailingSlashes(From).c_str(), WithoutTrailingSlashes(To).c_str()) == 0;
     }
 
     bool RemoveDirectoryTree(const std::wstring& Path) override
@@ -294,8 +299,34 @@ public:
 
     EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
     {
-        const std::string Narrow = WideToUtf8(Path);
-        const int File = ::open(Narrow.c_str(), NewFileFlags, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        // The file appears whole or not at all: it is written under a temporary name and then linked to its own,
+        // which fails on anything standing there, a link included. Where the file system has no hard links it is
+        // made in place.
+        const fs::path Target = ToPath(Path);
+        fs::path Temporary;
+        const int Staged = CreateTemporaryBeside(Target, Temporary);
+        if (Staged >= 0)
+        {
+            bool bWritten = WriteAll(Staged, Bytes.data(), Bytes.size());
+            bWritten = ::fchmod(Staged, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) == 0 && bWritten;
+            bWritten = ::close(Staged) == 0 && bWritten;
+            const int Linked = !bWritten ? EIO : ::link(Temporary.c_str(), Target.c_str()) == 0 ? 0 : errno;
+            ::unlink(Temporary.c_str());
+            switch (Linked)
+            {
+            case 0:
+                return EBackupCreateResult::Created;
+            case EEXIST:
+                return EBackupCreateResult::AlreadyExists;
+            case EPERM:
+            case EOPNOTSUPP:
+            case EMLINK:
+                break;
+            default:
+                return EBackupCreateResult::Failed;
+            }
+        }
+        const int File = ::open(Target.c_str(), NewFileFlags, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
         if (File < 0)
         {
             return errno == EEXIST ? EBackupCreateResult::AlreadyExists : EBackupCreateResult::Failed;
@@ -303,7 +334,7 @@ public:
         const bool bWritten = WriteAll(File, Bytes.data(), Bytes.size());
         if (::close(File) != 0 || !bWritten)
         {
-            ::unlink(Narrow.c_str());
+            ::unlink(Target.c_str());
             return EBackupCreateResult::Failed;
         }
         return EBackupCreateResult::Created;

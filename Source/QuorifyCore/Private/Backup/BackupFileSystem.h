@@ -19,6 +19,8 @@ struct FBackupFileStatus
     // The owner may write to it (not read-only).
     bool bOwnerWritable = false;
     uint64_t Size = 0;
+    // How many names the file has (hard links); a backup copy has one.
+    uint64_t LinkCount = 0;
     // Last-write time in whole seconds since 1970-01-01 UTC (0 for earlier times).
     uint64_t LastWriteSeconds = 0;
 };
@@ -91,8 +93,12 @@ public:
     virtual bool CopyFile(const std::wstring& From, const std::wstring& To) = 0;
     // Fails on a link, which it never follows.
     virtual bool SetOwnerWritable(const std::wstring& Path, bool bWritable) = 0;
-    // True when the path was removed (a link is removed, not what it points to).
+    // True when the path was removed (a link is removed, not what it points to). Only files and links are
+    // removed: a folder, even an empty one, is refused.
     virtual bool RemoveFile(const std::wstring& Path) = 0;
+    // Renames From to To in one step, replacing whatever stands at To (a link there is replaced, not
+    // followed): there is no moment at which To is missing.
+    virtual bool RenameReplacing(const std::wstring& From, const std::wstring& To) = 0;
     // Removes a folder with everything in it; a missing folder is no error. Fails on a link and
     // removes nothing; links inside the folder are removed as links.
     virtual bool RemoveDirectoryTree(const std::wstring& Path) = 0;

@@ -253,6 +253,90 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
     return Text;
 }
 
+namespace
+{
+// Bytes of a string value as Write gives it: the UTF-8 text with its quotes, the quotation mark, the backslash and the
+// usual control characters escaped in two characters, the other control characters in six.
+uint64_t QuotedBytes(const QRFY_FString& Text)
+{
+    uint64_t Bytes = 2;
+    for (const char Character : Utf8(Text))
+    {
+        const auto Byte = static_cast<unsigned char>(Character);
+        switch (Byte)
+        {
+        case '"':
+        case '\\':
+        case '\b':
+        case '\f':
+        case '\n':
+        case '\r':
+        case '\t':
+            Bytes += 2;
+            break;
+        default:
+            Bytes += Byte < 0x20 ? 6 : 1;
+            break;
+        }
+    }
+    return Bytes;
+}
+
+uint64_t SignedDigitCount(int64_t Value)
+{
+    return Value < 0 ? 1 + BackupManifest::DigitCount(static_cast<uint64_t>(-(Value + 1)) + 1)
+                     : BackupManifest::DigitCount(static_cast<uint64_t>(Value));
+}
+
+uint64_t BoolBytes(bool bValue)
+{
+    return bValue ? 4 : 5;
+}
+
+// One member line of an element of a list, without its comma: a line break, the indentation of the third level, the
+// quoted key, ": " and the value.
+uint64_t MemberBytes(const char* Name, uint64_t ValueBytes)
+{
+    return 2 + 6 + std::char_traits<char>::length(Name) + 2 + 2 + ValueBytes;
+}
+} // namespace
+
+uint64_t BackupManifest::DigitCount(uint64_t Value)
+{
+    uint64_t Digits = 1;
+    for (; Value >= 10; Value /= 10)
+    {
+        ++Digits;
+    }
+    return Digits;
+}
+
+uint64_t BackupManifest::EmptyBytes(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                                    uint64_t TotalBackupSize, const BackupConfig& Configuration)
+{
+    return Write(SessionId, SessionDirectory, TotalBackupSize, Configuration, {}, QRFY_TArray<QRFY_FString>()).size();
+}
+
+uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
+{
+    // ",", a line break and the indentation of the second level before the entry; "{", its eight members with seven
+    // commas between them, a line break, the indentation and "}".
+    return 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
+           MemberBytes(Key::ContentHash, QuotedBytes(Entry.ContentHash)) +
+           MemberBytes(Key::FileExistedBeforeBackup, BoolBytes(Entry.FileExistedBeforeBackup)) +
+           MemberBytes(Key::OriginalPath, QuotedBytes(Entry.OriginalPath)) +
+           MemberBytes(Key::OriginalSize, DigitCount(Entry.OriginalSize)) +
+           MemberBytes(Key::OriginalTimestamp, DigitCount(Entry.OriginalTimestamp)) +
+           MemberBytes(Key::State, SignedDigitCount(static_cast<int32_t>(Entry.State))) +
+           MemberBytes(Key::WasReadOnly, BoolBytes(Entry.WasReadOnly)) + 7 + 2 + 4 + 1;
+}
+
+uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)
+{
+    // ",", a line break and the indentation of the second level, then the quoted path.
+    return 1 + 2 + 4 + QuotedBytes(Path);
+}
+
 FParsedBackupManifest BackupManifest::Parse(const std::string& Text, const BackupConfig& Base)
 {
     const Json Document = Json::parse(Text);

@@ -31,11 +31,23 @@ class BackupManifest
 {
 public:
     static constexpr const wchar_t* FileName = L"manifest.json";
-    // The largest manifest read back: 16 MiB. An entry takes about 250 bytes and four times its path (the
-    // path, its copy's path and its place in the order), so a run that writes two files per Blueprint of a
-    // thousand-Blueprint tree has a manifest of about 2 MB; the bound leaves room for some twenty thousand
-    // files of ordinary paths while keeping what one parse holds in memory small.
+    // The largest manifest read back, and so the largest a session may write: 16 MiB, which keeps what one parse holds
+    // in memory small. A file takes about 250 bytes besides its path, which it holds three times (itself, in its
+    // copy's path after the session folder, in the order): with 100-byte paths in a 60-byte session folder about 650
+    // bytes, so the bound holds some 25,000 files, the two each of over 10,000 Blueprints. A registration that would
+    // pass it is refused, before its file changes.
     static constexpr uint64_t MaxFileBytes = 16 * 1024 * 1024;
+
+    // What Write gives is EmptyBytes for the session without entries and paths, plus, for a list that is not empty,
+    // FirstElementBytes and the share of each element: EntryBytes for each entry, OrderBytes for each path of the
+    // order.
+    static uint64_t EmptyBytes(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                               uint64_t TotalBackupSize, const BackupConfig& Configuration);
+    static constexpr uint64_t FirstElementBytes = 3;
+    static uint64_t EntryBytes(const BackupEntry& Entry);
+    static uint64_t OrderBytes(const QRFY_FString& Path);
+    // The number of decimal digits of Value, as the manifest writes it.
+    static uint64_t DigitCount(uint64_t Value);
 
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
     // text, carriage return and line feed after every line but the last.

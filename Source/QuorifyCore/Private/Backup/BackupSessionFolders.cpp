@@ -91,6 +91,11 @@ bool BackupSessionFolders::IsSessionFolderName(const QRFY_FString& Name)
     return true;
 }
 
+QRFY_FString BackupSessionFolders::ClaimName(int32_t Number)
+{
+    return QRFY_FString::Printf(L"session.takeover.%d", Number);
+}
+
 bool BackupSessionFolders::IsReservedName(const QRFY_FString& Name)
 {
     const std::wstring& Text = Name.GetData();

@@ -10,6 +10,9 @@ class BackupSessionFolders
 public:
     // Beside the session folders: held by the one session that is open under a root.
     static constexpr const wchar_t* LockFileName = L"session.lock";
+    // Beside the lock, for a moment: a start's claim to take over the lock of a process that is gone, numbered
+    // from 1 ("session.takeover.1"). Only one start can make each number.
+    static QRFY_FString ClaimName(int32_t Number);
     // In a session folder from its start until it is committed: clean-up leaves such a folder alone.
     static constexpr const wchar_t* OpenMarkerName = L"session.open";
     // In a session folder from its start until its run has finished: a session left so by a process that is

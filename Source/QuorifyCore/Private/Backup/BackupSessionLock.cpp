@@ -229,4 +229,11 @@ bool BackupSessionLock::IsOwnerAlive(const FBackupSessionLock& Lock)
     // Start times compare only within one boot; an older lock without a boot id is taken to be of this one.
     return !Lock.ProcessStartTime || *Lock.ProcessStartTime == Stat->StartTime;
 }
+
+bool BackupSessionLock::IsThisProcess(const FBackupSessionLock& Lock)
+{
+    const FBackupSessionLock Me = ForThisProcess(QRFY_FString(), QRFY_FString());
+    return Lock.ProcessId == Me.ProcessId && Lock.ProcessStartTime.has_value() &&
+           Lock.ProcessStartTime == Me.ProcessStartTime && Lock.BootId == Me.BootId && Lock.HostName == Me.HostName;
+}
 } // namespace Quorify

@@ -42,5 +42,8 @@ public:
     // (the id was given to a later process), or it has ended and only waits to be reaped. A lock from another
     // machine, or an older lock whose process id is in use, counts as alive: nothing here can tell.
     static bool IsOwnerAlive(const FBackupSessionLock& Lock);
+    // True when the lock is of this very process: its id, start time, boot and host. An older lock, without a start
+    // time, never is: nothing here can tell it from one of an earlier process given the same id.
+    static bool IsThisProcess(const FBackupSessionLock& Lock);
 };
 } // namespace Quorify

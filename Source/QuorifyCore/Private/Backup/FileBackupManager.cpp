@@ -11,14 +11,28 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace Quorify
 {
-FileBackupManager::FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_ptr<IBackupFileSystem> InFileSystem)
-    : Engine(InEngine), FileSystem(InFileSystem ? std::move(InFileSystem) : MakeDefaultBackupFileSystem())
+namespace
 {
+// Every manager of this process, to tell whether one of them holds a session; the core runs on one thread.
+std::set<const FileBackupManager*>& ManagersOfThisProcess()
+{
+    static std::set<const FileBackupManager*> Managers;
+    return Managers;
+}
+} // namespace
+
+FileBackupManager::FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_ptr<IBackupFileSystem> InFileSystem,
+                                     uint64_t InMaxManifestBytes)
+    : Engine(InEngine), MaxManifestBytes(InMaxManifestBytes),
+      FileSystem(InFileSystem ? std::move(InFileSystem) : MakeDefaultBackupFileSystem())
+{
+    ManagersOfThisProcess().insert(this);
 }
 
 FileBackupManager::~FileBackupManager()
@@ -30,6 +44,7 @@ FileBackupManager::~FileBackupManager()
         QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
     }
     ReleaseLock();
+    ManagersOfThisProcess().erase(this);
 }
 
 BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config)
@@ -40,25 +55,21 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
         Result.Message = L"Backup session already active";
         return Result;
     }
-    // A crashed run's files are put back before anything else is written; a session left over otherwise stays on
-    // disk as it is.
-    const BackupOperationResult Recovered = RecoverSession(Config);
-    if (SessionActive)
-    {
-        EndSession();
-    }
-    Configuration = Config;
-    SessionId = BackupSessionFolders::MakeSessionId();
-    Configuration.BackupRootDirectory = ResolveRoot(Config);
-    if (Configuration.UseTimestampedFolders)
-    {
-        SessionDirectory = QRFY_FString::Printf(L"%s%s_%s/", *Configuration.BackupRootDirectory,
-                                                *BackupSessionFolders::LocalTimestamp(), *SessionId);
-    }
-    else
-    {
-        SessionDirectory = QRFY_FString::Printf(L"%sCurrent/", *Configuration.BackupRootDirectory);
-    }
+    BackupConfig NewConfiguration = Config;
+    NewConfiguration.BackupRootDirectory = ResolveRoot(Config);
+    const QRFY_FString NewId = BackupSessionFolders::MakeSessionId();
+    const QRFY_FString NewDirectory =
+        NewConfiguration.UseTimestampedFolders
+            ? QRFY_FString::Printf(L"%s%s_%s/", *NewConfiguration.BackupRootDirectory,
+                                   *BackupSessionFolders::LocalTimestamp(), *NewId)
+            : QRFY_FString::Printf(L"%sCurrent/", *NewConfiguration.BackupRootDirectory);
+    // The root's lock is taken for the new session, and a crashed run's files are put back, before anything else is
+    // written; a session left over otherwise stays on disk as it is. The lock is kept from there on.
+    const BackupOperationResult Recovered = Recover(Config, NewDirectory, NewId);
+    ForgetSession();
+    Configuration = NewConfiguration;
+    SessionId = NewId;
+    SessionDirectory = NewDirectory;
     if (!Recovered.Success)
     {
         Result.Message = Recovered.Message;
@@ -69,20 +80,16 @@ BackupOperationResult FileBackupManager::BeginSession(const BackupConfig& Config
     {
         return Result;
     }
-    // Written after the lock and the folder: until its run marks it finished, a session whose process is gone
-    // is a crashed run.
-    if (!FileSystem->WriteFile(SessionDirectory + BackupSessionFolders::UnfinishedMarkerName,
-                               "The run of this backup session has not finished.\n"))
+    // Written after the lock and the folder, naming this process as the lock does: until its run marks it
+    // finished, a session whose process is gone is a crashed run, whether or not its lock is still there.
+    if (!FileSystem->WriteFile(SessionDirectory + BackupSessionFolders::UnfinishedMarkerName, HeldLock))
     {
         ReleaseLock();
         Result.Message = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
         return Result;
     }
     SessionActive = true;
-    TotalBackupSize = 0;
-    BackupEntries.clear();
-    BackupPaths.clear();
-    ModificationOrder = QRFY_TArray<QRFY_FString>();
+    RecountManifest();
     QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backup session started: %s", *SessionDirectory));
     Result.Success = true;
     return Result;
@@ -99,8 +106,8 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     QUORIFY_BACKUP_LOG(5, L"Committing backup session");
     if (bCleanup && HasFailedEntries())
     {
-        // A failed restore must stay retryable: its copies are the only good versions left, and
-        // the folder stays marked open so that clean-up keeps them too.
+        // A failed restore, or an entry left out as unsafe, must stay retryable: its copies are the only good
+        // versions left, and the folder stays marked open so that clean-up keeps them too.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
                                     *SessionDirectory));
     }
@@ -240,6 +247,12 @@ bool FileBackupManager::IsActiveSessionFolder(const QRFY_FString& FolderPath) co
     return SessionActive && BackupSessionFolders::IsSameFolder(FolderPath, SessionDirectory);
 }
 
+bool FileBackupManager::IsHeldInThisProcess(const QRFY_FString& Folder)
+{
+    return std::any_of(ManagersOfThisProcess().begin(), ManagersOfThisProcess().end(),
+                       [&](const FileBackupManager* Manager) { return Manager->IsActiveSessionFolder(Folder); });
+}
+
 bool FileBackupManager::IsSessionFolderIntact() const
 {
     FBackupFileStatus Status;
@@ -251,15 +264,13 @@ QRFY_FString FileBackupManager::LockPath() const
     return Configuration.BackupRootDirectory + BackupSessionFolders::LockFileName;
 }
 
-bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
+bool FileBackupManager::CreateLock(QRFY_FString& OutMessage)
 {
-    const QRFY_FString FolderFailure =
-        QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
     const QRFY_FString Lock = LockPath();
     const std::wstring& LockText = Lock.GetData();
     if (!FileSystem->CreateDirectories(LockText.substr(0, LockText.find_last_of(L'/') + 1)))
     {
-        OutMessage = FolderFailure;
+        OutMessage = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
         return false;
     }
     // Taken exclusively, as version-control tools take theirs: one open session per root, so two
@@ -269,15 +280,22 @@ bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
     switch (FileSystem->CreateNewFile(Lock, Text))
     {
     case EBackupCreateResult::Created:
-        break;
+        HeldLock = Text;
+        return true;
     case EBackupCreateResult::AlreadyExists:
         OutMessage = RefusalMessage(Configuration.BackupRootDirectory);
         return false;
     case EBackupCreateResult::Failed:
-        OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
-        return false;
+        break;
     }
-    HeldLock = Text;
+    OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+    return false;
+}
+
+bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
+{
+    const QRFY_FString FolderFailure =
+        QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
     if (!FileSystem->CreateDirectories(SessionDirectory) || !IsSessionFolderIntact())
     {
         FBackupFileStatus Status;
@@ -326,7 +344,7 @@ void FileBackupManager::ReleaseLock()
     HeldLock.clear();
 }
 
-void FileBackupManager::EndSession()
+void FileBackupManager::ForgetSession()
 {
     SessionActive = false;
     BackupEntries.clear();
@@ -334,6 +352,17 @@ void FileBackupManager::EndSession()
     bManifestPending = false;
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
+    UnsafeEntries = QRFY_TArray<QRFY_FString>();
+    ManifestEmptyBytes = 0;
+    ManifestEntryBytes = 0;
+    ManifestOrderBytes = 0;
+    ManifestReserve.clear();
+    ManifestReserveBytes = 0;
+}
+
+void FileBackupManager::EndSession()
+{
+    ForgetSession();
     ReleaseLock();
 }
 

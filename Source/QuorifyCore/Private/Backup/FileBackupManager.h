@@ -3,6 +3,7 @@
 #include "Backup/BackupConfig.h"
 #include "Backup/BackupEntry.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupSessionLock.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -27,13 +28,18 @@ class FileBackupManager
 public:
     // Engine: the host, asked for the project storage folder and path normalisation (not
     // owned). FileSystem: where every file operation goes; null means the real file system.
-    explicit FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_ptr<IBackupFileSystem> InFileSystem = nullptr);
+    // MaxManifestBytes: the largest manifest a session writes and reads back (tests make it small).
+    explicit FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_ptr<IBackupFileSystem> InFileSystem = nullptr,
+                               uint64_t InMaxManifestBytes = BackupManifest::MaxFileBytes);
     ~FileBackupManager();
     FileBackupManager(const FileBackupManager&) = delete;
     FileBackupManager& operator=(const FileBackupManager&) = delete;
 
-    // Sessions (FileBackupManager.cpp). A session begins only once a session left under the root by a
-    // process that is gone has been dealt with as RecoverSession does; it then stays on disk as it is.
+    // Sessions (FileBackupManager.cpp). A session begins only once the sessions left under the root by
+    // processes that are gone, or by runs of this process that have returned, have been dealt with as
+    // RecoverSession does; they then stay on disk as they are. It is refused while a session under the root is
+    // unfinished and a process that is alive still runs it (a manager of this process holds it, or it is of
+    // another process), as it would take the files that session left changed for the originals.
     BackupOperationResult BeginSession(const BackupConfig& Config);
     BackupOperationResult CommitSession(bool bCleanup);
     void ResetSession();
@@ -41,22 +47,35 @@ public:
     bool IsSessionActive() const { return SessionActive; }
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
-    // be restored stays unmarked, so that the next start tries them again.
+    // be restored, or with manifest entries left out as unsafe, stays unmarked, so that the next start tries
+    // them again.
     void MarkSessionFinished();
 
-    // Crash recovery (FileBackupManager_Recovery.cpp). Takes over the session that a process that is gone
-    // left open under the root of Config (the root's "session.lock" names it), so that this manager holds it
-    // for the host to restore or commit: an unfinished one is first rolled back through its manifest, in
-    // reverse order, every file put back from its copy and every new file deleted, with whatever the
-    // rollback replaces kept in the session's "Replaced" folder. Succeeds without a session when nothing is
-    // left over, or with this manager's own session active. Fails, changing nothing, while the lock's process
-    // is alive or the lock cannot be read; fails, keeping the session's folder and lock for the next start
-    // to try again, when the session cannot be read or a file cannot be put back (the message names it).
+    // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
+    // step that only one start can win, and deals with what processes that are gone left under the root of
+    // Config: every session still marked unfinished by a process that is gone (its "session.unfinished" names
+    // the process, so with or without a lock), or by this process while none of its managers holds it (its run
+    // has returned without putting every file back), is rolled back through its manifest, in reverse order,
+    // every file put back from its copy and every new file deleted, with whatever the rollback replaces kept in
+    // the session's "Replaced" folder; the session a lock left by a process that is gone names is then held by this
+    // manager for the host to restore or commit. Succeeds without a session when no lock was left, or with this
+    // manager's own session active. Fails, changing nothing, while the lock's process is alive, another start
+    // is taking it over, or the lock cannot be read; fails, keeping the session as it is for the next start to
+    // try again, when a session cannot be read or a file cannot be put back or is unsafe to act on (the message
+    // names each one).
     BackupOperationResult RecoverSession(const BackupConfig& Config);
     QRFY_FString GetSessionDirectory() const { return SessionDirectory; }
     QRFY_FString GetSessionId() const { return SessionId; }
     const BackupConfig& GetConfiguration() const { return Configuration; }
     uint64_t GetTotalBackupSize() const { return TotalBackupSize; }
+    // The size of the manifest the session writes now, exactly; and the bound it stays within.
+    uint64_t GetManifestBytes() const;
+    uint64_t GetMaxManifestBytes() const { return MaxManifestBytes; }
+    // Keeps room in the manifest for files to be registered later, so that earlier registrations cannot take it:
+    // a caller that changes files between its registrations reserves the later ones before it changes the first
+    // file, and a session too large for the manifest is then refused before anything changes. Fails, reserving
+    // nothing, when the room is not there.
+    BackupOperationResult ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths);
 
     // Registering and restoring files (FileBackupManager_Files.cpp).
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
@@ -104,8 +123,9 @@ private:
     {
         FParsedBackupManifest Parsed;
         std::map<QRFY_FString, BackupEntry> Entries;
-        // A log line for each entry left out.
+        // A log line for each entry left out, and its path.
         QRFY_TArray<QRFY_FString> Skipped;
+        QRFY_TArray<QRFY_FString> SkippedPaths;
     };
     enum class EManifestRead
     {
@@ -140,18 +160,47 @@ private:
     // could not be kept.
     bool KeepReplacedFile(const BackupEntry& Entry);
     bool HoldsReplacedFiles() const;
-    // Rolls back the session just taken over; answers the paths that could not be put back.
+    // Rolls back the session loaded; answers the paths that could not be put back.
     QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
-    // Replaces the lock StaleText of a process that is gone at Lock by this manager's for the session in
-    // Folder; false when the lock has changed since it was read.
-    bool TakeOverLock(const QRFY_FString& Lock, const std::string& StaleText, const QRFY_FString& Folder,
-                      const QRFY_FString& Id);
-    // Gives the lock back to the process that is gone, for the next start to try again.
-    void HandBackLock(const std::string& StaleText);
+    // What RecoverSession does; with a Planned folder and id, the lock names that session (about to begin) and is
+    // kept even when no session is held.
+    BackupOperationResult Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
+                                  const QRFY_FString& PlannedId);
+    // Takes the root's lock for this manager: made anew, or taken over from a process that is gone, which is then
+    // given in OutGone. The lock names Planned or, without it, the session the lock taken over named.
+    bool TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder, const QRFY_FString& PlannedId,
+                      std::optional<FBackupSessionLock>& OutGone, QRFY_FString& OutMessage);
+    enum class EClaim
+    {
+        Won,
+        // Another start that is alive is taking the lock over.
+        Busy,
+        // The lock has changed since it was read: read it again.
+        Changed,
+        Failed
+    };
+    // Replaces the lock StaleText of a process that is gone by Ours: first a numbered claim beside it is made,
+    // which only one start can make, then the claim is renamed over the lock.
+    EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours);
+    // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
+    // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
+    // back.
+    // bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
+    bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
+                             const BackupConfig& Base, bool bKeep, bool bOurs, BackupOperationResult& Result);
+    // The refusal of a new session while the unfinished session in Folder is of process ProcessId, which still runs;
+    // the files its manifest lists as not put back go into Result's failed files.
+    QRFY_FString RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId, const BackupConfig& Base,
+                                       BackupOperationResult& Result);
+    // Makes the session in Folder (with id Id, unless its manifest has one) this manager's, as its manifest has it,
+    // over the configuration Base; false when it cannot be read.
+    bool HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
+                         QRFY_FString& OutProblem);
     QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath) const;
     // Deletes a new file that exists; answers whether the entry ends Restored (true), Failed
     // (false) or, when the file is absent, unset.
     std::optional<bool> DeleteNewFile(const QRFY_FString& Path);
+    // Entries that failed to be restored, or were left out of a loaded manifest as unsafe.
     bool HasFailedEntries() const;
     // Why a manifest entry must not be acted on (empty when it may): Project and BackupRoot are the
     // resolved project folder (empty when unknown) and backup root.
@@ -160,16 +209,27 @@ private:
     // The project folder as the host names it (the folder of its project file); empty when unknown.
     QRFY_FString ProjectFolder() const;
     bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
+    // Some manager of this process, this one included, holds the session in Folder active.
+    static bool IsHeldInThisProcess(const QRFY_FString& Folder);
     // The session folder is a real folder, not a link to somewhere else.
     bool IsSessionFolderIntact() const;
-    // Takes the lock of the backup root, makes the session folder and marks it open. On failure
-    // nothing is held and OutMessage says why.
+    // Takes the lock of the backup root for the session in SessionDirectory, if no one holds it.
+    bool CreateLock(QRFY_FString& OutMessage);
+    // With the lock held, makes the session folder and marks it open. On failure nothing is held and
+    // OutMessage says why.
     bool OpenSessionFolder(QRFY_FString& OutMessage);
     QRFY_FString RefusalMessage(const QRFY_FString& Root) const;
     QRFY_FString LockPath() const;
     // Gives up the lock of the backup root when this manager holds it.
     void ReleaseLock();
+    // Forgets the session; EndSession also gives up the lock.
+    void ForgetSession();
     void EndSession();
+    // The manifest's size with one more entry and path, and the room kept for others.
+    uint64_t ManifestBytesWith(const BackupEntry& Entry, uint64_t Total) const;
+    // Counts the manifest's parts again from the session's state.
+    void RecountManifest();
+    QRFY_FString ManifestLimitMessage() const;
     // Writes the manifest after a registration, or leaves it to the end of the open batch.
     void SaveManifestAfterRegistration();
     // Through the module's engine handle, when the configuration asks for log lines.
@@ -188,6 +248,16 @@ private:
     int32_t OpenManifestBatches = 0;
     // A registration of an open batch is not in the manifest on disk yet.
     bool bManifestPending = false;
+    uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
+    // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
+    // shares), and the room kept for paths not registered yet, by path.
+    uint64_t ManifestEmptyBytes = 0;
+    uint64_t ManifestEntryBytes = 0;
+    uint64_t ManifestOrderBytes = 0;
+    std::map<QRFY_FString, uint64_t> ManifestReserve;
+    uint64_t ManifestReserveBytes = 0;
+    // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
+    QRFY_TArray<QRFY_FString> UnsafeEntries;
     std::shared_ptr<IBackupFileSystem> FileSystem;
     // What this manager wrote into the lock file while it holds the lock; empty otherwise.
     std::string HeldLock;

@@ -28,7 +28,96 @@ bool IsRestorable(EBackupEntryState State)
 {
     return State == EBackupEntryState::Registered || State == EBackupEntryState::Modified;
 }
+
+// What a numbered copy name (Attempt "~N" after it, or a hash before a shortened one) may add to the first name of a
+// path, in the manifest's text.
+constexpr uint64_t NumberedCopyNameBytes = 32;
+// The most digits a backup size can take in the manifest.
+constexpr uint64_t MaxDigits = 20;
 } // namespace
+
+QRFY_FString FileBackupManager::ManifestLimitMessage() const
+{
+    return QRFY_FString::Printf(L"Backup manifest size limit exceeded: the manifest of a backup session may take at "
+                                L"most %llu bytes",
+                                static_cast<unsigned long long>(MaxManifestBytes));
+}
+
+uint64_t FileBackupManager::GetManifestBytes() const
+{
+    return ManifestEmptyBytes + BackupManifest::DigitCount(TotalBackupSize) - 1 +
+           (BackupEntries.empty() ? 0 : BackupManifest::FirstElementBytes + ManifestEntryBytes) +
+           (ModificationOrder.IsEmpty() ? 0 : BackupManifest::FirstElementBytes + ManifestOrderBytes);
+}
+
+uint64_t FileBackupManager::ManifestBytesWith(const BackupEntry& Entry, uint64_t Total) const
+{
+    const auto Reserved = ManifestReserve.find(Entry.OriginalPath);
+    const uint64_t Kept = ManifestReserveBytes - (Reserved != ManifestReserve.end() ? Reserved->second : 0);
+    return ManifestEmptyBytes + BackupManifest::DigitCount(Total) - 1 + BackupManifest::FirstElementBytes +
+           ManifestEntryBytes + BackupManifest::EntryBytes(Entry) + BackupManifest::FirstElementBytes +
+           ManifestOrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + Kept +
+           (Kept > 0 ? MaxDigits - BackupManifest::DigitCount(Total) : 0);
+}
+
+void FileBackupManager::RecountManifest()
+{
+    ManifestEmptyBytes = BackupManifest::EmptyBytes(SessionId, SessionDirectory, 0, Configuration);
+    ManifestEntryBytes = 0;
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        ManifestEntryBytes += BackupManifest::EntryBytes(Entry);
+    }
+    ManifestOrderBytes = 0;
+    for (const QRFY_FString& Path : ModificationOrder)
+    {
+        ManifestOrderBytes += BackupManifest::OrderBytes(Path);
+    }
+}
+
+BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths)
+{
+    if (!SessionActive)
+    {
+        return NoActiveSessionResult();
+    }
+    BackupOperationResult Result;
+    std::map<QRFY_FString, uint64_t> Added;
+    uint64_t AddedBytes = 0;
+    for (const QRFY_FString& Path : Paths)
+    {
+        const QRFY_FString Normalized = Normalize(Path);
+        if (BackupEntries.contains(Normalized) || ManifestReserve.contains(Normalized) || Added.contains(Normalized))
+        {
+            continue;
+        }
+        // The largest entry the path can have: a copy, a whole hash, the largest numbers; and, should it be the first
+        // entry and path, the lists' opening.
+        BackupEntry Largest;
+        Largest.OriginalPath = Normalized;
+        Largest.BackupPath = MakeUniqueBackupPath(Normalized);
+        Largest.ContentHash = QRFY_FString(std::wstring(16, L'f'));
+        Largest.OriginalSize = std::numeric_limits<uint64_t>::max();
+        Largest.OriginalTimestamp = std::numeric_limits<uint64_t>::max();
+        Largest.State = EBackupEntryState::Registered;
+        const uint64_t Bytes = BackupManifest::EntryBytes(Largest) + BackupManifest::OrderBytes(Normalized) +
+                               NumberedCopyNameBytes + 2 * BackupManifest::FirstElementBytes;
+        Added.emplace(Normalized, Bytes);
+        AddedBytes += Bytes;
+    }
+    const uint64_t Reserved = ManifestReserveBytes + AddedBytes;
+    const uint64_t Needed =
+        GetManifestBytes() + Reserved + (Reserved > 0 ? MaxDigits - BackupManifest::DigitCount(TotalBackupSize) : 0);
+    if (Needed > MaxManifestBytes)
+    {
+        Result.Message = ManifestLimitMessage();
+        return Result;
+    }
+    ManifestReserve.merge(Added);
+    ManifestReserveBytes = Reserved;
+    Result.Success = true;
+    return Result;
+}
 
 BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FString& Path)
 {
@@ -41,6 +130,12 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     if (BackupEntries.contains(Normalized))
     {
         Result.Success = true;
+        return Result;
+    }
+    if (!UnsafeEntries.IsEmpty())
+    {
+        // Its manifest is not written again (SaveManifest): a registration would not be on disk.
+        Result.Message = L"Backup session holds manifest entries left out as unsafe; no file is registered in it";
         return Result;
     }
     BackupEntry Entry;
@@ -81,18 +176,34 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
                 return Result;
             }
         }
-        TotalBackupSize += Entry.OriginalSize;
-        Entry.State = EBackupEntryState::Registered;
+    }
+    Entry.State = EBackupEntryState::Registered;
+    // Every manifest the session writes must be readable back: a registration that would make it too large is
+    // refused (a copy made stays in the folder, not registered), before its file is changed.
+    if (ManifestBytesWith(Entry, TotalBackupSize + Entry.OriginalSize) > MaxManifestBytes)
+    {
+        Result.Message = ManifestLimitMessage();
+        return Result;
+    }
+    TotalBackupSize += Entry.OriginalSize;
+    if (Entry.FileExistedBeforeBackup)
+    {
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Backed up: %s -> %s", *Normalized, *Entry.BackupPath));
     }
     else
     {
-        Entry.State = EBackupEntryState::Registered;
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Registered new file: %s", *Normalized));
     }
     if (!Entry.BackupPath.IsEmpty())
     {
         BackupPaths.insert(Entry.BackupPath);
+    }
+    ManifestEntryBytes += BackupManifest::EntryBytes(Entry);
+    ManifestOrderBytes += BackupManifest::OrderBytes(Normalized);
+    if (const auto Reserved = ManifestReserve.find(Normalized); Reserved != ManifestReserve.end())
+    {
+        ManifestReserveBytes -= Reserved->second;
+        ManifestReserve.erase(Reserved);
     }
     BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
@@ -126,11 +237,12 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
 bool FileBackupManager::RestoreSingleFile(const BackupEntry& Entry)
 {
     // The copy is checked before the file is touched: a copy that is not what was backed up (or a
-    // link put in its place) leaves the file as it is. The file is replaced by a new one, so a
-    // link standing in its place is replaced too, never written through, and its read-only state
-    // does not stand in the way.
+    // link put in its place, or a second name of a file elsewhere) leaves the file as it is. The file
+    // is replaced by a new one, so a link standing in its place is replaced too, never written
+    // through, and its read-only state does not stand in the way.
     FBackupFileStatus Copy;
-    if (!FileSystem->GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink)
+    if (!FileSystem->GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink ||
+        Copy.LinkCount != 1)
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
         return false;
@@ -170,6 +282,15 @@ std::optional<bool> FileBackupManager::DeleteNewFile(const QRFY_FString& Path)
     if (!Status.bExists)
     {
         return std::nullopt;
+    }
+    if (Status.bIsDirectory && !Status.bIsSymbolicLink)
+    {
+        // Only files are removed: a folder standing where a new file was registered is left as it is, and the file
+        // counts as not deleted.
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"A folder stands where a new file was registered, and only files "
+                                                   L"are removed: %s",
+                                                   *Path));
+        return false;
     }
     FileSystem->SetOwnerWritable(Path, true);
     return FileSystem->RemoveFile(Path);
@@ -219,6 +340,13 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     BackupOperationResult Result;
     Result.Success = true;
     QUORIFY_BACKUP_LOG(5, L"Beginning restoration of all backups");
+    // Entries of a loaded manifest left out as unsafe cannot be restored: the restore is not whole.
+    for (const QRFY_FString& Path : UnsafeEntries)
+    {
+        Result.FailedFiles.Add(Path);
+        Result.Success = false;
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *Path));
+    }
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
@@ -374,6 +502,10 @@ bool FileBackupManager::CopyToBackup(const QRFY_FString& SourcePath, const QRFY_
 
 bool FileBackupManager::HasFailedEntries() const
 {
+    if (!UnsafeEntries.IsEmpty())
+    {
+        return true;
+    }
     for (const auto& [Path, Entry] : BackupEntries)
     {
         if (Entry.State == EBackupEntryState::Failed)

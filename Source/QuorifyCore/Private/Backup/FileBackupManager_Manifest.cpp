@@ -54,7 +54,9 @@ bool HasDotSegment(const std::wstring& Path)
 void FileBackupManager::SaveManifest()
 {
     bManifestPending = false;
-    if (!SessionActive)
+    // A manifest read with entries left out as unsafe is kept as it is: written again it would lose them, and with
+    // them the record of files the session has not put back.
+    if (!SessionActive || !UnsafeEntries.IsEmpty())
     {
         return;
     }
@@ -116,10 +118,10 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
 {
     const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
     std::string Text;
-    const EBackupReadResult Read = FileSystem->ReadFile(Path, BackupManifest::MaxFileBytes, Text);
+    const EBackupReadResult Read = FileSystem->ReadFile(Path, MaxManifestBytes, Text);
     if (Read != EBackupReadResult::Read)
     {
-        OutError = QRFY_FString(DescribeReadFailure(Read, Path, BackupManifest::MaxFileBytes));
+        OutError = QRFY_FString(DescribeReadFailure(Read, Path, MaxManifestBytes));
         return Read == EBackupReadResult::Missing  ? EManifestRead::Missing
                : Read == EBackupReadResult::Failed ? EManifestRead::Unreadable
                                                    : EManifestRead::Failed;
@@ -149,6 +151,7 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
             else
             {
                 OutManifest.Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
+                OutManifest.SkippedPaths.Add(Entry.OriginalPath);
             }
         }
         return EManifestRead::Loaded;
@@ -183,6 +186,10 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
         BackupPaths.insert(Entry.BackupPath);
     }
     ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+    UnsafeEntries = std::move(Manifest.SkippedPaths);
+    ManifestReserve.clear();
+    ManifestReserveBytes = 0;
+    RecountManifest();
 }
 
 bool FileBackupManager::LoadManifest()
@@ -205,7 +212,7 @@ bool FileBackupManager::LoadManifest()
         return false;
     }
     QRFY_FString Refused;
-    if (!SessionActive && !OpenSessionFolder(Refused))
+    if (!SessionActive && (!CreateLock(Refused) || !OpenSessionFolder(Refused)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
         return false;

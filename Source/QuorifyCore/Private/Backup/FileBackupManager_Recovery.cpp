@@ -1,3 +1,5 @@
+// Taking a backup root over from processes that are gone: the lock claimed in one step, crashed runs rolled back.
+
 #include "Backup/FileBackupManager.h"
 
 #include "Backup/BackupCopyNames.h"
@@ -5,6 +7,9 @@
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupSessionFolders.h"
 #include "Backup/BackupSessionLock.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Quorify
 {
@@ -27,9 +32,35 @@ bool Stands(const FBackupFileStatus& Status)
 {
     return Status.bExists || Status.bIsSymbolicLink;
 }
+
+// Claims beyond this many in a row are not made: something keeps failing.
+constexpr int32_t MaxClaims = 64;
+// Times the lock is read again after it changed while being taken.
+constexpr int32_t MaxLockAttempts = 8;
+
+// A session folder under the root that is marked unfinished, and what its mark says.
+struct FUnfinishedSession
+{
+    QRFY_FString Folder;
+    std::optional<FBackupSessionLock> Owner;
+    // Left by a run of this process that has returned, not by a process that is gone.
+    bool bOurs = false;
+};
 } // namespace
 
 BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Config)
+{
+    BackupOperationResult Result = Recover(Config, QRFY_FString(), QRFY_FString());
+    if (Result.Success && !SessionActive)
+    {
+        // Nothing is held: the lock is given up again.
+        ReleaseLock();
+    }
+    return Result;
+}
+
+BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
+                                                 const QRFY_FString& PlannedId)
 {
     BackupOperationResult Result;
     Result.Success = true;
@@ -38,109 +69,261 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
         return Result;
     }
     const QRFY_FString Root = ResolveRoot(Config);
-    const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
-    std::string Stale;
-    const EBackupReadResult Read = FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Stale);
-    if (Read == EBackupReadResult::Missing)
+    FBackupFileStatus RootStatus;
+    if (PlannedFolder.IsEmpty() && FileSystem->GetStatus(Root, RootStatus) && !Stands(RootStatus))
     {
+        // No session was ever begun here: nothing is left over, and nothing is made.
         return Result;
     }
-    Result.Success = false;
-    if (Read != EBackupReadResult::Read)
+    std::optional<FBackupSessionLock> Gone;
+    if (!TakeRootLock(Root, PlannedFolder, PlannedId, Gone, Result.Message))
     {
-        Result.Message = QRFY_FString::Printf(L"Backup session refused: %s; remove it and try again.",
-                                              DescribeReadFailure(Read, Lock, BackupSessionLock::MaxFileBytes).c_str());
+        Result.Success = false;
         return Result;
     }
-    const std::optional<FBackupSessionLock> Owner = BackupSessionLock::Parse(Stale);
-    const QRFY_FString Folder = Owner ? SessionFolderOf(*Owner, Root) : QRFY_FString();
-    if (Folder.IsEmpty() || BackupSessionLock::IsOwnerAlive(*Owner) ||
-        !TakeOverLock(Lock, Stale, Folder, Owner->SessionId))
-    {
-        Result.Message = RefusalMessage(Root);
+    // The root is this manager's from here on: no other session begins under it, and no other start takes over
+    // what is left there, until the lock is given up.
+    BackupConfig Base = Config;
+    Base.BackupRootDirectory = Root;
+    Configuration = Base;
+    const QRFY_FString Named = Gone ? SessionFolderOf(*Gone, Root) : QRFY_FString();
+    const auto Refuse = [&](QRFY_FString Message) {
+        EndSession();
+        Result.Success = false;
+        Result.Message = std::move(Message);
         return Result;
-    }
+    };
 
-    // The session is this manager's from here on: no other session begins under the root meanwhile.
-    Configuration = Config;
-    Configuration.BackupRootDirectory = Root;
-    SessionDirectory = Folder;
-    SessionId = Owner->SessionId;
-    FBackupFileStatus Status;
-    if (FileSystem->GetStatus(Folder, Status) && !Stands(Status))
+    // Every session folder still marked unfinished, newest first. A mark names the process of its run, as the lock
+    // does; an older mark names none, and its session's owner is then the lock's, if the lock named it.
+    std::vector<FBackupDirectoryEntry> Folders;
+    if (!FileSystem->ListSubdirectories(Root, Folders))
     {
-        // The process ended before it made its folder: nothing was backed up, so nothing was changed.
-        ReleaseLock();
-        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Removed the lock of a backup session whose process is gone and "
-                                                   L"which has no folder: %s",
-                                                   *Folder));
-        Result.Success = true;
-        return Result;
+        return Refuse(QRFY_FString::Printf(L"Backup session refused: the backup sessions in %s cannot be listed",
+                                           *Root));
     }
-    FLoadedManifest Manifest;
-    QRFY_FString Problem;
-    const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
-    bool bUnfinished = false;
-    bool bHasManifest = false;
-    if (!IsSessionFolderIntact())
+    std::erase_if(Folders, [](const FBackupDirectoryEntry& Folder) {
+        return !BackupSessionFolders::IsSessionFolderName(Folder.Name);
+    });
+    std::sort(Folders.begin(), Folders.end(), [](const FBackupDirectoryEntry& Left, const FBackupDirectoryEntry& Right) {
+        return Left.LastWriteNanoseconds > Right.LastWriteNanoseconds;
+    });
+    std::vector<FUnfinishedSession> ToRollBack;
+    std::optional<FUnfinishedSession> Running;
+    bool bNamedRuns = false;
+    for (std::size_t Index = 0; Index < Folders.size(); ++Index)
     {
-        Problem = QRFY_FString::Printf(L"%s is not a folder of its own", *Folder);
-    }
-    else if (!FileSystem->GetStatus(Marker, Status))
-    {
-        Problem = QRFY_FString::Printf(L"%s cannot be read", *Marker);
-    }
-    else
-    {
-        bUnfinished = Stands(Status);
-        // A session that registered nothing has no manifest: its run changed no file.
-        const EManifestRead Read = ReadManifest(Manifest, Problem);
-        bHasManifest = Read == EManifestRead::Loaded;
-        if (Read == EManifestRead::Missing)
+        const QRFY_FString Folder = Root + Folders[Index].Name + L"/";
+        const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
+        std::string Text;
+        const EBackupReadResult Read = FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Text);
+        if (Read == EBackupReadResult::Missing)
         {
-            Problem = QRFY_FString();
+            continue;
+        }
+        if (Read != EBackupReadResult::Read)
+        {
+            return Refuse(QRFY_FString::Printf(
+                L"Backup session refused: the backup session in %s cannot be read: %s. Its copies are kept there; to "
+                L"go on without it, put its files back by hand and move that folder out of %s.",
+                *Folder, DescribeReadFailure(Read, Marker, BackupSessionLock::MaxFileBytes).c_str(), *Root));
+        }
+        FUnfinishedSession Session{Folder, BackupSessionLock::Parse(Text)};
+        const bool bNamed = !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Folder, Named);
+        if (!Session.Owner && bNamed)
+        {
+            Session.Owner = Gone;
+        }
+        if (!Session.Owner && Index > 0)
+        {
+            // Its owner is unknown and a later session began after it, backing up and changing the files it left:
+            // putting them back now would undo that later work.
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left as it is the unfinished backup session in %s: it names "
+                                                       L"no process, and a later session began after it",
+                                                       *Folder));
+            continue;
+        }
+        if (Session.Owner && BackupSessionLock::IsOwnerAlive(*Session.Owner))
+        {
+            // A session of this process that none of its managers holds was left by a run that has returned, its
+            // restore not whole (the core runs on one thread): it is rolled back as a crashed run's is.
+            Session.bOurs = BackupSessionLock::IsThisProcess(*Session.Owner) && !IsHeldInThisProcess(Folder);
+            if (!Session.bOurs)
+            {
+                // A run that is still going is never rolled back under, nor held.
+                bNamedRuns |= bNamed;
+                if (!Running)
+                {
+                    Running = Session;
+                }
+                continue;
+            }
+        }
+        ToRollBack.push_back(std::move(Session));
+    }
+    if (Running && !PlannedFolder.IsEmpty())
+    {
+        // No session begins over the files a running session has changed, or left as they are: a new one would
+        // take them for the originals.
+        return Refuse(RunningSessionRefusal(Running->Folder, Running->Owner->ProcessId, Base, Result));
+    }
+    const auto IsNamed = [&](const FUnfinishedSession& Session) {
+        return !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Session.Folder, Named);
+    };
+    // The session rolled back last stays loaded when it is the one to hold.
+    const bool bHoldLast = !ToRollBack.empty() && IsNamed(ToRollBack.back());
+    for (const FUnfinishedSession& Session : ToRollBack)
+    {
+        const bool bKeep = bHoldLast && &Session == &ToRollBack.back();
+        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Session.bOurs, Result))
+        {
+            // The session keeps its unfinished mark, naming its process: the next start tries again.
+            return Refuse(Result.Message);
         }
     }
-    if (!Problem.IsEmpty())
+
+    // The session the lock named is held for the host, to restore or commit.
+    FBackupFileStatus Status;
+    if (Named.IsEmpty() || bNamedRuns || (FileSystem->GetStatus(Named, Status) && !Stands(Status)))
     {
-        HandBackLock(Stale);
-        EndSession();
-        Result.Message = QRFY_FString::Printf(
-            L"Backup session refused: the backup session in %s, left by a process that is gone, cannot be read: %s. "
-            L"Its copies are kept there; delete %s to begin a new session without it.",
-            *Folder, *Problem, *Lock);
+        if (!Named.IsEmpty() && !bNamedRuns)
+        {
+            // The process ended before it made its folder: nothing was backed up, so nothing was changed.
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Removed the lock of a backup session whose process is gone "
+                                                       L"and which has no folder: %s",
+                                                       *Named));
+        }
         return Result;
     }
-    if (bHasManifest)
+    QRFY_FString Problem;
+    if (!bHoldLast && !HoldLeftSession(Named, Gone->SessionId, Base, Problem))
     {
-        ApplyManifest(std::move(Manifest));
+        return Refuse(QRFY_FString::Printf(
+            L"Backup session refused: the backup session in %s, left by a process that is gone, cannot be read: %s. "
+            L"Its copies are kept there; to go on without it, put its files back by hand and move that folder out of "
+            L"%s.",
+            *Named, *Problem, *Root));
     }
-    SessionActive = true;
-    if (!bUnfinished)
+    if (std::none_of(ToRollBack.begin(), ToRollBack.end(), IsNamed))
     {
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
                                                    L"had finished, so nothing was rolled back: %s",
-                                                   *Folder));
-        Result.Success = true;
-        return Result;
+                                                   *Named));
     }
+    return Result;
+}
 
-    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolling back the unfinished backup session of a process that is "
-                                               L"gone: %s",
-                                               *Folder));
-    const QRFY_TArray<QRFY_FString> NotPutBack = RollBack(Result);
-    SaveManifest();
-    if (!NotPutBack.IsEmpty())
+bool FileBackupManager::HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
+                                        QRFY_FString& OutProblem)
+{
+    ForgetSession();
+    Configuration = Base;
+    SessionDirectory = Folder;
+    SessionId = Id;
+    FLoadedManifest Manifest;
+    if (!IsSessionFolderIntact())
     {
-        // Its folder, its unfinished mark and its lock stay as they were, so that the next start tries again.
-        HandBackLock(Stale);
-        EndSession();
+        OutProblem = QRFY_FString::Printf(L"%s is not a folder of its own", *Folder);
+        return false;
+    }
+    // A session that registered nothing has no manifest: its run changed no file.
+    const EManifestRead Read = ReadManifest(Manifest, OutProblem);
+    if (Read != EManifestRead::Loaded && Read != EManifestRead::Missing)
+    {
+        return false;
+    }
+    OutProblem = QRFY_FString();
+    if (Read == EManifestRead::Loaded)
+    {
+        ApplyManifest(std::move(Manifest));
+    }
+    else
+    {
+        RecountManifest();
+    }
+    SessionActive = true;
+    return true;
+}
+
+QRFY_FString FileBackupManager::RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId,
+                                                     const BackupConfig& Base, BackupOperationResult& Result)
+{
+    // Its manifest is only read, to name the files.
+    QRFY_FString Problem;
+    QRFY_FString Listed;
+    if (HoldLeftSession(Folder, QRFY_FString(), Base, Problem))
+    {
+        for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
+        {
+            const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
+            if (Found != BackupEntries.end() && Found->second.State != EBackupEntryState::Restored)
+            {
+                Result.FailedFiles.Add(Found->first);
+            }
+        }
+        Result.FailedFiles.Append(UnsafeEntries);
+        Listed = Result.FailedFiles.IsEmpty() ? QRFY_FString(L"none so far")
+                                              : QRFY_FString::Join(Result.FailedFiles, L", ");
+    }
+    else
+    {
+        Listed = QRFY_FString::Printf(L"not known, as the session cannot be read: %s", *Problem);
+    }
+    ForgetSession();
+    return QRFY_FString::Printf(
+        L"Backup session refused: the unfinished backup session in %s is of process %d, which still runs; the files "
+        L"it may have left changed: %s. Its copies are kept there. Start the next run in the editor of that process, "
+        L"or close that editor, and try again: the session is then rolled back.",
+        *Folder, ProcessId, *Listed);
+}
+
+bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
+                                            const BackupConfig& Base, bool bKeep, bool bOurs,
+                                            BackupOperationResult& Result)
+{
+    const wchar_t* const LeftBy = bOurs ? L"an earlier run in this editor" : L"a process that is gone";
+    QRFY_FString Problem;
+    if (!HoldLeftSession(Folder, Owner ? Owner->SessionId : QRFY_FString(), Base, Problem))
+    {
+        ForgetSession();
         Result.Message = QRFY_FString::Printf(
-            L"Backup session refused: the unfinished backup session in %s, left by a process that is gone, could not "
-            L"be rolled back; not put back: %s. Its copies are kept there; put those files back by hand, or delete %s "
-            L"to begin a new session without rolling it back.",
-            *Folder, *QRFY_FString::Join(NotPutBack, L", "), *Lock);
-        return Result;
+            L"Backup session refused: the backup session in %s, left by %s, cannot be read: %s. Its copies are kept "
+            L"there; to go on without it, put its files back by hand and move that folder out of %s.",
+            *Folder, LeftBy, *Problem, *Base.BackupRootDirectory);
+        return false;
+    }
+    const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
+    std::string Mark;
+    if (Owner && FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Mark) == EBackupReadResult::Read &&
+        !BackupSessionLock::Parse(Mark))
+    {
+        // An older mark names no process: it is given the one the lock named, so that the session stays a crashed
+        // run whatever becomes of the lock.
+        FileSystem->WriteFile(Marker, BackupSessionLock::Write(*Owner));
+    }
+    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolling back the unfinished backup session of %s: %s",
+                                               bOurs ? L"an earlier run in this editor" : L"a process that is gone",
+                                               *Folder));
+    const int32_t PutBackBefore = Result.RestoredFiles.Num();
+    QRFY_TArray<QRFY_FString> LeftAsTheyAre = RollBack(Result);
+    // An entry left out of the manifest as unsafe is a file the rollback did not put back either.
+    for (const QRFY_FString& Path : UnsafeEntries)
+    {
+        Result.FailedFiles.Add(Path);
+        LeftAsTheyAre.Add(Path);
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *Path));
+    }
+    SaveManifest();
+    if (!LeftAsTheyAre.IsEmpty())
+    {
+        // Its folder, its copies and its unfinished mark stay as they are, so that the next start tries again.
+        ForgetSession();
+        Result.Message = QRFY_FString::Printf(
+            L"Backup session refused: the unfinished backup session in %s, left by %s, could not be rolled back; left "
+            L"as they are: %s. Its copies are kept there, and the next start tries again; to go on without it, put "
+            L"those files back by hand and move that folder out of %s.",
+            *Folder, LeftBy, *QRFY_FString::Join(LeftAsTheyAre, L", "), *Base.BackupRootDirectory);
+        return false;
     }
     MarkSessionFinished();
     const QRFY_FString KeptIn =
@@ -148,9 +331,12 @@ BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Conf
                                                     BackupSessionFolders::ReplacedFolderName)
                              : QRFY_FString();
     QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
-                                               *Folder, Result.RestoredFiles.Num(), *KeptIn));
-    Result.Success = true;
-    return Result;
+                                               *Folder, Result.RestoredFiles.Num() - PutBackBefore, *KeptIn));
+    if (!bKeep)
+    {
+        ForgetSession();
+    }
+    return true;
 }
 
 QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Result)
@@ -244,29 +430,144 @@ bool FileBackupManager::HoldsReplacedFiles() const
             Stands(Status));
 }
 
-bool FileBackupManager::TakeOverLock(const QRFY_FString& Lock, const std::string& StaleText, const QRFY_FString& Folder,
-                                     const QRFY_FString& Id)
+bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder,
+                                     const QRFY_FString& PlannedId, std::optional<FBackupSessionLock>& OutGone,
+                                     QRFY_FString& OutMessage)
 {
-    // Read again just before it is removed: a lock another start has taken since is left alone.
-    std::string Now;
-    if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Now) != EBackupReadResult::Read ||
-        Now != StaleText || !FileSystem->RemoveFile(Lock))
+    const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
+    // Without a planned session the lock names one that will never have a folder, until it is taken over.
+    const QRFY_FString FreshId = PlannedId.IsEmpty() ? BackupSessionFolders::MakeSessionId() : PlannedId;
+    const QRFY_FString FreshFolder =
+        PlannedFolder.IsEmpty()
+            ? QRFY_FString::Printf(L"%s%s_%s/", *Root, *BackupSessionFolders::LocalTimestamp(), *FreshId)
+            : PlannedFolder;
+    if (!FileSystem->CreateDirectories(Root))
     {
+        OutMessage = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *FreshFolder);
         return false;
     }
-    const std::string Ours = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(Folder, Id));
-    if (FileSystem->CreateNewFile(Lock, Ours) != EBackupCreateResult::Created)
+    for (int32_t Attempt = 0; Attempt < MaxLockAttempts; ++Attempt)
     {
-        return false;
+        const std::string Fresh = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(FreshFolder, FreshId));
+        switch (FileSystem->CreateNewFile(Lock, Fresh))
+        {
+        case EBackupCreateResult::Created:
+            HeldLock = Fresh;
+            return true;
+        case EBackupCreateResult::Failed:
+            OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+            return false;
+        case EBackupCreateResult::AlreadyExists:
+            break;
+        }
+        std::string Stale;
+        const EBackupReadResult Read = FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Stale);
+        if (Read == EBackupReadResult::Missing)
+        {
+            continue;
+        }
+        if (Read != EBackupReadResult::Read)
+        {
+            OutMessage =
+                QRFY_FString::Printf(L"Backup session refused: %s; remove it and try again.",
+                                     DescribeReadFailure(Read, Lock, BackupSessionLock::MaxFileBytes).c_str());
+            return false;
+        }
+        const std::optional<FBackupSessionLock> Owner = BackupSessionLock::Parse(Stale);
+        if (!Owner || BackupSessionLock::IsOwnerAlive(*Owner))
+        {
+            OutMessage = RefusalMessage(Root);
+            return false;
+        }
+        // The lock of a process that is gone names the session it held: the lock taken over names it too, unless a
+        // session is about to begin.
+        const QRFY_FString Left = SessionFolderOf(*Owner, Root);
+        const bool bNameLeft = PlannedFolder.IsEmpty() && !Left.IsEmpty();
+        const std::string Ours = BackupSessionLock::Write(
+            BackupSessionLock::ForThisProcess(bNameLeft ? Left : FreshFolder, bNameLeft ? Owner->SessionId : FreshId));
+        switch (ClaimStaleLock(Root, Stale, Ours))
+        {
+        case EClaim::Won:
+            HeldLock = Ours;
+            OutGone = Owner;
+            return true;
+        case EClaim::Busy:
+            OutMessage = QRFY_FString::Printf(L"Backup session refused: another start is taking over the backup "
+                                              L"session left in %s; try again once it has.",
+                                              *Root);
+            return false;
+        case EClaim::Failed:
+            OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+            return false;
+        case EClaim::Changed:
+            break;
+        }
     }
-    HeldLock = Ours;
-    return true;
+    OutMessage = RefusalMessage(Root);
+    return false;
 }
 
-void FileBackupManager::HandBackLock(const std::string& StaleText)
+FileBackupManager::EClaim FileBackupManager::ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText,
+                                                            const std::string& Ours)
 {
-    ReleaseLock();
-    // A lock another session has taken since stays as it is.
-    FileSystem->CreateNewFile(LockPath(), StaleText);
+    // Claims are numbered from 1: a start makes the first number that is free, once every claim before it is of a
+    // process that is gone, and only one start can make a number. The claim is renamed over the lock, so there is
+    // never a moment without a lock. A claim left by a start that died is passed over and removed by the next.
+    const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
+    std::vector<std::pair<QRFY_FString, std::string>> GoneClaims;
+    for (int32_t Number = 1; Number <= MaxClaims; ++Number)
+    {
+        const QRFY_FString Claim = Root + BackupSessionFolders::ClaimName(Number);
+        std::string Text;
+        const EBackupReadResult Read = FileSystem->ReadFile(Claim, BackupSessionLock::MaxFileBytes, Text);
+        if (Read == EBackupReadResult::Read)
+        {
+            // A claim whose text is not whole was being made when its start died.
+            const std::optional<FBackupSessionLock> Claimer = BackupSessionLock::Parse(Text);
+            if (Claimer && BackupSessionLock::IsOwnerAlive(*Claimer))
+            {
+                return EClaim::Busy;
+            }
+            GoneClaims.emplace_back(Claim, std::move(Text));
+            continue;
+        }
+        if (Read != EBackupReadResult::Missing)
+        {
+            return EClaim::Failed;
+        }
+        switch (FileSystem->CreateNewFile(Claim, Ours))
+        {
+        case EBackupCreateResult::AlreadyExists:
+            return EClaim::Changed;
+        case EBackupCreateResult::Failed:
+            return EClaim::Failed;
+        case EBackupCreateResult::Created:
+            break;
+        }
+        // Read again once claimed: a lock taken over by another start since it was read is left alone.
+        std::string Now;
+        if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Now) != EBackupReadResult::Read ||
+            Now != StaleText)
+        {
+            FileSystem->RemoveFile(Claim);
+            return EClaim::Changed;
+        }
+        if (!FileSystem->RenameReplacing(Claim, Lock))
+        {
+            FileSystem->RemoveFile(Claim);
+            return EClaim::Failed;
+        }
+        for (const auto& [Path, Text] : GoneClaims)
+        {
+            std::string Still;
+            if (FileSystem->ReadFile(Path, BackupSessionLock::MaxFileBytes, Still) == EBackupReadResult::Read &&
+                Still == Text)
+            {
+                FileSystem->RemoveFile(Path);
+            }
+        }
+        return EClaim::Won;
+    }
+    return EClaim::Failed;
 }
 } // namespace Quorify

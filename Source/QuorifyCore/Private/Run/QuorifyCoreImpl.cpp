@@ -88,7 +88,7 @@ IFileBackupManager* QuorifyCore::GetFileBackupManager()
         {
             return nullptr;
         }
-        auto Manager = std::make_shared<FileBackupManager>(Engine);
+        std::shared_ptr<FileBackupManager> Manager = MakeBackupManager(*Engine);
         const BackupOperationResult Recovered = Manager->RecoverSession(MakeBackupConfig(*Engine));
         if (!Recovered.Success)
         {

@@ -25,6 +25,7 @@ namespace Quorify
 {
 class FileBackupManager;
 class FileBackupManagerWrapper;
+class IBackupFileSystem;
 struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
@@ -88,6 +89,13 @@ public:
 
     // The services of the editor-object subsystems the run calls; MakeDefaultRunServices at construction.
     void SetRunServices(FRunServices Services) { RunServices = std::move(Services); }
+    // Where the backups' file operations go, and the largest manifest a backup session writes and reads back (0: the
+    // manifest's own bound), for the backup manager made next: tests give their own.
+    void SetBackupFileSystem(std::shared_ptr<IBackupFileSystem> FileSystem, uint64_t MaxManifestBytes = 0)
+    {
+        BackupFileSystem = std::move(FileSystem);
+        BackupManifestBytes = MaxManifestBytes;
+    }
 
     // State that outlives one call, for the host's driver and the tests.
     const PendingOutputs& GetPendingOutputs() const { return Outputs; }
@@ -211,6 +219,10 @@ private:
     bool CheckMergeTargets(Results& R) const;
     // The configuration of the run's backup sessions (QuorifyCore_Run.cpp).
     static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
+    std::shared_ptr<FileBackupManager> MakeBackupManager(IQCW_OstrelEngine& Engine) const;
+    // The build-rules files of the modules the tree's outputs go to: those the run may extend once its outputs are
+    // written.
+    QRFY_TArray<QRFY_FString> BuildRulesFilesOfTree() const;
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
     // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
@@ -256,6 +268,8 @@ private:
     QuorifiedTypeIndex& QuorifiedTypes = RunContext.QuorifiedTypes;
     std::shared_ptr<FileBackupManager> BackupManager;
     std::unique_ptr<FileBackupManagerWrapper> BackupManagerWrapper;
+    std::shared_ptr<IBackupFileSystem> BackupFileSystem;
+    uint64_t BackupManifestBytes = 0;
     FRunServices RunServices;
     // The session open now belongs to a run that did not succeed: its copies may be the only ones left, so the next
     // run ends it without deleting them.

@@ -2,6 +2,7 @@
 // updates and the completion report; an exception restores every file of the session.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Backup/BackupManifest.h"
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
@@ -13,6 +14,8 @@
 #include "Utilities/PinLinkTracker.h"
 
 #include <exception>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +98,50 @@ BackupConfig QuorifyCore::MakeBackupConfig(IQCW_OstrelEngine& Engine)
     Config.MaxBackupSizeMB = 512;
     Config.VerifyBackupIntegrity = true;
     return Config;
+}
+
+std::shared_ptr<FileBackupManager> QuorifyCore::MakeBackupManager(IQCW_OstrelEngine& Engine) const
+{
+    return std::make_shared<FileBackupManager>(&Engine, BackupFileSystem,
+                                               BackupManifestBytes > 0 ? BackupManifestBytes
+                                                                       : BackupManifest::MaxFileBytes);
+}
+
+QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree() const
+{
+    QRFY_TArray<QRFY_FString> Files;
+    std::set<const DependencyNode*> Visited;
+    const std::function<void(const DependencyNode&)> Visit = [&](const DependencyNode& Node) {
+        if (!Visited.insert(&Node).second)
+        {
+            return;
+        }
+        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+        {
+            if (Child.Node)
+            {
+                Visit(*Child.Node);
+            }
+        }
+        if (!Node.ShouldConvert())
+        {
+            return;
+        }
+        const FConversionSettings& Settings = Node.ConversionSettings;
+        QRFY_FString ModuleName;
+        QRFY_FString ModulePath;
+        ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
+                                       ModuleName, ModulePath, false);
+        if (!ModulePath.IsEmpty())
+        {
+            Files.AddUnique(ModulePath);
+        }
+    };
+    if (CurrentDependencies.Root)
+    {
+        Visit(*CurrentDependencies.Root);
+    }
+    return Files;
 }
 
 QuorifyCore::FRunningScope::~FRunningScope()
@@ -295,11 +342,22 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     }
     else
     {
-        BackupManager = std::make_shared<FileBackupManager>(&Engine);
+        BackupManager = MakeBackupManager(Engine);
     }
 
     // Beginning the session first rolls back a crashed run's session, before anything is written.
-    const BackupOperationResult BackupResult = BackupManager->BeginSession(MakeBackupConfig(Engine));
+    BackupOperationResult BackupResult = BackupManager->BeginSession(MakeBackupConfig(Engine));
+    if (BackupResult.Success)
+    {
+        // The build-rules files are backed up only once the outputs are written: the manifest keeps room for them
+        // from the start, so that a run whose manifest could not be read back is refused before its first file is
+        // written.
+        BackupResult = BackupManager->ReserveManifestRoom(BuildRulesFilesOfTree());
+        if (!BackupResult.Success)
+        {
+            BackupManager->CommitSession(true);
+        }
+    }
     if (!BackupResult.Success)
     {
         R.Code = 2;
