@@ -90,13 +90,15 @@ const QRFY_FString* NativeHeaderLookup::GetHeaderText(const QRFY_FString& Header
 }
 
 int32_t NativeHeaderLookup::FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
-                                                  const QRFY_FString& ModuleName, const QRFY_FString& FunctionName)
+                                                  const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
+                                                  EMemberUse Use)
 {
-    return FindMemberDeclarationIn(Text, ClassName, ModuleName, FunctionName);
+    return FindMemberDeclarationIn(Text, ClassName, ModuleName, FunctionName, Use);
 }
 
 std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const IQCW_UClass& Class,
-                                                                        const QRFY_FString& FunctionName)
+                                                                        const QRFY_FString& FunctionName,
+                                                                        EMemberUse Use)
 {
     if (Engine == nullptr)
     {
@@ -128,7 +130,7 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
         const QRFY_FString ModuleName(ModuleOfPathName(StructPathName.GetData()));
         const QRFY_FString ClassName = QRFY_FString::Printf(L"%s%s", SuperClass->GetPrefixCPP(),
                                                             SuperClass->GetName().c_str());
-        const int32_t Position = FindMemberDeclaration(*Text, ClassName, ModuleName, FunctionName);
+        const int32_t Position = FindMemberDeclaration(*Text, ClassName, ModuleName, FunctionName, Use);
         if (Position < 0)
         {
             continue;

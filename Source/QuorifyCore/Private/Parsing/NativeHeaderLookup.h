@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsing/NativeClassInfo.h"
+#include "Parsing/NativeHeaderText.h"
 #include "QRFY_FString.h"
 
 #include <cstdint>
@@ -25,7 +26,9 @@ class NativeHeaderLookup
 public:
     explicit NativeHeaderLookup(IQCW_OstrelEngine* InEngine) : Engine(InEngine) {}
 
-    std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    // Use AnyMember also finds a variable of that name (NativeHeaderText.h).
+    std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName,
+                                                          EMemberUse Use = EMemberUse::Function);
     bool IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
     // The cached text of a header, read on first use; null when it cannot be read or is empty
     // (such a header is not read again).
@@ -33,7 +36,8 @@ public:
     // Index of the first character of FunctionName declared in the body of ClassName
     // (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
     static int32_t FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
-                                         const QRFY_FString& ModuleName, const QRFY_FString& FunctionName);
+                                         const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
+                                         EMemberUse Use = EMemberUse::Function);
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;

@@ -4,7 +4,9 @@
 
 #include "Foundation/CppNames.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/ParserBase.h"
+#include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
 
@@ -169,15 +171,53 @@ int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
     return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
 }
 
+namespace
+{
+// Whether the declaration that holds Position (from the end of the statement or block before it, no further back
+// than BodyStart) is one that an earlier run generated: its text, reflection macro included, holds the tag.
+bool IsEarlierOutput(const std::wstring& Data, int32_t BodyStart, int32_t Position)
+{
+    std::size_t Start = static_cast<std::size_t>(Position);
+    while (Start > static_cast<std::size_t>(BodyStart) + 1 && Data[Start - 1] != L';' && Data[Start - 1] != L'{' &&
+           Data[Start - 1] != L'}')
+    {
+        --Start;
+    }
+    return HoldsQuorifiedDeclaration(Data.substr(Start, static_cast<std::size_t>(Position) - Start));
+}
+} // namespace
+
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName)
+                                const QRFY_FString& FunctionName, EMemberUse Use)
 {
     int32_t BodyStart = -1;
     int32_t BodyEnd = -1;
-    if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    FTypeDefinition Definition;
+    if (FindTypeDefinition(Text.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition) &&
+        Definition.BodyClose != std::wstring::npos)
+    {
+        BodyStart = static_cast<int32_t>(Definition.BodyOpen);
+        BodyEnd = static_cast<int32_t>(Definition.BodyClose);
+    }
+    else if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
     {
         return -1;
     }
+    const auto IsMark = [Use, &Text](int32_t At) {
+        const std::wstring& Data = Text.GetData();
+        const wchar_t Mark = Data[static_cast<std::size_t>(At)];
+        if (Mark == L'(')
+        {
+            return true;
+        }
+        if (Use == EMemberUse::Function)
+        {
+            return false;
+        }
+        const bool bDoubleColon = Mark == L':' && static_cast<std::size_t>(At) + 1 < Data.size() &&
+                                  Data[static_cast<std::size_t>(At) + 1] == L':';
+        return Mark == L';' || Mark == L'=' || Mark == L'{' || Mark == L'[' || (Mark == L':' && !bDoubleColon);
+    };
     // Candidates come in ascending order, so one tracker answers the comment test for all of
     // them in a single pass over the text.
     const std::wstring& Data = Text.GetData();
@@ -197,7 +237,8 @@ int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& Cl
             {
                 ++Next;
             }
-            if (Next < BodyEnd && Data[static_cast<std::size_t>(Next)] == L'(')
+            if (Next < BodyEnd && IsMark(Next) &&
+                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Position)))
             {
                 return Position;
             }
