@@ -343,6 +343,17 @@ const std::vector<FMergeCase> MergeCases{
     {"VariableMeetingAFunctionDefinedInline",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Count() const { return 3; }\n"), DoorSource, AddsCount, L"",
      {"\tint32 Count() const { return 3; }", "\tint32 Count_DUPLICATE_"}, {}, {{L"Count", L"Count_DUPLICATE_"}}},
+    {"FunctionAndCompanionMeetingHandWrittenMembers",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tUPROPERTY()\n\tint32 Total = 0;\n\n\tvoid Shut_Deprecated() {}\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Total"));
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Shut"));
+     },
+     L"", {"\tint32 Total = 0;", "\tvoid Shut_Deprecated() {}", "\tvoid Total_DUPLICATE_0();",
+      "\tvoid Shut_DUPLICATE_1();"},
+     {},
+     {{L"Total", L"Total_DUPLICATE_"}, {L"Shut", L"Shut_DUPLICATE_"}}},
     {"DisabledCopyAboveTheLiveClass",
      DoorTop + "#if 0\n" + DoorClass(PlainHead, "\tint32 Old = 0;\n") + "#endif\n\n" + DoorClass(PlainHead),
      DoorSource, AddsWidthAndOpen, L"",
