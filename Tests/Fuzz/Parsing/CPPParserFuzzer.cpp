@@ -158,12 +158,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     // The native header text search, with the linear comment test checked against the plain one.
     const QRFY_FString Own(Text);
+    // The index of a class body answers as the search does, for every name.
+    const MemberNameIndex Members(Own, ClassName, ModuleName);
     for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
     {
         const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"), Use);
         FuzzChecks::Require(Position == -1 || (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position),
                                                                                        4, L"Tick") == 0),
                             "member declaration position");
+        FuzzChecks::Require(Members.Find(QRFY_FString(L"Tick"), Use) == Position, "member index");
+        FuzzChecks::Require(Members.Find(QRFY_FString(L"Count"), Use) ==
+                                FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Count"), Use),
+                            "member index");
     }
     if (Text.size() <= 2048)
     {

@@ -162,6 +162,21 @@ void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, Blue
 
 void ReserveCompanionNames(BlueprintConversionContext& Context)
 {
+    // Every companion ends in "_Deprecated": without a member that does, nothing can meet one.
+    const auto EndsLikeACompanion = [](const QRFY_FString& Name) {
+        return Name.EndsWith(L"_Deprecated", ESearchCase::CaseSensitive);
+    };
+    const bool bAnyCandidate =
+        Context.Variables.ContainsByPredicate(
+            [&](const FieldConversionContext& Variable) { return EndsLikeACompanion(Variable.QuorifiedName); }) ||
+        Context.Components.ContainsByPredicate(
+            [&](const ComponentConversionContext& Component) { return EndsLikeACompanion(Component.VariableName); }) ||
+        Context.Functions.ContainsByPredicate(
+            [&](const FunctionConversionContext& Function) { return EndsLikeACompanion(Function.TypeName); });
+    if (!bAnyCandidate)
+    {
+        return;
+    }
     const std::wstring Owner = Context.TypeName.GetData();
     for (bool bRenamedFunction = true; bRenamedFunction;)
     {

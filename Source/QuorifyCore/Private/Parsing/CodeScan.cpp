@@ -188,8 +188,10 @@ bool DisablesItsBranch(const std::wstring& Text, std::size_t Hash, std::size_t L
         return false;
     }
     std::size_t Index = static_cast<std::size_t>(Word.data() - Text.data()) + Word.size();
-    std::wstring Condition;
-    while (Index < LineEnd && Condition.size() <= 5)
+    // The condition's first characters: one more than "false" has is enough to tell.
+    wchar_t Condition[6] = {};
+    std::size_t Length = 0;
+    while (Index < LineEnd && Length < 6)
     {
         const std::size_t AfterComment = CommentEnd(Text, Index);
         if (AfterComment != Index)
@@ -200,11 +202,12 @@ bool DisablesItsBranch(const std::wstring& Text, std::size_t Hash, std::size_t L
         const wchar_t Character = Text[Index];
         if (!IsBlankCharacter(Character) && Character != L'\\')
         {
-            Condition.push_back(Character);
+            Condition[Length++] = Character;
         }
         ++Index;
     }
-    return Condition == L"0" || Condition == L"false";
+    const std::wstring_view Read(Condition, Length);
+    return Read == L"0" || Read == L"false";
 }
 
 // From From (in a branch that a directive disabled), the "#" of the "#elif", "#else" or "#endif" that ends the branch

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace Quorify
 {
@@ -16,8 +19,9 @@ class IQCW_UClass;
 // Finds the native ancestor of a class whose header declares a given member: walks the
 // super-class chain, resolves each native ancestor's header from its metadata and module folder,
 // reads it through the host (once per header) and looks inside the ancestor's class body for the
-// member's name followed by "(" outside comments. Every failure is an empty answer; nothing is
-// thrown or logged.
+// member's name followed by "(" (or, as asked, another mark of a member) outside comments. Each
+// ancestor is resolved and each class body indexed once, so that asking about every member of a
+// class costs a lookup each. Every failure is an empty answer; nothing is thrown or logged.
 //
 // The conversion context manager owns one, made from GetHostEngine() whenever it is cleared, so
 // the header cache lives from one clear to the next.
@@ -42,6 +46,25 @@ public:
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
     std::map<QRFY_FString, QRFY_FString> HeaderCache;
+
+private:
+    // A native ancestor as the lookup needs it: its header and the names its class goes by there.
+    struct FAncestor
+    {
+        // False when its header or module cannot be resolved: it is passed over.
+        bool bUsable = false;
+        QRFY_FString HeaderPath;
+        QRFY_FString ClassName;
+        QRFY_FString ModuleName;
+    };
+    // The ancestor's record, resolved on first use (by its path name).
+    const FAncestor& AncestorOf(const IQCW_UClass& NativeClass);
+    // The member names of the ancestor's class body in its header, indexed on first use; null without a header.
+    const MemberNameIndex* MembersOf(const FAncestor& Ancestor);
+
+    std::map<std::wstring, FAncestor> Ancestors;
+    // By header path and class name.
+    std::map<std::pair<QRFY_FString, QRFY_FString>, std::unique_ptr<MemberNameIndex>> MemberIndexes;
 };
 
 // Full path of a native class's header: its "IncludePath" (or "ModuleRelativePath") metadata

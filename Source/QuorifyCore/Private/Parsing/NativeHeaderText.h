@@ -2,9 +2,11 @@
 
 #include "QRFY_FString.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 // Text operations of the native header lookup on the whole text of a header.
 namespace Quorify
@@ -46,6 +48,24 @@ enum class EMemberUse : uint8_t
 // (FindTypeDefinition: whatever its head holds, in live code), or, when that is not found, FindClassBody's.
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                                 const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
+
+// The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
+// body, after which each question is a lookup. The text must outlive the index.
+class MemberNameIndex
+{
+public:
+    MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName);
+
+    // FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use).
+    int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
+
+private:
+    const QRFY_FString& Text;
+    QRFY_FString ClassName;
+    QRFY_FString ModuleName;
+    // Each word of the body with its first use of each kind (by EMemberUse), -1 for none.
+    std::unordered_map<std::wstring, std::array<int32_t, 3>> FirstUses;
+};
 
 // IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the
 // text for the whole series. Same answers as IsInsideComment.
