@@ -408,8 +408,8 @@ TEST(RequorifyCodeBuilder, DefinitionsOfAClassInANamespaceAreAddedInsideIt)
         << WideToUtf8(Merged.Source);
     EXPECT_TRUE(Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Width);\n}\n\n} // namespace Doors\n"))
         << WideToUtf8(Merged.Source);
-    KeepForCompileCheck("CodeGen.DoorInANamespace",
-                        {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
+    KeepForCompileCheck("CodeGen.DoorInANamespace", {{"Source/Game/Public/Door.h", Merged.Header},
+                                                      {"Source/Game/Private/Door.cpp", Merged.Source}});
 }
 
 TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)

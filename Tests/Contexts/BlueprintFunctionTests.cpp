@@ -167,8 +167,8 @@ TEST_F(BlueprintFunctionTest, MembersMeetingAHandWrittenMemberOfTheNativeClassAr
     StandIn::ClassRef Gate = NativeClassWithHeader(
         L"QuGate", Pawn,
         "public:\n\tint32 Count() const;\n\tint32 Handle = 0;\n\tint32 Total{0};\n\tvoid Shut_Deprecated();\n"
-        "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n"
-        "\tvoid Swing_Deprecated();\n");
+        "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n"
+        "\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Swing_Deprecated();\n");
     StandIn::BlueprintRef Merged = Build.Blueprint(L"BP_Gate", Gate);
     Converts(L"ABP_Gate", L"AQuGate");
     Merged.Variable(EPropertyKind::Int, L"Count", L"3");

@@ -357,11 +357,13 @@ const std::vector<FMergeCase> MergeCases{
     {"DisabledCopyAboveTheLiveClass",
      DoorTop + "#if 0\n" + DoorClass(PlainHead, "\tint32 Old = 0;\n") + "#endif\n\n" + DoorClass(PlainHead),
      DoorSource, AddsWidthAndOpen, L"",
-     {"\tint32 Old = 0;\n};\n#endif\n\nUCLASS()\n" + PlainHead + "\n{\n\tGENERATED_BODY()\n\n\t// Requorified code below",
+     {"\tint32 Old = 0;\n};\n#endif\n\nUCLASS()\n" + PlainHead +
+          "\n{\n\tGENERATED_BODY()\n\n\t// Requorified code below",
       "void Open();", "float Width = 2.f;"},
      {"void ADoor::Open()"}},
     {"ClassInANamespace", DoorTop + "namespace Doors\n{\n" + DoorClass(PlainHead) + "} // namespace Doors\n",
-     DoorSource, AddsWidthAndOpen, L"", {"namespace Doors\n{\n", "void Open();", "float Width = 2.f;", "} // namespace Doors"},
+     DoorSource, AddsWidthAndOpen, L"",
+     {"namespace Doors\n{\n", "void Open();", "float Width = 2.f;", "} // namespace Doors"},
      {"// Requorified code below\n\nnamespace Doors\n{\nvoid ADoor::Open()\n{\n",
       "\tOpen_Deprecated();\n}\n\n} // namespace Doors\n"}},
     {"AlignedClass", DoorTop + DoorClass("class alignas(16) SAMPLE_API ADoor : public ASamplePawn"), DoorSource,
@@ -407,7 +409,8 @@ protected:
 TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIsWritten)
 {
     const FMergeCase& Case = GetParam();
-    StandIn::ClassRef Native = NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    StandIn::ClassRef Native =
+        NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
     const std::wstring HeaderPath = WriteHeader(L"Door", Case.Header);
     Write("Source/Sample/Private/Door.cpp", Case.Source);
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
@@ -431,8 +434,10 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     // The hand-written text stays as it was, line by line, around what the merge inserted.
     EXPECT_TRUE(IsKeptIn(Case.Header, Header("Door"))) << Header("Door");
     EXPECT_TRUE(IsKeptIn(Case.Source, Source("Door"))) << Source("Door");
-    for (const auto& [Previous, NewStart] : Case.Renames)
+    for (const auto& Expected : Case.Renames)
     {
+        const std::wstring& Previous = Expected.first;
+        const std::wstring& NewStart = Expected.second;
         const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
             return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
                    Rename.NativeClassName == L"ADoor" && Rename.NativeHeaderPath == HeaderPath;

@@ -163,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
     {
         const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"), Use);
-        FuzzChecks::Require(Position == -1 || (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position),
-                                                                                       4, L"Tick") == 0),
-                            "member declaration position");
+        FuzzChecks::Require(
+            Position == -1 ||
+                (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position), 4, L"Tick") == 0),
+            "member declaration position");
         FuzzChecks::Require(Members.Find(QRFY_FString(L"Tick"), Use) == Position, "member index");
         FuzzChecks::Require(Members.Find(QRFY_FString(L"Count"), Use) ==
                                 FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Count"), Use),

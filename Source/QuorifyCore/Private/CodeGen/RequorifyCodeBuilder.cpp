@@ -37,7 +37,8 @@ QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstri
     QRFY_FString Wrapped;
     for (const std::wstring& Name : Namespaces)
     {
-        Wrapped.Append(Name.empty() ? QRFY_FString(L"namespace\n{\n") : QRFY_FString::Printf(L"namespace %s\n{\n", Name.c_str()));
+        Wrapped.Append(Name.empty() ? QRFY_FString(L"namespace\n{\n")
+                                    : QRFY_FString::Printf(L"namespace %s\n{\n", Name.c_str()));
     }
     Wrapped.Append(Text);
     if (!Text.EndsWith(L"\n", ESearchCase::CaseSensitive))
@@ -178,8 +179,8 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath) 
 }
 
 QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(const QRFY_FString& ClassName,
-                                                                               const EmittedType& Type,
-                                                                               const QRFY_FString& Header) const
+                                                                                const EmittedType& Type,
+                                                                                const QRFY_FString& Header) const
 {
     QRFY_TArray<EmittedType::FBase> Missing;
     if (Type.Interfaces.Num() == 0)
@@ -197,7 +198,8 @@ QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(
     return Missing;
 }
 
-bool RequorifyCodeBuilder::AddMissingBases(const QRFY_TArray<EmittedType::FBase>& Missing, CPPParser& HeaderParser) const
+bool RequorifyCodeBuilder::AddMissingBases(const QRFY_TArray<EmittedType::FBase>& Missing,
+                                           CPPParser& HeaderParser) const
 {
     if (Missing.Num() == 0)
     {

@@ -166,13 +166,13 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
     const auto EndsLikeACompanion = [](const QRFY_FString& Name) {
         return Name.EndsWith(L"_Deprecated", ESearchCase::CaseSensitive);
     };
-    const bool bAnyCandidate =
-        Context.Variables.ContainsByPredicate(
-            [&](const FieldConversionContext& Variable) { return EndsLikeACompanion(Variable.QuorifiedName); }) ||
-        Context.Components.ContainsByPredicate(
-            [&](const ComponentConversionContext& Component) { return EndsLikeACompanion(Component.VariableName); }) ||
-        Context.Functions.ContainsByPredicate(
-            [&](const FunctionConversionContext& Function) { return EndsLikeACompanion(Function.TypeName); });
+    const bool bAnyCandidate = Context.Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+        return EndsLikeACompanion(Variable.QuorifiedName);
+    }) || Context.Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
+        return EndsLikeACompanion(Component.VariableName);
+    }) || Context.Functions.ContainsByPredicate([&](const FunctionConversionContext& Function) {
+        return EndsLikeACompanion(Function.TypeName);
+    });
     if (!bAnyCandidate)
     {
         return;

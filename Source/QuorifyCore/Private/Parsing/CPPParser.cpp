@@ -115,7 +115,8 @@ QRFY_FString CPPParser::WhyNoClassBody(const QRFY_FString& Where) const
         Content.IsEmpty() ? std::vector<FTypeDefinition>()
                           : FindTypeDefinitions(Data, ClassName.GetData(), ETypeKeyword::ClassOrStruct, 2);
     const auto LineOf = [&Data](std::size_t Position) {
-        return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Position), L'\n'));
+        return 1 + static_cast<int32_t>(
+                       std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Position), L'\n'));
     };
     if (Definitions.size() > 1)
     {
@@ -126,9 +127,9 @@ QRFY_FString CPPParser::WhyNoClassBody(const QRFY_FString& Where) const
     {
         return QRFY_FString();
     }
-    const std::size_t Unreadable =
-        Definitions.empty() ? FindUnreadableTypeHead(Data, ClassName.GetData(), ETypeKeyword::ClassOrStruct)
-                            : std::wstring::npos;
+    const std::size_t Unreadable = Definitions.empty()
+                                       ? FindUnreadableTypeHead(Data, ClassName.GetData(), ETypeKeyword::ClassOrStruct)
+                                       : std::wstring::npos;
     if (Unreadable != std::wstring::npos)
     {
         return QRFY_FString::Printf(L"the head of its definition at line %d of %s could not be read",

@@ -354,8 +354,7 @@ std::size_t CodeCursor::Next()
         else if (Character == L'#' && bLineStart)
         {
             Index = DirectiveEnd(Text, Index, &Directive);
-            if (Language == ECodeLanguage::Cpp && Directive == EDirective::If &&
-                DisablesItsBranch(Text, Before, Index))
+            if (Language == ECodeLanguage::Cpp && Directive == EDirective::If && DisablesItsBranch(Text, Before, Index))
             {
                 SkipDisabledBranches();
             }

@@ -225,7 +225,9 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
             {
             case EHead::AfterKeyword:
             case EHead::AfterMacro:
-                Head = bIsName ? EHead::AfterName : Character >= L'0' && Character <= L'9' ? EHead::None : EHead::AfterMacro;
+                Head = bIsName                                  ? EHead::AfterName
+                       : Character >= L'0' && Character <= L'9' ? EHead::None
+                                                                : EHead::AfterMacro;
                 if (bIsName)
                 {
                     Current.Name = Position;
@@ -249,8 +251,8 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
         if (Loose.bActive)
         {
             const bool bAtHeadLevel = Parentheses.Depth == Loose.Parentheses;
-            if (Loose.bJustAfterName && (Character == L'*' || Character == L'&' || bDoubleColon ||
-                                         (Character == L'(' && !Loose.bInBases)))
+            if (Loose.bJustAfterName &&
+                (Character == L'*' || Character == L'&' || bDoubleColon || (Character == L'(' && !Loose.bInBases)))
             {
                 // A pointer, a reference, a qualified name or a function: no head of the type.
                 Loose.bSawName = false;

@@ -137,8 +137,8 @@ const MemberNameIndex* NativeHeaderLookup::MembersOf(const FAncestor& Ancestor)
 }
 
 std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const IQCW_UClass& Class,
-                                                                        const QRFY_FString& FunctionName,
-                                                                        EMemberUse Use)
+                                                                          const QRFY_FString& FunctionName,
+                                                                          EMemberUse Use)
 {
     if (Engine == nullptr)
     {
@@ -158,7 +158,8 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
         {
             continue;
         }
-        return NativeClassInfo{Ancestor.ClassName, Ancestor.HeaderPath, GetLineNumber(*GetHeaderText(Ancestor.HeaderPath), Position)};
+        return NativeClassInfo{Ancestor.ClassName, Ancestor.HeaderPath,
+                               GetLineNumber(*GetHeaderText(Ancestor.HeaderPath), Position)};
     }
     return std::nullopt;
 }

@@ -213,8 +213,8 @@ bool IsMemberMark(const std::wstring& Data, int32_t At, EMemberUse Use)
     {
         return false;
     }
-    const bool bDoubleColon =
-        Mark == L':' && static_cast<std::size_t>(At) + 1 < Data.size() && Data[static_cast<std::size_t>(At) + 1] == L':';
+    const bool bDoubleColon = Mark == L':' && static_cast<std::size_t>(At) + 1 < Data.size() &&
+                              Data[static_cast<std::size_t>(At) + 1] == L':';
     return Mark == L';' || Mark == L'=' || Mark == L'{' || Mark == L'[' || (Mark == L':' && !bDoubleColon);
 }
 } // namespace
@@ -271,11 +271,13 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& InText, const QRFY_FString&
             if (Uses == nullptr)
             {
                 Uses = &FirstUses
-                            .try_emplace(Data.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start)),
-                                         std::array<int32_t, 3>{-1, -1, -1})
+                            .try_emplace(
+                                Data.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start)),
+                                std::array<int32_t, 3>{-1, -1, -1})
                             .first->second;
             }
-            if ((*Uses)[Slot] == -1 && (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Start)))
+            if ((*Uses)[Slot] == -1 &&
+                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Start)))
             {
                 (*Uses)[Slot] = Start;
             }
