@@ -387,6 +387,31 @@ TEST(RequorifyCodeBuilder, ATypeTheHeaderDeclaresAlreadyGainsOnlyWhatItLacks)
                         {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
 }
 
+TEST(RequorifyCodeBuilder, DefinitionsOfAClassInANamespaceAreAddedInsideIt)
+{
+    // The first run's files, whose class someone has since put into a namespace, with its definitions.
+    CodeBuilder First;
+    EmitDoor(First, false);
+    Texts Existing = CodeTextOf(First);
+    Existing.Header.insert(Existing.Header.find(L"UCLASS("), L"namespace Doors\n{\n");
+    Existing.Header.append(L"} // namespace Doors\n");
+    Existing.Source.insert(Existing.Source.find(L"ADoor::ADoor()"), L"namespace Doors\n{\n");
+    Existing.Source.append(L"} // namespace Doors\n");
+
+    const Texts Merged = MergeTwice(Existing.Header, Existing.Source, L"Game",
+                                    [](RequorifyCodeBuilder& Builder) { EmitDoor(Builder, true); });
+
+    EXPECT_NE(Merged.Source.find(L"} // namespace Doors\n\n// Requorified code below\n\nnamespace Doors\n{\n"
+                                 L"void ADoor::Close()\n{\n" + Comment + L"\tClose_Deprecated();\n}\n\n"
+                                 L"void ADoor::GetLifetimeReplicatedProps("),
+              std::wstring::npos)
+        << WideToUtf8(Merged.Source);
+    EXPECT_TRUE(Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Width);\n}\n\n} // namespace Doors\n"))
+        << WideToUtf8(Merged.Source);
+    KeepForCompileCheck("CodeGen.DoorInANamespace", {{"Source/Game/Public/Door.h", Merged.Header},
+                                                      {"Source/Game/Private/Door.cpp", Merged.Source}});
+}
+
 TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
 {
     CodeBuilder First;

@@ -161,6 +161,59 @@ TEST_F(BlueprintFunctionTest, FunctionsClashingWithAParentOrANativeHeaderAreRena
                                 L"Jump->Jump_DUPLICATE_2|AChild|||-1"}));
 }
 
+TEST_F(BlueprintFunctionTest, MembersMeetingAHandWrittenMemberOfTheNativeClassAreRenamedOnce)
+{
+    // The native class a merge goes into: members its authors wrote, and two that an earlier run generated.
+    StandIn::ClassRef Gate = NativeClassWithHeader(
+        L"QuGate", Pawn,
+        "public:\n\tint32 Count() const;\n\tint32 Handle = 0;\n\tint32 Total{0};\n\tvoid Shut_Deprecated();\n"
+        "\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n"
+        "\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Swing_Deprecated();\n");
+    StandIn::BlueprintRef Merged = Build.Blueprint(L"BP_Gate", Gate);
+    Converts(L"ABP_Gate", L"AQuGate");
+    Merged.Variable(EPropertyKind::Int, L"Count", L"3");
+    Merged.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine");
+    Merged.Component(L"Handle", Mesh).Child(L"Knob", Mesh);
+    StandIn::ClassRef GateClass = Merged.GeneratedClass();
+    for (const wchar_t* Name : {L"Total", L"Shut", L"Swing"})
+    {
+        Merged.FunctionGraph(GateClass.Function(Name));
+    }
+
+    const BlueprintConversionContext& Context = Fill(Merged);
+
+    // A variable meets a function, a component a variable, a function a variable, a companion a function; what the
+    // earlier run wrote is the Blueprint's own member and keeps its name.
+    EXPECT_EQ(VariableNamesOf(Context), (Texts{L"Count_DUPLICATE_0", L"Width", L"Handle_DUPLICATE_1", L"Knob"}));
+    EXPECT_EQ(ComponentsOf(Context), (Texts{L"Handle_DUPLICATE_1|Handle|UStaticMeshComponent|None|None|scene",
+                                            L"Knob|Knob|UStaticMeshComponent|Handle_DUPLICATE_1|None|scene"}));
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Total_DUPLICATE_2:0", L"Shut_DUPLICATE_3:0", L"Swing:0"}));
+    const std::wstring Header = HeaderPathOf(L"QuGate");
+    EXPECT_EQ(Renames(), (Texts{L"Count->Count_DUPLICATE_0|AQuGate|AQuGate|" + Header + L"|9",
+                                L"Handle->Handle_DUPLICATE_1|AQuGate|AQuGate|" + Header + L"|10",
+                                L"Total->Total_DUPLICATE_2|AQuGate|AQuGate|" + Header + L"|11",
+                                L"Shut->Shut_DUPLICATE_3|AQuGate|AQuGate|" + Header + L"|12"}));
+}
+
+TEST_F(BlueprintFunctionTest, AMemberNamedLikeAnotherFunctionsCompanionIsRenamedAndTheCompanionKept)
+{
+    Door.Variable(EPropertyKind::Float, L"Open_Deprecated", L"1.0");
+    for (const wchar_t* Name : {L"Open", L"Close", L"close_Deprecated", L"Close_Deprecated_Deprecated"})
+    {
+        Door.FunctionGraph(DoorClass.Function(Name));
+    }
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    // The chain is followed: "close_Deprecated" meets Close's companion, and its own companion would meet the next.
+    EXPECT_EQ(VariableNamesOf(Context), Texts{L"Open_Deprecated_DUPLICATE_0"});
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Open:0", L"Close:0", L"close_Deprecated_DUPLICATE_1:0", L"Close_Deprecated_Deprecated:0"}));
+    EXPECT_EQ(Renames(), (Texts{L"Open_Deprecated->Open_Deprecated_DUPLICATE_0|ADoor|||-1",
+                                L"close_Deprecated->close_Deprecated_DUPLICATE_1|ADoor|||-1"}));
+}
+
 TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
 {
     StandIn::FunctionRef Signature = DoorClass.Function(L"OnOpened__DelegateSignature");

@@ -503,6 +503,24 @@ TEST(CPPParserTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt
                          L"class MYGAME_API AMyActor final\n\t: public AActor")},
         {L"enum class of the name in a preprocessor branch",
          HeaderWithAbove(L"#if 0\nenum class AMyActor { A };\n#endif\nenum class EMyActor : uint8 { A };\n")},
+        // Code that "#if 0" disables is no code: an old copy of the class there is not the class.
+        {L"disabled copy of the class",
+         HeaderWithAbove(L"#if 0 // the old door\nUCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n"
+                         L"\tGENERATED_BODY()\n#ifdef WITH_EDITOR\n#endif\n"
+                         L"\tAMyActor(const FObjectInitializer& ObjectInitializer);\n};\n#endif\n")},
+        {L"disabled copy, then a live branch of the same region",
+         HeaderWithAbove(L"#if false\nclass AMyActor : public AActor { AMyActor(const FObjectInitializer& I); };\n"
+                         L"#elif 0\nclass AMyActor { };\n#else\nstruct FLive { int32 Id; };\n#endif\n")},
+        // Heads that hold more than an export macro before the name.
+        {L"alignas", HeaderWithAbove(L"", L"class alignas(16) MYGAME_API AMyActor : public AActor")},
+        {L"attribute",
+         HeaderWithAbove(L"", L"class [[deprecated(\"Use the new actor\")]] MYGAME_API AMyActor : public AActor")},
+        {L"deprecation macro with arguments",
+         HeaderWithAbove(L"",
+                         L"class UE_DEPRECATED(5.1, \"Use the new actor\") MYGAME_API AMyActor\n\t: public AActor")},
+        {L"all of them, over lines",
+         HeaderWithAbove(L"", L"class UE_DEPRECATED(5.1, \"Use (it)\")\n\t[[nodiscard]] MYGAME_API alignas(8)\n"
+                              L"\tAMyActor final : public AActor")},
     };
     for (const Row& Each : Rows)
     {
@@ -537,6 +555,76 @@ TEST(CPPParserTest, AHeaderThatOnlyMentionsTheClassTakesNoMembers)
         EXPECT_FALSE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Text;
         EXPECT_EQ(Header.Content.GetData(), Text);
     }
+}
+
+TEST(CPPParserTest, AClassDefinedTwiceOrWithAHeadThatCannotBeReadIsToldByItsLines)
+{
+    const std::wstring Class = L"UCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n\tGENERATED_BODY()\n};\n";
+    const struct
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        std::wstring Why;
+    } Rows[] = {
+        {L"once", L"#include \"MyActor.generated.h\"\n" + Class, L""},
+        {L"once, and once disabled", L"#include \"MyActor.generated.h\"\n#if 0\n" + Class + L"#endif\n" + Class, L""},
+        {L"in both branches",
+         L"#include \"MyActor.generated.h\"\n#if WITH_EDITOR\n" + Class + L"#else\n" + Class + L"#endif\n",
+         L"the class is defined more than once in Door.h, at lines 4 and 10"},
+        {L"a macro after the name",
+         L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor ACTOR_FINAL : public AActor\n"
+         L"{\n};\n",
+         L"the head of its definition at line 4 of Door.h could not be read"},
+        {L"only mentioned",
+         L"#include \"MyActor.generated.h\"\nclass AMyActor;\nclass AMyActor* Make();\n"
+         L"inline class AMyActor* Find() { return nullptr; }\ntemplate <class AMyActor> void F(AMyActor A) {}\n",
+         L"no definition of the class was found in Door.h"},
+        {L"empty", L"", L"no definition of the class was found in Door.h"},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(Parser(Row.Text).WhyNoClassBody(QRFY_FString(L"Door.h")).GetData(), Row.Why) << Row.Name;
+    }
+}
+
+TEST(CPPParserTest, TheClassHeadTakesNewBasesAndTellsTheNamespacesAroundTheClass)
+{
+    const struct
+    {
+        const wchar_t* Name;
+        // The header with "<@>" where a base goes.
+        std::wstring Text;
+        bool bHasBases;
+        std::vector<std::wstring> Namespaces;
+    } Rows[] = {
+        {L"one base", L"class MYGAME_API AMyActor : public AActor<@>\n{\n};\n", true, {}},
+        {L"comment after the bases, in a namespace",
+         L"namespace Game\n{\nclass AMyActor\n\t: public AActor,\n\t  public IUsable<@> // the actor\n{\n};\n}\n", true,
+         {L"Game"}},
+        {L"no base, nested and unnamed namespaces",
+         L"namespace Game::Doors { namespace { extern \"C++\" { class AMyActor final<@>\n{\n}; } } }\n", false,
+         {L"Game", L"Doors", L""}},
+        {L"a namespace closed before the class",
+         L"namespace Game { struct FKey; }\nclass AMyActor : public AActor<@> {};\n", true, {}},
+    };
+    for (const auto& Row : Rows)
+    {
+        // Without a base clause the new base begins one.
+        const std::wstring Code = Row.bHasBases ? L", public INew" : L" : public INew";
+        const FMarkedText Text = SplitAtMark(Row.Text, Code);
+        CPPParser Header = Parser(Text.Original);
+        EXPECT_EQ(Header.HasBaseClause(), Row.bHasBases) << Row.Name;
+        EXPECT_EQ(Header.ClassNamespaces(), Row.Namespaces) << Row.Name;
+        EXPECT_FALSE(Header.NamesBase(QRFY_FString(L"INew"))) << Row.Name;
+        EXPECT_EQ(Header.NamesBase(QRFY_FString(L"AActor")), Row.bHasBases) << Row.Name;
+        EXPECT_FALSE(Header.NamesBase(QRFY_FString(L"Actor"))) << Row.Name;
+        EXPECT_TRUE(Header.AddCodeToClassHead(QRFY_FString(Code))) << Row.Name;
+        EXPECT_EQ(Header.Content.GetData(), Text.Expected) << Row.Name;
+        EXPECT_TRUE(Header.NamesBase(QRFY_FString(L"INew"))) << Row.Name;
+    }
+    CPPParser Mentioned = Parser(L"class AMyActor;\n");
+    EXPECT_FALSE(Mentioned.AddCodeToClassHead(QRFY_FString(L", public INew")));
+    EXPECT_EQ(Mentioned.Content.GetData(), L"class AMyActor;\n");
 }
 
 TEST(CPPParserTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -383,4 +385,183 @@ TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeThePr
     ExpectOnceInOrder(Source("Door"), {"#include \"Net/OstrelNetwork.h\"", "void ADoor::Open()",
                                        "void ADoor::GetLifetimeReplicatedProps(", "DOREPLIFETIME(ADoor, Secret);"});
 }
+} // namespace
+
+namespace
+{
+// A merge into a native door whose header and source its authors wrote. The class is ADoor of module Sample, on
+// ASamplePawn; the Blueprint BP_Door, generated into it before, gains what Arrange adds.
+struct FMergeCase
+{
+    const char* Name;
+    std::string Header;
+    std::string Source;
+    std::function<void(StandIn::BlueprintRef&, StandIn::Builder&)> Arrange;
+    // The run's message when the merge is refused ("<header>" stands for the header's path); empty when it merges.
+    std::wstring Refusal = {};
+    // Texts the merged header and source hold, each once and in this order.
+    std::vector<std::string> HeaderHas = {};
+    std::vector<std::string> SourceHas = {};
+    // Members the run renames: the name, and how the new name begins.
+    std::vector<std::pair<std::wstring, std::wstring>> Renames = {};
+};
+
+void PrintTo(const FMergeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+const std::string DoorTop = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
+                            "#include \"Door.generated.h\"\n\n";
+const std::string DoorSource = "#include \"Door.h\"\n";
+
+// The class with the given head and the members after its generated body.
+std::string DoorClass(const std::string& Head, const std::string& Members = "")
+{
+    return "UCLASS()\n" + Head + "\n{\n\tGENERATED_BODY()\n" + Members + "};\n";
+}
+
+const std::string PlainHead = "class SAMPLE_API ADoor : public ASamplePawn";
+
+void AddsWidth(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+}
+
+void AddsWidthAndOpen(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+}
+
+void AddsCount(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Int, L"Count", L"3");
+}
+
+const std::vector<FMergeCase> MergeCases{
+    {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+         StandIn::FunctionRef Use = Usable.Function(L"Use");
+         Use.Param(EPropertyKind::Int, L"Times");
+         Door.Implements(Usable).Graph(L"Use").FunctionEntry(Use);
+         Door.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
+     },
+     L"",
+     {"#include \"Sample/Public/BPI_Usable.h\"", "class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n{",
+      "void Use_Implementation(int32 Times) override;"},
+     {"void ADoor::Use_Implementation(int32 Times)"}},
+    {"VariableMeetingADeclaredFunction",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Count() const;\n"),
+     DoorSource + "\nint32 ADoor::Count() const\n{\n\treturn 3;\n}\n", AddsCount, L"",
+     {"\tint32 Count() const;", "\tint32 Count_DUPLICATE_"}, {}, {{L"Count", L"Count_DUPLICATE_"}}},
+    {"VariableMeetingAFunctionDefinedInline",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Count() const { return 3; }\n"), DoorSource, AddsCount, L"",
+     {"\tint32 Count() const { return 3; }", "\tint32 Count_DUPLICATE_"}, {}, {{L"Count", L"Count_DUPLICATE_"}}},
+    {"FunctionAndCompanionMeetingHandWrittenMembers",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tUPROPERTY()\n\tint32 Total = 0;\n\n\tvoid Shut_Deprecated() {}\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Total"));
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Shut"));
+     },
+     L"", {"\tint32 Total = 0;", "\tvoid Shut_Deprecated() {}", "\tvoid Total_DUPLICATE_0();",
+      "\tvoid Shut_DUPLICATE_1();"},
+     {},
+     {{L"Total", L"Total_DUPLICATE_"}, {L"Shut", L"Shut_DUPLICATE_"}}},
+    {"DisabledCopyAboveTheLiveClass",
+     DoorTop + "#if 0\n" + DoorClass(PlainHead, "\tint32 Old = 0;\n") + "#endif\n\n" + DoorClass(PlainHead),
+     DoorSource, AddsWidthAndOpen, L"",
+     {"\tint32 Old = 0;\n};\n#endif\n\nUCLASS()\n" + PlainHead +
+          "\n{\n\tGENERATED_BODY()\n\n\t// Requorified code below",
+      "void Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}},
+    {"ClassInANamespace", DoorTop + "namespace Doors\n{\n" + DoorClass(PlainHead) + "} // namespace Doors\n",
+     DoorSource, AddsWidthAndOpen, L"",
+     {"namespace Doors\n{\n", "void Open();", "float Width = 2.f;", "} // namespace Doors"},
+     {"// Requorified code below\n\nnamespace Doors\n{\nvoid ADoor::Open()\n{\n",
+      "\tOpen_Deprecated();\n}\n\n} // namespace Doors\n"}},
+    {"AlignedClass", DoorTop + DoorClass("class alignas(16) SAMPLE_API ADoor : public ASamplePawn"), DoorSource,
+     AddsWidthAndOpen, L"", {"class alignas(16) SAMPLE_API ADoor", "void Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}},
+    {"ClassWithAnAttribute",
+     DoorTop + DoorClass("class [[deprecated(\"Use the sliding door\")]] SAMPLE_API ADoor : public ASamplePawn"),
+     DoorSource, AddsWidthAndOpen, L"", {"class [[deprecated(", "void Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}},
+    {"ClassWithADeprecationMacro",
+     DoorTop + DoorClass("class UE_DEPRECATED(5.1, \"Use the sliding door\") SAMPLE_API ADoor\n\t: public ASamplePawn"),
+     DoorSource, AddsWidthAndOpen, L"", {"class UE_DEPRECATED(5.1", "void Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}},
+    {"ClassDefinedTwiceInLiveCode",
+     DoorTop + "#if WITH_EDITOR\n" + DoorClass(PlainHead, "\tint32 Editor = 0;\n") + "#else\n" + DoorClass(PlainHead) +
+         "#endif\n",
+     DoorSource, AddsWidth,
+     L"Cannot merge into ADoor: the class is defined more than once in <header>, at lines 8 and 15"},
+    {"HeadThatCannotBeRead", DoorTop + DoorClass("class SAMPLE_API ADoor DOOR_FINAL : public ASamplePawn"), DoorSource,
+     AddsWidth, L"Cannot merge into ADoor: the head of its definition at line 7 of <header> could not be read"},
+};
+
+class MergeRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<FMergeCase>
+{
+protected:
+    // Every character of Before stands in After, in order: After is Before with text inserted.
+    static bool IsKeptIn(const std::string& Before, const std::string& After)
+    {
+        std::size_t At = 0;
+        for (const char Character : Before)
+        {
+            At = After.find(Character, At);
+            if (At == std::string::npos)
+            {
+                return false;
+            }
+            ++At;
+        }
+        return true;
+    }
+};
+
+TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIsWritten)
+{
+    const FMergeCase& Case = GetParam();
+    StandIn::ClassRef Native =
+        NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    const std::wstring HeaderPath = WriteHeader(L"Door", Case.Header);
+    Write("Source/Sample/Private/Door.cpp", Case.Source);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    Case.Arrange(Door, Build);
+
+    const Results R = Convert(Door.Get());
+
+    if (!Case.Refusal.empty())
+    {
+        std::wstring Message = Case.Refusal;
+        Message.replace(Message.find(L"<header>"), 8, HeaderPath);
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, Message);
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+        return;
+    }
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("Door"), Case.HeaderHas);
+    ExpectOnceInOrder(Source("Door"), Case.SourceHas);
+    // The hand-written text stays as it was, line by line, around what the merge inserted.
+    EXPECT_TRUE(IsKeptIn(Case.Header, Header("Door"))) << Header("Door");
+    EXPECT_TRUE(IsKeptIn(Case.Source, Source("Door"))) << Source("Door");
+    for (const auto& Expected : Case.Renames)
+    {
+        const std::wstring& Previous = Expected.first;
+        const std::wstring& NewStart = Expected.second;
+        const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
+            return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
+                   Rename.NativeClassName == L"ADoor" && Rename.NativeHeaderPath == HeaderPath;
+        });
+        EXPECT_TRUE(bRecorded) << WideToUtf8(Previous) << " is not among the run's renames";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, MergeRunTest, testing::ValuesIn(MergeCases),
+                         [](const testing::TestParamInfo<FMergeCase>& Info) { return std::string(Info.param.Name); });
 } // namespace

@@ -134,6 +134,28 @@ const std::vector<FNameCase> NameCases{
          Test.Function(L"Open");
      },
      L"", {"\tfloat Open = 1.f;", "\tvoid Open_DUPLICATE_"}, {"void Open("}, {{L"Open", L"Open_DUPLICATE_"}}},
+    // A member named like another function's "_Deprecated" companion: the member is renamed, the companion kept.
+    {"FunctionsOpenAndOpen_Deprecated",
+     [](NameClashTest& Test) {
+         Test.Function(L"Open");
+         Test.Function(L"Open_Deprecated");
+     },
+     L"", {"\tvoid Open();", "\tvoid Open_Deprecated_DUPLICATE_", "\tvoid Open_Deprecated();"},
+     {"void ADoor::Open_Deprecated("}, {{L"Open_Deprecated", L"Open_Deprecated_DUPLICATE_"}}},
+    {"VariableOpen_DeprecatedBesideFunctionOpen",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Float, L"Open_Deprecated", L"1.0");
+         Test.Function(L"Open");
+     },
+     L"", {"\tvoid Open_Deprecated();", "\tfloat Open_Deprecated_DUPLICATE_"}, {"float Open_Deprecated "},
+     {{L"Open_Deprecated", L"Open_Deprecated_DUPLICATE_"}}},
+    {"ComponentNamedLikeACompanionInOtherCase",
+     [](NameClashTest& Test) {
+         Test.Door.Component(L"open_Deprecated", Test.Primitive);
+         Test.Function(L"Open");
+     },
+     L"", {"\tvoid Open_Deprecated();", "TObjectPtr<UPrimitiveComponent> open_Deprecated_DUPLICATE_"},
+     {"> open_Deprecated;"}, {{L"open_Deprecated", L"open_Deprecated_DUPLICATE_"}}},
     // A function whose name starts with a digit, as a variable's does.
     {"FunctionNamedWithALeadingDigit", Function(L"1st Func"), L"", {"\tvoid _1stFunc();"}, {" 1stFunc"}},
     // Enumerators that clean to one name, or to the enum's own maximum; a default names the one the enum declares.

@@ -27,6 +27,9 @@ typedef wchar_t TCHAR;
 #define verify(Expression) do { (void)(Expression); } while (false)
 #define ensure(Expression) (!!(Expression))
 
+// A type or member its authors retire: "class UE_DEPRECATED(5.1, \"Use ANewDoor\") GAME_API ADoor".
+#define UE_DEPRECATED(Version, Message) [[deprecated(Message)]]
+
 #define UCLASS(...)
 #define USTRUCT(...)
 #define UENUM(...)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace Quorify;
 
@@ -84,6 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
     Ask(Text, [](CPPParser& Parser) { Parser.HasClassDefinition(); });
+    Ask(Text, [](CPPParser& Parser) {
+        const bool bReadable = Parser.WhyNoClassBody(QRFY_FString(L"H")).IsEmpty();
+        FuzzChecks::Require(!bReadable || Parser.HasClassDefinition(), "a class body without the class's definition");
+        Parser.NamesBase(QRFY_FString(L"AActor"));
+        FuzzChecks::Require(!Parser.HasBaseClause() || Parser.HasClassDefinition(), "bases without a definition");
+        Parser.ClassNamespaces();
+    });
     for (const ETypeKeyword Keyword :
          {ETypeKeyword::ClassOrStruct, ETypeKeyword::Class, ETypeKeyword::Struct, ETypeKeyword::Enum})
     {
@@ -103,7 +111,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(!bInserted || Make(Text).FindConstructor().Kind != 0, "code inserted without a constructor");
         return bInserted;
     });
+    // Every definition of the name lies after the one before it; a head that cannot be read starts with its keyword.
+    const std::vector<FTypeDefinition> Definitions =
+        FindTypeDefinitions(Text, ClassName.GetData(), ETypeKeyword::ClassOrStruct, 3);
+    for (std::size_t Index = 1; Index < Definitions.size(); ++Index)
+    {
+        FuzzChecks::Require(Definitions[Index].Keyword > Definitions[Index - 1].BodyOpen, "definitions out of order");
+    }
+    const std::size_t Unreadable = FindUnreadableTypeHead(Text, ClassName.GetData(), ETypeKeyword::ClassOrStruct);
+    FuzzChecks::Require(Unreadable == std::wstring::npos || Text.compare(Unreadable, 5, L"class") == 0 ||
+                            Text.compare(Unreadable, 6, L"struct") == 0,
+                        "unreadable head out of place");
+
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(Code); });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddCodeToClassHead(Code);
+        FuzzChecks::Require(bInserted == Make(Text).HasClassDefinition(), "class head without the class's definition");
+        return bInserted;
+    });
     CheckInsertion(Text, [&Text](CPPParser& P) {
         const bool bInserted = P.AddCodeToClassBody(Code);
         // Members go only into a class the text defines.
@@ -133,10 +158,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     // The native header text search, with the linear comment test checked against the plain one.
     const QRFY_FString Own(Text);
-    const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"));
-    FuzzChecks::Require(Position == -1 || (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position), 4,
-                                                                                   L"Tick") == 0),
-                        "member declaration position");
+    // The index of a class body answers as the search does, for every name.
+    const MemberNameIndex Members(Own, ClassName, ModuleName);
+    for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
+    {
+        const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"), Use);
+        FuzzChecks::Require(
+            Position == -1 ||
+                (Position >= 0 && Own.GetData().compare(static_cast<std::size_t>(Position), 4, L"Tick") == 0),
+            "member declaration position");
+        FuzzChecks::Require(Members.Find(QRFY_FString(L"Tick"), Use) == Position, "member index");
+        FuzzChecks::Require(Members.Find(QRFY_FString(L"Count"), Use) ==
+                                FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Count"), Use),
+                            "member index");
+    }
     if (Text.size() <= 2048)
     {
         CommentTracker Tracker(Text);

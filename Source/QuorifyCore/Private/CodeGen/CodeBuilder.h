@@ -245,6 +245,13 @@ public:
             QRFY_FString Text;
         };
 
+        // An interface in a class's base list, with the header that declares it (empty when none is included).
+        struct FBase
+        {
+            QRFY_FString Name;
+            QRFY_FString IncludePath;
+        };
+
         // Lines of the constructor or replication body that serve one member.
         struct FMemberLines
         {
@@ -274,6 +281,9 @@ public:
         QRFY_TArray<FDefinition> Definitions;
         QRFY_TArray<FMemberLines> ConstructorLines;
         QRFY_TArray<FMemberLines> ReplicationLines;
+        // A class's implemented interfaces, in its base list after the parent: a merge adds those the existing class
+        // does not derive from.
+        QRFY_TArray<FBase> Interfaces;
         // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
         int32_t SourceOffset = 0;
         int32_t SourceLength = 0;

@@ -92,6 +92,8 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
     {
         Inheritance.Appendf(L"public %s, ", *Interface.Name);
         RecordHeaderDependency(Interface.Dependency);
+        Type.Interfaces.Add(EmittedType::FBase{
+            Interface.Name, Interface.Dependency.IsValid() ? Interface.Dependency.IncludePath : QRFY_FString()});
     }
     Inheritance.LeftChopInline(2);
     RecordHeaderDependency(Args.ParentDependency);

@@ -7,11 +7,13 @@
 #include "FilterExistingIncludes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
+#include "Parsing/CppTypeScan.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -24,6 +26,33 @@ constexpr int32_t HeaderFile = 0;
 constexpr int32_t SourceFile = 1;
 
 constexpr const wchar_t* ReplicationFunction = L"GetLifetimeReplicatedProps";
+
+// Definitions for a class that its header declares inside namespaces: the same namespaces opened around them, so that
+// "ADoor::Open" names the class there. Text as it is without namespaces.
+QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstring>& Namespaces)
+{
+    if (Namespaces.empty())
+    {
+        return Text;
+    }
+    QRFY_FString Wrapped;
+    for (const std::wstring& Name : Namespaces)
+    {
+        Wrapped.Append(Name.empty() ? QRFY_FString(L"namespace\n{\n")
+                                    : QRFY_FString::Printf(L"namespace %s\n{\n", Name.c_str()));
+    }
+    Wrapped.Append(Text);
+    if (!Text.EndsWith(L"\n", ESearchCase::CaseSensitive))
+    {
+        Wrapped.Append(L"\n");
+    }
+    for (auto Name = Namespaces.rbegin(); Name != Namespaces.rend(); ++Name)
+    {
+        Wrapped.Append(Name->empty() ? QRFY_FString(L"} // namespace\n")
+                                     : QRFY_FString::Printf(L"} // namespace %s\n", Name->c_str()));
+    }
+    return Wrapped;
+}
 } // namespace
 
 RequorifyCodeBuilder::RequorifyCodeBuilder(const QRFY_FString& InExistingHeader, const QRFY_FString& InExistingSource,
@@ -128,7 +157,7 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
     return true;
 }
 
-QRFY_FString RequorifyCodeBuilder::ClassWithoutDefinition() const
+QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath) const
 {
     if (ExistingHeader.IsEmpty() && ExistingSource.IsEmpty())
     {
@@ -141,12 +170,51 @@ QRFY_FString RequorifyCodeBuilder::ClassWithoutDefinition() const
         {
             continue;
         }
-        if (!CPPParser(ExistingHeader, Name, ModuleName).HasClassDefinition())
+        const QRFY_FString Why = CPPParser(ExistingHeader, Name, ModuleName).WhyNoClassBody(HeaderPath);
+        if (!Why.IsEmpty())
         {
-            return Name;
+            return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Name, *Why);
         }
     }
     return QRFY_FString();
+}
+
+QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(const QRFY_FString& ClassName,
+                                                                                const EmittedType& Type,
+                                                                                const QRFY_FString& Header) const
+{
+    QRFY_TArray<EmittedType::FBase> Missing;
+    if (Type.Interfaces.Num() == 0)
+    {
+        return Missing;
+    }
+    const CPPParser Parser(Header, ClassName, ModuleName);
+    for (const EmittedType::FBase& Base : Type.Interfaces)
+    {
+        if (!Parser.NamesBase(Base.Name))
+        {
+            Missing.Add(Base);
+        }
+    }
+    return Missing;
+}
+
+bool RequorifyCodeBuilder::AddMissingBases(const QRFY_TArray<EmittedType::FBase>& Missing,
+                                           CPPParser& HeaderParser) const
+{
+    if (Missing.Num() == 0)
+    {
+        return false;
+    }
+    // The class implements the interface only when it derives from it: its overrides need the base.
+    bool bHasBases = HeaderParser.HasBaseClause();
+    QRFY_FString Code;
+    for (const EmittedType::FBase& Base : Missing)
+    {
+        Code.Appendf(bHasBases ? L", public %s" : L" : public %s", *Base.Name);
+        bHasBases = true;
+    }
+    return HeaderParser.AddCodeToClassHead(Code);
 }
 
 RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FString& Name,
@@ -154,7 +222,8 @@ RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FS
 {
     if (Type.IsRequorified)
     {
-        return Type.IsEmpty() ? EMergeAction::Skip : EMergeAction::Merge;
+        return Type.IsEmpty() && MissingBases(Name, Type, ExistingHeader).Num() == 0 ? EMergeAction::Skip
+                                                                                     : EMergeAction::Merge;
     }
     const std::wstring Code = CodeText::MaskCommentsAndLiterals(ExistingHeader.GetData());
     int32_t Open = 0;
@@ -266,18 +335,33 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
                                                  CPPParser& HeaderParser, CPPParser& CppParser)
 {
     const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
-    // The members go into the class's own body: a header that does not define the class takes nothing.
-    if (!HeaderParser.HasClassDefinition())
+    // The members go into the class's own body: a header that does not define the class (once, in a head that can
+    // be read) takes nothing.
+    const QRFY_FString Why = HeaderParser.WhyNoClassBody(QRFY_FString(L"its header"));
+    if (!Why.IsEmpty())
     {
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
-            L"Cannot merge into " + std::wstring(ClassName.GetData()) +
-                L": no definition of the class was found in its header",
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " + Why.GetData(),
             HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
     }
+    const QRFY_TArray<EmittedType::FBase> Bases = MissingBases(ClassName, Type, HeaderParser.Content);
+    const bool bAddedBases = AddMissingBases(Bases, HeaderParser);
     // Merged again over an earlier merge: only what the class lacks.
     if (!LeaveOutWhatTheClassHas(ClassName, Type, HeaderParser.Content, CppParser))
     {
-        return false;
+        if (bAddedBases)
+        {
+            std::set<QRFY_FString> BaseIncludes;
+            for (const EmittedType::FBase& Base : Bases)
+            {
+                if (!Base.IncludePath.IsEmpty())
+                {
+                    BaseIncludes.insert(Base.IncludePath);
+                }
+            }
+            AddIncludesToFile(HeaderParser, BaseIncludes, HeaderFile);
+        }
+        return bAddedBases;
     }
 
     if (HeaderParser.HasGetLifetimeReplicatedProps())
@@ -334,11 +418,9 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
         }
     }
 
-    if (!Type.SourceDefinitions.IsEmpty())
-    {
-        CppParser.AddCodeAtEnd(QRFY_FString::Printf(L"\n%s%s", Marker, *Type.SourceDefinitions));
-    }
-
+    // What goes to the end of the source: the definitions, then a new GetLifetimeReplicatedProps when the class has
+    // no body of it to take the replication lines. One marker above them, and the class's namespaces around them.
+    QRFY_FString Appended = Type.SourceDefinitions;
     if (!Type.ReplicationBody.IsEmpty())
     {
         const QRFY_FString ReplicationCode = QRFY_FString::Printf(L"\n%s%s", Marker, *Type.ReplicationBody);
@@ -350,14 +432,15 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
              HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode));
         if (!bIntoExistingBody)
         {
-            // The marker is written once at the end of the source: here only when no definitions carried it.
-            QRFY_FString Definition = Type.SourceDefinitions.IsEmpty() ? QRFY_FString::Printf(L"\n%s", Marker)
-                                                                        : QRFY_FString();
-            Definition.Appendf(L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
-                               L"const\n{\n%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n%s}",
-                               *ClassName, *Indentation, *Type.ReplicationBody);
-            CppParser.AddCodeAtEnd(Definition);
+            Appended.Appendf(L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
+                             L"const\n{\n%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n%s}",
+                             *ClassName, *Indentation, *Type.ReplicationBody);
         }
+    }
+    if (!Appended.IsEmpty())
+    {
+        CppParser.AddCodeAtEnd(
+            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
     }
 
     HeaderParser.AddCodeToClassBody(Type.GetCode());
@@ -372,12 +455,15 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     const bool IsStruct = Type.Kind == EmittedType::EKind::Struct;
     const QRFY_FString BodyName = Type.Kind == EmittedType::EKind::Interface ? L"I" + Name.RightChop(1) : Name;
     const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
-    int32_t Open = 0;
-    int32_t Close = 0;
-    if (!CodeText::FindTypeBody(Code, IsStruct ? L"struct" : L"class", BodyName.GetData(), Open, Close))
+    FTypeDefinition Definition;
+    if (!FindTypeDefinition(Code, BodyName.GetData(), IsStruct ? ETypeKeyword::Struct : ETypeKeyword::Class,
+                            Definition) ||
+        Definition.BodyClose == std::wstring::npos)
     {
         return false;
     }
+    int32_t Open = static_cast<int32_t>(Definition.BodyOpen);
+    int32_t Close = static_cast<int32_t>(Definition.BodyClose);
     const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
 
     EmittedType Added;
@@ -452,7 +538,8 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     }
     if (!NewDefinitions.IsEmpty())
     {
-        CppParser.AddCodeAtEnd(QRFY_FString::Printf(L"\n%s%s", Marker, *NewDefinitions));
+        CppParser.AddCodeAtEnd(
+            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(NewDefinitions, Definition.Namespaces)));
     }
     Source = CppParser.Content;
     return true;

@@ -27,9 +27,10 @@ public:
     // the builder: call it once.
     bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
 
-    // The first class to be merged into whose definition the existing header lacks; empty when every one is
-    // there (or nothing is merged).
-    QRFY_FString ClassWithoutDefinition() const;
+    // Why the existing header cannot take a class that is merged into it, naming HeaderPath ("Cannot merge into
+    // <Class>: ..."): the first such class whose definition the header lacks, defines more than once in live code, or
+    // gives in a head that cannot be read. Empty when every one can be merged (or nothing is merged).
+    QRFY_FString MergeRefusal(const QRFY_FString& HeaderPath) const;
 
     // Removes the generated GetLifetimeReplicatedProps declaration (with the line feeds around it) from the type's
     // public functions, for a class that declares it already.
@@ -71,6 +72,11 @@ private:
     // type (sections, constructor and replication lines, definitions the source lacks). False when nothing is left.
     bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, const QRFY_FString& Header,
                                  CPPParser& CppParser) const;
+    // The interfaces of the type that the class's definition in Header does not name in its base list.
+    QRFY_TArray<EmittedType::FBase> MissingBases(const QRFY_FString& ClassName, const EmittedType& Type,
+                                                 const QRFY_FString& Header) const;
+    // Adds the missing interfaces to the class's base list; returns whether it added any.
+    bool AddMissingBases(const QRFY_TArray<EmittedType::FBase>& Missing, CPPParser& HeaderParser) const;
     // Returns whether it wrote anything.
     bool UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type, QRFY_FString& Header,
                             QRFY_FString& Source);

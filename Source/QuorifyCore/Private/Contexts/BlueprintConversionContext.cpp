@@ -4,6 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -79,6 +80,8 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     QRFY_TArray<QRFY_FString> PropertyIgnoreList;
     FillComponents(*GeneratedClass, PropertyIgnoreList);
     FillVariables(InBlueprint, GeneratedClass, PropertyIgnoreList);
+    // Before the functions are named: bindings and clash checks of functions see the variables' final names.
+    RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
     FillFunctions(InBlueprint, *GeneratedClass);
 
     Blueprint = std::const_pointer_cast<IQCW_UBlueprint>(InBlueprint.AsShared());

@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Graph.h"
@@ -276,9 +277,16 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             }
         }
 
+        const QRFY_FString NameBeforeClashChecks = FC.TypeName;
         RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData());
         RenameFunctionOnMemberClash(FC, *Manager, Variables, Components, TypeName.GetData());
+        if (FC.TypeName == NameBeforeClashChecks)
+        {
+            RenameFunctionOnHandWrittenMember(FC, *this, GeneratedClass);
+        }
     }
+    // Every function's name is known: its companion is kept free of the class's other members.
+    ReserveCompanionNames(*this);
 
     // Delegates that add-delegate nodes bind to custom events.
     for (const std::shared_ptr<IQCW_UEdGraph>& EventGraph : AllEventGraphs)

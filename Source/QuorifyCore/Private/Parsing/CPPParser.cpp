@@ -2,6 +2,7 @@
 
 #include "Parsing/CPPParser.h"
 
+#include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
@@ -105,6 +106,74 @@ bool CPPParser::HasClassDefinition() const
 {
     FTypeDefinition Definition;
     return !Content.IsEmpty() && FindClassDefinition(Definition);
+}
+
+QRFY_FString CPPParser::WhyNoClassBody(const QRFY_FString& Where) const
+{
+    const std::wstring& Data = Content.GetData();
+    const std::vector<FTypeDefinition> Definitions =
+        Content.IsEmpty() ? std::vector<FTypeDefinition>()
+                          : FindTypeDefinitions(Data, ClassName.GetData(), ETypeKeyword::ClassOrStruct, 2);
+    const auto LineOf = [&Data](std::size_t Position) {
+        return 1 + static_cast<int32_t>(
+                       std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Position), L'\n'));
+    };
+    if (Definitions.size() > 1)
+    {
+        return QRFY_FString::Printf(L"the class is defined more than once in %s, at lines %d and %d", *Where,
+                                    LineOf(Definitions[0].Keyword), LineOf(Definitions[1].Keyword));
+    }
+    if (Definitions.size() == 1 && Definitions[0].BodyClose != std::wstring::npos)
+    {
+        return QRFY_FString();
+    }
+    const std::size_t Unreadable = Definitions.empty()
+                                       ? FindUnreadableTypeHead(Data, ClassName.GetData(), ETypeKeyword::ClassOrStruct)
+                                       : std::wstring::npos;
+    if (Unreadable != std::wstring::npos)
+    {
+        return QRFY_FString::Printf(L"the head of its definition at line %d of %s could not be read",
+                                    LineOf(Unreadable), *Where);
+    }
+    return QRFY_FString::Printf(L"no definition of the class was found in %s", *Where);
+}
+
+bool CPPParser::NamesBase(const QRFY_FString& Base) const
+{
+    FTypeDefinition Definition;
+    if (Content.IsEmpty() || Base.IsEmpty() || !FindClassDefinition(Definition) ||
+        Definition.BaseColon == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::wstring& Data = Content.GetData();
+    const std::wstring& Wanted = Base.GetData();
+    for (std::size_t Found = FindInCode(Data, Wanted, ECodeLanguage::Cpp, Definition.BaseColon, false);
+         Found < Definition.BodyOpen; Found = FindInCode(Data, Wanted, ECodeLanguage::Cpp, Found + 1, false))
+    {
+        const std::size_t After = Found + Wanted.size();
+        if (!IsCppIdentifierChar(Data[Found - 1]) && (After >= Data.size() || !IsCppIdentifierChar(Data[After])))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPPParser::HasBaseClause() const
+{
+    FTypeDefinition Definition;
+    return !Content.IsEmpty() && FindClassDefinition(Definition) && Definition.BaseColon != std::wstring::npos;
+}
+
+std::vector<std::wstring> CPPParser::ClassNamespaces() const
+{
+    FTypeDefinition Definition;
+    if (Content.IsEmpty() || !FindClassDefinition(Definition))
+    {
+        return {};
+    }
+    return Definition.Namespaces;
 }
 
 int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
@@ -308,6 +377,34 @@ bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
         return false;
     }
     return InsertBefore(static_cast<int32_t>(Definition.BodyClose), Code);
+}
+
+bool CPPParser::AddCodeToClassHead(const QRFY_FString& Code)
+{
+    if (Content.IsEmpty())
+    {
+        return false;
+    }
+    Rewind();
+    FTypeDefinition Definition;
+    if (!FindClassDefinition(Definition))
+    {
+        return false;
+    }
+    // The last code character of the head: comments, blank lines and preprocessor lines before the body stay after
+    // the inserted code.
+    const std::wstring& Data = Content.GetData();
+    std::size_t Last = Definition.Name;
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp, Definition.Name);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Definition.BodyOpen;
+         Position = Cursor.Next())
+    {
+        if (!IsBlankCharacter(Data[Position]))
+        {
+            Last = Position;
+        }
+    }
+    return InsertBefore(static_cast<int32_t>(Last) + 1, Code);
 }
 
 bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)

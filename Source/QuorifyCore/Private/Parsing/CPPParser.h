@@ -7,6 +7,8 @@
 #include "QRFY_FString.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -42,6 +44,17 @@ public:
     bool HasGetLifetimeReplicatedProps();
     // Whether the text defines the class (FindTypeDefinition with "class" or "struct"), with a closed body.
     bool HasClassDefinition() const;
+    // Why the class's definition cannot take members, or empty when it can: it is not found ("no definition of the
+    // class was found in <Where>"), its head cannot be read ("the head of its definition at line N of <Where> could
+    // not be read"), or the class is defined more than once in live code ("the class is defined more than once in
+    // <Where>, at lines N and M"). Where names the file.
+    QRFY_FString WhyNoClassBody(const QRFY_FString& Where) const;
+    // Whether the class's base clause names Base (a whole word, in code); false without a definition.
+    bool NamesBase(const QRFY_FString& Base) const;
+    // Whether the class's definition has a base clause.
+    bool HasBaseClause() const;
+    // The namespaces around the class's definition, outermost first (an unnamed one is empty); none without it.
+    std::vector<std::wstring> ClassNamespaces() const;
     // Whether Text occurs outside the comments the head steps over (case-sensitive).
     bool Contains(const QRFY_FString& Text);
 
@@ -57,6 +70,9 @@ public:
     bool AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code);
     // Before the closing brace of the class's definition; false when the text does not define the class.
     bool AddCodeToClassBody(const QRFY_FString& Code);
+    // At the end of the class's head: after the last code of its base clause (or of its name, without one), before
+    // any comment or line break that comes before the body; false when the text does not define the class.
+    bool AddCodeToClassHead(const QRFY_FString& Code);
     bool AddCodeAfterGeneratedInclude(const QRFY_FString& Code);
     bool AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code);
     // FileKind 0: before the generated-header include of a header; 1: on the line after the

@@ -161,6 +161,106 @@ std::size_t DirectiveEnd(const std::wstring& Text, std::size_t Hash, EDirective*
     }
     return Size;
 }
+
+// The directive word of the preprocessor line whose "#" is at Hash.
+std::wstring_view DirectiveWord(const std::wstring& Text, std::size_t Hash)
+{
+    std::size_t Word = Hash + 1;
+    while (Word < Text.size() && (Text[Word] == L' ' || Text[Word] == L'\t'))
+    {
+        ++Word;
+    }
+    std::size_t End = Word;
+    while (End < Text.size() && IsCppIdentifierChar(Text[End]))
+    {
+        ++End;
+    }
+    return std::wstring_view(Text).substr(Word, End - Word);
+}
+
+// Whether the "#if" or "#elif" line whose "#" is at Hash (ending at LineEnd) disables its branch: its condition,
+// without comments, blanks and line continuations, is "0" or "false".
+bool DisablesItsBranch(const std::wstring& Text, std::size_t Hash, std::size_t LineEnd)
+{
+    const std::wstring_view Word = DirectiveWord(Text, Hash);
+    if (Word != L"if" && Word != L"elif")
+    {
+        return false;
+    }
+    std::size_t Index = static_cast<std::size_t>(Word.data() - Text.data()) + Word.size();
+    // The condition's first characters: one more than "false" has is enough to tell.
+    wchar_t Condition[6] = {};
+    std::size_t Length = 0;
+    while (Index < LineEnd && Length < 6)
+    {
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment != Index)
+        {
+            Index = AfterComment;
+            continue;
+        }
+        const wchar_t Character = Text[Index];
+        if (!IsBlankCharacter(Character) && Character != L'\\')
+        {
+            Condition[Length++] = Character;
+        }
+        ++Index;
+    }
+    const std::wstring_view Read(Condition, Length);
+    return Read == L"0" || Read == L"false";
+}
+
+// From From (in a branch that a directive disabled), the "#" of the "#elif", "#else" or "#endif" that ends the branch
+// at its own level; the end of the text when none does. Nested conditionals and comments are passed over; nothing
+// else of the disabled text counts (an apostrophe in it opens no literal).
+std::size_t EndOfDisabledBranch(const std::wstring& Text, std::size_t From)
+{
+    const std::size_t Size = Text.size();
+    int64_t Nesting = 0;
+    bool bLineStart = IsLineStart(Text, From);
+    std::size_t Index = From;
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\n')
+        {
+            bLineStart = true;
+            ++Index;
+            continue;
+        }
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment != Index)
+        {
+            Index = AfterComment;
+            continue;
+        }
+        if (Character == L'#' && bLineStart)
+        {
+            EDirective Kind = EDirective::None;
+            const std::size_t End = DirectiveEnd(Text, Index, &Kind);
+            if (Kind == EDirective::If)
+            {
+                ++Nesting;
+            }
+            else if ((Kind == EDirective::Else || Kind == EDirective::EndIf) && Nesting == 0)
+            {
+                return Index;
+            }
+            else if (Kind == EDirective::EndIf)
+            {
+                --Nesting;
+            }
+            Index = End;
+            continue;
+        }
+        if (Character != L' ' && Character != L'\t' && Character != L'\r')
+        {
+            bLineStart = false;
+        }
+        ++Index;
+    }
+    return Size;
+}
 } // namespace
 
 std::size_t CommentEnd(const std::wstring& Text, std::size_t Position)
@@ -254,6 +354,10 @@ std::size_t CodeCursor::Next()
         else if (Character == L'#' && bLineStart)
         {
             Index = DirectiveEnd(Text, Index, &Directive);
+            if (Language == ECodeLanguage::Cpp && Directive == EDirective::If && DisablesItsBranch(Text, Before, Index))
+            {
+                SkipDisabledBranches();
+            }
         }
         else if (Language == ECodeLanguage::CSharp && StartsCSharpStringLiteral(Text, Index))
         {
@@ -311,6 +415,35 @@ std::size_t CodeCursor::Next()
         return Index++;
     }
     return NotFound;
+}
+
+void CodeCursor::SkipDisabledBranches()
+{
+    // Index is on the line feed that ends a disabled "#if": its branch is no code. What follows an "#else" or a live
+    // "#elif" is the first live branch of the region, as after an "#if"; after the "#endif" the region is gone.
+    const std::size_t Size = Text.size();
+    while (true)
+    {
+        const std::size_t Hash = EndOfDisabledBranch(Text, Index);
+        if (Hash >= Size)
+        {
+            Index = Size;
+            Directive = EDirective::None;
+            return;
+        }
+        EDirective Kind = EDirective::None;
+        Index = DirectiveEnd(Text, Hash, &Kind);
+        if (Kind == EDirective::EndIf)
+        {
+            Directive = EDirective::None;
+            return;
+        }
+        if (!DisablesItsBranch(Text, Hash, Index))
+        {
+            Directive = EDirective::If;
+            return;
+        }
+    }
 }
 
 void CodeCursor::SkipQuoted(wchar_t Quote)

@@ -35,7 +35,8 @@ inline bool IsBlankCharacter(wchar_t Character)
 // "$"; C++ literals: regular with any prefix, raw R"d(...)d", and a "'" inside a number is a
 // digit separator, not a literal. Unterminated comments and literals run to the end of the text
 // (regular strings and character literals to the end of their line), so the walk always moves
-// forward and visits each character once.
+// forward and visits each character once. In C++ a branch that "#if 0" (or "#if false", or such an "#elif")
+// disables is no code either: its text is passed over up to the directive that ends it.
 class CodeCursor
 {
 public:
@@ -57,6 +58,9 @@ private:
     // C++: the raw string whose quote is under the index; false when the delimiter is malformed.
     bool SkipRawString();
     bool RunIs(const wchar_t* Word) const;
+    // C++: past the branches a disabled "#if" (whose line ends at the index) begins, up to the first live branch of
+    // its region or past its "#endif"; Directive tells which.
+    void SkipDisabledBranches();
 
     const std::wstring& Text;
     ECodeLanguage Language;

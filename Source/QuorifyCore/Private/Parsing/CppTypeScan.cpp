@@ -1,3 +1,5 @@
+// Finding where a type is defined in C++ text: its head, its body and the namespaces around it.
+
 #include "Parsing/CppTypeScan.h"
 
 #include "Foundation/CppNames.h"
@@ -16,9 +18,9 @@ constexpr std::size_t NotFound = std::wstring::npos;
 enum class EHead : uint8_t
 {
     None,
-    // Past the keyword: an export macro or the name comes next.
+    // Past the keyword, a macro's arguments or an attribute: a macro, an attribute or the name comes next.
     AfterKeyword,
-    // Past one word that is not the name: the name comes next.
+    // Past one word that is not the name: its arguments, another macro, an attribute or the name comes next.
     AfterMacro,
     // Past the name (and any "final"): ":" or "{" makes it a definition.
     AfterName,
@@ -42,9 +44,10 @@ bool Accepts(ETypeKeyword Keyword, std::wstring_view Word)
     return false;
 }
 
-// For each brace depth, whether every brace that encloses it opens a namespace or a linkage block: only there is a
-// definition at namespace scope. Depths are those of a BranchAwareDepth, which a conditional region may set back to
-// a depth seen before; the entries then answer as that depth was last entered.
+// What each brace depth is: whether every brace that encloses it opens a namespace or a linkage block (only there is a
+// definition at namespace scope), and the name of the namespace it opens. Depths are those of a BranchAwareDepth,
+// which a conditional region may set back to a depth seen before; the entries then answer as that depth was last
+// entered.
 class ScopeDepths
 {
 public:
@@ -55,31 +58,81 @@ public:
             return true;
         }
         const std::size_t Index = static_cast<std::size_t>(Depth);
-        return Index < NamespaceOnly.size() && NamespaceOnly[Index] != 0;
+        return Index < Scopes.size() && Scopes[Index].bNamespaceOnly;
     }
 
-    // A "{" opened at Depth (before counting it).
-    void Open(int64_t Depth, bool bOpensNamespace)
+    // A "{" opened at Depth (before counting it); bOpensScope for a namespace's or a linkage block's, bNamespace for a
+    // namespace's, named Name ("A::B" for a nested one, empty when unnamed).
+    void Open(int64_t Depth, bool bOpensScope, bool bNamespace, const std::wstring& Name)
     {
         const std::size_t Inner = static_cast<std::size_t>(Depth < 0 ? 0 : Depth) + 1;
-        if (Inner >= NamespaceOnly.size())
+        if (Inner >= Scopes.size())
         {
-            NamespaceOnly.resize(Inner + 1, 0);
+            Scopes.resize(Inner + 1);
         }
-        NamespaceOnly[Inner] = IsNamespaceScope(Depth) && bOpensNamespace ? 1 : 0;
+        Scopes[Inner] = FScope{IsNamespaceScope(Depth) && bOpensScope, bOpensScope && bNamespace, Name};
+    }
+
+    // The namespaces that enclose Depth, outermost first.
+    std::vector<std::wstring> NamespacesAround(int64_t Depth) const
+    {
+        std::vector<std::wstring> Names;
+        for (int64_t Index = 1; Index <= Depth && static_cast<std::size_t>(Index) < Scopes.size(); ++Index)
+        {
+            const FScope& Scope = Scopes[static_cast<std::size_t>(Index)];
+            if (!Scope.bNamespace)
+            {
+                continue;
+            }
+            // "namespace A::B" opens both.
+            std::size_t Start = 0;
+            while (true)
+            {
+                const std::size_t Separator = Scope.Name.find(L"::", Start);
+                Names.push_back(Scope.Name.substr(Start, Separator == NotFound ? NotFound : Separator - Start));
+                if (Separator == NotFound)
+                {
+                    break;
+                }
+                Start = Separator + 2;
+            }
+        }
+        return Names;
     }
 
 private:
-    std::vector<uint8_t> NamespaceOnly = std::vector<uint8_t>(1, 1);
+    struct FScope
+    {
+        bool bNamespaceOnly = false;
+        bool bNamespace = false;
+        std::wstring Name;
+    };
+    std::vector<FScope> Scopes = std::vector<FScope>(1, FScope{true, false, std::wstring()});
 };
-} // namespace
 
-bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, FTypeDefinition& Out)
+// A head read loosely, for a head that names the type but is no definition the strict reading takes.
+struct FLooseHead
 {
-    Out = FTypeDefinition();
+    bool bActive = false;
+    std::size_t Keyword = NotFound;
+    int64_t Parentheses = 0;
+    // The name was read in the head, as a type's name and not a function's or a pointer's.
+    bool bSawName = false;
+    // The name was the last word read: what follows it decides.
+    bool bJustAfterName = false;
+    bool bInBases = false;
+};
+
+// One pass over Text that reports each definition of Name (OnDefinition) and each head that names it but cannot be
+// read (OnUnreadable, with the keyword's position); either callback returns true to stop the pass.
+// bWithBodies: each definition's BodyClose is searched (else left npos), which takes a walk over the body.
+template <typename FOnDefinition, typename FOnUnreadable>
+void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, bool bWithBodies,
+                   FOnDefinition&& OnDefinition, FOnUnreadable&& OnUnreadable)
+{
     if (Name.empty())
     {
-        return false;
+        return;
     }
     const std::wstring_view View(Text);
     CodeCursor Cursor(Text, ECodeLanguage::Cpp);
@@ -88,10 +141,14 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
     ScopeDepths Scopes;
     // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
     bool bScopeHead = false;
+    // The scope head is a namespace's, whose name is read into NamespaceName.
+    bool bNamespaceHead = false;
+    std::wstring NamespaceName;
     // The previous token was the word "enum": a "class" or "struct" right after it names an enum.
     bool bAfterEnum = false;
     EHead Head = EHead::None;
-    std::size_t KeywordAt = NotFound;
+    FTypeDefinition Current;
+    FLooseHead Loose;
     for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
     {
         const EDirective Directive = Cursor.PassedDirective();
@@ -102,6 +159,7 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
         {
             continue;
         }
+        const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Scopes.IsNamespaceScope(Braces.Depth);
         if (IsCppIdentifierChar(Character))
         {
             if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
@@ -117,26 +175,45 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
             const std::wstring_view Word = View.substr(Position, End - Position);
             const bool bWasAfterEnum = bAfterEnum;
             bAfterEnum = Word == L"enum";
+            const bool bIsName = Word == Name;
+            if (Loose.bActive)
+            {
+                const bool bQualified = Position >= 2 && Text[Position - 1] == L':' && Text[Position - 2] == L':';
+                Loose.bJustAfterName =
+                    bIsName && !bQualified && !Loose.bInBases && Parentheses.Depth == Loose.Parentheses;
+                Loose.bSawName = Loose.bSawName || Loose.bJustAfterName;
+            }
+            if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
+            {
+                NamespaceName.append(Word);
+            }
             if (Word == L"namespace" || Word == L"extern")
             {
                 bScopeHead = true;
+                bNamespaceHead = Word == L"namespace";
+                NamespaceName.clear();
             }
             if (Head == EHead::InBases)
             {
                 continue;
             }
-            const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Scopes.IsNamespaceScope(Braces.Depth);
             if (Word == L"class" || Word == L"struct" || Word == L"enum")
             {
                 if (bWasAfterEnum)
                 {
                     // "enum class": the keyword goes on for an enum, and ends any other search.
                     Head = Head == EHead::AfterKeyword && Keyword == ETypeKeyword::Enum ? Head : EHead::None;
+                    Loose.bActive = false;
                 }
                 else if (Accepts(Keyword, Word) && bAtNamespaceScope)
                 {
                     Head = EHead::AfterKeyword;
-                    KeywordAt = Position;
+                    Current = FTypeDefinition();
+                    Current.Keyword = Position;
+                    if (Keyword != ETypeKeyword::Enum)
+                    {
+                        Loose = FLooseHead{true, Position, Parentheses.Depth, false, false, false};
+                    }
                 }
                 else
                 {
@@ -144,14 +221,17 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
                 }
                 continue;
             }
-            const bool bIsName = Word == Name;
             switch (Head)
             {
             case EHead::AfterKeyword:
-                Head = bIsName ? EHead::AfterName : Character >= L'0' && Character <= L'9' ? EHead::None : EHead::AfterMacro;
-                break;
             case EHead::AfterMacro:
-                Head = bIsName ? EHead::AfterName : EHead::None;
+                Head = bIsName                                  ? EHead::AfterName
+                       : Character >= L'0' && Character <= L'9' ? EHead::None
+                                                                : EHead::AfterMacro;
+                if (bIsName)
+                {
+                    Current.Name = Position;
+                }
                 break;
             case EHead::AfterName:
                 Head = Word == L"final" ? EHead::AfterName : EHead::None;
@@ -163,26 +243,80 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
         }
 
         bAfterEnum = false;
+        const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
+        if (bNamespaceHead && bDoubleColon)
+        {
+            NamespaceName.append(L"::");
+        }
+        if (Loose.bActive)
+        {
+            const bool bAtHeadLevel = Parentheses.Depth == Loose.Parentheses;
+            if (Loose.bJustAfterName &&
+                (Character == L'*' || Character == L'&' || bDoubleColon || (Character == L'(' && !Loose.bInBases)))
+            {
+                // A pointer, a reference, a qualified name or a function: no head of the type.
+                Loose.bSawName = false;
+            }
+            Loose.bJustAfterName = false;
+            if (bAtHeadLevel && Character == L':' && !bDoubleColon && Position > 0 && Text[Position - 1] != L':')
+            {
+                Loose.bInBases = true;
+            }
+            // A statement's end, or the end of a template parameter ("template <class ADoor>").
+            if (bAtHeadLevel && (Character == L';' || Character == L'}' || Character == L'=' ||
+                                 (!Loose.bInBases && (Character == L'>' || Character == L','))))
+            {
+                Loose.bActive = false;
+            }
+        }
+
+        // A macro's arguments and attributes in the head are passed over whole.
+        const bool bAttribute = Character == L'[' && Position + 1 < Text.size() && Text[Position + 1] == L'[';
+        if ((Head == EHead::AfterKeyword || Head == EHead::AfterMacro) &&
+            (bAttribute || (Character == L'(' && Head == EHead::AfterMacro)))
+        {
+            const wchar_t Close = Character == L'(' ? L')' : L']';
+            const std::size_t Closing = FindMatchingInCode(Text, Position, Character, Close, ECodeLanguage::Cpp);
+            if (Closing != NotFound)
+            {
+                Head = EHead::AfterKeyword;
+                Cursor.Restart(Closing + 1);
+                continue;
+            }
+        }
+
         if (Character == L'{' && (Head == EHead::AfterName || Head == EHead::InBases))
         {
-            Out.Keyword = KeywordAt;
-            Out.BodyOpen = Position;
-            Out.BodyClose = FindMatchingBraceInCode(Text, Position, ECodeLanguage::Cpp);
-            return true;
+            Current.BodyOpen = Position;
+            Current.BodyClose = bWithBodies ? FindMatchingBraceInCode(Text, Position, ECodeLanguage::Cpp) : NotFound;
+            Current.Namespaces = Scopes.NamespacesAround(Braces.Depth);
+            Loose.bActive = false;
+            if (OnDefinition(Current))
+            {
+                return;
+            }
         }
-        if (Head == EHead::AfterName && Character == L':' &&
-            !(Position + 1 < Text.size() && Text[Position + 1] == L':'))
+        else if (Character == L'{' && Loose.bActive && Parentheses.Depth == Loose.Parentheses)
+        {
+            Loose.bActive = false;
+            if (Loose.bSawName && OnUnreadable(Loose.Keyword))
+            {
+                return;
+            }
+        }
+        if (Head == EHead::AfterName && Character == L':' && !bDoubleColon)
         {
             Head = EHead::InBases;
+            Current.BaseColon = Position;
         }
-        else if (Head != EHead::InBases || Character == L';' || Character == L'}')
+        else if (Head != EHead::InBases || Character == L';' || Character == L'}' || Character == L'{')
         {
             Head = EHead::None;
         }
 
         if (Character == L'{')
         {
-            Scopes.Open(Braces.Depth, bScopeHead);
+            Scopes.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
             Braces.OnBracket(Character);
         }
         else if (Character == L'}')
@@ -197,8 +331,59 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
             Character == L'=')
         {
             bScopeHead = false;
+            bNamespaceHead = false;
+        }
+        if (bDoubleColon)
+        {
+            // The second colon is part of the same token.
+            Cursor.Next();
         }
     }
-    return false;
+}
+} // namespace
+
+bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, FTypeDefinition& Out)
+{
+    Out = FTypeDefinition();
+    bool bFound = false;
+    ScanTypeHeads(
+        Text, Name, Keyword, true,
+        [&](const FTypeDefinition& Definition) {
+            Out = Definition;
+            bFound = true;
+            return true;
+        },
+        [](std::size_t) { return false; });
+    return bFound;
+}
+
+std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const std::wstring& Name,
+                                                 ETypeKeyword Keyword, std::size_t Limit)
+{
+    std::vector<FTypeDefinition> Found;
+    if (Limit == 0)
+    {
+        return Found;
+    }
+    ScanTypeHeads(
+        Text, Name, Keyword, true,
+        [&](const FTypeDefinition& Definition) {
+            Found.push_back(Definition);
+            return Found.size() >= Limit;
+        },
+        [](std::size_t) { return false; });
+    return Found;
+}
+
+std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword)
+{
+    std::size_t Found = NotFound;
+    ScanTypeHeads(
+        Text, Name, Keyword, false, [](const FTypeDefinition&) { return false; },
+        [&](std::size_t KeywordAt) {
+            Found = KeywordAt;
+            return true;
+        });
+    return Found;
 }
 } // namespace Quorify

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -21,17 +22,35 @@ struct FTypeDefinition
 {
     // The keyword that starts the definition.
     std::size_t Keyword = std::wstring::npos;
+    // The type's name in its head.
+    std::size_t Name = std::wstring::npos;
+    // The ":" that begins its base clause; npos when it has none.
+    std::size_t BaseColon = std::wstring::npos;
     // The "{" of its body and the "}" that closes it (npos when the braces do not balance).
     std::size_t BodyOpen = std::wstring::npos;
     std::size_t BodyClose = std::wstring::npos;
+    // The namespaces around the definition, outermost first; an unnamed namespace is an empty name. Linkage blocks
+    // ("extern \"C++\" {") are no namespaces and are not listed.
+    std::vector<std::wstring> Namespaces;
 };
 
-// The first definition of the type Name (exact case) in Text: the keyword, at most one word before the name (an
-// export macro such as "GAME_API"), the name, an optional "final", then a base clause (":", not "::") or the body's
-// "{". Only code counts (not comments, literals or preprocessor lines), and only at namespace scope: a keyword
-// inside parentheses (a macro's or a function's arguments) or inside any body other than a namespace's or a linkage
-// block's is passed over, and so are forward declarations, elaborated type names ("class ADoor* Door"), template
-// parameters ("template <class ADoor>") and a qualified name ("class ADoor::FInner"). False when there is none.
-// One pass over the text.
+// The first definition of the type Name (exact case) in Text: the keyword, then what a head may hold before the name
+// (export and other macros, a macro with arguments such as a deprecation macro, "alignas(...)", attributes
+// "[[...]]"), the name, an optional "final", then a base clause (":", not "::") or the body's "{". Only code counts
+// (not comments, literals, preprocessor lines or branches that "#if 0" disables), and only at namespace scope: a
+// keyword inside parentheses (a macro's or a function's arguments) or inside any body other than a namespace's or a
+// linkage block's is passed over, and so are forward declarations, elaborated type names ("class ADoor* Door"),
+// template parameters ("template <class ADoor>") and a qualified name ("class ADoor::FInner"). False when there is
+// none. One pass over the text.
 bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, FTypeDefinition& Out);
+
+// Every such definition of Name, in text order, up to Limit of them. One pass over the text.
+std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const std::wstring& Name,
+                                                 ETypeKeyword Keyword, std::size_t Limit);
+
+// Where a head that names the type cannot be read: the keyword ("class" or "struct" as Keyword allows, at namespace
+// scope) of the first head that holds Name as a word outside brackets, not followed by "*", "&", "::" or a
+// parameter list, and that ends at a "{" (before any ";"), though it is no definition FindTypeDefinition reads
+// ("class GAME_API ADoor SOME_MACRO : public AActor {"). npos when there is none.
+std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword);
 } // namespace Quorify

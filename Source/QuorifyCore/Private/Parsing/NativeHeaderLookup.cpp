@@ -90,13 +90,55 @@ const QRFY_FString* NativeHeaderLookup::GetHeaderText(const QRFY_FString& Header
 }
 
 int32_t NativeHeaderLookup::FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
-                                                  const QRFY_FString& ModuleName, const QRFY_FString& FunctionName)
+                                                  const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
+                                                  EMemberUse Use)
 {
-    return FindMemberDeclarationIn(Text, ClassName, ModuleName, FunctionName);
+    return FindMemberDeclarationIn(Text, ClassName, ModuleName, FunctionName, Use);
+}
+
+const NativeHeaderLookup::FAncestor& NativeHeaderLookup::AncestorOf(const IQCW_UClass& NativeClass)
+{
+    const auto [Entry, bAdded] = Ancestors.try_emplace(NativeClass.GetPathName());
+    FAncestor& Ancestor = Entry->second;
+    if (!bAdded)
+    {
+        return Ancestor;
+    }
+    Ancestor.HeaderPath = ResolveNativeHeaderPath(NativeClass, *Engine);
+    if (Ancestor.HeaderPath.IsEmpty())
+    {
+        return Ancestor;
+    }
+    const QRFY_FString StructPathName(
+        Engine->GetPackageName(static_cast<const IQCW_UObject&>(NativeClass).AsSharedConst()));
+    if (!StructPathName.StartsWith(L"/Script/", ESearchCase::IgnoreCase))
+    {
+        return Ancestor;
+    }
+    Ancestor.ModuleName = QRFY_FString(ModuleOfPathName(StructPathName.GetData()));
+    Ancestor.ClassName = QRFY_FString::Printf(L"%s%s", NativeClass.GetPrefixCPP(), NativeClass.GetName().c_str());
+    Ancestor.bUsable = true;
+    return Ancestor;
+}
+
+const MemberNameIndex* NativeHeaderLookup::MembersOf(const FAncestor& Ancestor)
+{
+    const QRFY_FString* Text = GetHeaderText(Ancestor.HeaderPath);
+    if (Text == nullptr)
+    {
+        return nullptr;
+    }
+    std::unique_ptr<MemberNameIndex>& Index = MemberIndexes[{Ancestor.HeaderPath, Ancestor.ClassName}];
+    if (!Index)
+    {
+        Index = std::make_unique<MemberNameIndex>(*Text, Ancestor.ClassName, Ancestor.ModuleName);
+    }
+    return Index.get();
 }
 
 std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const IQCW_UClass& Class,
-                                                                        const QRFY_FString& FunctionName)
+                                                                          const QRFY_FString& FunctionName,
+                                                                          EMemberUse Use)
 {
     if (Engine == nullptr)
     {
@@ -109,31 +151,15 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
         {
             continue;
         }
-        const QRFY_FString HeaderPath = ResolveNativeHeaderPath(*SuperClass, *Engine);
-        if (HeaderPath.IsEmpty())
-        {
-            continue;
-        }
-        const QRFY_FString* Text = GetHeaderText(HeaderPath);
-        if (Text == nullptr || FindWholeWord(*Text, FunctionName, 0) < 0)
-        {
-            continue;
-        }
-        const QRFY_FString StructPathName(
-            Engine->GetPackageName(static_cast<const IQCW_UObject&>(*SuperClass).AsSharedConst()));
-        if (!StructPathName.StartsWith(L"/Script/", ESearchCase::IgnoreCase))
-        {
-            continue;
-        }
-        const QRFY_FString ModuleName(ModuleOfPathName(StructPathName.GetData()));
-        const QRFY_FString ClassName = QRFY_FString::Printf(L"%s%s", SuperClass->GetPrefixCPP(),
-                                                            SuperClass->GetName().c_str());
-        const int32_t Position = FindMemberDeclaration(*Text, ClassName, ModuleName, FunctionName);
+        const FAncestor& Ancestor = AncestorOf(*SuperClass);
+        const MemberNameIndex* Members = Ancestor.bUsable ? MembersOf(Ancestor) : nullptr;
+        const int32_t Position = Members != nullptr ? Members->Find(FunctionName, Use) : -1;
         if (Position < 0)
         {
             continue;
         }
-        return NativeClassInfo{ClassName, HeaderPath, GetLineNumber(*Text, Position)};
+        return NativeClassInfo{Ancestor.ClassName, Ancestor.HeaderPath,
+                               GetLineNumber(*GetHeaderText(Ancestor.HeaderPath), Position)};
     }
     return std::nullopt;
 }

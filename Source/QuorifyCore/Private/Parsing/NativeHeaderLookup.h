@@ -1,11 +1,15 @@
 #pragma once
 
 #include "Parsing/NativeClassInfo.h"
+#include "Parsing/NativeHeaderText.h"
 #include "QRFY_FString.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace Quorify
 {
@@ -15,8 +19,9 @@ class IQCW_UClass;
 // Finds the native ancestor of a class whose header declares a given member: walks the
 // super-class chain, resolves each native ancestor's header from its metadata and module folder,
 // reads it through the host (once per header) and looks inside the ancestor's class body for the
-// member's name followed by "(" outside comments. Every failure is an empty answer; nothing is
-// thrown or logged.
+// member's name followed by "(" (or, as asked, another mark of a member) outside comments. Each
+// ancestor is resolved and each class body indexed once, so that asking about every member of a
+// class costs a lookup each. Every failure is an empty answer; nothing is thrown or logged.
 //
 // The conversion context manager owns one, made from GetHostEngine() whenever it is cleared, so
 // the header cache lives from one clear to the next.
@@ -25,7 +30,9 @@ class NativeHeaderLookup
 public:
     explicit NativeHeaderLookup(IQCW_OstrelEngine* InEngine) : Engine(InEngine) {}
 
-    std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    // Use AnyMember also finds a variable of that name (NativeHeaderText.h).
+    std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName,
+                                                          EMemberUse Use = EMemberUse::Function);
     bool IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
     // The cached text of a header, read on first use; null when it cannot be read or is empty
     // (such a header is not read again).
@@ -33,11 +40,31 @@ public:
     // Index of the first character of FunctionName declared in the body of ClassName
     // (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
     static int32_t FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
-                                         const QRFY_FString& ModuleName, const QRFY_FString& FunctionName);
+                                         const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
+                                         EMemberUse Use = EMemberUse::Function);
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
     std::map<QRFY_FString, QRFY_FString> HeaderCache;
+
+private:
+    // A native ancestor as the lookup needs it: its header and the names its class goes by there.
+    struct FAncestor
+    {
+        // False when its header or module cannot be resolved: it is passed over.
+        bool bUsable = false;
+        QRFY_FString HeaderPath;
+        QRFY_FString ClassName;
+        QRFY_FString ModuleName;
+    };
+    // The ancestor's record, resolved on first use (by its path name).
+    const FAncestor& AncestorOf(const IQCW_UClass& NativeClass);
+    // The member names of the ancestor's class body in its header, indexed on first use; null without a header.
+    const MemberNameIndex* MembersOf(const FAncestor& Ancestor);
+
+    std::map<std::wstring, FAncestor> Ancestors;
+    // By header path and class name.
+    std::map<std::pair<QRFY_FString, QRFY_FString>, std::unique_ptr<MemberNameIndex>> MemberIndexes;
 };
 
 // Full path of a native class's header: its "IncludePath" (or "ModuleRelativePath") metadata

@@ -4,7 +4,9 @@
 
 #include "Foundation/CppNames.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/ParserBase.h"
+#include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
 
@@ -169,15 +171,142 @@ int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
     return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
 }
 
-int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName)
+namespace
+{
+// Whether the declaration that holds Position (from the end of the statement or block before it, no further back
+// than BodyStart) is one that an earlier run generated: its text, reflection macro included, holds the tag.
+bool IsEarlierOutput(const std::wstring& Data, int32_t BodyStart, int32_t Position)
+{
+    std::size_t Start = static_cast<std::size_t>(Position);
+    while (Start > static_cast<std::size_t>(BodyStart) + 1 && Data[Start - 1] != L';' && Data[Start - 1] != L'{' &&
+           Data[Start - 1] != L'}')
+    {
+        --Start;
+    }
+    return HoldsQuorifiedDeclaration(Data.substr(Start, static_cast<std::size_t>(Position) - Start));
+}
+
+// The body FindMemberDeclarationIn searches: the class's definition, else FindClassBody's.
+bool FindMemberBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                    int32_t& BodyStart, int32_t& BodyEnd)
+{
+    FTypeDefinition Definition;
+    if (FindTypeDefinition(Text.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition) &&
+        Definition.BodyClose != std::wstring::npos)
+    {
+        BodyStart = static_cast<int32_t>(Definition.BodyOpen);
+        BodyEnd = static_cast<int32_t>(Definition.BodyClose);
+        return true;
+    }
+    return FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd);
+}
+
+// Whether the character at At marks a use of the name before it (blanks skipped) as Use counts it.
+bool IsMemberMark(const std::wstring& Data, int32_t At, EMemberUse Use)
+{
+    const wchar_t Mark = Data[static_cast<std::size_t>(At)];
+    if (Mark == L'(')
+    {
+        return true;
+    }
+    if (Use == EMemberUse::Function)
+    {
+        return false;
+    }
+    const bool bDoubleColon = Mark == L':' && static_cast<std::size_t>(At) + 1 < Data.size() &&
+                              Data[static_cast<std::size_t>(At) + 1] == L':';
+    return Mark == L';' || Mark == L'=' || Mark == L'{' || Mark == L'[' || (Mark == L':' && !bDoubleColon);
+}
+} // namespace
+
+MemberNameIndex::MemberNameIndex(const QRFY_FString& InText, const QRFY_FString& InClassName,
+                                 const QRFY_FString& InModuleName)
+    : Text(InText), ClassName(InClassName), ModuleName(InModuleName)
 {
     int32_t BodyStart = -1;
     int32_t BodyEnd = -1;
-    if (!FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    if (!FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    {
+        return;
+    }
+    // Every whole word of the body, in order, as FindWholeWord meets them.
+    const std::wstring& Data = Text.GetData();
+    CommentTracker Comments(Data);
+    int32_t Position = BodyStart;
+    while (Position < BodyEnd)
+    {
+        if (!IsCppIdentifierChar(Data[static_cast<std::size_t>(Position)]))
+        {
+            ++Position;
+            continue;
+        }
+        int32_t End = Position;
+        while (static_cast<std::size_t>(End) < Data.size() && IsCppIdentifierChar(Data[static_cast<std::size_t>(End)]))
+        {
+            ++End;
+        }
+        const int32_t Start = Position;
+        Position = End;
+        if (Comments.IsInsideComment(Start))
+        {
+            continue;
+        }
+        int32_t Next = End;
+        while (Next < BodyEnd && IsBlankCharacter(Data[static_cast<std::size_t>(Next)]))
+        {
+            ++Next;
+        }
+        if (Next >= BodyEnd)
+        {
+            continue;
+        }
+        std::array<int32_t, 3>* Uses = nullptr;
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
+        {
+            const std::size_t Slot = static_cast<std::size_t>(Use);
+            if (!IsMemberMark(Data, Next, Use))
+            {
+                continue;
+            }
+            if (Uses == nullptr)
+            {
+                Uses = &FirstUses
+                            .try_emplace(
+                                Data.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start)),
+                                std::array<int32_t, 3>{-1, -1, -1})
+                            .first->second;
+            }
+            if ((*Uses)[Slot] == -1 &&
+                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Start)))
+            {
+                (*Uses)[Slot] = Start;
+            }
+        }
+    }
+}
+
+int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const
+{
+    const std::wstring& Wanted = Name.GetData();
+    if (Wanted.empty() || !std::all_of(Wanted.begin(), Wanted.end(), IsCppIdentifierChar))
+    {
+        // Not one word: asked of the text as it is.
+        return FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use);
+    }
+    const auto Found = FirstUses.find(Wanted);
+    return Found == FirstUses.end() ? -1 : Found->second[static_cast<std::size_t>(Use)];
+}
+
+int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
+                                const QRFY_FString& FunctionName, EMemberUse Use)
+{
+    int32_t BodyStart = -1;
+    int32_t BodyEnd = -1;
+    if (!FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
     {
         return -1;
     }
+    const auto IsMark = [Use, &Text](int32_t At) { return IsMemberMark(Text.GetData(), At, Use); };
     // Candidates come in ascending order, so one tracker answers the comment test for all of
     // them in a single pass over the text.
     const std::wstring& Data = Text.GetData();
@@ -197,7 +326,8 @@ int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& Cl
             {
                 ++Next;
             }
-            if (Next < BodyEnd && Data[static_cast<std::size_t>(Next)] == L'(')
+            if (Next < BodyEnd && IsMark(Next) &&
+                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Position)))
             {
                 return Position;
             }

@@ -2,9 +2,11 @@
 
 #include "QRFY_FString.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 // Text operations of the native header lookup on the whole text of a header.
 namespace Quorify
@@ -28,10 +30,42 @@ bool IsInsideComment(const QRFY_FString& Text, int32_t Index);
 // 1 plus the number of line feeds before Index.
 int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index);
 
-// Index of the first character of FunctionName declared in the body of ClassName
-// (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
+// Which uses of a name in a class body count as a member of that name.
+enum class EMemberUse : uint8_t
+{
+    // The name followed by "(": a function (or a call of it).
+    Function,
+    // The name followed by "(", ";", "=", "{", "[" or a ":" that is not "::": a function or a variable of the
+    // class, declared or used.
+    AnyMember,
+    // AnyMember, passing over the declarations an earlier run wrote (their reflection macro carries the tag of
+    // generated code): the members the class's own authors wrote.
+    HandWrittenMember
+};
+
+// Index of the first character of FunctionName used in the body of ClassName as Use says, followed by optional
+// blanks and its mark, and not in a comment; -1 when none. The body is that of the class's definition
+// (FindTypeDefinition: whatever its head holds, in live code), or, when that is not found, FindClassBody's.
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName);
+                                const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
+
+// The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
+// body, after which each question is a lookup. The text must outlive the index.
+class MemberNameIndex
+{
+public:
+    MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName);
+
+    // FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use).
+    int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
+
+private:
+    const QRFY_FString& Text;
+    QRFY_FString ClassName;
+    QRFY_FString ModuleName;
+    // Each word of the body with its first use of each kind (by EMemberUse), -1 for none.
+    std::unordered_map<std::wstring, std::array<int32_t, 3>> FirstUses;
+};
 
 // IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the
 // text for the whole series. Same answers as IsInsideComment.

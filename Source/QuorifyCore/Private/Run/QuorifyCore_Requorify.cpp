@@ -121,20 +121,23 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
 bool QuorifyCore::CheckMergeTargets(Results& R) const
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    // A class is merged into its own definition: a header without it is refused before anything is written.
+    // A class is merged into its own definition: a header without it (or with two, or whose head cannot be read) is
+    // refused before anything is written.
     for (const auto& [BasePath, Builder] : Outputs)
     {
         const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Builder.get());
-        const QRFY_FString Missing = Merge != nullptr ? Merge->ClassWithoutDefinition() : QRFY_FString();
-        if (!Missing.IsEmpty())
+        if (Merge == nullptr)
         {
-            QRFY_FString HeaderPath;
-            QRFY_FString SourcePath;
-            GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+            continue;
+        }
+        QRFY_FString HeaderPath;
+        QRFY_FString SourcePath;
+        GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+        const QRFY_FString Refusal = Merge->MergeRefusal(HeaderPath);
+        if (!Refusal.IsEmpty())
+        {
             R.Code = 2;
-            R.Message = QRFY_FString::Printf(L"Cannot merge into %s: no definition of the class was found in %s",
-                                             *Missing, *HeaderPath)
-                            .GetData();
+            R.Message = Refusal.GetData();
             return false;
         }
     }

@@ -1,0 +1,218 @@
+// Renaming a Blueprint's members whose names the native class's own code, or a function's "_Deprecated" companion,
+// already uses, and recording each rename.
+
+#include "Contexts/MemberClashRenames.h"
+
+#include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Parsing/NativeHeaderLookup.h"
+#include "Results.h"
+
+#include <cwctype>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t InterfaceImplementationKind = 2;
+
+void Record(ConversionContextManager& Manager, const QRFY_FString& OldName, const QRFY_FString& NewName,
+            const std::wstring& OwnerTypeName, const std::optional<NativeClassInfo>& Native)
+{
+    FRenameRecord Rename;
+    Rename.PreviousName = OldName.GetData();
+    Rename.NewName = NewName.GetData();
+    Rename.OwnerTypeName = OwnerTypeName;
+    Rename.NativePosition = -1;
+    if (Native)
+    {
+        Rename.NativeClassName = Native->ClassName.GetData();
+        Rename.NativeHeaderPath = Native->HeaderPath.GetData();
+        Rename.NativePosition = Native->Position;
+    }
+    Manager.AddRename(Rename);
+}
+
+// A new name for the variables and the components that go by OldName, and for what names them.
+QRFY_FString RenameVariable(BlueprintConversionContext& Context, const QRFY_FString& OldName)
+{
+    const QRFY_FString NewName = ContextHelpers::MakeDuplicateName(OldName);
+    for (FieldConversionContext& Variable : Context.Variables)
+    {
+        if (Variable.QuorifiedName == OldName)
+        {
+            Variable.QuorifiedName = NewName;
+            Context.Manager->AddQuorifiedVariableName(Variable.PropertyName, NewName);
+        }
+    }
+    for (ComponentConversionContext& Component : Context.Components)
+    {
+        if (Component.VariableName == OldName)
+        {
+            Component.VariableName = NewName;
+        }
+        if (Component.ParentExpression == OldName.GetData())
+        {
+            Component.ParentExpression = NewName.GetData();
+        }
+    }
+    return NewName;
+}
+
+// A new name for the function, and for the bindings and replication notifications that name it.
+QRFY_FString RenameFunction(BlueprintConversionContext& Context, FunctionConversionContext& Function)
+{
+    const QRFY_FString OldName = Function.TypeName;
+    Function.TypeName = ContextHelpers::MakeDuplicateName(OldName);
+    for (ComponentConversionContext& Component : Context.Components)
+    {
+        for (DelegateBind& Bind : Component.DelegateBinds)
+        {
+            if (Bind.FunctionName == OldName.GetData())
+            {
+                Bind.FunctionName = Function.TypeName.GetData();
+            }
+        }
+    }
+    for (FieldConversionContext& Variable : Context.Variables)
+    {
+        if (Variable.RepNotifyFunctionName == OldName)
+        {
+            Variable.RepNotifyFunctionName = Function.TypeName;
+        }
+    }
+    return Function.TypeName;
+}
+
+// Two identifiers the engine's names would not tell apart: equal, or equal but for the case of the first letter.
+std::wstring Folded(const QRFY_FString& Name)
+{
+    std::wstring Text = Name.GetData();
+    if (!Text.empty())
+    {
+        Text[0] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Text[0])));
+    }
+    return Text;
+}
+
+// The native ancestor whose header has a hand-written member of that name, or none.
+std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manager, const IQCW_UClass& Class,
+                                                 const QRFY_FString& Name)
+{
+    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+    if (Lookup == nullptr || Name.IsEmpty())
+    {
+        return std::nullopt;
+    }
+    return Lookup->FindNativeParentHeader(Class, Name, EMemberUse::HandWrittenMember);
+}
+} // namespace
+
+QRFY_FString CompanionNameOf(const FunctionConversionContext& Function)
+{
+    QRFY_FString Name = Function.TypeName;
+    if (Function.Kind == InterfaceImplementationKind)
+    {
+        Name.RemoveFromEnd(L"_Implementation");
+    }
+    Name.Append(L"_Deprecated");
+    return Name;
+}
+
+void RenameVariablesOnHandWrittenMember(BlueprintConversionContext& Context, const IQCW_UClass& Class)
+{
+    // Each name once: a component and its variable share theirs.
+    std::set<QRFY_FString> Names;
+    for (const FieldConversionContext& Variable : Context.Variables)
+    {
+        Names.insert(Variable.QuorifiedName);
+    }
+    for (const ComponentConversionContext& Component : Context.Components)
+    {
+        Names.insert(Component.VariableName);
+    }
+    for (const QRFY_FString& Name : Names)
+    {
+        if (const std::optional<NativeClassInfo> Native = HandWrittenMember(*Context.Manager, Class, Name))
+        {
+            const QRFY_FString NewName = RenameVariable(Context, Name);
+            Record(*Context.Manager, Name, NewName, Context.TypeName.GetData(), Native);
+        }
+    }
+}
+
+void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, BlueprintConversionContext& Context,
+                                       const IQCW_UClass& Class)
+{
+    std::optional<NativeClassInfo> Native = HandWrittenMember(*Context.Manager, Class, Function.TypeName);
+    if (!Native)
+    {
+        Native = HandWrittenMember(*Context.Manager, Class, CompanionNameOf(Function));
+    }
+    if (Native)
+    {
+        const QRFY_FString OldName = Function.TypeName;
+        Record(*Context.Manager, OldName, RenameFunction(Context, Function), Context.TypeName.GetData(), Native);
+    }
+}
+
+void ReserveCompanionNames(BlueprintConversionContext& Context)
+{
+    // Every companion ends in "_Deprecated": without a member that does, nothing can meet one.
+    const auto EndsLikeACompanion = [](const QRFY_FString& Name) {
+        return Name.EndsWith(L"_Deprecated", ESearchCase::CaseSensitive);
+    };
+    const bool bAnyCandidate = Context.Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+        return EndsLikeACompanion(Variable.QuorifiedName);
+    }) || Context.Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
+        return EndsLikeACompanion(Component.VariableName);
+    }) || Context.Functions.ContainsByPredicate([&](const FunctionConversionContext& Function) {
+        return EndsLikeACompanion(Function.TypeName);
+    });
+    if (!bAnyCandidate)
+    {
+        return;
+    }
+    const std::wstring Owner = Context.TypeName.GetData();
+    for (bool bRenamedFunction = true; bRenamedFunction;)
+    {
+        bRenamedFunction = false;
+        std::set<std::wstring> Companions;
+        for (const FunctionConversionContext& Function : Context.Functions)
+        {
+            Companions.insert(Folded(CompanionNameOf(Function)));
+        }
+        std::set<QRFY_FString> Variables;
+        for (const FieldConversionContext& Variable : Context.Variables)
+        {
+            Variables.insert(Variable.QuorifiedName);
+        }
+        for (const ComponentConversionContext& Component : Context.Components)
+        {
+            Variables.insert(Component.VariableName);
+        }
+        for (const QRFY_FString& Name : Variables)
+        {
+            if (Companions.contains(Folded(Name)))
+            {
+                Record(*Context.Manager, Name, RenameVariable(Context, Name), Owner, std::nullopt);
+            }
+        }
+        for (FunctionConversionContext& Function : Context.Functions)
+        {
+            // A function's own companion never has its name: a match is another function's.
+            if (Companions.contains(Folded(Function.TypeName)))
+            {
+                const QRFY_FString OldName = Function.TypeName;
+                Record(*Context.Manager, OldName, RenameFunction(Context, Function), Owner, std::nullopt);
+                bRenamedFunction = true;
+                break;
+            }
+        }
+    }
+}
+} // namespace Quorify

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Host/QCW_Fwd.h"
+#include "QRFY_FString.h"
+
+namespace Quorify
+{
+struct BlueprintConversionContext;
+struct FunctionConversionContext;
+
+// The "_Deprecated" companion the class emitter declares for a function: its name, without "_Implementation" for an
+// implementation of an interface function (kind 2), followed by "_Deprecated".
+QRFY_FString CompanionNameOf(const FunctionConversionContext& Function);
+
+// Gives each variable and component of the context a new name (ContextHelpers::MakeDuplicateName) when the header of
+// a native ancestor of Class (the class a merge goes into, first) uses its name for a member its authors wrote, a
+// function or a variable; records each rename with that class, header and line. The variable's name map, the
+// component's variable and the attach parents that name it follow.
+void RenameVariablesOnHandWrittenMember(BlueprintConversionContext& Context, const IQCW_UClass& Class);
+
+// Gives the function a new name when the header of a native ancestor of Class uses its name, or the name of its
+// companion, for a member its authors wrote (a variable as well as a function); records the rename with that
+// class, header and line.
+void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, BlueprintConversionContext& Context,
+                                       const IQCW_UClass& Class);
+
+// Keeps every function's companion free within the class: a variable, component or function of the Blueprint named
+// like another function's companion (equal, or but for the case of its first letter) is renamed, as other clashes
+// are, and recorded; a renamed function's new companion is checked in turn.
+void ReserveCompanionNames(BlueprintConversionContext& Context);
+} // namespace Quorify

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "MyActor.generated.h"
+
+#if 0 // the old actor, kept for reference
+UCLASS()
+class MYGAME_API AMyActor : public AActor
+{
+	GENERATED_BODY()
+#ifdef WITH_EDITOR
+	AMyActor(const FObjectInitializer& ObjectInitializer);
+#endif
+};
+#elif false
+class AMyActor { };
+#endif
+
+namespace Game::Doors
+{
+namespace
+{
+UCLASS()
+class UE_DEPRECATED(5.1, "Use (the new) actor") [[nodiscard]] alignas(16) MYGAME_API AMyActor final
+	: public AActor // the actor
+{
+	GENERATED_BODY()
+
+public:
+	AMyActor();
+	int32 Count() const { return Tick; }
+	UPROPERTY(meta = (QUORIFIED))
+	float Tick = 0.f;
+};
+}
+} // namespace Game::Doors
