@@ -410,16 +410,15 @@ TEST_F(TableRewritesTest, AnEnumCellTheEditorRefusesAfterTheRetypeIsNamedWithEve
               L"Row 'B': 'NewEnumerator2' is no value of EMood (column Mood).\n"
               L"These cells of the data table /Game/DT_Refused.DT_Refused lost what they held before the run: row "
               L"'A' column 'Mood' (was 'NewEnumerator1'), row 'B' column 'Mood' (was 'NewEnumerator2').");
-    // Every other cell holds what it held before the run (the instanced-struct rewrite that went through is
-    // undone); the named cells hold their member's default.
+    // Every other cell holds what it held before the run; the named cells hold their member's default.
     std::wstring Expected = Before;
     for (const std::wstring Refused : {L"NewEnumerator1", L"NewEnumerator2"})
     {
         Expected.replace(Expected.find(Refused), Refused.size(), L"Relaxed");
     }
     EXPECT_EQ(TableText(Table), Expected);
-    EXPECT_EQ(Scene.Assets.ModifiedDataTables, Texts{L"/Game/DT_Refused.DT_Refused"})
-        << "only the rewrite that went through told the editor";
+    EXPECT_TRUE(Scene.Assets.ModifiedDataTables.empty())
+        << "the first rewrite to run writes the enum cells too, so none goes through";
 }
 
 TEST_F(AssetUpdateTest, ARecreatedDataAssetTakesOverItsReferencesBeforeTheOldOneIsMergedIntoIt)

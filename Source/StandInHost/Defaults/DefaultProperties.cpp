@@ -295,6 +295,16 @@ void DefaultFStructVariableDescription::SetSubCategoryObject(std::shared_ptr<IQC
     throw NotModeled("IQCW_FStructVariableDescription::SetSubCategoryObject");
 }
 
+std::shared_ptr<IQCW_UObject> DefaultFStructVariableDescription::GetValueSubCategoryObject() const
+{
+    throw NotModeled("IQCW_FStructVariableDescription::GetValueSubCategoryObject");
+}
+
+void DefaultFStructVariableDescription::SetValueSubCategoryObject(std::shared_ptr<IQCW_UObject>)
+{
+    throw NotModeled("IQCW_FStructVariableDescription::SetValueSubCategoryObject");
+}
+
 // IQCW_FImplementedInterface
 
 std::shared_ptr<IQCW_UClass> DefaultFImplementedInterface::GetInterfaceClass() const

@@ -258,6 +258,8 @@ public:
     std::shared_ptr<Quorify::IQCW_UObject> GetSubCategoryObject() const override;
     void SetDefaultValue(const std::wstring& Value) override;
     void SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetValueSubCategoryObject() const override;
+    void SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 };
 
 class DefaultFImplementedInterface : public virtual Quorify::IQCW_FImplementedInterface

@@ -84,15 +84,43 @@ void StructVariableDescription::SetDefaultValue(const std::wstring& Value)
     LogEdit(L"SetDefaultValue:" + GetVarName() + L"=" + Value);
 }
 
-void StructVariableDescription::SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+namespace
+{
+std::shared_ptr<EngineObject> OwnRecordOf(const std::shared_ptr<Quorify::IQCW_UObject>& Object)
 {
     const auto* Own = Object ? dynamic_cast<const StandIn::Object*>(Object.get()) : nullptr;
     if (Object && Own == nullptr)
     {
         throw std::logic_error("stand-in editor: a description's type must be an object of this editor");
     }
-    EditorData->Edits[Member->Id].Type = Own ? Own->GetRecord() : std::shared_ptr<EngineObject>();
+    return Own ? Own->GetRecord() : nullptr;
+}
+} // namespace
+
+void StructVariableDescription::SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+{
+    EditorData->Edits[Member->Id].Type = OwnRecordOf(Object);
     LogEdit(L"SetSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
+}
+
+std::shared_ptr<Quorify::IQCW_UObject> StructVariableDescription::GetValueSubCategoryObject() const
+{
+    if (Member->Kind != EPropertyKind::Map || !Member->Value)
+    {
+        return nullptr;
+    }
+    const StructEditorDataRecord::MemberEdit* Pending = Edit();
+    return Wrap(Pending && Pending->ValueType ? Pending->ValueType->lock() : Member->Value->TypeObject.lock());
+}
+
+void StructVariableDescription::SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+{
+    if (Member->Kind != EPropertyKind::Map || !Member->Value)
+    {
+        throw std::logic_error("stand-in editor: only a map member has a value type");
+    }
+    EditorData->Edits[Member->Id].ValueType = OwnRecordOf(Object);
+    LogEdit(L"SetValueSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
 }
 
 void CompileUserStruct(const ScriptStructRecord& Struct)
@@ -112,6 +140,10 @@ void CompileUserStruct(const ScriptStructRecord& Struct)
         if (Found->second.Type)
         {
             TypeSlotOf(*Member) = *Found->second.Type;
+        }
+        if (Found->second.ValueType && Member->Value)
+        {
+            Member->Value->TypeObject = *Found->second.ValueType;
         }
         if (Found->second.DefaultText)
         {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The editor data of a user-defined struct: its tooltip and one variable description per member, which holds the
-// member's authored name, its type and its default text. Edits of a description wait in the editor data until the
-// struct is compiled (CompileUserStruct), as in the editor; until then the struct's members keep their old type and
-// default.
+// member's authored name, its type (and a map's value type) and its default text. Edits of a description wait in the
+// editor data until the struct is compiled (CompileUserStruct), as in the editor; until then the struct's members keep
+// their old type and default.
 
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Objects/Types.h"
@@ -22,6 +22,8 @@ struct StructEditorDataRecord : EngineObject
     struct MemberEdit
     {
         std::optional<std::weak_ptr<EngineObject>> Type;
+        // A map's value type.
+        std::optional<std::weak_ptr<EngineObject>> ValueType;
         std::optional<std::wstring> DefaultText;
     };
 
@@ -57,6 +59,8 @@ public:
     std::shared_ptr<Quorify::IQCW_UObject> GetSubCategoryObject() const override;
     void SetDefaultValue(const std::wstring& Value) override;
     void SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetValueSubCategoryObject() const override;
+    void SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 
 private:
     const StructEditorDataRecord::MemberEdit* Edit() const;

@@ -1,15 +1,19 @@
-// Rewriting a data table's rows for a converted type: its row struct, enum cells, instanced struct columns.
+// Rewriting a data table's rows for the converted types: its row struct and every enum and struct value it holds.
 
 #include "ReferenceUpdating/DataTableRewrites.h"
 
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/DefaultValueText.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
+#include "RunState/QuorificationContext.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -167,13 +171,13 @@ void WriteBack(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UDataTable>
 }
 
 // The enum of an enum property or of a byte property, or empty.
-std::shared_ptr<IQCW_UEnum> EnumOf(const std::shared_ptr<IQCW_FProperty>& Property)
+std::shared_ptr<IQCW_UEnum> EnumOf(const IQCW_FProperty& Property)
 {
-    if (const auto EnumProperty = std::dynamic_pointer_cast<IQCW_FEnumProperty>(Property))
+    if (const auto* EnumProperty = dynamic_cast<const IQCW_FEnumProperty*>(&Property))
     {
         return EnumProperty->GetEnum();
     }
-    if (const auto ByteProperty = std::dynamic_pointer_cast<IQCW_FByteProperty>(Property))
+    if (const auto* ByteProperty = dynamic_cast<const IQCW_FByteProperty*>(&Property))
     {
         return ByteProperty->GetEnum();
     }
@@ -211,11 +215,522 @@ void RenameStructMembers(std::wstring& Cell, std::size_t Start, const std::map<s
         }
     }
 }
+
+// The items of a list as the engine writes values ("(A=1,B=(2,3))" gives "A=1" and "B=(2,3)"), each with its spaces,
+// split at the commas outside parentheses and double-quoted runs; false when Text is no such list. An empty list
+// has no items.
+bool SplitList(const std::wstring& Text, std::vector<std::wstring>& Items)
+{
+    Items.clear();
+    if (Text.size() < 2 || Text.front() != L'(' || Text.back() != L')')
+    {
+        return false;
+    }
+    const std::wstring Inner = Text.substr(1, Text.size() - 2);
+    if (Inner.find_first_not_of(L' ') == std::wstring::npos)
+    {
+        return Inner.empty();
+    }
+    DefaultValueText::QuoteTracker Quotes;
+    int Depth = 0;
+    std::size_t Start = 0;
+    for (std::size_t Position = 0; Position < Inner.size(); ++Position)
+    {
+        const wchar_t Character = Inner[Position];
+        Quotes.Step(Character);
+        if (Quotes.IsInString())
+        {
+            continue;
+        }
+        if (Character == L'(')
+        {
+            ++Depth;
+        }
+        else if (Character == L')' && --Depth < 0)
+        {
+            // "(a),(b)": the outer parentheses are not one pair.
+            return false;
+        }
+        else if (Character == L',' && Depth == 0)
+        {
+            Items.push_back(Inner.substr(Start, Position - Start));
+            Start = Position + 1;
+        }
+    }
+    Items.push_back(Inner.substr(Start));
+    return Depth == 0 && !Quotes.IsInString();
+}
+
+std::wstring JoinList(const std::vector<std::wstring>& Items)
+{
+    std::wstring Text = L"(";
+    for (std::size_t Index = 0; Index < Items.size(); ++Index)
+    {
+        Text += (Index == 0 ? L"" : L",") + Items[Index];
+    }
+    return Text + L")";
+}
+
+// Item with the text between its leading and trailing spaces passed through Rewrite.
+template <typename FRewrite>
+std::wstring RewriteTrimmed(const std::wstring& Item, FRewrite&& Rewrite)
+{
+    const std::size_t First = Item.find_first_not_of(L' ');
+    if (First == std::wstring::npos)
+    {
+        return Item;
+    }
+    const std::size_t Last = Item.find_last_not_of(L' ');
+    return Item.substr(0, First) + Rewrite(Item.substr(First, Last - First + 1)) + Item.substr(Last + 1);
+}
+
+// The rewrites of one table in a run: the table, its snapshot taken when the first of them was queued, and every
+// rewrite queued for it, in queue order.
+struct FDataTableRewritePlan
+{
+    std::shared_ptr<IQCW_UDataTable> Table;
+    FDataTableSnapshot Before;
+    std::vector<FDataTableRewrite> Rewrites;
+};
+
+// The value texts of a table's cells with every enum and struct of a plan re-pointed, by the types of the row
+// struct's members (the native types once the members are retyped). A struct's members are asked of the host once.
+class FPlanValueRewriter
+{
+public:
+    FPlanValueRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
+        : Engine(InEngine), bChanged(Rewrites.size(), false)
+    {
+        for (std::size_t Index = 0; Index < Rewrites.size(); ++Index)
+        {
+            const FDataTableRewrite& Rewrite = Rewrites[Index];
+            if (Rewrite.Kind == FDataTableRewrite::EKind::EnumValues)
+            {
+                const auto Referenced = std::dynamic_pointer_cast<const IQCW_UEnum>(Rewrite.Referenced);
+                const auto Replacement = std::dynamic_pointer_cast<IQCW_UEnum>(Rewrite.Replacement);
+                if (Referenced && Replacement)
+                {
+                    Enums.emplace(Replacement->GetPathName(), FEnumRewrite{Referenced, Replacement, Index});
+                }
+            }
+            else if (Rewrite.Kind == FDataTableRewrite::EKind::StructValues)
+            {
+                const auto Referenced = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
+                const auto Replacement = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Rewrite.Replacement);
+                if (Referenced && Replacement)
+                {
+                    Structs.emplace(Replacement->GetPathName(),
+                                    FStructRewrite{Referenced->GetPathName(), Replacement->GetPathName(),
+                                                   MemberNameMap(*Referenced, Rewrite.Manager), Index});
+                }
+            }
+        }
+    }
+
+    // True when the property's type holds the native type of the rewrite at that index: as itself, an element, a
+    // key, a value or a member of a struct, at any depth.
+    bool Holds(const IQCW_FProperty& Property, std::size_t RewriteIndex)
+    {
+        std::set<std::wstring> Visited;
+        return AnyPart(Property, Visited, [&](const IQCW_FProperty& Part) {
+            const std::wstring Path = NativeTypePathOf(Part);
+            const auto Enum = Enums.find(Path);
+            const auto Struct = Structs.find(Path);
+            return (Enum != Enums.end() && Enum->second.Index == RewriteIndex) ||
+                   (Struct != Structs.end() && Struct->second.Index == RewriteIndex);
+        });
+    }
+
+    // True when a value of the property may hold a type of the plan: a native type of the plan or an instanced
+    // struct is part of its type.
+    bool MayChange(const IQCW_FProperty& Property)
+    {
+        std::set<std::wstring> Visited;
+        return AnyPart(Property, Visited, [&](const IQCW_FProperty& Part) {
+            const std::wstring Path = NativeTypePathOf(Part);
+            return Enums.contains(Path) || Structs.contains(Path) || (!Structs.empty() && IsInstancedStruct(Part));
+        });
+    }
+
+    // True when the rewrite at that index changed a value.
+    bool Changed(std::size_t RewriteIndex) const { return bChanged[RewriteIndex]; }
+
+    // The value text of the property with every type of the plan re-pointed.
+    std::wstring Rewrite(const IQCW_FProperty& Property, const std::wstring& Text)
+    {
+        if (const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property))
+        {
+            const auto Found = Enums.find(Enum->GetPathName());
+            if (Found == Enums.end())
+            {
+                return Text;
+            }
+            const FEnumRewrite& Rewrite = Found->second;
+            const std::wstring NewName = RemapEnumCell(*Rewrite.Referenced, *Rewrite.Replacement, Text);
+            if (NewName.empty() || NewName == Text)
+            {
+                return Text;
+            }
+            bChanged[Rewrite.Index] = true;
+            return NewName;
+        }
+        if (const auto* Array = dynamic_cast<const IQCW_FArrayProperty*>(&Property))
+        {
+            return RewriteElements(Array->GetInner(), Text);
+        }
+        if (const auto* Set = dynamic_cast<const IQCW_FSetProperty*>(&Property))
+        {
+            return RewriteElements(Set->GetElementProp(), Text);
+        }
+        if (const auto* Map = dynamic_cast<const IQCW_FMapProperty*>(&Property))
+        {
+            return RewritePairs(Map->GetKeyProp(), Map->GetValueProp(), Text);
+        }
+        if (const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property))
+        {
+            const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty->GetStruct();
+            if (!Struct)
+            {
+                return Text;
+            }
+            return Struct->GetName() == InstancedStructName ? RewriteInstancedStruct(Text)
+                                                            : RewriteStruct(Struct, Text);
+        }
+        return Text;
+    }
+
+private:
+    struct FEnumRewrite
+    {
+        std::shared_ptr<const IQCW_UEnum> Referenced;
+        std::shared_ptr<IQCW_UEnum> Replacement;
+        std::size_t Index;
+    };
+    struct FStructRewrite
+    {
+        std::wstring OldPath;
+        std::wstring NewPath;
+        // The converted struct's member names (property names) that the native struct names otherwise.
+        std::map<std::wstring, std::wstring> MemberNames;
+        std::size_t Index;
+    };
+
+    // Property name to native name for every member of the struct whose context names it otherwise; empty without
+    // a context.
+    static std::map<std::wstring, std::wstring> MemberNameMap(const IQCW_UUserDefinedStruct& Struct,
+                                                              const ConversionContextManager* Manager)
+    {
+        std::map<std::wstring, std::wstring> Names;
+        const StructConversionContext* StructContext = Manager ? Manager->GetContextForStruct(Struct) : nullptr;
+        if (StructContext == nullptr)
+        {
+            return Names;
+        }
+        for (const FieldConversionContext& Field : StructContext->Fields)
+        {
+            const std::wstring& PropertyName = Field.PropertyName.GetData();
+            const std::wstring& NativeName = Field.QuorifiedName.GetData();
+            if (!PropertyName.empty() && !NativeName.empty() && PropertyName != NativeName)
+            {
+                Names[PropertyName] = NativeName;
+            }
+        }
+        return Names;
+    }
+
+    static bool IsInstancedStruct(const IQCW_FProperty& Property)
+    {
+        const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property);
+        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
+        return Struct && Struct->GetName() == InstancedStructName;
+    }
+
+    // The path of the enum or struct the property itself is of, or empty.
+    static std::wstring NativeTypePathOf(const IQCW_FProperty& Property)
+    {
+        if (const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property))
+        {
+            return Enum->GetPathName();
+        }
+        const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property);
+        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
+        return Struct ? Struct->GetPathName() : std::wstring();
+    }
+
+    const std::vector<std::shared_ptr<IQCW_FProperty>>& MembersOf(const std::shared_ptr<IQCW_UScriptStruct>& Struct)
+    {
+        const std::wstring Path = Struct->GetPathName();
+        const auto Found = Members.find(Path);
+        if (Found != Members.end())
+        {
+            return Found->second;
+        }
+        return Members.emplace(Path, Engine.GetProperties(Struct, FieldListFlags::AllMembers)).first->second;
+    }
+
+    // True when Test holds for the property or a part of its type: an element, a key, a value, a struct's member
+    // (each struct walked once).
+    template <typename FTest>
+    bool AnyPart(const IQCW_FProperty& Property, std::set<std::wstring>& Visited, const FTest& Test)
+    {
+        if (Test(Property))
+        {
+            return true;
+        }
+        const auto PartHolds = [&](const std::shared_ptr<IQCW_FProperty>& Part) {
+            return Part && AnyPart(*Part, Visited, Test);
+        };
+        if (const auto* Array = dynamic_cast<const IQCW_FArrayProperty*>(&Property))
+        {
+            return PartHolds(Array->GetInner());
+        }
+        if (const auto* Set = dynamic_cast<const IQCW_FSetProperty*>(&Property))
+        {
+            return PartHolds(Set->GetElementProp());
+        }
+        if (const auto* Map = dynamic_cast<const IQCW_FMapProperty*>(&Property))
+        {
+            return PartHolds(Map->GetKeyProp()) || PartHolds(Map->GetValueProp());
+        }
+        const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property);
+        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
+        if (!Struct || !Visited.insert(Struct->GetPathName()).second)
+        {
+            return false;
+        }
+        const std::vector<std::shared_ptr<IQCW_FProperty>>& StructMembers = MembersOf(Struct);
+        return std::any_of(StructMembers.begin(), StructMembers.end(), PartHolds);
+    }
+
+    std::wstring RewriteElements(const std::shared_ptr<IQCW_FProperty>& Element, const std::wstring& Text)
+    {
+        std::vector<std::wstring> Items;
+        if (!Element || !SplitList(Text, Items))
+        {
+            return Text;
+        }
+        for (std::wstring& Item : Items)
+        {
+            Item = RewriteTrimmed(Item, [&](const std::wstring& Value) { return Rewrite(*Element, Value); });
+        }
+        return JoinList(Items);
+    }
+
+    // "((Key, Value),(Key, Value))".
+    std::wstring RewritePairs(const std::shared_ptr<IQCW_FProperty>& Key, const std::shared_ptr<IQCW_FProperty>& Value,
+                              const std::wstring& Text)
+    {
+        std::vector<std::wstring> Pairs;
+        if (!Key || !Value || !SplitList(Text, Pairs))
+        {
+            return Text;
+        }
+        for (std::wstring& Pair : Pairs)
+        {
+            Pair = RewriteTrimmed(Pair, [&](const std::wstring& PairText) {
+                std::vector<std::wstring> Parts;
+                if (!SplitList(PairText, Parts) || Parts.size() != 2)
+                {
+                    return PairText;
+                }
+                Parts[0] = RewriteTrimmed(Parts[0], [&](const std::wstring& Part) { return Rewrite(*Key, Part); });
+                Parts[1] = RewriteTrimmed(Parts[1], [&](const std::wstring& Part) { return Rewrite(*Value, Part); });
+                return JoinList(Parts);
+            });
+        }
+        return JoinList(Pairs);
+    }
+
+    // "(Member=Value,...)": a converted struct's members take their native names; every member's value is rewritten
+    // by its type.
+    std::wstring RewriteStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text)
+    {
+        std::vector<std::wstring> Items;
+        if (!SplitList(Text, Items))
+        {
+            return Text;
+        }
+        const auto Converted = Structs.find(Struct->GetPathName());
+        const std::vector<std::shared_ptr<IQCW_FProperty>>& StructMembers = MembersOf(Struct);
+        for (std::wstring& Item : Items)
+        {
+            const std::size_t Equals = Item.find(L'=');
+            if (Equals == std::wstring::npos)
+            {
+                continue;
+            }
+            std::wstring MemberName;
+            const std::wstring NamePart = RewriteTrimmed(Item.substr(0, Equals), [&](const std::wstring& Name) {
+                MemberName = Name;
+                if (Converted != Structs.end())
+                {
+                    const auto Renamed = Converted->second.MemberNames.find(Name);
+                    if (Renamed != Converted->second.MemberNames.end())
+                    {
+                        bChanged[Converted->second.Index] = true;
+                        MemberName = Renamed->second;
+                    }
+                }
+                return MemberName;
+            });
+            const auto Member = std::find_if(
+                StructMembers.begin(), StructMembers.end(),
+                [&](const std::shared_ptr<IQCW_FProperty>& Candidate) { return Candidate->GetName() == MemberName; });
+            std::wstring ValuePart = Item.substr(Equals + 1);
+            if (Member != StructMembers.end())
+            {
+                ValuePart =
+                    RewriteTrimmed(ValuePart, [&](const std::wstring& Value) { return Rewrite(**Member, Value); });
+            }
+            Item = NamePart + L"=" + ValuePart;
+        }
+        return JoinList(Items);
+    }
+
+    // An instanced struct that holds a converted struct names the native struct and its members.
+    std::wstring RewriteInstancedStruct(const std::wstring& Text)
+    {
+        for (const auto& [NewPath, Rewrite] : Structs)
+        {
+            if (Text.starts_with(Rewrite.OldPath))
+            {
+                std::wstring Cell = NewPath + Text.substr(Rewrite.OldPath.size());
+                RenameStructMembers(Cell, NewPath.size(), Rewrite.MemberNames);
+                bChanged[Rewrite.Index] = true;
+                return Cell;
+            }
+        }
+        return Text;
+    }
+
+    IQCW_OstrelEngine& Engine;
+    // By the path of the native type.
+    std::map<std::wstring, FEnumRewrite> Enums;
+    std::map<std::wstring, FStructRewrite> Structs;
+    std::map<std::wstring, std::vector<std::shared_ptr<IQCW_FProperty>>> Members;
+    std::vector<bool> bChanged;
+};
+
+// The struct context of a row-struct rewrite's struct, or null.
+const StructConversionContext* RowStructContextOf(const FDataTableRewrite& Rewrite)
+{
+    const auto RowStruct = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
+    return RowStruct && Rewrite.Manager ? Rewrite.Manager->GetContextForStruct(*RowStruct) : nullptr;
+}
+
+// Runs the rewrite at Index of the plan. Whichever rewrite of a table runs, it builds the rows from the snapshot with
+// every rewrite of the plan applied, so a cell another rewrite owns is right even before that rewrite has run, and
+// a cell the editor lost since the snapshot is taken back. It re-creates the table when it has anything to change:
+// the row struct always; an enum or struct when a column's type holds its native type (or an instanced-struct cell
+// holds the converted struct).
+void RunRewrite(IQCW_OstrelEngine& Engine, const FDataTableRewritePlan& Plan, std::size_t Index)
+{
+    using EKind = FDataTableRewrite::EKind;
+    const FDataTableRewrite& Own = Plan.Rewrites[Index];
+    // The row struct's rewrite gives the header's names and the row struct the rows are written for.
+    const auto RowRewrite =
+        std::find_if(Plan.Rewrites.begin(), Plan.Rewrites.end(),
+                     [](const FDataTableRewrite& Rewrite) { return Rewrite.Kind == EKind::RowStruct; });
+    const StructConversionContext* RowContext =
+        RowRewrite == Plan.Rewrites.end() ? nullptr : RowStructContextOf(*RowRewrite);
+    if (Own.Kind == EKind::RowStruct && RowContext == nullptr)
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"Can't find manager for row struct, %s",
+                                                  Own.Referenced->GetName().c_str());
+    }
+    const std::shared_ptr<IQCW_UScriptStruct> NativeRowStruct =
+        RowContext ? std::dynamic_pointer_cast<IQCW_UScriptStruct>(RowRewrite->Replacement) : nullptr;
+    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = RowContext ? NativeRowStruct : Plan.Table->GetRowStruct();
+
+    FRows Rows = Engine.GetDataTableRows(Plan.Before.Text);
+    if (Own.Kind != EKind::RowStruct && (!RowStruct || Rows.empty()))
+    {
+        return;
+    }
+    if (RowContext != nullptr && !Rows.empty())
+    {
+        for (std::wstring& Cell : Rows[0])
+        {
+            const FieldConversionContext* Field = RowContext->Fields.FindByPredicate(
+                [&Cell](const FieldConversionContext& Candidate) { return Candidate.AuthoredName.GetData() == Cell; });
+            if (Field != nullptr)
+            {
+                Cell = Field->QuorifiedName.GetData();
+            }
+        }
+    }
+
+    FPlanValueRewriter Values(Engine, Plan.Rewrites);
+    bool bOwnsCells = false;
+    if (RowStruct && !Rows.empty())
+    {
+        // The member each column holds, for the columns whose values may change; a later member of the same name
+        // takes the column.
+        std::vector<std::shared_ptr<IQCW_FProperty>> Columns(Rows[0].size());
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(RowStruct, FieldListFlags::AllMembers))
+        {
+            const int32_t Column = HeaderIndexOf(Rows, Property->GetAuthoredName());
+            if (Column > 0 && Values.MayChange(*Property))
+            {
+                Columns[static_cast<std::size_t>(Column)] = Property;
+                bOwnsCells = bOwnsCells || Values.Holds(*Property, Index);
+            }
+        }
+        for (std::size_t Row = 1; Row < Rows.size(); ++Row)
+        {
+            for (std::size_t Column = 1; Column < Rows[Row].size() && Column < Columns.size(); ++Column)
+            {
+                if (Columns[Column])
+                {
+                    Rows[Row][Column] = Values.Rewrite(*Columns[Column], Rows[Row][Column]);
+                }
+            }
+        }
+        bOwnsCells = bOwnsCells || Values.Changed(Index);
+    }
+    if (Own.Kind != EKind::RowStruct && !bOwnsCells)
+    {
+        return;
+    }
+    WriteBack(Engine, Plan.Table, Rows, RowContext ? &NativeRowStruct : nullptr, Plan.Before);
+}
+
+// One rewrite of a plan, as the deferred action that runs it; the queue finds a table's plan through it.
+struct FDataTableRewriteAction
+{
+    std::shared_ptr<FDataTableRewritePlan> Plan;
+    std::size_t Index = 0;
+    IQCW_OstrelEngine* Engine = nullptr;
+
+    void operator()() const { RunRewrite(*Engine, *Plan, Index); }
+};
 } // namespace
 
 FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table)
 {
     return FDataTableSnapshot{Table.GetRowStruct(), Table.GetTableAsString()};
+}
+
+void QueueDataTableRewrite(QuorificationContext& Context, const std::shared_ptr<IQCW_UDataTable>& Table,
+                           FDataTableRewrite Rewrite)
+{
+    std::shared_ptr<FDataTableRewritePlan> Plan;
+    for (const std::function<void()>& Action : Context.DeferredActions)
+    {
+        const auto* Queued = Action.target<FDataTableRewriteAction>();
+        if (Queued != nullptr && Queued->Plan->Table == Table)
+        {
+            Plan = Queued->Plan;
+            break;
+        }
+    }
+    if (!Plan)
+    {
+        Plan = std::make_shared<FDataTableRewritePlan>(FDataTableRewritePlan{Table, TakeDataTableSnapshot(*Table), {}});
+    }
+    Plan->Rewrites.push_back(std::move(Rewrite));
+    Context.DeferAction(FDataTableRewriteAction{Plan, Plan->Rewrites.size() - 1, Context.Engine.get()});
 }
 
 std::wstring QuoteCsvField(const std::wstring& Field)
@@ -234,192 +749,5 @@ std::wstring QuoteCsvField(const std::wstring& Field)
         }
     }
     return Quoted + L"\"";
-}
-
-void RewriteTableForRowStruct(const std::shared_ptr<IQCW_UDataTable>& Table,
-                              const std::shared_ptr<IQCW_UUserDefinedStruct>& RowStruct,
-                              const std::shared_ptr<IQCW_UField>& ReplacementType,
-                              const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
-                              const FDataTableSnapshot& Before)
-{
-    const StructConversionContext* StructContext = Manager->GetContextForStruct(*RowStruct);
-    if (StructContext == nullptr)
-    {
-        ReportAndThrow<ReferenceUpdaterException>(L"Can't find manager for row struct, %s",
-                                                  RowStruct->GetName().c_str());
-    }
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (!Rows.empty())
-    {
-        for (std::wstring& Cell : Rows[0])
-        {
-            const FieldConversionContext* Field = StructContext->Fields.FindByPredicate(
-                [&Cell](const FieldConversionContext& Candidate) { return Candidate.AuthoredName.GetData() == Cell; });
-            if (Field != nullptr)
-            {
-                Cell = Field->QuorifiedName.GetData();
-            }
-        }
-    }
-    const std::shared_ptr<IQCW_UScriptStruct> NativeRowStruct =
-        std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType);
-    WriteBack(*Engine, Table, Rows, &NativeRowStruct, Before);
-}
-
-void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
-                            const std::shared_ptr<const IQCW_UUserDefinedEnum>& ReferencedEnum,
-                            const std::shared_ptr<IQCW_UEnum>& ReplacementEnum, IQCW_OstrelEngine* Engine,
-                            const FDataTableSnapshot& Before)
-{
-    // The table as it is now, with the row struct it has now: another rewrite of this run may have changed both.
-    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
-    if (!RowStruct)
-    {
-        return;
-    }
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (Rows.empty())
-    {
-        return;
-    }
-    const std::wstring ReplacementPath = ReplacementEnum->GetPathName();
-    std::map<std::wstring, int32_t> EnumColumnIndices;
-    for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(RowStruct, FieldListFlags::AllMembers))
-    {
-        const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property);
-        if (!Enum || Enum->GetPathName() != ReplacementPath)
-        {
-            continue;
-        }
-        const std::wstring PropertyName = Property->GetAuthoredName();
-        const int32_t Index = HeaderIndexOf(Rows, PropertyName);
-        if (Index != -1)
-        {
-            EnumColumnIndices[PropertyName] = Index;
-        }
-    }
-    if (EnumColumnIndices.empty())
-    {
-        return;
-    }
-    // Only the enum cells change, and they are read from the table as it was when the rewrite was queued: the row
-    // struct's member has taken the replacement enum since, and the editor may have lost the values it could not
-    // read in it. A cell is found there by its row's name (the first column) and its column's name.
-    const FRows QueuedRows = Engine->GetDataTableRows(Before.Text);
-    for (std::size_t Row = 1; Row < Rows.size(); ++Row)
-    {
-        const auto QueuedRow = std::find_if(QueuedRows.begin() + (QueuedRows.empty() ? 0 : 1), QueuedRows.end(),
-                                            [&](const std::vector<std::wstring>& Candidate) {
-                                                return !Candidate.empty() && !Rows[Row].empty() &&
-                                                       Candidate[0] == Rows[Row][0];
-                                            });
-        for (const auto& [Name, Index] : EnumColumnIndices)
-        {
-            if (static_cast<std::size_t>(Index) >= Rows[Row].size())
-            {
-                continue;
-            }
-            std::wstring& Cell = Rows[Row][static_cast<std::size_t>(Index)];
-            const int32_t QueuedIndex = HeaderIndexOf(QueuedRows, Name);
-            if (QueuedRow != QueuedRows.end() && QueuedIndex != -1 &&
-                static_cast<std::size_t>(QueuedIndex) < QueuedRow->size())
-            {
-                Cell = (*QueuedRow)[static_cast<std::size_t>(QueuedIndex)];
-            }
-            const std::wstring NewEnumName = RemapEnumCell(*ReferencedEnum, *ReplacementEnum, Cell);
-            if (!NewEnumName.empty())
-            {
-                Cell = NewEnumName;
-            }
-        }
-    }
-    WriteBack(*Engine, Table, Rows, nullptr, Before);
-}
-
-void RewriteInstancedStructColumns(const std::shared_ptr<IQCW_UDataTable>& Table,
-                                   const std::shared_ptr<const IQCW_UUserDefinedStruct>& ReferencedStruct,
-                                   const std::shared_ptr<IQCW_UField>& ReplacementType,
-                                   const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
-                              const FDataTableSnapshot& Before)
-{
-    const std::shared_ptr<IQCW_UScriptStruct> CurrentRowStruct = Table->GetRowStruct();
-    if (!CurrentRowStruct)
-    {
-        return;
-    }
-    std::vector<std::wstring> InstancedStructColumnNames;
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         Engine->GetProperties(CurrentRowStruct, FieldListFlags::AllMembers))
-    {
-        const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(Property);
-        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
-        if (Struct && Struct->GetName() == InstancedStructName)
-        {
-            InstancedStructColumnNames.push_back(Property->GetAuthoredName());
-        }
-    }
-    if (InstancedStructColumnNames.empty())
-    {
-        return;
-    }
-    const std::wstring OldStructPath = ReferencedStruct->GetPathName();
-    const auto ReplacementStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType);
-    if (!ReplacementStruct)
-    {
-        return;
-    }
-    const std::wstring NewStructPath = ReplacementStruct->GetPathName();
-
-    std::map<std::wstring, std::wstring> PropertyNameMap;
-    if (const StructConversionContext* StructContext = Manager->GetContextForStruct(*ReferencedStruct))
-    {
-        for (const FieldConversionContext& Field : StructContext->Fields)
-        {
-            const std::wstring& PropertyName = Field.PropertyName.GetData();
-            const std::wstring& NativeName = Field.QuorifiedName.GetData();
-            if (!PropertyName.empty() && !NativeName.empty() && PropertyName != NativeName)
-            {
-                PropertyNameMap[PropertyName] = NativeName;
-            }
-        }
-    }
-
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (Rows.empty())
-    {
-        return;
-    }
-    std::vector<std::size_t> InstancedStructColIndices;
-    for (const std::wstring& Name : InstancedStructColumnNames)
-    {
-        const int32_t Index = HeaderIndexOf(Rows, Name);
-        if (Index != -1)
-        {
-            InstancedStructColIndices.push_back(static_cast<std::size_t>(Index));
-        }
-    }
-    if (InstancedStructColIndices.empty())
-    {
-        return;
-    }
-    bool bModified = false;
-    for (std::size_t Row = 1; Row < Rows.size(); ++Row)
-    {
-        for (const std::size_t Index : InstancedStructColIndices)
-        {
-            if (Index >= Rows[Row].size() || !Rows[Row][Index].starts_with(OldStructPath))
-            {
-                continue;
-            }
-            std::wstring& Cell = Rows[Row][Index];
-            Cell = NewStructPath + Cell.substr(OldStructPath.size());
-            bModified = true;
-            RenameStructMembers(Cell, NewStructPath.size(), PropertyNameMap);
-        }
-    }
-    if (bModified)
-    {
-        WriteBack(*Engine, Table, Rows, nullptr, Before);
-    }
 }
 } // namespace Quorify

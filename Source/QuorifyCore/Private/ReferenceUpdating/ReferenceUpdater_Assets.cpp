@@ -40,8 +40,8 @@ std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& R
     return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 
-// Members of the referenced type take the replacement type; enum defaults follow by value. The struct is handed to
-// the host at the end of the run, changed or not.
+// Members of the referenced type (also a map member whose value is of it) take the replacement type; enum defaults
+// follow by value. The struct is handed to the host at the end of the run, changed or not.
 void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct)
 {
     const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
@@ -50,7 +50,15 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
     {
         for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
         {
-            if (!Member || !(Member->GetSubCategoryObject() == Update.ReferencedObject))
+            if (!Member)
+            {
+                continue;
+            }
+            if (Member->GetValueSubCategoryObject() == Update.ReferencedObject)
+            {
+                Member->SetValueSubCategoryObject(Update.ReplacementObject);
+            }
+            if (!(Member->GetSubCategoryObject() == Update.ReferencedObject))
             {
                 continue;
             }
@@ -71,21 +79,18 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
 }
 
 // Queues the one rewrite of the table's rows that the referenced type calls for; nothing of the table changes now.
-// Each rewrite keeps the table as it is now, before the run changed it, to put it back when the host refuses the
-// rewritten rows.
+// The first rewrite queued for the table keeps the table as it is now, before the run changed it: every rewrite of
+// the table starts from that text, and a table the host refuses the rewritten rows for is put back to it.
 void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataTable>& Table)
 {
+    using EKind = FDataTableRewrite::EKind;
     const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
-    IQCW_OstrelEngine* Engine = Update.Context.Engine.get();
-    const ConversionContextManager* Manager = &Update.Manager;
     const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
     if (const auto UserRowStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
         UserRowStruct && UserRowStruct == Update.ReferencedObject)
     {
-        Update.Context.DeferAction(
-            [Table, UserRowStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteTableForRowStruct(Table, UserRowStruct, Replacement, Manager, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::RowStruct, UserRowStruct, Replacement, &Update.Manager});
         return;
     }
     if (!RowStruct)
@@ -94,24 +99,19 @@ void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     }
     if (const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(Update.ReferencedObject))
     {
-        const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-        if (!ReplacementEnum)
+        if (!std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject))
         {
             return;
         }
-        Update.Context.DeferAction(
-            [Table, ReferencedEnum, ReplacementEnum, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteTableEnumValues(Table, ReferencedEnum, ReplacementEnum, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::EnumValues, ReferencedEnum, Replacement, &Update.Manager});
         return;
     }
     if (const auto ReferencedStruct =
             std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
     {
-        Update.Context.DeferAction(
-            [Table, ReferencedStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteInstancedStructColumns(Table, ReferencedStruct, Replacement, Manager, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::StructValues, ReferencedStruct, Replacement, &Update.Manager});
     }
 }
 

@@ -267,6 +267,9 @@ public:
     virtual std::shared_ptr<IQCW_UObject> GetSubCategoryObject() const = 0;
     virtual void SetDefaultValue(const std::wstring& Value) = 0;
     virtual void SetSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
+    // A map member's value type object (its sub-category object is its key's); empty for other members.
+    virtual std::shared_ptr<IQCW_UObject> GetValueSubCategoryObject() const = 0;
+    virtual void SetValueSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
 };
 
 // An interface a class implements.
