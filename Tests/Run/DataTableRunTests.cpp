@@ -121,6 +121,7 @@ TEST_F(DataTableRunTest, AConvertedStructNestedInUnconvertedStructsNamesTheNativ
     StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
     const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
     const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const std::wstring Note = Frame.Property(EPropertyKind::Str, L"Note").Record()->Name;
     StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
     Row.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
     Row.Property(EPropertyKind::Struct, L"Frame").Of(Frame);
@@ -129,11 +130,15 @@ TEST_F(DataTableRunTest, AConvertedStructNestedInUnconvertedStructsNamesTheNativ
     const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
         return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
     };
-    Table.Row(L"Front",
-              {{L"Hinge", HingeText(L"45.000000", L"NewEnumerator2")},
-               {L"Frame",
-                L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)"},
-               {L"Spares", L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))"}});
+    // A string that reads like a hinge is no hinge; a row without values keeps its empty cells.
+    const std::wstring NoteText = L"\"(" + Angle + L"=1.0, NewEnumerator1)\"";
+    Table
+        .Row(L"Front",
+             {{L"Hinge", HingeText(L"45.000000", L"NewEnumerator2")},
+              {L"Frame", L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width +
+                             L"=2.000000," + Note + L"=" + NoteText + L")"},
+              {L"Spares", L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))"}})
+        .Row(L"Back", {});
 
     // Converting the hinge converts the door state it uses.
     const Results R = RunOn(Hinge.Get());
@@ -142,8 +147,10 @@ TEST_F(DataTableRunTest, AConvertedStructNestedInUnconvertedStructsNamesTheNativ
     EXPECT_EQ(Rows(Table), (std::vector<std::vector<std::wstring>>{
                                {L"---", L"Hinge", L"Frame", L"Spares"},
                                {L"Front", L"(OpenAngle=45.000000,RestState=HalfOpen)",
-                                L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)",
-                                L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"}}));
+                                L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000," +
+                                    Note + L"=" + NoteText + L")",
+                                L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"},
+                               {L"Back", L"", L"", L""}}));
 }
 
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;

@@ -101,6 +101,41 @@ TEST_F(StandInAssets, ATableExportsAuthoredNamesAndImportsWhatItCan)
     EXPECT_EQ(Problems(NoStruct), Texts{L"The table has no row struct."});
 }
 
+TEST_F(StandInAssets, ATableReadsContainerAndStructCellsInTheirMembersTypes)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::StructRef Inner = Build.UserStruct(L"S_Inner");
+    const std::wstring Count = Inner.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    const std::wstring InnerMood = Inner.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Record()->Name;
+    const std::wstring Note = Inner.Property(EPropertyKind::Str, L"Note").Record()->Name;
+    StandIn::StructRef Row = Build.UserStruct(L"S_Row");
+    Row.Property(EPropertyKind::Array, L"Moods").Element(EPropertyKind::Byte).Of(Mood);
+    StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
+    ByName.Element(EPropertyKind::Name);
+    ByName.Value(EPropertyKind::Byte).Of(Mood);
+    Row.Property(EPropertyKind::Struct, L"Inner").Of(Inner).Default(L"()");
+    const std::shared_ptr<IQCW_UDataTable> Table = Assets.DataTable(L"DT_Rows", Row).Get();
+
+    // An element, key or value that names no enumerator refuses its cell, which holds its default; a struct value
+    // keeps the members the struct has and whose value it can read, without a problem for the others (a string's
+    // commas, parentheses and "=" are no members).
+    const StandIn::CsvRows Written = {
+        {L"---", L"Moods", L"By Name", L"Inner"},
+        {L"A", L"(NewEnumerator1,NewEnumerator0)", L"((x, NewEnumerator1))",
+         L"(" + Count + L"=2,Gone=3," + InnerMood + L"=Sleepy," + Note + L"=\"a,b=(" + Count + L"=4)\")"},
+        {L"B", L"(NewEnumerator1,Sleepy)", L"((y, Sleepy))", L"(" + InnerMood + L"=NewEnumerator1)"},
+    };
+    QRFY_TArray<QRFY_FString> Found;
+    Table->CreateTableFromCsvText(Found, StandIn::WriteCsvText(Written));
+    EXPECT_EQ(Problems(Found), (Texts{L"Row 'B': 'Sleepy' is no value of Mood (column Moods).",
+                                      L"Row 'B': 'Sleepy' is no value of Mood (column By Name)."}));
+    EXPECT_EQ(StandIn::SplitCsvText(Table->GetTableAsString()),
+              (StandIn::CsvRows{{L"---", L"Moods", L"By Name", L"Inner"},
+                                {L"A", L"(NewEnumerator1,NewEnumerator0)", L"((x, NewEnumerator1))",
+                                 L"(" + Count + L"=2," + Note + L"=\"a,b=(" + Count + L"=4)\")"},
+                                {L"B", L"", L"", L"(" + InnerMood + L"=NewEnumerator1)"}}));
+}
+
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
 {
     StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");
@@ -325,4 +360,19 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Native.Record());
     EXPECT_EQ(Member->DefaultText, L"(Calm)");
+
+    // A map member's value type is described apart from its key's, and waits for the compile too.
+    StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
+    ByName.Element(EPropertyKind::Name);
+    ByName.Value(EPropertyKind::Byte).Of(Mood);
+    const std::shared_ptr<IQCW_FStructVariableDescription> ByNameDescription =
+        EditorData->GetVariablesDescriptions()[1];
+    EXPECT_FALSE(ByNameDescription->GetSubCategoryObject());
+    ASSERT_TRUE(ByNameDescription->GetValueSubCategoryObject() == Mood.Get());
+    EXPECT_FALSE(Moods->GetValueSubCategoryObject());
+    ByNameDescription->SetValueSubCategoryObject(Native.Get());
+    EXPECT_TRUE(ByNameDescription->GetValueSubCategoryObject() == Native.Get());
+    EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Mood.Record());
+    StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
+    EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Native.Record());
 }
