@@ -356,10 +356,18 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     EXPECT_EQ(EditorData->GetVariablesDescriptions()[0]->GetDefaultValue(), L"(Calm)");
     const std::shared_ptr<StandIn::PropertyRecord>& Member = Row.Record()->Properties[0];
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Mood.Record());
+    // A table that holds the struct inside its row struct's member.
+    StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
+    Outer.Property(EPropertyKind::Struct, L"Row").Of(Row);
+    Outer.Property(EPropertyKind::Int, L"Count");
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Outer", Outer);
+    Table.Row(L"A", {{L"Row", L"(" + Member->Name + L"=(NewEnumerator0))"}, {L"Count", L"2"}});
 
     StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Native.Record());
     EXPECT_EQ(Member->DefaultText, L"(Calm)");
+    // The table is read again in the new types: the member whose enumerator the new enum lacks is gone.
+    EXPECT_EQ(Table.Get()->GetTableAsString(), L"---,Row,Count\nA,(),2\n");
 
     // A map member's value type is described apart from its key's, and waits for the compile too.
     StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
