@@ -145,11 +145,13 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
     if (Current != nullptr && Asset)
     {
         Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
-        // A user-defined struct handed back is compiled: its edited descriptions become its members.
+        // A user-defined struct handed back is compiled: its edited descriptions become its members, and the structs
+        // and tables that use it read their values again.
         const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset);
         if (Struct != nullptr && Struct->bUserDefined)
         {
             CompileUserStruct(*Struct);
+            RecompileStructsUsing(Current->Objects, *Struct);
             RereadTableRows(Current->Objects, *Struct);
         }
     }

@@ -1,11 +1,14 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
-// both in one table: what the table holds after the run, as the editor reads it.
+// both in one table, and over the member defaults of a struct that holds them: what the table and the struct's default
+// instance hold after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Objects/StructEditorData.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,97 @@ TEST_F(DataTableRunTest, AConvertedStructNestedInUnconvertedStructsNamesTheNativ
                                     Note + L"=" + NoteText + L")",
                                 L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"},
                                {L"Back", L"", L"", L""}}));
+}
+
+TEST_F(DataTableRunTest, MemberDefaultsOfAConvertedEnumOrStructNameTheNativeNamesAtEveryDepth)
+{
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    // A struct the run does not convert; each case adds one member with its default.
+    StandIn::StructRef Defaults = Build.UserStruct(L"DoorDefaults");
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    struct FDefaultCase
+    {
+        const wchar_t* Member;
+        std::function<StandIn::PropertyRef(const wchar_t*)> Add;
+        std::wstring Default;
+        std::wstring Expected;
+    };
+    const auto OfState = [&](EPropertyKind Kind) {
+        return [&, Kind](const wchar_t* Name) {
+            StandIn::PropertyRef Member = Defaults.Property(Kind, Name);
+            Member.Element(EPropertyKind::Byte).Of(State);
+            return Member;
+        };
+    };
+    const auto Plain = [&](EPropertyKind Kind, const StandIn::StructRef* Struct) {
+        return [&, Kind, Struct](const wchar_t* Name) {
+            StandIn::PropertyRef Member = Defaults.Property(Kind, Name);
+            if (Struct != nullptr)
+            {
+                Member.Of(*Struct);
+            }
+            return Member;
+        };
+    };
+    // A string that reads like a hinge is no hinge.
+    const std::wstring NoteText = L"\"(" + Angle + L"=1.0, NewEnumerator1)\"";
+    const std::vector<FDefaultCase> Cases = {
+        {L"States", OfState(EPropertyKind::Array), L"(NewEnumerator1,NewEnumerator2)", L"(Open,HalfOpen)"},
+        {L"Seen", OfState(EPropertyKind::Set), L"(NewEnumerator0)", L"(Closed)"},
+        {L"By State",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = OfState(EPropertyKind::Map)(Name);
+             Member.Value(EPropertyKind::Int);
+             return Member;
+         },
+         L"((NewEnumerator1, 3),(NewEnumerator2, 4))", L"((Open, 3),(HalfOpen, 4))"},
+        {L"By Side",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = Defaults.Property(EPropertyKind::Map, Name);
+             Member.Element(EPropertyKind::Name);
+             Member.Value(EPropertyKind::Byte).Of(State);
+             return Member;
+         },
+         L"((Left, NewEnumerator2),(Right, NewEnumerator0))", L"((Left, HalfOpen),(Right, Closed))"},
+        {L"State", [&](const wchar_t* Name) { return Defaults.Property(EPropertyKind::Byte, Name).Of(State); },
+         L"NewEnumerator1", L"Open"},
+        {L"Hinge", Plain(EPropertyKind::Struct, &Hinge), HingeText(L"45.000000", L"NewEnumerator2"),
+         L"(OpenAngle=45.000000,RestState=HalfOpen)"},
+        {L"Frame", Plain(EPropertyKind::Struct, &Frame),
+         L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)",
+         L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)"},
+        {L"Spares",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = Defaults.Property(EPropertyKind::Array, Name);
+             Member.Element(EPropertyKind::Struct).Of(Hinge);
+             return Member;
+         },
+         L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))",
+         L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"},
+        {L"Note", Plain(EPropertyKind::Str, nullptr), NoteText, NoteText},
+    };
+    std::vector<std::shared_ptr<StandIn::PropertyRecord>> Members;
+    for (const FDefaultCase& Case : Cases)
+    {
+        Members.push_back(Case.Add(Case.Member).Default(Case.Default).Record());
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    for (std::size_t Index = 0; Index < Cases.size(); ++Index)
+    {
+        // What the user wrote names the native types, and the compiled struct keeps it.
+        EXPECT_EQ(Members[Index]->DefaultText, Cases[Index].Expected) << Cases[Index].Member;
+        EXPECT_EQ(StandIn::DefaultInstanceValue(*Defaults.Record(), *Members[Index]), Cases[Index].Expected)
+            << Cases[Index].Member;
+    }
 }
 
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;

@@ -1,6 +1,7 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/CsvText.h"
+#include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
@@ -358,7 +359,10 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Mood.Record());
     // A table that holds the struct inside its row struct's member.
     StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
-    Outer.Property(EPropertyKind::Struct, L"Row").Of(Row);
+    const std::shared_ptr<StandIn::PropertyRecord> OuterRow = Outer.Property(EPropertyKind::Struct, L"Row")
+                                                                  .Of(Row)
+                                                                  .Default(L"(" + Member->Name + L"=(NewEnumerator0))")
+                                                                  .Record();
     Outer.Property(EPropertyKind::Int, L"Count");
     StandIn::DataTableRef Table = Assets.DataTable(L"DT_Outer", Outer);
     Table.Row(L"A", {{L"Row", L"(" + Member->Name + L"=(NewEnumerator0))"}, {L"Count", L"2"}});
@@ -366,13 +370,18 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Native.Record());
     EXPECT_EQ(Member->DefaultText, L"(Calm)");
-    // The table is read again in the new types: the member whose enumerator the new enum lacks is gone.
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Row.Record(), *Member), L"(Calm)");
+    // The table and the struct that use it are read again in the new types: the member whose enumerator the new enum
+    // lacks is gone; the struct's default text stays as it was written.
     EXPECT_EQ(Table.Get()->GetTableAsString(), L"---,Row,Count\nA,(),2\n");
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Outer.Record(), *OuterRow), L"()");
+    EXPECT_EQ(OuterRow->DefaultText, L"(" + Member->Name + L"=(NewEnumerator0))");
 
     // A map member's value type is described apart from its key's, and waits for the compile too.
     StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
     ByName.Element(EPropertyKind::Name);
     ByName.Value(EPropertyKind::Byte).Of(Mood);
+    ByName.Default(L"((Left, NewEnumerator0))");
     const std::shared_ptr<IQCW_FStructVariableDescription> ByNameDescription =
         EditorData->GetVariablesDescriptions()[1];
     EXPECT_FALSE(ByNameDescription->GetSubCategoryObject());
@@ -383,4 +392,7 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Mood.Record());
     StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
     EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Native.Record());
+    // A default the new type cannot read is dropped from the default instance.
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Row.Record(), *ByName.Record()), L"");
+    EXPECT_EQ(ByName.Record()->DefaultText, L"((Left, NewEnumerator0))");
 }

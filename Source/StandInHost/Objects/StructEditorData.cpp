@@ -1,6 +1,8 @@
 #include "StandInHost/Objects/StructEditorData.h"
 
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/ValueImport.h"
 
 #include "Host/QCW_Properties.h"
 
@@ -123,6 +125,23 @@ void StructVariableDescription::SetValueSubCategoryObject(std::shared_ptr<Quorif
     LogEdit(L"SetValueSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
 }
 
+namespace
+{
+// Every member's default text read in the member's type into the default instance.
+void RecreateDefaultInstance(const ScriptStructRecord& Struct, StructEditorDataRecord& EditorData)
+{
+    EditorData.DefaultInstance.clear();
+    for (const std::shared_ptr<PropertyRecord>& Member : Struct.Properties)
+    {
+        if (Member)
+        {
+            std::wstring Ignored;
+            EditorData.DefaultInstance[Member->Id] = ReadValueText(*Member, Member->DefaultText, Ignored).value_or(L"");
+        }
+    }
+}
+} // namespace
+
 void CompileUserStruct(const ScriptStructRecord& Struct)
 {
     const auto EditorData = std::dynamic_pointer_cast<StructEditorDataRecord>(Struct.EditorDataRecord.lock());
@@ -151,7 +170,32 @@ void CompileUserStruct(const ScriptStructRecord& Struct)
         }
     }
     EditorData->Edits.clear();
+    RecreateDefaultInstance(Struct, *EditorData);
     LogEdit(L"CompileUserStruct:" + Struct.Name);
+}
+
+void RecompileStructsUsing(const ObjectRegistry& Objects, const ScriptStructRecord& Struct)
+{
+    for (const std::shared_ptr<ScriptStructRecord>& Other : Objects.ScriptStructs())
+    {
+        const auto EditorData =
+            Other ? std::dynamic_pointer_cast<StructEditorDataRecord>(Other->EditorDataRecord.lock()) : nullptr;
+        if (EditorData && Other.get() != &Struct && UsesStruct(*Other, Struct))
+        {
+            RecreateDefaultInstance(*Other, *EditorData);
+        }
+    }
+}
+
+std::wstring DefaultInstanceValue(const ScriptStructRecord& Struct, const PropertyRecord& Member)
+{
+    const auto EditorData = std::dynamic_pointer_cast<StructEditorDataRecord>(Struct.EditorDataRecord.lock());
+    if (!EditorData)
+    {
+        return Member.DefaultText;
+    }
+    const auto Found = EditorData->DefaultInstance.find(Member.Id);
+    return Found == EditorData->DefaultInstance.end() ? Member.DefaultText : Found->second;
 }
 
 std::wstring StructVariableDescription::GetVarName() const

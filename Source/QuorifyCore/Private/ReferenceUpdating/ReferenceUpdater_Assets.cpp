@@ -7,9 +7,12 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -40,14 +43,35 @@ std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& R
     return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 
-// Members of the referenced type (also a map member whose value is of it) take the replacement type; enum defaults
-// follow by value. The struct is handed to the host at the end of the run, changed or not.
+// What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
+std::vector<FDataTableRewrite> ValueRewritesOf(const FAssetUpdate& Update)
+{
+    using EKind = FDataTableRewrite::EKind;
+    const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
+    if (std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject))
+    {
+        return {FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager}};
+    }
+    if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
+    {
+        return {FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager}};
+    }
+    return {};
+}
+
+// Members of the referenced type (also a map member whose value is of it) take the replacement type. Every member's
+// default text that holds values of the referenced type (the member's own, an element, key or value of a container,
+// a member of a struct value, at any depth) is walked by the member's type as compiled so far and names them as the
+// replacement does: enumerators by value, a converted struct's members by their native names. A value the replacement
+// has no name for keeps the user's text. The struct is handed to the host at the end of the run, changed or not.
 void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct)
 {
-    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
-    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-    if (const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData()))
+    const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData());
+    if (EditorData)
     {
+        FValueTextRewriter Defaults(Update.Engine(), ValueRewritesOf(Update));
+        const std::vector<std::shared_ptr<IQCW_FProperty>> Properties =
+            Update.Engine().GetProperties(Struct, FieldListFlags::AllMembers);
         for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
         {
             if (!Member)
@@ -58,20 +82,25 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
             {
                 Member->SetValueSubCategoryObject(Update.ReplacementObject);
             }
-            if (!(Member->GetSubCategoryObject() == Update.ReferencedObject))
+            if (Member->GetSubCategoryObject() == Update.ReferencedObject)
+            {
+                Member->SetSubCategoryObject(Update.ReplacementObject);
+            }
+            // A description carries its member's authored name.
+            const std::wstring VarName = Member->GetVarName();
+            const auto Property = std::find_if(Properties.begin(), Properties.end(),
+                                               [&](const std::shared_ptr<IQCW_FProperty>& Candidate) {
+                                                   return Candidate && Candidate->GetAuthoredName() == VarName;
+                                               });
+            if (Property == Properties.end() || !Defaults.MayChange(**Property))
             {
                 continue;
             }
-            Member->SetSubCategoryObject(Update.ReplacementObject);
-            if (ReferencedEnum && ReplacementEnum)
+            const std::wstring Default = Member->GetDefaultValue();
+            const std::wstring NewDefault = Defaults.Rewrite(**Property, Default);
+            if (NewDefault != Default)
             {
-                // A default the replacement has no name for keeps the user's text.
-                const std::wstring NewDefault =
-                    RemapEnumName(*ReferencedEnum, *ReplacementEnum, Member->GetDefaultValue());
-                if (!NewDefault.empty())
-                {
-                    Member->SetDefaultValue(NewDefault);
-                }
+                Member->SetDefaultValue(NewDefault);
             }
         }
     }
