@@ -1,6 +1,7 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
-// both in one table, and over the member defaults of a struct that holds them: what the table and the struct's default
-// instance hold after the run, as the editor reads them.
+// both in one table, over the member defaults of a struct that holds them, and over the values of a state tree's
+// property bags: what the table, the struct's default instance and the bags hold after the run, as the editor reads
+// them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Quorify;
@@ -245,6 +247,83 @@ TEST_F(DataTableRunTest, MemberDefaultsOfAConvertedEnumOrStructNameTheNativeName
         EXPECT_EQ(StandIn::DefaultInstanceValue(*Defaults.Record(), *Members[Index]), Cases[Index].Expected)
             << Cases[Index].Member;
     }
+}
+
+TEST_F(DataTableRunTest, StateTreeBagValuesOfAConvertedEnumOrStructNameTheNativeNamesAtEveryDepth)
+{
+    using EContainer = EPropertyBagContainerType;
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // The entries of the tree's parameters, then of a node's bag; the path of each entry's type after the run.
+    struct FBagCase
+    {
+        const wchar_t* Entry;
+        bool bNodeBag;
+        std::shared_ptr<StandIn::EngineObject> Type;
+        EContainer Container;
+        std::wstring Text;
+        std::wstring Expected;
+        std::wstring ExpectedType;
+    };
+    const std::vector<FBagCase> Cases = {
+        {L"State", false, State.Record(), EContainer::None, L"NewEnumerator1", L"Open", L"/Script/Sample.EDoorState"},
+        {L"States", false, State.Record(), EContainer::Array, L"(NewEnumerator1,NewEnumerator2)", L"(Open,HalfOpen)",
+         L"/Script/Sample.EDoorState"},
+        {L"Seen", false, State.Record(), EContainer::Set, L"(NewEnumerator0)", L"(Closed)",
+         L"/Script/Sample.EDoorState"},
+        {L"Count", false, nullptr, EContainer::None, L"3", L"3", L""},
+        {L"Hinge", true, Hinge.Record(), EContainer::None, HingeText(L"45.000000", L"NewEnumerator2"),
+         L"(OpenAngle=45.000000,RestState=HalfOpen)", L"/Script/Sample.DoorHinge"},
+        {L"Frame", true, Frame.Record(), EContainer::None,
+         L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)",
+         L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)",
+         L"/Game/DoorFrame.DoorFrame"},
+        {L"Spares", true, Hinge.Record(), EContainer::Array,
+         L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))",
+         L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))", L"/Script/Sample.DoorHinge"},
+    };
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Door");
+    for (const bool bNodeBag : {false, true})
+    {
+        if (bNodeBag)
+        {
+            Tree.NewBag();
+        }
+        for (const FBagCase& Case : Cases)
+        {
+            if (Case.bNodeBag == bNodeBag)
+            {
+                Tree.Parameter(Case.Entry, Case.Type, Case.Text, Case.Container);
+            }
+        }
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    // Each entry's name, value and type.
+    using FEntry = std::tuple<std::wstring, std::wstring, std::wstring>;
+    std::vector<FEntry> Found;
+    std::vector<FEntry> Expected;
+    for (const std::shared_ptr<StandIn::PropertyBagRecord>& Bag : Tree.Record()->Bags)
+    {
+        for (const StandIn::PropertyBagEntry& Entry : Bag->Entries)
+        {
+            const std::shared_ptr<StandIn::EngineObject> Type = Entry.ValueType.lock();
+            Found.emplace_back(Entry.Name, Entry.ValueText, Type ? Type->PathName() : L"");
+        }
+    }
+    for (const FBagCase& Case : Cases)
+    {
+        Expected.emplace_back(Case.Entry, Case.Expected, Case.ExpectedType);
+    }
+    EXPECT_EQ(Found, Expected);
 }
 
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;

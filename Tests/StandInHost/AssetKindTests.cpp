@@ -137,6 +137,52 @@ TEST_F(StandInAssets, ATableReadsContainerAndStructCellsInTheirMembersTypes)
                                 {L"B", L"", L"", L"(" + InnerMood + L"=NewEnumerator1)"}}));
 }
 
+TEST_F(StandInAssets, AStateTreeBagReadsEachValueInItsEntrysTypeWhenSetRetypedOrItsStructCompiles)
+{
+    using EContainer = EPropertyBagContainerType;
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::StructRef Inner = Build.UserStruct(L"S_Inner");
+    const std::wstring InnerMood = Inner.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Record()->Name;
+    const std::wstring Count = Inner.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
+    const std::wstring OuterInner = Outer.Property(EPropertyKind::Struct, L"Inner").Of(Inner).Record()->Name;
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Guard");
+    Tree.Parameter(L"Moods", Mood.Record(), L"(NewEnumerator1)", EContainer::Set)
+        .Parameter(L"Mood", Mood.Record(), L"NewEnumerator0")
+        .Parameter(L"Outer", Outer.Record(),
+                   L"(" + OuterInner + L"=(" + InnerMood + L"=NewEnumerator1," + Count + L"=2))");
+    const std::vector<StandIn::PropertyBagEntry>& Entries = Tree.Record()->Bags[0]->Entries;
+    StandIn::InstancedPropertyBag Bag(Tree.Record()->Bags[0]);
+    EXPECT_EQ(Bag.GetContainerType(L"Moods"), EContainer::Set);
+    EXPECT_EQ(Bag.GetContainerType(L"Mood"), EContainer::None);
+    EXPECT_EQ(Bag.GetContainerType(L"Missing"), EContainer::None);
+
+    // A set with an element the enum lacks is refused as a whole; the entry keeps its value.
+    Bag.SetValueFromText(L"Moods", L"(NewEnumerator0,Sleepy)");
+    EXPECT_EQ(Entries[0].ValueText, L"(NewEnumerator1)");
+    Bag.SetValueFromText(L"Moods", L"(NewEnumerator0)");
+    EXPECT_EQ(Entries[0].ValueText, L"(NewEnumerator0)");
+
+    // Retyped entries are read again in the new enum, which names its enumerators otherwise.
+    Bag.ReplaceValueType(Mood.Get(), Native.Get());
+    EXPECT_EQ(Entries[0].ValueText, L"");
+    EXPECT_EQ(Entries[1].ValueText, L"");
+    Bag.SetValueFromText(L"Mood", L"Angry");
+    EXPECT_EQ(Entries[1].ValueText, L"Angry");
+
+    // A struct the entry's struct holds is compiled with a member of the new enum: the member is lost.
+    const auto InnerStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Inner.Get());
+    std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(InnerStruct->GetEditorData())
+        ->GetVariablesDescriptions()[0]
+        ->SetSubCategoryObject(Native.Get());
+    StandIn::Engine::Get().FinalizeTouchedAsset(InnerStruct);
+    EXPECT_EQ(Entries[2].ValueText, L"(" + OuterInner + L"=(" + Count + L"=2))");
+    // A member the struct lacks is dropped without a word.
+    Bag.SetValueFromText(L"Outer", L"(" + OuterInner + L"=(Gone=1," + InnerMood + L"=Calm))");
+    EXPECT_EQ(Entries[2].ValueText, L"(" + OuterInner + L"=(" + InnerMood + L"=Calm))");
+}
+
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
 {
     StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");

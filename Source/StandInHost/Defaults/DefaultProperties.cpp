@@ -256,6 +256,11 @@ void DefaultFInstancedPropertyBag::SetValueFromText(const std::wstring&, const s
     throw NotModeled("IQCW_FInstancedPropertyBag::SetValueFromText");
 }
 
+EPropertyBagContainerType DefaultFInstancedPropertyBag::GetContainerType(const std::wstring&) const
+{
+    throw NotModeled("IQCW_FInstancedPropertyBag::GetContainerType");
+}
+
 // IQCW_FBPVariableDescription
 
 std::wstring DefaultFBPVariableDescription::GetDefaultValue() const

@@ -238,6 +238,7 @@ public:
         std::shared_ptr<const Quorify::IQCW_UObject> Type) const override;
     void GetValueText(std::wstring& OutText, const std::wstring& Name) const override;
     void SetValueFromText(const std::wstring& Name, const std::wstring& Text) override;
+    Quorify::EPropertyBagContainerType GetContainerType(const std::wstring& Name) const override;
 };
 
 class DefaultFBPVariableDescription : public virtual Quorify::IQCW_FBPVariableDescription

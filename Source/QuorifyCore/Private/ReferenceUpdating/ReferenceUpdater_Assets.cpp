@@ -7,10 +7,12 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/PropertyBagRewrites.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,28 +37,20 @@ struct FAssetUpdate
     IQCW_OstrelEngine& Engine() const { return *Context.Engine; }
 };
 
-// The name of the referenced enum's value named Text in the replacement enum; empty when either lookup fails.
-std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
-                           const std::wstring& Text)
-{
-    const int64_t Value = ReferencedEnum.GetValueByNameString(Text, EnumLookupFlags::None);
-    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
-}
-
 // What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
-std::vector<FDataTableRewrite> ValueRewritesOf(const FAssetUpdate& Update)
+std::optional<FDataTableRewrite> ValueRewriteOf(const FAssetUpdate& Update)
 {
     using EKind = FDataTableRewrite::EKind;
     const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
     if (std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject))
     {
-        return {FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager}};
+        return FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager};
     }
     if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
     {
-        return {FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager}};
+        return FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager};
     }
-    return {};
+    return std::nullopt;
 }
 
 // Members of the referenced type (also a map member whose value is of it) take the replacement type. Every member's
@@ -69,7 +63,10 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
     const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData());
     if (EditorData)
     {
-        FValueTextRewriter Defaults(Update.Engine(), ValueRewritesOf(Update));
+        const std::optional<FDataTableRewrite> ValueRewrite = ValueRewriteOf(Update);
+        FValueTextRewriter Defaults(Update.Engine(),
+                                    ValueRewrite ? std::vector<FDataTableRewrite>{*ValueRewrite}
+                                                 : std::vector<FDataTableRewrite>());
         const std::vector<std::shared_ptr<IQCW_FProperty>> Properties =
             Update.Engine().GetProperties(Struct, FieldListFlags::AllMembers);
         for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
@@ -161,40 +158,12 @@ void UpdateBlackboard(const FAssetUpdate& Update, IQCW_UBlackboardData& Blackboa
     }
 }
 
-// Property bags: values of the referenced enum follow by value, then every value type of the referenced type is
-// replaced.
-void RetypePropertyBag(const FAssetUpdate& Update, IQCW_FInstancedPropertyBag& Bag)
-{
-    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
-    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-    for (const std::shared_ptr<IQCW_UObject>& ValueType : Bag.GetPropertyValueTypes())
-    {
-        if (!(ValueType == Update.ReferencedObject))
-        {
-            continue;
-        }
-        if (ReferencedEnum && ReplacementEnum)
-        {
-            for (const std::wstring& Name : Bag.GetPropertyNamesOfType(Update.ReferencedObject))
-            {
-                std::wstring Text;
-                Bag.GetValueText(Text, Name);
-                const std::wstring NewText =
-                    Text.empty() ? std::wstring() : RemapEnumName(*ReferencedEnum, *ReplacementEnum, Text);
-                if (!NewText.empty())
-                {
-                    Bag.SetValueFromText(Name, NewText);
-                }
-            }
-        }
-        Bag.ReplaceValueType(Update.ReferencedObject, Update.ReplacementObject);
-    }
-}
-
-// The five visits of a state tree; the state tree's own finishing call waits for the end of the run.
+// The five visits of a state tree; the values of its property bags and the state tree's own finishing call wait for
+// the end of the run.
 void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UStateTree>& StateTree)
 {
-    StateTree->VisitPropertyBags([&Update](IQCW_FInstancedPropertyBag& Bag) { RetypePropertyBag(Update, Bag); });
+    UpdatePropertyBags(Update.Context, StateTree, Update.ReferencedObject, Update.ReplacementObject,
+                       ValueRewriteOf(Update));
 
     const auto ReferencedStruct = std::dynamic_pointer_cast<const IQCW_UScriptStruct>(Update.ReferencedObject);
     const auto ReplacementStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Update.ReplacementObject);

@@ -220,37 +220,51 @@ bool FValueTextRewriter::Holds(const IQCW_FProperty& Property, std::size_t Rewri
 bool FValueTextRewriter::MayChange(const IQCW_FProperty& Property)
 {
     std::set<std::wstring> Visited;
-    return AnyPart(Property, Visited, [&](const IQCW_FProperty& Part) {
-        const std::wstring Path = TypePathOf(Part);
-        return Enums.contains(Path) || Structs.contains(Path) || (!Structs.empty() && IsInstancedStruct(Part));
-    });
+    return AnyPart(Property, Visited, [this](const IQCW_FProperty& Part) { return IsRewritten(Part); });
+}
+
+bool FValueTextRewriter::MayChange(const std::shared_ptr<IQCW_UObject>& ValueType)
+{
+    if (const auto Enum = std::dynamic_pointer_cast<IQCW_UEnum>(ValueType))
+    {
+        return Enums.contains(Enum->GetPathName());
+    }
+    const auto Struct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(ValueType);
+    if (!Struct)
+    {
+        return false;
+    }
+    if (Structs.contains(Struct->GetPathName()) || (!Structs.empty() && Struct->GetName() == InstancedStructName))
+    {
+        return true;
+    }
+    std::set<std::wstring> Visited;
+    return AnyMember(Struct, Visited, [this](const IQCW_FProperty& Part) { return IsRewritten(Part); });
+}
+
+// The property is of a type of the list, or an instanced struct while a struct is rewritten.
+bool FValueTextRewriter::IsRewritten(const IQCW_FProperty& Property) const
+{
+    const std::wstring Path = TypePathOf(Property);
+    return Enums.contains(Path) || Structs.contains(Path) || (!Structs.empty() && IsInstancedStruct(Property));
 }
 
 std::wstring FValueTextRewriter::Rewrite(const IQCW_FProperty& Property, const std::wstring& Text)
 {
     if (const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property))
     {
-        const auto Found = Enums.find(Enum->GetPathName());
-        if (Found == Enums.end())
-        {
-            return Text;
-        }
-        const FEnumRewrite& Rewrite = Found->second;
-        const std::wstring NewName = RemapEnumCell(*Rewrite.Referenced, *Rewrite.Replacement, Text);
-        if (NewName.empty() || NewName == Text)
-        {
-            return Text;
-        }
-        bChanged[Rewrite.Index] = true;
-        return NewName;
+        return RewriteEnum(*Enum, Text);
     }
+    const auto RewriteBy = [this](const std::shared_ptr<IQCW_FProperty>& Part) {
+        return [this, Part](const std::wstring& Value) { return Part ? Rewrite(*Part, Value) : Value; };
+    };
     if (const auto* Array = dynamic_cast<const IQCW_FArrayProperty*>(&Property))
     {
-        return RewriteElements(Array->GetInner(), Text);
+        return RewriteElements(Text, RewriteBy(Array->GetInner()));
     }
     if (const auto* Set = dynamic_cast<const IQCW_FSetProperty*>(&Property))
     {
-        return RewriteElements(Set->GetElementProp(), Text);
+        return RewriteElements(Text, RewriteBy(Set->GetElementProp()));
     }
     if (const auto* Map = dynamic_cast<const IQCW_FMapProperty*>(&Property))
     {
@@ -258,14 +272,50 @@ std::wstring FValueTextRewriter::Rewrite(const IQCW_FProperty& Property, const s
     }
     if (const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property))
     {
-        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty->GetStruct();
-        if (!Struct)
-        {
-            return Text;
-        }
-        return Struct->GetName() == InstancedStructName ? RewriteInstancedStruct(Text) : RewriteStruct(Struct, Text);
+        return RewriteStructValue(StructProperty->GetStruct(), Text);
     }
     return Text;
+}
+
+std::wstring FValueTextRewriter::Rewrite(EPropertyBagContainerType Container,
+                                         const std::shared_ptr<IQCW_UObject>& ValueType, const std::wstring& Text)
+{
+    const auto RewriteValue = [this, &ValueType](const std::wstring& Value) {
+        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UEnum>(ValueType))
+        {
+            return RewriteEnum(*Enum, Value);
+        }
+        return RewriteStructValue(std::dynamic_pointer_cast<IQCW_UScriptStruct>(ValueType), Value);
+    };
+    return Container == EPropertyBagContainerType::None ? RewriteValue(Text) : RewriteElements(Text, RewriteValue);
+}
+
+// An enumerator of a converted enum, by the enum the value is typed with (either of the two).
+std::wstring FValueTextRewriter::RewriteEnum(const IQCW_UEnum& Enum, const std::wstring& Text)
+{
+    const auto Found = Enums.find(Enum.GetPathName());
+    if (Found == Enums.end())
+    {
+        return Text;
+    }
+    const FEnumRewrite& Rewrite = Found->second;
+    const std::wstring NewName = RemapEnumCell(*Rewrite.Referenced, *Rewrite.Replacement, Text);
+    if (NewName.empty() || NewName == Text)
+    {
+        return Text;
+    }
+    bChanged[Rewrite.Index] = true;
+    return NewName;
+}
+
+std::wstring FValueTextRewriter::RewriteStructValue(const std::shared_ptr<IQCW_UScriptStruct>& Struct,
+                                                    const std::wstring& Text)
+{
+    if (!Struct)
+    {
+        return Text;
+    }
+    return Struct->GetName() == InstancedStructName ? RewriteInstancedStruct(Text) : RewriteStruct(Struct, Text);
 }
 
 const std::vector<std::shared_ptr<IQCW_FProperty>>& FValueTextRewriter::MembersOf(
@@ -305,26 +355,36 @@ bool FValueTextRewriter::AnyPart(const IQCW_FProperty& Property, std::set<std::w
         return PartHolds(Map->GetKeyProp()) || PartHolds(Map->GetValueProp());
     }
     const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property);
-    const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
+    return StructProperty && AnyMember(StructProperty->GetStruct(), Visited, Test);
+}
+
+// True when Test holds for a member of the struct or a part of a member's type (each struct walked once).
+template <typename FTest>
+bool FValueTextRewriter::AnyMember(const std::shared_ptr<IQCW_UScriptStruct>& Struct, std::set<std::wstring>& Visited,
+                                   const FTest& Test)
+{
     if (!Struct || !Visited.insert(Struct->GetPathName()).second)
     {
         return false;
     }
     const std::vector<std::shared_ptr<IQCW_FProperty>>& StructMembers = MembersOf(Struct);
-    return std::any_of(StructMembers.begin(), StructMembers.end(), PartHolds);
+    return std::any_of(StructMembers.begin(), StructMembers.end(), [&](const std::shared_ptr<IQCW_FProperty>& Member) {
+        return Member && AnyPart(*Member, Visited, Test);
+    });
 }
 
-std::wstring FValueTextRewriter::RewriteElements(const std::shared_ptr<IQCW_FProperty>& Element,
-                                                 const std::wstring& Text)
+// "(a,b)": every element passed through RewriteElement.
+template <typename FRewriteElement>
+std::wstring FValueTextRewriter::RewriteElements(const std::wstring& Text, const FRewriteElement& RewriteElement)
 {
     std::vector<std::wstring> Items;
-    if (!Element || !SplitList(Text, Items))
+    if (!SplitList(Text, Items))
     {
         return Text;
     }
     for (std::wstring& Item : Items)
     {
-        Item = RewriteTrimmed(Item, [&](const std::wstring& Value) { return Rewrite(*Element, Value); });
+        Item = RewriteTrimmed(Item, RewriteElement);
     }
     return JoinList(Items);
 }

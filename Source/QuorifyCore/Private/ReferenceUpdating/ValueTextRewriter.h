@@ -1,13 +1,14 @@
 #pragma once
 
 // Re-pointing values of converted types in the engine's value text, walked by the type of the property that holds
-// them: a data table's cells and a user-defined struct's member defaults. An enum value is renamed by value; an array,
+// them: a data table's cells, a user-defined struct's member defaults and a property bag's entries. An enum value is renamed by value; an array,
 // a set and a map are walked element by element, key and value; a struct value "(Name=Value,...)" has a converted
 // struct's member names replaced by the native names and every member's value walked by its type, to any depth; an
 // instanced struct that holds a converted struct names the native struct and its members. A value with nothing to
 // re-point comes back byte-identical.
 
 #include "Host/QCW_Fwd.h"
+#include "Host/QCW_Properties.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
 
 #include <cstddef>
@@ -42,6 +43,11 @@ public:
     // The value text of the property with every type of the list re-pointed.
     std::wstring Rewrite(const IQCW_FProperty& Property, const std::wstring& Text);
 
+    // The same for a property bag's entry, which is typed by its value type (an enum or a struct) and its container.
+    bool MayChange(const std::shared_ptr<IQCW_UObject>& ValueType);
+    std::wstring Rewrite(EPropertyBagContainerType Container, const std::shared_ptr<IQCW_UObject>& ValueType,
+                         const std::wstring& Text);
+
 private:
     struct FEnumRewrite
     {
@@ -59,9 +65,16 @@ private:
     };
 
     const std::vector<std::shared_ptr<IQCW_FProperty>>& MembersOf(const std::shared_ptr<IQCW_UScriptStruct>& Struct);
+    bool IsRewritten(const IQCW_FProperty& Property) const;
     template <typename FTest>
     bool AnyPart(const IQCW_FProperty& Property, std::set<std::wstring>& Visited, const FTest& Test);
-    std::wstring RewriteElements(const std::shared_ptr<IQCW_FProperty>& Element, const std::wstring& Text);
+    template <typename FTest>
+    bool AnyMember(const std::shared_ptr<IQCW_UScriptStruct>& Struct, std::set<std::wstring>& Visited,
+                   const FTest& Test);
+    std::wstring RewriteEnum(const IQCW_UEnum& Enum, const std::wstring& Text);
+    std::wstring RewriteStructValue(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
+    template <typename FRewriteElement>
+    std::wstring RewriteElements(const std::wstring& Text, const FRewriteElement& RewriteElement);
     std::wstring RewritePairs(const std::shared_ptr<IQCW_FProperty>& Key, const std::shared_ptr<IQCW_FProperty>& Value,
                               const std::wstring& Text);
     std::wstring RewriteStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
