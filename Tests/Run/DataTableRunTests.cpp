@@ -259,7 +259,8 @@ TEST_F(DataTableRunTest, StateTreeBagValuesOfAConvertedEnumOrStructNameTheNative
     const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
         return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
     };
-    // The entries of the tree's parameters, then of a node's bag; the path of each entry's type after the run.
+    // The entries of the tree's parameters, then of a node's bag (in this order); the path of each entry's type after
+    // the run.
     struct FBagCase
     {
         const wchar_t* Entry;
@@ -277,7 +278,7 @@ TEST_F(DataTableRunTest, StateTreeBagValuesOfAConvertedEnumOrStructNameTheNative
         {L"Seen", false, State.Record(), EContainer::Set, L"(NewEnumerator0)", L"(Closed)",
          L"/Script/Sample.EDoorState"},
         {L"Count", false, nullptr, EContainer::None, L"3", L"3", L""},
-        {L"Hinge", true, Hinge.Record(), EContainer::None, HingeText(L"45.000000", L"NewEnumerator2"),
+        {L"Hinge", false, Hinge.Record(), EContainer::None, HingeText(L"45.000000", L"NewEnumerator2"),
          L"(OpenAngle=45.000000,RestState=HalfOpen)", L"/Script/Sample.DoorHinge"},
         {L"Frame", true, Frame.Record(), EContainer::None,
          L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)",
