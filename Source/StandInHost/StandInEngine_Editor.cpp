@@ -2,6 +2,7 @@
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Objects/AiAssets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
@@ -145,12 +146,15 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
     if (Current != nullptr && Asset)
     {
         Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
-        // A user-defined struct handed back is compiled: its edited descriptions become its members.
+        // A user-defined struct handed back is compiled: its edited descriptions become its members, and the
+        // structs, tables and state-tree bags that use it read their values again.
         const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset);
         if (Struct != nullptr && Struct->bUserDefined)
         {
             CompileUserStruct(*Struct);
+            RecompileStructsUsing(Current->Objects, *Struct);
             RereadTableRows(Current->Objects, *Struct);
+            RereadPropertyBags(Current->Objects, *Struct);
         }
     }
 }

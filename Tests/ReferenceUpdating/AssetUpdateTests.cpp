@@ -192,7 +192,8 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              EXPECT_TRUE(IsDirty(Blackboard.Record()));
          },
          nullptr},
-        {L"state tree of the enum: bag values by value, types, object references and paths; finalised at the end",
+        {L"state tree of the enum: bag types, object references and paths at once; bag values by value, after the "
+         L"editor read them in the new type, and the finishing call at the end",
          [&] {
              MoodTree.Parameter(L"Current", Mood.Record(), L"NewEnumerator1")
                  .Parameter(L"Unset", Mood.Record(), L"")
@@ -205,21 +206,26 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
          },
          [&] {
              const auto& Bag = MoodTree.Record()->Bags[0]->Entries;
-             EXPECT_EQ(Bag[0].ValueText, L"Furious");
+             // The native enum has no enumerator of the old name: the editor lost the value until the end of the run.
+             EXPECT_EQ(Bag[0].ValueText, L"");
              EXPECT_EQ(Bag[0].ValueType.lock(), NativeMood.Record());
-             EXPECT_EQ(Bag[1].ValueText, L"");
              EXPECT_EQ(Bag[1].ValueType.lock(), NativeMood.Record());
-             EXPECT_EQ(Bag[2].ValueText, L"3");
              EXPECT_EQ(MoodTree.Record()->ObjectReferences[0].lock(), NativeMood.Record());
              EXPECT_EQ(MoodTree.Record()->PropertyPaths, (Texts{L"Health", L"Unknown"}));
              EXPECT_EQ(MoodTree.Record()->Finalizations, 0);
              EXPECT_TRUE(IsDirty(MoodTree.Record()));
          },
-         [&] { EXPECT_EQ(MoodTree.Record()->Finalizations, 1); }},
-        {L"state tree of the struct: struct references and bag types follow, values stay",
+         [&] {
+             const auto& Bag = MoodTree.Record()->Bags[0]->Entries;
+             EXPECT_EQ(Bag[0].ValueText, L"Furious");
+             EXPECT_EQ(Bag[1].ValueText, L"");
+             EXPECT_EQ(Bag[2].ValueText, L"3");
+             EXPECT_EQ(MoodTree.Record()->Finalizations, 1);
+         }},
+        {L"state tree of the struct: struct references and bag types follow; bag values name the native members",
          [&] {
              StandIn::StructRef Other = Build.UserStruct(L"S_Other");
-             ItemTree.Parameter(L"Loot", Item.Record(), L"(Count=3)")
+             ItemTree.Parameter(L"Loot", Item.Record(), L"(" + Member(Item, 0)->Name + L"=3)")
                  .StructReference(Item)
                  .StructReference(Other)
                  .InstanceStructReference(Item);
@@ -228,12 +234,11 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
          [&] {
              const StandIn::StateTreeRecord& Tree = *ItemTree.Record();
              EXPECT_EQ(Tree.Bags[0]->Entries[0].ValueType.lock(), NativeItem.Record());
-             EXPECT_EQ(Tree.Bags[0]->Entries[0].ValueText, L"(Count=3)");
              EXPECT_EQ(Tree.StructReferences[0].lock(), NativeItem.Record());
              EXPECT_EQ(Tree.StructReferences[1].lock()->Name, L"S_Other");
              EXPECT_EQ(Tree.InstanceStructReferences[0].lock(), NativeItem.Record());
          },
-         nullptr},
+         [&] { EXPECT_EQ(ItemTree.Record()->Bags[0]->Entries[0].ValueText, L"(Count=3)"); }},
         {L"data asset of the Blueprint class: recreated as the native class, references handed over",
          [&] {
              DataAsset = Assets.DataAsset(L"DA_Loot", LootData.GeneratedClass());
@@ -307,8 +312,8 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
         SCOPED_TRACE(Case.Kind);
         Case.Act();
     }
-    // Four table rewrites and two state trees' finishing calls.
-    EXPECT_EQ(Context.DeferredActions.Num(), 6);
+    // Four table rewrites, and two state trees' bag values and finishing calls.
+    EXPECT_EQ(Context.DeferredActions.Num(), 8);
     for (const KindCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Kind);
@@ -410,16 +415,15 @@ TEST_F(TableRewritesTest, AnEnumCellTheEditorRefusesAfterTheRetypeIsNamedWithEve
               L"Row 'B': 'NewEnumerator2' is no value of EMood (column Mood).\n"
               L"These cells of the data table /Game/DT_Refused.DT_Refused lost what they held before the run: row "
               L"'A' column 'Mood' (was 'NewEnumerator1'), row 'B' column 'Mood' (was 'NewEnumerator2').");
-    // Every other cell holds what it held before the run (the instanced-struct rewrite that went through is
-    // undone); the named cells hold their member's default.
+    // Every other cell holds what it held before the run; the named cells hold their member's default.
     std::wstring Expected = Before;
     for (const std::wstring Refused : {L"NewEnumerator1", L"NewEnumerator2"})
     {
         Expected.replace(Expected.find(Refused), Refused.size(), L"Relaxed");
     }
     EXPECT_EQ(TableText(Table), Expected);
-    EXPECT_EQ(Scene.Assets.ModifiedDataTables, Texts{L"/Game/DT_Refused.DT_Refused"})
-        << "only the rewrite that went through told the editor";
+    EXPECT_TRUE(Scene.Assets.ModifiedDataTables.empty())
+        << "the first rewrite to run writes the enum cells too, so none goes through";
 }
 
 TEST_F(AssetUpdateTest, ARecreatedDataAssetTakesOverItsReferencesBeforeTheOldOneIsMergedIntoIt)

@@ -1,6 +1,7 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/CsvText.h"
+#include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
@@ -99,6 +100,87 @@ TEST_F(StandInAssets, ATableExportsAuthoredNamesAndImportsWhatItCan)
     QRFY_TArray<QRFY_FString> NoStruct;
     Wrapped->CreateTableFromCsvText(NoStruct, L"---\nA\n");
     EXPECT_EQ(Problems(NoStruct), Texts{L"The table has no row struct."});
+}
+
+TEST_F(StandInAssets, ATableReadsContainerAndStructCellsInTheirMembersTypes)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::StructRef Inner = Build.UserStruct(L"S_Inner");
+    const std::wstring Count = Inner.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    const std::wstring InnerMood = Inner.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Record()->Name;
+    const std::wstring Note = Inner.Property(EPropertyKind::Str, L"Note").Record()->Name;
+    StandIn::StructRef Row = Build.UserStruct(L"S_Row");
+    Row.Property(EPropertyKind::Array, L"Moods").Element(EPropertyKind::Byte).Of(Mood);
+    StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
+    ByName.Element(EPropertyKind::Name);
+    ByName.Value(EPropertyKind::Byte).Of(Mood);
+    Row.Property(EPropertyKind::Struct, L"Inner").Of(Inner).Default(L"()");
+    const std::shared_ptr<IQCW_UDataTable> Table = Assets.DataTable(L"DT_Rows", Row).Get();
+
+    // An element, key or value that names no enumerator refuses its cell, which holds its default; a struct value
+    // keeps the members the struct has and whose value it can read, without a problem for the others (a string's
+    // commas, parentheses and "=" are no members).
+    const StandIn::CsvRows Written = {
+        {L"---", L"Moods", L"By Name", L"Inner"},
+        {L"A", L"(NewEnumerator1,NewEnumerator0)", L"((x, NewEnumerator1))",
+         L"(" + Count + L"=2,Gone=3," + InnerMood + L"=Sleepy," + Note + L"=\"a,b=(" + Count + L"=4)\")"},
+        {L"B", L"(NewEnumerator1,Sleepy)", L"((y, Sleepy))", L"(" + InnerMood + L"=NewEnumerator1)"},
+    };
+    QRFY_TArray<QRFY_FString> Found;
+    Table->CreateTableFromCsvText(Found, StandIn::WriteCsvText(Written));
+    EXPECT_EQ(Problems(Found), (Texts{L"Row 'B': 'Sleepy' is no value of Mood (column Moods).",
+                                      L"Row 'B': 'Sleepy' is no value of Mood (column By Name)."}));
+    EXPECT_EQ(StandIn::SplitCsvText(Table->GetTableAsString()),
+              (StandIn::CsvRows{{L"---", L"Moods", L"By Name", L"Inner"},
+                                {L"A", L"(NewEnumerator1,NewEnumerator0)", L"((x, NewEnumerator1))",
+                                 L"(" + Count + L"=2," + Note + L"=\"a,b=(" + Count + L"=4)\")"},
+                                {L"B", L"", L"", L"(" + InnerMood + L"=NewEnumerator1)"}}));
+}
+
+TEST_F(StandInAssets, AStateTreeBagReadsEachValueInItsEntrysTypeWhenSetRetypedOrItsStructCompiles)
+{
+    using EContainer = EPropertyBagContainerType;
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::StructRef Inner = Build.UserStruct(L"S_Inner");
+    const std::wstring InnerMood = Inner.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Record()->Name;
+    const std::wstring Count = Inner.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
+    const std::wstring OuterInner = Outer.Property(EPropertyKind::Struct, L"Inner").Of(Inner).Record()->Name;
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Guard");
+    Tree.Parameter(L"Moods", Mood.Record(), L"(NewEnumerator1)", EContainer::Set)
+        .Parameter(L"Mood", Mood.Record(), L"NewEnumerator0")
+        .Parameter(L"Outer", Outer.Record(),
+                   L"(" + OuterInner + L"=(" + InnerMood + L"=NewEnumerator1," + Count + L"=2))");
+    const std::vector<StandIn::PropertyBagEntry>& Entries = Tree.Record()->Bags[0]->Entries;
+    StandIn::InstancedPropertyBag Bag(Tree.Record()->Bags[0]);
+    EXPECT_EQ(Bag.GetContainerType(L"Moods"), EContainer::Set);
+    EXPECT_EQ(Bag.GetContainerType(L"Mood"), EContainer::None);
+    EXPECT_EQ(Bag.GetContainerType(L"Missing"), EContainer::None);
+
+    // A set with an element the enum lacks is refused as a whole; the entry keeps its value.
+    Bag.SetValueFromText(L"Moods", L"(NewEnumerator0,Sleepy)");
+    EXPECT_EQ(Entries[0].ValueText, L"(NewEnumerator1)");
+    Bag.SetValueFromText(L"Moods", L"(NewEnumerator0)");
+    EXPECT_EQ(Entries[0].ValueText, L"(NewEnumerator0)");
+
+    // Retyped entries are read again in the new enum, which names its enumerators otherwise.
+    Bag.ReplaceValueType(Mood.Get(), Native.Get());
+    EXPECT_EQ(Entries[0].ValueText, L"");
+    EXPECT_EQ(Entries[1].ValueText, L"");
+    Bag.SetValueFromText(L"Mood", L"Angry");
+    EXPECT_EQ(Entries[1].ValueText, L"Angry");
+
+    // A struct the entry's struct holds is compiled with a member of the new enum: the member is lost.
+    const auto InnerStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Inner.Get());
+    std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(InnerStruct->GetEditorData())
+        ->GetVariablesDescriptions()[0]
+        ->SetSubCategoryObject(Native.Get());
+    StandIn::Engine::Get().FinalizeTouchedAsset(InnerStruct);
+    EXPECT_EQ(Entries[2].ValueText, L"(" + OuterInner + L"=(" + Count + L"=2))");
+    // A member the struct lacks is dropped without a word.
+    Bag.SetValueFromText(L"Outer", L"(" + OuterInner + L"=(Gone=1," + InnerMood + L"=Calm))");
+    EXPECT_EQ(Entries[2].ValueText, L"(" + OuterInner + L"=(" + InnerMood + L"=Calm))");
 }
 
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
@@ -321,8 +403,42 @@ TEST_F(StandInAssets, StructDescriptionEditsWaitForTheStructToBeHandedBack)
     EXPECT_EQ(EditorData->GetVariablesDescriptions()[0]->GetDefaultValue(), L"(Calm)");
     const std::shared_ptr<StandIn::PropertyRecord>& Member = Row.Record()->Properties[0];
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Mood.Record());
+    // A table that holds the struct inside its row struct's member.
+    StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
+    const std::shared_ptr<StandIn::PropertyRecord> OuterRow = Outer.Property(EPropertyKind::Struct, L"Row")
+                                                                  .Of(Row)
+                                                                  .Default(L"(" + Member->Name + L"=(NewEnumerator0))")
+                                                                  .Record();
+    Outer.Property(EPropertyKind::Int, L"Count");
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Outer", Outer);
+    Table.Row(L"A", {{L"Row", L"(" + Member->Name + L"=(NewEnumerator0))"}, {L"Count", L"2"}});
 
     StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
     EXPECT_EQ(Member->Inner->TypeObject.lock(), Native.Record());
     EXPECT_EQ(Member->DefaultText, L"(Calm)");
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Row.Record(), *Member), L"(Calm)");
+    // The table and the struct that use it are read again in the new types: the member whose enumerator the new enum
+    // lacks is gone; the struct's default text stays as it was written.
+    EXPECT_EQ(Table.Get()->GetTableAsString(), L"---,Row,Count\nA,(),2\n");
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Outer.Record(), *OuterRow), L"()");
+    EXPECT_EQ(OuterRow->DefaultText, L"(" + Member->Name + L"=(NewEnumerator0))");
+
+    // A map member's value type is described apart from its key's, and waits for the compile too.
+    StandIn::PropertyRef ByName = Row.Property(EPropertyKind::Map, L"By Name");
+    ByName.Element(EPropertyKind::Name);
+    ByName.Value(EPropertyKind::Byte).Of(Mood);
+    ByName.Default(L"((Left, NewEnumerator0))");
+    const std::shared_ptr<IQCW_FStructVariableDescription> ByNameDescription =
+        EditorData->GetVariablesDescriptions()[1];
+    EXPECT_FALSE(ByNameDescription->GetSubCategoryObject());
+    ASSERT_TRUE(ByNameDescription->GetValueSubCategoryObject() == Mood.Get());
+    EXPECT_FALSE(Moods->GetValueSubCategoryObject());
+    ByNameDescription->SetValueSubCategoryObject(Native.Get());
+    EXPECT_TRUE(ByNameDescription->GetValueSubCategoryObject() == Native.Get());
+    EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Mood.Record());
+    StandIn::Engine::Get().FinalizeTouchedAsset(Struct);
+    EXPECT_EQ(ByName.Record()->Value->TypeObject.lock(), Native.Record());
+    // A default the new type cannot read is dropped from the default instance.
+    EXPECT_EQ(StandIn::DefaultInstanceValue(*Row.Record(), *ByName.Record()), L"");
+    EXPECT_EQ(ByName.Record()->DefaultText, L"((Left, NewEnumerator0))");
 }

@@ -84,13 +84,13 @@ std::shared_ptr<Quorify::IQCW_UBlackboardData> BlackboardRef::Get() const
 // StateTreeRef
 
 StateTreeRef& StateTreeRef::Parameter(const std::wstring& Name, const std::shared_ptr<EngineObject>& ValueType,
-                                      const std::wstring& Text)
+                                      const std::wstring& Text, Quorify::EPropertyBagContainerType Container)
 {
     if (Data->Bags.empty())
     {
         NewBag();
     }
-    Data->Bags.back()->Entries.push_back(PropertyBagEntry{Name, ValueType, Text});
+    Data->Bags.back()->Entries.push_back(PropertyBagEntry{Name, ValueType, Text, Container});
     return *this;
 }
 

@@ -74,9 +74,11 @@ public:
     {
     }
 
-    // A value of the state tree's parameter bag (its first bag); ValueType empty for a plain value.
+    // A value of the state tree's parameter bag (its first bag); ValueType empty for a plain value. The text is
+    // taken as it is written.
     StateTreeRef& Parameter(const std::wstring& Name, const std::shared_ptr<EngineObject>& ValueType,
-                            const std::wstring& Text);
+                            const std::wstring& Text,
+                            Quorify::EPropertyBagContainerType Container = Quorify::EPropertyBagContainerType::None);
     // A value of a further bag (a node's instance data), started by NewBag.
     StateTreeRef& NewBag();
     StateTreeRef& StructReference(const StructRef& Struct);

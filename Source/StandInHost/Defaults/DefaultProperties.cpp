@@ -256,6 +256,11 @@ void DefaultFInstancedPropertyBag::SetValueFromText(const std::wstring&, const s
     throw NotModeled("IQCW_FInstancedPropertyBag::SetValueFromText");
 }
 
+EPropertyBagContainerType DefaultFInstancedPropertyBag::GetContainerType(const std::wstring&) const
+{
+    throw NotModeled("IQCW_FInstancedPropertyBag::GetContainerType");
+}
+
 // IQCW_FBPVariableDescription
 
 std::wstring DefaultFBPVariableDescription::GetDefaultValue() const
@@ -293,6 +298,16 @@ void DefaultFStructVariableDescription::SetDefaultValue(const std::wstring&)
 void DefaultFStructVariableDescription::SetSubCategoryObject(std::shared_ptr<IQCW_UObject>)
 {
     throw NotModeled("IQCW_FStructVariableDescription::SetSubCategoryObject");
+}
+
+std::shared_ptr<IQCW_UObject> DefaultFStructVariableDescription::GetValueSubCategoryObject() const
+{
+    throw NotModeled("IQCW_FStructVariableDescription::GetValueSubCategoryObject");
+}
+
+void DefaultFStructVariableDescription::SetValueSubCategoryObject(std::shared_ptr<IQCW_UObject>)
+{
+    throw NotModeled("IQCW_FStructVariableDescription::SetValueSubCategoryObject");
 }
 
 // IQCW_FImplementedInterface

@@ -238,6 +238,7 @@ public:
         std::shared_ptr<const Quorify::IQCW_UObject> Type) const override;
     void GetValueText(std::wstring& OutText, const std::wstring& Name) const override;
     void SetValueFromText(const std::wstring& Name, const std::wstring& Text) override;
+    Quorify::EPropertyBagContainerType GetContainerType(const std::wstring& Name) const override;
 };
 
 class DefaultFBPVariableDescription : public virtual Quorify::IQCW_FBPVariableDescription
@@ -258,6 +259,8 @@ public:
     std::shared_ptr<Quorify::IQCW_UObject> GetSubCategoryObject() const override;
     void SetDefaultValue(const std::wstring& Value) override;
     void SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetValueSubCategoryObject() const override;
+    void SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 };
 
 class DefaultFImplementedInterface : public virtual Quorify::IQCW_FImplementedInterface

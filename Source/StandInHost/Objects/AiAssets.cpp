@@ -1,6 +1,10 @@
 #include "StandInHost/Objects/AiAssets.h"
 
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/ValueImport.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -8,6 +12,7 @@
 #include "QRFY_TArray.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace StandIn
 {
@@ -23,6 +28,45 @@ bool IsType(const PropertyBagEntry& Entry, const EngineObject* Type)
 {
     const std::shared_ptr<EngineObject> EntryType = Entry.ValueType.lock();
     return Type != nullptr && EntryType && EntryType->Id == Type->Id;
+}
+
+// The entry's text read in its type, as the editor imports a bag value: an enum value, or an element of an array or a
+// set of one, that names no enumerator refuses the value; a struct value keeps the members its struct has. Empty, with
+// OutProblem, when the value is refused.
+std::optional<std::wstring> ReadEntryValue(const PropertyBagEntry& Entry, const std::wstring& Text,
+                                           std::wstring& OutProblem)
+{
+    const std::shared_ptr<EngineObject> Type = Entry.ValueType.lock();
+    auto Value = std::make_shared<PropertyRecord>();
+    if (std::dynamic_pointer_cast<EnumRecord>(Type))
+    {
+        Value->Kind = EPropertyKind::Enum;
+    }
+    else if (std::dynamic_pointer_cast<StructRecord>(Type))
+    {
+        Value->Kind = EPropertyKind::Struct;
+    }
+    else
+    {
+        return Text;
+    }
+    Value->TypeObject = Type;
+    if (Entry.Container == Quorify::EPropertyBagContainerType::None)
+    {
+        return ReadValueText(*Value, Text, OutProblem);
+    }
+    PropertyRecord Container;
+    Container.Kind =
+        Entry.Container == Quorify::EPropertyBagContainerType::Array ? EPropertyKind::Array : EPropertyKind::Set;
+    Container.Inner = Value;
+    return ReadValueText(Container, Text, OutProblem);
+}
+
+// The entry's value read again in its type; a value the type cannot read is lost (the type's default, empty).
+void RereadEntry(PropertyBagEntry& Entry)
+{
+    std::wstring Ignored;
+    Entry.ValueText = ReadEntryValue(Entry, Entry.ValueText, Ignored).value_or(L"");
 }
 
 // The enum the editor finds under that name: the first one made, native or asset.
@@ -113,7 +157,9 @@ void InstancedPropertyBag::ReplaceValueType(std::shared_ptr<const Quorify::IQCW_
     {
         if (IsType(Entry, Old))
         {
+            // The value moves to the new type as the editor migrates a bag: read again in that type.
             Entry.ValueType = New;
+            RereadEntry(Entry);
             LogEdit(L"ReplaceValueType:" + Entry.Name + L"=" + (New ? New->PathName() : L"None"));
         }
     }
@@ -153,11 +199,28 @@ void InstancedPropertyBag::SetValueFromText(const std::wstring& Name, const std:
     {
         if (Entry.Name == Name)
         {
-            Entry.ValueText = Text;
-            LogEdit(L"SetValueFromText:" + Name + L"=" + Text);
+            std::wstring Problem;
+            const std::optional<std::wstring> Read = ReadEntryValue(Entry, Text, Problem);
+            if (Read)
+            {
+                Entry.ValueText = *Read;
+            }
+            LogEdit(L"SetValueFromText:" + Name + L"=" + Text + (Read ? L"" : L" refused: " + Problem));
             return;
         }
     }
+}
+
+Quorify::EPropertyBagContainerType InstancedPropertyBag::GetContainerType(const std::wstring& Name) const
+{
+    for (const PropertyBagEntry& Entry : Bag->Entries)
+    {
+        if (Entry.Name == Name)
+        {
+            return Entry.Container;
+        }
+    }
+    return Quorify::EPropertyBagContainerType::None;
 }
 
 // State trees
@@ -228,5 +291,23 @@ void StateTree::FinalizeReferenceUpdate()
 {
     ++Tree().Finalizations;
     LogEdit(L"FinalizeReferenceUpdate:" + Tree().Name);
+}
+
+void RereadPropertyBags(const ObjectRegistry& Objects, const StructRecord& Struct)
+{
+    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<StateTreeRecord>())
+    {
+        for (const std::shared_ptr<PropertyBagRecord>& Bag : static_cast<StateTreeRecord&>(*Record).Bags)
+        {
+            for (PropertyBagEntry& Entry : Bag->Entries)
+            {
+                const auto Type = std::dynamic_pointer_cast<StructRecord>(Entry.ValueType.lock());
+                if (Type && UsesStruct(*Type, Struct))
+                {
+                    RereadEntry(Entry);
+                }
+            }
+        }
+    }
 }
 } // namespace StandIn

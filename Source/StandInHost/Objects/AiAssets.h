@@ -14,6 +14,8 @@
 namespace StandIn
 {
 struct EnumRecord;
+class ObjectRegistry;
+struct StructRecord;
 
 // The key type of a blackboard entry (an object inside the blackboard, kept by the registry). An enum key names its
 // enum and holds it.
@@ -77,13 +79,15 @@ private:
     BlackboardKeyTypeRecord& Key() const { return static_cast<BlackboardKeyTypeRecord&>(*GetRecord()); }
 };
 
-// One value of a property bag: its name, the struct, enum or class of its type (empty for a plain value) and its
-// value as text.
+// One value of a property bag: its name, the struct, enum or class of its type (empty for a plain value), its value
+// as text, and whether it holds one value of the type or an array or a set of them. The text is what the editor read
+// in the entry's type: an enumerator the enum lacks and a member the struct lacks are not kept.
 struct PropertyBagEntry
 {
     std::wstring Name;
     std::weak_ptr<EngineObject> ValueType;
     std::wstring ValueText;
+    Quorify::EPropertyBagContainerType Container = Quorify::EPropertyBagContainerType::None;
 };
 
 struct PropertyBagRecord
@@ -102,7 +106,9 @@ public:
                           std::shared_ptr<Quorify::IQCW_UObject> NewType) override;
     std::vector<std::wstring> GetPropertyNamesOfType(std::shared_ptr<const Quorify::IQCW_UObject> Type) const override;
     void GetValueText(std::wstring& OutText, const std::wstring& Name) const override;
+    // Reads the text in the entry's type; a value the type cannot read leaves the entry as it was.
     void SetValueFromText(const std::wstring& Name, const std::wstring& Text) override;
+    Quorify::EPropertyBagContainerType GetContainerType(const std::wstring& Name) const override;
 
 private:
     std::shared_ptr<PropertyBagRecord> Bag;
@@ -141,4 +147,8 @@ private:
     void VisitStructs(const wchar_t* Visit, std::vector<std::weak_ptr<EngineObject>>& Structs,
                       const FStructReferenceVisitor& Visitor);
 };
+
+// What the editor does to the property-bag values of its state trees when a struct their types use (at any depth) is
+// compiled: it reads them again in the new member types, losing what those do not have.
+void RereadPropertyBags(const ObjectRegistry& Objects, const StructRecord& Struct);
 } // namespace StandIn

@@ -1,15 +1,16 @@
 #include "StandInHost/Objects/DataTables.h"
 
 #include "StandInHost/Objects/CsvText.h"
-#include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/ValueImport.h"
 
 #include "Host/QCW_Objects.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <optional>
 #include <set>
 
 namespace StandIn
@@ -39,16 +40,6 @@ std::vector<std::shared_ptr<PropertyRecord>> ColumnsOf(const ScriptStructRecord&
 std::wstring ColumnName(const PropertyRecord& Member)
 {
     return Member.AuthoredName.empty() ? Member.Name : Member.AuthoredName;
-}
-
-// The enum of an enum or enum-byte member, or null.
-std::shared_ptr<const EnumRecord> EnumOfMember(const PropertyRecord& Member)
-{
-    if (Member.Kind != EPropertyKind::Enum && Member.Kind != EPropertyKind::Byte)
-    {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<const EnumRecord>(Member.TypeObject.lock());
 }
 
 std::shared_ptr<PropertyRecord> FindColumnIn(const std::vector<std::shared_ptr<PropertyRecord>>& Columns,
@@ -81,27 +72,25 @@ void RereadTableRows(const ObjectRegistry& Objects, const ScriptStructRecord& St
     {
         auto& Table = static_cast<DataTableRecord&>(*Record);
         const std::shared_ptr<ScriptStructRecord> RowStruct = Table.RowStruct.lock();
-        bool bUsesStruct = false;
-        for (const StructRecord* Current = RowStruct.get(); Current != nullptr && !bUsesStruct;
-             Current = Current->Super.get())
-        {
-            bUsesStruct = Current == &Struct;
-        }
-        if (!bUsesStruct)
+        if (!RowStruct || !UsesStruct(*RowStruct, Struct))
         {
             continue;
         }
         for (const std::shared_ptr<PropertyRecord>& Member : ColumnsOf(*RowStruct))
         {
-            const std::shared_ptr<const EnumRecord> Enum = EnumOfMember(*Member);
-            if (!Enum)
-            {
-                continue;
-            }
             for (DataTableRow& Row : Table.Rows)
             {
                 const auto Value = Row.Values.find(Member->Id);
-                if (Value != Row.Values.end() && Enum->IndexOf(Value->second) == -1)
+                if (Value == Row.Values.end())
+                {
+                    continue;
+                }
+                std::wstring Ignored;
+                if (const std::optional<std::wstring> Read = ReadValueText(*Member, Value->second, Ignored))
+                {
+                    Value->second = *Read;
+                }
+                else
                 {
                     Row.Values.erase(Value);
                 }
@@ -202,14 +191,15 @@ void DataTable::CreateTableFromCsvText(Quorify::QRFY_TArray<Quorify::QRFY_FStrin
             {
                 continue;
             }
-            const std::shared_ptr<const EnumRecord> Enum = EnumOfMember(*Member);
-            if (Enum && Enum->IndexOf(Cells[Column]) == -1)
+            std::wstring Problem;
+            const std::optional<std::wstring> Read = ReadValueText(*Member, Cells[Column], Problem);
+            if (!Read)
             {
-                AddProblem(OutProblems, L"Row '" + Row.Name + L"': '" + Cells[Column] + L"' is no value of " +
-                                            Enum->Name + L" (column " + Rows[0][Column] + L").");
+                AddProblem(OutProblems,
+                           L"Row '" + Row.Name + L"': " + Problem + L" (column " + Rows[0][Column] + L").");
                 continue;
             }
-            Row.Values[Member->Id] = Cells[Column];
+            Row.Values[Member->Id] = *Read;
         }
     }
 }

@@ -38,8 +38,11 @@ struct DataTableRecord : AssetRecord
 };
 
 // The table's text has a header row ("---" and one column per member of the row struct, named by the member's
-// authored name) and one row per table row (its name and each member's value). Re-creating the table from text
-// reports one problem per column that names no member and per cell of an enum member that names no enumerator.
+// authored name) and one row per table row (its name and each member's value). Re-creating the table from text reads
+// each cell in its member's type, as the editor does: it reports one problem per column that names no member and per
+// cell it cannot read (an enum value, or an element, key or value of an array, set or map of an enum, that names no
+// enumerator), which then holds its member's default; a member of a struct value that the struct does not have (or
+// whose value it cannot read) is dropped without a problem.
 class DataTable final : public AssetWrapper<DefaultUDataTable>
 {
 public:
@@ -60,9 +63,10 @@ private:
 // empty.
 std::shared_ptr<PropertyRecord> FindTableColumn(const ScriptStructRecord& RowStruct, const std::wstring& Name);
 
-// What the editor does to the tables whose row struct is (or derives from) a user-defined struct it has just
-// compiled: their rows are read again in the members' new types, by name, so a value of an enum member whose name
-// the member's enum no longer has is lost and the member holds its default.
+// What the editor does to the tables whose row struct uses a user-defined struct it has just compiled (is it,
+// derives from it, or holds it in a member at any depth): their rows are read again in the members' new types, by
+// name, as a re-creation reads them, so a value the new type cannot read is lost and the member holds its default,
+// and a struct value loses the members its struct no longer has.
 void RereadTableRows(const ObjectRegistry& Objects, const ScriptStructRecord& Struct);
 
 // The project's settings object: the notice written at the top of generated files.

@@ -1,6 +1,8 @@
 #include "StandInHost/Objects/StructEditorData.h"
 
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/ValueImport.h"
 
 #include "Host/QCW_Properties.h"
 
@@ -84,16 +86,61 @@ void StructVariableDescription::SetDefaultValue(const std::wstring& Value)
     LogEdit(L"SetDefaultValue:" + GetVarName() + L"=" + Value);
 }
 
-void StructVariableDescription::SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+namespace
+{
+std::shared_ptr<EngineObject> OwnRecordOf(const std::shared_ptr<Quorify::IQCW_UObject>& Object)
 {
     const auto* Own = Object ? dynamic_cast<const StandIn::Object*>(Object.get()) : nullptr;
     if (Object && Own == nullptr)
     {
         throw std::logic_error("stand-in editor: a description's type must be an object of this editor");
     }
-    EditorData->Edits[Member->Id].Type = Own ? Own->GetRecord() : std::shared_ptr<EngineObject>();
+    return Own ? Own->GetRecord() : nullptr;
+}
+} // namespace
+
+void StructVariableDescription::SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+{
+    EditorData->Edits[Member->Id].Type = OwnRecordOf(Object);
     LogEdit(L"SetSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
 }
+
+std::shared_ptr<Quorify::IQCW_UObject> StructVariableDescription::GetValueSubCategoryObject() const
+{
+    if (Member->Kind != EPropertyKind::Map || !Member->Value)
+    {
+        return nullptr;
+    }
+    const StructEditorDataRecord::MemberEdit* Pending = Edit();
+    return Wrap(Pending && Pending->ValueType ? Pending->ValueType->lock() : Member->Value->TypeObject.lock());
+}
+
+void StructVariableDescription::SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object)
+{
+    if (Member->Kind != EPropertyKind::Map || !Member->Value)
+    {
+        throw std::logic_error("stand-in editor: only a map member has a value type");
+    }
+    EditorData->Edits[Member->Id].ValueType = OwnRecordOf(Object);
+    LogEdit(L"SetValueSubCategoryObject:" + GetVarName() + L"=" + (Object ? Object->GetPathName() : L"None"));
+}
+
+namespace
+{
+// Every member's default text read in the member's type into the default instance.
+void RecreateDefaultInstance(const ScriptStructRecord& Struct, StructEditorDataRecord& EditorData)
+{
+    EditorData.DefaultInstance.clear();
+    for (const std::shared_ptr<PropertyRecord>& Member : Struct.Properties)
+    {
+        if (Member)
+        {
+            std::wstring Ignored;
+            EditorData.DefaultInstance[Member->Id] = ReadValueText(*Member, Member->DefaultText, Ignored).value_or(L"");
+        }
+    }
+}
+} // namespace
 
 void CompileUserStruct(const ScriptStructRecord& Struct)
 {
@@ -113,13 +160,42 @@ void CompileUserStruct(const ScriptStructRecord& Struct)
         {
             TypeSlotOf(*Member) = *Found->second.Type;
         }
+        if (Found->second.ValueType && Member->Value)
+        {
+            Member->Value->TypeObject = *Found->second.ValueType;
+        }
         if (Found->second.DefaultText)
         {
             Member->DefaultText = *Found->second.DefaultText;
         }
     }
     EditorData->Edits.clear();
+    RecreateDefaultInstance(Struct, *EditorData);
     LogEdit(L"CompileUserStruct:" + Struct.Name);
+}
+
+void RecompileStructsUsing(const ObjectRegistry& Objects, const ScriptStructRecord& Struct)
+{
+    for (const std::shared_ptr<ScriptStructRecord>& Other : Objects.ScriptStructs())
+    {
+        const auto EditorData =
+            Other ? std::dynamic_pointer_cast<StructEditorDataRecord>(Other->EditorDataRecord.lock()) : nullptr;
+        if (EditorData && Other.get() != &Struct && UsesStruct(*Other, Struct))
+        {
+            RecreateDefaultInstance(*Other, *EditorData);
+        }
+    }
+}
+
+std::wstring DefaultInstanceValue(const ScriptStructRecord& Struct, const PropertyRecord& Member)
+{
+    const auto EditorData = std::dynamic_pointer_cast<StructEditorDataRecord>(Struct.EditorDataRecord.lock());
+    if (!EditorData)
+    {
+        return Member.DefaultText;
+    }
+    const auto Found = EditorData->DefaultInstance.find(Member.Id);
+    return Found == EditorData->DefaultInstance.end() ? Member.DefaultText : Found->second;
 }
 
 std::wstring StructVariableDescription::GetVarName() const

@@ -1,9 +1,9 @@
 #pragma once
 
-// The editor data of a user-defined struct: its tooltip and one variable description per member, which holds the
-// member's authored name, its type and its default text. Edits of a description wait in the editor data until the
-// struct is compiled (CompileUserStruct), as in the editor; until then the struct's members keep their old type and
-// default.
+// The editor data of a user-defined struct: its tooltip, one variable description per member, which holds the
+// member's authored name, its type (and a map's value type) and its default text, and the struct's default instance.
+// Edits of a description wait in the editor data until the struct is compiled (CompileUserStruct), as in the editor;
+// until then the struct's members keep their old type and default.
 
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Objects/Types.h"
@@ -16,18 +16,26 @@
 
 namespace StandIn
 {
+class ObjectRegistry;
+
 struct StructEditorDataRecord : EngineObject
 {
     // A description's edits not yet compiled into its member.
     struct MemberEdit
     {
         std::optional<std::weak_ptr<EngineObject>> Type;
+        // A map's value type.
+        std::optional<std::weak_ptr<EngineObject>> ValueType;
         std::optional<std::wstring> DefaultText;
     };
 
     std::weak_ptr<ScriptStructRecord> Struct;
     // By member (property id).
     std::map<uint64_t, MemberEdit> Edits;
+    // The default instance, by member (property id): each member's default text as the last compile read it in the
+    // member's type. A default that names what the type does not have loses it (a value it cannot read is empty), as
+    // the editor drops it; the default text itself stays as the user wrote it.
+    std::map<uint64_t, std::wstring> DefaultInstance;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -57,6 +65,8 @@ public:
     std::shared_ptr<Quorify::IQCW_UObject> GetSubCategoryObject() const override;
     void SetDefaultValue(const std::wstring& Value) override;
     void SetSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
+    std::shared_ptr<Quorify::IQCW_UObject> GetValueSubCategoryObject() const override;
+    void SetValueSubCategoryObject(std::shared_ptr<Quorify::IQCW_UObject> Object) override;
 
 private:
     const StructEditorDataRecord::MemberEdit* Edit() const;
@@ -66,6 +76,13 @@ private:
 };
 
 // Compiles a user-defined struct as the editor does when it is handed back: every waiting edit of its descriptions
-// becomes its member's type and default text.
+// becomes its member's type and default text, and the default instance is made again from the default texts.
 void CompileUserStruct(const ScriptStructRecord& Struct);
+
+// What the editor does to the other user-defined structs that use a struct it has just compiled (at any depth): it
+// compiles them again, so their default instances read the default texts in the new member types.
+void RecompileStructsUsing(const ObjectRegistry& Objects, const ScriptStructRecord& Struct);
+
+// The member's value in the struct's default instance; its default text while the struct has none.
+std::wstring DefaultInstanceValue(const ScriptStructRecord& Struct, const PropertyRecord& Member);
 } // namespace StandIn

@@ -1,4 +1,4 @@
-// Rewriting a data table's rows for a converted type: its row struct, enum cells, instanced struct columns.
+// Rewriting a data table's rows for the converted types: its row struct and every enum and struct value it holds.
 
 #include "ReferenceUpdating/DataTableRewrites.h"
 
@@ -7,9 +7,11 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
+#include "RunState/QuorificationContext.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,8 +20,6 @@ namespace Quorify
 namespace
 {
 using FRows = std::vector<std::vector<std::wstring>>;
-
-const std::wstring InstancedStructName = L"InstancedStruct";
 
 std::wstring JoinRows(const FRows& Rows)
 {
@@ -166,56 +166,135 @@ void WriteBack(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UDataTable>
     Engine.MarkDataTableModified(Table);
 }
 
-// The enum of an enum property or of a byte property, or empty.
-std::shared_ptr<IQCW_UEnum> EnumOf(const std::shared_ptr<IQCW_FProperty>& Property)
+// The rewrites of one table in a run: the table, its snapshot taken when the first of them was queued, and every
+// rewrite queued for it, in queue order.
+struct FDataTableRewritePlan
 {
-    if (const auto EnumProperty = std::dynamic_pointer_cast<IQCW_FEnumProperty>(Property))
-    {
-        return EnumProperty->GetEnum();
-    }
-    if (const auto ByteProperty = std::dynamic_pointer_cast<IQCW_FByteProperty>(Property))
-    {
-        return ByteProperty->GetEnum();
-    }
-    return nullptr;
+    std::shared_ptr<IQCW_UDataTable> Table;
+    FDataTableSnapshot Before;
+    std::vector<FDataTableRewrite> Rewrites;
+};
+
+// The struct context of a row-struct rewrite's struct, or null.
+const StructConversionContext* RowStructContextOf(const FDataTableRewrite& Rewrite)
+{
+    const auto RowStruct = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
+    return RowStruct && Rewrite.Manager ? Rewrite.Manager->GetContextForStruct(*RowStruct) : nullptr;
 }
 
-// The replacement's name for the enumerator in Cell: looked up by name, else by the enumerator's authored name; empty
-// when the referenced enum knows neither or the replacement has no name for the value.
-std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
-                           const std::wstring& Cell)
+// Runs the rewrite at Index of the plan. Whichever rewrite of a table runs, it builds the rows from the snapshot with
+// every rewrite of the plan applied, so a cell another rewrite owns is right even before that rewrite has run, and
+// a cell the editor lost since the snapshot is taken back. It re-creates the table when it has anything to change:
+// the row struct always; an enum or struct when a column's type holds its native type (or an instanced-struct cell
+// holds the converted struct).
+void RunRewrite(IQCW_OstrelEngine& Engine, const FDataTableRewritePlan& Plan, std::size_t Index)
 {
-    int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumLookupFlags::None);
-    if (Value == -1)
+    using EKind = FDataTableRewrite::EKind;
+    const FDataTableRewrite& Own = Plan.Rewrites[Index];
+    // The row struct's rewrite gives the header's names and the row struct the rows are written for.
+    const auto RowRewrite =
+        std::find_if(Plan.Rewrites.begin(), Plan.Rewrites.end(),
+                     [](const FDataTableRewrite& Rewrite) { return Rewrite.Kind == EKind::RowStruct; });
+    const StructConversionContext* RowContext =
+        RowRewrite == Plan.Rewrites.end() ? nullptr : RowStructContextOf(*RowRewrite);
+    if (Own.Kind == EKind::RowStruct && RowContext == nullptr)
     {
-        const int32_t Index = ReferencedEnum.GetIndexByNameString(Cell, EnumLookupFlags::CheckAuthoredName);
-        if (Index != -1)
+        ReportAndThrow<ReferenceUpdaterException>(L"Can't find manager for row struct, %s",
+                                                  Own.Referenced->GetName().c_str());
+    }
+    const std::shared_ptr<IQCW_UScriptStruct> NativeRowStruct =
+        RowContext ? std::dynamic_pointer_cast<IQCW_UScriptStruct>(RowRewrite->Replacement) : nullptr;
+    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = RowContext ? NativeRowStruct : Plan.Table->GetRowStruct();
+
+    FRows Rows = Engine.GetDataTableRows(Plan.Before.Text);
+    if (Own.Kind != EKind::RowStruct && (!RowStruct || Rows.empty()))
+    {
+        return;
+    }
+    if (RowContext != nullptr && !Rows.empty())
+    {
+        for (std::wstring& Cell : Rows[0])
         {
-            Value = ReferencedEnum.GetValueByIndex(Index);
+            const FieldConversionContext* Field = RowContext->Fields.FindByPredicate(
+                [&Cell](const FieldConversionContext& Candidate) { return Candidate.AuthoredName.GetData() == Cell; });
+            if (Field != nullptr)
+            {
+                Cell = Field->QuorifiedName.GetData();
+            }
         }
     }
-    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
+
+    FValueTextRewriter Values(Engine, Plan.Rewrites);
+    bool bOwnsCells = false;
+    if (RowStruct && !Rows.empty())
+    {
+        // The member each column holds, for the columns whose values may change; a later member of the same name
+        // takes the column.
+        std::vector<std::shared_ptr<IQCW_FProperty>> Columns(Rows[0].size());
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             Engine.GetProperties(RowStruct, FieldListFlags::AllMembers))
+        {
+            const int32_t Column = HeaderIndexOf(Rows, Property->GetAuthoredName());
+            if (Column > 0 && Values.MayChange(*Property))
+            {
+                Columns[static_cast<std::size_t>(Column)] = Property;
+                bOwnsCells = bOwnsCells || Values.Holds(*Property, Index);
+            }
+        }
+        for (std::size_t Row = 1; Row < Rows.size(); ++Row)
+        {
+            for (std::size_t Column = 1; Column < Rows[Row].size() && Column < Columns.size(); ++Column)
+            {
+                if (Columns[Column])
+                {
+                    Rows[Row][Column] = Values.Rewrite(*Columns[Column], Rows[Row][Column]);
+                }
+            }
+        }
+        bOwnsCells = bOwnsCells || Values.Changed(Index);
+    }
+    if (Own.Kind != EKind::RowStruct && !bOwnsCells)
+    {
+        return;
+    }
+    WriteBack(Engine, Plan.Table, Rows, RowContext ? &NativeRowStruct : nullptr, Plan.Before);
 }
 
-// Replaces every "<property name>=" after Start with "<native name>=", in key order of the map.
-void RenameStructMembers(std::wstring& Cell, std::size_t Start, const std::map<std::wstring, std::wstring>& Names)
+// One rewrite of a plan, as the deferred action that runs it; the queue finds a table's plan through it.
+struct FDataTableRewriteAction
 {
-    for (const auto& [PropertyName, NativeName] : Names)
-    {
-        const std::wstring OldToken = PropertyName + L"=";
-        const std::wstring NewToken = NativeName + L"=";
-        for (std::size_t Found = Cell.find(OldToken, Start); Found != std::wstring::npos;
-             Found = Cell.find(OldToken, Found + NewToken.size()))
-        {
-            Cell.replace(Found, OldToken.size(), NewToken);
-        }
-    }
-}
+    std::shared_ptr<FDataTableRewritePlan> Plan;
+    std::size_t Index = 0;
+    IQCW_OstrelEngine* Engine = nullptr;
+
+    void operator()() const { RunRewrite(*Engine, *Plan, Index); }
+};
 } // namespace
 
 FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table)
 {
     return FDataTableSnapshot{Table.GetRowStruct(), Table.GetTableAsString()};
+}
+
+void QueueDataTableRewrite(QuorificationContext& Context, const std::shared_ptr<IQCW_UDataTable>& Table,
+                           FDataTableRewrite Rewrite)
+{
+    std::shared_ptr<FDataTableRewritePlan> Plan;
+    for (const std::function<void()>& Action : Context.DeferredActions)
+    {
+        const auto* Queued = Action.target<FDataTableRewriteAction>();
+        if (Queued != nullptr && Queued->Plan->Table == Table)
+        {
+            Plan = Queued->Plan;
+            break;
+        }
+    }
+    if (!Plan)
+    {
+        Plan = std::make_shared<FDataTableRewritePlan>(FDataTableRewritePlan{Table, TakeDataTableSnapshot(*Table), {}});
+    }
+    Plan->Rewrites.push_back(std::move(Rewrite));
+    Context.DeferAction(FDataTableRewriteAction{Plan, Plan->Rewrites.size() - 1, Context.Engine.get()});
 }
 
 std::wstring QuoteCsvField(const std::wstring& Field)
@@ -234,192 +313,5 @@ std::wstring QuoteCsvField(const std::wstring& Field)
         }
     }
     return Quoted + L"\"";
-}
-
-void RewriteTableForRowStruct(const std::shared_ptr<IQCW_UDataTable>& Table,
-                              const std::shared_ptr<IQCW_UUserDefinedStruct>& RowStruct,
-                              const std::shared_ptr<IQCW_UField>& ReplacementType,
-                              const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
-                              const FDataTableSnapshot& Before)
-{
-    const StructConversionContext* StructContext = Manager->GetContextForStruct(*RowStruct);
-    if (StructContext == nullptr)
-    {
-        ReportAndThrow<ReferenceUpdaterException>(L"Can't find manager for row struct, %s",
-                                                  RowStruct->GetName().c_str());
-    }
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (!Rows.empty())
-    {
-        for (std::wstring& Cell : Rows[0])
-        {
-            const FieldConversionContext* Field = StructContext->Fields.FindByPredicate(
-                [&Cell](const FieldConversionContext& Candidate) { return Candidate.AuthoredName.GetData() == Cell; });
-            if (Field != nullptr)
-            {
-                Cell = Field->QuorifiedName.GetData();
-            }
-        }
-    }
-    const std::shared_ptr<IQCW_UScriptStruct> NativeRowStruct =
-        std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType);
-    WriteBack(*Engine, Table, Rows, &NativeRowStruct, Before);
-}
-
-void RewriteTableEnumValues(const std::shared_ptr<IQCW_UDataTable>& Table,
-                            const std::shared_ptr<const IQCW_UUserDefinedEnum>& ReferencedEnum,
-                            const std::shared_ptr<IQCW_UEnum>& ReplacementEnum, IQCW_OstrelEngine* Engine,
-                            const FDataTableSnapshot& Before)
-{
-    // The table as it is now, with the row struct it has now: another rewrite of this run may have changed both.
-    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
-    if (!RowStruct)
-    {
-        return;
-    }
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (Rows.empty())
-    {
-        return;
-    }
-    const std::wstring ReplacementPath = ReplacementEnum->GetPathName();
-    std::map<std::wstring, int32_t> EnumColumnIndices;
-    for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(RowStruct, FieldListFlags::AllMembers))
-    {
-        const std::shared_ptr<IQCW_UEnum> Enum = EnumOf(Property);
-        if (!Enum || Enum->GetPathName() != ReplacementPath)
-        {
-            continue;
-        }
-        const std::wstring PropertyName = Property->GetAuthoredName();
-        const int32_t Index = HeaderIndexOf(Rows, PropertyName);
-        if (Index != -1)
-        {
-            EnumColumnIndices[PropertyName] = Index;
-        }
-    }
-    if (EnumColumnIndices.empty())
-    {
-        return;
-    }
-    // Only the enum cells change, and they are read from the table as it was when the rewrite was queued: the row
-    // struct's member has taken the replacement enum since, and the editor may have lost the values it could not
-    // read in it. A cell is found there by its row's name (the first column) and its column's name.
-    const FRows QueuedRows = Engine->GetDataTableRows(Before.Text);
-    for (std::size_t Row = 1; Row < Rows.size(); ++Row)
-    {
-        const auto QueuedRow = std::find_if(QueuedRows.begin() + (QueuedRows.empty() ? 0 : 1), QueuedRows.end(),
-                                            [&](const std::vector<std::wstring>& Candidate) {
-                                                return !Candidate.empty() && !Rows[Row].empty() &&
-                                                       Candidate[0] == Rows[Row][0];
-                                            });
-        for (const auto& [Name, Index] : EnumColumnIndices)
-        {
-            if (static_cast<std::size_t>(Index) >= Rows[Row].size())
-            {
-                continue;
-            }
-            std::wstring& Cell = Rows[Row][static_cast<std::size_t>(Index)];
-            const int32_t QueuedIndex = HeaderIndexOf(QueuedRows, Name);
-            if (QueuedRow != QueuedRows.end() && QueuedIndex != -1 &&
-                static_cast<std::size_t>(QueuedIndex) < QueuedRow->size())
-            {
-                Cell = (*QueuedRow)[static_cast<std::size_t>(QueuedIndex)];
-            }
-            const std::wstring NewEnumName = RemapEnumCell(*ReferencedEnum, *ReplacementEnum, Cell);
-            if (!NewEnumName.empty())
-            {
-                Cell = NewEnumName;
-            }
-        }
-    }
-    WriteBack(*Engine, Table, Rows, nullptr, Before);
-}
-
-void RewriteInstancedStructColumns(const std::shared_ptr<IQCW_UDataTable>& Table,
-                                   const std::shared_ptr<const IQCW_UUserDefinedStruct>& ReferencedStruct,
-                                   const std::shared_ptr<IQCW_UField>& ReplacementType,
-                                   const ConversionContextManager* Manager, IQCW_OstrelEngine* Engine,
-                              const FDataTableSnapshot& Before)
-{
-    const std::shared_ptr<IQCW_UScriptStruct> CurrentRowStruct = Table->GetRowStruct();
-    if (!CurrentRowStruct)
-    {
-        return;
-    }
-    std::vector<std::wstring> InstancedStructColumnNames;
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         Engine->GetProperties(CurrentRowStruct, FieldListFlags::AllMembers))
-    {
-        const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(Property);
-        const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
-        if (Struct && Struct->GetName() == InstancedStructName)
-        {
-            InstancedStructColumnNames.push_back(Property->GetAuthoredName());
-        }
-    }
-    if (InstancedStructColumnNames.empty())
-    {
-        return;
-    }
-    const std::wstring OldStructPath = ReferencedStruct->GetPathName();
-    const auto ReplacementStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(ReplacementType);
-    if (!ReplacementStruct)
-    {
-        return;
-    }
-    const std::wstring NewStructPath = ReplacementStruct->GetPathName();
-
-    std::map<std::wstring, std::wstring> PropertyNameMap;
-    if (const StructConversionContext* StructContext = Manager->GetContextForStruct(*ReferencedStruct))
-    {
-        for (const FieldConversionContext& Field : StructContext->Fields)
-        {
-            const std::wstring& PropertyName = Field.PropertyName.GetData();
-            const std::wstring& NativeName = Field.QuorifiedName.GetData();
-            if (!PropertyName.empty() && !NativeName.empty() && PropertyName != NativeName)
-            {
-                PropertyNameMap[PropertyName] = NativeName;
-            }
-        }
-    }
-
-    FRows Rows = Engine->GetDataTableRows(Table->GetTableAsString());
-    if (Rows.empty())
-    {
-        return;
-    }
-    std::vector<std::size_t> InstancedStructColIndices;
-    for (const std::wstring& Name : InstancedStructColumnNames)
-    {
-        const int32_t Index = HeaderIndexOf(Rows, Name);
-        if (Index != -1)
-        {
-            InstancedStructColIndices.push_back(static_cast<std::size_t>(Index));
-        }
-    }
-    if (InstancedStructColIndices.empty())
-    {
-        return;
-    }
-    bool bModified = false;
-    for (std::size_t Row = 1; Row < Rows.size(); ++Row)
-    {
-        for (const std::size_t Index : InstancedStructColIndices)
-        {
-            if (Index >= Rows[Row].size() || !Rows[Row][Index].starts_with(OldStructPath))
-            {
-                continue;
-            }
-            std::wstring& Cell = Rows[Row][Index];
-            Cell = NewStructPath + Cell.substr(OldStructPath.size());
-            bModified = true;
-            RenameStructMembers(Cell, NewStructPath.size(), PropertyNameMap);
-        }
-    }
-    if (bModified)
-    {
-        WriteBack(*Engine, Table, Rows, nullptr, Before);
-    }
 }
 } // namespace Quorify

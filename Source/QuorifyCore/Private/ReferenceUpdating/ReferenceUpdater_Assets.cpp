@@ -7,9 +7,14 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/PropertyBagRewrites.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -32,38 +37,67 @@ struct FAssetUpdate
     IQCW_OstrelEngine& Engine() const { return *Context.Engine; }
 };
 
-// The name of the referenced enum's value named Text in the replacement enum; empty when either lookup fails.
-std::wstring RemapEnumName(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
-                           const std::wstring& Text)
+// What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
+std::optional<FDataTableRewrite> ValueRewriteOf(const FAssetUpdate& Update)
 {
-    const int64_t Value = ReferencedEnum.GetValueByNameString(Text, EnumLookupFlags::None);
-    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
+    using EKind = FDataTableRewrite::EKind;
+    const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
+    if (std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject))
+    {
+        return FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager};
+    }
+    if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
+    {
+        return FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager};
+    }
+    return std::nullopt;
 }
 
-// Members of the referenced type take the replacement type; enum defaults follow by value. The struct is handed to
-// the host at the end of the run, changed or not.
+// Members of the referenced type (also a map member whose value is of it) take the replacement type. Every member's
+// default text that holds values of the referenced type (the member's own, an element, key or value of a container,
+// a member of a struct value, at any depth) is walked by the member's type as compiled so far and names them as the
+// replacement does: enumerators by value, a converted struct's members by their native names. A value the replacement
+// has no name for keeps the user's text. The struct is handed to the host at the end of the run, changed or not.
 void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct)
 {
-    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
-    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-    if (const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData()))
+    const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData());
+    if (EditorData)
     {
+        const std::optional<FDataTableRewrite> ValueRewrite = ValueRewriteOf(Update);
+        FValueTextRewriter Defaults(Update.Engine(),
+                                    ValueRewrite ? std::vector<FDataTableRewrite>{*ValueRewrite}
+                                                 : std::vector<FDataTableRewrite>());
+        const std::vector<std::shared_ptr<IQCW_FProperty>> Properties =
+            Update.Engine().GetProperties(Struct, FieldListFlags::AllMembers);
         for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
         {
-            if (!Member || !(Member->GetSubCategoryObject() == Update.ReferencedObject))
+            if (!Member)
             {
                 continue;
             }
-            Member->SetSubCategoryObject(Update.ReplacementObject);
-            if (ReferencedEnum && ReplacementEnum)
+            if (Member->GetValueSubCategoryObject() == Update.ReferencedObject)
             {
-                // A default the replacement has no name for keeps the user's text.
-                const std::wstring NewDefault =
-                    RemapEnumName(*ReferencedEnum, *ReplacementEnum, Member->GetDefaultValue());
-                if (!NewDefault.empty())
-                {
-                    Member->SetDefaultValue(NewDefault);
-                }
+                Member->SetValueSubCategoryObject(Update.ReplacementObject);
+            }
+            if (Member->GetSubCategoryObject() == Update.ReferencedObject)
+            {
+                Member->SetSubCategoryObject(Update.ReplacementObject);
+            }
+            // A description carries its member's authored name.
+            const std::wstring VarName = Member->GetVarName();
+            const auto Property = std::find_if(Properties.begin(), Properties.end(),
+                                               [&](const std::shared_ptr<IQCW_FProperty>& Candidate) {
+                                                   return Candidate && Candidate->GetAuthoredName() == VarName;
+                                               });
+            if (Property == Properties.end() || !Defaults.MayChange(**Property))
+            {
+                continue;
+            }
+            const std::wstring Default = Member->GetDefaultValue();
+            const std::wstring NewDefault = Defaults.Rewrite(**Property, Default);
+            if (NewDefault != Default)
+            {
+                Member->SetDefaultValue(NewDefault);
             }
         }
     }
@@ -71,21 +105,18 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
 }
 
 // Queues the one rewrite of the table's rows that the referenced type calls for; nothing of the table changes now.
-// Each rewrite keeps the table as it is now, before the run changed it, to put it back when the host refuses the
-// rewritten rows.
+// The first rewrite queued for the table keeps the table as it is now, before the run changed it: every rewrite of
+// the table starts from that text, and a table the host refuses the rewritten rows for is put back to it.
 void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataTable>& Table)
 {
+    using EKind = FDataTableRewrite::EKind;
     const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
-    IQCW_OstrelEngine* Engine = Update.Context.Engine.get();
-    const ConversionContextManager* Manager = &Update.Manager;
     const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
     if (const auto UserRowStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
         UserRowStruct && UserRowStruct == Update.ReferencedObject)
     {
-        Update.Context.DeferAction(
-            [Table, UserRowStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteTableForRowStruct(Table, UserRowStruct, Replacement, Manager, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::RowStruct, UserRowStruct, Replacement, &Update.Manager});
         return;
     }
     if (!RowStruct)
@@ -94,24 +125,19 @@ void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     }
     if (const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UUserDefinedEnum>(Update.ReferencedObject))
     {
-        const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-        if (!ReplacementEnum)
+        if (!std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject))
         {
             return;
         }
-        Update.Context.DeferAction(
-            [Table, ReferencedEnum, ReplacementEnum, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteTableEnumValues(Table, ReferencedEnum, ReplacementEnum, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::EnumValues, ReferencedEnum, Replacement, &Update.Manager});
         return;
     }
     if (const auto ReferencedStruct =
             std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
     {
-        Update.Context.DeferAction(
-            [Table, ReferencedStruct, Replacement, Manager, Engine, Before = TakeDataTableSnapshot(*Table)] {
-                RewriteInstancedStructColumns(Table, ReferencedStruct, Replacement, Manager, Engine, Before);
-            });
+        QueueDataTableRewrite(Update.Context, Table,
+                              FDataTableRewrite{EKind::StructValues, ReferencedStruct, Replacement, &Update.Manager});
     }
 }
 
@@ -132,40 +158,12 @@ void UpdateBlackboard(const FAssetUpdate& Update, IQCW_UBlackboardData& Blackboa
     }
 }
 
-// Property bags: values of the referenced enum follow by value, then every value type of the referenced type is
-// replaced.
-void RetypePropertyBag(const FAssetUpdate& Update, IQCW_FInstancedPropertyBag& Bag)
-{
-    const auto ReferencedEnum = std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject);
-    const auto ReplacementEnum = std::dynamic_pointer_cast<IQCW_UEnum>(Update.ReplacementObject);
-    for (const std::shared_ptr<IQCW_UObject>& ValueType : Bag.GetPropertyValueTypes())
-    {
-        if (!(ValueType == Update.ReferencedObject))
-        {
-            continue;
-        }
-        if (ReferencedEnum && ReplacementEnum)
-        {
-            for (const std::wstring& Name : Bag.GetPropertyNamesOfType(Update.ReferencedObject))
-            {
-                std::wstring Text;
-                Bag.GetValueText(Text, Name);
-                const std::wstring NewText =
-                    Text.empty() ? std::wstring() : RemapEnumName(*ReferencedEnum, *ReplacementEnum, Text);
-                if (!NewText.empty())
-                {
-                    Bag.SetValueFromText(Name, NewText);
-                }
-            }
-        }
-        Bag.ReplaceValueType(Update.ReferencedObject, Update.ReplacementObject);
-    }
-}
-
-// The five visits of a state tree; the state tree's own finishing call waits for the end of the run.
+// The five visits of a state tree; the values of its property bags and the state tree's own finishing call wait for
+// the end of the run.
 void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UStateTree>& StateTree)
 {
-    StateTree->VisitPropertyBags([&Update](IQCW_FInstancedPropertyBag& Bag) { RetypePropertyBag(Update, Bag); });
+    UpdatePropertyBags(Update.Context, StateTree, Update.ReferencedObject, Update.ReplacementObject,
+                       ValueRewriteOf(Update));
 
     const auto ReferencedStruct = std::dynamic_pointer_cast<const IQCW_UScriptStruct>(Update.ReferencedObject);
     const auto ReplacementStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Update.ReplacementObject);

@@ -224,6 +224,14 @@ public:
     virtual std::shared_ptr<const IQCW_FProperty> GetProperty() const = 0;
 };
 
+// How a property bag's entry holds values of its value type: one value, or an array or a set of them.
+enum class EPropertyBagContainerType : uint8_t
+{
+    None,
+    Array,
+    Set
+};
+
 // A bag of typed values kept by an asset.
 class IQCW_FInstancedPropertyBag
 {
@@ -238,6 +246,8 @@ public:
     // Empty when there is no text.
     virtual void GetValueText(std::wstring& OutText, const std::wstring& Name) const = 0;
     virtual void SetValueFromText(const std::wstring& Name, const std::wstring& Text) = 0;
+    // The container the entry of that name holds its values in; None for a single value and for an unknown name.
+    virtual EPropertyBagContainerType GetContainerType(const std::wstring& Name) const = 0;
 };
 
 // A variable of a Blueprint or a local variable of a function.
@@ -267,6 +277,9 @@ public:
     virtual std::shared_ptr<IQCW_UObject> GetSubCategoryObject() const = 0;
     virtual void SetDefaultValue(const std::wstring& Value) = 0;
     virtual void SetSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
+    // A map member's value type object (its sub-category object is its key's); empty for other members.
+    virtual std::shared_ptr<IQCW_UObject> GetValueSubCategoryObject() const = 0;
+    virtual void SetValueSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) = 0;
 };
 
 // An interface a class implements.

@@ -1,0 +1,90 @@
+#pragma once
+
+// Re-pointing values of converted types in the engine's value text, walked by the type of the property that holds
+// them: a data table's cells, a user-defined struct's member defaults and a property bag's entries. An enum value is renamed by value; an array,
+// a set and a map are walked element by element, key and value; a struct value "(Name=Value,...)" has a converted
+// struct's member names replaced by the native names and every member's value walked by its type, to any depth; an
+// instanced struct that holds a converted struct names the native struct and its members. A value with nothing to
+// re-point comes back byte-identical.
+
+#include "Host/QCW_Fwd.h"
+#include "Host/QCW_Properties.h"
+#include "ReferenceUpdating/DataTableRewrites.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quorify
+{
+// Walks values for the enum and struct rewrites of a list (row-struct rewrites are passed over). A type is known both
+// as the converted type and as its native replacement, so a value is walked alike by a property of either: a table's
+// row struct compiled for the native types, or a user-defined struct whose members still have their old types. A
+// struct's members are asked of the host once.
+class FValueTextRewriter
+{
+public:
+    FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites);
+
+    // True when the property's type holds the type of the rewrite at that index: as itself, an element, a key, a
+    // value or a member of a struct, at any depth.
+    bool Holds(const IQCW_FProperty& Property, std::size_t RewriteIndex);
+
+    // True when a value of the property may hold a type of the list: one of them, or an instanced struct while a
+    // struct is rewritten, is part of its type.
+    bool MayChange(const IQCW_FProperty& Property);
+
+    // True when the rewrite at that index changed a value.
+    bool Changed(std::size_t RewriteIndex) const { return bChanged[RewriteIndex]; }
+
+    // The value text of the property with every type of the list re-pointed.
+    std::wstring Rewrite(const IQCW_FProperty& Property, const std::wstring& Text);
+
+    // The same for a property bag's entry, which is typed by its value type (an enum or a struct) and its container.
+    bool MayChange(const std::shared_ptr<IQCW_UObject>& ValueType);
+    std::wstring Rewrite(EPropertyBagContainerType Container, const std::shared_ptr<IQCW_UObject>& ValueType,
+                         const std::wstring& Text);
+
+private:
+    struct FEnumRewrite
+    {
+        std::shared_ptr<const IQCW_UEnum> Referenced;
+        std::shared_ptr<IQCW_UEnum> Replacement;
+        std::size_t Index;
+    };
+    struct FStructRewrite
+    {
+        std::wstring OldPath;
+        std::wstring NewPath;
+        // The converted struct's member names (property names) that the native struct names otherwise.
+        std::map<std::wstring, std::wstring> MemberNames;
+        std::size_t Index;
+    };
+
+    const std::vector<std::shared_ptr<IQCW_FProperty>>& MembersOf(const std::shared_ptr<IQCW_UScriptStruct>& Struct);
+    bool IsRewritten(const IQCW_FProperty& Property) const;
+    template <typename FTest>
+    bool AnyPart(const IQCW_FProperty& Property, std::set<std::wstring>& Visited, const FTest& Test);
+    template <typename FTest>
+    bool AnyMember(const std::shared_ptr<IQCW_UScriptStruct>& Struct, std::set<std::wstring>& Visited,
+                   const FTest& Test);
+    std::wstring RewriteEnum(const IQCW_UEnum& Enum, const std::wstring& Text);
+    std::wstring RewriteStructValue(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
+    template <typename FRewriteElement>
+    std::wstring RewriteElements(const std::wstring& Text, const FRewriteElement& RewriteElement);
+    std::wstring RewritePairs(const std::shared_ptr<IQCW_FProperty>& Key, const std::shared_ptr<IQCW_FProperty>& Value,
+                              const std::wstring& Text);
+    std::wstring RewriteStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
+    std::wstring RewriteInstancedStruct(const std::wstring& Text);
+
+    IQCW_OstrelEngine& Engine;
+    // By the path of the converted type and by that of its native type.
+    std::map<std::wstring, FEnumRewrite> Enums;
+    std::map<std::wstring, FStructRewrite> Structs;
+    std::map<std::wstring, std::vector<std::shared_ptr<IQCW_FProperty>>> Members;
+    std::vector<bool> bChanged;
+};
+} // namespace Quorify

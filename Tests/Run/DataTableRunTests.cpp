@@ -1,0 +1,405 @@
+// Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
+// both in one table, over the member defaults of a struct that holds them, and over the values of a state tree's
+// property bags: what the table, the struct's default instance and the bags hold after the run, as the editor reads
+// them.
+#include "Run/RunFixture.h"
+
+#include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Objects/StructEditorData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+// A user enum of door states and a user struct of a door hinge; what the compile makes of them (and of the other
+// structs a case converts): native types named as the generated code names them and their members.
+class DataTableRunTest : public RunFixture
+{
+protected:
+    DataTableRunTest()
+    {
+        State = Build.UserEnum(L"DoorState")
+                    .Entry(L"NewEnumerator0", L"Closed")
+                    .Entry(L"NewEnumerator1", L"Open")
+                    .Entry(L"NewEnumerator2", L"Half Open");
+        Hinge = Build.UserStruct(L"DoorHinge");
+        Angle = Hinge.Property(EPropertyKind::Float, L"Open Angle").Record()->Name;
+        Instanced = Build.NativeStruct(L"InstancedStruct", L"CoreUObject");
+        Scene.Editor.OnCompiled = [this] {
+            const StandIn::EnumRef NativeState =
+                Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1).Entry(L"HalfOpen", 2);
+            StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+            NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+            if (bHingeHasRestState)
+            {
+                NativeHinge.Property(EPropertyKind::Enum, L"RestState").Of(NativeState);
+            }
+            for (const auto& [Name, Members] : OtherNativeStructs)
+            {
+                StandIn::StructRef Native = Build.NativeStruct(Name, L"Sample");
+                for (const auto& [Kind, Member] : Members)
+                {
+                    StandIn::PropertyRef Made = Native.Property(Kind, Member);
+                    if (Kind == EPropertyKind::Struct)
+                    {
+                        Made.Of(NativeHinge);
+                    }
+                    else if (Kind == EPropertyKind::Enum)
+                    {
+                        Made.Of(NativeState);
+                    }
+                }
+            }
+        };
+    }
+
+    // The hinge gets a member of the door state (so converting it converts the enum too).
+    std::wstring AddRestState()
+    {
+        bHingeHasRestState = true;
+        return Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State).Record()->Name;
+    }
+
+    Results RunOn(const std::shared_ptr<IQCW_UObject>& Root)
+    {
+        EXPECT_TRUE(Collect(Root).IsValid());
+        PlaceOutputs();
+        return Core->Quorify(nullptr);
+    }
+
+    // The table's rows as the editor splits its text.
+    std::vector<std::vector<std::wstring>> Rows(const StandIn::DataTableRef& Table) const
+    {
+        return StandIn::Engine::Get().GetDataTableRows(Table.Get()->GetTableAsString());
+    }
+
+    StandIn::AssetBuilder Assets{Scene};
+    StandIn::EnumRef State{Scene.Objects, nullptr};
+    StandIn::StructRef Hinge{Scene.Objects, nullptr};
+    StandIn::StructRef Instanced{Scene.Objects, nullptr};
+    std::wstring Angle;
+    bool bHingeHasRestState = false;
+    // Further native structs the compile makes: name, then members (a struct member is a hinge, an enum member a
+    // door state).
+    std::vector<std::pair<std::wstring, std::vector<std::pair<EPropertyKind, std::wstring>>>> OtherNativeStructs;
+};
+
+TEST_F(DataTableRunTest, ArraySetAndMapCellsOfAConvertedEnumNameTheNativeEnumerators)
+{
+    StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
+    Row.Property(EPropertyKind::Array, L"States").Element(EPropertyKind::Byte).Of(State);
+    Row.Property(EPropertyKind::Set, L"Seen").Element(EPropertyKind::Byte).Of(State);
+    StandIn::PropertyRef ByState = Row.Property(EPropertyKind::Map, L"By State");
+    ByState.Element(EPropertyKind::Byte).Of(State);
+    ByState.Value(EPropertyKind::Int);
+    StandIn::PropertyRef BySide = Row.Property(EPropertyKind::Map, L"By Side");
+    BySide.Element(EPropertyKind::Name);
+    BySide.Value(EPropertyKind::Byte).Of(State);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Row);
+    Table.Row(L"Front", {{L"States", L"(NewEnumerator1,NewEnumerator2)"},
+                         {L"Seen", L"(NewEnumerator0,NewEnumerator2)"},
+                         {L"By State", L"((NewEnumerator1, 3),(NewEnumerator2, 4))"},
+                         {L"By Side", L"((Left, NewEnumerator2),(Right, NewEnumerator0))"}});
+
+    const Results R = RunOn(State.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Rows(Table), (std::vector<std::vector<std::wstring>>{
+                               {L"---", L"States", L"Seen", L"By State", L"By Side"},
+                               {L"Front", L"(Open,HalfOpen)", L"(Closed,HalfOpen)", L"((Open, 3),(HalfOpen, 4))",
+                                L"((Left, HalfOpen),(Right, Closed))"}}));
+    // The map's value took the native enum as its key did.
+    EXPECT_EQ(Row.Record()->Properties[3]->Value->TypeObject.lock()->Name, L"EDoorState");
+}
+
+TEST_F(DataTableRunTest, AConvertedStructNestedInUnconvertedStructsNamesTheNativeMembersAtEveryDepth)
+{
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const std::wstring Note = Frame.Property(EPropertyKind::Str, L"Note").Record()->Name;
+    StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
+    Row.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Row.Property(EPropertyKind::Struct, L"Frame").Of(Frame);
+    Row.Property(EPropertyKind::Array, L"Spares").Element(EPropertyKind::Struct).Of(Hinge);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Row);
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // A string that reads like a hinge is no hinge; a row without values keeps its empty cells.
+    const std::wstring NoteText = L"\"(" + Angle + L"=1.0, NewEnumerator1)\"";
+    Table
+        .Row(L"Front",
+             {{L"Hinge", HingeText(L"45.000000", L"NewEnumerator2")},
+              {L"Frame", L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width +
+                             L"=2.000000," + Note + L"=" + NoteText + L")"},
+              {L"Spares", L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))"}})
+        .Row(L"Back", {});
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Rows(Table), (std::vector<std::vector<std::wstring>>{
+                               {L"---", L"Hinge", L"Frame", L"Spares"},
+                               {L"Front", L"(OpenAngle=45.000000,RestState=HalfOpen)",
+                                L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000," +
+                                    Note + L"=" + NoteText + L")",
+                                L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"},
+                               {L"Back", L"", L"", L""}}));
+}
+
+TEST_F(DataTableRunTest, MemberDefaultsOfAConvertedEnumOrStructNameTheNativeNamesAtEveryDepth)
+{
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    // A struct the run does not convert; each case adds one member with its default.
+    StandIn::StructRef Defaults = Build.UserStruct(L"DoorDefaults");
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    struct FDefaultCase
+    {
+        const wchar_t* Member;
+        std::function<StandIn::PropertyRef(const wchar_t*)> Add;
+        std::wstring Default;
+        std::wstring Expected;
+    };
+    const auto OfState = [&](EPropertyKind Kind) {
+        return [&, Kind](const wchar_t* Name) {
+            StandIn::PropertyRef Member = Defaults.Property(Kind, Name);
+            Member.Element(EPropertyKind::Byte).Of(State);
+            return Member;
+        };
+    };
+    const auto Plain = [&](EPropertyKind Kind, const StandIn::StructRef* Struct) {
+        return [&, Kind, Struct](const wchar_t* Name) {
+            StandIn::PropertyRef Member = Defaults.Property(Kind, Name);
+            if (Struct != nullptr)
+            {
+                Member.Of(*Struct);
+            }
+            return Member;
+        };
+    };
+    // A string that reads like a hinge is no hinge.
+    const std::wstring NoteText = L"\"(" + Angle + L"=1.0, NewEnumerator1)\"";
+    const std::vector<FDefaultCase> Cases = {
+        {L"States", OfState(EPropertyKind::Array), L"(NewEnumerator1,NewEnumerator2)", L"(Open,HalfOpen)"},
+        {L"Seen", OfState(EPropertyKind::Set), L"(NewEnumerator0)", L"(Closed)"},
+        {L"By State",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = OfState(EPropertyKind::Map)(Name);
+             Member.Value(EPropertyKind::Int);
+             return Member;
+         },
+         L"((NewEnumerator1, 3),(NewEnumerator2, 4))", L"((Open, 3),(HalfOpen, 4))"},
+        {L"By Side",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = Defaults.Property(EPropertyKind::Map, Name);
+             Member.Element(EPropertyKind::Name);
+             Member.Value(EPropertyKind::Byte).Of(State);
+             return Member;
+         },
+         L"((Left, NewEnumerator2),(Right, NewEnumerator0))", L"((Left, HalfOpen),(Right, Closed))"},
+        {L"State", [&](const wchar_t* Name) { return Defaults.Property(EPropertyKind::Byte, Name).Of(State); },
+         L"NewEnumerator1", L"Open"},
+        {L"Hinge", Plain(EPropertyKind::Struct, &Hinge), HingeText(L"45.000000", L"NewEnumerator2"),
+         L"(OpenAngle=45.000000,RestState=HalfOpen)"},
+        {L"Frame", Plain(EPropertyKind::Struct, &Frame),
+         L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)",
+         L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)"},
+        {L"Spares",
+         [&](const wchar_t* Name) {
+             StandIn::PropertyRef Member = Defaults.Property(EPropertyKind::Array, Name);
+             Member.Element(EPropertyKind::Struct).Of(Hinge);
+             return Member;
+         },
+         L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))",
+         L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))"},
+        {L"Note", Plain(EPropertyKind::Str, nullptr), NoteText, NoteText},
+    };
+    std::vector<std::shared_ptr<StandIn::PropertyRecord>> Members;
+    for (const FDefaultCase& Case : Cases)
+    {
+        Members.push_back(Case.Add(Case.Member).Default(Case.Default).Record());
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    for (std::size_t Index = 0; Index < Cases.size(); ++Index)
+    {
+        // What the user wrote names the native types, and the compiled struct keeps it.
+        EXPECT_EQ(Members[Index]->DefaultText, Cases[Index].Expected) << Cases[Index].Member;
+        EXPECT_EQ(StandIn::DefaultInstanceValue(*Defaults.Record(), *Members[Index]), Cases[Index].Expected)
+            << Cases[Index].Member;
+    }
+}
+
+TEST_F(DataTableRunTest, StateTreeBagValuesOfAConvertedEnumOrStructNameTheNativeNamesAtEveryDepth)
+{
+    using EContainer = EPropertyBagContainerType;
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // The entries of the tree's parameters, then of a node's bag (in this order); the path of each entry's type after
+    // the run.
+    struct FBagCase
+    {
+        const wchar_t* Entry;
+        bool bNodeBag;
+        std::shared_ptr<StandIn::EngineObject> Type;
+        EContainer Container;
+        std::wstring Text;
+        std::wstring Expected;
+        std::wstring ExpectedType;
+    };
+    const std::vector<FBagCase> Cases = {
+        {L"State", false, State.Record(), EContainer::None, L"NewEnumerator1", L"Open", L"/Script/Sample.EDoorState"},
+        {L"States", false, State.Record(), EContainer::Array, L"(NewEnumerator1,NewEnumerator2)", L"(Open,HalfOpen)",
+         L"/Script/Sample.EDoorState"},
+        {L"Seen", false, State.Record(), EContainer::Set, L"(NewEnumerator0)", L"(Closed)",
+         L"/Script/Sample.EDoorState"},
+        {L"Count", false, nullptr, EContainer::None, L"3", L"3", L""},
+        {L"Hinge", false, Hinge.Record(), EContainer::None, HingeText(L"45.000000", L"NewEnumerator2"),
+         L"(OpenAngle=45.000000,RestState=HalfOpen)", L"/Script/Sample.DoorHinge"},
+        {L"Frame", true, Frame.Record(), EContainer::None,
+         L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)",
+         L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)",
+         L"/Game/DoorFrame.DoorFrame"},
+        {L"Spares", true, Hinge.Record(), EContainer::Array,
+         L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L",(" + Angle + L"=20.000000))",
+         L"((OpenAngle=10.000000,RestState=Closed),(OpenAngle=20.000000))", L"/Script/Sample.DoorHinge"},
+    };
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Door");
+    for (const bool bNodeBag : {false, true})
+    {
+        if (bNodeBag)
+        {
+            Tree.NewBag();
+        }
+        for (const FBagCase& Case : Cases)
+        {
+            if (Case.bNodeBag == bNodeBag)
+            {
+                Tree.Parameter(Case.Entry, Case.Type, Case.Text, Case.Container);
+            }
+        }
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    // Each entry's name, value and type.
+    using FEntry = std::tuple<std::wstring, std::wstring, std::wstring>;
+    std::vector<FEntry> Found;
+    std::vector<FEntry> Expected;
+    for (const std::shared_ptr<StandIn::PropertyBagRecord>& Bag : Tree.Record()->Bags)
+    {
+        for (const StandIn::PropertyBagEntry& Entry : Bag->Entries)
+        {
+            const std::shared_ptr<StandIn::EngineObject> Type = Entry.ValueType.lock();
+            Found.emplace_back(Entry.Name, Entry.ValueText, Type ? Type->PathName() : L"");
+        }
+    }
+    for (const FBagCase& Case : Cases)
+    {
+        Expected.emplace_back(Case.Entry, Case.Expected, Case.ExpectedType);
+    }
+    EXPECT_EQ(Found, Expected);
+}
+
+// One table with a plain and an instanced column of the converted hinge and a column of the converted door state;
+// the root struct's member order decides which of the two types the run visits first.
+class BothRewritesRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(BothRewritesRunTest, StructAndEnumColumnsOfOneTableAreRightInEitherVisitOrder)
+{
+    const bool bStructFirst = GetParam();
+    StandIn::StructRef Pair = Build.UserStruct(L"DoorPair");
+    std::vector<std::pair<EPropertyKind, std::wstring>>& NativeMembers =
+        OtherNativeStructs.emplace_back(L"DoorPair", std::vector<std::pair<EPropertyKind, std::wstring>>()).second;
+    for (const bool bStruct : {bStructFirst, !bStructFirst})
+    {
+        if (bStruct)
+        {
+            Pair.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+            NativeMembers.emplace_back(EPropertyKind::Struct, L"Hinge");
+        }
+        else
+        {
+            Pair.Property(EPropertyKind::Byte, L"State").Of(State);
+            NativeMembers.emplace_back(EPropertyKind::Enum, L"State");
+        }
+    }
+    StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
+    Row.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Row.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+    // No default: a cell the editor cannot read in the native enum comes out empty.
+    Row.Property(EPropertyKind::Byte, L"State").Of(State);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Row);
+    Table
+        .Row(L"Front", {{L"Hinge", L"(" + Angle + L"=45.000000)"},
+                        {L"Payload", L"/Game/DoorHinge.DoorHinge(" + Angle + L"=60.000000)"},
+                        {L"State", L"NewEnumerator1"}})
+        .Row(L"Back", {{L"Hinge", L"(" + Angle + L"=90.000000)"}, {L"State", L"NewEnumerator2"}});
+
+    const Results R = RunOn(Pair.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Rows(Table),
+              (std::vector<std::vector<std::wstring>>{
+                  {L"---", L"Hinge", L"Payload", L"State"},
+                  {L"Front", L"(OpenAngle=45.000000)", L"/Script/Sample.DoorHinge(OpenAngle=60.000000)", L"Open"},
+                  {L"Back", L"(OpenAngle=90.000000)", L"", L"HalfOpen"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(VisitOrders, BothRewritesRunTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "StructFirst" : "EnumFirst";
+                         });
+
+TEST_F(DataTableRunTest, APutBackThatDropsACellWithoutAProblemNamesTheTableTheRowAndTheColumn)
+{
+    // The converted row struct's native struct lacks the label, so the editor refuses the rewritten rows; putting the
+    // table back brings the old hinge text into the member that has the native hinge type by then, which silently
+    // drops the member the native hinge does not have.
+    StandIn::StructRef Spec = Build.UserStruct(L"DoorSpec");
+    Spec.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Spec.Property(EPropertyKind::Str, L"Label");
+    OtherNativeStructs = {{L"DoorSpec", {{EPropertyKind::Struct, L"Hinge"}}}};
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Spec);
+    Table.Row(L"Front", {{L"Hinge", L"(" + Angle + L"=45.000000)"}, {L"Label", L"front"}});
+
+    const Results R = RunOn(Spec.Get());
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_NE(R.Message.find(L"Creating a data table returned errors, Column 'Label' names no member of DoorSpec.\n"
+                             L"These cells of the data table /Game/DT_Doors.DT_Doors lost what they held before the "
+                             L"run: row 'Front' column 'Hinge' (was '(" +
+                             Angle + L"=45.000000)')."),
+              std::wstring::npos)
+        << R.Message;
+    EXPECT_EQ(Rows(Table)[1], (std::vector<std::wstring>{L"Front", L"()", L"front"}));
+}
+} // namespace
