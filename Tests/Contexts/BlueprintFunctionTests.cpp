@@ -199,8 +199,8 @@ TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeCo
                                         .Of(DoorClass.Function(L"On Opened__DelegateSignature"));
     Door.Variable(EPropertyKind::Object, L"Neighbour").Of(DoorClass);
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
-    StandIn::PropertyRef BellOpened =
-        Bell.Property(EPropertyKind::MulticastDelegate, L"On Opened").Of(Bell.Function(L"On Opened__DelegateSignature"));
+    StandIn::PropertyRef BellOpened = Bell.Property(EPropertyKind::MulticastDelegate, L"On Opened")
+                                          .Of(Bell.Function(L"On Opened__DelegateSignature"));
     Door.Variable(EPropertyKind::Object, L"Bell").Of(Bell);
 
     StandIn::GraphRef Events = Door.EventGraph();

@@ -468,10 +468,10 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     // Blueprint's name) and in the native class (by the C++ name).
     StandIn::NodeRef SpacedOwn = Named(Events.AddDelegate(NativeDelegate(L"On Shut", L"OnShut")), L"SpacedOwn");
     SpacedOwn.Bind(Handler);
-    StandIn::NodeRef SpacedNative = Named(
-        Events.AddDelegate(Native.Property(EPropertyKind::MulticastDelegate, L"OnShut")
-                               .Of(Native.Function(L"OnShut__DelegateSignature"))),
-        L"SpacedNative");
+    StandIn::NodeRef SpacedNative =
+        Named(Events.AddDelegate(Native.Property(EPropertyKind::MulticastDelegate, L"OnShut")
+                                     .Of(Native.Function(L"OnShut__DelegateSignature"))),
+              L"SpacedNative");
     SpacedNative.Bind(Handler);
     NativeBinding(DoorContext(), L"OnShut", SpacedOwn);
     NativeBinding(DoorContext(), L"OnShut", SpacedNative);
@@ -479,8 +479,8 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
 
     Process();
 
-    EXPECT_EQ(PassEdits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last", L"DestroyNode:SpacedOwn",
-                                                L"DestroyNode:SpacedNative"}));
+    EXPECT_EQ(PassEdits(L"DestroyNode"),
+              (Texts{L"DestroyNode:Bind", L"DestroyNode:Last", L"DestroyNode:SpacedOwn", L"DestroyNode:SpacedNative"}));
     Texts After = Links();
     std::sort(After.begin(), After.end());
     EXPECT_EQ(After, (Texts{L"EventGraph: Ahead.then -> Unbound.execute", L"EventGraph: Begin.then -> Next.execute",

@@ -374,7 +374,7 @@ TEST_F(GraphPassRunTest, ABindingOfTheDoorsOwnDelegateThatTheNativeClassDoesNotM
 TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConstructor)
 {
     // Beside its own binding, the door binds OnOpened through a self node, the OnOpened of a neighbour (another
-    // door) and that of its bell, each to a handler of its own.
+    // door) and that of its bell (twice), each to a handler of its own.
     Door.Variable(EPropertyKind::Object, L"Neighbour").Of(Door.GeneratedClass());
     StandIn::GraphRef Events = Door.EventGraph();
     const auto Named = [](StandIn::NodeRef Node, const std::wstring& Name) {
@@ -388,7 +388,9 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
     const StandIn::PropertyRef BellOpened(Scene.Objects, Bell.Record()->FindProperty(L"OnOpened"));
     StandIn::NodeRef BindBell = BindHandler(BellOpened, L"BindBell", L"Handle Bell Opened");
     Named(Events.VariableGet(L"Bell"), L"GetBellAgain").Pin(L"Bell").LinkTo(BindBell.Pin(L"self"));
-    for (const StandIn::NodeRef& Binding : {BindSelf, BindNeighbour, BindBell})
+    // Not wired to the bell yet, but the bell's delegate all the same.
+    StandIn::NodeRef BindLooseBell = BindHandler(BellOpened, L"BindLooseBell", L"Handle Loose Bell Opened");
+    for (const StandIn::NodeRef& Binding : {BindSelf, BindNeighbour, BindBell, BindLooseBell})
     {
         Events.Node(L"Then" + Binding.Record()->Name).Out(L"then", PinTypes::Exec()).LinkTo(Binding.Pin(L"execute"));
     }
@@ -408,12 +410,13 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
     EXPECT_EQ(Edits(L"DestroyNode:Bind"), (Texts{L"DestroyNode:BindOpened", L"DestroyNode:BindSelf"}));
     // The other bindings stay, each with its target and a create-delegate node of its native handler.
     for (const auto& [Binding, Delegate, Target, Handler] :
-         {std::tuple{L"BindNeighbour", L"Door::OnOpened", L"GetNeighbour.Neighbour", L"HandleNeighbourOpened"},
-          std::tuple{L"BindBell", L"SampleBell::OnOpened", L"GetBellAgain.Bell", L"HandleBellOpened"}})
+         {std::tuple{L"BindNeighbour", L"Door::OnOpened", Texts{L"GetNeighbour.Neighbour"}, L"HandleNeighbourOpened"},
+          std::tuple{L"BindBell", L"SampleBell::OnOpened", Texts{L"GetBellAgain.Bell"}, L"HandleBellOpened"},
+          std::tuple{L"BindLooseBell", L"SampleBell::OnOpened", Texts{}, L"HandleLooseBellOpened"}})
     {
         SCOPED_TRACE(WideToUtf8(Binding));
         EXPECT_EQ(Graphs.Names(Binding), Delegate);
-        EXPECT_EQ(Graphs.LinkedTo(Binding, L"self"), Texts{Target});
+        EXPECT_EQ(Graphs.LinkedTo(Binding, L"self"), Target);
         EXPECT_EQ(Graphs.LinkedTo(Binding, L"execute"), Texts{std::wstring(L"Then") + Binding + L".then"});
         const Texts Linked = Graphs.LinkedTo(Binding, L"Delegate");
         ASSERT_EQ(Linked.size(), 1u);

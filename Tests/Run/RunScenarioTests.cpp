@@ -746,8 +746,8 @@ TEST_P(SplitPinRunTest, EveryMemberPinKeepsItsLinkAndDefaultUnderItsNativeName)
     StandIn::GraphRef Events = Chest.EventGraph();
     StandIn::NodeRef Source = Events.Node(L"Source");
     StandIn::PinRef Angle = Source.Out(L"Out", StandIn::PinTypes::Of(L"real"));
-    for (const auto& [Node, Pin] : {std::pair{Events.Call(L"CallAdjust", Adjust), L"Fitting"},
-                                    std::pair{Events.VariableSet(L"Hinge"), L"Hinge"}})
+    for (const auto& [Node, Pin] :
+         {std::pair{Events.Call(L"CallAdjust", Adjust), L"Fitting"}, std::pair{Events.VariableSet(L"Hinge"), L"Hinge"}})
     {
         StandIn::PinRef Split = Node.Pin(Pin).Split();
         Angle.LinkTo(Split.Sub(L"Open Angle"));
@@ -798,10 +798,16 @@ TEST_P(SplitPinRunTest, EveryMemberPinKeepsItsLinkAndDefaultUnderItsNativeName)
     const Results R = Run();
 
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // Recombined before the references were re-pointed, as in a run that converts Blueprints, and split again.
+    EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"),
+              (std::vector<std::wstring>{L"RecombinePin:CallAdjust.Fitting", L"RecombinePin:SetHinge.Hinge"}));
+    EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"),
+              (std::vector<std::wstring>{L"SplitPin:CallAdjust.Fitting", L"SplitPin:SetHinge.Hinge"}));
     EXPECT_EQ(StandIn::LinksOf(*Chest.Record()),
               (std::vector<std::wstring>{L"EventGraph: Source.Out -> CallAdjust.Fitting_OpenAngle",
                                          L"EventGraph: Source.Out -> SetHinge.Hinge_OpenAngle"}));
-    for (const auto& [Node, Pin] : {std::pair{L"CallAdjust", L"Fitting_Locked"}, std::pair{L"SetHinge", L"Hinge_Locked"}})
+    for (const auto& [Node, Pin] :
+         {std::pair{L"CallAdjust", L"Fitting_Locked"}, std::pair{L"SetHinge", L"Hinge_Locked"}})
     {
         SCOPED_TRACE(WideToUtf8(Node));
         std::shared_ptr<StandIn::PinRecord> Locked;
@@ -816,7 +822,18 @@ TEST_P(SplitPinRunTest, EveryMemberPinKeepsItsLinkAndDefaultUnderItsNativeName)
 
 INSTANTIATE_TEST_SUITE_P(Runs, SplitPinRunTest,
                          testing::Values(ESplitPinRun::StructAlone, ESplitPinRun::DoorUsingTheStruct,
-                                         ESplitPinRun::ChestToo));
+                                         ESplitPinRun::ChestToo),
+                         [](const testing::TestParamInfo<ESplitPinRun>& Info) -> std::string {
+                             switch (Info.param)
+                             {
+                             case ESplitPinRun::StructAlone:
+                                 return "StructAlone";
+                             case ESplitPinRun::DoorUsingTheStruct:
+                                 return "DoorUsingTheStruct";
+                             default:
+                                 return "ChestToo";
+                             }
+                         });
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {
