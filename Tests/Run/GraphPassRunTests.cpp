@@ -539,7 +539,8 @@ TEST_F(GraphPassRunTest, ARenamedParameterTakesOverItsOwnPinAloneAndTheResultsOu
 
 TEST_F(GraphPassRunTest, ARenamedInputTakesOverItsOwnPinAloneAndANearNamedInputKeepsItsLinkAndDefault)
 {
-    // Fit(Widths, Width): Width is named like the door's variable, so C++ calls it InWidth.
+    // Fit(Widths, Width): Width is named like the door's variable, so C++ calls it InWidth. The door calls Fit, and so
+    // does a gate, which is not converted.
     StandIn::FunctionRef Fit = Door.GeneratedClass().Function(L"Fit");
     Fit.Param(EPropertyKind::Float, L"Widths");
     Fit.Param(EPropertyKind::Float, L"Width");
@@ -561,15 +562,30 @@ TEST_F(GraphPassRunTest, ARenamedInputTakesOverItsOwnPinAloneAndANearNamedInputK
         }
     };
 
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Object, L"Front").Of(Door.GeneratedClass());
+    StandIn::GraphRef GateEvents = Gate.EventGraph();
+    StandIn::NodeRef GateFit = GateEvents.Call(L"GateFit", Fit);
+    GateFit.Pin(L"Widths").Default(L"7.0");
+    GateEvents.Node(L"GateSource").Out(L"Out", PinTypes::Of(L"real")).LinkTo(GateFit.Pin(L"Width"));
+    GateEvents.VariableGet(L"Front").Pin(L"Front").LinkTo(GateFit.Pin(L"self"));
+
     ASSERT_EQ(Convert().Code, 1u);
 
     EXPECT_EQ(Edits(L"RemovePin:K2Node_FunctionEntry_Fit"), Texts{L"RemovePin:K2Node_FunctionEntry_Fit.Width"});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Fit", L"Widths"), Texts{L"Sum.A"});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Fit", L"InWidth"), Texts{L"Sum.B"});
-    EXPECT_EQ(Graphs.Calls(L"CallFit"), L"Door::Fit");
-    EXPECT_EQ(Graphs.LinkedTo(L"CallFit", L"Widths"), Texts{});
-    EXPECT_EQ(Graphs.NodeNamed(L"CallFit")->FindPin(L"Widths")->DefaultValue, L"4.0");
-    EXPECT_EQ(Graphs.LinkedTo(L"CallFit", L"InWidth"), Texts{L"Source.Out"});
+    GraphReading GateGraphs(Gate);
+    for (const auto& [Reading, Call, Default, Source] :
+         {std::tuple{&Graphs, L"CallFit", L"4.0", L"Source.Out"},
+          std::tuple{&GateGraphs, L"GateFit", L"7.0", L"GateSource.Out"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Call));
+        EXPECT_EQ(Reading->Calls(Call), L"Door::Fit");
+        EXPECT_EQ(Reading->LinkedTo(Call, L"Widths"), Texts{});
+        EXPECT_EQ(Reading->NodeNamed(Call)->FindPin(L"Widths")->DefaultValue, Default);
+        EXPECT_EQ(Reading->LinkedTo(Call, L"InWidth"), Texts{Source});
+    }
 }
 
 TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPreQuorifySaysWhatToReload)

@@ -174,24 +174,6 @@ void SaveResultDefaults(FFunctionGraph& Work)
     }
 }
 
-// The pin names of a call or terminator of the function that its native signature changed: the parameter's
-// Blueprint names (its name and its display name) to its C++ name.
-std::vector<std::pair<std::wstring, std::wstring>> RenamedParameterPins(const FunctionConversionContext& Function)
-{
-    std::vector<std::pair<std::wstring, std::wstring>> Renames;
-    for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
-    {
-        for (const QRFY_FString* OldName : {&Parameter.PropertyName, &Parameter.DisplayName})
-        {
-            if (!OldName->IsEmpty() && *OldName != Parameter.QuorifiedName)
-            {
-                Renames.emplace_back(OldName->GetData(), Parameter.QuorifiedName.GetData());
-            }
-        }
-    }
-    return Renames;
-}
-
 // The terminator names the native "_Deprecated" function and is rebuilt; each renamed parameter's new pin takes
 // over the old pin, which is removed, and the tracker's records follow the new name; the result node's saved
 // defaults come back.
@@ -452,7 +434,7 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
         Call.Node->SetDisableOrphanPinSaving(false);
         // The rebuilt call shows renamed parameters under their C++ names: the recorded links and defaults go there.
         for (const auto& [OldName, NewName] :
-             Call.Context ? RenamedParameterPins(*Call.Context) : std::vector<std::pair<std::wstring, std::wstring>>())
+             Call.Context ? Call.Context->RenamedParameterPins() : std::vector<std::pair<std::wstring, std::wstring>>())
         {
             Tracker->NotifyPinNameChanged(*Blueprint, *Call.Node, QRFY_FString(OldName), QRFY_FString(NewName));
         }
