@@ -182,7 +182,8 @@ int main()
     // What the editor knows once the generated code is compiled.
     Scene.Editor.OnCompiled = [&] {
         StandIn::ClassRef Native = Build.NativeClass(L"Door", Sample.Pawn, L"Sample").Prefix(L"A");
-        Native.Property(StandIn::EPropertyKind::MulticastDelegate, L"OnOpened");
+        Native.Property(StandIn::EPropertyKind::MulticastDelegate, L"OnOpened")
+            .Of(Native.Function(L"OnOpened__DelegateSignature"));
         for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
         {
             Native.Function(Name).Param(StandIn::EPropertyKind::Float, L"SpeedFactor");

@@ -1,5 +1,7 @@
 #include "BlueprintFixture.h"
 
+#include <optional>
+
 using namespace Quorify;
 using StandIn::EPropertyKind;
 
@@ -240,6 +242,43 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
 
     EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset"}))
         << "an event without a function falls back to the first function that fits";
+}
+
+TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeConstructorBindings)
+{
+    // Each binding has a handler of its own; the door holds a neighbour (another door) and a bell whose delegate is
+    // named like the door's. "On Opened" is C++'s OnOpened.
+    StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"On Opened")
+                                        .Of(DoorClass.Function(L"On Opened__DelegateSignature"));
+    Door.Variable(EPropertyKind::Object, L"Neighbour").Of(DoorClass);
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    StandIn::PropertyRef BellOpened = Bell.Property(EPropertyKind::MulticastDelegate, L"On Opened")
+                                          .Of(Bell.Function(L"On Opened__DelegateSignature"));
+    Door.Variable(EPropertyKind::Object, L"Bell").Of(Bell);
+
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef Self = Events.Node(L"Self", StandIn::ENodeKind::Self);
+    StandIn::NodeRef GetNeighbour = Events.VariableGet(L"Neighbour");
+    StandIn::NodeRef GetBell = Events.VariableGet(L"Bell");
+    const auto Binding = [&](const StandIn::PropertyRef& Delegate, const std::wstring& Handler,
+                             std::optional<StandIn::PinRef> Target) {
+        DoorClass.Function(Handler);
+        StandIn::NodeRef Made = Events.AddDelegate(Delegate).Bind(Events.CustomEvent(Handler));
+        if (Target)
+        {
+            Target->LinkTo(Made.Pin(L"self"));
+        }
+    };
+    Binding(OnOpened, L"HandleOwn", std::nullopt);
+    Binding(OnOpened, L"HandleSelf", Self.Pin(L"self"));
+    Binding(OnOpened, L"HandleNeighbour", GetNeighbour.Pin(L"Neighbour"));
+    Binding(BellOpened, L"HandleBell", GetBell.Pin(L"Bell"));
+    // Not wired to a bell yet: still the bell's delegate.
+    Binding(BellOpened, L"HandleLooseBell", std::nullopt);
+
+    const BlueprintConversionContext& Context = Fill(Door);
+
+    EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOwn", L"OnOpened->HandleSelf"}));
 }
 
 TEST_F(BlueprintFunctionTest, AnAddDelegateNodeWithoutSignatureOrPropertyFailsTheFill)

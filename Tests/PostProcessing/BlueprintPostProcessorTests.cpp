@@ -97,7 +97,8 @@ protected:
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
         StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                             .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
-        Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened");
+        Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
+            .Of(Native.Function(L"OnOpened__DelegateSignature"));
         DelegateField(Manager.BlueprintContexts[Door.Get()], L"OnOpened");
         StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
         Bind = Events.AddDelegate(OnOpened).Bind(Handler);

@@ -405,12 +405,17 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
 class DelegatePassTest : public GraphPassTest
 {
 protected:
-    // A multicast delegate of the Blueprint that the native class now declares.
-    StandIn::PropertyRef NativeDelegate(const std::wstring& Name)
+    // A multicast delegate of the Blueprint that the native class now declares (named CppName there, when given).
+    StandIn::PropertyRef NativeDelegate(const std::wstring& Name, const std::wstring& CppName = L"")
     {
         StandIn::PropertyRef Made = Door.Variable(EPropertyKind::MulticastDelegate, Name)
                                         .Of(Door.GeneratedClass().Function(Name + L"__DelegateSignature"));
-        DelegateField(DoorContext(), Name);
+        FieldConversionContext& Field = DelegateField(DoorContext(), Name);
+        if (!CppName.empty())
+        {
+            Field.QuorifiedName = QRFY_FString(CppName);
+            Field.CppType = QRFY_FString(L"F" + CppName);
+        }
         return Made;
     }
     static StandIn::NodeRef Named(StandIn::NodeRef Node, const std::wstring& Name)
@@ -455,12 +460,27 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     const StandIn::PropertyRef BellOpened = Bell.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
                                                 .Of(Bell.Function(L"OnOpened__DelegateSignature"));
-    Named(Events.AddDelegate(BellOpened), L"BellBind").Bind(Handler);
+    StandIn::NodeRef BellBind = Named(Events.AddDelegate(BellOpened), L"BellBind");
+    BellBind.Bind(Handler);
+    // Even recorded as the constructor's, a binding of another class's delegate stays.
+    NativeBinding(DoorContext(), L"OnOpened", BellBind);
+    // A delegate named "On Shut" in the Blueprint and OnShut in C++, bound in the Blueprint's own class (by the
+    // Blueprint's name) and in the native class (by the C++ name).
+    StandIn::NodeRef SpacedOwn = Named(Events.AddDelegate(NativeDelegate(L"On Shut", L"OnShut")), L"SpacedOwn");
+    SpacedOwn.Bind(Handler);
+    StandIn::NodeRef SpacedNative =
+        Named(Events.AddDelegate(Native.Property(EPropertyKind::MulticastDelegate, L"OnShut")
+                                     .Of(Native.Function(L"OnShut__DelegateSignature"))),
+              L"SpacedNative");
+    SpacedNative.Bind(Handler);
+    NativeBinding(DoorContext(), L"OnShut", SpacedOwn);
+    NativeBinding(DoorContext(), L"OnShut", SpacedNative);
     Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
 
     Process();
 
-    EXPECT_EQ(PassEdits(L"DestroyNode"), (Texts{L"DestroyNode:Bind", L"DestroyNode:Last"}));
+    EXPECT_EQ(PassEdits(L"DestroyNode"),
+              (Texts{L"DestroyNode:Bind", L"DestroyNode:Last", L"DestroyNode:SpacedOwn", L"DestroyNode:SpacedNative"}));
     Texts After = Links();
     std::sort(After.begin(), After.end());
     EXPECT_EQ(After, (Texts{L"EventGraph: Ahead.then -> Unbound.execute", L"EventGraph: Begin.then -> Next.execute",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -103,14 +104,20 @@ protected:
             .Of(ButtonClass.Function(L"SampleButtonClicked__DelegateSignature"));
         Write("Source/Sample/Public/SampleBell.h",
               "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
-              "#include \"SampleBell.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleBellRung);\n\n"
+              "#include \"SampleBell.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleBellRung);\n"
+              "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleBellOpened);\n\n"
               "UCLASS()\nclass SAMPLE_API ASampleBell : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
-              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleBellRung OnRing;\n};\n");
+              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleBellRung OnRing;\n"
+              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleBellOpened OnOpened;\n};\n");
         StandIn::ClassRef BellClass = Build.NativeClass(L"SampleBell", Build.Actor(), L"Sample")
                                           .Prefix(L"A")
                                           .Meta(L"IncludePath", L"SampleBell.h");
         const StandIn::PropertyRef OnRing = BellClass.Property(EPropertyKind::MulticastDelegate, L"OnRing")
                                                 .Of(BellClass.Function(L"SampleBellRung__DelegateSignature"));
+        // Named like the door's own delegate.
+        BellClass.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
+            .Of(BellClass.Function(L"SampleBellOpened__DelegateSignature"));
+        Bell = BellClass;
 
         Door = Build.Blueprint(L"BP_Door", Pawn);
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
@@ -176,7 +183,9 @@ protected:
         // What the editor knows once the generated code is compiled: the class, and what its header declares.
         Scene.Editor.OnCompiled = [this, ButtonClass, BellClass] {
             StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
-            Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened");
+            // The delegate type the generated header declares for OnOpened.
+            Native.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
+                .Of(Native.Function(OnOpenedType.substr(1) + L"__DelegateSignature"));
             Native.Property(EPropertyKind::Object, L"Button").Of(ButtonClass);
             Native.Property(EPropertyKind::Object, L"Bell").Of(BellClass);
             Native.Property(EPropertyKind::Float, L"Width");
@@ -197,6 +206,10 @@ protected:
             {
                 Native.Function(Name);
             }
+            if (AlsoCompiled)
+            {
+                AlsoCompiled(Native);
+            }
         };
     }
 
@@ -211,9 +224,40 @@ protected:
         return Core->Quorify(nullptr);
     }
     Texts Edits(const std::wstring& Prefix) const { return Scene.Editing.LogOf(Prefix); }
+    // The door's own delegate OnOpened.
+    StandIn::PropertyRef OnOpened()
+    {
+        return StandIn::PropertyRef(Scene.Objects, Door.GeneratedClass().Record()->FindProperty(L"OnOpened"));
+    }
+    // A custom event named Name bound by a new add-delegate node of Delegate named Binding, in the event graph; the
+    // door's class has the event's function, and the compiled class its C++ name and "_Deprecated" version.
+    StandIn::NodeRef BindHandler(const StandIn::PropertyRef& Delegate, const std::wstring& Binding,
+                                 const std::wstring& Name)
+    {
+        Door.GeneratedClass().Function(Name);
+        StandIn::GraphRef Events = Door.EventGraph();
+        StandIn::NodeRef Made = Events.AddDelegate(Delegate);
+        Made.Record()->Name = Binding;
+        Made.Bind(Events.CustomEvent(Name));
+        std::wstring CppName = Name;
+        std::erase(CppName, L' ');
+        NativeHandlers.push_back(CppName);
+        return Made;
+    }
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::ClassRef Bell{Scene.Objects, nullptr};
+    std::wstring OnOpenedType = L"FOnOpened";
     GraphReading Graphs{Door};
+    // What else the compiled native class declares, for a test's additions.
+    std::function<void(StandIn::ClassRef&)> AlsoCompiled = [this](StandIn::ClassRef& Native) {
+        for (const std::wstring& Name : NativeHandlers)
+        {
+            Native.Function(Name);
+            Native.Function(Name + L"_Deprecated");
+        }
+    };
+    std::vector<std::wstring> NativeHandlers;
 };
 
 TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryLink)
@@ -327,6 +371,130 @@ TEST_F(GraphPassRunTest, ABindingOfTheDoorsOwnDelegateThatTheNativeClassDoesNotM
     EXPECT_EQ(Graphs.LinkedTo(L"BindClosed", L"execute"), Texts{L"K2Node_Event_ReceiveEndPlay.then"});
 }
 
+TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConstructor)
+{
+    // Beside its own binding, the door binds OnOpened through a self node, the OnOpened of a neighbour (another
+    // door) and that of its bell (twice), each to a handler of its own.
+    Door.Variable(EPropertyKind::Object, L"Neighbour").Of(Door.GeneratedClass());
+    StandIn::GraphRef Events = Door.EventGraph();
+    const auto Named = [](StandIn::NodeRef Node, const std::wstring& Name) {
+        Node.Record()->Name = Name;
+        return Node;
+    };
+    StandIn::NodeRef BindSelf = BindHandler(OnOpened(), L"BindSelf", L"Handle Self Opened");
+    Named(Events.Node(L"Self", StandIn::ENodeKind::Self), L"Self").Pin(L"self").LinkTo(BindSelf.Pin(L"self"));
+    StandIn::NodeRef BindNeighbour = BindHandler(OnOpened(), L"BindNeighbour", L"Handle Neighbour Opened");
+    Named(Events.VariableGet(L"Neighbour"), L"GetNeighbour").Pin(L"Neighbour").LinkTo(BindNeighbour.Pin(L"self"));
+    const StandIn::PropertyRef BellOpened(Scene.Objects, Bell.Record()->FindProperty(L"OnOpened"));
+    StandIn::NodeRef BindBell = BindHandler(BellOpened, L"BindBell", L"Handle Bell Opened");
+    Named(Events.VariableGet(L"Bell"), L"GetBellAgain").Pin(L"Bell").LinkTo(BindBell.Pin(L"self"));
+    // Not wired to the bell yet, but the bell's delegate all the same.
+    StandIn::NodeRef BindLooseBell = BindHandler(BellOpened, L"BindLooseBell", L"Handle Loose Bell Opened");
+    for (const StandIn::NodeRef& Binding : {BindSelf, BindNeighbour, BindBell, BindLooseBell})
+    {
+        Events.Node(L"Then" + Binding.Record()->Name).Out(L"then", PinTypes::Exec()).LinkTo(Binding.Pin(L"execute"));
+    }
+    AlsoCompiled = [Handlers = AlsoCompiled](StandIn::ClassRef& Native) {
+        Handlers(Native);
+        Native.Property(EPropertyKind::Object, L"Neighbour").Of(Native);
+    };
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The constructor binds the door's own OnOpened twice, and nothing else of the new handlers.
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(Source, "\tOnOpened.AddDynamic(this, &ADoor::HandleOpened);"), 1u) << Source;
+    EXPECT_EQ(CountOf(Source, "\tOnOpened.AddDynamic(this, &ADoor::HandleSelfOpened);"), 1u) << Source;
+    EXPECT_EQ(CountOf(Source, "AddDynamic"), 3u) << Source;
+    EXPECT_EQ(Edits(L"DestroyNode:Bind"), (Texts{L"DestroyNode:BindOpened", L"DestroyNode:BindSelf"}));
+    // The other bindings stay, each with its target and a create-delegate node of its native handler.
+    for (const auto& [Binding, Delegate, Target, Handler] :
+         {std::tuple{L"BindNeighbour", L"Door::OnOpened", Texts{L"GetNeighbour.Neighbour"}, L"HandleNeighbourOpened"},
+          std::tuple{L"BindBell", L"SampleBell::OnOpened", Texts{L"GetBellAgain.Bell"}, L"HandleBellOpened"},
+          std::tuple{L"BindLooseBell", L"SampleBell::OnOpened", Texts{}, L"HandleLooseBellOpened"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Binding));
+        EXPECT_EQ(Graphs.Names(Binding), Delegate);
+        EXPECT_EQ(Graphs.LinkedTo(Binding, L"self"), Target);
+        EXPECT_EQ(Graphs.LinkedTo(Binding, L"execute"), Texts{std::wstring(L"Then") + Binding + L".then"});
+        const Texts Linked = Graphs.LinkedTo(Binding, L"Delegate");
+        ASSERT_EQ(Linked.size(), 1u);
+        const std::shared_ptr<StandIn::NodeRecord> Bound = Graphs.NodeNamed(Linked[0].substr(0, Linked[0].find(L'.')));
+        ASSERT_TRUE(Bound);
+        EXPECT_EQ(Bound->Kind, StandIn::ENodeKind::CreateDelegate);
+        EXPECT_EQ(Bound->FunctionName, Handler);
+    }
+}
+
+TEST_F(GraphPassRunTest, TwoBlueprintsConvertedTogetherEachBindTheirOwnOnOpenedAndTheOtherKeepsItsBinding)
+{
+    // The door holds a gate, converted in the same run, whose OnOpened the door binds; the gate binds its own.
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    StandIn::ClassRef GateClass = Gate.GeneratedClass();
+    const StandIn::PropertyRef GateOpened = Gate.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
+                                                .Of(GateClass.Function(L"OnOpened__DelegateSignature"));
+    GateClass.Function(L"Handle Opened");
+    StandIn::GraphRef GateEvents = Gate.EventGraph();
+    StandIn::NodeRef GateBinding = GateEvents.AddDelegate(GateOpened).Bind(GateEvents.CustomEvent(L"Handle Opened"));
+    GateEvents.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(GateBinding.Pin(L"execute"));
+    Door.Variable(EPropertyKind::Object, L"Gate").Of(GateClass);
+    StandIn::NodeRef BindGate = BindHandler(GateOpened, L"BindGate", L"Handle Gate Opened");
+    StandIn::NodeRef GetGate = Door.EventGraph().VariableGet(L"Gate");
+    GetGate.Record()->Name = L"GetGate";
+    GetGate.Pin(L"Gate").LinkTo(BindGate.Pin(L"self"));
+    // The gate's context is filled first: the door's delegate type is named apart from the gate's.
+    OnOpenedType = L"FOnOpened_DUPLICATE_0";
+    AlsoCompiled = [this, Handlers = AlsoCompiled](StandIn::ClassRef& Native) {
+        Handlers(Native);
+        StandIn::ClassRef NativeGate = Build.NativeClass(L"Gate", Pawn, L"Sample").Prefix(L"A");
+        NativeGate.Property(EPropertyKind::MulticastDelegate, L"OnOpened")
+            .Of(NativeGate.Function(L"OnOpened__DelegateSignature"));
+        NativeGate.Function(L"HandleOpened");
+        NativeGate.Function(L"HandleOpened_Deprecated");
+        Native.Property(EPropertyKind::Object, L"Gate").Of(NativeGate);
+    };
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        const std::wstring Name = Node.ConversionSettings.TypeName.substr(3);
+        Node.ConversionSettings.TypeName = Name;
+        Node.ConversionSettings.OutputFileName = Name;
+    });
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // Each header declares its own delegate type, the door's named apart (and the rename reported).
+    const std::string GateHeader = Scene.Project.ReadFile("Source/Sample/Public/Gate.h");
+    const std::string DoorHeader = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_EQ(CountOf(GateHeader, "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);"), 1u) << GateHeader;
+    EXPECT_EQ(CountOf(DoorHeader, "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_0);"), 1u) << DoorHeader;
+    EXPECT_EQ(CountOf(DoorHeader, "\tFOnOpened_DUPLICATE_0 OnOpened;"), 1u) << DoorHeader;
+    ASSERT_EQ(R.Renames.size(), 1u);
+    EXPECT_EQ(R.Renames[0].PreviousName + L"->" + R.Renames[0].NewName + L"@" + R.Renames[0].OwnerTypeName,
+              L"FOnOpened->FOnOpened_DUPLICATE_0@ADoor");
+    // Each constructor binds its own class's OnOpened to its own handler, and nothing of the other's.
+    const std::string DoorSource = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(DoorSource, "AddDynamic"), 2u) << DoorSource;
+    EXPECT_EQ(CountOf(DoorSource, "HandleGateOpened);"), 0u) << DoorSource;
+    const std::string GateSource = Scene.Project.ReadFile("Source/Sample/Private/Gate.cpp");
+    EXPECT_EQ(CountOf(GateSource, "\tOnOpened.AddDynamic(this, &AGate::HandleOpened);"), 1u) << GateSource;
+    EXPECT_EQ(CountOf(GateSource, "AddDynamic"), 1u) << GateSource;
+    // Each Blueprint's binding of its own delegate went; the door's binding of the gate's delegate names the native
+    // gate's, with its target and the create-delegate node of its native handler.
+    EXPECT_EQ(GraphReading(Gate).NodeNamed(L"K2Node_AddDelegate_OnOpened"), nullptr);
+    EXPECT_EQ(Graphs.NodeNamed(L"BindOpened"), nullptr);
+    EXPECT_EQ(Graphs.Names(L"BindGate"), L"Gate::OnOpened");
+    EXPECT_EQ(Graphs.LinkedTo(L"BindGate", L"self"), Texts{L"GetGate.Gate"});
+    const Texts Linked = Graphs.LinkedTo(L"BindGate", L"Delegate");
+    ASSERT_EQ(Linked.size(), 1u);
+    const std::shared_ptr<StandIn::NodeRecord> Bound = Graphs.NodeNamed(Linked[0].substr(0, Linked[0].find(L'.')));
+    ASSERT_TRUE(Bound);
+    EXPECT_EQ(Bound->Kind, StandIn::ENodeKind::CreateDelegate);
+    EXPECT_EQ(Bound->FunctionName, L"HandleGateOpened");
+}
+
 TEST_F(GraphPassRunTest, BindingsOfAPlacedActorsAndAComponentsDelegatesKeepTheirClassAndOneLink)
 {
     ASSERT_EQ(Convert().Code, 1u);
@@ -367,6 +535,57 @@ TEST_F(GraphPassRunTest, ARenamedParameterTakesOverItsOwnPinAloneAndTheResultsOu
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"Widths"), Texts{L"Double.Out"});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionResult_Measure", L"InWidths"), Texts{});
     EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Measure", L"InWidth"), Texts{L"Double.In"});
+}
+
+TEST_F(GraphPassRunTest, ARenamedInputTakesOverItsOwnPinAloneAndANearNamedInputKeepsItsLinkAndDefault)
+{
+    // Fit(Widths, Width): Width is named like the door's variable, so C++ calls it InWidth. The door calls Fit, and so
+    // does a gate, which is not converted.
+    StandIn::FunctionRef Fit = Door.GeneratedClass().Function(L"Fit");
+    Fit.Param(EPropertyKind::Float, L"Widths");
+    Fit.Param(EPropertyKind::Float, L"Width");
+    StandIn::GraphRef FitGraph = Door.FunctionGraph(Fit);
+    StandIn::NodeRef Sum = FitGraph.Node(L"Sum");
+    FitGraph.Entry().Pin(L"Widths").LinkTo(Sum.In(L"A", PinTypes::Of(L"real")));
+    FitGraph.Entry().Pin(L"Width").LinkTo(Sum.In(L"B", PinTypes::Of(L"real")));
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::NodeRef CallFit = Events.Call(L"CallFit", Fit);
+    CallFit.Pin(L"Widths").Default(L"4.0");
+    Events.Node(L"Source").Out(L"Out", PinTypes::Of(L"real")).LinkTo(CallFit.Pin(L"Width"));
+    AlsoCompiled = [Handlers = AlsoCompiled](StandIn::ClassRef& Native) {
+        Handlers(Native);
+        for (const wchar_t* Name : {L"Fit", L"Fit_Deprecated"})
+        {
+            StandIn::FunctionRef Made = Native.Function(Name);
+            Made.Param(EPropertyKind::Float, L"Widths");
+            Made.Param(EPropertyKind::Float, L"InWidth");
+        }
+    };
+
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Object, L"Front").Of(Door.GeneratedClass());
+    StandIn::GraphRef GateEvents = Gate.EventGraph();
+    StandIn::NodeRef GateFit = GateEvents.Call(L"GateFit", Fit);
+    GateFit.Pin(L"Widths").Default(L"7.0");
+    GateEvents.Node(L"GateSource").Out(L"Out", PinTypes::Of(L"real")).LinkTo(GateFit.Pin(L"Width"));
+    GateEvents.VariableGet(L"Front").Pin(L"Front").LinkTo(GateFit.Pin(L"self"));
+
+    ASSERT_EQ(Convert().Code, 1u);
+
+    EXPECT_EQ(Edits(L"RemovePin:K2Node_FunctionEntry_Fit"), Texts{L"RemovePin:K2Node_FunctionEntry_Fit.Width"});
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Fit", L"Widths"), Texts{L"Sum.A"});
+    EXPECT_EQ(Graphs.LinkedTo(L"K2Node_FunctionEntry_Fit", L"InWidth"), Texts{L"Sum.B"});
+    GraphReading GateGraphs(Gate);
+    for (const auto& [Reading, Call, Default, Source] :
+         {std::tuple{&Graphs, L"CallFit", L"4.0", L"Source.Out"},
+          std::tuple{&GateGraphs, L"GateFit", L"7.0", L"GateSource.Out"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Call));
+        EXPECT_EQ(Reading->Calls(Call), L"Door::Fit");
+        EXPECT_EQ(Reading->LinkedTo(Call, L"Widths"), Texts{});
+        EXPECT_EQ(Reading->NodeNamed(Call)->FindPin(L"Widths")->DefaultValue, Default);
+        EXPECT_EQ(Reading->LinkedTo(Call, L"InWidth"), Texts{Source});
+    }
 }
 
 TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPreQuorifySaysWhatToReload)
@@ -429,7 +648,8 @@ protected:
         Handler.Pin(L"then").LinkTo(Events.Node(L"Creak").In(L"execute", PinTypes::Exec()));
         // The compile gives the native class what the merge declared.
         Scene.Editor.OnCompiled = [Native]() mutable {
-            Native.Property(EPropertyKind::MulticastDelegate, L"OnClosed");
+            Native.Property(EPropertyKind::MulticastDelegate, L"OnClosed")
+                .Of(Native.Function(L"OnClosed__DelegateSignature"));
             Native.Function(L"HandleClosed");
             Native.Function(L"HandleClosed_Deprecated");
         };

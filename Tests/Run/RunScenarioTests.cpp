@@ -719,6 +719,122 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
                                          L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> OpenIt.execute"}));
 }
 
+// A chest Blueprint uses the door's struct DoorHinge with split pins: a call of its function Adjust(Fitting) and a
+// Set node of its Hinge variable, each split into "Open Angle" (linked) and "Locked" (a default). The run converts the
+// struct alone, the door that uses it (but not the chest), or the chest itself.
+enum class ESplitPinRun
+{
+    StructAlone,
+    DoorUsingTheStruct,
+    ChestToo
+};
+
+class SplitPinRunTest : public RunScenarioTest, public testing::WithParamInterface<ESplitPinRun>
+{
+};
+
+TEST_P(SplitPinRunTest, EveryMemberPinKeepsItsLinkAndDefaultUnderItsNativeName)
+{
+    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Bool, L"Locked");
+    StandIn::BlueprintRef Chest = Build.Blueprint(L"BP_Chest", Pawn);
+    Chest.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::FunctionRef Adjust = Chest.GeneratedClass().Function(L"Adjust");
+    Adjust.Param(EPropertyKind::Struct, L"Fitting").Of(Hinge);
+    Chest.FunctionGraph(Adjust);
+    StandIn::GraphRef Events = Chest.EventGraph();
+    StandIn::NodeRef Source = Events.Node(L"Source");
+    StandIn::PinRef Angle = Source.Out(L"Out", StandIn::PinTypes::Of(L"real"));
+    for (const auto& [Node, Pin] :
+         {std::pair{Events.Call(L"CallAdjust", Adjust), L"Fitting"}, std::pair{Events.VariableSet(L"Hinge"), L"Hinge"}})
+    {
+        StandIn::PinRef Split = Node.Pin(Pin).Split();
+        Angle.LinkTo(Split.Sub(L"Open Angle"));
+        Split.Sub(L"Locked").Default(L"true");
+    }
+    if (GetParam() == ESplitPinRun::DoorUsingTheStruct)
+    {
+        Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    }
+    const std::function<void()> Compiled = Scene.Editor.OnCompiled;
+    Scene.Editor.OnCompiled = [&, Compiled] {
+        Compiled();
+        StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+        NativeHinge.Property(EPropertyKind::Bool, L"Locked");
+        StandIn::ClassRef NativeChest = Build.NativeClass(L"Chest", Pawn, L"Sample").Prefix(L"A");
+        NativeChest.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
+        for (const wchar_t* Name : {L"Adjust", L"Adjust_Deprecated"})
+        {
+            NativeChest.Function(Name).Param(EPropertyKind::Struct, L"Fitting").Of(NativeHinge);
+        }
+    };
+    // The member's own name carries a number and a GUID after the name the user gave it.
+    const std::wstring OpenAngle = Hinge.Record()->Properties[0]->Name;
+    ASSERT_TRUE(OpenAngle.starts_with(L"Open Angle_"));
+    ASSERT_EQ(StandIn::LinksOf(*Chest.Record()),
+              (std::vector<std::wstring>{L"EventGraph: Source.Out -> CallAdjust.Fitting_" + OpenAngle,
+                                         L"EventGraph: Source.Out -> SetHinge.Hinge_" + OpenAngle}));
+
+    std::shared_ptr<IQCW_UObject> Root = Door.Get();
+    if (GetParam() == ESplitPinRun::StructAlone)
+    {
+        Root = Hinge.Get();
+    }
+    else if (GetParam() == ESplitPinRun::ChestToo)
+    {
+        Root = Chest.Get();
+    }
+    ASSERT_TRUE(Collect(Root).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName.starts_with(L"BP_"))
+        {
+            Node.ConversionSettings.TypeName = Node.ConversionSettings.TypeName.substr(3);
+            Node.ConversionSettings.OutputFileName = Node.ConversionSettings.TypeName;
+        }
+    });
+    const Results R = Run();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // Recombined before the references were re-pointed, as in a run that converts Blueprints, and split again.
+    EXPECT_EQ(Scene.Editing.LogOf(L"RecombinePin"),
+              (std::vector<std::wstring>{L"RecombinePin:CallAdjust.Fitting", L"RecombinePin:SetHinge.Hinge"}));
+    EXPECT_EQ(Scene.Editing.LogOf(L"SplitPin"),
+              (std::vector<std::wstring>{L"SplitPin:CallAdjust.Fitting", L"SplitPin:SetHinge.Hinge"}));
+    EXPECT_EQ(StandIn::LinksOf(*Chest.Record()),
+              (std::vector<std::wstring>{L"EventGraph: Source.Out -> CallAdjust.Fitting_OpenAngle",
+                                         L"EventGraph: Source.Out -> SetHinge.Hinge_OpenAngle"}));
+    for (const auto& [Node, Pin] :
+         {std::pair{L"CallAdjust", L"Fitting_Locked"}, std::pair{L"SetHinge", L"Hinge_Locked"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Node));
+        std::shared_ptr<StandIn::PinRecord> Locked;
+        for (const std::shared_ptr<StandIn::NodeRecord>& Each : Chest.Record()->AllNodes())
+        {
+            Locked = Each->Name == Node ? Each->FindPin(Pin) : Locked;
+        }
+        ASSERT_TRUE(Locked);
+        EXPECT_EQ(Locked->DefaultValue, L"true");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SplitPinRunTest,
+                         testing::Values(ESplitPinRun::StructAlone, ESplitPinRun::DoorUsingTheStruct,
+                                         ESplitPinRun::ChestToo),
+                         [](const testing::TestParamInfo<ESplitPinRun>& Info) -> std::string {
+                             switch (Info.param)
+                             {
+                             case ESplitPinRun::StructAlone:
+                                 return "StructAlone";
+                             case ESplitPinRun::DoorUsingTheStruct:
+                                 return "DoorUsingTheStruct";
+                             default:
+                                 return "ChestToo";
+                             }
+                         });
+
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {
     Prepare();

@@ -314,6 +314,14 @@ public:
     using Quorify::IQCW_UK2Node_AddDelegate::AsSharedConst;
 };
 
+class DefaultUK2Node_Self : public virtual Quorify::IQCW_UK2Node_Self, public DefaultUK2Node
+{
+public:
+    using DefaultUK2Node::DefaultUK2Node;
+    using Quorify::IQCW_UK2Node_Self::AsShared;
+    using Quorify::IQCW_UK2Node_Self::AsSharedConst;
+};
+
 class DefaultUK2Node_CreateDelegate : public virtual Quorify::IQCW_UK2Node_CreateDelegate, public DefaultUK2Node
 {
 public:

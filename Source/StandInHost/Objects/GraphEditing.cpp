@@ -326,6 +326,9 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         Add(L"self", 0, MakePinType(L"object", OwningBlueprintClass(Node)));
         Add(L"OutputDelegate", 1, MakePinType(L"delegate"));
         break;
+    case ENodeKind::Self:
+        Add(L"self", 1, MakePinType(L"object", OwningBlueprintClass(Node)));
+        break;
     case ENodeKind::VariableGet:
         AddTargetPin(Node, Specs);
         if (Node.Reference)

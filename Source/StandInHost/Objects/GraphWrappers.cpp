@@ -376,11 +376,34 @@ public:
     }
     std::shared_ptr<IQCW_UFunction> GetDelegateSignature() const override
     {
+        const std::shared_ptr<PropertyRecord> Property = ResolvedProperty();
+        if (Property && Property != this->Self()->DelegateProperty.lock())
+        {
+            return WrapAs<IQCW_UFunction>(Property->TypeObject);
+        }
         return WrapAs<IQCW_UFunction>(this->Self()->DelegateSignature);
     }
-    std::shared_ptr<IQCW_FProperty> GetDelegateProperty() const override
+    std::shared_ptr<IQCW_FProperty> GetDelegateProperty() const override { return WrapProperty(ResolvedProperty()); }
+
+private:
+    // The delegate as the editor resolves it: the member of the class the node's reference names (its own Blueprint's
+    // class for a self member). The property the node was made with (and its signature) stands while the reference
+    // names the class that declares it; a node the editor could not resolve has none.
+    std::shared_ptr<PropertyRecord> ResolvedProperty() const
     {
-        return WrapProperty(this->Self()->DelegateProperty.lock());
+        const std::shared_ptr<PropertyRecord> Made = this->Self()->DelegateProperty.lock();
+        const std::shared_ptr<MemberReferenceRecord>& Reference = this->Self()->Reference;
+        if (!Made || !Reference)
+        {
+            return Made;
+        }
+        const std::shared_ptr<ClassRecord> Scope =
+            Reference->bSelfContext ? OwningBlueprintClass(*this->Self()) : Reference->ParentClass.lock();
+        if (!Scope || Scope == Made->Owner.lock())
+        {
+            return Made;
+        }
+        return Scope->FindProperty(Reference->MemberName);
     }
 };
 
@@ -394,6 +417,12 @@ class CallDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_BaseMCDel
 {
 public:
     using MCDelegateWrapper::MCDelegateWrapper;
+};
+
+class SelfNode final : public NodeWrapper<DefaultUK2Node_Self>
+{
+public:
+    using NodeWrapper::NodeWrapper;
 };
 
 class CreateDelegateNode final : public NodeWrapper<DefaultUK2Node_CreateDelegate>
@@ -507,6 +536,7 @@ std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<Engi
     case ENodeKind::AddDelegate: return std::make_shared<AddDelegateNode>(Self);
     case ENodeKind::CallDelegate: return std::make_shared<CallDelegateNode>(Self);
     case ENodeKind::CreateDelegate: return std::make_shared<CreateDelegateNode>(Self);
+    case ENodeKind::Self: return std::make_shared<SelfNode>(Self);
     case ENodeKind::VariableGet: return std::make_shared<VariableGetNode>(Self);
     case ENodeKind::VariableSet: return std::make_shared<VariableSetNode>(Self);
     case ENodeKind::AddComponent: return std::make_shared<AddComponentNode>(Self);

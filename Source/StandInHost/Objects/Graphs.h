@@ -108,6 +108,8 @@ enum class ENodeKind
     CallDelegate,
     // A node that makes a delegate of a function of the Blueprint.
     CreateDelegate,
+    // The object running the graph: the output "self", typed as the Blueprint's class.
+    Self,
     // Get and set nodes of a variable; the value pin is named after the member.
     VariableGet,
     VariableSet,

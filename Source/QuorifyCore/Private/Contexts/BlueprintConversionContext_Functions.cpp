@@ -4,6 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/DelegateBindingRules.h"
 #include "Contexts/FunctionClashRenames.h"
 #include "Contexts/MemberClashRenames.h"
 #include "Foundation/CppText.h"
@@ -323,6 +324,15 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
                 ReportAndThrow<BlueprintConversionContextException>(
                     L"AddDelegate node, %s in event graph, %s in BP, %s returned a null delegate property",
                     AddDelegate->GetName().c_str(), EventGraph->GetName().c_str(), GeneratedClass.GetName().c_str());
+            }
+
+            // The constructor binds only the class's own delegates on the object itself: a binding of another
+            // class's delegate, or of another object's (a neighbour of the same class), stays in the Blueprint.
+            if (DelegateBindingRules::OwnerOf(*AddDelegate, GeneratedClass, nullptr) !=
+                    DelegateBindingRules::EDelegateOwner::OwnClass ||
+                !DelegateBindingRules::TargetsSelf(*AddDelegate))
+            {
+                continue;
             }
 
             // The function of the custom event the pin is linked to; only when that event has none, the first

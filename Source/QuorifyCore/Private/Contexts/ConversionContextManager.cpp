@@ -3,6 +3,7 @@
 #include "Contexts/ConversionContextManager.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/DelegateTypeNames.h"
 #include "Contexts/EngineNameRenames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -68,6 +69,7 @@ void ConversionContextManager::Clear()
     EnumContexts.clear();
     InterfaceContexts.clear();
     Renames.clear();
+    DelegateTypeSignatures.clear();
     // A new lookup per pass: the headers it caches may have changed since the last one.
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(GetHostEngine());
     ContextHelpers::ResetUniqueNames();
@@ -78,6 +80,7 @@ BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQ
 {
     BlueprintConversionContext& Context = FindOrAdd(BlueprintContexts, Blueprint, *this, IsDataTableRowStruct);
     Context.FillFromBlueprint(Blueprint);
+    NameDelegateTypesApart(Context, *this);
     RecordEngineNameRenames(Context, *this);
     return Context;
 }

@@ -39,8 +39,8 @@ public:
     std::wstring GetConflictingMemberTypeName(EConflictingMemberType Type, bool Plural) const override;
     std::wstring GetConversionError(const IQCW_UObject& Asset) const override;
 
-    // Drops every context and rename, makes a new native-header lookup and restarts unique-name generation; the
-    // name maps are kept.
+    // Drops every context, rename and delegate type name, makes a new native-header lookup and restarts unique-name
+    // generation; the name maps are kept.
     void Clear();
 
     // Find or create the asset's context, set its manager and flag, fill it and return it. The reference stays
@@ -104,6 +104,8 @@ public:
     std::map<std::shared_ptr<const IQCW_FProperty>, QRFY_FString> PropertyDefaultValues;
     // Functions the fills gave a new name, in that order.
     std::vector<FRenameRecord> Renames;
+    // The delegate types the Blueprint fills named, each with the signature function of the dispatcher it is of.
+    std::map<std::wstring, std::shared_ptr<const IQCW_UObject>> DelegateTypeSignatures;
     std::unique_ptr<Quorify::NativeHeaderLookup> NativeHeaderLookup;
 };
 } // namespace Quorify

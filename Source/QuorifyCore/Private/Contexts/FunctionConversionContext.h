@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -29,6 +31,9 @@ struct FunctionConversionContext : BaseConversionContext
     // Renames the first parameter called OldName, the return value when it is called so, and the first entry of
     // ConstRefParameterNames that equals it (FunctionConversionContext_Rename.cpp).
     void RenameParameter(QRFY_FString OldName, const QRFY_FString& NewName);
+    // The pins of a call or terminator of the function whose names its C++ signature changes: each parameter's host
+    // name and display name (when they differ from it) to its C++ name, in parameter order.
+    std::vector<std::pair<std::wstring, std::wstring>> RenamedParameterPins() const;
 
     // The function's C++ name.
     QRFY_FString TypeName;

@@ -21,4 +21,20 @@ void FunctionConversionContext::RenameParameter(QRFY_FString OldName, const QRFY
         *ConstRefName = NewName;
     }
 }
+
+std::vector<std::pair<std::wstring, std::wstring>> FunctionConversionContext::RenamedParameterPins() const
+{
+    std::vector<std::pair<std::wstring, std::wstring>> Renames;
+    for (const FunctionParameterConversionContext& Parameter : Parameters)
+    {
+        for (const QRFY_FString* OldName : {&Parameter.PropertyName, &Parameter.DisplayName})
+        {
+            if (!OldName->IsEmpty() && *OldName != Parameter.QuorifiedName)
+            {
+                Renames.emplace_back(OldName->GetData(), Parameter.QuorifiedName.GetData());
+            }
+        }
+    }
+    return Renames;
+}
 } // namespace Quorify

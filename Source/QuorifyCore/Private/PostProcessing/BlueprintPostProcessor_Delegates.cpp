@@ -7,6 +7,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/DelegateBindingRules.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -41,27 +42,35 @@ bool HasConnections(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
 
 const FieldConversionContext* BlueprintPostProcessor::NativeOwnDelegateOf(const IQCW_UK2Node_BaseMCDelegate& Node) const
 {
+    const std::shared_ptr<IQCW_UClass> OwnClass = Blueprint->GetGeneratedClass();
+    // Named in the Blueprint's own class (by its Blueprint name), or already in the native class (by its C++ name);
+    // a delegate of any other class is not the Blueprint's, whatever its name.
+    const DelegateBindingRules::EDelegateOwner Owner =
+        OwnClass ? DelegateBindingRules::OwnerOf(Node, *OwnClass, QuorifiedClass.get())
+                 : DelegateBindingRules::EDelegateOwner::Other;
     const std::shared_ptr<IQCW_FMemberReference> Reference = Node.GetDelegateReference();
-    if (!Reference)
-    {
-        return nullptr;
-    }
-    const std::shared_ptr<IQCW_UClass> Owner = Reference->GetMemberParentClass();
-    // Named in the Blueprint's own class (by its host name), or already in the native class (by its C++ name).
-    const bool bInOwnClass = Owner ? Owner == Blueprint->GetGeneratedClass() : Reference->IsSelfContext();
-    const bool bInNativeClass = Owner && Owner == QuorifiedClass;
     const std::shared_ptr<IQCW_UFunction> DelegateSignature = Node.GetDelegateSignature();
-    if ((!bInOwnClass && !bInNativeClass) || !DelegateSignature)
+    if (Owner == DelegateBindingRules::EDelegateOwner::Other || !Reference || !DelegateSignature)
     {
         return nullptr;
     }
+    const bool bInOwnClass = Owner == DelegateBindingRules::EDelegateOwner::OwnClass;
     const std::wstring MemberName = Reference->GetMemberName();
+    // The delegate type's C++ name is the signature's name without white space ("On Opened" gives FOnOpened).
     QRFY_FString DelegateName(DelegateSignature->GetName());
     DelegateName.RemoveFromEnd(DelegateSignatureSuffix);
+    DelegateName.RemoveWhitespace();
+    // A Blueprint delegate is its variable's own signature, also when its type was named apart from another
+    // Blueprint's of the same name.
+    const auto IsOwnSignature = [&](const FieldConversionContext& Variable) {
+        const auto Property = std::dynamic_pointer_cast<const IQCW_FMulticastDelegateProperty>(Variable.Property);
+        const std::shared_ptr<IQCW_UFunction> Signature = Property ? Property->GetSignatureFunction() : nullptr;
+        return Signature && Signature == DelegateSignature;
+    };
     return BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Variable) {
         const QRFY_FString& Name = bInOwnClass ? Variable.PropertyName : Variable.QuorifiedName;
         return Variable.IsMulticastDelegate && Name.GetData() == MemberName &&
-               Variable.CppType.RightChop(1) == DelegateName;
+               (Variable.CppType.RightChop(1) == DelegateName || (bInOwnClass && IsOwnSignature(Variable)));
     });
 }
 

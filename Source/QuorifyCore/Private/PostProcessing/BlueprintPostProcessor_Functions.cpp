@@ -11,6 +11,7 @@
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <algorithm>
 #include <functional>
@@ -174,9 +175,11 @@ void SaveResultDefaults(FFunctionGraph& Work)
 }
 
 // The terminator names the native "_Deprecated" function and is rebuilt; each renamed parameter's new pin takes
-// over the old pin, which is removed; the result node's saved defaults come back.
+// over the old pin, which is removed, and the tracker's records follow the new name; the result node's saved
+// defaults come back.
 void RepointTerminator(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UEdGraphNode>& Node,
-                       const std::shared_ptr<IQCW_UClass>& QuorifiedClass)
+                       const std::shared_ptr<IQCW_UClass>& QuorifiedClass, PinLinkTracker& Tracker,
+                       const IQCW_UBlueprint& Blueprint)
 {
     const auto Terminator = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node);
     const QRFY_FString DeprecatedName = Work.FuncNameStr + DeprecatedSuffix;
@@ -210,6 +213,9 @@ void RepointTerminator(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UE
         }
         NewPin->TakeOverFromPin(OldPin);
         Node->RemovePin(OldPin);
+        // The links recorded for the old name are the new pin's now: a near name ("Widths" beside "Width") must
+        // not take them when they are restored.
+        Tracker.NotifyPinNameChanged(Blueprint, *Node, QRFY_FString(OldName), QRFY_FString(NewName));
     }
 
     const auto Saved = Work.OldPinValues.find(Node);
@@ -318,9 +324,15 @@ void FixUpVariableNode(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UK
 
 void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
 {
-    // Calls of the Blueprint's own functions, collected before any graph changes.
-    QRFY_TArray<std::pair<std::shared_ptr<IQCW_UK2Node_CallFunction>, std::shared_ptr<IQCW_UFunction>>>
-        FunctionsToReplace;
+    // Calls of the Blueprint's own functions, collected before any graph changes, with the native function and the
+    // function's context (when it has one).
+    struct FCallToReplace
+    {
+        std::shared_ptr<IQCW_UK2Node_CallFunction> Node;
+        std::shared_ptr<IQCW_UFunction> NativeFunc;
+        const FunctionConversionContext* Context = nullptr;
+    };
+    QRFY_TArray<FCallToReplace> FunctionsToReplace;
     const auto RetargetCallFunctionNodes = [this, &FunctionsToReplace](const std::shared_ptr<IQCW_UEdGraph>& Graph) {
         QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CallFunction>> CallNodes;
         Graph->GetCallFunctionNodes(CallNodes);
@@ -336,15 +348,16 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
                 continue;
             }
             QRFY_FString FuncName(Function->GetName());
-            if (const FunctionConversionContext* Context =
-                    PostProcessDetail::FindFunctionContext(*BlueprintContext, FuncName.GetData()))
+            const FunctionConversionContext* Context =
+                PostProcessDetail::FindFunctionContext(*BlueprintContext, FuncName.GetData());
+            if (Context != nullptr)
             {
                 FuncName = PostProcessDetail::NativeNameOf(*Context);
             }
             if (std::shared_ptr<IQCW_UFunction> NativeFunc =
                     QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
             {
-                FunctionsToReplace.Add({Node, std::move(NativeFunc)});
+                FunctionsToReplace.Add({Node, std::move(NativeFunc), Context});
             }
         }
     };
@@ -395,7 +408,7 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
         {
             if (IsA<IQCW_UK2Node_FunctionTerminator>(Node.get()))
             {
-                RepointTerminator(Work, Node, QuorifiedClass);
+                RepointTerminator(Work, Node, QuorifiedClass, *Tracker, *Blueprint);
             }
             else if (const auto ParameterNode = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Node))
             {
@@ -413,12 +426,18 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
         }
     }
 
-    for (const auto& [Node, NativeFunc] : FunctionsToReplace)
+    for (const FCallToReplace& Call : FunctionsToReplace)
     {
-        Node->SetFromFunction(NativeFunc);
-        Node->SetDisableOrphanPinSaving(true);
-        Node->ReconstructNode();
-        Node->SetDisableOrphanPinSaving(false);
+        Call.Node->SetFromFunction(Call.NativeFunc);
+        Call.Node->SetDisableOrphanPinSaving(true);
+        Call.Node->ReconstructNode();
+        Call.Node->SetDisableOrphanPinSaving(false);
+        // The rebuilt call shows renamed parameters under their C++ names: the recorded links and defaults go there.
+        for (const auto& [OldName, NewName] :
+             Call.Context ? Call.Context->RenamedParameterPins() : std::vector<std::pair<std::wstring, std::wstring>>())
+        {
+            Tracker->NotifyPinNameChanged(*Blueprint, *Call.Node, QRFY_FString(OldName), QRFY_FString(NewName));
+        }
     }
 }
 

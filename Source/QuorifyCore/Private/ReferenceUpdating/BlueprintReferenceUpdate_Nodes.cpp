@@ -6,6 +6,7 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
+#include "Utilities/PinLinkTracker.h"
 
 namespace Quorify
 {
@@ -169,17 +170,30 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
         // A function of a converted Blueprint is called by its C++ name.
         const auto BPGC = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(MemberParentClass);
         const auto GeneratedBy = BPGC ? CachedPointerCast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
-        if (const BlueprintConversionContext* BlueprintContext =
-                GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr)
+        const BlueprintConversionContext* BlueprintContext =
+            GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
+        const FunctionConversionContext* Function =
+            BlueprintContext ? BlueprintContext->Functions.FindByPredicate([&](const FunctionConversionContext& Each) {
+                return Each.OriginalName == NodeFuncName.GetData();
+            })
+                             : nullptr;
+        if (Function != nullptr)
         {
-            const FunctionConversionContext* Function = BlueprintContext->Functions.FindByPredicate(
-                [&](const FunctionConversionContext& Each) { return Each.OriginalName == NodeFuncName.GetData(); });
-            if (Function != nullptr)
-            {
-                NodeFuncName = Function->TypeName;
-            }
+            NodeFuncName = Function->TypeName;
         }
         UpdateFunctionCall(CallFunctionNode, MemberParentClass, QuorifiedUClass, NodeFuncName);
+        // A call that reaches the native function shows its parameters under their C++ names: the links and defaults
+        // the run recorded for a renamed parameter go back to its new pin, not to a near-named one ("Widths" beside
+        // "Width").
+        const std::shared_ptr<IQCW_UFunction> Target = CallFunctionNode.GetTargetFunction();
+        const std::shared_ptr<IQCW_UClass> TargetClass = Target ? Target->GetOwnerClass() : nullptr;
+        if (Function != nullptr && TargetClass && TargetClass == QuorifiedUClass)
+        {
+            for (const auto& [OldName, NewName] : Function->RenamedParameterPins())
+            {
+                Tracker.NotifyPinNameChanged(*BP, CallFunctionNode, QRFY_FString(OldName), QRFY_FString(NewName));
+            }
+        }
     }
 
     // Every call: enum defaults follow the replacement enum; a generic call of the referenced type waits.

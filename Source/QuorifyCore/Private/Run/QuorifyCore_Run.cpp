@@ -179,6 +179,12 @@ void QuorifyCore::UpdateBlueprints(Results& R)
     {
         RunBlueprintUpdateStage(R);
     }
+    else if (R.IsSuccess())
+    {
+        // No Blueprint is converted, but other Blueprints may split pins of a converted struct: recombined before
+        // the references are re-pointed, split again at the end.
+        LinkTracker->RecombineAllSplitPins();
+    }
     if (!R.IsSuccess())
     {
         AppendEditorChangesNote(R);
@@ -375,6 +381,12 @@ void QuorifyCore::RecordPinLinks()
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
         LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+    }
+    // Blueprints that use a converted struct, converted or not: their split pins of it are split again under the
+    // native member names.
+    for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
+    {
+        LinkTracker->SaveAllPinLinksForStructUsers(*Struct);
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {

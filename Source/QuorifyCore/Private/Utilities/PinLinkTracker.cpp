@@ -6,6 +6,10 @@
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintUtilities.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace Quorify
 {
 namespace
@@ -137,6 +141,34 @@ void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprin
         if (const std::shared_ptr<IQCW_UBlueprint> ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
         {
             SaveAllPinLinksForBlueprint(*ReferencingBlueprint);
+        }
+    }
+}
+
+void PinLinkTracker::SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct& Struct)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    std::vector<std::wstring> Packages{Struct.GetPackage()->GetPathName()};
+    std::set<std::wstring> Visited{Packages.front()};
+    // Each package is asked once, so chains of structs end even when they form a cycle.
+    for (std::size_t Index = 0; Index < Packages.size(); ++Index)
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+        Engine.GetAssetReferencers(Packages[Index], Referencers);
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+        {
+            if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+            {
+                SaveAllPinLinksForBlueprint(*Blueprint);
+            }
+            else if (const auto UsingStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Referencer))
+            {
+                const std::shared_ptr<IQCW_UPackage> Package = UsingStruct->GetPackage();
+                if (Package && Visited.insert(Package->GetPathName()).second)
+                {
+                    Packages.push_back(Package->GetPathName());
+                }
+            }
         }
     }
 }

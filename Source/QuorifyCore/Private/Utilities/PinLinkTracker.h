@@ -14,6 +14,7 @@ namespace Quorify
 {
 class IQCW_UBlueprint;
 class IQCW_UEdGraphNode;
+class IQCW_UUserDefinedStruct;
 
 class PinLinkTracker
 {
@@ -25,6 +26,9 @@ public:
     // Records every pin of every node of the Blueprint, then its child and referencing Blueprints; a Blueprint that
     // is recorded already is left as it is.
     void SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint);
+    // Records every Blueprint that uses the struct, also through user-defined structs that use it, as above: their
+    // split pins of it are recombined and split again and their links restored, whether they are converted or not.
+    void SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct& Struct);
     // Forgets the node's records and every link to it.
     void NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node);
     // Points every record and link end of the old node at the new node.

@@ -284,6 +284,11 @@ class IQCW_UK2Node_AddDelegate : public virtual IQCW_UK2Node_BaseMCDelegate
 {
 };
 
+// A node that gives the object running the graph (its output pin "self").
+class IQCW_UK2Node_Self : public virtual IQCW_UK2Node
+{
+};
+
 // A node that makes a delegate of a function.
 class IQCW_UK2Node_CreateDelegate : public virtual IQCW_UK2Node
 {
