@@ -1,11 +1,15 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
-// both in one table, over the member defaults of a struct that holds them, and over the values of a state tree's
-// property bags: what the table, the struct's default instance and the bags hold after the run, as the editor reads
-// them.
+// both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
+// property bags, and over the values of data assets of a converted Blueprint class: what the table, the struct's
+// default instance, the bags and the data assets hold after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Assets.h"
+#include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/StructEditorData.h"
+#include "StandInHost/Objects/Types.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,10 @@ protected:
                     }
                 }
             }
+            if (AfterNativeTypes)
+            {
+                AfterNativeTypes();
+            }
         };
     }
 
@@ -90,6 +98,8 @@ protected:
     // Further native structs the compile makes: name, then members (a struct member is a hinge, an enum member a
     // door state).
     std::vector<std::pair<std::wstring, std::vector<std::pair<EPropertyKind, std::wstring>>>> OtherNativeStructs;
+    // What else the compile makes, once the native types above are there.
+    std::function<void()> AfterNativeTypes;
 };
 
 TEST_F(DataTableRunTest, ArraySetAndMapCellsOfAConvertedEnumNameTheNativeEnumerators)
@@ -401,5 +411,149 @@ TEST_F(DataTableRunTest, APutBackThatDropsACellWithoutAProblemNamesTheTableTheRo
               std::wstring::npos)
         << R.Message;
     EXPECT_EQ(Rows(Table)[1], (std::vector<std::wstring>{L"Front", L"()", L"front"}));
+}
+
+TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativeNamesOrStaysAsItWas)
+{
+    using StandIn::EngineObject;
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    OtherNativeStructs = {{L"DoorFrame", {{EPropertyKind::Struct, L"Hinge"}, {EPropertyKind::Float, L"Width"}}}};
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // Each variable a user edits on the data asset: the native member the generated class has for it (none: the
+    // compiled class lacks it), its default, the value the front asset holds and what the native member holds after
+    // the run.
+    struct FValueCase
+    {
+        const wchar_t* Variable;
+        const wchar_t* Native;
+        EPropertyKind Kind;
+        StandIn::StructRef* Struct;
+        std::wstring Default;
+        std::wstring Value;
+        std::wstring Expected;
+    };
+    const std::vector<FValueCase> Cases = {
+        {L"Count", L"Count", EPropertyKind::Int, nullptr, L"1", L"7", L"7"},
+        {L"Open Speed", L"OpenSpeed", EPropertyKind::Float, nullptr, L"100.000000", L"250.000000", L"250.000000"},
+        {L"State", L"State", EPropertyKind::Byte, nullptr, L"NewEnumerator0", L"NewEnumerator2", L"HalfOpen"},
+        {L"Hinge", L"Hinge", EPropertyKind::Struct, &Hinge, L"", HingeText(L"45.000000", L"NewEnumerator1"),
+         L"(OpenAngle=45.000000,RestState=Open)"},
+        {L"Frame", L"Frame", EPropertyKind::Struct, &Frame, L"",
+         L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator2") + L"," + Width + L"=2.000000)",
+         L"(Hinge=(OpenAngle=30.000000,RestState=HalfOpen),Width=2.000000)"},
+        {L"Notes", nullptr, EPropertyKind::Str, nullptr, L"", L"", L""},
+    };
+    // The project's own data-asset class, the parent of the door data.
+    const StandIn::ClassRef SampleData =
+        NativeClassWithHeader(L"SampleData", Assets.DataAssetBase(), "", {"CoreMinimal.h", "Engine/DataAsset.h"});
+    StandIn::BlueprintRef DoorData = Build.Blueprint(L"BP_DoorData", SampleData);
+    std::vector<std::shared_ptr<StandIn::PropertyRecord>> Variables;
+    for (const FValueCase& Case : Cases)
+    {
+        StandIn::PropertyRef Variable = DoorData.Variable(Case.Kind, Case.Variable, Case.Default);
+        Variable.Flags(PropertyFlags::Edit).Default(Case.Default);
+        if (Case.Kind == EPropertyKind::Byte)
+        {
+            Variable.Of(State);
+        }
+        else if (Case.Struct != nullptr)
+        {
+            Variable.Of(*Case.Struct);
+        }
+        Variables.push_back(Variable.Record());
+    }
+    // The compiled class has a member for every variable but the notes, each with the variable's default.
+    AfterNativeTypes = [&] {
+        const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        const StandIn::EnumRef NativeState(
+            Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState")));
+        StandIn::ClassRef Native = Build.NativeClass(L"DoorData", SampleData, L"Sample").Prefix(L"U");
+        for (const FValueCase& Case : Cases)
+        {
+            if (Case.Native == nullptr)
+            {
+                continue;
+            }
+            StandIn::PropertyRef Member =
+                Native.Property(Case.Kind == EPropertyKind::Byte ? EPropertyKind::Enum : Case.Kind, Case.Native);
+            Member.Flags(PropertyFlags::Edit).Default(Case.Kind == EPropertyKind::Byte ? L"Closed" : Case.Default);
+            if (Case.Kind == EPropertyKind::Byte)
+            {
+                Member.Of(NativeState);
+            }
+            else if (Case.Struct != nullptr)
+            {
+                Member.Of(StandIn::StructRef(Scene.Objects,
+                                             std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                 Find((L"/Script/Sample." + Case.Struct->Record()->Name).c_str()))));
+            }
+        }
+    };
+    // The front asset holds a value in every variable but the notes; the back asset has notes too.
+    const std::shared_ptr<StandIn::GenericAssetRecord> Front = Assets.DataAsset(L"DA_Front", DoorData.GeneratedClass());
+    const std::shared_ptr<StandIn::GenericAssetRecord> Back = Assets.DataAsset(L"DA_Back", DoorData.GeneratedClass());
+    for (std::size_t Index = 0; Index < Cases.size(); ++Index)
+    {
+        if (!Cases[Index].Value.empty())
+        {
+            StandIn::SetPropertyValueText(*Variables[Index], *StandIn::Wrap(Front), Cases[Index].Value);
+        }
+    }
+    StandIn::SetPropertyValueText(*Variables[0], *StandIn::Wrap(Back), L"9");
+    StandIn::SetPropertyValueText(*Variables[5], *StandIn::Wrap(Back), L"\"Hinge squeaks\"");
+    // What an object holds in its class's property of that name.
+    const auto ValueOf = [](const std::shared_ptr<EngineObject>& Object, const std::wstring& Name) {
+        const std::shared_ptr<IQCW_UObject> Wrapped = StandIn::Wrap(Object);
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Wrapped->GetClass(), FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Wrapped, 0);
+                return Text;
+            }
+        }
+        return std::wstring(L"<no property>");
+    };
+
+    EXPECT_TRUE(Collect(DoorData.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"BP_DoorData")
+        {
+            Node.ConversionSettings.TypeName = L"DoorData";
+            Node.ConversionSettings.OutputFileName = L"DoorData";
+        }
+    });
+    const Results R = Core->Quorify(nullptr);
+
+    // The back asset's notes have no native member: the asset stays as it was, and the run says so.
+    EXPECT_EQ(R.Code, 3u) << R.Message;
+    EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Back.DA_Back (DoorData has no property for its value of "
+                             L"Notes)\n"),
+              std::wstring::npos)
+        << R.Message;
+    EXPECT_EQ(Scene.Objects.FindByPath(L"/Game/DA_Back.DA_Back").get(), Back.get());
+    EXPECT_TRUE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Back)));
+    EXPECT_EQ(ValueOf(Back, L"Count"), L"9");
+    EXPECT_EQ(ValueOf(Back, L"Notes"), L"\"Hinge squeaks\"");
+    // The front asset is an object of the native class now, with every value it held under the native names.
+    const std::shared_ptr<EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Front.DA_Front");
+    ASSERT_TRUE(Recreated);
+    EXPECT_NE(Recreated.get(), Front.get());
+    EXPECT_EQ(StandIn::Wrap(Recreated)->GetClass()->GetName(), L"DoorData");
+    for (const FValueCase& Case : Cases)
+    {
+        if (Case.Native != nullptr)
+        {
+            EXPECT_EQ(ValueOf(Recreated, Case.Native), Case.Expected) << Case.Variable;
+        }
+    }
 }
 } // namespace

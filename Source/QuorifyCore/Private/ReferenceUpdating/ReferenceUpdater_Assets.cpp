@@ -10,9 +10,13 @@
 #include "ReferenceUpdating/PropertyBagRewrites.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
+#include "StringUtilities.h"
+#include "Utilities/UObjectUtilities.h"
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -193,10 +197,111 @@ void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_USta
     StateTree->MarkPackageDirty();
 }
 
+// Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
+// their text.
+std::vector<FDataTableRewrite> RunValueRewrites(const FAssetUpdate& Update)
+{
+    using EKind = FDataTableRewrite::EKind;
+    std::vector<FDataTableRewrite> Rewrites;
+    for (const auto& [Enum, EnumContext] : Update.Manager.EnumContexts)
+    {
+        if (const std::shared_ptr<IQCW_UEnum> Native =
+                Update.Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
+        {
+            Rewrites.push_back(FDataTableRewrite{EKind::EnumValues, Enum, Native, &Update.Manager});
+        }
+    }
+    for (const auto& [Struct, StructContext] : Update.Manager.StructContexts)
+    {
+        if (const std::shared_ptr<IQCW_UScriptStruct> Native =
+                Update.Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
+        {
+            Rewrites.push_back(FDataTableRewrite{EKind::StructValues, Struct, Native, &Update.Manager});
+        }
+    }
+    return Rewrites;
+}
+
+// What a data asset holds that its native class is to take, recorded before anything of it changes.
+struct FDataAssetValues
+{
+    QRFY_TArray<FObjectRecord> Records;
+    // The recorded values the native class has no property for and that differ from the class's defaults.
+    std::vector<std::wstring> Unplaced;
+};
+
+// Records every editable value of the data asset. A property the class inherits under the name a Blueprint variable's
+// value goes to is passed over: the variable holds what the user set, the inherited property at most a copy of it.
+// Each value that has a native property is rewritten by that property's type for the run's native enums and structs;
+// one that has none is noted unless it is the class's default, which the user did not set.
+FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAsset& DataAsset,
+                                       const std::shared_ptr<IQCW_UClass>& Class,
+                                       const std::shared_ptr<IQCW_UClass>& ReplacementClass,
+                                       const BlueprintConversionContext* BlueprintContext)
+{
+    std::set<std::shared_ptr<const IQCW_FProperty>> Variables;
+    std::set<std::wstring> TakenNames;
+    for (const std::shared_ptr<IQCW_FProperty>& Own :
+         Update.Engine().GetProperties(Class, FieldListFlags::IncludeDeprecated))
+    {
+        Variables.insert(Own->AsShared());
+        FPropertyRecord Probe;
+        Probe.PropertyName = Own->GetName();
+        if (const std::shared_ptr<IQCW_FProperty> Target =
+                UObjectUtilities::FindPropertyToApply(ReplacementClass, Probe, BlueprintContext))
+        {
+            TakenNames.insert(Target->GetName());
+        }
+    }
+    FListFilterArgs Options;
+    Options.Flags = FListFilterArgs::EditableOnly;
+    Options.PropertyFilter = [&Variables, &TakenNames](const IQCW_FProperty& Property, const IQCW_UObject&) {
+        return Variables.contains(Property.AsShared()) || !TakenNames.contains(Property.GetName());
+    };
+    FDataAssetValues Values;
+    UObjectUtilities::StoreObjectProperties(DataAsset, Update.Manager, Options, Values.Records, nullptr);
+
+    FValueTextRewriter Rewriter(Update.Engine(), RunValueRewrites(Update));
+    QRFY_TArray<FObjectRecord> Defaults;
+    for (FPropertyRecord& Record : Values.Records[0].Properties)
+    {
+        const std::shared_ptr<IQCW_FProperty> Target =
+            UObjectUtilities::FindPropertyToApply(ReplacementClass, Record, BlueprintContext);
+        if (Target)
+        {
+            if (Rewriter.MayChange(*Target))
+            {
+                Record.ValueText = QRFY_FString(Rewriter.Rewrite(*Target, Record.ValueText.GetData()));
+            }
+            continue;
+        }
+        if (Defaults.Num() == 0)
+        {
+            if (const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetClassDefaultObject(true))
+            {
+                UObjectUtilities::StoreObjectProperties(*DefaultObject, Update.Manager, Options, Defaults, nullptr);
+            }
+        }
+        const FPropertyRecord* Default =
+            Defaults.Num() == 0 ? nullptr
+                                : Defaults[0].Properties.FindByPredicate([&](const FPropertyRecord& Candidate) {
+                                      return Candidate.PropertyName == Record.PropertyName;
+                                  });
+        if (Default == nullptr || Default->ValueText != Record.ValueText)
+        {
+            Values.Unplaced.push_back(Record.PropertyName.GetData());
+        }
+    }
+    return Values;
+}
+
 // A data asset of the referenced Blueprint class is recreated as an object of the replacement class, when the host
-// allows it; the old object is moved out of the way, its references are handed to the new one and it is merged
-// into the new one.
-void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataAsset>& DataAsset)
+// allows it; the old object is moved out of the way, the new one takes every value the old one held (under the native
+// names, values of the run's enums and structs rewritten for the native types), its references are handed to the new
+// one and it is merged into the new one. A data asset holding a value the native class has no property for stays as
+// it is, on its Blueprint class, and the run names it and those properties among the types it could not replace.
+void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataAsset>& DataAsset,
+                     std::set<std::wstring>& UnreplacedTypes)
 {
     const std::shared_ptr<IQCW_UClass> Class = DataAsset->GetClass();
     if (!Class || !(Class == Update.ReferencedObject))
@@ -215,11 +320,26 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     {
         return;
     }
+    const BlueprintConversionContext* BlueprintContext = Update.Manager.GetContextForBlueprint(*Blueprint);
+    FDataAssetValues Values = RecordDataAssetValues(Update, *DataAsset, Class, ReplacementClass, BlueprintContext);
+    if (!Values.Unplaced.empty())
+    {
+        UnreplacedTypes.insert(QRFY_FString::Printf(L"%s in %s (%s has no property for its %s of %s)",
+                                                    Class->GetName().c_str(), DataAsset->GetPathName().c_str(),
+                                                    ReplacementClass->GetName().c_str(),
+                                                    Values.Unplaced.size() == 1 ? L"value" : L"values",
+                                                    StringUtilities::Join(Values.Unplaced, L", ").c_str())
+                                   .GetData());
+        return;
+    }
     const std::wstring ObjectName = DataAsset->GetName();
     const std::shared_ptr<IQCW_UObject> Outer = DataAsset->GetOuter();
     DataAsset->Rename(nullptr, Engine.GetTransientPackage(), DataAssetRenameFlags);
     const std::shared_ptr<IQCW_UObject> NewDataAsset =
         Engine.NewObject(Outer, ReplacementClass, ObjectName, DataAsset->GetFlags());
+    // The new object starts from the native class's defaults; it takes the recorded values before anything leads to
+    // it.
+    UObjectUtilities::ApplyPropertiesToObject(*NewDataAsset, Blueprint, BlueprintContext, Values.Records);
     Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
     NewDataAsset->MarkPackageDirty();
     Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
@@ -274,7 +394,7 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     }
     else if (const auto DataAsset = std::dynamic_pointer_cast<IQCW_UDataAsset>(Handle))
     {
-        UpdateDataAsset(Update, DataAsset);
+        UpdateDataAsset(Update, DataAsset, UnreplacedTypes);
     }
     else if (const auto Sequence = std::dynamic_pointer_cast<IQCW_ULevelSequence>(Handle))
     {

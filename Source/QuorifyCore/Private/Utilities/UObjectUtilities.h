@@ -18,6 +18,7 @@ class IQCW_AActor;
 class IQCW_FProperty;
 class IQCW_UActorComponent;
 class IQCW_UBlueprint;
+class IQCW_UClass;
 class IQCW_UField;
 class IQCW_UObject;
 struct BlueprintConversionContext;
@@ -38,6 +39,12 @@ public:
     // what the object holds now. Each applied record's ValueText becomes the text that was imported.
     static void ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint,
                                         const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records);
+    // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
+    // record, or as the Blueprint variable's generated C++ name when the context has the variable. Empty when the
+    // class has none.
+    static std::shared_ptr<IQCW_FProperty> FindPropertyToApply(const std::shared_ptr<IQCW_UClass>& TargetClass,
+                                                               const FPropertyRecord& Record,
+                                                               const BlueprintConversionContext* Context);
 
     // The component of TargetActor that corresponds to SourceComponent: searched in TargetComponents from
     // StartIndex on (which moves to the find), else, for a template actor, the template in its class or a new

@@ -33,10 +33,11 @@ QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversi
     return Record.PropertyName;
 }
 
-std::shared_ptr<IQCW_FProperty> FindTargetProperty(const IQCW_UObject& Target, const QRFY_FString& Name)
+std::shared_ptr<IQCW_FProperty> FindTargetProperty(const std::shared_ptr<IQCW_UClass>& TargetClass,
+                                                   const QRFY_FString& Name)
 {
     for (const std::shared_ptr<IQCW_FProperty>& Property :
-         GetHostEngine()->GetProperties(Target.GetClass(), FieldListFlags::IncludeSuper))
+         GetHostEngine()->GetProperties(TargetClass, FieldListFlags::IncludeSuper))
     {
         const uint64_t Flags = Property->GetPropertyFlags();
         if ((Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
@@ -63,7 +64,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
     for (FPropertyRecord& Record : Records)
     {
         const QRFY_FString Name = TargetNameOf(Record, Context);
-        const std::shared_ptr<IQCW_FProperty> TargetProperty = FindTargetProperty(*Target, Name);
+        const std::shared_ptr<IQCW_FProperty> TargetProperty = FindTargetProperty(Target->GetClass(), Name);
         if (!TargetProperty)
         {
             continue;
@@ -127,5 +128,12 @@ void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared
             ApplyProperties(ComponentRecord->Properties, Component, Context);
         }
     }
+}
+
+std::shared_ptr<IQCW_FProperty> UObjectUtilities::FindPropertyToApply(const std::shared_ptr<IQCW_UClass>& TargetClass,
+                                                                      const FPropertyRecord& Record,
+                                                                      const BlueprintConversionContext* Context)
+{
+    return FindTargetProperty(TargetClass, TargetNameOf(Record, Context));
 }
 } // namespace Quorify
