@@ -467,6 +467,10 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
         }
         Variables.push_back(Variable.Record());
     }
+    // An instanced object the user made on an asset: the native class has the member, but no record carries it.
+    const StandIn::ClassRef Object = Build.Object();
+    StandIn::PropertyRef Lock = DoorData.Variable(EPropertyKind::Object, L"Lock", L"None").Of(Object);
+    Lock.Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference).Default(L"None");
     // The compiled class has a member for every variable but the notes, each with the variable's default.
     AfterNativeTypes = [&] {
         const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
@@ -493,6 +497,10 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
                                                  Find((L"/Script/Sample." + Case.Struct->Record()->Name).c_str()))));
             }
         }
+        Native.Property(EPropertyKind::Object, L"Lock")
+            .Of(Object)
+            .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
+            .Default(L"None");
     };
     // The front asset holds a value in every variable but the notes; the back asset has notes too.
     const std::shared_ptr<StandIn::GenericAssetRecord> Front = Assets.DataAsset(L"DA_Front", DoorData.GeneratedClass());
@@ -506,6 +514,9 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     }
     StandIn::SetPropertyValueText(*Variables[0], *StandIn::Wrap(Back), L"9");
     StandIn::SetPropertyValueText(*Variables[5], *StandIn::Wrap(Back), L"\"Hinge squeaks\"");
+    // The side asset holds only an instanced lock of its own.
+    const std::shared_ptr<StandIn::GenericAssetRecord> Side = Assets.DataAsset(L"DA_Side", DoorData.GeneratedClass());
+    StandIn::SetPropertyValueText(*Lock.Record(), *StandIn::Wrap(Side), L"/Game/DA_Side.DA_Side:DoorLock_0");
     // What an object holds in its class's property of that name.
     const auto ValueOf = [](const std::shared_ptr<EngineObject>& Object, const std::wstring& Name) {
         const std::shared_ptr<IQCW_UObject> Wrapped = StandIn::Wrap(Object);
@@ -543,6 +554,13 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     EXPECT_TRUE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Back)));
     EXPECT_EQ(ValueOf(Back, L"Count"), L"9");
     EXPECT_EQ(ValueOf(Back, L"Notes"), L"\"Hinge squeaks\"");
+    // The side asset's lock would not reach a new object: it stays as it was too.
+    EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Side.DA_Side (the instanced objects it holds in Lock "
+                             L"cannot be carried over)\n"),
+              std::wstring::npos)
+        << R.Message;
+    EXPECT_EQ(Scene.Objects.FindByPath(L"/Game/DA_Side.DA_Side").get(), Side.get());
+    EXPECT_EQ(ValueOf(Side, L"Lock"), L"/Game/DA_Side.DA_Side:DoorLock_0");
     // The front asset is an object of the native class now, with every value it held under the native names.
     const std::shared_ptr<EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Front.DA_Front");
     ASSERT_TRUE(Recreated);

@@ -228,7 +228,39 @@ struct FDataAssetValues
     QRFY_TArray<FObjectRecord> Records;
     // The recorded values the native class has no property for and that differ from the class's defaults.
     std::vector<std::wstring> Unplaced;
+    // The editable properties that hold instanced objects of the asset's own other than the class's defaults: the
+    // records carry no subobject, so a new object would lose them.
+    std::vector<std::wstring> Subobjects;
 };
+
+// The editable properties of the data asset that hold instanced objects and differ from the class's defaults.
+std::vector<std::wstring> HeldSubobjects(IQCW_OstrelEngine& Engine, IQCW_UDataAsset& DataAsset,
+                                         const std::shared_ptr<IQCW_UClass>& Class)
+{
+    std::vector<std::wstring> Names;
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetClassDefaultObject(true);
+    const std::shared_ptr<IQCW_UObject> Asset = DataAsset.AsShared();
+    for (const std::shared_ptr<IQCW_FProperty>& Property : Engine.GetProperties(Class, FieldListFlags::IncludeSuper))
+    {
+        if ((Property->GetPropertyFlags() & PropertyFlags::InstancedReferenceFlags) == 0 ||
+            !Property->HasAnyPropertyFlags(PropertyFlags::EditableFlags))
+        {
+            continue;
+        }
+        std::wstring Held;
+        Property->ExportText_InContainer(Held, Asset, 0);
+        std::wstring Default;
+        if (DefaultObject)
+        {
+            Property->ExportText_InContainer(Default, DefaultObject, 0);
+        }
+        if (Held != Default)
+        {
+            Names.push_back(Property->GetName());
+        }
+    }
+    return Names;
+}
 
 // Records every editable value of the data asset. A property the class inherits under the name a Blueprint variable's
 // value goes to is passed over: the variable holds what the user set, the inherited property at most a copy of it.
@@ -292,14 +324,16 @@ FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAss
             Values.Unplaced.push_back(Record.PropertyName.GetData());
         }
     }
+    Values.Subobjects = HeldSubobjects(Update.Engine(), DataAsset, Class);
     return Values;
 }
 
 // A data asset of the referenced Blueprint class is recreated as an object of the replacement class, when the host
 // allows it; the old object is moved out of the way, the new one takes every value the old one held (under the native
 // names, values of the run's enums and structs rewritten for the native types), its references are handed to the new
-// one and it is merged into the new one. A data asset holding a value the native class has no property for stays as
-// it is, on its Blueprint class, and the run names it and those properties among the types it could not replace.
+// one and it is merged into the new one. A data asset holding a value the native class has no property for, or an
+// instanced object of its own, stays as it is, on its Blueprint class, and the run names it and those properties among
+// the types it could not replace.
 void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataAsset>& DataAsset,
                      std::set<std::wstring>& UnreplacedTypes)
 {
@@ -322,13 +356,26 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     }
     const BlueprintConversionContext* BlueprintContext = Update.Manager.GetContextForBlueprint(*Blueprint);
     FDataAssetValues Values = RecordDataAssetValues(Update, *DataAsset, Class, ReplacementClass, BlueprintContext);
-    if (!Values.Unplaced.empty())
+    if (!Values.Unplaced.empty() || !Values.Subobjects.empty())
     {
-        UnreplacedTypes.insert(QRFY_FString::Printf(L"%s in %s (%s has no property for its %s of %s)",
-                                                    Class->GetName().c_str(), DataAsset->GetPathName().c_str(),
-                                                    ReplacementClass->GetName().c_str(),
-                                                    Values.Unplaced.size() == 1 ? L"value" : L"values",
-                                                    StringUtilities::Join(Values.Unplaced, L", ").c_str())
+        std::vector<std::wstring> Reasons;
+        if (!Values.Unplaced.empty())
+        {
+            Reasons.push_back(QRFY_FString::Printf(L"%s has no property for its %s of %s",
+                                                   ReplacementClass->GetName().c_str(),
+                                                   Values.Unplaced.size() == 1 ? L"value" : L"values",
+                                                   StringUtilities::Join(Values.Unplaced, L", ").c_str())
+                                  .GetData());
+        }
+        if (!Values.Subobjects.empty())
+        {
+            Reasons.push_back(QRFY_FString::Printf(L"the instanced objects it holds in %s cannot be carried over",
+                                                   StringUtilities::Join(Values.Subobjects, L", ").c_str())
+                                  .GetData());
+        }
+        UnreplacedTypes.insert(QRFY_FString::Printf(L"%s in %s (%s)", Class->GetName().c_str(),
+                                                    DataAsset->GetPathName().c_str(),
+                                                    StringUtilities::Join(Reasons, L"; ").c_str())
                                    .GetData());
         return;
     }
