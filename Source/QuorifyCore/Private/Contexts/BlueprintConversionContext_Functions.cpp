@@ -278,7 +278,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
 
         const QRFY_FString NameBeforeClashChecks = FC.TypeName;
-        RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData());
+        RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData(), {&Variables, &Components});
         RenameFunctionOnMemberClash(FC, *Manager, Variables, Components, TypeName.GetData());
         if (FC.TypeName == NameBeforeClashChecks)
         {
