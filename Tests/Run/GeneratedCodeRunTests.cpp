@@ -275,6 +275,29 @@ TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndThei
     ExpectOnceInOrder(Header("Gate"), {"#include <limits>", "AGate" + Initializer, Placed});
 }
 
+TEST_F(GeneratedCodeRunTest, ANumberBeyondSinglePrecisionInAVectorOrTransformIsWrittenAsItIs)
+{
+    // The engine's vectors hold doubles: 1e39 fits them, though no float holds it.
+    StandIn::StructRef Vector = Build.NativeStruct(L"Vector", L"CoreUObject");
+    for (const wchar_t* Axis : {L"X", L"Y", L"Z"})
+    {
+        Vector.Property(EPropertyKind::Double, Axis);
+    }
+    QRFY_FTransform Far;
+    Far.Translation = {1e39, 0.0, 0.0};
+    StandIn::BlueprintRef Wall = Build.Blueprint(L"BP_Wall", Pawn);
+    Wall.Component(L"Post", Primitive).Child(L"Lamp", Primitive).Transform(Far);
+    Wall.Variable(EPropertyKind::Struct, L"Offset", L"(X=-1e39,Y=0.000000,Z=0.000000)").Of(Vector);
+
+    const Results R = Convert(Wall.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("BP_Wall"), {"FVector Offset = { -1e39, 0.0, 0.0 };"});
+    ExpectOnceInOrder(Source("BP_Wall"),
+                      {"Lamp->SetRelativeTransform(FTransform(FQuat::Identity, "
+                       "FVector(999999999999999939709166371603178586112.0, 0.0, 0.0), FVector::OneVector));"});
+}
+
 TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUnlessTheOlderMacroDeclaresIt)
 {
     // The same parent header with each class-body macro: the older one declares a public constructor, the current one
