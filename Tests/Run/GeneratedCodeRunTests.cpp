@@ -258,7 +258,7 @@ TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndThei
     StandIn::BlueprintRef Door =
         WithLamp(Merged(L"Door", "public:\n\tADoor" + Initializer + ";\n",
                         "#include \"Door.h\"\n\nADoor::ADoor" + Initializer + " : Super(ObjectInitializer)\n{\n}\n"));
-    // Component code in the header's constructor needs the component's class there: this header includes it.
+    // Component code in the header's constructor needs the component's class there: this header includes it already.
     StandIn::BlueprintRef Gate =
         WithLamp(Merged(L"Gate", "public:\n\tAGate" + Initializer + " : Super(ObjectInitializer)\n\t{\n\t}\n",
                         "#include \"Gate.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "Components/PrimitiveComponent.h"}));
@@ -493,6 +493,19 @@ void AddsCount(StandIn::BlueprintRef& Door, StandIn::Builder&)
     Door.Variable(EPropertyKind::Int, L"Count", L"3");
 }
 
+// A mesh, and a second one attached to it.
+void AddsMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                 .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+    Door.Component(L"Frame", Mesh).Child(L"Leaf", Mesh);
+}
+
+// A constructor its authors defined in the header.
+const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializer& ObjectInitializer) : "
+                                      "Super(ObjectInitializer)\n\t{\n\t}\n";
+const std::string MeshInclude = "#include \"Components/StaticMeshComponent.h\"\n";
+
 const std::vector<FMergeCase> MergeCases{
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
      [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
@@ -547,6 +560,16 @@ const std::vector<FMergeCase> MergeCases{
      DoorTop + DoorClass("class UE_DEPRECATED(5.1, \"Use the sliding door\") SAMPLE_API ADoor\n\t: public ASamplePawn"),
      DoorSource, AddsWidthAndOpen, L"", {"class UE_DEPRECATED(5.1", "void Open();", "float Width = 2.f;"},
      {"void ADoor::Open()"}},
+    // The component code goes into the constructor the header defines: the header includes what the code uses, once.
+    {"ConstructorDefinedInTheHeader", DoorTop + DoorClass(PlainHead, InlineConstructor), DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"",
+      "Leaf->AttachToComponent(Frame, FAttachmentTransformRules::KeepRelativeTransform);",
+      "TObjectPtr<UStaticMeshComponent> Leaf;"}},
+    {"ConstructorDefinedInAHeaderThatIncludesItsComponents",
+     "#pragma once\n" + MeshInclude + DoorTop.substr(std::string("#pragma once\n").size()) +
+         DoorClass(PlainHead, InlineConstructor),
+     DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
     {"ClassDefinedTwiceInLiveCode",
      DoorTop + "#if WITH_EDITOR\n" + DoorClass(PlainHead, "\tint32 Editor = 0;\n") + "#else\n" + DoorClass(PlainHead) +
          "#endif\n",
