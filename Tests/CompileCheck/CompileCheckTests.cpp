@@ -129,7 +129,8 @@ TEST_F(StandInHeaders, TheGeneratedBodyNamesSuperAndDeclaresEventImplementations
 TEST_F(StandInHeaders, AReplicationNotificationNamesAFunctionOfTheClass)
 {
     const auto Header = [](const std::string& Members) {
-        return "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include \"Door.generated.h\"\n"
+        return "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include "
+               "\"Door.generated.h\"\n"
                "\nUCLASS()\nclass GAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
                "\tUPROPERTY(ReplicatedUsing=OnRep_Angle)\n\tfloat Angle = 0.f;\n\tUPROPERTY(Replicated, "
                "ReplicatedUsing = OnRep_Angle, meta = (QUORIFIED))\n\tfloat Swing = 0.f;\n" +

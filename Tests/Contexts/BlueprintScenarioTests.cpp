@@ -111,9 +111,9 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
         L"")
         << "a component without a description has none";
 
-    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0",
-                                           L"Sword_OnComponentHit:3", L"Use_Implementation:2",
-                                           L"Interact_Implementation:2"}));
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0", L"Sword_OnComponentHit:3",
+                     L"Use_Implementation:2", L"Interact_Implementation:2"}));
     ASSERT_EQ(Context.Functions[0].Parameters.Num(), 1);
     EXPECT_EQ(Context.Functions[0].Parameters[0].QuorifiedName.GetData(), L"InSpeed");
     EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the door\""}));

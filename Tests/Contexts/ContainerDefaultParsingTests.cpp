@@ -2,7 +2,6 @@
 
 #include "DefaultValueTestSupport.h"
 
-
 using namespace Quorify;
 using DefaultValueTests::ErrorOf;
 
@@ -180,4 +179,3 @@ TEST_F(ContainerDefaultParsing, VectorConstants)
         EXPECT_EQ(Text.GetData(), Row.Result);
     }
 }
-

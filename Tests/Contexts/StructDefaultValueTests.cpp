@@ -100,7 +100,8 @@ TEST_F(StructDefaultValues, MathStructForms)
         // A number beyond single precision is a value the math structs (of doubles) hold, written as it is.
         {Vector, L"1e39,0.000000,0.000000", L"FVector { 1e39, 0.0, 0.0 }"},
         {Vector, L"(X=0.000000,Y=-1e39,Z=0.000000)", L"{ 0.0, -1e39, 0.0 }"},
-        {Transform, L"0,0,0|0,1e39,0|1,1,1", L"FTransform { FRotator { 0, 1e39, 0 }, FVector::ZeroVector, FVector::OneVector }"},
+        {Transform, L"0,0,0|0,1e39,0|1,1,1",
+         L"FTransform { FRotator { 0, 1e39, 0 }, FVector::ZeroVector, FVector::OneVector }"},
     };
     for (const auto& [Struct, Text, Expected] : Cases)
     {

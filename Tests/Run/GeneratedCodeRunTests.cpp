@@ -341,9 +341,11 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
 {
     // Use has a native body that classes override; Touched is implemented by Blueprints alone.
     Write("Source/Sample/Public/Usable.h",
-          "#pragma once\n#include \"CoreMinimal.h\"\n#include \"UObject/Interface.h\"\n#include \"Usable.generated.h\"\n\n"
+          "#pragma once\n#include \"CoreMinimal.h\"\n#include \"UObject/Interface.h\"\n#include "
+          "\"Usable.generated.h\"\n\n"
           "UINTERFACE(BlueprintType)\nclass SAMPLE_API UUsable : public UInterface\n{\n\tGENERATED_BODY()\n};\n\n"
-          "class SAMPLE_API IUsable\n{\n\tGENERATED_BODY()\npublic:\n\tUFUNCTION(BlueprintNativeEvent, BlueprintCallable)\n"
+          "class SAMPLE_API IUsable\n{\n\tGENERATED_BODY()\npublic:\n\tUFUNCTION(BlueprintNativeEvent, "
+          "BlueprintCallable)\n"
           "\tvoid Use(int32 Times);\n\tUFUNCTION(BlueprintImplementableEvent)\n\tvoid Touched();\n};\n");
     StandIn::ClassRef Usable = Build.NativeInterface(L"Usable", L"Sample").Meta(L"IncludePath", L"Usable.h");
     Usable.Function(L"Use")
@@ -361,10 +363,11 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
 
     ASSERT_EQ(Convert(Wall.Get()).Code, 1u);
 
-    ExpectOnceInOrder(Header("BP_Wall"), {"#include \"Usable.h\"", "class SAMPLE_API ABP_Wall : public ASamplePawn, public IUsable",
-                                          "\tvoid Use_Implementation(int32 Times) override;",
-                                          "\tvoid Use_Deprecated(int32 Times);"});
-    ExpectOnceInOrder(Source("BP_Wall"), {"void ABP_Wall::Use_Implementation(int32 Times)", "\tUse_Deprecated(Times);"});
+    ExpectOnceInOrder(Header("BP_Wall"),
+                      {"#include \"Usable.h\"", "class SAMPLE_API ABP_Wall : public ASamplePawn, public IUsable",
+                       "\tvoid Use_Implementation(int32 Times) override;", "\tvoid Use_Deprecated(int32 Times);"});
+    ExpectOnceInOrder(Source("BP_Wall"),
+                      {"void ABP_Wall::Use_Implementation(int32 Times)", "\tUse_Deprecated(Times);"});
     EXPECT_EQ(Count(Header("BP_Wall") + Source("BP_Wall"), "Touched"), 0);
 }
 

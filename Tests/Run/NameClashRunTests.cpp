@@ -67,11 +67,12 @@ public:
     // The door's parent declares these members besides its constructor, as its authors wrote them.
     void ParentDeclares(const std::string& Members)
     {
-        WriteHeader(L"SamplePawn", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
-                                   "#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : "
-                                   "public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& "
-                                   "ObjectInitializer);\n" +
-                                       Members + "};\n");
+        WriteHeader(L"SamplePawn",
+                    "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                    "#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : "
+                    "public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& "
+                    "ObjectInitializer);\n" +
+                        Members + "};\n");
     }
     // A button component of the door whose click the door's event graph handles (the editor's function for it is
     // "BndEvt__Button_OnClicked").
@@ -167,7 +168,8 @@ const std::vector<FNameCase> NameCases{
          Test.ClickableButton();
          Test.Door.Variable(EPropertyKind::Float, L"Button_OnClicked", L"1.0");
      },
-     L"", {"\tvoid Button_OnClicked_DUPLICATE_", "Button->OnClicked.AddDynamic(this, &ADoor::Button_OnClicked_DUPLICATE_"},
+     L"",
+     {"\tvoid Button_OnClicked_DUPLICATE_", "Button->OnClicked.AddDynamic(this, &ADoor::Button_OnClicked_DUPLICATE_"},
      {"void Button_OnClicked("}, {{L"Button_OnClicked", L"Button_OnClicked_DUPLICATE_"}}},
     {"NotificationNamedLikeAMemberOfTheParent",
      [](NameClashTest& Test) {
@@ -176,7 +178,8 @@ const std::vector<FNameCase> NameCases{
          Test.Function(L"OnRep_Health");
      },
      L"", {"ReplicatedUsing=OnRep_Health_DUPLICATE_", "\tvoid OnRep_Health_DUPLICATE_"},
-     {"ReplicatedUsing=OnRep_Health,", "ReplicatedUsing=OnRep_Health)"}, {{L"OnRep_Health", L"OnRep_Health_DUPLICATE_"}}},
+     {"ReplicatedUsing=OnRep_Health,", "ReplicatedUsing=OnRep_Health)"},
+     {{L"OnRep_Health", L"OnRep_Health_DUPLICATE_"}}},
     // A member named like another function's "_Deprecated" companion: the member is renamed, the companion kept.
     {"FunctionsOpenAndOpen_Deprecated",
      [](NameClashTest& Test) {

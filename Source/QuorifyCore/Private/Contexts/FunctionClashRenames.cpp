@@ -104,8 +104,7 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
 
 void RenameFunctionOnMemberClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
                                  QRFY_TArray<FieldConversionContext>& Variables,
-                                 QRFY_TArray<ComponentConversionContext>& Components,
-                                 const std::wstring& OwnerTypeName)
+                                 QRFY_TArray<ComponentConversionContext>& Components, const std::wstring& OwnerTypeName)
 {
     // One host name gives one identifier per pass: a function named like a variable of its class would get the
     // variable's identifier, and the class would declare it twice.

@@ -132,7 +132,8 @@ void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, Blue
     if (Native)
     {
         const QRFY_FString OldName = Function.TypeName;
-        Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}), Context.TypeName.GetData(), Native);
+        Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),
+               Context.TypeName.GetData(), Native);
     }
 }
 
@@ -184,7 +185,8 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
             if (Companions.contains(Folded(Function.TypeName)))
             {
                 const QRFY_FString OldName = Function.TypeName;
-                Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}), Owner, std::nullopt);
+                Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),
+                       Owner, std::nullopt);
                 bRenamedFunction = true;
                 break;
             }

@@ -90,7 +90,8 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
                 QRFY_FString::Printf(L"%s_%s", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
             const std::shared_ptr<IQCW_UK2Node_Event> Event = Node->GetComponentNode();
             if (const FunctionConversionContext* Context =
-                    Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName()) : nullptr)
+                    Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName())
+                          : nullptr)
             {
                 BoundName = PostProcessDetail::NativeNameOf(*Context);
             }
