@@ -369,6 +369,13 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
     ExpectOnceInOrder(Source("BP_Wall"),
                       {"void ABP_Wall::Use_Implementation(int32 Times)", "\tUse_Deprecated(Times);"});
     EXPECT_EQ(Count(Header("BP_Wall") + Source("BP_Wall"), "Touched"), 0);
+    // The Blueprint keeps its Touched event: no C++ took it over, and the run leaves the node in the graph.
+    int TouchedEvents = 0;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Wall.Record()->AllNodes())
+    {
+        TouchedEvents += Node->FunctionName == L"Touched" ? 1 : 0;
+    }
+    EXPECT_EQ(TouchedEvents, 1);
 }
 
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
