@@ -147,6 +147,11 @@ TEST(ConstructorEmission, ATransformThatIsNotFiniteIsWrittenWithTheLimitsOfADoub
          L"FTransform(FQuat(0.0, 0.0, 0.0, " + Nan + L"), FVector(100.0, 0.0, 0.0), FVector::OneVector)", true},
         {"FiniteNeedsNoHeader", Transform(Identity, {100.0, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"Root",
          L"FTransform(FQuat::Identity, FVector(100.0, 0.0, 0.0), FVector::OneVector)", false},
+        // Beyond single precision, but a double: the number as printed.
+        {"BeyondSinglePrecision", Transform(Identity, {1e39, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"Root",
+         L"FTransform(FQuat::Identity, FVector(999999999999999939709166371603178586112.0, 0.0, 0.0), "
+         L"FVector::OneVector)",
+         false},
         // The root keeps the actor's transform, whatever its own is.
         {"InfiniteRootWritesNoTransform", Transform(Identity, {Infinity, 0.0, 0.0}, {1.0, 1.0, 1.0}), L"None", L"",
          false},

@@ -126,6 +126,23 @@ TEST_F(StandInHeaders, TheGeneratedBodyNamesSuperAndDeclaresEventImplementations
     EXPECT_NE(Check({{"Source/Game/Public/Door.h", Bare}}, {"Source/Game/Public/Door.h"}), "");
 }
 
+TEST_F(StandInHeaders, AReplicationNotificationNamesAFunctionOfTheClass)
+{
+    const auto Header = [](const std::string& Members) {
+        return "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n#include "
+               "\"Door.generated.h\"\n"
+               "\nUCLASS()\nclass GAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
+               "\tUPROPERTY(ReplicatedUsing=OnRep_Angle)\n\tfloat Angle = 0.f;\n\tUPROPERTY(Replicated, "
+               "ReplicatedUsing = OnRep_Angle, meta = (QUORIFIED))\n\tfloat Swing = 0.f;\n" +
+               Members + "};\n";
+    };
+    const std::vector<std::string> Checked = {"Source/Game/Public/Door.h"};
+    EXPECT_EQ(Check({{"Source/Game/Public/Door.h", Header("\tUFUNCTION()\n\tvoid OnRep_Angle();\n")}}, Checked), "");
+    const std::string Variable = Check({{"Source/Game/Public/Door.h", Header("\tint32 OnRep_Angle = 0;\n")}}, Checked);
+    EXPECT_NE(Variable.find("ReplicatedUsing names no function: OnRep_Angle"), std::string::npos) << Variable;
+    EXPECT_NE(Check({{"Source/Game/Public/Door.h", Header("")}}, Checked), "");
+}
+
 TEST_F(StandInHeaders, TheOlderClassBodyDeclaresTheObjectInitializerConstructor)
 {
     const auto Header = [](const std::string& Body) {

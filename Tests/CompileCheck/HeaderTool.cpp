@@ -208,6 +208,34 @@ std::string FunctionImplementations(const std::string& Code, std::size_t BodyOpe
     }
     return OneLine(Declarations);
 }
+
+// The header tool refuses a property whose "ReplicatedUsing" names no function of its class: one check per such
+// property, in a member function body, where the whole class is known.
+std::string NotificationChecks(const std::string& Code, std::size_t BodyOpen, std::size_t BodyClose)
+{
+    std::string Checks;
+    for (const std::size_t Macro : FindWords(Code, "UPROPERTY", BodyOpen, BodyClose))
+    {
+        const std::size_t Open = Code.find('(', Macro);
+        const std::size_t Close = Open == std::string::npos ? std::string::npos : MatchingClose(Code, Open, '(', ')');
+        if (Close == std::string::npos)
+        {
+            continue;
+        }
+        const std::vector<std::string> Words = Identifiers(Code.substr(Open, Close - Open));
+        for (std::size_t Index = 0; Index + 1 < Words.size(); ++Index)
+        {
+            if (Words[Index] == "ReplicatedUsing")
+            {
+                const std::string& Name = Words[Index + 1];
+                Checks += "void QRFY_RepNotify_" + std::to_string(Macro) +
+                          "() const { static_assert(std::is_member_function_pointer_v<decltype(&ThisClass::" + Name +
+                          ")>, \"ReplicatedUsing names no function: " + Name + "\"); } ";
+            }
+        }
+    }
+    return Checks;
+}
 } // namespace
 
 std::string MaskCommentsAndLiterals(const std::string& Text)
@@ -266,7 +294,9 @@ std::string MaskCommentsAndLiterals(const std::string& Text)
 std::string MakeGeneratedHeader(const std::string& FileId, const std::string& HeaderText)
 {
     const std::string Code = MaskCommentsAndLiterals(HeaderText);
-    std::string Out = "#ifdef CURRENT_FILE_ID\n#undef CURRENT_FILE_ID\n#endif\n#define CURRENT_FILE_ID " + FileId + "\n";
+    std::string Out = "#include <type_traits>\n#ifdef CURRENT_FILE_ID\n#undef CURRENT_FILE_ID\n#endif\n"
+                      "#define CURRENT_FILE_ID " +
+                      FileId + "\n";
     // GENERATED_BODY, and the older GENERATED_UCLASS_BODY, which also declares the public constructor that takes an
     // FObjectInitializer (its definition is the source's) and leaves the members after it public.
     for (const bool bLegacy : {false, true})
@@ -308,7 +338,9 @@ std::string MakeGeneratedHeader(const std::string& FileId, const std::string& He
             {
                 Expansion += "static UClass* StaticClass(); ";
             }
-            Expansion += FunctionImplementations(Code, Brace, BodyClose == std::string::npos ? Code.size() : BodyClose);
+            const std::size_t BodyEnd = BodyClose == std::string::npos ? Code.size() : BodyClose;
+            Expansion += FunctionImplementations(Code, Brace, BodyEnd);
+            Expansion += NotificationChecks(Code, Brace, BodyEnd);
             if (bLegacy)
             {
                 Expansion += Head.Name + "(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get()); ";

@@ -3,7 +3,8 @@
 // What the engine's header tool gives a header, as far as a type check needs it: the ".generated.h" text that
 // defines each GENERATED_BODY of the header. A body names the type's parent as Super and the type as ThisClass, and
 // declares the "_Implementation" (and, with validation, "_Validate") functions of the type's native events and remote
-// functions. The older GENERATED_UCLASS_BODY also declares the class's public constructor taking an
+// functions; like the engine's tool, it refuses a property whose "ReplicatedUsing" names no function of the class.
+// The older GENERATED_UCLASS_BODY also declares the class's public constructor taking an
 // FObjectInitializer, as the engine's does.
 
 #include <string>

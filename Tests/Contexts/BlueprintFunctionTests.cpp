@@ -76,11 +76,14 @@ TEST_F(BlueprintFunctionTest, ComponentBoundEventsBindTheirComponentsDelegate)
     EXPECT_EQ(BindsOf(Context.DelegateBinds), Texts{});
 }
 
-TEST_F(BlueprintFunctionTest, InterfaceImplementationsOfConvertedInterfacesGetImplementationNames)
+TEST_F(BlueprintFunctionTest, InterfaceImplementationsGetImplementationNamesAndBlueprintOnlyEventsStayInTheBlueprint)
 {
+    // A native interface's native events (with a body C++ overrides) and one it leaves to Blueprints alone.
     StandIn::ClassRef Interactable = Build.NativeInterface(L"Interactable");
-    StandIn::FunctionRef Interact = Interactable.Function(L"Interact");
+    StandIn::FunctionRef Interact = Interactable.Function(L"Interact").Flags(FunctionFlags::Native);
     StandIn::FunctionRef Touched = Interactable.Function(L"OnTouched").Flags(FunctionFlags::BlueprintEventFlags);
+    Interactable.Function(L"Poke").Flags(FunctionFlags::Native | FunctionFlags::BlueprintEventFlags);
+    Interactable.Function(L"Wave").Flags(FunctionFlags::BlueprintEventFlags);
     StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
     StandIn::FunctionRef Use = Usable.Function(L"Use");
     Converts(L"UBPI_Usable", L"UUsable");
@@ -92,16 +95,17 @@ TEST_F(BlueprintFunctionTest, InterfaceImplementationsOfConvertedInterfacesGetIm
     Converted.Graph(L"Use").FunctionEntry(Use);
     StandIn::GraphRef Events = Door.EventGraph();
     Events.InterfaceEvent(L"Poke", Interactable);
+    Events.InterfaceEvent(L"Wave", Interactable);
     Events.InterfaceEvent(L"Shout Out", Usable);
-    for (const wchar_t* Name : {L"Interact", L"OnTouched", L"Use", L"Poke", L"Shout Out"})
+    for (const wchar_t* Name : {L"Interact", L"OnTouched", L"Use", L"Poke", L"Wave", L"Shout Out"})
     {
         DoorClass.Function(Name);
     }
 
     const BlueprintConversionContext& Context = Fill(Door);
 
-    EXPECT_EQ(FunctionsOf(Context),
-              (Texts{L"Interact:2", L"Use_Implementation:2", L"Poke:2", L"ShoutOut_Implementation:2"}));
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Interact_Implementation:2", L"Use_Implementation:2",
+                                           L"Poke_Implementation:2", L"ShoutOut_Implementation:2"}));
 }
 
 TEST_F(BlueprintFunctionTest, ParametersNamedLikeAVariableGetAnInPrefix)

@@ -39,7 +39,7 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
 
     StandIn::ClassRef Interactable = Build.NativeInterface(L"Interactable").Meta(L"IncludePath", L"Interactable.h");
     WriteHeader(L"Interactable", "#pragma once\n");
-    StandIn::FunctionRef Interact = Interactable.Function(L"Interact");
+    StandIn::FunctionRef Interact = Interactable.Function(L"Interact").Flags(FunctionFlags::Native);
     StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
     Usable.Function(L"Use");
     Converts(L"UBPI_Usable", L"UUsable");
@@ -111,8 +111,9 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
         L"")
         << "a component without a description has none";
 
-    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0",
-                                           L"Sword_OnComponentHit:3", L"Use_Implementation:2", L"Interact:2"}));
+    EXPECT_EQ(FunctionsOf(Context),
+              (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0", L"Sword_OnComponentHit:3",
+                     L"Use_Implementation:2", L"Interact_Implementation:2"}));
     ASSERT_EQ(Context.Functions[0].Parameters.Num(), 1);
     EXPECT_EQ(Context.Functions[0].Parameters[0].QuorifiedName.GetData(), L"InSpeed");
     EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the door\""}));

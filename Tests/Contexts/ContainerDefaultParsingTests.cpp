@@ -2,8 +2,6 @@
 
 #include "DefaultValueTestSupport.h"
 
-#include <stdexcept>
-
 using namespace Quorify;
 using DefaultValueTests::ErrorOf;
 
@@ -156,6 +154,12 @@ TEST_F(ContainerDefaultParsing, VectorConstants)
         {L"FVector", L"0.0, 1.0, 0.0", false, L"0.0, 1.0, 0.0"},
         {L"FVector", L"0.00001, 0, 0", false, L"0.00001, 0, 0"},
         {L"FVector", L"", true, L"FVector::ZeroVector"},
+        // A part beyond single precision is a value the vector holds, but no constant; one below it is near zero. A
+        // part that is no number stands for no constant either.
+        {L"FRotator", L"0, 1e39, 0", false, L"0, 1e39, 0"},
+        {L"FVector", L"-1e39, -1e39, -1e39", false, L"-1e39, -1e39, -1e39"},
+        {L"FVector", L"1e-50, 0, 0", true, L"FVector::ZeroVector"},
+        {L"FVector", L"abc, 0, 0", false, L"abc, 0, 0"},
         {L"FRotator", L"0,0,0", true, L"FRotator::ZeroRotator"},
         {L"FRotator", L"1.0, 1.0, 1.0", false, L"1.0, 1.0, 1.0"},
         {L"FQuat", L"0.0, 0.0, 0.0, 1.0", true, L"FQuat::Identity"},
@@ -174,13 +178,4 @@ TEST_F(ContainerDefaultParsing, VectorConstants)
             << testing::PrintToString(std::wstring(Row.Type) + L" " + Row.Text);
         EXPECT_EQ(Text.GetData(), Row.Result);
     }
-}
-
-TEST_F(ContainerDefaultParsing, VectorPartsThatAreNoSingleFloatRaise)
-{
-    QRFY_FString NotANumber(L"abc, 0, 0");
-    EXPECT_THROW(ContextHelpers::FormatVectorDefaultValue(QRFY_FString(L"FVector"), NotANumber),
-                 std::invalid_argument);
-    QRFY_FString TooLarge(L"0, 1e39, 0");
-    EXPECT_THROW(ContextHelpers::FormatVectorDefaultValue(QRFY_FString(L"FRotator"), TooLarge), std::out_of_range);
 }

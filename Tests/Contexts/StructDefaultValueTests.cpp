@@ -97,6 +97,11 @@ TEST_F(StructDefaultValues, MathStructForms)
         {Quat, L"(X=0.000000,Y=0.000000,Z=0.000000,W=nan)",
          L"FQuat { 0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN() }"},
         {Rotator, L"0,infinite,0", L""},
+        // A number beyond single precision is a value the math structs (of doubles) hold, written as it is.
+        {Vector, L"1e39,0.000000,0.000000", L"FVector { 1e39, 0.0, 0.0 }"},
+        {Vector, L"(X=0.000000,Y=-1e39,Z=0.000000)", L"{ 0.0, -1e39, 0.0 }"},
+        {Transform, L"0,0,0|0,1e39,0|1,1,1",
+         L"FTransform { FRotator { 0, 1e39, 0 }, FVector::ZeroVector, FVector::OneVector }"},
     };
     for (const auto& [Struct, Text, Expected] : Cases)
     {

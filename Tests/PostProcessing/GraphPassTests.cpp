@@ -323,7 +323,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
 {
     // HandleOpened(Who) in the event graph; in a second graph Ping, bound to a bell's delegate and with a pin more
     // than its replacement, and Use, an interface implementation whose event lost its delegate pin; a click of the
-    // button component; Other has no native version.
+    // button component, whose function a clash renamed; Other has no native version.
     DeclareNative(L"HandleOpened", [&](StandIn::FunctionRef& Function) {
         Function.Param(EPropertyKind::Object, L"Who").Of(Pawn);
     });
@@ -331,7 +331,8 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     Native.Function(L"Ping_Deprecated");
     Native.Function(L"Use_Deprecated");
     FunctionContext(L"Use", L"Use_Implementation", 2);
-    Native.Function(L"Button1_OnClicked_Deprecated");
+    Native.Function(L"Button1_OnClicked_DUPLICATE_4_Deprecated");
+    FunctionContext(L"BndEvt_Button_OnClicked", L"Button1_OnClicked_DUPLICATE_4", 3);
     ComponentConversionContext& Button = DoorContext().Components.AddDefaulted_GetRef();
     Button.OriginalName = QRFY_FString(L"Button");
     Button.VariableName = QRFY_FString(L"Button1");
@@ -376,7 +377,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     ASSERT_EQ(Replaced.size(), 2u);
     StandIn::NodeRef OpenedOverride(Replaced[0]);
     EXPECT_EQ(ReferenceOf(OpenedOverride), L"HandleOpened_Deprecated@Door");
-    EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Replaced[1])), L"Button1_OnClicked_Deprecated@Door");
+    EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Replaced[1])), L"Button1_OnClicked_DUPLICATE_4_Deprecated@Door");
     EXPECT_EQ(PassEdits(L"SetOverrideFunction"),
               (Texts{L"SetOverrideFunction:K2Node_Event_0=true", L"SetOverrideFunction:K2Node_Event_1=true",
                      L"SetOverrideFunction:K2Node_Event_2=true", L"SetOverrideFunction:K2Node_Event_3=true"}));

@@ -258,7 +258,7 @@ TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndThei
     StandIn::BlueprintRef Door =
         WithLamp(Merged(L"Door", "public:\n\tADoor" + Initializer + ";\n",
                         "#include \"Door.h\"\n\nADoor::ADoor" + Initializer + " : Super(ObjectInitializer)\n{\n}\n"));
-    // Component code in the header's constructor needs the component's class there: this header includes it.
+    // Component code in the header's constructor needs the component's class there: this header includes it already.
     StandIn::BlueprintRef Gate =
         WithLamp(Merged(L"Gate", "public:\n\tAGate" + Initializer + " : Super(ObjectInitializer)\n\t{\n\t}\n",
                         "#include \"Gate.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "Components/PrimitiveComponent.h"}));
@@ -273,6 +273,29 @@ TEST_F(GeneratedCodeRunTest, AComponentPlacedWhereNoNumberIsGetsTheLimitsAndThei
     ExpectOnceInOrder(Source("Door"), {"#include <limits>", "ADoor::ADoor(", Placed});
     EXPECT_EQ(Count(Header("Door"), "<limits>"), 0);
     ExpectOnceInOrder(Header("Gate"), {"#include <limits>", "AGate" + Initializer, Placed});
+}
+
+TEST_F(GeneratedCodeRunTest, ANumberBeyondSinglePrecisionInAVectorOrTransformIsWrittenAsItIs)
+{
+    // The engine's vectors hold doubles: 1e39 fits them, though no float holds it.
+    StandIn::StructRef Vector = Build.NativeStruct(L"Vector", L"CoreUObject");
+    for (const wchar_t* Axis : {L"X", L"Y", L"Z"})
+    {
+        Vector.Property(EPropertyKind::Double, Axis);
+    }
+    QRFY_FTransform Far;
+    Far.Translation = {1e39, 0.0, 0.0};
+    StandIn::BlueprintRef Wall = Build.Blueprint(L"BP_Wall", Pawn);
+    Wall.Component(L"Post", Primitive).Child(L"Lamp", Primitive).Transform(Far);
+    Wall.Variable(EPropertyKind::Struct, L"Offset", L"(X=-1e39,Y=0.000000,Z=0.000000)").Of(Vector);
+
+    const Results R = Convert(Wall.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("BP_Wall"), {"FVector Offset = { -1e39, 0.0, 0.0 };"});
+    ExpectOnceInOrder(Source("BP_Wall"),
+                      {"Lamp->SetRelativeTransform(FTransform(FQuat::Identity, "
+                       "FVector(999999999999999939709166371603178586112.0, 0.0, 0.0), FVector::OneVector));"});
 }
 
 TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUnlessTheOlderMacroDeclaresIt)
@@ -312,6 +335,47 @@ TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUn
     EXPECT_EQ(Status, Message);
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(Scene.Files.Written.size(), WrittenBefore);
+}
+
+TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNativeBodyOrLeftToTheBlueprint)
+{
+    // Use has a native body that classes override; Touched is implemented by Blueprints alone.
+    Write("Source/Sample/Public/Usable.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n#include \"UObject/Interface.h\"\n#include "
+          "\"Usable.generated.h\"\n\n"
+          "UINTERFACE(BlueprintType)\nclass SAMPLE_API UUsable : public UInterface\n{\n\tGENERATED_BODY()\n};\n\n"
+          "class SAMPLE_API IUsable\n{\n\tGENERATED_BODY()\npublic:\n\tUFUNCTION(BlueprintNativeEvent, "
+          "BlueprintCallable)\n"
+          "\tvoid Use(int32 Times);\n\tUFUNCTION(BlueprintImplementableEvent)\n\tvoid Touched();\n};\n");
+    StandIn::ClassRef Usable = Build.NativeInterface(L"Usable", L"Sample").Meta(L"IncludePath", L"Usable.h");
+    Usable.Function(L"Use")
+        .Flags(FunctionFlags::Native | FunctionFlags::BlueprintEventFlags)
+        .Param(EPropertyKind::Int, L"Times");
+    Usable.Function(L"Touched").Flags(FunctionFlags::BlueprintEventFlags);
+    StandIn::BlueprintRef Wall = Build.Blueprint(L"BP_Wall", Pawn);
+    Wall.Implements(Usable);
+    for (const wchar_t* Event : {L"Use", L"Touched"})
+    {
+        Wall.EventGraph().InterfaceEvent(Event, Usable);
+    }
+    Wall.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
+    Wall.GeneratedClass().Function(L"Touched");
+
+    ASSERT_EQ(Convert(Wall.Get()).Code, 1u);
+
+    ExpectOnceInOrder(Header("BP_Wall"),
+                      {"#include \"Usable.h\"", "class SAMPLE_API ABP_Wall : public ASamplePawn, public IUsable",
+                       "\tvoid Use_Implementation(int32 Times) override;", "\tvoid Use_Deprecated(int32 Times);"});
+    ExpectOnceInOrder(Source("BP_Wall"),
+                      {"void ABP_Wall::Use_Implementation(int32 Times)", "\tUse_Deprecated(Times);"});
+    EXPECT_EQ(Count(Header("BP_Wall") + Source("BP_Wall"), "Touched"), 0);
+    // The Blueprint keeps its Touched event: no C++ took it over, and the run leaves the node in the graph.
+    int TouchedEvents = 0;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Wall.Record()->AllNodes())
+    {
+        TouchedEvents += Node->FunctionName == L"Touched" ? 1 : 0;
+    }
+    EXPECT_EQ(TouchedEvents, 1);
 }
 
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
@@ -439,6 +503,19 @@ void AddsCount(StandIn::BlueprintRef& Door, StandIn::Builder&)
     Door.Variable(EPropertyKind::Int, L"Count", L"3");
 }
 
+// A mesh, and a second one attached to it.
+void AddsMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                 .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+    Door.Component(L"Frame", Mesh).Child(L"Leaf", Mesh);
+}
+
+// A constructor its authors defined in the header.
+const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializer& ObjectInitializer) : "
+                                      "Super(ObjectInitializer)\n\t{\n\t}\n";
+const std::string MeshInclude = "#include \"Components/StaticMeshComponent.h\"\n";
+
 const std::vector<FMergeCase> MergeCases{
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
      [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
@@ -493,6 +570,16 @@ const std::vector<FMergeCase> MergeCases{
      DoorTop + DoorClass("class UE_DEPRECATED(5.1, \"Use the sliding door\") SAMPLE_API ADoor\n\t: public ASamplePawn"),
      DoorSource, AddsWidthAndOpen, L"", {"class UE_DEPRECATED(5.1", "void Open();", "float Width = 2.f;"},
      {"void ADoor::Open()"}},
+    // The component code goes into the constructor the header defines: the header includes what the code uses, once.
+    {"ConstructorDefinedInTheHeader", DoorTop + DoorClass(PlainHead, InlineConstructor), DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"",
+      "Leaf->AttachToComponent(Frame, FAttachmentTransformRules::KeepRelativeTransform);",
+      "TObjectPtr<UStaticMeshComponent> Leaf;"}},
+    {"ConstructorDefinedInAHeaderThatIncludesItsComponents",
+     "#pragma once\n" + MeshInclude + DoorTop.substr(std::string("#pragma once\n").size()) +
+         DoorClass(PlainHead, InlineConstructor),
+     DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
     {"ClassDefinedTwiceInLiveCode",
      DoorTop + "#if WITH_EDITOR\n" + DoorClass(PlainHead, "\tint32 Editor = 0;\n") + "#else\n" + DoorClass(PlainHead) +
          "#endif\n",

@@ -64,6 +64,33 @@ public:
         }
         Door.FunctionGraph(Made);
     }
+    // The door's parent declares these members besides its constructor, as its authors wrote them.
+    void ParentDeclares(const std::string& Members)
+    {
+        WriteHeader(L"SamplePawn",
+                    "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                    "#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : "
+                    "public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& "
+                    "ObjectInitializer);\n" +
+                        Members + "};\n");
+    }
+    // A button component of the door whose click the door's event graph handles (the editor's function for it is
+    // "BndEvt__Button_OnClicked").
+    void ClickableButton()
+    {
+        Write("Source/Sample/Public/SampleButton.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/SceneComponent.h\"\n"
+              "#include \"SampleButton.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FSampleButtonClicked);\n\n"
+              "UCLASS()\nclass SAMPLE_API USampleButton : public USceneComponent\n{\n\tGENERATED_BODY()\npublic:\n"
+              "\tUPROPERTY(BlueprintAssignable)\n\tFSampleButtonClicked OnClicked;\n};\n");
+        StandIn::ClassRef Button = Build.NativeClass(L"SampleButton", Build.SceneComponent(), L"Sample")
+                                       .Meta(L"IncludePath", L"SampleButton.h");
+        Button.Property(EPropertyKind::MulticastDelegate, L"OnClicked")
+            .Of(Button.Function(L"SampleButtonClicked__DelegateSignature"));
+        Door.Component(L"Button", Button);
+        Door.EventGraph().ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
+        Door.GeneratedClass().Function(L"BndEvt__Button_OnClicked");
+    }
 
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::ClassRef Primitive = Build.NativeClass(L"PrimitiveComponent", Build.SceneComponent(), L"Engine")
@@ -134,6 +161,25 @@ const std::vector<FNameCase> NameCases{
          Test.Function(L"Open");
      },
      L"", {"\tfloat Open = 1.f;", "\tvoid Open_DUPLICATE_"}, {"void Open("}, {{L"Open", L"Open_DUPLICATE_"}}},
+    // A function renamed apart from a member takes what names it along: the binding of a component's event, and the
+    // notification of a replicated variable.
+    {"ComponentBoundEventNamedLikeAVariable",
+     [](NameClashTest& Test) {
+         Test.ClickableButton();
+         Test.Door.Variable(EPropertyKind::Float, L"Button_OnClicked", L"1.0");
+     },
+     L"",
+     {"\tvoid Button_OnClicked_DUPLICATE_", "Button->OnClicked.AddDynamic(this, &ADoor::Button_OnClicked_DUPLICATE_"},
+     {"void Button_OnClicked("}, {{L"Button_OnClicked", L"Button_OnClicked_DUPLICATE_"}}},
+    {"NotificationNamedLikeAMemberOfTheParent",
+     [](NameClashTest& Test) {
+         Test.ParentDeclares("\tvoid OnRep_Health();\n");
+         Test.Door.Variable(EPropertyKind::Float, L"Health", L"100.0").RepNotify(L"OnRep_Health");
+         Test.Function(L"OnRep_Health");
+     },
+     L"", {"ReplicatedUsing=OnRep_Health_DUPLICATE_", "\tvoid OnRep_Health_DUPLICATE_"},
+     {"ReplicatedUsing=OnRep_Health,", "ReplicatedUsing=OnRep_Health)"},
+     {{L"OnRep_Health", L"OnRep_Health_DUPLICATE_"}}},
     // A member named like another function's "_Deprecated" companion: the member is renamed, the companion kept.
     {"FunctionsOpenAndOpen_Deprecated",
      [](NameClashTest& Test) {

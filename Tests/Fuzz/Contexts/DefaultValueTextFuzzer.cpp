@@ -1,8 +1,7 @@
-// Runs the default-value text parsers on arbitrary text. They must end, raise nothing but the core's own failures
-// (and the standard conversion errors of vector parts), hand out groups and segments that lie in the text in order,
-// never write a string or text initialiser that is not a well-formed literal, and write booleans, numbers,
-// enumerators, references, interfaces, delegates and math structs only in the form of their kind, also as container
-// items and struct members.
+// Runs the default-value text parsers on arbitrary text. They must end, raise nothing but the core's own failures,
+// hand out groups and segments that lie in the text in order, never write a string or text initialiser that is not a
+// well-formed literal, and write booleans, numbers, enumerators, references, interfaces, delegates and math structs
+// only in the form of their kind, also as container items and struct members.
 #include "Fuzz/Parsing/FuzzChecks.h"
 #include "Fuzz/Parsing/HostAllocation.h"
 
@@ -24,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -270,17 +268,8 @@ void CheckVectors(const QRFY_FString& Text)
     for (const wchar_t* Type : {L"FVector", L"FRotator", L"FQuat", L"FTransform"})
     {
         QRFY_FString Copy = Text;
-        bool bReplaced = false;
-        try
-        {
-            bReplaced = ContextHelpers::FormatVectorDefaultValue(QRFY_FString(Type), Copy);
-        }
-        catch (const std::invalid_argument&)
-        {
-        }
-        catch (const std::out_of_range&)
-        {
-        }
+        // It raises nothing: a part that is no number, or beyond single precision, is no constant.
+        const bool bReplaced = ContextHelpers::FormatVectorDefaultValue(QRFY_FString(Type), Copy);
         FuzzChecks::Require(bReplaced ? Copy.GetData().find(L"::") != std::wstring::npos : Copy == Text,
                             "vector text changed without a constant");
     }
@@ -602,12 +591,6 @@ void CheckFormatting(const QRFY_FString& Text)
             CheckScalar(Entry.Property, Result.GetData());
         }
         catch (const QuorifyCoreException&)
-        {
-        }
-        catch (const std::invalid_argument&)
-        {
-        }
-        catch (const std::out_of_range&)
         {
         }
     }

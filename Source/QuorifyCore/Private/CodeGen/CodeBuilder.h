@@ -284,6 +284,10 @@ public:
         // A class's implemented interfaces, in its base list after the parent: a merge adds those the existing class
         // does not derive from.
         QRFY_TArray<FBase> Interfaces;
+        // The headers the constructor's code needs: its components' classes, and the standard header of the limits a
+        // transform that is not finite uses. The plain file pair's source includes them; a merge that writes the
+        // code into a constructor its header defines includes them there.
+        std::set<QRFY_FString> ConstructorIncludes;
         // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
         int32_t SourceOffset = 0;
         int32_t SourceLength = 0;

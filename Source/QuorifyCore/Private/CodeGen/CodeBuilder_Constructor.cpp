@@ -121,10 +121,24 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     for (const ComponentArgs& Component : Args.Components)
     {
         const QRFY_FString Lines = ComponentLines(Component, Args.ClassName, Indentation);
+        // The lines use the component's class: the headers its variable's type needs.
+        const PropertyArgs* Variable = Args.Properties.FindByPredicate(
+            [&](const PropertyArgs& Property) { return Property.Name == Component.VariableName; });
+        if (Variable != nullptr)
+        {
+            for (const ParameterDependency& Dependency : Variable->Dependencies)
+            {
+                if (Dependency.IsValid())
+                {
+                    Type.ConstructorIncludes.insert(Dependency.IncludePath);
+                }
+            }
+        }
         // A transform that is not finite is written with the limits of a standard header.
         if (DefaultValueText::UsesNumericLimits(Lines.GetData()))
         {
             AddInclude(QRFY_FString(DefaultValueText::NumericLimitsHeader), 1);
+            Type.ConstructorIncludes.insert(QRFY_FString(DefaultValueText::NumericLimitsHeader));
         }
         Type.ConstructorLines.Add(EmittedType::FMemberLines{Component.VariableName, Lines});
         Body.Append(Lines).Append(L"\n");

@@ -3,7 +3,6 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
-#include "Contexts/DefaultValueText.h"
 #include "FilterExistingIncludes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
@@ -372,12 +371,12 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
     {
         Type.PublicFunctions.Appendf(L"%s%s();\n", *Indentation, *ClassName);
     }
-    // The component code goes into a constructor the header defines when the source has none: what it needs of a
-    // standard header, the header must include then.
-    if (CppParser.GetConstructorKind() == 0 && HeaderParser.GetConstructorKind() != 0 &&
-        DefaultValueText::UsesNumericLimits(Type.ConstructorBody.GetData()))
+    // The component code goes into a constructor the header defines when the source has none: the headers that code
+    // needs, the header must include then (those it includes already are left out below).
+    if (!Type.ConstructorBody.IsEmpty() && CppParser.GetConstructorKind() == 0 &&
+        HeaderParser.GetConstructorKind() != 0)
     {
-        HeaderIncludes.insert(QRFY_FString(DefaultValueText::NumericLimitsHeader));
+        HeaderIncludes.insert(Type.ConstructorIncludes.begin(), Type.ConstructorIncludes.end());
     }
     if (!HeaderIncludes.empty())
     {

@@ -168,7 +168,9 @@ private:
     void AddInterfaceImplementation(const IQCW_FBPInterfaceDescription& Description,
                                     const std::shared_ptr<IQCW_UClass>& InterfaceClass)
     {
-        // A native interface's events keep their names; the others are implemented as "<Name>_Implementation".
+        // A class implements an interface's event in C++ as "<Name>_Implementation", the virtual function of its
+        // native body. An event a native interface declares without one (implemented by Blueprints alone) has
+        // nothing C++ could override: the Blueprint keeps implementing it, and no function is made for it.
         const bool bNativeInterface = InterfaceClass->IsNative();
         const auto AddImplementation = [&](const std::wstring& Name) {
             std::wstring CppName;
@@ -177,6 +179,16 @@ private:
                 CppName = QRFY_FString::Printf(L"%s_Implementation",
                                                *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr))
                               .GetData();
+            }
+            else
+            {
+                const std::shared_ptr<IQCW_UFunction> Declared =
+                    InterfaceClass->FindFunctionByName(QRFY_FString(Name), FunctionSearch::IncludeSuper);
+                if (!Declared || !Declared->HasAnyFunctionFlags(EFunctionFlags{FunctionFlags::Native}))
+                {
+                    return;
+                }
+                CppName = Name + L"_Implementation";
             }
             NodesToQuorify.Add(FNodeToQuorify(Name, CppName, InterfaceImplementationKind));
         };
@@ -279,7 +291,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
 
         const QRFY_FString NameBeforeClashChecks = FC.TypeName;
-        RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData());
+        RenameFunctionOnClash(FC, *Manager, GeneratedClass, SuperClass, TypeName.GetData(), {&Variables, &Components});
         RenameFunctionOnMemberClash(FC, *Manager, Variables, Components, TypeName.GetData());
         if (FC.TypeName == NameBeforeClashChecks)
         {

@@ -126,7 +126,8 @@ public:
     // its first closing parenthesis outside strings, and leaves Index on that parenthesis.
     static void CompleteNsLocTextInline(QRFY_FString& Value, const QRFY_FString& Text, int32_t& Index);
     // Replaces a comma-separated number list by the engine's constant ("FVector::ZeroVector", "FVector::OneVector",
-    // "FRotator::ZeroRotator", "FQuat::Identity") for those types; true when it did.
+    // "FRotator::ZeroRotator", "FQuat::Identity") for those types; true when it did. Raises nothing: a part that is no
+    // number, or lies beyond single precision, stands for no constant.
     static bool FormatVectorDefaultValue(const QRFY_FString& TypeName, QRFY_FString& Text);
 
     // Property value text (ContextHelpers_PropertyValueText.cpp).

@@ -9,7 +9,7 @@
 
 #include <cmath>
 #include <cwchar>
-#include <string>
+#include <optional>
 
 namespace Quorify
 {
@@ -17,11 +17,19 @@ namespace
 {
 constexpr double VectorTolerance = 1e-8;
 
-// Reads a part as the standard library's single-precision conversion does (it raises for a part without a number
-// or out of range), widened to double.
-double ReadSingle(const QRFY_FString& Part)
+// Reads a part as the single-precision conversion does (leading blanks skipped, the longest number prefix read),
+// widened to double; nothing for a part without a number. A number beyond single precision reads as infinite (the
+// vectors hold doubles: it is a value, just none the constants stand for), one too small for it as zero or nearly.
+std::optional<double> ReadSingle(const QRFY_FString& Part)
 {
-    return static_cast<double>(std::stof(Part.GetData()));
+    const wchar_t* Start = *Part;
+    wchar_t* End = nullptr;
+    const float Value = std::wcstof(Start, &End);
+    if (End == Start)
+    {
+        return std::nullopt;
+    }
+    return static_cast<double>(Value);
 }
 
 // Reads a part as wcstod does: a part without a number reads as 0.
@@ -35,12 +43,13 @@ bool IsNear(double Value, double Target)
     return std::fabs(Value - Target) <= VectorTolerance;
 }
 
-// Every part reads (single precision) as Target; true for no parts.
+// Every part reads (single precision) as Target; true for no parts, false when a part is no number.
 bool AllPartsNear(const QRFY_TArray<QRFY_FString>& Parts, double Target)
 {
     for (const QRFY_FString& Part : Parts)
     {
-        if (!IsNear(ReadSingle(Part), Target))
+        const std::optional<double> Value = ReadSingle(Part);
+        if (!Value || !IsNear(*Value, Target))
         {
             return false;
         }

@@ -1,4 +1,5 @@
-// Renaming a function whose name an ancestor or a native parent's header already uses, and recording the rename.
+// Renaming a function, with what names it, when an ancestor, a native parent's header or another member of its class
+// already uses its name, and recording the rename.
 
 #include "Contexts/FunctionClashRenames.h"
 
@@ -37,9 +38,39 @@ void AddConflictInfo(FRenameRecord& Rename, const NativeClassInfo& ConflictInfo)
 }
 } // namespace
 
+QRFY_FString RenameFunction(FunctionConversionContext& Function, const FFunctionNamers& Namers)
+{
+    const QRFY_FString OldName = Function.TypeName;
+    Function.TypeName = ContextHelpers::MakeDuplicateName(OldName);
+    if (Namers.Components != nullptr)
+    {
+        for (ComponentConversionContext& Component : *Namers.Components)
+        {
+            for (DelegateBind& Bind : Component.DelegateBinds)
+            {
+                if (Bind.FunctionName == OldName.GetData())
+                {
+                    Bind.FunctionName = Function.TypeName.GetData();
+                }
+            }
+        }
+    }
+    if (Namers.Variables != nullptr)
+    {
+        for (FieldConversionContext& Variable : *Namers.Variables)
+        {
+            if (Variable.RepNotifyFunctionName == OldName)
+            {
+                Variable.RepNotifyFunctionName = Function.TypeName;
+            }
+        }
+    }
+    return Function.TypeName;
+}
+
 void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
                            const IQCW_UClass& Class, const std::shared_ptr<IQCW_UClass>& SuperClass,
-                           const std::wstring& OwnerTypeName)
+                           const std::wstring& OwnerTypeName, const FFunctionNamers& Namers)
 {
     const QRFY_FString NameBeforeConflictCheck = Function.TypeName;
     NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
@@ -47,8 +78,7 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
     if (SuperClass && SuperClass->FindFunctionByName(Function.TypeName, FunctionSearch::IncludeSuper))
     {
         const QRFY_FString OriginalName = Function.TypeName;
-        Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
-        FRenameRecord Rename = MakeRename(OriginalName, Function.TypeName, OwnerTypeName);
+        FRenameRecord Rename = MakeRename(OriginalName, RenameFunction(Function, Namers), OwnerTypeName);
         if (Lookup != nullptr)
         {
             if (const std::optional<NativeClassInfo> ConflictInfo = Lookup->FindNativeParentHeader(Class, OriginalName))
@@ -65,8 +95,7 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
                 Lookup->FindNativeParentHeader(Class, Function.TypeName))
         {
             const QRFY_FString OriginalName = Function.TypeName;
-            Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
-            FRenameRecord Rename = MakeRename(OriginalName, Function.TypeName, OwnerTypeName);
+            FRenameRecord Rename = MakeRename(OriginalName, RenameFunction(Function, Namers), OwnerTypeName);
             AddConflictInfo(Rename, *ConflictInfo);
             Manager.AddRename(Rename);
         }
@@ -74,9 +103,8 @@ void RenameFunctionOnClash(FunctionConversionContext& Function, ConversionContex
 }
 
 void RenameFunctionOnMemberClash(FunctionConversionContext& Function, ConversionContextManager& Manager,
-                                 const QRFY_TArray<FieldConversionContext>& Variables,
-                                 const QRFY_TArray<ComponentConversionContext>& Components,
-                                 const std::wstring& OwnerTypeName)
+                                 QRFY_TArray<FieldConversionContext>& Variables,
+                                 QRFY_TArray<ComponentConversionContext>& Components, const std::wstring& OwnerTypeName)
 {
     // One host name gives one identifier per pass: a function named like a variable of its class would get the
     // variable's identifier, and the class would declare it twice.
@@ -91,7 +119,6 @@ void RenameFunctionOnMemberClash(FunctionConversionContext& Function, Conversion
         return;
     }
     const QRFY_FString OriginalName = Function.TypeName;
-    Function.TypeName = ContextHelpers::MakeDuplicateName(OriginalName);
-    Manager.AddRename(MakeRename(OriginalName, Function.TypeName, OwnerTypeName));
+    Manager.AddRename(MakeRename(OriginalName, RenameFunction(Function, {&Variables, &Components}), OwnerTypeName));
 }
 } // namespace Quorify

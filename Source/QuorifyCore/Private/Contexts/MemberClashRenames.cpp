@@ -6,6 +6,7 @@
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/FunctionClashRenames.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Results.h"
 
@@ -61,31 +62,6 @@ QRFY_FString RenameVariable(BlueprintConversionContext& Context, const QRFY_FStr
         }
     }
     return NewName;
-}
-
-// A new name for the function, and for the bindings and replication notifications that name it.
-QRFY_FString RenameFunction(BlueprintConversionContext& Context, FunctionConversionContext& Function)
-{
-    const QRFY_FString OldName = Function.TypeName;
-    Function.TypeName = ContextHelpers::MakeDuplicateName(OldName);
-    for (ComponentConversionContext& Component : Context.Components)
-    {
-        for (DelegateBind& Bind : Component.DelegateBinds)
-        {
-            if (Bind.FunctionName == OldName.GetData())
-            {
-                Bind.FunctionName = Function.TypeName.GetData();
-            }
-        }
-    }
-    for (FieldConversionContext& Variable : Context.Variables)
-    {
-        if (Variable.RepNotifyFunctionName == OldName)
-        {
-            Variable.RepNotifyFunctionName = Function.TypeName;
-        }
-    }
-    return Function.TypeName;
 }
 
 // Two identifiers the engine's names would not tell apart: equal, or equal but for the case of the first letter.
@@ -156,7 +132,8 @@ void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, Blue
     if (Native)
     {
         const QRFY_FString OldName = Function.TypeName;
-        Record(*Context.Manager, OldName, RenameFunction(Context, Function), Context.TypeName.GetData(), Native);
+        Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),
+               Context.TypeName.GetData(), Native);
     }
 }
 
@@ -208,7 +185,8 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
             if (Companions.contains(Folded(Function.TypeName)))
             {
                 const QRFY_FString OldName = Function.TypeName;
-                Record(*Context.Manager, OldName, RenameFunction(Context, Function), Owner, std::nullopt);
+                Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),
+                       Owner, std::nullopt);
                 bRenamedFunction = true;
                 break;
             }

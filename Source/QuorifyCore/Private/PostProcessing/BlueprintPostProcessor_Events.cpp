@@ -84,8 +84,18 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
             {
                 continue;
             }
-            const QRFY_FString BoundFunctionName = QRFY_FString::Printf(
-                L"%s_%s_Deprecated", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
+            // The function the native class binds is the one the bound event's context names (a clash may have
+            // renamed it), else the one the component's and the delegate's names make.
+            QRFY_FString BoundName =
+                QRFY_FString::Printf(L"%s_%s", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
+            const std::shared_ptr<IQCW_UK2Node_Event> Event = Node->GetComponentNode();
+            if (const FunctionConversionContext* Context =
+                    Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName())
+                          : nullptr)
+            {
+                BoundName = PostProcessDetail::NativeNameOf(*Context);
+            }
+            const QRFY_FString BoundFunctionName = BoundName + DeprecatedSuffix;
             if (!QuorifiedClass->FindFunctionByName(BoundFunctionName.GetData(), FunctionSearch::ExcludeSuper))
             {
                 continue;
