@@ -390,8 +390,11 @@ std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring&
 namespace
 {
 // The argument of a delegate or event declaration macro that names the type, when one starts at At (a position in
-// code): its position and length; Length is 0 when no such macro starts there.
-void DeclaredByMacroAt(const std::wstring& Text, std::size_t At, std::size_t& NameAt, std::size_t& Length)
+// code): its position and length; Length is 0 when no such macro starts there. Calls with a growing At share
+// NextComma, the first "," at or after the position it was last looked for from, so that a text of many macros is read
+// once.
+void DeclaredByMacroAt(const std::wstring& Text, std::size_t At, std::size_t& NameAt, std::size_t& Length,
+                       std::size_t& NextComma)
 {
     Length = 0;
     if (Text.compare(At, 8, L"DECLARE_") != 0 || (At > 0 && IsCppIdentifierChar(Text[At - 1])))
@@ -418,7 +421,11 @@ void DeclaredByMacroAt(const std::wstring& Text, std::size_t At, std::size_t& Na
     // An event macro names its owner first, a delegate macro with a return value its return type.
     if (bEvent || Macro.find(L"_RetVal") != std::wstring_view::npos)
     {
-        Argument = Text.find(L',', Argument);
+        if (NextComma < Argument)
+        {
+            NextComma = Text.find(L',', Argument);
+        }
+        Argument = NextComma;
         if (Argument == NotFound)
         {
             return;
@@ -442,11 +449,12 @@ bool DeclaresDelegateType(const std::wstring& Text, const std::wstring& Name)
         return false;
     }
     CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    std::size_t NextComma = 0;
     for (std::size_t At = Cursor.Next(); At != NotFound; At = Cursor.Next())
     {
         std::size_t NameAt = 0;
         std::size_t Length = 0;
-        DeclaredByMacroAt(Text, At, NameAt, Length);
+        DeclaredByMacroAt(Text, At, NameAt, Length, NextComma);
         if (Length == Name.size() && Text.compare(NameAt, Length, Name) == 0)
         {
             return true;
