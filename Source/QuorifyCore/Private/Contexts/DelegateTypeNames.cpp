@@ -8,7 +8,6 @@
 #include "Parsing/NativeHeaderLookup.h"
 #include "Results.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -39,12 +38,10 @@ void NameDelegateTypesApart(BlueprintConversionContext& Context, ConversionConte
             continue;
         }
         // The same dispatcher filled again keeps the name it was given.
-        const auto Given =
-            std::find_if(Manager.DelegateTypeSignatures.begin(), Manager.DelegateTypeSignatures.end(),
-                         [&Signature](const auto& Claim) { return Claim.second && Claim.second->Equals(Signature); });
-        if (Given != Manager.DelegateTypeSignatures.end())
+        if (const auto Given = Manager.DelegateTypeNamesBySignature.find(Signature);
+            Given != Manager.DelegateTypeNamesBySignature.end())
         {
-            Variable.CppType = QRFY_FString(Given->first);
+            Variable.CppType = QRFY_FString(Given->second);
             continue;
         }
         const auto IsTaken = [&](const std::wstring& Name) {
@@ -63,6 +60,7 @@ void NameDelegateTypesApart(BlueprintConversionContext& Context, ConversionConte
             }
         }
         Manager.DelegateTypeSignatures.emplace(Name, Signature);
+        Manager.DelegateTypeNamesBySignature.emplace(Signature, Name);
         if (Name == Variable.CppType.GetData())
         {
             continue;
