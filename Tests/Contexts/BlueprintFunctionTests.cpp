@@ -300,3 +300,22 @@ TEST_F(BlueprintFunctionTest, AnAddDelegateNodeWithoutSignatureOrPropertyFailsTh
     EXPECT_EQ(FillError(Door), L"AddDelegate node, K2Node_AddDelegate_OnOpened in event graph, Main in BP, BP_Door_C "
                                L"returned a null delegate property");
 }
+
+TEST_F(BlueprintFunctionTest, ADispatcherFilledAgainKeepsTheNameItsDelegateTypeWasGiven)
+{
+    // FTransform is the engine's: the type is numbered once, and a second fill of the same Blueprint keeps that name.
+    Door.Variable(EPropertyKind::MulticastDelegate, L"Transform")
+        .Of(DoorClass.Function(L"Transform__DelegateSignature"));
+    const auto TypeOfDispatcher = [this]() {
+        const BlueprintConversionContext& Context = Fill(Door);
+        const FieldConversionContext* Dispatcher = Context.Variables.FindByPredicate(
+            [](const FieldConversionContext& Variable) { return Variable.IsMulticastDelegate; });
+        return Dispatcher != nullptr ? Dispatcher->CppType.GetData() : std::wstring(L"none");
+    };
+
+    const std::wstring First = TypeOfDispatcher();
+
+    EXPECT_TRUE(First.starts_with(L"FTransform_DUPLICATE_")) << WideToUtf8(First);
+    EXPECT_EQ(TypeOfDispatcher(), First);
+    EXPECT_EQ(Manager.Renames.size(), 1u);
+}

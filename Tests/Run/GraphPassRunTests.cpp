@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -655,9 +656,70 @@ protected:
         };
     }
 
+    // The header as an earlier run left it once it converted OnClosed too, naming its delegate type Type; it includes
+    // a hand-written header "DoorEvents.h" that declares Events.
+    void ConvertedBefore(const std::string& Type, const std::string& Events)
+    {
+        Write("Source/Sample/Public/DoorEvents.h", "#pragma once\n#include \"CoreMinimal.h\"\n\n" + Events);
+        Write("Source/Sample/Public/Door.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"DoorEvents.h\"\n"
+              "#include \"Door.generated.h\"\n\nUDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(" +
+                  Type +
+                  ");\n\nUCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\npublic:\n"
+                  "\tADoor(const FObjectInitializer& ObjectInitializer);\n"
+                  "\tUPROPERTY(BlueprintAssignable, meta = (QUORIFIED))\n\t" +
+                  Type + " OnClosed;\n};\n");
+    }
+    // The delegate types the door's header declares, in order.
+    std::vector<std::string> DeclaredDelegates() const
+    {
+        const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+        const std::string Macro = "DECLARE_DYNAMIC_MULTICAST_DELEGATE(";
+        std::vector<std::string> Names;
+        for (std::size_t At = Header.find(Macro); At != std::string::npos; At = Header.find(Macro, At + 1))
+        {
+            const std::size_t Start = At + Macro.size();
+            Names.push_back(Header.substr(Start, Header.find(')', Start) - Start));
+        }
+        return Names;
+    }
+
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     GraphReading Graphs{Door};
 };
+
+TEST_F(RequorifyGraphPassRunTest, AConvertedDispatcherKeepsTheDelegateTypeItsHeaderDeclares)
+{
+    // An earlier run named the type apart from the hand-written FOnClosed, and the door has since gained a function
+    // named like one of its native class's, which takes the pass's first numbers: the type keeps its name all the same.
+    ConvertedBefore("FOnClosed_DUPLICATE_4", "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnClosed);\n");
+    Door.GeneratedClass().Function(L"StaticClass");
+    ASSERT_TRUE(Collect(Door.Get()).Root->IsRequorify);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(DeclaredDelegates(), std::vector<std::string>{"FOnClosed_DUPLICATE_4"});
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_EQ(CountOf(Header, "\tFOnClosed_DUPLICATE_4 OnClosed;"), 1u) << Header;
+    EXPECT_EQ(CountOf(Header, "OnClosed;"), 1u) << Header;
+    const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [](const FRenameRecord& Rename) {
+        return Rename.PreviousName == L"FOnClosed" && Rename.NewName == L"FOnClosed_DUPLICATE_4";
+    });
+    EXPECT_TRUE(bRecorded);
+}
+
+TEST_F(RequorifyGraphPassRunTest, TheDoorsOwnEarlierDelegateTypeIsNoClash)
+{
+    ConvertedBefore("FOnClosed", "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnKnocked);\n");
+    ASSERT_TRUE(Collect(Door.Get()).Root->IsRequorify);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(DeclaredDelegates(), std::vector<std::string>{"FOnClosed"});
+    EXPECT_EQ(R.Renames.size(), 0u);
+}
 
 TEST_F(RequorifyGraphPassRunTest, TheBindingOfTheNewDelegateGoesAndTheMergedConstructorBindsItsHandlerOnce)
 {

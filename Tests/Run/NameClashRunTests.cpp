@@ -44,6 +44,7 @@ class NameClashTest : public RunFixture, public testing::WithParamInterface<FNam
 {
 public:
     using ProjectFixture::Build;
+    using ProjectFixture::Write;
 
     // A user-defined enum with these display texts.
     StandIn::EnumRef Enum(const std::wstring& Name, const std::vector<std::wstring>& DisplayTexts)
@@ -114,6 +115,21 @@ std::function<void(NameClashTest&)> Variable(const wchar_t* Name)
 std::function<void(NameClashTest&)> Function(const wchar_t* Name)
 {
     return [Name](NameClashTest& Test) { Test.Function(Name); };
+}
+
+// An event dispatcher of the door of that name; with Header, a header of the module (relative to the project) and its
+// text are planted beside it.
+std::function<void(NameClashTest&)> Dispatcher(const wchar_t* Name, const char* Header = nullptr,
+                                               const char* Text = nullptr)
+{
+    return [=](NameClashTest& Test) {
+        Test.Door.Variable(EPropertyKind::MulticastDelegate, Name)
+            .Of(Test.Door.GeneratedClass().Function(std::wstring(Name) + L"__DelegateSignature"));
+        if (Header != nullptr)
+        {
+            Test.Write(Header, Text);
+        }
+    };
 }
 
 const std::vector<FNameCase> NameCases{
@@ -202,6 +218,34 @@ const std::vector<FNameCase> NameCases{
      },
      L"", {"\tvoid Open_Deprecated();", "TObjectPtr<UPrimitiveComponent> open_Deprecated_DUPLICATE_"},
      {"> open_Deprecated;"}, {{L"open_Deprecated", L"open_Deprecated_DUPLICATE_"}}},
+    // A dispatcher's delegate type named like a type outside the run: the engine's, one that the parent's header
+    // (which the door's header includes) declares, or one that an earlier run declared in another Blueprint's header.
+    // A header that names it only in a comment or a literal declares nothing.
+    {"DispatcherNamedLikeAnEngineType", Dispatcher(L"Transform"), L"",
+     {"DECLARE_DYNAMIC_MULTICAST_DELEGATE(FTransform_DUPLICATE_", "\tFTransform_DUPLICATE_"},
+     {"DELEGATE(FTransform)"}, {{L"FTransform", L"FTransform_DUPLICATE_"}}},
+    {"DispatcherNamedLikeADelegateOfTheParentsHeader",
+     Dispatcher(L"OnOpened", "Source/Sample/Public/SamplePawn.h",
+                "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                "#include \"SamplePawn.generated.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);\n\n"
+                "UCLASS()\nclass SAMPLE_API ASamplePawn : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
+                "\tASamplePawn(const FObjectInitializer& ObjectInitializer);\n\tUPROPERTY(BlueprintAssignable)\n"
+                "\tFOnOpened OnPawnOpened;\n};\n"),
+     L"", {"DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_", "\tFOnOpened_DUPLICATE_"},
+     {"DELEGATE(FOnOpened)", "\tFOnOpened OnOpened;"}, {{L"FOnOpened", L"FOnOpened_DUPLICATE_"}}},
+    {"DispatcherNamedLikeADelegateOfAnEarlierRunsHeader",
+     Dispatcher(L"OnOpened", "Source/Sample/Public/Gate/Gate.h",
+                "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Gate.generated.h\"\n\n"
+                "UDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n\n"
+                "UCLASS(meta = (QUORIFIED))\nclass SAMPLE_API AGate : public ASamplePawn\n{\n\tGENERATED_BODY()\n"
+                "public:\n\tUPROPERTY(BlueprintAssignable, meta = (QUORIFIED))\n\tFOnOpened OnOpened;\n};\n"),
+     L"", {"DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_", "\tFOnOpened_DUPLICATE_"},
+     {"DELEGATE(FOnOpened)"}, {{L"FOnOpened", L"FOnOpened_DUPLICATE_"}}},
+    {"DispatcherNamedLikeATypeAHeaderOnlyMentions",
+     Dispatcher(L"OnOpened", "Source/Sample/Public/Chime.h",
+                "#pragma once\n// class FOnOpened { };\n/* DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened); */\n"
+                "#define CHIME_NOTE \"struct FOnOpened {\"\nstruct FOnOpened;\nclass FOnOpened* Last = nullptr;\n"),
+     L"", {"DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);", "\tFOnOpened OnOpened;"}, {"FOnOpened_DUPLICATE_"}},
     // A function whose name starts with a digit, as a variable's does.
     {"FunctionNamedWithALeadingDigit", Function(L"1st Func"), L"", {"\tvoid _1stFunc();"}, {" 1stFunc"}},
     // Enumerators that clean to one name, or to the enum's own maximum; a default names the one the enum declares.

@@ -118,6 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     {
         FuzzChecks::Require(Definitions[Index].Keyword > Definitions[Index - 1].BodyOpen, "definitions out of order");
     }
+    // A member's type is a word of the class's body.
+    FTypeDefinition Defined;
+    if (FindTypeDefinition(Text, ClassName.GetData(), ETypeKeyword::ClassOrStruct, Defined))
+    {
+        const std::wstring MemberType = FindMemberTypeName(Text, Defined, L"OnOpened");
+        FuzzChecks::Require(MemberType.empty() || Text.find(MemberType, Defined.BodyOpen) < Defined.BodyClose,
+                            "member type outside the body");
+    }
+    DeclaresTypeName(Text, L"FOnOpened");
     const std::size_t Unreadable = FindUnreadableTypeHead(Text, ClassName.GetData(), ETypeKeyword::ClassOrStruct);
     FuzzChecks::Require(Unreadable == std::wstring::npos || Text.compare(Unreadable, 5, L"class") == 0 ||
                             Text.compare(Unreadable, 6, L"struct") == 0,

@@ -70,6 +70,7 @@ void ConversionContextManager::Clear()
     InterfaceContexts.clear();
     Renames.clear();
     DelegateTypeSignatures.clear();
+    DelegateTypeNamesBySignature.clear();
     // A new lookup per pass: the headers it caches may have changed since the last one.
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(GetHostEngine());
     ContextHelpers::ResetUniqueNames();

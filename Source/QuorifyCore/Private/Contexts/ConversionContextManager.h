@@ -106,6 +106,8 @@ public:
     std::vector<FRenameRecord> Renames;
     // The delegate types the Blueprint fills named, each with the signature function of the dispatcher it is of.
     std::map<std::wstring, std::shared_ptr<const IQCW_UObject>> DelegateTypeSignatures;
+    // The same by signature function: the name each dispatcher was given.
+    std::map<std::shared_ptr<const IQCW_UObject>, std::wstring> DelegateTypeNamesBySignature;
     std::unique_ptr<Quorify::NativeHeaderLookup> NativeHeaderLookup;
 };
 } // namespace Quorify

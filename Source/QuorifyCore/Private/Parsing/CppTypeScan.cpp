@@ -386,4 +386,147 @@ std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring&
         });
     return Found;
 }
+
+namespace
+{
+// The argument of a delegate or event declaration macro that names the type, when one starts at At (a position in
+// code): its position and length; Length is 0 when no such macro starts there. Calls with a growing At share
+// NextComma, the first "," at or after the position it was last looked for from, so that a text of many macros is read
+// once.
+void DeclaredByMacroAt(const std::wstring& Text, std::size_t At, std::size_t& NameAt, std::size_t& Length,
+                       std::size_t& NextComma)
+{
+    Length = 0;
+    if (Text.compare(At, 8, L"DECLARE_") != 0 || (At > 0 && IsCppIdentifierChar(Text[At - 1])))
+    {
+        return;
+    }
+    std::size_t End = At;
+    while (End < Text.size() && IsCppIdentifierChar(Text[End]))
+    {
+        ++End;
+    }
+    const std::wstring_view Macro(Text.data() + At, End - At);
+    const bool bEvent = Macro.find(L"_EVENT") != std::wstring_view::npos;
+    if (!bEvent && Macro.find(L"DELEGATE") == std::wstring_view::npos)
+    {
+        return;
+    }
+    std::size_t Argument = SkipTrivia(Text, End, Text.size());
+    if (Argument >= Text.size() || Text[Argument] != L'(')
+    {
+        return;
+    }
+    ++Argument;
+    // An event macro names its owner first, a delegate macro with a return value its return type.
+    if (bEvent || Macro.find(L"_RetVal") != std::wstring_view::npos)
+    {
+        if (NextComma < Argument)
+        {
+            NextComma = Text.find(L',', Argument);
+        }
+        Argument = NextComma;
+        if (Argument == NotFound)
+        {
+            return;
+        }
+        ++Argument;
+    }
+    NameAt = SkipTrivia(Text, Argument, Text.size());
+    std::size_t NameEnd = NameAt;
+    while (NameEnd < Text.size() && IsCppIdentifierChar(Text[NameEnd]))
+    {
+        ++NameEnd;
+    }
+    Length = NameEnd - NameAt;
+}
+} // namespace
+
+bool DeclaresDelegateType(const std::wstring& Text, const std::wstring& Name)
+{
+    if (Name.empty() || Text.find(Name) == NotFound)
+    {
+        return false;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    std::size_t NextComma = 0;
+    for (std::size_t At = Cursor.Next(); At != NotFound; At = Cursor.Next())
+    {
+        std::size_t NameAt = 0;
+        std::size_t Length = 0;
+        DeclaredByMacroAt(Text, At, NameAt, Length, NextComma);
+        if (Length == Name.size() && Text.compare(NameAt, Length, Name) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeclaresTypeName(const std::wstring& Text, const std::wstring& Name)
+{
+    if (Name.empty() || Text.find(Name) == NotFound)
+    {
+        return false;
+    }
+    FTypeDefinition Definition;
+    return FindTypeDefinition(Text, Name, ETypeKeyword::ClassOrStruct, Definition) ||
+           FindTypeDefinition(Text, Name, ETypeKeyword::Enum, Definition) || DeclaresDelegateType(Text, Name);
+}
+
+std::wstring FindMemberTypeName(const std::wstring& Text, const FTypeDefinition& Definition,
+                                const std::wstring& MemberName)
+{
+    if (MemberName.empty() || Definition.BodyOpen == NotFound || Definition.BodyClose == NotFound)
+    {
+        return std::wstring();
+    }
+    // Depth inside the body: 0 is the body itself, where members are declared.
+    int64_t Depth = 0;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, Definition.BodyOpen + 1);
+    for (std::size_t At = Cursor.Next(); At != NotFound && At < Definition.BodyClose; At = Cursor.Next())
+    {
+        const wchar_t Character = Text[At];
+        if (Character == L'(' || Character == L'[' || Character == L'{')
+        {
+            ++Depth;
+            continue;
+        }
+        if (Character == L')' || Character == L']' || Character == L'}')
+        {
+            --Depth;
+            continue;
+        }
+        const std::size_t End = At + MemberName.size();
+        if (Depth != 0 || (At > 0 && IsCppIdentifierChar(Text[At - 1])) ||
+            Text.compare(At, MemberName.size(), MemberName) != 0 ||
+            (End < Text.size() && IsCppIdentifierChar(Text[End])))
+        {
+            continue;
+        }
+        const std::size_t After = SkipTrivia(Text, End, Definition.BodyClose);
+        const wchar_t Next = After < Definition.BodyClose ? Text[After] : L'\0';
+        if (Next != L';' && Next != L'=' && Next != L'{')
+        {
+            continue;
+        }
+        // The word right before the name, past blanks only: "FOnOpened OnOpened;".
+        std::size_t TypeEnd = At;
+        while (TypeEnd > Definition.BodyOpen && IsBlankCharacter(Text[TypeEnd - 1]))
+        {
+            --TypeEnd;
+        }
+        std::size_t TypeStart = TypeEnd;
+        while (TypeStart > Definition.BodyOpen && IsCppIdentifierChar(Text[TypeStart - 1]))
+        {
+            --TypeStart;
+        }
+        if (TypeStart == TypeEnd || TypeEnd == At || (Text[TypeStart] >= L'0' && Text[TypeStart] <= L'9'))
+        {
+            return std::wstring();
+        }
+        return Text.substr(TypeStart, TypeEnd - TypeStart);
+    }
+    return std::wstring();
+}
 } // namespace Quorify

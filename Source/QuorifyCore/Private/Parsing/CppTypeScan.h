@@ -53,4 +53,18 @@ std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const
 // parameter list, and that ends at a "{" (before any ";"), though it is no definition FindTypeDefinition reads
 // ("class GAME_API ADoor SOME_MACRO : public AActor {"). npos when there is none.
 std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword);
+
+// True when the code of Text declares a delegate or event type named Name (exact case) with a declaration macro
+// ("DECLARE_..._DELEGATE...(Name, ...)"; the second argument of a "_RetVal" delegate macro or of an event macro).
+bool DeclaresDelegateType(const std::wstring& Text, const std::wstring& Name);
+
+// True when the code of Text declares a type named Name (exact case): a class, struct or enum it defines
+// (FindTypeDefinition), or a delegate or event type (DeclaresDelegateType). Forward declarations and other mentions
+// do not count.
+bool DeclaresTypeName(const std::wstring& Text, const std::wstring& Name);
+
+// The type of the member variable MemberName that the body of Definition (found in Text) declares at its own level,
+// when a plain name stands right before it ("FOnOpened OnOpened;"); empty when there is no such declaration.
+std::wstring FindMemberTypeName(const std::wstring& Text, const FTypeDefinition& Definition,
+                                const std::wstring& MemberName);
 } // namespace Quorify

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -43,6 +45,18 @@ public:
                                          const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
                                          EMemberUse Use = EMemberUse::Function);
 
+    // The folders whose headers (".h", ".hpp", at any depth) FindProjectTypeDeclaration and FindOwnDelegateType read:
+    // the module folders a run writes into. Set before the first question; none reads nothing.
+    void SetProjectTypeFolders(std::vector<std::wstring> Folders);
+    // The first header of those folders (in path order) that declares a type named TypeName (DeclaresTypeName),
+    // passing over each header that defines the class OwnClass: that class's own header, into which a run merges.
+    // Empty when none.
+    QRFY_FString FindProjectTypeDeclaration(const std::wstring& TypeName, const std::wstring& OwnClass);
+    // The type that the definition of OwnClass in those headers gives its member MemberName, when that header also
+    // declares it with a delegate macro (DeclaresDelegateType): the delegate type an earlier run named for the member.
+    // Empty when there is none.
+    std::wstring FindOwnDelegateType(const std::wstring& OwnClass, const std::wstring& MemberName);
+
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
     std::map<QRFY_FString, QRFY_FString> HeaderCache;
@@ -65,6 +79,13 @@ private:
     std::map<std::wstring, FAncestor> Ancestors;
     // By header path and class name.
     std::map<std::pair<QRFY_FString, QRFY_FString>, std::unique_ptr<MemberNameIndex>> MemberIndexes;
+    // The headers of the folders, listed and indexed on the first question: by each word that may name a type a
+    // header declares, the headers (by index) that hold it there.
+    const std::vector<uint32_t>* ProjectHeadersHolding(const std::wstring& Word);
+    std::vector<std::wstring> ProjectTypeFolders;
+    bool bProjectHeadersRead = false;
+    std::vector<std::wstring> ProjectHeaders;
+    std::unordered_map<std::wstring, std::vector<uint32_t>> ProjectHeadersByWord;
 };
 
 // Full path of a native class's header: its "IncludePath" (or "ModuleRelativePath") metadata

@@ -8,6 +8,7 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Parsing/NativeHeaderLookup.h"
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
@@ -42,6 +43,31 @@ std::function<void(Results)> NoteThrowingCallback(const std::function<void(Resul
             throw;
         }
     };
+}
+
+// The folders of the modules the nodes of the tree are written into (that of each output's build-rules file).
+void CollectOutputModuleFolders(const DependencyNode& Node, std::set<std::wstring>& Folders)
+{
+    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+    {
+        if (Child.Node)
+        {
+            CollectOutputModuleFolders(*Child.Node, Folders);
+        }
+    }
+    const FConversionSettings& Settings = Node.ConversionSettings;
+    if (!Node.ShouldConvert() || !Node.Object || Settings.OutputDirectory.empty())
+    {
+        return;
+    }
+    QRFY_FString ModuleName;
+    QRFY_FString BuildRulesFile;
+    ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
+                                   ModuleName, BuildRulesFile, false);
+    if (!BuildRulesFile.IsEmpty())
+    {
+        Folders.insert(GetHostEngine()->GetPath(BuildRulesFile.GetData()));
+    }
 }
 
 // The results of the exception being handled.
@@ -415,6 +441,13 @@ void QuorifyCore::FillRunContexts(Results& R)
 {
     ContextManager.Clear();
     PostProcessors.clear();
+    // The names the fill makes up are kept apart from the types that the headers of the output modules declare.
+    std::set<std::wstring> ModuleFolders;
+    if (CurrentDependencies.Root)
+    {
+        CollectOutputModuleFolders(*CurrentDependencies.Root, ModuleFolders);
+    }
+    ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders({ModuleFolders.begin(), ModuleFolders.end()});
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
