@@ -324,7 +324,7 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
     {
         QRFY_FString Header;
         QRFY_FString Source;
-        QuorifyCore::MakeOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
+        OutputLocation::MakeFilePaths(QRFY_FString(Each.Base), Header, Source);
         EXPECT_EQ(Header, QRFY_FString(Each.Header));
         EXPECT_EQ(Source, QRFY_FString(Each.Source));
     }
