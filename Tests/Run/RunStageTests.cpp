@@ -542,6 +542,7 @@ TEST_F(RequorifyRunTest, AHeaderThatDoesNotDefineTheClassIsRefusedBeforeAnything
     // compiled or handed to source control; only the closing steps run.
     EXPECT_TRUE(Core->GetBackupManager()->GetRegisteredFiles().IsEmpty());
     EXPECT_TRUE(Scene.Files.SourceControlCalls.empty());
+    EXPECT_TRUE(Core->GetPendingOutputs().empty()) << "no builder is kept";
     const std::vector<std::wstring>& Events = Scene.ProgressTasks[1]->Events;
     const auto Emitting = std::find(Events.begin(), Events.end(), L"Frame:Emitting Code...");
     ASSERT_NE(Emitting, Events.end());

@@ -412,6 +412,12 @@ void QuorifyCore::FillRunContexts(Results& R)
 
 bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
 {
+    // No builder outlives these stages, whichever of them ends the list (saving releases each one earlier).
+    struct FReleaseBuilders
+    {
+        PendingOutputs& Builders;
+        ~FReleaseBuilders() { Builders.clear(); }
+    } const ReleaseBuilders{Outputs};
     EnterProgressFrame(L"Emitting Code...");
     EmitCode();
     if (!CheckMergeTargets(R))
@@ -429,8 +435,8 @@ bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
 
 bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
 {
-    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed,
-    // threw or was not reached.
+    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed or
+    // threw.
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;
