@@ -3,6 +3,7 @@
 #include "BlueprintDependencies.h"
 #include "Contexts/ConversionContextManager.h"
 #include "DependencyNode.h"
+#include "Foundation/OutputLocation.h"
 #include "Host/QCW_All.h"
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
@@ -381,7 +382,7 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
     Node().ConversionSettings.OutputDirectory.clear();
     Node().ConversionSettings.OutputFileName.clear();
     TypeDependencyInfo Dependency;
-    Dependency.HeaderPath = Node().ConversionSettings.GetFullFilePath(false);
+    Dependency.HeaderPath = OutputLocation::OutputFilesOf(Node().ConversionSettings).HeaderPath.GetData();
     Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
     FieldConversionContext Variable;
     Variable.QuorifiedName = L"A";
@@ -424,6 +425,28 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
         EXPECT_EQ(Message(), Expected);
     }
     EXPECT_EQ(Scene.ClassPathValidations, std::vector<std::wstring>{L"ADoor"}) << "the host is asked last";
+}
+
+TEST_F(ReadinessTest, TheHeaderOfADependencyIsFoundHoweverTheFolderIsSpelled)
+{
+    // The Blueprint uses a type declared in the header it would be written to, which the host names in full.
+    TypeDependencyInfo Dependency;
+    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
+    FieldConversionContext Variable;
+    Variable.QuorifiedName = L"Hinge";
+    Variable.TypeDependencies.Add(Dependency);
+    DoorContext().Variables.Add(Variable);
+    // A trailing separator, a spelling relative to the project, "." and "..": each is the same folder.
+    for (const std::wstring& Spelling :
+         std::vector<std::wstring>{OutputFolder + L"/", L"Source/Game/Public/Doors",
+                                   ProjectPath("Source/Game/Private/../Public/./Doors/")})
+    {
+        Node().ConversionSettings.OutputDirectory = Spelling;
+        EXPECT_EQ(Update(), NodeErrorStatus::Error) << WideToUtf8(Spelling);
+        EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge")
+            << WideToUtf8(Spelling);
+    }
 }
 
 TEST_F(ReadinessTest, AnEnumNodeIsNeverCheckedForAConflictingHeader)

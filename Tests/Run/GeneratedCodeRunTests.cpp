@@ -151,6 +151,29 @@ TEST_F(GeneratedCodeRunTest, ADelegateComesAfterTheStructOfItsFile)
     EXPECT_NE(Source("Door").find("#include \"Components/PrimitiveComponent.h\""), std::string::npos);
 }
 
+TEST_F(GeneratedCodeRunTest, OneFolderSpelledTwoWaysHoldsOneFileWithBothTypes)
+{
+    StandIn::StructRef Hinge = HingeWithMesh();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    const std::wstring Public = ProjectPath("Source/Sample/Public");
+
+    ASSERT_EQ(Convert(Door.Get(),
+                      [&](DependencyNode& Node) {
+                          Node.ConversionSettings.OutputFileName = L"Door";
+                          Node.ConversionSettings.OutputDirectory =
+                              Node.DependencyType == EDependencyType::UserDefinedStruct
+                                  ? Public + L"/"
+                                  : ProjectPath("Source/Sample/Private/../Public");
+                      })
+                  .Code,
+              1u);
+
+    // One output: the struct the class uses first, then the class; neither overwrites the other.
+    ExpectOnceInOrder(Header("Door"), {"struct SAMPLE_API FHinge", "class SAMPLE_API ABP_Door", "FHinge Hinge;"});
+    EXPECT_EQ(Count(Source("Door"), "#include \"Door.h\""), 1);
+}
+
 TEST_F(GeneratedCodeRunTest, MembersNamedLikeTheirTypesOrLikeKeywordsGetNamesThatCompile)
 {
     StandIn::StructRef Hinge = Build.UserStruct(L"Hinge");

@@ -115,9 +115,9 @@ const std::vector<FOutputCase> OutputCases{
      }},
     {"FolderThatLeavesTheModule",
      [](OutputTest& Test, FConversionSettings& Settings) {
+         // ".." is collapsed before the module is looked for: the folder is Content, which no module holds.
          Settings.OutputDirectory = Test.ProjectPath("Source/Sample/Public/../../../Content");
-         return L"Invalid output directory, " + Settings.OutputDirectory +
-                L" leaves its module Sample once links and \"..\" are resolved: it is " + Test.Resolved("Content");
+         return std::wstring(L"Invalid output directory, output directory is not in any module");
      }},
     {"FolderReachedThroughALink",
      [](OutputTest& Test, FConversionSettings& Settings) {

@@ -1,5 +1,6 @@
 #include "Run/RunFixture.h"
 
+#include "Backup/FileBackupManager.h"
 #include "CodeGen/CodeBuilder.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "DependencyNode.h"
@@ -324,7 +325,7 @@ TEST_F(RunHelperTest, OutputPathsPairAPublicHeaderWithAPrivateSource)
     {
         QRFY_FString Header;
         QRFY_FString Source;
-        QuorifyCore::MakeOutputFilePaths(QRFY_FString(Each.Base), Header, Source);
+        OutputLocation::MakeFilePaths(QRFY_FString(Each.Base), Header, Source);
         EXPECT_EQ(Header, QRFY_FString(Each.Header));
         EXPECT_EQ(Source, QRFY_FString(Each.Source));
     }
@@ -537,6 +538,15 @@ TEST_F(RequorifyRunTest, AHeaderThatDoesNotDefineTheClassIsRefusedBeforeAnything
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), Source);
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
     EXPECT_TRUE(Log.Calls.empty());
+    // The refusal ends the run's list of stages: nothing is saved or backed up, no build rules are read, nothing is
+    // compiled or handed to source control; only the closing steps run.
+    EXPECT_TRUE(Core->GetBackupManager()->GetRegisteredFiles().IsEmpty());
+    EXPECT_TRUE(Scene.Files.SourceControlCalls.empty());
+    EXPECT_TRUE(Core->GetPendingOutputs().empty()) << "no builder is kept";
+    const std::vector<std::wstring>& Events = Scene.ProgressTasks[1]->Events;
+    const auto Emitting = std::find(Events.begin(), Events.end(), L"Frame:Emitting Code...");
+    ASSERT_NE(Emitting, Events.end());
+    EXPECT_EQ(Emitting[1], L"Frame:Updating Blueprints...");
 }
 
 TEST_F(RequorifyRunTest, ARequorifyBlueprintWithNothingNewEndsTheRunEarly)

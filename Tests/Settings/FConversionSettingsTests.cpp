@@ -50,17 +50,6 @@ TEST(FConversionSettings, PopulateFromClassNameSplitsPrefixAndName)
     }
 }
 
-TEST(FConversionSettings, FullFilePathAlwaysInsertsTheSlash)
-{
-    FConversionSettings Settings;
-    Settings.OutputDirectory = L"Source/Game/Public";
-    Settings.OutputFileName = L"Door";
-    EXPECT_EQ(Settings.GetFullFilePath(false), L"Source/Game/Public/Door.h");
-    EXPECT_EQ(Settings.GetFullFilePath(true), L"Source/Game/Public/Door.cpp");
-    Settings.OutputDirectory = L"Source/Game/Public/";
-    EXPECT_EQ(Settings.GetFullFilePath(false), L"Source/Game/Public//Door.h");
-}
-
 TEST(FConversionSettings, SaveDefaultsCopiesTheOutputFields)
 {
     FConversionSettings Settings;

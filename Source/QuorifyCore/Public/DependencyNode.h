@@ -106,7 +106,5 @@ private:
                                                         IQCW_UObject& Asset,
                                                         std::shared_ptr<const IQCW_UPropertyWrapper> Property,
                                                         EDependencyType Kind);
-    // Sets StatusMessage to Message and the status to Error.
-    NodeErrorStatus SetError(std::wstring Message);
 };
 } // namespace Quorify

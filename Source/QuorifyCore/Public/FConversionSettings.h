@@ -32,8 +32,6 @@ struct FConversionSettings
     // Fills TypePrefix, TypeName and OutputFileName from a C++ class name such as "ABP_Door"; OutputDirectory
     // stays as it is.
     void PopulateFromClassName(const std::wstring& ClassName);
-    // OutputDirectory, "/", OutputFileName and ".cpp" (Source) or ".h".
-    std::wstring GetFullFilePath(bool Source) const;
     // Copies the four output fields into their Default fields.
     void SaveDefaults();
     // KeepDefaults false: copies every field; true: the five strings up to StatusMessage and

@@ -1,4 +1,5 @@
-// Readiness of a dependency node: the checks the host runs before it lets the user convert.
+// Readiness of a dependency node: the checks the host runs before it lets the user convert, as a list of named checks
+// in their fixed order (ReadinessChecks).
 #include "DependencyNode.h"
 
 #include "Foundation/CppNames.h"
@@ -11,6 +12,7 @@
 #include "Settings/QuorifyCoreSettings.h"
 #include "StringUtilities.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,219 +50,380 @@ std::wstring MountPointOf(const std::wstring& Path)
     const std::size_t NextSlash = Path.find(L'/', Start);
     return Path.substr(Start, NextSlash == std::wstring::npos ? std::wstring::npos : NextSlash - Start);
 }
-} // namespace
 
-NodeErrorStatus DependencyNode::SetError(std::wstring Message)
+// What the checks of one update read: the node, its settings, and what is worked out once for all of them.
+class FReadiness
 {
-    ConversionSettings.StatusMessage = std::move(Message);
-    return SetReadyForOutput(NodeErrorStatus::Error);
+public:
+    explicit FReadiness(DependencyNode& InNode)
+        : Node(InNode), Settings(InNode.ConversionSettings), TypeString(Settings.TypePrefix + Settings.TypeName)
+    {
+    }
+
+    DependencyNode& Node;
+    FConversionSettings& Settings;
+    // The C++ name of the type: prefix and name.
+    const std::wstring TypeString;
+
+    std::wstring ObjectName() const { return Node.Object->GetName(); }
+    const std::shared_ptr<IQCW_UBlueprint>& Blueprint()
+    {
+        if (!bBlueprintFound)
+        {
+            FoundBlueprint = BlueprintOf(Node);
+            bBlueprintFound = true;
+        }
+        return FoundBlueprint;
+    }
+    // Where the node's files go, with the native files of the class it is merged into.
+    const OutputLocation::FOutputFiles& Files()
+    {
+        if (!OutputFiles)
+        {
+            OutputLocation::FMergedSources MergedSources;
+            if (Node.IsRequorify && !Node.NativeSourcePath.empty())
+            {
+                MergedSources.emplace(Node.NativeHeaderPath, Node.NativeSourcePath);
+            }
+            OutputFiles = OutputLocation::OutputFilesOf(Settings, MergedSources);
+        }
+        return *OutputFiles;
+    }
+    // The check decides: the node is in error, for this reason.
+    std::optional<NodeErrorStatus> Error(std::wstring Message)
+    {
+        Settings.StatusMessage = std::move(Message);
+        return NodeErrorStatus::Error;
+    }
+
+private:
+    std::shared_ptr<IQCW_UBlueprint> FoundBlueprint;
+    bool bBlueprintFound = false;
+    std::optional<OutputLocation::FOutputFiles> OutputFiles;
+};
+
+// One readiness check: a status when it decides (its message written), nothing to let the next check run.
+using FReadinessCheck = std::optional<NodeErrorStatus> (*)(FReadiness&);
+
+// A stale asset that could not be reloaded (or the root of an empty tree) has nothing to check.
+std::optional<NodeErrorStatus> AssetIsLoaded(FReadiness& Check)
+{
+    if (!Check.Node.Object)
+    {
+        return Check.Error(L"The asset of this node could not be loaded.");
+    }
+    return std::nullopt;
 }
+
+// The node's header is not the header of a type the node itself depends on. An enum depends on nothing.
+std::optional<NodeErrorStatus> HeaderHoldsNoDependency(FReadiness& Check)
+{
+    const DependencyNode& Node = Check.Node;
+    if (Node.DependencyType == EDependencyType::UserDefinedEnum || Node.ContextManager == nullptr)
+    {
+        return std::nullopt;
+    }
+    const QRFY_FString& HeaderPath = Check.Files().HeaderPath;
+    if (const std::shared_ptr<IQCW_UObject> ConflictingDependency =
+            Node.ContextManager->FindConflictingDependency(HeaderPath.GetData(), *Node.Object))
+    {
+        return Check.Error(StringUtilities::Printf(L"Header file %s contains a conflicting dependency: %s", *HeaderPath,
+                                                   ConflictingDependency->GetName().c_str()));
+    }
+    return std::nullopt;
+}
+
+// The Blueprint behind the node compiles, and its class is not abstract.
+std::optional<NodeErrorStatus> BlueprintCompilesAndIsConcrete(FReadiness& Check)
+{
+    const std::shared_ptr<IQCW_UBlueprint>& Blueprint = Check.Blueprint();
+    if (!Blueprint)
+    {
+        return std::nullopt;
+    }
+    if (Blueprint->GetStatus() == FailedCompileStatus)
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Node, %s failed to compile. Exit the Quorify Graph and fix its errors before continuing.",
+            Check.ObjectName().c_str()));
+    }
+    if (Blueprint->GetGenerateAbstractClass())
+    {
+        return Check.Error(StringUtilities::Printf(L"Node, %s is abstract. Quorify does not accept abstract classes.",
+                                                   Check.ObjectName().c_str()));
+    }
+    return std::nullopt;
+}
+
+// What filling the Blueprint's context found that it cannot convert (a private parent constructor, for one).
+std::optional<NodeErrorStatus> ContextHasNoConversionError(FReadiness& Check)
+{
+    const DependencyNode& Node = Check.Node;
+    if (Node.DependencyType != EDependencyType::Blueprint || Node.ContextManager == nullptr)
+    {
+        return std::nullopt;
+    }
+    std::wstring ParentError = Node.ContextManager->GetConversionError(*Node.Object);
+    if (!ParentError.empty())
+    {
+        return Check.Error(std::move(ParentError));
+    }
+    return std::nullopt;
+}
+
+// An asset of the engine's content is refused; one outside the game's content (a plugin's) is a warning, and then
+// no later check runs.
+std::optional<NodeErrorStatus> AssetIsInTheGameContent(FReadiness& Check)
+{
+    const DependencyNode& Node = Check.Node;
+    // A class node is located by its Blueprint; a native class, or a generated class without a Blueprint, is not.
+    const std::shared_ptr<IQCW_UPackage> Package =
+        Node.DependencyType == EDependencyType::Class
+            ? (Check.Blueprint() ? Check.Blueprint()->GetPackage() : nullptr)
+            : Node.Object->GetPackage();
+    if (!Package)
+    {
+        return std::nullopt;
+    }
+    const std::wstring Path = Package->GetName();
+    if (Path.starts_with(L"/Engine/"))
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Asset, %s is in the engine's Content directory. Replace usages with asset's native parent or with "
+            L"an asset in this project before continuing.",
+            Check.ObjectName().c_str()));
+    }
+    if (!Path.starts_with(L"/Game/"))
+    {
+        const std::wstring Name = Check.ObjectName();
+        Check.Settings.StatusMessage = StringUtilities::Printf(L"Asset, %s is not in the game's Content directory. Are "
+                                                               L"you sure you want to Quorify this?\n%s is in %s",
+                                                               Name.c_str(), Name.c_str(), MountPointOf(Path).c_str());
+        return NodeErrorStatus::Warning;
+    }
+    return std::nullopt;
+}
+
+// No other node of the tree has the same type name.
+std::optional<NodeErrorStatus> TypeNameIsUnique(FReadiness& Check)
+{
+    std::vector<std::shared_ptr<DependencyNode>> ConflictingNodes;
+    Check.Node.FindNodesWithConflictingTypeName(ConflictingNodes);
+    if (ConflictingNodes.empty())
+    {
+        return std::nullopt;
+    }
+    std::vector<std::wstring> Names;
+    for (const std::shared_ptr<DependencyNode>& ConflictingNode : ConflictingNodes)
+    {
+        // A node whose asset could not be reloaded has no object to name: it goes by its type name.
+        const FConversionSettings& Other = ConflictingNode->ConversionSettings;
+        Names.push_back(ConflictingNode->Object ? ConflictingNode->Object->GetName()
+                                                : Other.TypePrefix + Other.TypeName);
+    }
+    return Check.Error(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s",
+                                               StringUtilities::Join(Names, L", ").c_str()));
+}
+
+// No two members of the type share a name, and none is named like the type.
+std::optional<NodeErrorStatus> MemberNamesAreUnique(FReadiness& Check)
+{
+    const DependencyNode& Node = Check.Node;
+    if (Node.ContextManager == nullptr)
+    {
+        return std::nullopt;
+    }
+    FMemberNameConflicts NameConflicts;
+    if (Node.ContextManager->FindMemberNameConflicts(*Node.Object, Check.TypeString, NameConflicts) ==
+        NodeErrorStatus::Ready)
+    {
+        return std::nullopt;
+    }
+    const bool bIsEnum = IsA<IQCW_UUserDefinedEnum>(Node.Object.get());
+    std::vector<std::wstring> ConflictErrors;
+    for (const auto& [Kind, Names] : NameConflicts)
+    {
+        std::wstring Noun;
+        if (Kind == EConflictingMemberType::OtherType)
+        {
+            Noun = bIsEnum ? L"enumerators" : L"members";
+        }
+        else if (Kind >= EConflictingMemberType::Component && Kind <= EConflictingMemberType::Property)
+        {
+            Noun = Node.ContextManager->GetConflictingMemberTypeName(Kind, true);
+        }
+        ConflictErrors.push_back(StringUtilities::Printf(L"%s has a name conflict with one or more of its %s.",
+                                                         Check.TypeString.c_str(), Noun.c_str()));
+    }
+    return Check.Error(StringUtilities::Join(ConflictErrors, L"\n"));
+}
+
+// The output folder is named and exists.
+std::optional<NodeErrorStatus> OutputDirectoryExists(FReadiness& Check)
+{
+    if (Check.Settings.OutputDirectory.empty())
+    {
+        return Check.Error(L"Invalid output directory, empty output directory");
+    }
+    if (!Check.Node.Engine->DirectoryExists(Check.Files().Folder.GetData()))
+    {
+        return Check.Error(L"Invalid output directory, output directory doesn't exist");
+    }
+    return std::nullopt;
+}
+
+// The file name is named, holds no path separator or "..", and is not longer than the file system takes.
+std::optional<NodeErrorStatus> OutputFileNameIsValid(FReadiness& Check)
+{
+    const std::wstring& FileName = Check.Settings.OutputFileName;
+    if (FileName.empty())
+    {
+        return Check.Error(L"Invalid output file name, empty file name");
+    }
+    if (const wchar_t* Why = WhyNotFileName(FileName))
+    {
+        return Check.Error(StringUtilities::Printf(L"Invalid output file name, %s: %s", FileName.c_str(), Why));
+    }
+    return std::nullopt;
+}
+
+std::optional<NodeErrorStatus> OutputDirectoryIsInAModule(FReadiness& Check)
+{
+    if (Check.Files().ModuleName.IsEmpty())
+    {
+        return Check.Error(L"Invalid output directory, output directory is not in any module");
+    }
+    return std::nullopt;
+}
+
+// The files go where the folder leads once links are followed, inside the module, and never through a link.
+std::optional<NodeErrorStatus> OutputStaysInItsModule(FReadiness& Check)
+{
+    if (std::wstring Why = OutputLocation::WhyNotWritable(Check.Files()); !Why.empty())
+    {
+        return Check.Error(std::move(Why));
+    }
+    return std::nullopt;
+}
+
+// The type name is written into the generated code as it is: it must be a C++ identifier.
+std::optional<NodeErrorStatus> TypeNameIsAnIdentifier(FReadiness& Check)
+{
+    if (Check.Settings.TypeName.empty())
+    {
+        return Check.Error(L"Invalid type name, empty type name");
+    }
+    if (const wchar_t* Why = WhyNotCppIdentifier(Check.TypeString))
+    {
+        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is not a C++ identifier: %s",
+                                                   Check.TypeString.c_str(), Why));
+    }
+    return std::nullopt;
+}
+
+// Merged into the class an earlier run generated: that class exists already, and so must its files. Such a node is
+// ready without asking the host.
+std::optional<NodeErrorStatus> MergeTargetFilesExist(FReadiness& Check)
+{
+    const DependencyNode& Node = Check.Node;
+    if (!Check.Settings.ParentIsQuorifiedClass || !Node.IsRequorify)
+    {
+        return std::nullopt;
+    }
+    const QRFY_FString& HeaderPath = Check.Files().HeaderPath;
+    if (HeaderPath.GetData() != Node.NativeHeaderPath || !Node.Engine->FileExists(Node.NativeHeaderPath))
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Cannot merge into the native parent class: its header file was not found at %s", *HeaderPath));
+    }
+    if (Node.NativeSourcePath.empty() || !Node.Engine->FileExists(Node.NativeSourcePath))
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Cannot merge into the native parent class: no source file was found for its header %s", *HeaderPath));
+    }
+    return NodeErrorStatus::Ready;
+}
+
+// An existing header is merged into together with its source. Without a source to read, only a header an earlier
+// run generated is made anew: any other may be a file the user wrote, and it is never replaced.
+std::optional<NodeErrorStatus> ExistingHeaderCanBeMergedInto(FReadiness& Check)
+{
+    IQCW_OstrelEngine& Engine = *Check.Node.Engine;
+    const OutputLocation::FOutputFiles& Files = Check.Files();
+    if (!Engine.FileExists(Files.HeaderPath.GetData()))
+    {
+        return std::nullopt;
+    }
+    std::wstring Header;
+    std::wstring Source;
+    if (!Engine.LoadFileToString(Header, Files.HeaderPath.GetData()))
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Invalid output file name, %s: the existing header %s cannot be read to merge into",
+            Check.Settings.OutputFileName.c_str(), *Files.HeaderPath));
+    }
+    if (!Engine.LoadFileToString(Source, Files.SourcePath.GetData()) && !HoldsQuorifiedDeclaration(Header))
+    {
+        return Check.Error(StringUtilities::Printf(
+            L"Invalid output file name, %s: the existing header %s was not generated by Quorify, and it cannot be "
+            L"merged into as its source file %s cannot be read",
+            Check.Settings.OutputFileName.c_str(), *Files.HeaderPath, *Files.SourcePath));
+    }
+    return std::nullopt;
+}
+
+// The host accepts a new class of that name at that place; when it does not, it writes its reason.
+std::optional<NodeErrorStatus> HostAcceptsTheClass(FReadiness& Check)
+{
+    if (!Check.Node.Engine->ValidateNewClassPath(Check.TypeString, Check.Settings, Check.Settings.StatusMessage))
+    {
+        return NodeErrorStatus::Error;
+    }
+    return std::nullopt;
+}
+
+// Names the host need not know as classes: the engine's structs, templates and macros.
+std::optional<NodeErrorStatus> EngineDoesNotDeclareTheName(FReadiness& Check)
+{
+    if (IsEngineDeclaredName(Check.TypeString))
+    {
+        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is declared by the engine already",
+                                                   Check.TypeString.c_str()));
+    }
+    return std::nullopt;
+}
+
+// The checks in their order: the first that decides ends the update; a node that passes them all is ready.
+constexpr FReadinessCheck ReadinessChecks[] = {
+    &AssetIsLoaded,
+    &HeaderHoldsNoDependency,
+    &BlueprintCompilesAndIsConcrete,
+    &ContextHasNoConversionError,
+    &AssetIsInTheGameContent,
+    &TypeNameIsUnique,
+    &MemberNamesAreUnique,
+    &OutputDirectoryExists,
+    &OutputFileNameIsValid,
+    &OutputDirectoryIsInAModule,
+    &OutputStaysInItsModule,
+    &TypeNameIsAnIdentifier,
+    &MergeTargetFilesExist,
+    &ExistingHeaderCanBeMergedInto,
+    &HostAcceptsTheClass,
+    &EngineDoesNotDeclareTheName,
+};
+} // namespace
 
 NodeErrorStatus DependencyNode::UpdateReadyState()
 {
-    FConversionSettings& Settings = ConversionSettings;
-    Settings.StatusMessage.clear();
-    const std::wstring TypeString = Settings.TypePrefix + Settings.TypeName;
-    const auto ObjectName = [this] { return Object->GetName(); };
-
-    // A stale asset that could not be reloaded (or the root of an empty tree) has nothing to check.
-    if (!Object)
+    ConversionSettings.StatusMessage.clear();
+    FReadiness Check(*this);
+    for (const FReadinessCheck Each : ReadinessChecks)
     {
-        return SetError(L"The asset of this node could not be loaded.");
-    }
-
-    if (DependencyType != EDependencyType::UserDefinedEnum && ContextManager != nullptr)
-    {
-        const std::wstring HeaderPath = Settings.GetFullFilePath(false);
-        if (const std::shared_ptr<IQCW_UObject> ConflictingDependency =
-                ContextManager->FindConflictingDependency(HeaderPath, *Object))
+        if (const std::optional<NodeErrorStatus> Decided = Each(Check))
         {
-            return SetError(StringUtilities::Printf(L"Header file %s contains a conflicting dependency: %s",
-                                                    HeaderPath.c_str(), ConflictingDependency->GetName().c_str()));
+            return SetReadyForOutput(*Decided);
         }
-    }
-
-    const std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintOf(*this);
-    if (Blueprint)
-    {
-        if (Blueprint->GetStatus() == FailedCompileStatus)
-        {
-            return SetError(StringUtilities::Printf(
-                L"Node, %s failed to compile. Exit the Quorify Graph and fix its errors before continuing.",
-                ObjectName().c_str()));
-        }
-        if (Blueprint->GetGenerateAbstractClass())
-        {
-            return SetError(StringUtilities::Printf(L"Node, %s is abstract. Quorify does not accept abstract classes.",
-                                                    ObjectName().c_str()));
-        }
-    }
-
-    if (DependencyType == EDependencyType::Blueprint && ContextManager != nullptr)
-    {
-        std::wstring ParentError = ContextManager->GetConversionError(*Object);
-        if (!ParentError.empty())
-        {
-            return SetError(std::move(ParentError));
-        }
-    }
-
-    // A class node is located by its Blueprint; a native class, or a generated class without a Blueprint, is not.
-    const std::shared_ptr<IQCW_UPackage> Package = DependencyType == EDependencyType::Class
-                                                       ? (Blueprint ? Blueprint->GetPackage() : nullptr)
-                                                       : Object->GetPackage();
-    if (Package)
-    {
-        const std::wstring Path = Package->GetName();
-        if (Path.starts_with(L"/Engine/"))
-        {
-            return SetError(StringUtilities::Printf(
-                L"Asset, %s is in the engine's Content directory. Replace usages with asset's native parent or with "
-                L"an asset in this project before continuing.",
-                ObjectName().c_str()));
-        }
-        if (!Path.starts_with(L"/Game/"))
-        {
-            const std::wstring Name = ObjectName();
-            Settings.StatusMessage = StringUtilities::Printf(L"Asset, %s is not in the game's Content directory. Are "
-                                                             L"you sure you want to Quorify this?\n%s is in %s",
-                                                             Name.c_str(), Name.c_str(), MountPointOf(Path).c_str());
-            return SetReadyForOutput(NodeErrorStatus::Warning);
-        }
-    }
-
-    std::vector<std::shared_ptr<DependencyNode>> ConflictingNodes;
-    FindNodesWithConflictingTypeName(ConflictingNodes);
-    if (!ConflictingNodes.empty())
-    {
-        std::vector<std::wstring> Names;
-        for (const std::shared_ptr<DependencyNode>& ConflictingNode : ConflictingNodes)
-        {
-            // A node whose asset could not be reloaded has no object to name: it goes by its type name.
-            const FConversionSettings& Other = ConflictingNode->ConversionSettings;
-            Names.push_back(ConflictingNode->Object ? ConflictingNode->Object->GetName()
-                                                    : Other.TypePrefix + Other.TypeName);
-        }
-        return SetError(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s",
-                                                StringUtilities::Join(Names, L", ").c_str()));
-    }
-
-    if (ContextManager != nullptr)
-    {
-        FMemberNameConflicts NameConflicts;
-        if (ContextManager->FindMemberNameConflicts(*Object, TypeString, NameConflicts) != NodeErrorStatus::Ready)
-        {
-            const bool bIsEnum = IsA<IQCW_UUserDefinedEnum>(Object.get());
-            std::vector<std::wstring> ConflictErrors;
-            for (const auto& [Kind, Names] : NameConflicts)
-            {
-                std::wstring Noun;
-                if (Kind == EConflictingMemberType::OtherType)
-                {
-                    Noun = bIsEnum ? L"enumerators" : L"members";
-                }
-                else if (Kind >= EConflictingMemberType::Component && Kind <= EConflictingMemberType::Property)
-                {
-                    Noun = ContextManager->GetConflictingMemberTypeName(Kind, true);
-                }
-                ConflictErrors.push_back(StringUtilities::Printf(L"%s has a name conflict with one or more of its %s.",
-                                                                 TypeString.c_str(), Noun.c_str()));
-            }
-            return SetError(StringUtilities::Join(ConflictErrors, L"\n"));
-        }
-    }
-
-    if (Settings.OutputDirectory.empty())
-    {
-        return SetError(L"Invalid output directory, empty output directory");
-    }
-    if (!Engine->DirectoryExists(Settings.OutputDirectory))
-    {
-        return SetError(L"Invalid output directory, output directory doesn't exist");
-    }
-    if (Settings.OutputFileName.empty())
-    {
-        return SetError(L"Invalid output file name, empty file name");
-    }
-    if (const wchar_t* Why = WhyNotFileName(Settings.OutputFileName))
-    {
-        return SetError(StringUtilities::Printf(L"Invalid output file name, %s: %s", Settings.OutputFileName.c_str(), Why));
-    }
-    if (!Settings.IsDirectoryInAnyModule())
-    {
-        return SetError(L"Invalid output directory, output directory is not in any module");
-    }
-    // The files go where the folder leads once links are followed, and never through a link.
-    QRFY_FString HeaderPath;
-    QRFY_FString SourcePath;
-    OutputLocation::MakeFilePaths(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
-                                  HeaderPath, SourcePath);
-    if (IsRequorify && !NativeSourcePath.empty() && HeaderPath.GetData() == NativeHeaderPath)
-    {
-        SourcePath = QRFY_FString(NativeSourcePath);
-    }
-    if (std::wstring Why = OutputLocation::WhyNotWritable(Settings.OutputDirectory, HeaderPath.GetData(),
-                                                          SourcePath.GetData());
-        !Why.empty())
-    {
-        return SetError(std::move(Why));
-    }
-    if (Settings.TypeName.empty())
-    {
-        return SetError(L"Invalid type name, empty type name");
-    }
-    // The type name is written into the generated code as it is: it must be a C++ identifier.
-    if (const wchar_t* Why = WhyNotCppIdentifier(TypeString))
-    {
-        return SetError(
-            StringUtilities::Printf(L"Invalid type name, %s is not a C++ identifier: %s", TypeString.c_str(), Why));
-    }
-
-    if (Settings.ParentIsQuorifiedClass && IsRequorify)
-    {
-        // Merged into the class an earlier run generated: that class exists already, and so must its files.
-        if (HeaderPath.GetData() != NativeHeaderPath || !Engine->FileExists(NativeHeaderPath))
-        {
-            return SetError(StringUtilities::Printf(
-                L"Cannot merge into the native parent class: its header file was not found at %s", *HeaderPath));
-        }
-        if (NativeSourcePath.empty() || !Engine->FileExists(NativeSourcePath))
-        {
-            return SetError(StringUtilities::Printf(
-                L"Cannot merge into the native parent class: no source file was found for its header %s",
-                *HeaderPath));
-        }
-        return SetReadyForOutput(NodeErrorStatus::Ready);
-    }
-    // An existing header is merged into together with its source. Without a source to read, only a header an earlier
-    // run generated is made anew: any other may be a file the user wrote, and it is never replaced.
-    if (Engine->FileExists(HeaderPath.GetData()))
-    {
-        std::wstring Header;
-        std::wstring Source;
-        if (!Engine->LoadFileToString(Header, HeaderPath.GetData()))
-        {
-            return SetError(StringUtilities::Printf(
-                L"Invalid output file name, %s: the existing header %s cannot be read to merge into",
-                Settings.OutputFileName.c_str(), *HeaderPath));
-        }
-        if (!Engine->LoadFileToString(Source, SourcePath.GetData()) && !HoldsQuorifiedDeclaration(Header))
-        {
-            return SetError(StringUtilities::Printf(
-                L"Invalid output file name, %s: the existing header %s was not generated by Quorify, and it cannot be "
-                L"merged into as its source file %s cannot be read",
-                Settings.OutputFileName.c_str(), *HeaderPath, *SourcePath));
-        }
-    }
-    if (!Engine->ValidateNewClassPath(TypeString, Settings, Settings.StatusMessage))
-    {
-        return SetReadyForOutput(NodeErrorStatus::Error);
-    }
-    // Names the host need not know as classes: the engine's structs, templates and macros.
-    if (IsEngineDeclaredName(TypeString))
-    {
-        return SetError(
-            StringUtilities::Printf(L"Invalid type name, %s is declared by the engine already", TypeString.c_str()));
     }
     return SetReadyForOutput(NodeErrorStatus::Ready);
 }

@@ -94,14 +94,19 @@ void ModuleUtilities::GetModuleName(const QRFY_FString& Path, QRFY_FString& OutM
     }
     if (Strict)
     {
-        if (OutModuleName.IsEmpty())
-        {
-            ReportAndThrow<ModuleUtilitiesException>(L"Module name is empty");
-        }
-        if (OutModulePath.IsEmpty())
-        {
-            ReportAndThrow<ModuleUtilitiesException>(L"Module path is empty");
-        }
+        RequireModule(OutModuleName, OutModulePath);
+    }
+}
+
+void ModuleUtilities::RequireModule(const QRFY_FString& ModuleName, const QRFY_FString& ModulePath)
+{
+    if (ModuleName.IsEmpty())
+    {
+        ReportAndThrow<ModuleUtilitiesException>(L"Module name is empty");
+    }
+    if (ModulePath.IsEmpty())
+    {
+        ReportAndThrow<ModuleUtilitiesException>(L"Module path is empty");
     }
 }
 

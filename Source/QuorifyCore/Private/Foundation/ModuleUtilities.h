@@ -20,6 +20,8 @@ public:
     // "Module name is empty", then an empty path "Module path is empty".
     static void GetModuleName(const QRFY_FString& Path, QRFY_FString& OutModuleName, QRFY_FString& OutModulePath,
                               bool Strict);
+    // What strict mode asks of a module found: throws as GetModuleName does when the name or the path is empty.
+    static void RequireModule(const QRFY_FString& ModuleName, const QRFY_FString& ModulePath);
     // The module of an output file (OutputDirectory joined with OutputFileName, no extension)
     // and the path by which other files include its header: relative to the module's folder
     // with ".h", prefixed with the module name unless the module lists its own name among its

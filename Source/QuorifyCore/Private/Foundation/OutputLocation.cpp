@@ -1,6 +1,9 @@
 #include "Foundation/OutputLocation.h"
 
+#include "FConversionSettings.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
+#include "Host/IQCW_OstrelEngine.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
 
@@ -56,7 +59,48 @@ std::wstring Text(const fs::path& Path)
 {
     return Utf8ToWide(Path.string());
 }
+
+bool IsSeparator(wchar_t Character)
+{
+    return Character == L'/' || Character == L'\\';
+}
+
+// A folder as the host resolves it (relative to the editor's base folder, "." and ".." collapsed), without a trailing
+// separator but for a root ("/", "C:/"). Empty stays empty: no folder is not the base folder.
+QRFY_FString NormalFolder(const std::wstring& Folder)
+{
+    if (Folder.empty())
+    {
+        return QRFY_FString();
+    }
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    std::wstring Full = Engine != nullptr ? Engine->ConvertRelativePathToFull(Folder)
+                                          : Text(fs::path(WideToUtf8(Folder)).lexically_normal());
+    while (Full.size() > 1 && IsSeparator(Full.back()) && Full[Full.size() - 2] != L':')
+    {
+        Full.pop_back();
+    }
+    return QRFY_FString(Full);
+}
 } // namespace
+
+FOutputFiles OutputFilesOf(const FConversionSettings& Settings, const FMergedSources& MergedSources)
+{
+    FOutputFiles Files;
+    Files.Folder = NormalFolder(Settings.OutputDirectory);
+    Files.BasePath = Files.Folder / QRFY_FString(Settings.OutputFileName);
+    MakeFilePaths(Files.BasePath, Files.HeaderPath, Files.SourcePath);
+    // A native header keeps its source where its module has it (a Classes folder pairs with no Private mirror).
+    if (const auto Found = MergedSources.find(Files.HeaderPath.GetData()); Found != MergedSources.end())
+    {
+        Files.SourcePath = QRFY_FString(Found->second);
+    }
+    if (!Files.Folder.IsEmpty())
+    {
+        ModuleUtilities::GetModuleName(Files.BasePath, Files.ModuleName, Files.ModulePath, false);
+    }
+    return Files;
+}
 
 void MakeFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath, QRFY_FString& OutSourcePath)
 {
@@ -72,25 +116,22 @@ void MakeFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath, QR
     }
 }
 
-std::wstring WhyNotWritable(const std::wstring& OutputDirectory, const std::wstring& HeaderPath,
-                            const std::wstring& SourcePath)
+std::wstring WhyNotWritable(const FOutputFiles& Files)
 {
-    QRFY_FString ModuleName;
-    QRFY_FString ModulePath;
-    ModuleUtilities::GetModuleName(QRFY_FString(HeaderPath), ModuleName, ModulePath, false);
-    if (ModulePath.IsEmpty())
+    if (Files.ModulePath.IsEmpty())
     {
         return std::wstring();
     }
-    const fs::path ModuleFolder = Resolved(ModulePath.GetData()).parent_path();
-    const fs::path Folder = Resolved(OutputDirectory);
+    const std::wstring& ModuleName = Files.ModuleName.GetData();
+    const fs::path ModuleFolder = Resolved(Files.ModulePath.GetData()).parent_path();
+    const fs::path Folder = Resolved(Files.Folder.GetData());
     if (!IsWithin(Folder, ModuleFolder))
     {
         return StringUtilities::Printf(
             L"Invalid output directory, %s leaves its module %s once links and \"..\" are resolved: it is %s",
-            OutputDirectory.c_str(), ModuleName.GetData().c_str(), Text(Folder).c_str());
+            *Files.Folder, ModuleName.c_str(), Text(Folder).c_str());
     }
-    for (const std::wstring* Target : {&HeaderPath, &SourcePath})
+    for (const std::wstring* Target : {&Files.HeaderPath.GetData(), &Files.SourcePath.GetData()})
     {
         if (IsSymbolicLink(*Target))
         {
@@ -103,7 +144,7 @@ std::wstring WhyNotWritable(const std::wstring& OutputDirectory, const std::wstr
         {
             return StringUtilities::Printf(
                 L"Invalid output file, %s leaves its module %s once links and \"..\" are resolved: it is %s",
-                Target->c_str(), ModuleName.GetData().c_str(), Text(File).c_str());
+                Target->c_str(), ModuleName.c_str(), Text(File).c_str());
         }
     }
     return std::wstring();

@@ -4,6 +4,7 @@
 
 #include "DependencyNode.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/OutputLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/BuildCsParsingHelper.h"
 
@@ -41,7 +42,8 @@ void ModuleUtilities::GetModuleOfOutputPath(const QRFY_FString& OutputDirectory,
 void ModuleUtilities::GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FString& OutModuleName,
                                             QRFY_FString& OutIncludePath, bool Strict)
 {
-    GetModuleOfOutputPath(QRFY_FString(Node.ConversionSettings.OutputDirectory),
+    // The folder as the node's files go there, however it was written.
+    GetModuleOfOutputPath(OutputLocation::OutputFilesOf(Node.ConversionSettings).Folder,
                           QRFY_FString(Node.ConversionSettings.OutputFileName), OutModuleName, OutIncludePath, Strict);
 }
 } // namespace Quorify

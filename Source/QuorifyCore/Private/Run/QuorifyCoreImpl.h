@@ -4,6 +4,7 @@
 #include "CodeGen/CodeBuilder.h"
 #include "Contexts/ConversionContextManager.h"
 #include "FConversionSettings.h"
+#include "Foundation/OutputLocation.h"
 #include "Host/QCW_Handles.h"
 #include "IQuorifyCore.h"
 #include "QRFY_FString.h"
@@ -30,9 +31,15 @@ struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
 
-// The output files of a run's emission stage: output base path (folder and file name, no extension) to the code
-// builder of that file.
-using PendingOutputs = std::map<QRFY_FString, std::unique_ptr<CodeBuilder>>;
+// One output file of a run's emission stage: where its files go and the code builder of its text.
+struct FPendingOutput
+{
+    OutputLocation::FOutputFiles Files;
+    std::unique_ptr<CodeBuilder> Builder;
+};
+
+// The output files of a run's emission stage, by output base path (folder and file name, no extension).
+using PendingOutputs = std::map<QRFY_FString, FPendingOutput>;
 
 // The core object behind IQuorifyCore: it owns the dependency tree of the last PreQuorify, its conversion contexts,
 // the per-asset settings remembered across calls, and everything a run leaves for the next one (pending outputs,
@@ -65,14 +72,6 @@ public:
         return Quorify::FindQuorifiedType<T>(CppName);
     }
 
-    // Header path "<base>.h" and source path "<base>.cpp"; a header under a Public folder pairs with a source under
-    // the matching Private folder.
-    static void MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                                    QRFY_FString& OutSourcePath);
-    // The output paths of the run: those of MakeOutputFilePaths, except that the header of a native class a
-    // Blueprint of the tree is merged into pairs with the source file found for it.
-    void GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                            QRFY_FString& OutSourcePath) const;
     // The dependency record of an emitted declaration: no include when the type is generated into the same file.
     static ParameterDependency MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath);
     static QRFY_TArray<ParameterDependency> MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
@@ -156,20 +155,25 @@ private:
     void FillConversionContexts();
     void ResolveTypeDependency(TypeDependencyInfo& Info);
 
+    // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
+    // the source found for it, are indexed once at the start of the run; then each node's files are worked out once,
+    // with those sources, and every stage reads them.
+    void IndexMergeTargetSources();
+    const OutputLocation::FOutputFiles& OutputFilesOf(const DependencyNode& Node);
+
     // Emission (QuorifyCore_Emit.cpp).
     void EmitCode();
-    // Fills MergeTargetSources from the run's Blueprint nodes (QuorifyCore_Save.cpp).
-    void IndexMergeTargetSources();
-    void EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString& BasePath);
-    void EmitCode(const IQCW_UClass& Interface, const QRFY_FString& BasePath);
-    void EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString& BasePath);
-    void EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FString& BasePath);
-    CodeBuilder* GetCodeBuilderForOutput(const QRFY_FString& BasePath);
+    void EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocation::FOutputFiles& Files);
+    void EmitCode(const IQCW_UClass& Interface, const OutputLocation::FOutputFiles& Files);
+    void EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files);
+    void EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files);
+    CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
 
-    // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp).
-    void SaveGeneratedFiles(Results& R, FRunFiles& Files);
-    void UpdateBuildRules(Results& R, const FRunFiles& Files);
-    void CompileModules(Results& R, const FRunFiles& Files);
+    // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
+    // can fail return false, with code 2 and a message, when they do.
+    bool SaveGeneratedFiles(Results& R, FRunFiles& Files);
+    bool UpdateBuildRules(Results& R, const FRunFiles& Files);
+    bool CompileModules(Results& R, const FRunFiles& Files);
     int32_t GenerateProjectFilesAndCompile(const QRFY_FString& ModuleName);
     void PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk);
     void RunBlueprintUpdateStage(Results& R);
@@ -194,7 +198,8 @@ private:
     private:
         QuorifyCore* Core;
     };
-    // The stages of Quorify (QuorifyCore_Run.cpp), in their order.
+    // The stages of Quorify (QuorifyCore_Run.cpp), in their order. Each that can fail returns false when it does, and
+    // the run goes on from there only to its closing steps (the Blueprint frame, completion and report).
     void ForgetPreviousRun();
     // Updates the readiness of every node to convert; false, with code 2 and a message that lists each node in error
     // with its own message, when one is (QuorifyCore_Readiness.cpp).
@@ -205,9 +210,12 @@ private:
     void FillRunContexts(Results& R);
     // Code 4 and its message when every Blueprint is merged into a native class and nothing is left to write.
     bool NothingToRequorify(Results& R) const;
-    void WriteFiles(Results& R, FRunFiles& Files);
-    void ReparentAndCompile(Results& R, const FRunFiles& Files);
-    void AddFilesToSourceControl(Results& R, const FRunFiles& Files);
+    // Emission, the merge-target check, saving with the build rules, compiling and source control, in this order;
+    // false at the first that fails.
+    bool RunOutputStages(Results& R, FRunFiles& Files);
+    bool WriteFiles(Results& R, FRunFiles& Files);
+    bool ReparentAndCompile(Results& R, const FRunFiles& Files);
+    void AddFilesToSourceControl(const FRunFiles& Files);
     // Re-parents and post-processes the Blueprints; a failed run so far names the assets changed in the editor.
     void UpdateBlueprints(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
@@ -216,13 +224,13 @@ private:
     void RecoverFromException(Results& R, bool bRestoreSession);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
-    bool CheckMergeTargets(Results& R) const;
+    bool CheckMergeTargets(Results& R);
     // The configuration of the run's backup sessions (QuorifyCore_Run.cpp).
     static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
     std::shared_ptr<FileBackupManager> MakeBackupManager(IQCW_OstrelEngine& Engine) const;
     // The build-rules files of the modules the tree's outputs go to: those the run may extend once its outputs are
     // written.
-    QRFY_TArray<QRFY_FString> BuildRulesFilesOfTree() const;
+    QRFY_TArray<QRFY_FString> BuildRulesFilesOfTree();
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
     // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
@@ -255,9 +263,10 @@ private:
         std::set<std::shared_ptr<IQCW_UClass>> InterfaceClasses;
         std::set<std::shared_ptr<IQCW_UUserDefinedEnum>> Enums;
     } ListedDependencies;
-    // The source file of each native header a Blueprint of the tree is merged into (GetOutputFilePaths); built by
-    // EmitCode for the run.
-    std::map<std::wstring, std::wstring> MergeTargetSources;
+    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
+    // the run works them out (OutputFilesOf).
+    OutputLocation::FMergedSources MergeTargetSources;
+    std::map<const DependencyNode*, OutputLocation::FOutputFiles> NodeOutputFiles;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
     std::shared_ptr<PinLinkTracker> LinkTracker;
     bool bStrictModuleResolution = true;

@@ -28,7 +28,7 @@ const wchar_t* BuildCsFailureMessage(int32_t Code)
 }
 } // namespace
 
-void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
+bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
 {
     {
         // Every file is listed in the manifest on disk (at the end of the batch) before any is changed.
@@ -41,7 +41,7 @@ void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
                 R.Code = 2;
                 R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
                 // A file without a backup copy is not changed: a restore could not undo it.
-                return;
+                return false;
             }
         }
     }
@@ -51,7 +51,9 @@ void QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
     {
         R.Code = 2;
         R.Message = Detail.IsEmpty() ? BuildCsFailureMessage(Result) : Detail.GetData();
+        return false;
     }
+    return true;
 }
 
 int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,

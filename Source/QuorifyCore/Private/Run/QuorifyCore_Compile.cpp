@@ -8,7 +8,7 @@
 
 namespace Quorify
 {
-void QuorifyCore::CompileModules(Results& R, const FRunFiles& Files)
+bool QuorifyCore::CompileModules(Results& R, const FRunFiles& Files)
 {
     EnterProgressFrame(L"Generating Project Files and Compiling...");
     int32_t Result = 0;
@@ -22,14 +22,14 @@ void QuorifyCore::CompileModules(Results& R, const FRunFiles& Files)
     }
     if (Result == 0)
     {
-        return;
+        return true;
     }
     R.Code = 2;
     R.Message = Result == 1 ? L"Failed to generate project files. See Output Log for details"
                             : L"Failed to compile. See Output Log and/or Live Coding console window for details";
     if (!BackupManager || !BackupManager->IsSessionActive())
     {
-        return;
+        return false;
     }
     const int32_t Answer = GetHostEngine()->ShowMessageDialog(
         0, 1,
@@ -38,9 +38,10 @@ void QuorifyCore::CompileModules(Results& R, const FRunFiles& Files)
         L"Compilation Failed");
     if (Answer != 1)
     {
-        return;
+        return false;
     }
     RestoreSession(R, L"\n\nAll modified code files have been restored to their original state.");
+    return false;
 }
 
 int32_t QuorifyCore::GenerateProjectFilesAndCompile(const QRFY_FString&)

@@ -106,13 +106,16 @@ QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY
     return FileName;
 }
 
-// What the arguments of every kind of type take from its context and its output path: the tooltip and the module.
+// What the arguments of every kind of type take from its context and its output files: the tooltip and the module,
+// which every emitted type must lie in.
 template <typename TArgs, typename TContext>
-TArgs MakeTypeArgs(const TContext& Context, const QRFY_FString& BasePath)
+TArgs MakeTypeArgs(const TContext& Context, const OutputLocation::FOutputFiles& Files)
 {
     TArgs Args;
     Args.Tooltip = Context.ToolTip;
-    ModuleUtilities::GetModuleName(BasePath, Args.ModuleName, Args.ModulePath, true);
+    ModuleUtilities::RequireModule(Files.ModuleName, Files.ModulePath);
+    Args.ModuleName = Files.ModuleName;
+    Args.ModulePath = Files.ModulePath;
     return Args;
 }
 } // namespace
@@ -121,7 +124,6 @@ void QuorifyCore::EmitCode()
 {
     // Each run emits into builders of its own: those of an earlier run hold its types already.
     Outputs.clear();
-    IndexMergeTargetSources();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {
@@ -153,22 +155,16 @@ void QuorifyCore::EmitCode()
             ReportAndThrow<QuorifyCoreImplException>(L"Invalid output file name, %s: %s",
                                                      Settings.OutputFileName.c_str(), Why);
         }
-        const QRFY_FString FullPathAndFilename =
-            QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
-        QRFY_FString HeaderPath;
-        QRFY_FString SourcePath;
-        GetOutputFilePaths(FullPathAndFilename, HeaderPath, SourcePath);
-        if (const std::wstring Why =
-                OutputLocation::WhyNotWritable(Settings.OutputDirectory, HeaderPath.GetData(), SourcePath.GetData());
-            !Why.empty())
+        const OutputLocation::FOutputFiles& Files = OutputFilesOf(Node);
+        if (const std::wstring Why = OutputLocation::WhyNotWritable(Files); !Why.empty())
         {
             ReportAndThrow<QuorifyCoreImplException>(L"%s", Why.c_str());
         }
         VisitByKind<QuorifyCoreImplException>(Node, L"(2) Trying to resolve unsupported type",
-                                              [&](const auto& Object) { EmitCode(*Object, FullPathAndFilename); });
+                                              [&](const auto& Object) { EmitCode(*Object, Files); });
         Boilerplate.FileName = Settings.OutputFileName;
-        Boilerplate.IncludePath = MakeIncludePath(FullPathAndFilename, QRFY_FString(Settings.OutputFileName));
-        GetCodeBuilderForOutput(FullPathAndFilename)->InitializeBoilerplate(Boilerplate);
+        Boilerplate.IncludePath = MakeIncludePath(Files.BasePath, QRFY_FString(Settings.OutputFileName));
+        GetCodeBuilderForOutput(Files)->InitializeBoilerplate(Boilerplate);
     };
     if (CurrentDependencies.Root)
     {
@@ -176,14 +172,15 @@ void QuorifyCore::EmitCode()
     }
 }
 
-void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString& BasePath)
+void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocation::FOutputFiles& Files)
 {
+    const QRFY_FString& BasePath = Files.BasePath;
     const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(Blueprint);
     if (Context == nullptr)
     {
         return;
     }
-    auto Args = MakeTypeArgs<CodeBuilder::ClassArgs>(*Context, BasePath);
+    auto Args = MakeTypeArgs<CodeBuilder::ClassArgs>(*Context, Files);
     Args.ClassName = Context->TypeName;
     Args.ParentClassName = Context->ParentTypeName;
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
@@ -271,17 +268,18 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const QRFY_FString&
         }
     }
     Args.IsRequorify = Context->IsRequorify;
-    GetCodeBuilderForOutput(BasePath)->Class(Args);
+    GetCodeBuilderForOutput(Files)->Class(Args);
 }
 
-void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const QRFY_FString& BasePath)
+void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const OutputLocation::FOutputFiles& Files)
 {
+    const QRFY_FString& BasePath = Files.BasePath;
     const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(Interface);
     if (Context == nullptr)
     {
         return;
     }
-    auto Args = MakeTypeArgs<CodeBuilder::InterfaceArgs>(*Context, BasePath);
+    auto Args = MakeTypeArgs<CodeBuilder::InterfaceArgs>(*Context, Files);
     Args.Name = Context->TypeName;
     for (const FunctionConversionContext& Function : Context->Functions)
     {
@@ -291,31 +289,32 @@ void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const QRFY_FString& Bas
     {
         FunctionArgs.OwnerInterface = &Args;
     }
-    GetCodeBuilderForOutput(BasePath)->Interface(Args);
+    GetCodeBuilderForOutput(Files)->Interface(Args);
 }
 
-void QuorifyCore::EmitCode(const IQCW_UUserDefinedEnum& Enum, const QRFY_FString& BasePath)
+void QuorifyCore::EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files)
 {
     const EnumConversionContext* Context = ContextManager.GetContextForEnum(Enum);
     if (Context == nullptr)
     {
         return;
     }
-    auto Args = MakeTypeArgs<CodeBuilder::EnumArgs>(*Context, BasePath);
+    auto Args = MakeTypeArgs<CodeBuilder::EnumArgs>(*Context, Files);
     Args.Name = Context->TypeName;
     Args.Values = Context->Values;
     Args.Metadata = Context->MetaSpecifiers;
-    GetCodeBuilderForOutput(BasePath)->Enum(Args);
+    GetCodeBuilderForOutput(Files)->Enum(Args);
 }
 
-void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FString& BasePath)
+void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files)
 {
+    const QRFY_FString& BasePath = Files.BasePath;
     const StructConversionContext* Context = ContextManager.GetContextForStruct(Struct);
     if (Context == nullptr)
     {
         return;
     }
-    auto Args = MakeTypeArgs<CodeBuilder::StructArgs>(*Context, BasePath);
+    auto Args = MakeTypeArgs<CodeBuilder::StructArgs>(*Context, Files);
     Args.Name = Context->TypeName;
     Args.ParentName = Context->ParentTypeName;
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
@@ -324,19 +323,18 @@ void QuorifyCore::EmitCode(const IQCW_UUserDefinedStruct& Struct, const QRFY_FSt
         CodeBuilder::PropertyArgs& Property = Args.Properties.Add_GetRef(MakePropertyArgs(Field, BasePath));
         Property.Metadata = Field.MetaSpecifiers;
     }
-    GetCodeBuilderForOutput(BasePath)->Struct(Args);
+    GetCodeBuilderForOutput(Files)->Struct(Args);
 }
 
-CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const QRFY_FString& BasePath)
+CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files)
 {
-    const auto Found = Outputs.find(BasePath);
+    // The first node of a file decides its builder and where its files go.
+    const auto Found = Outputs.find(Files.BasePath);
     if (Found != Outputs.end())
     {
-        return Found->second.get();
+        return Found->second.Builder.get();
     }
-    QRFY_FString HeaderPath;
-    QRFY_FString SourcePath;
-    GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
+    const QRFY_FString& HeaderPath = Files.HeaderPath;
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     std::unique_ptr<CodeBuilder> Builder;
     if (Engine.FileExists(HeaderPath.GetData()))
@@ -346,13 +344,11 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const QRFY_FString& BasePath)
         std::wstring HeaderContents;
         std::wstring SourceContents;
         const bool bHeaderRead = Engine.LoadFileToString(HeaderContents, HeaderPath.GetData());
-        if (bHeaderRead && Engine.LoadFileToString(SourceContents, SourcePath.GetData()))
+        if (bHeaderRead && Engine.LoadFileToString(SourceContents, Files.SourcePath.GetData()))
         {
-            QRFY_FString ModuleName;
-            QRFY_FString ModulePath;
-            ModuleUtilities::GetModuleName(HeaderPath, ModuleName, ModulePath, true);
+            ModuleUtilities::RequireModule(Files.ModuleName, Files.ModulePath);
             Builder = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
-                                                             QRFY_FString(SourceContents), ModuleName);
+                                                             QRFY_FString(SourceContents), Files.ModuleName);
         }
         else if (!bHeaderRead || !HoldsQuorifiedDeclaration(HeaderContents))
         {
@@ -365,7 +361,7 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const QRFY_FString& BasePath)
         Builder = std::make_unique<CodeBuilder>();
     }
     CodeBuilder* Result = Builder.get();
-    Outputs.emplace(BasePath, std::move(Builder));
+    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder)});
     return Result;
 }
 

@@ -16,25 +16,22 @@ namespace Quorify
 {
 namespace
 {
-// The source file of a native header whose output base path is BasePath: where the output rule pairs them, else
-// in the module's Private folder under the include path's folder, else the one file of that name in the module.
-// Empty when none (or more than one candidate of the module) is found.
-std::wstring FindNativeSource(IQCW_OstrelEngine& Engine, const QRFY_FString& BasePath, const std::wstring& ModuleName,
-                              const std::wstring& IncludeDirectory)
+// The source file of a native header at Files' header path: where the output rule pairs them, else in the module's
+// Private folder under the include path's folder, else the one file of that name in the module. Empty when none (or
+// more than one candidate of the module) is found.
+std::wstring FindNativeSource(IQCW_OstrelEngine& Engine, const OutputLocation::FOutputFiles& Files,
+                              const std::wstring& ModuleName, const std::wstring& IncludeDirectory)
 {
-    QRFY_FString HeaderPath;
-    QRFY_FString SourcePath;
-    QuorifyCore::MakeOutputFilePaths(BasePath, HeaderPath, SourcePath);
-    if (Engine.FileExists(SourcePath.GetData()))
+    if (Engine.FileExists(Files.SourcePath.GetData()))
     {
-        return SourcePath.GetData();
+        return Files.SourcePath.GetData();
     }
     std::wstring ModuleFolder;
     if (ModuleName.empty() || !Engine.FindModulePath(ModuleName, ModuleFolder))
     {
         return std::wstring();
     }
-    const std::wstring FileName = Engine.GetBaseFilename(BasePath.GetData(), true) + L".cpp";
+    const std::wstring FileName = Engine.GetBaseFilename(Files.BasePath.GetData(), true) + L".cpp";
     QRFY_FString Mirrored = QRFY_FString(ModuleFolder) / L"Private";
     if (!IncludeDirectory.empty())
     {
@@ -94,14 +91,11 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
 
     // The files the Blueprint is merged into: the parent's header and the source that goes with it, wherever the
     // module keeps it. A file that is not found stays empty and makes the node not ready.
-    const QRFY_FString BasePath = OutputDirectory / Settings.OutputFileName.c_str();
-    QRFY_FString HeaderPath;
-    QRFY_FString SourcePath;
-    MakeOutputFilePaths(BasePath, HeaderPath, SourcePath);
-    if (Engine.FileExists(HeaderPath.GetData()))
+    const OutputLocation::FOutputFiles Files = OutputLocation::OutputFilesOf(Settings);
+    if (Engine.FileExists(Files.HeaderPath.GetData()))
     {
-        Node->NativeHeaderPath = HeaderPath.GetData();
-        Node->NativeSourcePath = FindNativeSource(Engine, BasePath, ModuleName, Engine.GetPath(ParentHeader.IncludePath));
+        Node->NativeHeaderPath = Files.HeaderPath.GetData();
+        Node->NativeSourcePath = FindNativeSource(Engine, Files, ModuleName, Engine.GetPath(ParentHeader.IncludePath));
     }
 
     const std::shared_ptr<IQCW_UObject> Blueprint = GeneratedClass->GetClassGeneratedBy();
@@ -118,22 +112,19 @@ void QuorifyCore::PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& No
     Settings.ParentIsQuorifiedClass = QuorifiedClass == Parent->GetPathName();
 }
 
-bool QuorifyCore::CheckMergeTargets(Results& R) const
+bool QuorifyCore::CheckMergeTargets(Results& R)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     // A class is merged into its own definition: a header without it (or with two, or whose head cannot be read) is
     // refused before anything is written.
-    for (const auto& [BasePath, Builder] : Outputs)
+    for (const auto& [BasePath, Output] : Outputs)
     {
-        const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Builder.get());
+        const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get());
         if (Merge == nullptr)
         {
             continue;
         }
-        QRFY_FString HeaderPath;
-        QRFY_FString SourcePath;
-        GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
-        const QRFY_FString Refusal = Merge->MergeRefusal(HeaderPath);
+        const QRFY_FString Refusal = Merge->MergeRefusal(Output.Files.HeaderPath);
         if (!Refusal.IsEmpty())
         {
             R.Code = 2;
@@ -147,19 +138,17 @@ bool QuorifyCore::CheckMergeTargets(Results& R) const
         {
             continue;
         }
-        const FConversionSettings& Settings = Node->ConversionSettings;
-        const QRFY_FString BasePath = QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName);
-        const auto Output = Outputs.find(BasePath);
-        if (Output == Outputs.end() || dynamic_cast<const RequorifyCodeBuilder*>(Output->second.get()) != nullptr)
+        const OutputLocation::FOutputFiles& Files = OutputFilesOf(*Node);
+        const auto Output = Outputs.find(Files.BasePath);
+        if (Output == Outputs.end() ||
+            dynamic_cast<const RequorifyCodeBuilder*>(Output->second.Builder.get()) != nullptr)
         {
             continue;
         }
         // A Blueprint merged into its parent needs the parent's files; an existing header is merged into, never
         // replaced by a new file.
-        QRFY_FString HeaderPath;
-        QRFY_FString SourcePath;
-        GetOutputFilePaths(BasePath, HeaderPath, SourcePath);
-        if (Settings.ParentIsQuorifiedClass || Engine.FileExists(HeaderPath.GetData()))
+        const QRFY_FString& HeaderPath = Output->second.Files.HeaderPath;
+        if (Node->ConversionSettings.ParentIsQuorifiedClass || Engine.FileExists(HeaderPath.GetData()))
         {
             R.Code = 2;
             R.Message = QRFY_FString::Printf(L"Cannot merge into %s: the header and its source file could not both be "

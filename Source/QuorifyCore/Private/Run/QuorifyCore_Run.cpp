@@ -133,7 +133,7 @@ std::shared_ptr<FileBackupManager> QuorifyCore::MakeBackupManager(IQCW_OstrelEng
                                                                        : BackupManifest::MaxFileBytes);
 }
 
-QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree() const
+QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
 {
     QRFY_TArray<QRFY_FString> Files;
     std::set<const DependencyNode*> Visited;
@@ -153,11 +153,7 @@ QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree() const
         {
             return;
         }
-        const FConversionSettings& Settings = Node.ConversionSettings;
-        QRFY_FString ModuleName;
-        QRFY_FString ModulePath;
-        ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
-                                       ModuleName, ModulePath, false);
+        const QRFY_FString& ModulePath = OutputFilesOf(Node).ModulePath;
         if (!ModulePath.IsEmpty())
         {
             Files.AddUnique(ModulePath);
@@ -285,6 +281,8 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             return Report();
         }
+        // Where every output goes is worked out once, for the session's reservation and every stage after it.
+        IndexMergeTargetSources();
         if (!OpenBackupSession(R))
         {
             return Report();
@@ -305,15 +303,8 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
             return R;
         }
 
-        EnterProgressFrame(L"Emitting Code...");
-        EmitCode();
-        CheckMergeTargets(R);
-
-        EnterProgressFrame(L"Saving Files...");
         FRunFiles Files;
-        WriteFiles(R, Files);
-        ReparentAndCompile(R, Files);
-        AddFilesToSourceControl(R, Files);
+        RunOutputStages(R, Files);
         UpdateBlueprints(R);
         CompleteQuorification(R, Notify);
         if (R.IsSuccess())
@@ -452,49 +443,62 @@ void QuorifyCore::FillRunContexts(Results& R)
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
 
-void QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
+bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
 {
-    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed,
-    // threw or was not reached.
+    // No builder outlives these stages, whichever of them ends the list (saving releases each one earlier).
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;
         ~FReleaseBuilders() { Builders.clear(); }
     } const ReleaseBuilders{Outputs};
-    if (R.IsSuccess())
+    EnterProgressFrame(L"Emitting Code...");
+    EmitCode();
+    if (!CheckMergeTargets(R))
     {
-        SaveGeneratedFiles(R, Files);
+        return false;
     }
-    if (R.IsSuccess())
+    EnterProgressFrame(L"Saving Files...");
+    if (!WriteFiles(R, Files) || !ReparentAndCompile(R, Files))
     {
-        UpdateBuildRules(R, Files);
+        return false;
+    }
+    AddFilesToSourceControl(Files);
+    return true;
+}
+
+bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
+{
+    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed or
+    // threw.
+    struct FReleaseBuilders
+    {
+        PendingOutputs& Builders;
+        ~FReleaseBuilders() { Builders.clear(); }
+    } const ReleaseBuilders{Outputs};
+    if (SaveGeneratedFiles(R, Files) && UpdateBuildRules(R, Files))
+    {
+        return true;
     }
     // Outputs written without the build rules they need (or without the outputs a failure stopped) leave a
     // project that cannot compile: the session is put back.
-    if (!R.IsSuccess() && !Files.SourceControlFiles.IsEmpty())
+    if (!Files.SourceControlFiles.IsEmpty())
     {
         RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
     }
+    return false;
 }
 
-void QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
+bool QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
 {
-    if (!R.IsSuccess())
-    {
-        return;
-    }
     PostProcessReferencesForNode(*CurrentDependencies.Root, true);
-    CompileModules(R, Files);
+    const bool bCompiled = CompileModules(R, Files);
     // The compile made the converted types' native classes: lookups from here on list them once.
     QuorifiedTypes.Reset();
+    return bCompiled;
 }
 
-void QuorifyCore::AddFilesToSourceControl(Results& R, const FRunFiles& Files)
+void QuorifyCore::AddFilesToSourceControl(const FRunFiles& Files)
 {
-    if (!R.IsSuccess())
-    {
-        return;
-    }
     EnterProgressFrame(L"Notifying Source Control...");
     if (!Files.SourceControlFiles.IsEmpty())
     {

@@ -3,7 +3,6 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"
-#include "Foundation/OutputLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
@@ -25,15 +24,10 @@ void NotifySourceControl(const QRFY_TArray<QRFY_FString>& Paths)
 }
 } // namespace
 
-void QuorifyCore::MakeOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                                      QRFY_FString& OutSourcePath)
-{
-    OutputLocation::MakeFilePaths(BasePath, OutHeaderPath, OutSourcePath);
-}
-
 void QuorifyCore::IndexMergeTargetSources()
 {
     MergeTargetSources.clear();
+    NodeOutputFiles.clear();
     for (const auto& [Blueprint, Node] : BlueprintNodes)
     {
         if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty())
@@ -44,18 +38,18 @@ void QuorifyCore::IndexMergeTargetSources()
     }
 }
 
-void QuorifyCore::GetOutputFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath,
-                                     QRFY_FString& OutSourcePath) const
+const OutputLocation::FOutputFiles& QuorifyCore::OutputFilesOf(const DependencyNode& Node)
 {
-    MakeOutputFilePaths(BasePath, OutHeaderPath, OutSourcePath);
-    // A native header keeps its source where its module has it (a Classes folder pairs with no Private mirror).
-    if (const auto Found = MergeTargetSources.find(OutHeaderPath.GetData()); Found != MergeTargetSources.end())
+    auto Found = NodeOutputFiles.find(&Node);
+    if (Found == NodeOutputFiles.end())
     {
-        OutSourcePath = QRFY_FString(Found->second);
+        Found = NodeOutputFiles.emplace(&Node, OutputLocation::OutputFilesOf(Node.ConversionSettings, MergeTargetSources))
+                    .first;
     }
+    return Found->second;
 }
 
-void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
+bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
     // the backup manifest on disk, written once for all of them, before any of them changes.
@@ -83,24 +77,26 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     Pending.reserve(Outputs.size());
     {
         FileBackupManager::ManifestBatch Batch(*BackupManager);
-        for (auto& [BasePath, Builder] : Outputs)
+        for (auto& [BasePath, PendingOutput] : Outputs)
         {
+            std::unique_ptr<CodeBuilder>& Builder = PendingOutput.Builder;
             FOutputFile& Output = Pending.emplace_back();
             if (!Builder->GetCodeText(Output.Header, Output.Source))
             {
                 R.Code = 2;
                 R.Message = L"Failed to generate code. See Output Log for details";
-                return;
+                return false;
             }
             Output.ModulePath = Builder->ModulePath;
             Output.DependencyModules = std::move(Builder->DependencyModules);
             Builder.reset();
-            GetOutputFilePaths(BasePath, Output.HeaderFilePath, Output.SourceFilePath);
+            Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
+            Output.SourceFilePath = PendingOutput.Files.SourcePath;
 
             if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
                 (!Output.Source.IsEmpty() && !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
             {
-                return;
+                return false;
             }
         }
     }
@@ -151,6 +147,7 @@ void QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Output.ModulePath.GetData(), true), true)));
         }
     }
+    return true;
 }
 
 } // namespace Quorify

@@ -1,8 +1,9 @@
-// A type's conversion settings: names taken from the class name, the output file paths, and the saved defaults.
+// A type's conversion settings: names taken from the class name, whether the output lies in a module, and the saved
+// defaults.
 
 #include "FConversionSettings.h"
 
-#include "Foundation/ModuleUtilities.h"
+#include "Foundation/OutputLocation.h"
 #include "QRFY_FString.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StringUtilities.h"
@@ -11,12 +12,7 @@ namespace Quorify
 {
 bool FConversionSettings::IsDirectoryInAnyModule() const
 {
-    QRFY_FString Path(OutputDirectory);
-    Path.PathAppend(OutputFileName.c_str());
-    QRFY_FString ModuleName;
-    QRFY_FString ModulePath;
-    ModuleUtilities::GetModuleName(Path, ModuleName, ModulePath, false);
-    return !ModuleName.IsEmpty();
+    return !OutputLocation::OutputFilesOf(*this).ModuleName.IsEmpty();
 }
 
 void FConversionSettings::PopulateFromClassName(const std::wstring& ClassName)
@@ -26,11 +22,6 @@ void FConversionSettings::PopulateFromClassName(const std::wstring& ClassName)
     RemoveFirstMatchingPrefix(StringName, GetCoreSettings()->GetNamePrefixesToRemove());
     TypeName = StringName.GetData();
     OutputFileName = TypeName;
-}
-
-std::wstring FConversionSettings::GetFullFilePath(bool Source) const
-{
-    return OutputDirectory + L"/" + OutputFileName + (Source ? L".cpp" : L".h");
 }
 
 void FConversionSettings::SaveDefaults()
