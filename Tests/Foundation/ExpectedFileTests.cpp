@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,9 @@ class ExpectedFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("quorify-expected-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder =
+            std::filesystem::temp_directory_path() / ("quorify-expected-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         if (const char* Previous = std::getenv("QUORIFY_UPDATE_EXPECTED"))
@@ -68,7 +69,8 @@ TEST_F(ExpectedFileTest, ADifferenceFailsWithTheChangedLinesAndTheirNumbers)
     ASSERT_FALSE(Result);
     const std::string Message = Result.message();
     EXPECT_NE(Message.find("differs from"), std::string::npos) << Message;
-    EXPECT_NE(Message.find("-4: \tint Hinge;\n-5: };\n+4: \tfloat Hinge;\n+5: \tint Bolt;\n+6: }; (no line feed at the end)\n"),
+    EXPECT_NE(Message.find(
+                  "-4: \tint Hinge;\n-5: };\n+4: \tfloat Hinge;\n+5: \tint Bolt;\n+6: }; (no line feed at the end)\n"),
               std::string::npos)
         << Message;
     // Without the switch the expected file is never touched.
@@ -88,7 +90,9 @@ TEST_F(ExpectedFileTest, TheSwitchRewritesOnlyFilesThatDiffer)
     ::setenv("QUORIFY_UPDATE_EXPECTED", "1", 1);
     const std::filesystem::path Same = Write("Same.txt", "kept\n");
     const std::filesystem::path Changed = Write("Changed.txt", "old\n");
-    const auto SameTime = std::filesystem::last_write_time(Same);
+    // An hour back, so that a rewrite shows in its time however coarse the clock of the file system.
+    const auto SameTime = std::filesystem::last_write_time(Same) - std::chrono::hours(1);
+    std::filesystem::last_write_time(Same, SameTime);
 
     EXPECT_TRUE(MatchesExpectedFileAt("kept\n", Same));
     EXPECT_TRUE(MatchesExpectedFileAt("new\n", Changed));
