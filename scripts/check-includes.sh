@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Checks that each room of the core includes only from its own floor or below, so that no folder cycle can form.
+# Every include is read, "..." and <...> alike: an include in angle brackets that names a file of the core (or starts
+# with one of its folders) is checked as a quoted one; any other is a system or library header and is left alone.
 # Usage: scripts/check-includes.sh [core folder]   (default Source/QuorifyCore)
+# Tests/Module/CheckIncludesPlanted.sh runs it over small planted trees (the test Module.IncludeCheckCatchesPlanted).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core=${1:-Source/QuorifyCore}
@@ -15,8 +18,8 @@ files=$(find Public Private -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 {
   printf '%s\n' "$files"
   echo "--"
-  # file:line:text of every quoted include
-  printf '%s\n' "$files" | xargs grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null || true
+  # file:line:text of every include, quoted or in angle brackets
+  printf '%s\n' "$files" | xargs grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' /dev/null || true
 } | awk -v floors="$floors" '
   function room(path,   parts, n) {
     n = split(path, parts, "/")
@@ -26,18 +29,23 @@ files=$(find Public Private -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
   function dirname(path) { sub(/\/[^\/]*$/, "", path); return path }
   BEGIN { n = split(floors, list, /[ \t\n]+/); for (i = 1; i <= n; i++) if (list[i] != "") level[list[i]] = i }
   !listed && $0 == "--" { listed = 1; next }
-  !listed { exists[$0] = 1; next }
+  !listed { exists[$0] = 1; split($0, parts, "/"); folder[parts[1]] = 1; if (parts[3] != "") folder[parts[2]] = 1; next }
   {
     file = $0; sub(/:.*/, "", file)
     rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
-    name = rest; sub(/^[^"]*"/, "", name); sub(/".*/, "", name)
+    text = rest; sub(/^[^:]*:/, "", text)
+    angled = text ~ /^[ \t]*#[ \t]*include[ \t]*</
+    name = text
+    if (angled) { sub(/^[^<]*</, "", name); sub(/>.*/, "", name) } else { sub(/^[^"]*"/, "", name); sub(/".*/, "", name) }
     from = room(file)
     if (!(from in level)) { printf "%s: room \"%s\" is not in the list of floors\n", file, from; bad++; next }
-    # Quoted includes resolve as the compiler does: beside the file, then Private/, then Public/.
+    # Includes resolve as the compiler does: a quoted one beside the file first, then Private/, then Public/.
     target = ""
-    if ((dirname(file) "/" name) in exists) target = dirname(file) "/" name
+    if (!angled && (dirname(file) "/" name) in exists) target = dirname(file) "/" name
     else if (("Private/" name) in exists) target = "Private/" name
     else if (("Public/" name) in exists) target = "Public/" name
+    first = name; sub(/\/.*/, "", first)
+    if (target == "" && angled && !(name ~ /\// && first in folder)) next
     if (target == "") { printf "%s:%s: \"%s\" is not a file of the core\n", file, line, name; bad++; next }
     to = room(target)
     if (!(to in level) || level[to] > level[from]) {

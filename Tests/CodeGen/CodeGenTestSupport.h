@@ -148,4 +148,11 @@ inline std::wstring ExpectedFile(const std::string& Name)
 {
     return Quorify::Utf8ToWide(ReadTestFile("CodeGen/Expected/" + Name));
 }
+
+// A generated text against its expected file in Tests/CodeGen/Expected, as UTF-8, through MatchesExpectedFile: a
+// line diff on a difference, rewritten with QUORIFY_UPDATE_EXPECTED=1.
+inline testing::AssertionResult MatchesExpectedCode(const std::wstring& Text, const std::string& Name)
+{
+    return MatchesExpectedFile(Quorify::WideToUtf8(Text), "CodeGen/Expected/" + Name);
+}
 } // namespace CodeGenTest

@@ -149,8 +149,8 @@ TEST(GeneratedFiles, HeaderAndSourceOfAnEnumStructInterfaceAndClass)
     Builder.InitializeBoilerplate(Boilerplate);
 
     const Texts Files = CodeTextOf(Builder);
-    EXPECT_EQ(Files.Header, ExpectedFile("Weapon.h.txt"));
-    EXPECT_EQ(Files.Source, ExpectedFile("Weapon.cpp.txt"));
+    EXPECT_TRUE(MatchesExpectedCode(Files.Header, "Weapon.h.txt"));
+    EXPECT_TRUE(MatchesExpectedCode(Files.Source, "Weapon.cpp.txt"));
     KeepForCompileCheck("CodeGen.Weapon", {{"Source/Arena/Public/Items/Weapon.h", Files.Header},
                                            {"Source/Arena/Private/Items/Weapon.cpp", Files.Source}});
 }

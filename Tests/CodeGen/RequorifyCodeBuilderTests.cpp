@@ -117,8 +117,8 @@ TEST(RequorifyCodeBuilder, MembersConstructorBodyAndReplicationMergeIntoTheExist
     // to the end of its body, the component lines and DOREPLIFETIME lines into the existing bodies, the function
     // definitions to the end of the source, and includes and forward declarations near the generated include.
     const Texts Merged = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
-    EXPECT_EQ(Merged.Header, ExpectedFile("MergedDoor.h.txt"));
-    EXPECT_EQ(Merged.Source, ExpectedFile("MergedDoor.cpp.txt"));
+    EXPECT_TRUE(MatchesExpectedCode(Merged.Header, "MergedDoor.h.txt"));
+    EXPECT_TRUE(MatchesExpectedCode(Merged.Source, "MergedDoor.cpp.txt"));
     KeepForCompileCheck("CodeGen.ExistingDoor", {{"Source/MyGame/Public/Door.h", ExpectedFile("ExistingDoor.h.txt")},
                                                  {"Source/MyGame/Private/Door.cpp", ExpectedFile("ExistingDoor.cpp.txt")}});
     KeepForCompileCheck("CodeGen.MergedDoor", {{"Source/MyGame/Public/Door.h", Merged.Header},

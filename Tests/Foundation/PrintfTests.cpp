@@ -1,10 +1,13 @@
 #include "QRFY_FString.h"
+#include "QuorifyDiagnosticExceptions.h"
 #include "StringUtilities.h"
+#include "Support/ErrorMessage.h"
 #include "Support/FailingAllocation.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 using namespace Quorify;
@@ -40,7 +43,7 @@ TEST(PrintfTest, WideTextIsCompleteAtEveryLength)
         // The same length made of format text and an argument.
         const std::wstring Head = Text.substr(0, Length / 2);
         const std::wstring Tail = Text.substr(Length / 2);
-        EXPECT_EQ(QRFY_FString::Printf((Head + L"%s").c_str(), Tail.c_str()).GetData(), Text) << Length;
+        EXPECT_EQ(QRFY_FString::PrintfRuntimeFormat((Head + L"%s").c_str(), Tail.c_str()).GetData(), Text) << Length;
 
         QRFY_FString Appended(L">");
         Appended.Appendf(L"%s", Text.c_str()).Appendf(L"<");
@@ -94,19 +97,53 @@ TEST(PrintfTest, ConversionsFollowTheCoreConventions)
     }
 }
 
-// A format that does not match its arguments, or uses a conversion the core never writes,
-// gives an empty text instead of reading arguments that are not there.
-TEST(PrintfTest, MismatchedFormatsGiveAnEmptyText)
+// A literal format that does not match its arguments does not compile (CompileCheck.PlantedFormatMismatchFails).
+// A format made at run time is checked when called: a mismatch throws with the format and the problem named,
+// instead of giving less text or reading arguments that are not there.
+TEST(PrintfTest, RuntimeFormatsThatDoNotMatchTheirArgumentsThrow)
 {
-    EXPECT_TRUE(QRFY_FString::Printf(L"%s", 5).IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"%d", L"text").IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"%f", 5).IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"%d %d", 5).IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"%n", 5).IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"%*d", 5, 5).IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(L"trailing %").IsEmpty());
-    EXPECT_TRUE(QRFY_FString::Printf(nullptr).IsEmpty());
-    EXPECT_EQ(QRFY_FString::Printf(L"%d", 1, 2).GetData(), L"1") << "surplus arguments are ignored";
+    const std::wstring Mismatch = L"Format text does not match its arguments: ";
+    const std::wstring Kind = Mismatch + L"a conversion is given an argument of another kind.";
+    const std::wstring Short = Mismatch + L"a conversion has no argument left for it.";
+    const std::wstring Surplus = Mismatch + L"arguments are left over after the last conversion.";
+    const std::wstring Unsupported = Mismatch + L"it uses a conversion the core does not write.";
+    struct Case
+    {
+        std::wstring Format;
+        std::function<QRFY_FString(const wchar_t*)> Call;
+        std::wstring Why;
+    };
+    const auto Int = [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, 5); };
+    const Case Cases[] = {
+        {L"%s", Int, Kind},
+        {L"%d", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, L"text"); }, Kind},
+        {L"%f", Int, Kind},
+        {L"%hf", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, 1.0); }, Unsupported},
+        {L"%d %d", Int, Short},
+        {L"static %s void %s();", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, L"T"); },
+         Short},
+        {L"%d", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, 1, 2); }, Surplus},
+        {L"plain", Int, Surplus},
+        {L"%n", Int, Unsupported},
+        {L"%*d", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format, 5, 5); }, Unsupported},
+        {L"trailing %", [](const wchar_t* Format) { return QRFY_FString::PrintfRuntimeFormat(Format); }, Unsupported},
+    };
+    for (const Case& Row : Cases)
+    {
+        const std::wstring Message = ErrorMessageOf<QRFY_FStringException>([&] { Row.Call(Row.Format.c_str()); });
+        EXPECT_EQ(Message.rfind(Row.Why, 0), 0u) << Message;
+        EXPECT_NE(Message.find(L"Operation: PrintfRuntimeFormat"), std::wstring::npos) << Message;
+        EXPECT_NE(Message.find(L"\"" + Row.Format + L"\""), std::wstring::npos) << Message;
+    }
+    EXPECT_EQ(ErrorMessageOf<QRFY_FStringException>([] {
+                  QRFY_FString::PrintfRuntimeFormat(nullptr);
+              }).rfind(Mismatch + L"the format is null.", 0),
+              0u);
+
+    // A runtime format that matches gives the same text as a literal one.
+    const std::wstring Format = L"%s = %d;%f|%llu";
+    EXPECT_EQ(QRFY_FString::PrintfRuntimeFormat(Format.c_str(), L"Count", 3, 0.5, uint64_t{7}),
+              QRFY_FString::Printf(L"%s = %d;%f|%llu", L"Count", 3, 0.5, uint64_t{7}));
 }
 
 // A failure other than a too small buffer ends the attempt at once, without growing.

@@ -288,8 +288,8 @@ TEST_P(RunCrashPointTest, TheNextStartPutsBackEveryFileAndTheNextRunSucceeds)
     // Byte for byte as before the killed run, the files it made gone.
     EXPECT_EQ(AtStart, Before);
     EXPECT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"),
-              ReadTestFile("Run/Expected/Sample.build.cs.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"),
+                                    "Run/Expected/Sample.build.cs.txt"));
     // The log says what was put back, and where what it replaced is kept.
     for (const auto& [Relative, Bytes] : Left)
     {

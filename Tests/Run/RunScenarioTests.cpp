@@ -32,11 +32,14 @@ TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
     const Results R = Run();
 
     EXPECT_EQ(R.Code, 1u);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ReadTestFile("Run/Expected/Door.cpp.txt"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ReadTestFile("Run/Expected/DoorState.h.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), "Run/Expected/Door.h.txt"));
+    EXPECT_TRUE(
+        MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), "Run/Expected/Door.cpp.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"),
+                                    "Run/Expected/DoorState.h.txt"));
     EXPECT_FALSE(Exists("Source/Sample/Private/DoorState.cpp"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), ReadTestFile("Run/Expected/Sample.build.cs.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"),
+                                    "Run/Expected/Sample.build.cs.txt"));
 
     ASSERT_EQ(Scene.ProgressTasks.size(), 6u);
     const StandIn::ProgressRecord& Task = *Scene.ProgressTasks[1];
@@ -377,7 +380,7 @@ TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsList
     // Mended in the graph, the tree converts.
     NamesOf(L"DoorState", L"Door");
     EXPECT_EQ(Run().Code, 1u);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), "Run/Expected/Door.h.txt"));
 }
 
 TEST_F(RunScenarioTest, ANodeInWarningIsConvertedAsTheUserConfirmedIt)
@@ -398,8 +401,9 @@ TEST_F(RunScenarioTest, ANodeInWarningIsConvertedAsTheUserConfirmedIt)
 
     EXPECT_EQ(Run().Code, 1u);
 
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), ReadTestFile("Run/Expected/Door.cpp.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), "Run/Expected/Door.h.txt"));
+    EXPECT_TRUE(
+        MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), "Run/Expected/Door.cpp.txt"));
 }
 
 TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
@@ -530,10 +534,11 @@ TEST_F(RunScenarioTest, ExistingTargetsAreCheckedOutAndMadeWritableButOnlyOutput
 
     EXPECT_EQ(Run().Code, 1u);
 
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), ReadTestFile("Run/Expected/Door.h.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), "Run/Expected/Door.h.txt"));
     EXPECT_NE(std::filesystem::status(HeaderFile).permissions() & perms::owner_write, perms::none);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/DoorState.cpp"), Stray);
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), ReadTestFile("Run/Expected/DoorState.h.txt"));
+    EXPECT_TRUE(MatchesExpectedFile(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"),
+                                    "Run/Expected/DoorState.h.txt"));
     EXPECT_EQ(Scene.Files.MadeWritable, (std::vector<std::wstring>{Header, StraySource}));
     // Checked out before writing, per output; then the build rules; then what the run wrote.
     ASSERT_EQ(Scene.Files.SourceControlCalls.size(), 4u);

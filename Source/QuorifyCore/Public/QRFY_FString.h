@@ -132,18 +132,26 @@ public:
     int32_t ParseIntoArray(QRFY_TArray<QRFY_FString>& Out, const wchar_t* Delimiter, bool CullEmpty) const;
     int32_t ParseIntoArrayLines(QRFY_TArray<QRFY_FString>& Out, bool CullEmpty) const;
 
-    // Formatting (see QRFY_Printf.h): an empty string when the text cannot be formatted or no
-    // memory is left for it.
+    // Formatting (see QRFY_Printf.h): the format is a literal, checked against its arguments when
+    // the project is compiled; an empty string only when no memory is left for the text.
     template <typename... Types>
-    static QRFY_FString Printf(const wchar_t* Format, const Types&... Arguments)
+    static QRFY_FString Printf(PrintfDetail::FormatFor<Types...> Format, const Types&... Arguments)
     {
-        return QRFY_FString(PrintfDetail::FormatText(Format, Arguments...));
+        return QRFY_FString(PrintfDetail::FormatText(Format.Get(), Arguments...));
     }
     template <typename... Types>
-    QRFY_FString& Appendf(const wchar_t* Format, const Types&... Arguments)
+    QRFY_FString& Appendf(PrintfDetail::FormatFor<Types...> Format, const Types&... Arguments)
     {
-        Data += PrintfDetail::FormatText(Format, Arguments...);
+        Data += PrintfDetail::FormatText(Format.Get(), Arguments...);
         return *this;
+    }
+    // Formatting with a format made at run time: checked when called; a format that does not
+    // match its arguments throws QRFY_FStringException (operation "PrintfRuntimeFormat") instead
+    // of giving less text.
+    template <typename... Types>
+    static QRFY_FString PrintfRuntimeFormat(const wchar_t* Format, const Types&... Arguments)
+    {
+        return QRFY_FString(PrintfDetail::FormatRuntimeText(L"PrintfRuntimeFormat", Format, Arguments...));
     }
     static QRFY_FString Join(const QRFY_TArray<QRFY_FString>& Parts, const wchar_t* Separator);
 

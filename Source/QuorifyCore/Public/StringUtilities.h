@@ -25,11 +25,11 @@ public:
     // Removes Prefix from the start of Text when it starts with it (lowered copies when
     // SearchCase is ESearchCase::IgnoreCase). An empty prefix succeeds and removes nothing.
     static bool RemoveFromStart(std::wstring& Text, const std::wstring& Prefix, int32_t SearchCase);
-    // Formatted exactly as QRFY_FString::Printf.
+    // Formatted exactly as QRFY_FString::Printf, the format checked when compiled.
     template <typename... Types>
-    static std::wstring Printf(const wchar_t* Format, const Types&... Arguments)
+    static std::wstring Printf(PrintfDetail::FormatFor<Types...> Format, const Types&... Arguments)
     {
-        return PrintfDetail::FormatText(Format, Arguments...);
+        return PrintfDetail::FormatText(Format.Get(), Arguments...);
     }
     // The parts in order with Separator between neighbours and none after the last.
     static std::wstring Join(const std::vector<std::wstring>& Parts, const wchar_t* Separator);

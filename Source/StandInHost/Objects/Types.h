@@ -283,7 +283,7 @@ public:
     uint32_t GetFunctionFlags() const override { return RecordAs<FunctionRecord>().FunctionFlags; }
     bool HasAllFunctionFlags(Quorify::EFunctionFlags Flags) const override;
     bool HasAnyFunctionFlags(Quorify::EFunctionFlags Flags) const override;
-    // Objects/Graphs.cpp.
+    // Objects/GraphWrappers.cpp.
     bool IsSignatureCompatibleWith(std::shared_ptr<const Quorify::IQCW_UFunction> Signature) const override;
 };
 

@@ -323,9 +323,8 @@ FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, Backu
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
         break;
     default:
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(Entry.FileExistedBeforeBackup ? L"FAILED to restore: %s"
-                                                                                 : L"FAILED to delete: %s",
-                                                   *Path));
+        QUORIFY_BACKUP_LOG(2, Entry.FileExistedBeforeBackup ? QRFY_FString::Printf(L"FAILED to restore: %s", *Path)
+                                                            : QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
         break;
     }
     return Outcome;

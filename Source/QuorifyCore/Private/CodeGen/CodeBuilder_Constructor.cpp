@@ -110,10 +110,10 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     if (!Args.IsRequorify)
     {
         Type.AddMember(Args.ClassName,
-                       QRFY_FString::Printf(TakesObjectInitializer
-                                                ? L"%s%s(const FObjectInitializer& ObjectInitializer);\n"
-                                                : L"%s%s();\n",
-                                            *Indentation, *Args.ClassName),
+                       TakesObjectInitializer
+                           ? QRFY_FString::Printf(L"%s%s(const FObjectInitializer& ObjectInitializer);\n", *Indentation,
+                                                  *Args.ClassName)
+                           : QRFY_FString::Printf(L"%s%s();\n", *Indentation, *Args.ClassName),
                        0, false);
     }
 
@@ -165,10 +165,12 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     {
         Type.ConstructorBody = Body;
     }
-    const QRFY_FString Definition = QRFY_FString::Printf(
-        TakesObjectInitializer ? L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n%s}\n\n"
-                               : L"%s::%s()\n{\n%s}\n\n",
-        *Args.ClassName, *Args.ClassName, *Body);
+    const QRFY_FString Definition =
+        TakesObjectInitializer
+            ? QRFY_FString::Printf(
+                  L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n%s}\n\n",
+                  *Args.ClassName, *Args.ClassName, *Body)
+            : QRFY_FString::Printf(L"%s::%s()\n{\n%s}\n\n", *Args.ClassName, *Args.ClassName, *Body);
     Type.Definitions.Add(
         EmittedType::FDefinition{QRFY_FString::Printf(L"%s::%s", *Args.ClassName, *Args.ClassName), Definition});
     SourceCode.Append(Definition);

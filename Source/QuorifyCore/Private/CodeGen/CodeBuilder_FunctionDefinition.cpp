@@ -65,8 +65,14 @@ void CodeBuilder::FunctionDefinition(const FunctionArgs& Args, EmittedType& Type
         {
             FunctionName.RemoveFromEnd(L"_Implementation");
         }
-        Definition.Appendf(Args.ReturnValue.has_value() ? L"%sreturn %s_Deprecated(" : L"%s%s_Deprecated(",
-                           *Indentation, *FunctionName);
+        if (Args.ReturnValue.has_value())
+        {
+            Definition.Appendf(L"%sreturn %s_Deprecated(", *Indentation, *FunctionName);
+        }
+        else
+        {
+            Definition.Appendf(L"%s%s_Deprecated(", *Indentation, *FunctionName);
+        }
         Definition.Appendf(L"%s);\n", *ArgumentList);
     }
     Definition.Append(L"}\n\n");

@@ -210,7 +210,8 @@ bool RequorifyCodeBuilder::AddMissingBases(const QRFY_TArray<EmittedType::FBase>
     QRFY_FString Code;
     for (const EmittedType::FBase& Base : Missing)
     {
-        Code.Appendf(bHasBases ? L", public %s" : L" : public %s", *Base.Name);
+        Code.Append(bHasBases ? L", public " : L" : public ");
+        Code.Append(Base.Name);
         bHasBases = true;
     }
     return HeaderParser.AddCodeToClassHead(Code);

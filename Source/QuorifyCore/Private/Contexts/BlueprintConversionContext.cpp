@@ -210,7 +210,7 @@ void BlueprintConversionContext::AddClassSpecifiers(std::shared_ptr<const IQCW_U
     for (int32_t Index = 0; Index < HideCategories.Num(); ++Index)
     {
         const QRFY_FString Escaped = ContextHelpers::ReplaceCharsWithEscapes(HideCategories[Index]);
-        HideCategoriesString.Appendf(Index == 0 ? L"\"%s\"" : L", \"%s\"", *Escaped);
+        HideCategoriesString.Appendf(L"%s\"%s\"", Index == 0 ? L"" : L", ", *Escaped);
     }
     HideCategoriesString.Append(L")");
     Specifiers.Add(HideCategoriesString);

@@ -2,6 +2,9 @@
 
 #include "QRFY_Printf.h"
 
+#include "Foundation/ReportAndThrow.h"
+#include "QuorifyDiagnosticExceptions.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cwchar>
@@ -220,6 +223,33 @@ bool TranslateFormat(const wchar_t* Format, Argument* Arguments, std::size_t Cou
         ++Cursor;
     }
     return true;
+}
+
+void ThrowFormatProblem(const wchar_t* Operation, const wchar_t* Format, FormatProblem Problem)
+{
+    const wchar_t* Why = L"the format is null";
+    switch (Problem)
+    {
+    case FormatProblem::None:
+    case FormatProblem::NoFormat:
+        break;
+    case FormatProblem::TooFewArguments:
+        Why = L"a conversion has no argument left for it";
+        break;
+    case FormatProblem::SurplusArguments:
+        Why = L"arguments are left over after the last conversion";
+        break;
+    case FormatProblem::ArgumentKindMismatch:
+        Why = L"a conversion is given an argument of another kind";
+        break;
+    case FormatProblem::UnsupportedConversion:
+        Why = L"it uses a conversion the core does not write";
+        break;
+    }
+    const std::wstring Text = Format == nullptr ? std::wstring() : std::wstring(Format);
+    ReportAndThrowDiagnostic<QRFY_FStringException>(
+        std::wstring(L"Format text does not match its arguments: ") + Why + L".", std::wstring(Operation), Text, 0,
+        static_cast<uint32_t>(Text.size()), 0);
 }
 
 std::wstring FormatTranslated(const wchar_t* Format, ...)

@@ -22,10 +22,11 @@ template <typename ExceptionType>
     throw ExceptionType(std::move(Exception));
 }
 
-// Raises a component's exception from a printf-style wide message (QRFY_FString::Printf).
-// Data goes into the arguments, never into the format.
+// Raises a component's exception from a printf-style wide message (QRFY_FString::Printf), its
+// format checked against the arguments when compiled. Data goes into the arguments, never into
+// the format.
 template <typename ExceptionType, typename... Types>
-[[noreturn]] void ReportAndThrow(const wchar_t* Format, const Types&... Arguments)
+[[noreturn]] void ReportAndThrow(PrintfDetail::FormatFor<Types...> Format, const Types&... Arguments)
 {
     const QRFY_FString Message = QRFY_FString::Printf(Format, Arguments...);
     ExceptionType Exception(Message.GetData());

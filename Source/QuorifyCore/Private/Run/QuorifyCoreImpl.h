@@ -121,7 +121,7 @@ private:
         std::set<QRFY_FString> ModulesToCompile;
     };
 
-    // Dependency collection (QuorifyCore_Dependencies.cpp).
+    // Dependency collection (QuorifyCore_PreQuorify_DependencyWalk.cpp).
     void AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
                            DependencyNode& Node, bool bIsRoot);
     void AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
@@ -144,7 +144,7 @@ private:
                                                        DependencyNode& Node, bool bIsRoot);
     // Every property of the struct, each handed to CheckPropertyType.
     void RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node);
-    // The type a property refers to, looked through containers (QuorifyCore_PropertyTypes.cpp).
+    // The type a property refers to, looked through containers (QuorifyCore_PreQuorify_PropertyTypes.cpp).
     void CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node);
     void HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const;
     // Points a Blueprint node at its native parent's header (QuorifyCore_Requorify.cpp).

@@ -37,10 +37,10 @@ void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequo
         SkippedPostProcessing.push_back(Name);
         return;
     }
-    const wchar_t* Format = bRequorifyWalk ? L"Requorifying: moving new changes to %s to C++ parent type..."
-                                           : L"Re-parenting %s to the Quorified type...";
-    const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask =
-        StartProgressTask(2, QRFY_FString::Printf(Format, Name.c_str()));
+    const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask = StartProgressTask(
+        2, bRequorifyWalk
+               ? QRFY_FString::Printf(L"Requorifying: moving new changes to %s to C++ parent type...", Name.c_str())
+               : QRFY_FString::Printf(L"Re-parenting %s to the Quorified type...", Name.c_str()));
     PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
     const std::shared_ptr<IRunPostProcessor> PostProcessor =
         RunServices.MakePostProcessor(RunContext, Blueprint, *Context, LinkTracker);

@@ -116,8 +116,9 @@ void RefuseBlueprintLeftOnLostClass(IQCW_OstrelEngine& Engine, const IQCW_UBluep
 }
 
 // The signature function of a graph's first entry node; throws with the graph's name when there is none.
-std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph, const wchar_t* NoEntryMessage,
-                                                 const wchar_t* NoSignatureMessage)
+std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph,
+                                                 PrintfDetail::FormatFor<const wchar_t*> NoEntryMessage,
+                                                 PrintfDetail::FormatFor<const wchar_t*> NoSignatureMessage)
 {
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> Entries;
     Graph.GetFunctionEntryNodes(Entries);
