@@ -5,6 +5,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "RunState/QuorificationContext.h"
@@ -125,6 +126,13 @@ void BlueprintReferenceUpdate::ApplyClassDefaults()
     if (!CDO)
     {
         ThrowMissingDefaultObject();
+    }
+    // An enum's or a struct's values are walked by the members' types as compiled now; so are the variables'
+    // defaults that follow them.
+    if (Values)
+    {
+        WriteBackClassValues(*BP, *CDO, BlueprintContext, *Values, ObjectRecords);
+        return;
     }
     UObjectUtilities::ApplyPropertiesToObject(*CDO, BP, BlueprintContext, ObjectRecords);
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
