@@ -354,7 +354,8 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
         return Made;
     };
     StandIn::PropertyRef FrameVariable = AddVariable(EPropertyKind::Struct, L"Frame", FrameText).Of(Frame);
-    StandIn::PropertyRef StatesVariable = AddVariable(EPropertyKind::Array, L"States", L"(NewEnumerator1,NewEnumerator2)");
+    StandIn::PropertyRef StatesVariable =
+        AddVariable(EPropertyKind::Array, L"States", L"(NewEnumerator1,NewEnumerator2)");
     StatesVariable.Element(EPropertyKind::Byte).Of(State);
     const std::wstring BySideText = L"((Left, NewEnumerator2),(Right, NewEnumerator0))";
     StandIn::PropertyRef BySideVariable = AddVariable(EPropertyKind::Map, L"By Side", BySideText);
@@ -366,7 +367,15 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     StandIn::InstanceRef Placed = Instances.Object(L"Gate1", Gate.GeneratedClass());
     Instances.Archetype(Placed, Gate.GeneratedClass());
     Placed.Set(HingeVariable, HingeText(L"60.000000", L"NewEnumerator2"));
-    StandIn::NodeRef Swing = Gate.EventGraph().Node(L"Swing");
+    StandIn::FunctionRef Check = Gate.GeneratedClass().Function(L"Check");
+    StandIn::NodeRef CheckEntry = Gate.FunctionGraph(Check).Entry().Local(
+        L"Spare", HingeText(L"20.000000", L"NewEnumerator1"), StandIn::PinTypes::Of(L"struct", Hinge));
+    StandIn::GraphRef Events = Gate.EventGraph();
+    const std::shared_ptr<StandIn::PinTypeRecord> SeenType = StandIn::PinTypes::Of(L"byte", State);
+    SeenType->Kind = 2;
+    StandIn::NodeRef Opened = Events.CustomEvent(L"Opened");
+    Opened.UserPin(L"Seen", 1, SeenType, L"(NewEnumerator2)");
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
     Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Default(HingeText(L"45.000000", L"NewEnumerator2"));
     const std::shared_ptr<StandIn::PinTypeRecord> StatesType = StandIn::PinTypes::Of(L"byte", State);
     StatesType->Kind = 1;
@@ -396,6 +405,9 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
         // The node was rebuilt: its pins now.
         {L"struct pin", Swing.Pin(L"Hinge").Record()->DefaultValue, L"(OpenAngle=45.000000,RestState=HalfOpen)"},
         {L"enum-array pin", Swing.Pin(L"States").Record()->DefaultValue, L"(Closed,Open)"},
+        {L"enum-set user pin", Opened.Record()->UserPins[0]->DefaultValue, L"(HalfOpen)"},
+        {L"struct local variable", CheckEntry.Record()->LocalVariables[0]->DefaultValue,
+         L"(OpenAngle=20.000000,RestState=Open)"},
         {L"class default of an unconverted struct holding the hinge",
          StandIn::PropertyValueText(*FrameVariable.Record(), DefaultObject.get()), NativeFrameText},
         {L"its variable's default", VariableDefault(L"Frame"), NativeFrameText},

@@ -51,10 +51,8 @@ void BlueprintReferenceUpdate::UpdateBlueprint(QuorificationContext& Context, IQ
 }
 
 BlueprintReferenceUpdate::BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
-                                                   const IQCW_UField& InReferencedType,
-                                                   IQCW_UField& InReplacementType,
-                                                   const ConversionContextManager& InManager,
-                                                   PinLinkTracker& InTracker)
+                                                   const IQCW_UField& InReferencedType, IQCW_UField& InReplacementType,
+                                                   const ConversionContextManager& InManager, PinLinkTracker& InTracker)
     : Context(InContext), Engine(InContext.Engine), ReferencedType(InReferencedType),
       ReplacementType(InReplacementType), Manager(InManager), Tracker(InTracker), BP(InBlueprint.AsShared()),
       ValueRewrite(ValueRewriteOf(static_cast<const IQCW_UObject&>(InReferencedType).AsSharedConst(),
@@ -160,12 +158,12 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
     ObjectRecords = {};
     if (Values)
     {
-        RecordClassValues(*CDO, Manager, nullptr,
-                          [this](const FPropertyRecord& Record, const IQCW_FProperty& Property) {
-                              return Values->MayChange(Property) ? std::optional<QRFY_FString>(Record.ValueText)
-                                                                 : std::nullopt;
-                          },
-                          ObjectRecords);
+        RecordClassValues(
+            *CDO, Manager, nullptr,
+            [this](const FPropertyRecord& Record, const IQCW_FProperty& Property) {
+                return Values->MayChange(Property) ? std::optional<QRFY_FString>(Record.ValueText) : std::nullopt;
+            },
+            ObjectRecords);
         const bool bHoldsValues = std::any_of(ObjectRecords.begin(), ObjectRecords.end(),
                                               [](const FObjectRecord& Record) { return Record.Properties.Num() > 0; });
         if (bHoldsValues)

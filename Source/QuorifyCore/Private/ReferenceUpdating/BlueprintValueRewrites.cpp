@@ -46,8 +46,8 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
     }
     FValueTextRewriter Values(Engine, Plan.Rewrites);
     QRFY_TArray<FObjectRecord> Records = Plan.Before;
-    WriteBackClassValues(*Plan.Blueprint, *DefaultObject, Plan.Manager->GetContextForBlueprint(*Plan.Blueprint),
-                         Values, Records);
+    WriteBackClassValues(*Plan.Blueprint, *DefaultObject, Plan.Manager->GetContextForBlueprint(*Plan.Blueprint), Values,
+                         Records);
 }
 
 // The write-back as the deferred action that runs it; a later update finds the Blueprint's plan through it.
@@ -157,11 +157,12 @@ void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQ
         }
         Plan = std::make_shared<FBlueprintValuePlan>(FBlueprintValuePlan{Blueprint, &Manager, {}, {}});
         // Every value as the editor exports it: it is walked when it is written back.
-        RecordClassValues(*DefaultObject, Manager, nullptr,
-                          [](const FPropertyRecord& Record, const IQCW_FProperty&) {
-                              return std::optional<QRFY_FString>(Record.ValueText);
-                          },
-                          Plan->Before);
+        RecordClassValues(
+            *DefaultObject, Manager, nullptr,
+            [](const FPropertyRecord& Record, const IQCW_FProperty&) {
+                return std::optional<QRFY_FString>(Record.ValueText);
+            },
+            Plan->Before);
         Context.DeferAction(FBlueprintValueAction{Plan, Context.Engine.get()});
     }
     Plan->Rewrites.push_back(ValueRewrite);

@@ -334,8 +334,9 @@ std::wstring FValueTextRewriter::Rewrite(const IQCW_FEdGraphPinType& PinType, co
     {
         const std::shared_ptr<IQCW_FEdGraphTerminalType> Terminal = PinType.GetPinValueType();
         const std::shared_ptr<IQCW_UObject> ValueType = Terminal ? Terminal->GetTerminalSubCategoryObject() : nullptr;
-        return RewritePairs(Text, RewriteCarried,
-                            [this, &ValueType](const std::wstring& Value) { return RewriteTypedValue(ValueType, Value); });
+        return RewritePairs(Text, RewriteCarried, [this, &ValueType](const std::wstring& Value) {
+            return RewriteTypedValue(ValueType, Value);
+        });
     }
     default:
         return RewriteCarried(Text);
@@ -496,11 +497,8 @@ std::wstring FValueTextRewriter::RewriteStruct(const std::shared_ptr<IQCW_UScrip
         {
             continue;
         }
-        // A converted struct's value walked by the converted struct itself finds its members by their old names.
-        std::wstring WrittenName;
         std::wstring MemberName;
         const std::wstring NamePart = RewriteTrimmed(Item.substr(0, Equals), [&](const std::wstring& Name) {
-            WrittenName = Name;
             MemberName = Name;
             if (Converted != Structs.end())
             {
@@ -514,9 +512,8 @@ std::wstring FValueTextRewriter::RewriteStruct(const std::shared_ptr<IQCW_UScrip
             return MemberName;
         });
         const auto Member = std::find_if(
-            StructMembers.begin(), StructMembers.end(), [&](const std::shared_ptr<IQCW_FProperty>& Candidate) {
-                return Candidate && (Candidate->GetName() == MemberName || Candidate->GetName() == WrittenName);
-            });
+            StructMembers.begin(), StructMembers.end(),
+            [&](const std::shared_ptr<IQCW_FProperty>& Candidate) { return Candidate->GetName() == MemberName; });
         std::wstring ValuePart = Item.substr(Equals + 1);
         if (Member != StructMembers.end())
         {

@@ -23,8 +23,8 @@ class StoreProperties
 public:
     StoreProperties(const FListFilterArgs& InOptions, const ConversionContextManager& InManager,
                     std::shared_ptr<IQCW_UField> InTypeOfInterest, UObjectUtilities::FAdaptValue InAdapt)
-        : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager), TypeOfInterest(std::move(InTypeOfInterest)),
-          Adapt(std::move(InAdapt))
+        : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager),
+          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt))
     {
     }
 
