@@ -1,7 +1,7 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
-// both in one table, over the member defaults of a struct that holds them, and over the values of a state tree's
-// property bags: what the table, the struct's default instance and the bags hold after the run, as the editor reads
-// them.
+// both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
+// property bags and over a Blueprint's pin, variable and object values: what the table, the struct's default
+// instance, the bags and the Blueprint hold after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -340,10 +340,11 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
         return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
     };
-    const std::wstring FrameText =
-        L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator1") + L"," + Width + L"=2.000000)";
-    const std::wstring NativeFrameText =
-        L"(" + FrameHinge + L"=(OpenAngle=30.000000,RestState=Open)," + Width + L"=2.000000)";
+    const auto FrameOf = [&](const std::wstring& Hinged) {
+        return L"(" + FrameHinge + L"=" + Hinged + L"," + Width + L"=2.000000)";
+    };
+    const std::wstring FrameText = FrameOf(HingeText(L"30.000000", L"NewEnumerator1"));
+    const std::wstring NativeFrameText = FrameOf(L"(OpenAngle=30.000000,RestState=Open)");
 
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
     const std::shared_ptr<IQCW_UObject> DefaultObject = Gate.GeneratedClass().Get()->GetDefaultObject();
@@ -367,6 +368,7 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     StandIn::InstanceRef Placed = Instances.Object(L"Gate1", Gate.GeneratedClass());
     Instances.Archetype(Placed, Gate.GeneratedClass());
     Placed.Set(HingeVariable, HingeText(L"60.000000", L"NewEnumerator2"));
+    Placed.Set(FrameVariable, FrameOf(HingeText(L"70.000000", L"NewEnumerator0")));
     StandIn::FunctionRef Check = Gate.GeneratedClass().Function(L"Check");
     StandIn::NodeRef CheckEntry = Gate.FunctionGraph(Check).Entry().Local(
         L"Spare", HingeText(L"20.000000", L"NewEnumerator1"), StandIn::PinTypes::Of(L"struct", Hinge));
@@ -380,6 +382,8 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     const std::shared_ptr<StandIn::PinTypeRecord> StatesType = StandIn::PinTypes::Of(L"byte", State);
     StatesType->Kind = 1;
     Swing.In(L"States", StatesType).Default(L"(NewEnumerator0,NewEnumerator1)");
+    Swing.In(L"Frame", StandIn::PinTypes::Of(L"struct", Frame))
+        .Default(FrameOf(HingeText(L"10.000000", L"NewEnumerator2")));
 
     // Converting the hinge converts the door state it uses.
     const Results R = RunOn(Hinge.Get());
@@ -405,6 +409,8 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
         // The node was rebuilt: its pins now.
         {L"struct pin", Swing.Pin(L"Hinge").Record()->DefaultValue, L"(OpenAngle=45.000000,RestState=HalfOpen)"},
         {L"enum-array pin", Swing.Pin(L"States").Record()->DefaultValue, L"(Closed,Open)"},
+        {L"pin of an unconverted struct holding the hinge", Swing.Pin(L"Frame").Record()->DefaultValue,
+         FrameOf(L"(OpenAngle=10.000000,RestState=HalfOpen)")},
         {L"enum-set user pin", Opened.Record()->UserPins[0]->DefaultValue, L"(HalfOpen)"},
         {L"struct local variable", CheckEntry.Record()->LocalVariables[0]->DefaultValue,
          L"(OpenAngle=20.000000,RestState=Open)"},
@@ -414,6 +420,8 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
         {L"class default of the hinge", StandIn::PropertyValueText(*HingeVariable.Record(), DefaultObject.get()),
          L"(OpenAngle=50.000000,RestState=Closed)"},
         {L"instance value of the hinge", Placed.Value(HingeVariable), L"(OpenAngle=60.000000,RestState=HalfOpen)"},
+        {L"instance value of an unconverted struct holding the hinge", Placed.Value(FrameVariable),
+         FrameOf(L"(OpenAngle=70.000000,RestState=Closed)")},
         {L"variable default of an array of the enum", VariableDefault(L"States"), L"(Open,HalfOpen)"},
         {L"class default of an array of the enum",
          StandIn::PropertyValueText(*StatesVariable.Record(), DefaultObject.get()), L"(Open,HalfOpen)"},
