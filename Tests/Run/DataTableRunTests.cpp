@@ -382,6 +382,10 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     const std::shared_ptr<StandIn::PinTypeRecord> StatesType = StandIn::PinTypes::Of(L"byte", State);
     StatesType->Kind = 1;
     Swing.In(L"States", StatesType).Default(L"(NewEnumerator0,NewEnumerator1)");
+    const std::shared_ptr<StandIn::PinTypeRecord> BySideType = StandIn::PinTypes::Of(L"name");
+    BySideType->Kind = 3;
+    BySideType->ValueTypeObject = State.Record();
+    Swing.In(L"By Side", BySideType).Default(L"((Left, NewEnumerator1))");
     Swing.In(L"Frame", StandIn::PinTypes::Of(L"struct", Frame))
         .Default(FrameOf(HingeText(L"10.000000", L"NewEnumerator2")));
 
@@ -409,6 +413,7 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
         // The node was rebuilt: its pins now.
         {L"struct pin", Swing.Pin(L"Hinge").Record()->DefaultValue, L"(OpenAngle=45.000000,RestState=HalfOpen)"},
         {L"enum-array pin", Swing.Pin(L"States").Record()->DefaultValue, L"(Closed,Open)"},
+        {L"map pin to the enum", Swing.Pin(L"By Side").Record()->DefaultValue, L"((Left, Open))"},
         {L"pin of an unconverted struct holding the hinge", Swing.Pin(L"Frame").Record()->DefaultValue,
          FrameOf(L"(OpenAngle=10.000000,RestState=HalfOpen)")},
         {L"enum-set user pin", Opened.Record()->UserPins[0]->DefaultValue, L"(HalfOpen)"},
