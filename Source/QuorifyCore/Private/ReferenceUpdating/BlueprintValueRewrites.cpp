@@ -45,6 +45,8 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
         return;
     }
     FValueTextRewriter Values(Engine, Plan.Rewrites);
+    // The kept values, not the objects' current ones: a struct compiled at the end of the run has already dropped
+    // from those what an update wrote under native names before the struct had them.
     QRFY_TArray<FObjectRecord> Records = Plan.Before;
     WriteBackClassValues(*Plan.Blueprint, *DefaultObject, Plan.Manager->GetContextForBlueprint(*Plan.Blueprint), Values,
                          Records);
