@@ -44,17 +44,7 @@ struct FAssetUpdate
 // What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
 std::optional<FDataTableRewrite> ValueRewriteOf(const FAssetUpdate& Update)
 {
-    using EKind = FDataTableRewrite::EKind;
-    const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
-    if (std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject))
-    {
-        return FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager};
-    }
-    if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
-    {
-        return FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager};
-    }
-    return std::nullopt;
+    return Quorify::ValueRewriteOf(Update.ReferencedObject, Update.ReplacementType.AsShared(), Update.Manager);
 }
 
 // Members of the referenced type (also a map member whose value is of it) take the replacement type. Every member's
