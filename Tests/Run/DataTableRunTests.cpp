@@ -613,7 +613,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
             .Default(L"None");
     };
-    // The front asset holds a value in every variable but the notes; the back asset has notes too.
+    // The front asset holds a value in every variable but the notes; the back asset has notes too, and a state.
     const std::shared_ptr<StandIn::GenericAssetRecord> Front = Assets.DataAsset(L"DA_Front", DoorData.GeneratedClass());
     const std::shared_ptr<StandIn::GenericAssetRecord> Back = Assets.DataAsset(L"DA_Back", DoorData.GeneratedClass());
     for (std::size_t Index = 0; Index < Cases.size(); ++Index)
@@ -624,6 +624,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
         }
     }
     StandIn::SetPropertyValueText(*Variables[0], *StandIn::Wrap(Back), L"9");
+    StandIn::SetPropertyValueText(*Variables[2], *StandIn::Wrap(Back), L"NewEnumerator1");
     StandIn::SetPropertyValueText(*Variables[5], *StandIn::Wrap(Back), L"\"Hinge squeaks\"");
     // The side asset holds only an instanced lock of its own.
     const std::shared_ptr<StandIn::GenericAssetRecord> Side = Assets.DataAsset(L"DA_Side", DoorData.GeneratedClass());
@@ -665,6 +666,8 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     EXPECT_TRUE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Back)));
     EXPECT_EQ(ValueOf(Back, L"Count"), L"9");
     EXPECT_EQ(ValueOf(Back, L"Notes"), L"\"Hinge squeaks\"");
+    // Its state variable now holds the native enum, and the state it held under the native name.
+    EXPECT_EQ(ValueOf(Back, L"State"), L"Open");
     // The side asset's lock would not reach a new object: it stays as it was too.
     EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Side.DA_Side (the instanced objects it holds in Lock "
                              L"cannot be carried over)\n"),
