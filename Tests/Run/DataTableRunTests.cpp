@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -687,5 +688,14 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             EXPECT_EQ(ValueOf(Recreated, Case.Native), Case.Expected) << Case.Variable;
         }
     }
+    // Nothing is written to the old front asset once it was merged into the new one.
+    const std::vector<std::wstring>& Log = Scene.Editing.Log;
+    const auto Merged = std::find_if(Log.begin(), Log.end(), [](const std::wstring& Line) {
+        return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
+    });
+    ASSERT_NE(Merged, Log.end());
+    EXPECT_EQ(std::count_if(Merged, Log.end(),
+                            [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
+              0);
 }
 } // namespace
