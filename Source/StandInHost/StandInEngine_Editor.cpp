@@ -2,12 +2,14 @@
 // outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/AiAssets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/ValueImport.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -125,6 +127,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         if (const auto* Compiled = TypedRecordOf<BlueprintRecord>(*Blueprint))
         {
             DropUndeclaredFunctions(*Compiled);
+            if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
+            {
+                RereadOwnValues(*Class);
+            }
         }
         if (Current != nullptr && Current->Editor.OnBlueprintCompiled)
         {
@@ -147,7 +153,7 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
     {
         Current->Editor.FinalizedAssets.push_back(Asset->GetPathName());
         // A user-defined struct handed back is compiled: its edited descriptions become its members, and the
-        // structs, tables and state-tree bags that use it read their values again.
+        // structs, tables, state-tree bags and Blueprint objects (re-instanced) that use it read their values again.
         const ScriptStructRecord* Struct = TypedRecordOf<ScriptStructRecord>(*Asset);
         if (Struct != nullptr && Struct->bUserDefined)
         {
@@ -155,6 +161,13 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
             RecompileStructsUsing(Current->Objects, *Struct);
             RereadTableRows(Current->Objects, *Struct);
             RereadPropertyBags(Current->Objects, *Struct);
+            for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
+            {
+                if (Class && Class->bBlueprintGenerated && UsesStruct(*Class, *Struct))
+                {
+                    RereadOwnValues(*Class);
+                }
+            }
         }
     }
 }

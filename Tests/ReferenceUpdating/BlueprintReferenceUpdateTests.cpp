@@ -278,15 +278,23 @@ TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheClassDefaultsComeB
     Instances.Archetype(Placed, Gate.GeneratedClass());
     Placed.Set(StateVariable, L"NewEnumerator1");
 
-    UpdateAndFinishRun(State, DoorState);
+    // The update writes the values back at once, and the end of the run again from what they were before.
+    Update(State, DoorState);
     EXPECT_EQ(NameOf(StateVariable.Record()->TypeObject), L"EDoorState");
     EXPECT_EQ(NameOf(ByName.Record()->Value->TypeObject), L"EDoorState") << "a map's value type";
-    EXPECT_EQ(StandIn::PropertyValueText(*StateVariable.Record(), DefaultObject.get()), L"Broken");
-    EXPECT_EQ(Placed.Value(StateVariable), L"Open");
-    const auto& Variables = Gate.Record()->NewVariables;
-    EXPECT_EQ(Variables[0]->DefaultValue, L"Broken") << "taken from the recorded class default";
-    EXPECT_EQ(Variables[1]->DefaultValue, L"NewEnumerator1") << "a variable of another type keeps its default";
     EXPECT_EQ(EditsOf({L"CompileBlueprint"}), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
+    const auto& Variables = Gate.Record()->NewVariables;
+    for (const bool bFinished : {false, true})
+    {
+        if (bFinished)
+        {
+            RunDeferredActions();
+        }
+        EXPECT_EQ(StandIn::PropertyValueText(*StateVariable.Record(), DefaultObject.get()), L"Broken") << bFinished;
+        EXPECT_EQ(Placed.Value(StateVariable), L"Open") << bFinished;
+        EXPECT_EQ(Variables[0]->DefaultValue, L"Broken") << "taken from the recorded class default " << bFinished;
+        EXPECT_EQ(Variables[1]->DefaultValue, L"NewEnumerator1") << "a variable of another type keeps its default";
+    }
 }
 
 TEST_F(BlueprintReferenceUpdateTest, AVariableNodeWhoseMemberIsGoneFollowsItUnderItsNativeName)

@@ -1,10 +1,12 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
 // both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
-// property bags, and over the values of data assets of a converted Blueprint class: what the table, the struct's
-// default instance, the bags and the data assets hold after the run, as the editor reads them.
+// property bags, over the values of data assets of a converted Blueprint class, and over a Blueprint's pin, variable
+// and object values: what the table, the struct's default instance, the bags, the data assets and the Blueprint hold
+// after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Enums.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -337,6 +340,115 @@ TEST_F(DataTableRunTest, StateTreeBagValuesOfAConvertedEnumOrStructNameTheNative
     EXPECT_EQ(Found, Expected);
 }
 
+// A Blueprint the run does not convert, whose values hold the converted hinge and door state: what its pins, class
+// default object, instance and variables hold after the run, as the editor reads them once the types changed.
+TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNamesAtEveryDepth)
+{
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring Width = Frame.Property(EPropertyKind::Float, L"Width").Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    const auto FrameOf = [&](const std::wstring& Hinged) {
+        return L"(" + FrameHinge + L"=" + Hinged + L"," + Width + L"=2.000000)";
+    };
+    const std::wstring FrameText = FrameOf(HingeText(L"30.000000", L"NewEnumerator1"));
+    const std::wstring NativeFrameText = FrameOf(L"(OpenAngle=30.000000,RestState=Open)");
+
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Gate.GeneratedClass().Get()->GetDefaultObject();
+    // Each variable's default text is what the class default object holds.
+    const auto AddVariable = [&](EPropertyKind Kind, const wchar_t* Name, const std::wstring& Text) {
+        StandIn::PropertyRef Made = Gate.Variable(Kind, Name, Text).Flags(PropertyFlags::Edit);
+        StandIn::SetPropertyValueText(*Made.Record(), *DefaultObject, Text);
+        return Made;
+    };
+    StandIn::PropertyRef FrameVariable = AddVariable(EPropertyKind::Struct, L"Frame", FrameText).Of(Frame);
+    StandIn::PropertyRef StatesVariable =
+        AddVariable(EPropertyKind::Array, L"States", L"(NewEnumerator1,NewEnumerator2)");
+    StatesVariable.Element(EPropertyKind::Byte).Of(State);
+    const std::wstring BySideText = L"((Left, NewEnumerator2),(Right, NewEnumerator0))";
+    StandIn::PropertyRef BySideVariable = AddVariable(EPropertyKind::Map, L"By Side", BySideText);
+    BySideVariable.Element(EPropertyKind::Name);
+    BySideVariable.Value(EPropertyKind::Byte).Of(State);
+    StandIn::PropertyRef HingeVariable =
+        AddVariable(EPropertyKind::Struct, L"Hinge", HingeText(L"50.000000", L"NewEnumerator0")).Of(Hinge);
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Object(L"Gate1", Gate.GeneratedClass());
+    Instances.Archetype(Placed, Gate.GeneratedClass());
+    Placed.Set(HingeVariable, HingeText(L"60.000000", L"NewEnumerator2"));
+    Placed.Set(FrameVariable, FrameOf(HingeText(L"70.000000", L"NewEnumerator0")));
+    StandIn::FunctionRef Check = Gate.GeneratedClass().Function(L"Check");
+    StandIn::NodeRef CheckEntry = Gate.FunctionGraph(Check).Entry().Local(
+        L"Spare", HingeText(L"20.000000", L"NewEnumerator1"), StandIn::PinTypes::Of(L"struct", Hinge));
+    StandIn::GraphRef Events = Gate.EventGraph();
+    const std::shared_ptr<StandIn::PinTypeRecord> SeenType = StandIn::PinTypes::Of(L"byte", State);
+    SeenType->Kind = 2;
+    StandIn::NodeRef Opened = Events.CustomEvent(L"Opened");
+    Opened.UserPin(L"Seen", 1, SeenType, L"(NewEnumerator2)");
+    StandIn::NodeRef Swing = Events.Node(L"Swing");
+    Swing.In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Default(HingeText(L"45.000000", L"NewEnumerator2"));
+    const std::shared_ptr<StandIn::PinTypeRecord> StatesType = StandIn::PinTypes::Of(L"byte", State);
+    StatesType->Kind = 1;
+    Swing.In(L"States", StatesType).Default(L"(NewEnumerator0,NewEnumerator1)");
+    const std::shared_ptr<StandIn::PinTypeRecord> BySideType = StandIn::PinTypes::Of(L"name");
+    BySideType->Kind = 3;
+    BySideType->ValueTypeObject = State.Record();
+    Swing.In(L"By Side", BySideType).Default(L"((Left, NewEnumerator1))");
+    Swing.In(L"Frame", StandIn::PinTypes::Of(L"struct", Frame))
+        .Default(FrameOf(HingeText(L"10.000000", L"NewEnumerator2")));
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(Hinge.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    const auto VariableDefault = [&](const wchar_t* Name) {
+        for (const std::shared_ptr<StandIn::VariableDescriptionRecord>& Variable : Gate.Record()->NewVariables)
+        {
+            if (Variable->VarName == Name)
+            {
+                return Variable->DefaultValue;
+            }
+        }
+        return std::wstring(L"(no variable)");
+    };
+    struct FValueCase
+    {
+        const wchar_t* What;
+        std::wstring Found;
+        std::wstring Expected;
+    };
+    const FValueCase Cases[] = {
+        // The node was rebuilt: its pins now.
+        {L"struct pin", Swing.Pin(L"Hinge").Record()->DefaultValue, L"(OpenAngle=45.000000,RestState=HalfOpen)"},
+        {L"enum-array pin", Swing.Pin(L"States").Record()->DefaultValue, L"(Closed,Open)"},
+        {L"map pin to the enum", Swing.Pin(L"By Side").Record()->DefaultValue, L"((Left, Open))"},
+        {L"pin of an unconverted struct holding the hinge", Swing.Pin(L"Frame").Record()->DefaultValue,
+         FrameOf(L"(OpenAngle=10.000000,RestState=HalfOpen)")},
+        {L"enum-set user pin", Opened.Record()->UserPins[0]->DefaultValue, L"(HalfOpen)"},
+        {L"struct local variable", CheckEntry.Record()->LocalVariables[0]->DefaultValue,
+         L"(OpenAngle=20.000000,RestState=Open)"},
+        {L"class default of an unconverted struct holding the hinge",
+         StandIn::PropertyValueText(*FrameVariable.Record(), DefaultObject.get()), NativeFrameText},
+        {L"its variable's default", VariableDefault(L"Frame"), NativeFrameText},
+        {L"class default of the hinge", StandIn::PropertyValueText(*HingeVariable.Record(), DefaultObject.get()),
+         L"(OpenAngle=50.000000,RestState=Closed)"},
+        {L"instance value of the hinge", Placed.Value(HingeVariable), L"(OpenAngle=60.000000,RestState=HalfOpen)"},
+        {L"instance value of an unconverted struct holding the hinge", Placed.Value(FrameVariable),
+         FrameOf(L"(OpenAngle=70.000000,RestState=Closed)")},
+        {L"variable default of an array of the enum", VariableDefault(L"States"), L"(Open,HalfOpen)"},
+        {L"class default of an array of the enum",
+         StandIn::PropertyValueText(*StatesVariable.Record(), DefaultObject.get()), L"(Open,HalfOpen)"},
+        {L"variable default of a map to the enum", VariableDefault(L"By Side"), L"((Left, HalfOpen),(Right, Closed))"},
+    };
+    for (const FValueCase& Case : Cases)
+    {
+        EXPECT_EQ(Case.Found, Case.Expected) << Case.What;
+    }
+}
+
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;
 // the root struct's member order decides which of the two types the run visits first.
 class BothRewritesRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
@@ -502,7 +614,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
             .Default(L"None");
     };
-    // The front asset holds a value in every variable but the notes; the back asset has notes too.
+    // The front asset holds a value in every variable but the notes; the back asset has notes too, and a state.
     const std::shared_ptr<StandIn::GenericAssetRecord> Front = Assets.DataAsset(L"DA_Front", DoorData.GeneratedClass());
     const std::shared_ptr<StandIn::GenericAssetRecord> Back = Assets.DataAsset(L"DA_Back", DoorData.GeneratedClass());
     for (std::size_t Index = 0; Index < Cases.size(); ++Index)
@@ -513,6 +625,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
         }
     }
     StandIn::SetPropertyValueText(*Variables[0], *StandIn::Wrap(Back), L"9");
+    StandIn::SetPropertyValueText(*Variables[2], *StandIn::Wrap(Back), L"NewEnumerator1");
     StandIn::SetPropertyValueText(*Variables[5], *StandIn::Wrap(Back), L"\"Hinge squeaks\"");
     // The side asset holds only an instanced lock of its own.
     const std::shared_ptr<StandIn::GenericAssetRecord> Side = Assets.DataAsset(L"DA_Side", DoorData.GeneratedClass());
@@ -554,6 +667,8 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     EXPECT_TRUE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Back)));
     EXPECT_EQ(ValueOf(Back, L"Count"), L"9");
     EXPECT_EQ(ValueOf(Back, L"Notes"), L"\"Hinge squeaks\"");
+    // Its state variable now holds the native enum, and the state it held under the native name.
+    EXPECT_EQ(ValueOf(Back, L"State"), L"Open");
     // The side asset's lock would not reach a new object: it stays as it was too.
     EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Side.DA_Side (the instanced objects it holds in Lock "
                              L"cannot be carried over)\n"),
@@ -573,5 +688,14 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             EXPECT_EQ(ValueOf(Recreated, Case.Native), Case.Expected) << Case.Variable;
         }
     }
+    // Nothing is written to the old front asset once it was merged into the new one.
+    const std::vector<std::wstring>& Log = Scene.Editing.Log;
+    const auto Merged = std::find_if(Log.begin(), Log.end(), [](const std::wstring& Line) {
+        return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
+    });
+    ASSERT_NE(Merged, Log.end());
+    EXPECT_EQ(std::count_if(Merged, Log.end(),
+                            [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
+              0);
 }
 } // namespace

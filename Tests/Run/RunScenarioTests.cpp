@@ -628,8 +628,8 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
     // reads its variables, switches on its enum and breaks its struct. The native types name members and
     // enumerators as the generated code does, and the native enum declares its values in another order.
     StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
-    Hinge.Property(EPropertyKind::Float, L"Open Angle");
-    Hinge.Property(EPropertyKind::Bool, L"Locked");
+    const std::wstring Angle = Hinge.Property(EPropertyKind::Float, L"Open Angle").Record()->Name;
+    const std::wstring Locked = Hinge.Property(EPropertyKind::Bool, L"Locked").Record()->Name;
     Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     StandIn::FunctionRef Open(Scene.Objects, DoorClass.Record()->FindFunction(L"Open", false));
@@ -684,6 +684,10 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
         }
     }
     ASSERT_EQ(StandIn::LinksOf(*Gate.Record()).size(), 13u);
+    // A hinge the gate passes by value: the pin-link tracker recorded the gate, so the end of the run writes the
+    // recorded default back.
+    Shut.In(L"Stop", StandIn::PinTypes::Of(L"struct", Hinge))
+        .Default(L"(" + Angle + L"=30.000000," + Locked + L"=True)");
 
     Prepare();
     const Results R = Run();
@@ -707,6 +711,7 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
     EXPECT_EQ(PathOf(Switch.Record()->TypeObject), L"/Script/Sample.EDoorState");
     EXPECT_EQ(PathOf(BreakHinge.Record()->TypeObject), L"/Script/Sample.DoorHinge");
     EXPECT_EQ(PathOf(GetFront.Pin(L"Front").Record()->Type->SubCategoryObject), L"/Script/Sample.Door");
+    EXPECT_EQ(Shut.Pin(L"Stop").Record()->DefaultValue, L"(OpenAngle=30.000000,Locked=True)");
     // Every link is there again, on the pins of the native members and enumerators of the same value.
     EXPECT_EQ(StandIn::LinksOf(*Gate.Record()),
               (std::vector<std::wstring>{L"EventGraph: GetFront.Front -> OpenIt.self",

@@ -1,8 +1,10 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Editor/AssetRegistry.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/CsvText.h"
 #include "StandInHost/Objects/StructEditorData.h"
-#include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Objects/Wrapping.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -181,6 +183,44 @@ TEST_F(StandInAssets, AStateTreeBagReadsEachValueInItsEntrysTypeWhenSetRetypedOr
     // A member the struct lacks is dropped without a word.
     Bag.SetValueFromText(L"Outer", L"(" + OuterInner + L"=(Gone=1," + InnerMood + L"=Calm))");
     EXPECT_EQ(Entries[2].ValueText, L"(" + OuterInner + L"=(" + InnerMood + L"=Calm))");
+}
+
+TEST_F(StandInAssets, ABlueprintsObjectsReadTheirValuesAgainWhenItCompilesOrAStructItUsesCompiles)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::StructRef Inner = Build.UserStruct(L"S_Inner");
+    const std::wstring InnerMood = Inner.Property(EPropertyKind::Byte, L"Mood").Of(Mood).Record()->Name;
+    const std::wstring Count = Inner.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
+    StandIn::PropertyRef MoodVariable = Guard.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    StandIn::PropertyRef InnerVariable = Guard.Variable(EPropertyKind::Struct, L"Inner").Of(Inner);
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Guard.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::InstanceBuilder Instances(Scenario);
+    StandIn::InstanceRef Placed = Instances.Object(L"Guard1", Guard.GeneratedClass());
+    Instances.Archetype(Placed, Guard.GeneratedClass());
+    StandIn::SetPropertyValueText(*MoodVariable.Record(), *DefaultObject, L"NewEnumerator1");
+    const std::wstring InnerText = L"(" + InnerMood + L"=NewEnumerator1," + Count + L"=2)";
+    Placed.Set(InnerVariable, InnerText);
+
+    // What the types can read stays as it is.
+    StandIn::Engine::Get().CompileBlueprint(Guard.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(StandIn::PropertyValueText(*MoodVariable.Record(), DefaultObject.get()), L"NewEnumerator1");
+    EXPECT_EQ(Placed.Value(InnerVariable), InnerText);
+
+    // The variable takes the new enum, which names its enumerators otherwise: the compile loses the value, and the
+    // default object holds the member's default again.
+    Guard.Get()->GetNewVariables()[0]->GetVarType()->SetPinSubCategoryObject(Native.Get());
+    StandIn::Engine::Get().CompileBlueprint(Guard.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(StandIn::OwnPropertyValueText(*MoodVariable.Record(), DefaultObject.get()), nullptr);
+
+    // The struct the other variable holds is compiled with a member of the new enum: the instance's value loses it.
+    const auto InnerStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Inner.Get());
+    std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(InnerStruct->GetEditorData())
+        ->GetVariablesDescriptions()[0]
+        ->SetSubCategoryObject(Native.Get());
+    StandIn::Engine::Get().FinalizeTouchedAsset(InnerStruct);
+    EXPECT_EQ(Placed.Value(InnerVariable), L"(" + Count + L"=2)");
 }
 
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)

@@ -4,6 +4,7 @@
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/ValueImport.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -11,6 +12,8 @@
 #include "QRFY_TArray.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace StandIn
@@ -271,5 +274,47 @@ void ImportPropertyValueText(const PropertyRecord& Property, const std::shared_p
     }
     SetPropertyValueText(Property, *Container, Text);
     LogEdit(L"ImportText:" + Container->GetName() + L"." + Property.Name + L"=" + Text);
+}
+
+void RereadOwnValues(const StructRecord& Class)
+{
+    EditorState* Editor = CurrentEditorOrNull();
+    if (Editor == nullptr)
+    {
+        return;
+    }
+    std::map<uint64_t, const PropertyRecord*> Members;
+    for (const StructRecord* Type = &Class; Type != nullptr; Type = Type->Super.get())
+    {
+        for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
+        {
+            if (Member)
+            {
+                Members.emplace(Member->Id, Member.get());
+            }
+        }
+    }
+    for (auto& [ObjectId, Values] : Editor->PropertyValues)
+    {
+        for (auto Value = Values.begin(); Value != Values.end();)
+        {
+            const auto Member = Members.find(Value->first);
+            if (Member == Members.end())
+            {
+                ++Value;
+                continue;
+            }
+            std::wstring Ignored;
+            if (const std::optional<std::wstring> Read = ReadValueText(*Member->second, Value->second, Ignored))
+            {
+                Value->second = *Read;
+                ++Value;
+            }
+            else
+            {
+                Value = Values.erase(Value);
+            }
+        }
+    }
 }
 } // namespace StandIn

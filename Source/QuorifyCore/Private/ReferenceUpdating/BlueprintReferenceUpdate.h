@@ -10,10 +10,12 @@
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "Utilities/ObjectRecords.h"
 #include "Utilities/PinConnectionInfo.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Quorify
@@ -25,6 +27,7 @@ class IQCW_UClass;
 class IQCW_UEdGraph;
 class IQCW_UEdGraphNode;
 class IQCW_UEdGraphPin;
+class IQCW_FEdGraphPinType;
 class IQCW_FMemberReference;
 class IQCW_UField;
 class IQCW_UFunction;
@@ -73,14 +76,11 @@ private:
     bool UpdateEditablePinNode();
     bool RetargetOverride(const std::shared_ptr<IQCW_UFunction>& SignatureFunction,
                           const std::shared_ptr<IQCW_FMemberReference>& Reference);
-    // Every call: the target's class and native name (then UpdateFunctionCall), enum defaults, wildcard calls.
+    // Every call: the target's class and native name (then UpdateFunctionCall), wildcard calls.
     void UpdateCallTarget(IQCW_UK2Node_CallFunction& CallFunctionNode);
-    // Default texts naming an enumerator of the referenced enum on pins that now carry the replacement enum take
-    // the replacement's name of the same value.
-    void RemapEnumDefaultsOnPins(bool bSkipIndexAndOutputs);
-    void RemapEnumDefault(IQCW_UEdGraphPin& Pin) const;
-    // The name of the referenced enum's enumerator Text in the replacement enum; empty when either enum has none.
-    std::wstring RemapEnumName(const std::wstring& Text) const;
+    // A default text typed by the pin type (a pin's, a user-defined pin's, a variable's) re-pointed for the
+    // referenced enum or struct wherever the type holds it; false when nothing changed.
+    bool RewriteDefault(const IQCW_FEdGraphPinType& PinType, std::wstring& Text);
     // The struct node's edit inside its retargeting (KindNodes.cpp).
     void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
                         QRFY_TArray<PinConnectionInfo>& OutputRecords);
@@ -107,6 +107,9 @@ private:
     std::shared_ptr<IQCW_UBlueprint> BP;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     std::shared_ptr<const IQCW_UClass> InterfacePtr;
+    // What a referenced enum or struct asks of the values that hold it, and its walker; none for a class.
+    std::optional<FDataTableRewrite> ValueRewrite;
+    std::optional<FValueTextRewriter> Values;
     QRFY_TArray<FObjectRecord> ObjectRecords;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> NodesToRefresh;
     QRFY_TArray<PinConnectionInfo> PinConnectionInfos;

@@ -5,10 +5,15 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/UObjectUtilities.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace Quorify
 {
@@ -46,13 +51,17 @@ void BlueprintReferenceUpdate::UpdateBlueprint(QuorificationContext& Context, IQ
 }
 
 BlueprintReferenceUpdate::BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
-                                                   const IQCW_UField& InReferencedType,
-                                                   IQCW_UField& InReplacementType,
-                                                   const ConversionContextManager& InManager,
-                                                   PinLinkTracker& InTracker)
+                                                   const IQCW_UField& InReferencedType, IQCW_UField& InReplacementType,
+                                                   const ConversionContextManager& InManager, PinLinkTracker& InTracker)
     : Context(InContext), Engine(InContext.Engine), ReferencedType(InReferencedType),
-      ReplacementType(InReplacementType), Manager(InManager), Tracker(InTracker), BP(InBlueprint.AsShared())
+      ReplacementType(InReplacementType), Manager(InManager), Tracker(InTracker), BP(InBlueprint.AsShared()),
+      ValueRewrite(ValueRewriteOf(static_cast<const IQCW_UObject&>(InReferencedType).AsSharedConst(),
+                                  InReplacementType.AsShared(), InManager))
 {
+    if (ValueRewrite)
+    {
+        Values.emplace(*Engine, std::vector<FDataTableRewrite>{*ValueRewrite});
+    }
 }
 
 void BlueprintReferenceUpdate::ThrowMissingDefaultObject() const
@@ -136,28 +145,36 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
     BlueprintGraphUtilities::FixUpVariableNodes(*BP, Manager);
 
     // The values of the class default object and of its instances that refer to the referenced type, recorded
-    // for after the Blueprint is compiled against the native type.
+    // for after the Blueprint is compiled against the native type. For an enum or a struct: every value whose type
+    // holds it (as itself, an element, a key, a value or a member of a struct value, at any depth), as the editor
+    // exports it, to be walked by the member's type when it is written back; those are also kept for the end of the
+    // run.
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
     const std::shared_ptr<IQCW_UObject> CDO = GeneratedClass ? GeneratedClass->GetDefaultObject() : nullptr;
     if (!CDO)
     {
         ThrowMissingDefaultObject();
     }
-    FListFilterArgs Options;
-    Options.Flags = FListFilterArgs::EditableOnly;
-    const std::shared_ptr<IQCW_UField> TypeOfInterest =
-        std::const_pointer_cast<IQCW_UField>(ReferencedType.AsSharedConst());
     ObjectRecords = {};
-    UObjectUtilities::StoreObjectProperties(*CDO, Manager, Options, ObjectRecords, TypeOfInterest);
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
-    CDO->GetArchetypeInstances(ArchetypeInstances);
-    for (const std::shared_ptr<IQCW_UObject>& ArchetypeInstance : ArchetypeInstances)
+    if (Values)
     {
-        if (ArchetypeInstance && !ArchetypeInstance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
+        RecordClassValues(
+            *CDO, Manager, nullptr,
+            [this](const FPropertyRecord& Record, const IQCW_FProperty& Property) {
+                return Values->MayChange(Property) ? std::optional<QRFY_FString>(Record.ValueText) : std::nullopt;
+            },
+            ObjectRecords);
+        const bool bHoldsValues = std::any_of(ObjectRecords.begin(), ObjectRecords.end(),
+                                              [](const FObjectRecord& Record) { return Record.Properties.Num() > 0; });
+        if (bHoldsValues)
         {
-            UObjectUtilities::StoreObjectProperties(*ArchetypeInstance, Manager, Options, ObjectRecords,
-                                                    TypeOfInterest);
+            KeepBlueprintValues(Context, BP, Manager, *ValueRewrite);
         }
+    }
+    else
+    {
+        RecordClassValues(*CDO, Manager, std::const_pointer_cast<IQCW_UField>(ReferencedType.AsSharedConst()), {},
+                          ObjectRecords);
     }
 
     for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : BP->GetNewVariables())

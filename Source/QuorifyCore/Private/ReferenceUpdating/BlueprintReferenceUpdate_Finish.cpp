@@ -5,8 +5,9 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
-#include "ReferenceUpdating/ReferenceUpdater.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/UObjectUtilities.h"
@@ -125,6 +126,13 @@ void BlueprintReferenceUpdate::ApplyClassDefaults()
     if (!CDO)
     {
         ThrowMissingDefaultObject();
+    }
+    // An enum's or a struct's values are walked by the members' types as compiled now; so are the variables'
+    // defaults that follow them.
+    if (Values)
+    {
+        WriteBackClassValues(*BP, *CDO, BlueprintContext, *Values, ObjectRecords);
+        return;
     }
     UObjectUtilities::ApplyPropertiesToObject(*CDO, BP, BlueprintContext, ObjectRecords);
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;

@@ -108,23 +108,11 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
                     }
                 });
         }
-        const std::shared_ptr<IQCW_UEdGraphPin> ReturnValuePin = Node->FindPinChecked(L"ReturnValue", AnyDirection);
-        if (ReturnValuePin && IsReplacementObject(ReturnValuePin->GetPinType()->GetPinSubCategoryObject()))
-        {
-            RemapEnumDefaultsOnPins(true);
-        }
         return true;
     }
-    if (const auto EnumEqualityNode = std::dynamic_pointer_cast<IQCW_UK2Node_EnumEquality>(Node))
+    // An equality's pins and their defaults followed the replacement enum in the pin step.
+    if (IsA<IQCW_UK2Node_EnumEquality>(Node.get()))
     {
-        const std::shared_ptr<IQCW_UEdGraphPin> Input1 = EnumEqualityNode->GetInput1Pin();
-        const std::shared_ptr<IQCW_UEdGraphPin> Input2 = EnumEqualityNode->GetInput2Pin();
-        if (ReferencedEnum && Input1 && Input2 && IsReplacementObject(Input1->GetPinType()->GetPinSubCategoryObject()) &&
-            IsReplacementObject(Input2->GetPinType()->GetPinSubCategoryObject()))
-        {
-            RemapEnumDefault(*Input1);
-            RemapEnumDefault(*Input2);
-        }
         return true;
     }
     if (const auto CastByteToEnumNode = std::dynamic_pointer_cast<IQCW_UK2Node_CastByteToEnum>(Node))
@@ -260,14 +248,6 @@ void BlueprintReferenceUpdate::EditStructNode(IQCW_UEdGraphNode& EditedNode, QRF
 void BlueprintReferenceUpdate::UpdateVariableNode()
 {
     const auto VariableNode = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Node);
-    if (IsA<IQCW_UK2Node_VariableSet>(Node.get()))
-    {
-        const std::shared_ptr<IQCW_UEdGraphPin> ValuePin = Node->FindPin(VariableNode->GetVarName(), AnyDirection);
-        if (ValuePin && IsReplacementObject(ValuePin->GetPinType()->GetPinSubCategoryObject()))
-        {
-            RemapEnumDefault(*ValuePin);
-        }
-    }
     // The target pin of a variable of another object is relinked with every other recorded pin.
     const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node->FindPin(L"self", AnyDirection);
     if (TargetPin && TargetPin->GetDisplayName() == L"Target")

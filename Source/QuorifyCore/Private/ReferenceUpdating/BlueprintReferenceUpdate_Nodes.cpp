@@ -8,11 +8,12 @@
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "Utilities/PinLinkTracker.h"
 
+#include <utility>
+
 namespace Quorify
 {
 namespace
 {
-constexpr int32_t OutputDirection = 1;
 const wchar_t* const DeprecatedSuffix = L"_Deprecated";
 } // namespace
 
@@ -61,9 +62,18 @@ void BlueprintReferenceUpdate::UpdatePins()
         {
             ThrowNullPinError(Node);
         }
+        const std::shared_ptr<IQCW_FEdGraphPinType> PinType = Pin->GetPinType();
         if (!bKeepPinTypes)
         {
-            NodeChanged |= UpdatePinType(*Pin->GetPinType(), ReferencedType, ReplacementType);
+            NodeChanged |= UpdatePinType(*PinType, ReferencedType, ReplacementType);
+        }
+        // A pin of a generic call keeps the referenced type until the call is rebuilt; its default names the
+        // replacement's values already.
+        std::wstring Default = Pin->GetDefaultValue();
+        if (RewriteDefault(*PinType, Default))
+        {
+            Pin->SetDefaultValue(Default);
+            Tracker.NotifyPinDefaultChanged(*BP, *Node, *Pin);
         }
         // Only the referenced type itself is replaced: an object of the referenced class keeps its value.
         if (IsReferencedObject(Pin->GetDefaultObject()))
@@ -83,15 +93,10 @@ bool BlueprintReferenceUpdate::UpdateEditablePinNode()
     {
         const std::shared_ptr<IQCW_FEdGraphPinType> PinType = UserPinInfo->GetPinType();
         NodeChanged |= UpdatePinType(*PinType, ReferencedType, ReplacementType);
-        const std::wstring DefaultValue = UserPinInfo->GetPinDefaultValue();
-        if (DefaultValue.empty() || !IsReplacementObject(PinType->GetPinSubCategoryObject()))
+        std::wstring Default = UserPinInfo->GetPinDefaultValue();
+        if (RewriteDefault(*PinType, Default))
         {
-            continue;
-        }
-        const std::wstring NewDefault = RemapEnumName(DefaultValue);
-        if (!NewDefault.empty())
-        {
-            UserPinInfo->SetPinDefaultValue(NewDefault);
+            UserPinInfo->SetPinDefaultValue(Default);
             NodeChanged = true;
         }
     }
@@ -102,13 +107,14 @@ bool BlueprintReferenceUpdate::UpdateEditablePinNode()
         {
             for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : FunctionEntryNode->GetLocalVariables())
             {
-                NodeChanged |= UpdatePinType(*Variable->GetVarType(), ReferencedType, ReplacementType);
+                const std::shared_ptr<IQCW_FEdGraphPinType> VarType = Variable->GetVarType();
+                NodeChanged |= UpdatePinType(*VarType, ReferencedType, ReplacementType);
+                std::wstring Default = Variable->GetDefaultValue();
+                if (RewriteDefault(*VarType, Default))
+                {
+                    Variable->SetDefaultValue(Default);
+                }
             }
-            RemapEnumDefaultsOnPins(false);
-        }
-        else if (IsKind<IQCW_UK2Node_FunctionResult>(Node.get()))
-        {
-            RemapEnumDefaultsOnPins(false);
         }
         return RetargetOverride(FuncTerminatorNode->GetSignatureFunction(),
                                 FuncTerminatorNode->GetFunctionReference());
@@ -196,55 +202,25 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
         }
     }
 
-    // Every call: enum defaults follow the replacement enum; a generic call of the referenced type waits.
-    RemapEnumDefaultsOnPins(false);
+    // Every call: a generic call of the referenced type waits.
     if (IsWildcardCallReferencingType(CallFunctionNode, ReferencedType))
     {
         CallFunctionNodesToReconnect.AddUnique(CallFunctionNode.AsShared<IQCW_UK2Node_CallFunction>());
     }
 }
 
-void BlueprintReferenceUpdate::RemapEnumDefaultsOnPins(bool bSkipIndexAndOutputs)
+bool BlueprintReferenceUpdate::RewriteDefault(const IQCW_FEdGraphPinType& PinType, std::wstring& Text)
 {
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-    Node->GetAllPins(Pins);
-    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    if (!Values || Text.empty() || !Values->MayChange(PinType))
     {
-        if (!Pin || (bSkipIndexAndOutputs && (Pin->GetPinName() == L"Index" || Pin->GetDirection() == OutputDirection)))
-        {
-            continue;
-        }
-        if (IsReplacementObject(Pin->GetPinType()->GetPinSubCategoryObject()))
-        {
-            RemapEnumDefault(*Pin);
-        }
+        return false;
     }
-}
-
-void BlueprintReferenceUpdate::RemapEnumDefault(IQCW_UEdGraphPin& Pin) const
-{
-    const std::wstring DefaultValue = Pin.GetDefaultValue();
-    if (DefaultValue.empty())
+    std::wstring NewText = Values->Rewrite(PinType, Text);
+    if (NewText == Text)
     {
-        return;
+        return false;
     }
-    const std::wstring NewDefault = RemapEnumName(DefaultValue);
-    if (!NewDefault.empty())
-    {
-        Pin.SetDefaultValue(NewDefault);
-    }
-}
-
-std::wstring BlueprintReferenceUpdate::RemapEnumName(const std::wstring& Text) const
-{
-    const auto ReferencedEnum = CachedPointerCast<const IQCW_UEnum>(ReferencedType.AsSharedConst());
-    const auto ReplacementEnum = CachedPointerCast<IQCW_UEnum>(ReplacementType.AsShared());
-    if (!ReferencedEnum || !ReplacementEnum)
-    {
-        return std::wstring();
-    }
-    const int64_t Value = ReferencedEnum->GetValueByNameString(Text, EnumLookupFlags::None);
-    // A value the replacement has no name for keeps the text the user gave.
-    return Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
+    Text = std::move(NewText);
+    return true;
 }
 } // namespace Quorify

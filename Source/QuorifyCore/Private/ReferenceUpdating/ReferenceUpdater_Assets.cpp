@@ -6,6 +6,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
 #include "ReferenceUpdating/PropertyBagRewrites.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
@@ -44,17 +45,7 @@ struct FAssetUpdate
 // What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
 std::optional<FDataTableRewrite> ValueRewriteOf(const FAssetUpdate& Update)
 {
-    using EKind = FDataTableRewrite::EKind;
-    const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
-    if (std::dynamic_pointer_cast<const IQCW_UEnum>(Update.ReferencedObject))
-    {
-        return FDataTableRewrite{EKind::EnumValues, Update.ReferencedObject, Replacement, &Update.Manager};
-    }
-    if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
-    {
-        return FDataTableRewrite{EKind::StructValues, Update.ReferencedObject, Replacement, &Update.Manager};
-    }
-    return std::nullopt;
+    return Quorify::ValueRewriteOf(Update.ReferencedObject, Update.ReplacementType.AsShared(), Update.Manager);
 }
 
 // Members of the referenced type (also a map member whose value is of it) take the replacement type. Every member's
@@ -262,40 +253,33 @@ std::vector<std::wstring> HeldSubobjects(IQCW_OstrelEngine& Engine, IQCW_UDataAs
     return Names;
 }
 
-// Records every editable value of the data asset. A property the class inherits under the name a Blueprint variable's
-// value goes to is passed over: the variable holds what the user set, the inherited property at most a copy of it.
-// Each value that has a native property is rewritten by that property's type for the run's native enums and structs;
-// one that has none is noted unless it is the class's default, which the user did not set.
-FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAsset& DataAsset,
-                                       const std::shared_ptr<IQCW_UClass>& Class,
+// The data asset's editable values as the native class is to take them: those the Blueprint's value plan kept before
+// the run first changed anything that can lose them, else as it holds them now. Each value that has a native property
+// is rewritten by that property's type for the run's native enums and structs; one that has none is noted unless it is
+// the class's default, which the user did not set.
+FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                                       IQCW_UDataAsset& DataAsset, const std::shared_ptr<IQCW_UClass>& Class,
                                        const std::shared_ptr<IQCW_UClass>& ReplacementClass,
                                        const BlueprintConversionContext* BlueprintContext)
 {
-    std::set<std::shared_ptr<const IQCW_FProperty>> Variables;
-    std::set<std::wstring> TakenNames;
-    for (const std::shared_ptr<IQCW_FProperty>& Own :
-         Update.Engine().GetProperties(Class, FieldListFlags::IncludeDeprecated))
-    {
-        Variables.insert(Own->AsShared());
-        FPropertyRecord Probe;
-        Probe.PropertyName = Own->GetName();
-        if (const std::shared_ptr<IQCW_FProperty> Target =
-                UObjectUtilities::FindPropertyToApply(ReplacementClass, Probe, BlueprintContext))
-        {
-            TakenNames.insert(Target->GetName());
-        }
-    }
-    FListFilterArgs Options;
-    Options.Flags = FListFilterArgs::EditableOnly;
-    Options.PropertyFilter = [&Variables, &TakenNames](const IQCW_FProperty& Property, const IQCW_UObject&) {
-        return Variables.contains(Property.AsShared()) || !TakenNames.contains(Property.GetName());
-    };
     FDataAssetValues Values;
-    UObjectUtilities::StoreObjectProperties(DataAsset, Update.Manager, Options, Values.Records, nullptr);
+    QRFY_TArray<FObjectRecord> Defaults;
+    bool bDefaultsRecorded = false;
+    if (const FKeptDataAssetValues* Kept = FindKeptDataAssetValues(Update.Context, Blueprint, DataAsset.AsShared()))
+    {
+        Values.Records = Kept->Records;
+        Defaults = Kept->Defaults;
+        bDefaultsRecorded = true;
+    }
+    else
+    {
+        RecordValuesForNativeClass(Update.Engine(), DataAsset, Class, ReplacementClass, BlueprintContext,
+                                   Update.Manager, Values.Records);
+    }
 
     FValueTextRewriter Rewriter(Update.Engine(), RunValueRewrites(Update));
-    QRFY_TArray<FObjectRecord> Defaults;
-    for (FPropertyRecord& Record : Values.Records[0].Properties)
+    QRFY_TArray<FPropertyRecord> NoRecords;
+    for (FPropertyRecord& Record : Values.Records.Num() > 0 ? Values.Records[0].Properties : NoRecords)
     {
         const std::shared_ptr<IQCW_FProperty> Target =
             UObjectUtilities::FindPropertyToApply(ReplacementClass, Record, BlueprintContext);
@@ -307,11 +291,13 @@ FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAss
             }
             continue;
         }
-        if (Defaults.Num() == 0)
+        if (!bDefaultsRecorded)
         {
+            bDefaultsRecorded = true;
             if (const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetClassDefaultObject(true))
             {
-                UObjectUtilities::StoreObjectProperties(*DefaultObject, Update.Manager, Options, Defaults, nullptr);
+                RecordValuesForNativeClass(Update.Engine(), *DefaultObject, Class, ReplacementClass, BlueprintContext,
+                                           Update.Manager, Defaults);
             }
         }
         const FPropertyRecord* Default =
@@ -355,7 +341,8 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
         return;
     }
     const BlueprintConversionContext* BlueprintContext = Update.Manager.GetContextForBlueprint(*Blueprint);
-    FDataAssetValues Values = RecordDataAssetValues(Update, *DataAsset, Class, ReplacementClass, BlueprintContext);
+    FDataAssetValues Values =
+        RecordDataAssetValues(Update, Blueprint, *DataAsset, Class, ReplacementClass, BlueprintContext);
     if (!Values.Unplaced.empty() || !Values.Subobjects.empty())
     {
         std::vector<std::wstring> Reasons;
@@ -378,6 +365,11 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
                                                     StringUtilities::Join(Reasons, L"; ").c_str())
                                    .GetData());
         return;
+    }
+    // The end of the run writes no kept values to the old object: it is merged into the new one.
+    if (FKeptDataAssetValues* Kept = FindKeptDataAssetValues(Update.Context, Blueprint, DataAsset))
+    {
+        Kept->bRecreated = true;
     }
     const std::wstring ObjectName = DataAsset->GetName();
     const std::shared_ptr<IQCW_UObject> Outer = DataAsset->GetOuter();

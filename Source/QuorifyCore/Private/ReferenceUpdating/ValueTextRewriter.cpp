@@ -15,6 +15,10 @@ namespace Quorify
 namespace
 {
 const std::wstring InstancedStructName = L"InstancedStruct";
+// A pin type's container kinds.
+constexpr int32_t ArrayPin = 1;
+constexpr int32_t SetPin = 2;
+constexpr int32_t MapPin = 3;
 
 // The enum of an enum property or of a byte property, or empty.
 std::shared_ptr<IQCW_UEnum> EnumOf(const IQCW_FProperty& Property)
@@ -173,6 +177,22 @@ std::wstring TypePathOf(const IQCW_FProperty& Property)
 }
 } // namespace
 
+std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
+                                                const std::shared_ptr<IQCW_UField>& Replacement,
+                                                const ConversionContextManager& Manager)
+{
+    using EKind = FDataTableRewrite::EKind;
+    if (std::dynamic_pointer_cast<const IQCW_UEnum>(Referenced))
+    {
+        return FDataTableRewrite{EKind::EnumValues, Referenced, Replacement, &Manager};
+    }
+    if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Referenced))
+    {
+        return FDataTableRewrite{EKind::StructValues, Referenced, Replacement, &Manager};
+    }
+    return std::nullopt;
+}
+
 FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
     : Engine(InEngine), bChanged(Rewrites.size(), false)
 {
@@ -268,7 +288,9 @@ std::wstring FValueTextRewriter::Rewrite(const IQCW_FProperty& Property, const s
     }
     if (const auto* Map = dynamic_cast<const IQCW_FMapProperty*>(&Property))
     {
-        return RewritePairs(Map->GetKeyProp(), Map->GetValueProp(), Text);
+        const std::shared_ptr<IQCW_FProperty> Key = Map->GetKeyProp();
+        const std::shared_ptr<IQCW_FProperty> Value = Map->GetValueProp();
+        return Key && Value ? RewritePairs(Text, RewriteBy(Key), RewriteBy(Value)) : Text;
     }
     if (const auto* StructProperty = dynamic_cast<const IQCW_FStructProperty*>(&Property))
     {
@@ -281,13 +303,54 @@ std::wstring FValueTextRewriter::Rewrite(EPropertyBagContainerType Container,
                                          const std::shared_ptr<IQCW_UObject>& ValueType, const std::wstring& Text)
 {
     const auto RewriteValue = [this, &ValueType](const std::wstring& Value) {
-        if (const auto Enum = std::dynamic_pointer_cast<IQCW_UEnum>(ValueType))
-        {
-            return RewriteEnum(*Enum, Value);
-        }
-        return RewriteStructValue(std::dynamic_pointer_cast<IQCW_UScriptStruct>(ValueType), Value);
+        return RewriteTypedValue(ValueType, Value);
     };
     return Container == EPropertyBagContainerType::None ? RewriteValue(Text) : RewriteElements(Text, RewriteValue);
+}
+
+bool FValueTextRewriter::MayChange(const IQCW_FEdGraphPinType& PinType)
+{
+    if (MayChange(PinType.GetPinSubCategoryObject()))
+    {
+        return true;
+    }
+    const std::shared_ptr<IQCW_FEdGraphTerminalType> ValueType =
+        PinType.GetKind() == MapPin ? PinType.GetPinValueType() : nullptr;
+    return ValueType && MayChange(ValueType->GetTerminalSubCategoryObject());
+}
+
+std::wstring FValueTextRewriter::Rewrite(const IQCW_FEdGraphPinType& PinType, const std::wstring& Text)
+{
+    const std::shared_ptr<IQCW_UObject> Carried = PinType.GetPinSubCategoryObject();
+    const auto RewriteCarried = [this, &Carried](const std::wstring& Value) {
+        return RewriteTypedValue(Carried, Value);
+    };
+    switch (PinType.GetKind())
+    {
+    case ArrayPin:
+    case SetPin:
+        return RewriteElements(Text, RewriteCarried);
+    case MapPin:
+    {
+        const std::shared_ptr<IQCW_FEdGraphTerminalType> Terminal = PinType.GetPinValueType();
+        const std::shared_ptr<IQCW_UObject> ValueType = Terminal ? Terminal->GetTerminalSubCategoryObject() : nullptr;
+        return RewritePairs(Text, RewriteCarried, [this, &ValueType](const std::wstring& Value) {
+            return RewriteTypedValue(ValueType, Value);
+        });
+    }
+    default:
+        return RewriteCarried(Text);
+    }
+}
+
+std::wstring FValueTextRewriter::RewriteTypedValue(const std::shared_ptr<IQCW_UObject>& ValueType,
+                                                   const std::wstring& Text)
+{
+    if (const auto Enum = std::dynamic_pointer_cast<IQCW_UEnum>(ValueType))
+    {
+        return RewriteEnum(*Enum, Text);
+    }
+    return RewriteStructValue(std::dynamic_pointer_cast<IQCW_UScriptStruct>(ValueType), Text);
 }
 
 // An enumerator of a converted enum, by the enum the value is typed with (either of the two).
@@ -389,12 +452,13 @@ std::wstring FValueTextRewriter::RewriteElements(const std::wstring& Text, const
     return JoinList(Items);
 }
 
-// "((Key, Value),(Key, Value))".
-std::wstring FValueTextRewriter::RewritePairs(const std::shared_ptr<IQCW_FProperty>& Key,
-                                              const std::shared_ptr<IQCW_FProperty>& Value, const std::wstring& Text)
+// "((Key, Value),(Key, Value))": every key passed through RewriteKey, every value through RewriteValue.
+template <typename FRewriteKey, typename FRewriteValue>
+std::wstring FValueTextRewriter::RewritePairs(const std::wstring& Text, const FRewriteKey& RewriteKey,
+                                              const FRewriteValue& RewriteValue)
 {
     std::vector<std::wstring> Pairs;
-    if (!Key || !Value || !SplitList(Text, Pairs))
+    if (!SplitList(Text, Pairs))
     {
         return Text;
     }
@@ -406,8 +470,8 @@ std::wstring FValueTextRewriter::RewritePairs(const std::shared_ptr<IQCW_FProper
             {
                 return PairText;
             }
-            Parts[0] = RewriteTrimmed(Parts[0], [&](const std::wstring& Part) { return Rewrite(*Key, Part); });
-            Parts[1] = RewriteTrimmed(Parts[1], [&](const std::wstring& Part) { return Rewrite(*Value, Part); });
+            Parts[0] = RewriteTrimmed(Parts[0], RewriteKey);
+            Parts[1] = RewriteTrimmed(Parts[1], RewriteValue);
             return JoinList(Parts);
         });
     }

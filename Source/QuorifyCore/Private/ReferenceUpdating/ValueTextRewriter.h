@@ -1,7 +1,8 @@
 #pragma once
 
 // Re-pointing values of converted types in the engine's value text, walked by the type of the property that holds
-// them: a data table's cells, a user-defined struct's member defaults and a property bag's entries. An enum value is renamed by value; an array,
+// them: a data table's cells, a user-defined struct's member defaults, a property bag's entries, and a Blueprint's
+// class-default and instance values, variable defaults and pin defaults. An enum value is renamed by value; an array,
 // a set and a map are walked element by element, key and value; a struct value "(Name=Value,...)" has a converted
 // struct's member names replaced by the native names and every member's value walked by its type, to any depth; an
 // instanced struct that holds a converted struct names the native struct and its members. A value with nothing to
@@ -14,12 +15,20 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace Quorify
 {
+class ConversionContextManager;
+
+// What a converted enum or struct asks of the values that hold it; nothing for another referenced type (a class).
+std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
+                                                const std::shared_ptr<IQCW_UField>& Replacement,
+                                                const ConversionContextManager& Manager);
+
 // Walks values for the enum and struct rewrites of a list (row-struct rewrites are passed over). A type is known both
 // as the converted type and as its native replacement, so a value is walked alike by a property of either: a table's
 // row struct compiled for the native types, or a user-defined struct whose members still have their old types. A
@@ -48,6 +57,11 @@ public:
     std::wstring Rewrite(EPropertyBagContainerType Container, const std::shared_ptr<IQCW_UObject>& ValueType,
                          const std::wstring& Text);
 
+    // The same for a pin's or a Blueprint variable's default, typed by its pin type: the object it carries, its
+    // container (an array, a set or a map) and a map's value type.
+    bool MayChange(const IQCW_FEdGraphPinType& PinType);
+    std::wstring Rewrite(const IQCW_FEdGraphPinType& PinType, const std::wstring& Text);
+
 private:
     struct FEnumRewrite
     {
@@ -73,10 +87,13 @@ private:
                    const FTest& Test);
     std::wstring RewriteEnum(const IQCW_UEnum& Enum, const std::wstring& Text);
     std::wstring RewriteStructValue(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
+    // A value typed by an enum or a struct object; any other object's value stays.
+    std::wstring RewriteTypedValue(const std::shared_ptr<IQCW_UObject>& ValueType, const std::wstring& Text);
     template <typename FRewriteElement>
     std::wstring RewriteElements(const std::wstring& Text, const FRewriteElement& RewriteElement);
-    std::wstring RewritePairs(const std::shared_ptr<IQCW_FProperty>& Key, const std::shared_ptr<IQCW_FProperty>& Value,
-                              const std::wstring& Text);
+    template <typename FRewriteKey, typename FRewriteValue>
+    std::wstring RewritePairs(const std::wstring& Text, const FRewriteKey& RewriteKey,
+                              const FRewriteValue& RewriteValue);
     std::wstring RewriteStruct(const std::shared_ptr<IQCW_UScriptStruct>& Struct, const std::wstring& Text);
     std::wstring RewriteInstancedStruct(const std::wstring& Text);
 

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Quorify
@@ -276,6 +277,29 @@ void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, cons
                 {
                     Link.PinName = NewName;
                 }
+            }
+        }
+    }
+}
+
+void PinLinkTracker::NotifyPinDefaultChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                                             const IQCW_UEdGraphPin& Pin)
+{
+    BPConnectionContainer* Container = FindContainer(Blueprint);
+    if (Container == nullptr)
+    {
+        return;
+    }
+    const QRFY_FString PinName(Pin.GetPinName());
+    const int32_t Direction = Pin.GetDirection();
+    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        for (PinConnectionInfo& Record : NodeContainer.Pins)
+        {
+            if (IsNode(Record.OwningNode, Node) && Record.PinName == PinName && Record.Direction == Direction &&
+                !Record.bDefaultValueIsText && std::holds_alternative<QRFY_FString>(Record.DefaultValue))
+            {
+                Record.DefaultValue = QRFY_FString(Pin.GetDefaultValue());
             }
         }
     }

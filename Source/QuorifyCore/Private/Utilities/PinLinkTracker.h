@@ -14,6 +14,7 @@ namespace Quorify
 {
 class IQCW_UBlueprint;
 class IQCW_UEdGraphNode;
+class IQCW_UEdGraphPin;
 class IQCW_UUserDefinedStruct;
 
 class PinLinkTracker
@@ -37,6 +38,10 @@ public:
     // Renames the node's recorded pin and the link ends that point at it.
     void NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
                               const QRFY_FString& OldName, const QRFY_FString& NewName);
+    // The pin's default text changed: its record (by node, name and direction) keeps the new text, so that restoring
+    // the links writes that.
+    void NotifyPinDefaultChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                                 const IQCW_UEdGraphPin& Pin);
 
     // Recombines every recorded split pin that can be found (before post-processing).
     void RecombineAllSplitPins();

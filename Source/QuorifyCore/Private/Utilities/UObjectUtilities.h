@@ -7,6 +7,7 @@
 #include "Utilities/ObjectRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,19 +27,28 @@ struct BlueprintConversionContext;
 class UObjectUtilities
 {
 public:
+    // What a recorded value becomes for the property it was read from (when recording) or is written to (when
+    // applying); none passes the record over (not kept, not written). Reference updating walks the values of converted
+    // types with it.
+    using FAdaptValue =
+        std::function<std::optional<QRFY_FString>(const FPropertyRecord& Record, const IQCW_FProperty& Property)>;
+
     // Appends the records of the object, of its subobjects (for a Blueprint class default object) and of its actor
-    // components. With a type of interest only property records that refer to that type remain.
+    // components. With a type of interest only property records that refer to that type remain. Without Adapt a
+    // user-defined struct's member names in a value become their C++ variable names.
     static void StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                       const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
-                                      std::shared_ptr<IQCW_UField> TypeOfInterest);
+                                      std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt = {});
     // Sets Type to the user-defined struct, Blueprint class or user-defined enum the property names.
     static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
                                       std::optional<std::shared_ptr<IQCW_UObject>>& Type);
 
     // Writes the recorded values of the object's record, and of its components' records, where they differ from
-    // what the object holds now. Each applied record's ValueText becomes the text that was imported.
+    // what the object holds now. Each applied record's ValueText becomes the text that was imported. Without Adapt
+    // enumerators of the recorded user-defined enums follow the target's enum.
     static void ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                        const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records);
+                                        const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records,
+                                        const FAdaptValue& Adapt = {});
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
     // record, or as the Blueprint variable's generated C++ name when the context has the variable. Empty when the
     // class has none.

@@ -6,6 +6,9 @@
 #include "Host/QCW_All.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <optional>
+#include <utility>
+
 namespace Quorify
 {
 namespace
@@ -59,7 +62,7 @@ std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_
 }
 
 void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Target,
-                     const BlueprintConversionContext* Context)
+                     const BlueprintConversionContext* Context, const UObjectUtilities::FAdaptValue& Adapt)
 {
     for (FPropertyRecord& Record : Records)
     {
@@ -69,9 +72,21 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
         {
             continue;
         }
-        Record.ValueText = ContextHelpers::RemapPropertyValueText(Record.ValueText, TargetProperty,
-                                                                  TypeOrEmpty(Record.ReferencedType),
-                                                                  TypeOrEmpty(Record.ReferencedValueType));
+        if (Adapt)
+        {
+            std::optional<QRFY_FString> Adapted = Adapt(Record, *TargetProperty);
+            if (!Adapted)
+            {
+                continue;
+            }
+            Record.ValueText = std::move(*Adapted);
+        }
+        else
+        {
+            Record.ValueText = ContextHelpers::RemapPropertyValueText(Record.ValueText, TargetProperty,
+                                                                      TypeOrEmpty(Record.ReferencedType),
+                                                                      TypeOrEmpty(Record.ReferencedValueType));
+        }
         QRFY_FString PreviousPropertyValue;
         TargetProperty->ExportText_InContainer(PreviousPropertyValue.GetData(), Target, 0);
         if (PreviousPropertyValue.TrimQuotes() == Record.ValueText.TrimQuotes())
@@ -93,7 +108,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
 
 void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>,
                                                const BlueprintConversionContext* Context,
-                                               QRFY_TArray<FObjectRecord>& Records)
+                                               QRFY_TArray<FObjectRecord>& Records, const FAdaptValue& Adapt)
 {
     const QRFY_FString ClassName = Object.GetName();
     FObjectRecord* Record =
@@ -104,7 +119,7 @@ void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared
     }
     const int32_t RecordIndex = Records.IndexOf(*Record);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
-    ApplyProperties(Record->Properties, Self, Context);
+    ApplyProperties(Record->Properties, Self, Context, Adapt);
 
     const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self);
     if (!Actor)
@@ -125,7 +140,7 @@ void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared
         });
         if (ComponentRecord != nullptr)
         {
-            ApplyProperties(ComponentRecord->Properties, Component, Context);
+            ApplyProperties(ComponentRecord->Properties, Component, Context, Adapt);
         }
     }
 }

@@ -5,7 +5,9 @@
 #include "Host/QCW_All.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace Quorify
 {
@@ -20,8 +22,9 @@ class StoreProperties
 {
 public:
     StoreProperties(const FListFilterArgs& InOptions, const ConversionContextManager& InManager,
-                    std::shared_ptr<IQCW_UField> InTypeOfInterest)
-        : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager), TypeOfInterest(std::move(InTypeOfInterest))
+                    std::shared_ptr<IQCW_UField> InTypeOfInterest, UObjectUtilities::FAdaptValue InAdapt)
+        : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager),
+          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt))
     {
     }
 
@@ -37,8 +40,22 @@ public:
             FPropertyRecord& Record = Records.AddDefaulted_GetRef();
             Record.PropertyName = Property->GetName();
             Property->ExportText_InContainer(Record.ValueText.GetData(), Object, 0);
-            FillReferencedTypes(Record, Property);
-            if (TypeOfInterest && !RefersToTypeOfInterest(Record))
+            const std::shared_ptr<IQCW_FProperty> ValueProperty = FillReferencedTypes(Record, Property);
+            bool bKeep = true;
+            if (Adapt)
+            {
+                std::optional<QRFY_FString> Adapted = Adapt(Record, *Property);
+                bKeep = Adapted.has_value();
+                if (bKeep)
+                {
+                    Record.ValueText = std::move(*Adapted);
+                }
+            }
+            else
+            {
+                RenameUserStructMembers(Record, ValueProperty);
+            }
+            if (!bKeep || (TypeOfInterest && !RefersToTypeOfInterest(Record)))
             {
                 Records.RemoveAt(static_cast<int32_t>(Records.Num() - 1));
             }
@@ -67,7 +84,10 @@ private:
         return Options.CanCopyProperty(Property, Object);
     }
 
-    void FillReferencedTypes(FPropertyRecord& Record, const std::shared_ptr<IQCW_FProperty>& Property) const
+    // Sets the record's user-defined types; answers the property of the value: a container's element or map value,
+    // or the property itself.
+    std::shared_ptr<IQCW_FProperty> FillReferencedTypes(FPropertyRecord& Record,
+                                                        const std::shared_ptr<IQCW_FProperty>& Property) const
     {
         std::shared_ptr<IQCW_FProperty> Primary = Property;
         std::shared_ptr<IQCW_FProperty> Secondary;
@@ -86,9 +106,13 @@ private:
         }
         UObjectUtilities::SetReferencedUserType(Primary, Record.ReferencedType);
         UObjectUtilities::SetReferencedUserType(Secondary, Record.ReferencedValueType);
+        return Secondary ? Secondary : Primary;
+    }
 
-        // Members of a user-defined struct are written under their C++ variable names.
-        const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(Secondary ? Secondary : Primary);
+    // Members of a user-defined struct value are written under their C++ variable names.
+    void RenameUserStructMembers(FPropertyRecord& Record, const std::shared_ptr<IQCW_FProperty>& ValueProperty) const
+    {
+        const auto StructProperty = std::dynamic_pointer_cast<IQCW_FStructProperty>(ValueProperty);
         const std::shared_ptr<IQCW_UScriptStruct> Struct = StructProperty ? StructProperty->GetStruct() : nullptr;
         if (!IsA<IQCW_UUserDefinedStruct>(Struct.get()))
         {
@@ -118,6 +142,7 @@ private:
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     const ConversionContextManager& Manager;
     std::shared_ptr<IQCW_UField> TypeOfInterest;
+    UObjectUtilities::FAdaptValue Adapt;
 };
 
 // Records one entry of the subobject tree once, and walks its children with the snapshot's root index.
@@ -162,9 +187,9 @@ private:
 
 void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                              const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
-                                             std::shared_ptr<IQCW_UField> TypeOfInterest)
+                                             std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt)
 {
-    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest));
+    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt);
     const StoreSubobjectAndIterateChildren StoreSubobject(Records, Store);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
 
