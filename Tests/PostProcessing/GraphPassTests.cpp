@@ -401,6 +401,43 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
                                      L"Look"}));
 }
 
+TEST_F(GraphPassTest, ACustomEventLeftToTheBlueprintImplementsTheInterfaceEventTheNativeClassGetsAgain)
+{
+    // The native class implements Usable: Touched is left to Blueprints, Use has a native body the conversion
+    // implements, Peek is no event. Each custom event lost its interface when the interface was taken off.
+    StandIn::ClassRef Usable = Build.NativeInterface(L"Usable");
+    Usable.Function(L"Touched").Flags(FunctionFlags::BlueprintEventFlags);
+    Usable.Function(L"Use").Flags(FunctionFlags::Native | FunctionFlags::BlueprintEventFlags);
+    Usable.Function(L"Peek").Flags(FunctionFlags::BlueprintCallable);
+    Native.Record()->Interfaces.push_back(Usable.Record());
+    FunctionContext(L"Use", L"Use_Implementation", 2);
+    StandIn::NodeRef Touched = Events.CustomEvent(L"Touched");
+    Touched.Position(200, 300);
+    Touched.Pin(L"then").LinkTo(Events.Node(L"Glow").In(L"execute", PinTypes::Exec()));
+    StandIn::NodeRef Use = Events.CustomEvent(L"Use");
+    StandIn::NodeRef Peek = Events.CustomEvent(L"Peek");
+
+    Process();
+
+    // Only Touched becomes the interface's event again, where it stood and with its link; Use, which C++ took over,
+    // and Peek, which no Blueprint implements, stay as they were.
+    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Replaced = NodesOf(Events, StandIn::ENodeKind::Event);
+    ASSERT_EQ(Replaced.size(), 1u);
+    const StandIn::NodeRef TouchedEvent(Replaced[0]);
+    EXPECT_EQ(ReferenceOf(TouchedEvent), L"Touched@Usable");
+    EXPECT_EQ(PinsOf(TouchedEvent), (Texts{L"OutputDelegate", L"then"}));
+    EXPECT_EQ(TouchedEvent.Record()->PosX, 100);
+    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_0.then -> Glow.execute"}));
+    Texts CustomEvents;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : NodesOf(Events, StandIn::ENodeKind::CustomEvent))
+    {
+        CustomEvents.push_back(Node->Name);
+    }
+    EXPECT_EQ(CustomEvents, (Texts{L"K2Node_CustomEvent_Use", L"K2Node_CustomEvent_Peek"}));
+    EXPECT_EQ(ReferenceOf(Use), L"Use@self");
+    EXPECT_EQ(ReferenceOf(Peek), L"Peek@self");
+}
+
 // Delegates
 
 class DelegatePassTest : public GraphPassTest

@@ -377,10 +377,11 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
     Usable.Function(L"Touched").Flags(FunctionFlags::BlueprintEventFlags);
     StandIn::BlueprintRef Wall = Build.Blueprint(L"BP_Wall", Pawn);
     Wall.Implements(Usable);
-    for (const wchar_t* Event : {L"Use", L"Touched"})
-    {
-        Wall.EventGraph().InterfaceEvent(Event, Usable);
-    }
+    StandIn::GraphRef Events = Wall.EventGraph();
+    Events.InterfaceEvent(L"Use", Usable);
+    Events.InterfaceEvent(L"Touched", Usable)
+        .Pin(L"then")
+        .LinkTo(Events.Node(L"Glow").In(L"execute", StandIn::PinTypes::Exec()));
     Wall.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
     Wall.GeneratedClass().Function(L"Touched");
 
@@ -392,13 +393,25 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
     ExpectOnceInOrder(Source("BP_Wall"),
                       {"void ABP_Wall::Use_Implementation(int32 Times)", "\tUse_Deprecated(Times);"});
     EXPECT_EQ(Count(Header("BP_Wall") + Source("BP_Wall"), "Touched"), 0);
-    // The Blueprint keeps its Touched event: no C++ took it over, and the run leaves the node in the graph.
-    int TouchedEvents = 0;
+    // The Blueprint keeps implementing Touched, which no C++ took over: once re-parented, it is the event of the
+    // interface its native parent implements, not a custom event of its own, and it keeps its links.
+    std::vector<std::shared_ptr<StandIn::NodeRecord>> TouchedEvents;
     for (const std::shared_ptr<StandIn::NodeRecord>& Node : Wall.Record()->AllNodes())
     {
-        TouchedEvents += Node->FunctionName == L"Touched" ? 1 : 0;
+        if (Node->FunctionName == L"Touched" || (Node->Reference && Node->Reference->MemberName == L"Touched"))
+        {
+            TouchedEvents.push_back(Node);
+        }
     }
-    EXPECT_EQ(TouchedEvents, 1);
+    ASSERT_EQ(TouchedEvents.size(), 1u);
+    const StandIn::NodeRecord& Touched = *TouchedEvents[0];
+    const std::shared_ptr<StandIn::ClassRecord> Parent = Touched.Reference->ParentClass.lock();
+    EXPECT_EQ(Touched.Kind, StandIn::ENodeKind::Event);
+    EXPECT_EQ(Touched.Reference->MemberName + L"@" + (Parent ? Parent->Name : L"(none)"), L"Touched@Usable");
+    EXPECT_TRUE(Touched.ReferencedFunction() == Usable.Record()->FindFunction(L"Touched", false));
+    const std::vector<std::wstring> Links = StandIn::LinksOf(*Wall.Record());
+    const std::wstring TouchedLink = L"EventGraph: " + Touched.Name + L".then -> Glow.execute";
+    EXPECT_NE(std::find(Links.begin(), Links.end(), TouchedLink), Links.end()) << WideToUtf8(TouchedLink);
 }
 
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)

@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A core object over the stand-in host, with a project module "Sample" whose native pawn has its header on disk.
@@ -43,23 +42,42 @@ protected:
     }
 
     // What the editor knows once the generated code is compiled: a native class in the module for every Blueprint of
-    // the collected tree that becomes a new class, named as its node says, on the Blueprint's parent.
+    // the collected tree that becomes a new class, named as its node says, on the Blueprint's parent and with the
+    // native interfaces the Blueprint implements (the generated class lists them among its bases).
     void CompileMakesNativeClasses()
     {
-        std::vector<std::pair<Quorify::FConversionSettings, std::shared_ptr<StandIn::ClassRecord>>> Made;
+        struct FMadeClass
+        {
+            Quorify::FConversionSettings Settings;
+            std::shared_ptr<StandIn::ClassRecord> Parent;
+            std::vector<std::shared_ptr<StandIn::ClassRecord>> Interfaces;
+        };
+        std::vector<FMadeClass> Made;
         Core->ForEachDependencyNode([&](Quorify::DependencyNode& Node) {
             const auto Blueprint = std::dynamic_pointer_cast<Quorify::IQCW_UBlueprint>(Node.Object);
             if (Blueprint && !Node.IsRequorify)
             {
-                Made.emplace_back(Node.ConversionSettings, std::static_pointer_cast<StandIn::ClassRecord>(
-                                                               StandIn::SharedRecordOf(*Blueprint->GetParentClass())));
+                FMadeClass& Class = Made.emplace_back(
+                    Node.ConversionSettings, std::static_pointer_cast<StandIn::ClassRecord>(
+                                                 StandIn::SharedRecordOf(*Blueprint->GetParentClass())));
+                for (const auto& Description : Blueprint->GetImplementedInterfaces())
+                {
+                    const std::shared_ptr<Quorify::IQCW_UClass> Interface = Description->GetInterfaceClass();
+                    if (Interface && Interface->IsNative())
+                    {
+                        Class.Interfaces.push_back(
+                            std::static_pointer_cast<StandIn::ClassRecord>(StandIn::SharedRecordOf(*Interface)));
+                    }
+                }
             }
         });
         Scene.Editor.OnCompiled = [this, Made] {
-            for (const auto& [Settings, Parent] : Made)
+            for (const FMadeClass& Class : Made)
             {
-                Build.NativeClass(Settings.TypeName, StandIn::ClassRef(Scene.Objects, Parent), L"Sample")
-                    .Prefix(Settings.TypePrefix);
+                StandIn::ClassRef Native = Build.NativeClass(Class.Settings.TypeName,
+                                                             StandIn::ClassRef(Scene.Objects, Class.Parent), L"Sample");
+                Native.Prefix(Class.Settings.TypePrefix);
+                Native.Record()->Interfaces.assign(Class.Interfaces.begin(), Class.Interfaces.end());
             }
         };
     }

@@ -130,6 +130,15 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& Fu
         {
             break;
         }
+        // As the engine's lookup: the class's own interfaces (with theirs) before its super class.
+        for (const std::weak_ptr<ClassRecord>& Interface : AsClass->Interfaces)
+        {
+            const std::shared_ptr<ClassRecord> Locked = Interface.lock();
+            if (std::shared_ptr<FunctionRecord> Found = Locked ? Locked->FindFunction(FunctionName, true) : nullptr)
+            {
+                return Found;
+            }
+        }
     }
     return nullptr;
 }

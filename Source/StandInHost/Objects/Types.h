@@ -83,6 +83,8 @@ struct ClassRecord : StructRecord
     bool DerivesFromInterfaceRoot() const;
     bool DerivesFromComponentRoot() const;
     bool DerivesFromWidgetRoot() const;
+    // The class's own function of that name; with IncludeSuper, else one of its implemented interfaces' (and
+    // their supers'), else its super class's, found the same way.
     std::shared_ptr<FunctionRecord> FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;

@@ -96,12 +96,14 @@ private:
                             const QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>& Pins);
 
     // Events (BlueprintPostProcessor_Events.cpp): custom and component-bound events whose "_Deprecated" function
-    // the native class declares become event nodes that override it.
+    // the native class declares become event nodes that override it; a custom event left to the Blueprint that is
+    // named like an interface event of the native class becomes that interface's event again.
     void ReplaceCustomEventNodes();
     void ReplaceComponentBoundEventNodes();
-    // Places an event node overriding FunctionName of the native class beside the old node, with its position,
-    // presentation and links; the caller destroys the old node.
-    void ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker);
+    // Places an event node overriding FunctionName of MemberParent (the native class, or an interface it
+    // implements) beside the old node, with its position, presentation and links; the caller destroys the old node.
+    void ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName,
+                          const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker);
 
     // Delegate bindings (BlueprintPostProcessor_Delegates.cpp).
     // Bindings of the Blueprint's own delegates that the native class now declares go, with the execution flow

@@ -1,7 +1,10 @@
 // Events of a re-parented Blueprint: a custom event, or an event bound to a component's delegate, whose
-// "_Deprecated" function the native class declares is replaced by an event node overriding that function. The new
-// node stands where the old one stood (moved a little aside), looks the same and has its links; the old nodes are
-// destroyed once every graph was walked, and the pin-link tracker follows both.
+// "_Deprecated" function the native class declares is replaced by an event node overriding that function. A custom
+// event the conversion left to the Blueprint, named like an event the native class gets through an interface (an
+// interface event with no native body, which lost its interface when the interface was taken off the Blueprint),
+// is replaced by an event node implementing that interface function again. The new node stands where the old one
+// stood (moved a little aside), looks the same and has its links; the old nodes are destroyed once every graph was
+// walked, and the pin-link tracker follows both.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
@@ -22,6 +25,20 @@ constexpr int32_t ReplacementOffsetX = -100;
 constexpr int32_t ReplacementOffsetY = 20;
 
 using FNodeList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>>;
+
+// The interface declaring the Blueprint event Name that Class gets through an interface it implements (itself or
+// through a super class), or empty.
+std::shared_ptr<IQCW_UClass> InterfaceDeclaringEvent(const IQCW_UClass& Class, const QRFY_FString& Name)
+{
+    const std::shared_ptr<IQCW_UFunction> Function =
+        Class.FindFunctionByName(Name.GetData(), FunctionSearch::IncludeSuper);
+    if (!Function || !Function->HasAnyFunctionFlags(EFunctionFlags{FunctionFlags::BlueprintEvent}))
+    {
+        return nullptr;
+    }
+    std::shared_ptr<IQCW_UClass> Owner = std::dynamic_pointer_cast<IQCW_UClass>(Function->GetOuter());
+    return Owner && Owner->HasAnyClassFlags(ClassFlags::Interface) ? Owner : nullptr;
+}
 
 void DestroyReplacedNodes(const FNodeList& NodesToNuke, const IQCW_UBlueprint& Blueprint, PinLinkTracker& Tracker)
 {
@@ -45,22 +62,30 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
         for (const std::shared_ptr<IQCW_UK2Node_CustomEvent>& Node : CustomEvents)
         {
             QRFY_FString NodeFuncName(Node->GetCustomFunctionName());
-            if (const FunctionConversionContext* Context =
-                    PostProcessDetail::FindFunctionContext(*BlueprintContext, NodeFuncName.GetData()))
+            const FunctionConversionContext* Context =
+                PostProcessDetail::FindFunctionContext(*BlueprintContext, NodeFuncName.GetData());
+            if (Context != nullptr)
             {
                 NodeFuncName = PostProcessDetail::NativeNameOf(*Context);
             }
-            const QRFY_FString FuncName = NodeFuncName + DeprecatedSuffix;
+            QRFY_FString FuncName = NodeFuncName + DeprecatedSuffix;
+            std::shared_ptr<IQCW_UClass> MemberParent = QuorifiedClass;
             if (!QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
             {
-                continue;
+                // An interface event no C++ took over stays the Blueprint's, as the interface's event again.
+                MemberParent = Context == nullptr ? InterfaceDeclaringEvent(*QuorifiedClass, NodeFuncName) : nullptr;
+                if (!MemberParent)
+                {
+                    continue;
+                }
+                FuncName = NodeFuncName;
             }
             NodesToNuke.Add(Node);
             // An event bound to a delegate keeps its records until it is destroyed; a node without the pin counts
             // as unbound.
             const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", AnyDirection);
             const bool NotifyTracker = !DelegatePin || !DelegatePin->HasAnyConnections();
-            ReplaceEventNode(*Node, FuncName, NotifyTracker);
+            ReplaceEventNode(*Node, FuncName, MemberParent, NotifyTracker);
         }
     }
     DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
@@ -101,13 +126,14 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
                 continue;
             }
             NodesToNuke.Add(Node->AsShared<IQCW_UEdGraphNode>());
-            ReplaceEventNode(*Node, BoundFunctionName, true);
+            ReplaceEventNode(*Node, BoundFunctionName, QuorifiedClass, true);
         }
     }
     DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
 }
 
-void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName, bool NotifyTracker)
+void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName,
+                                              const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker)
 {
     const std::shared_ptr<IQCW_UEdGraphNode> NodeGraphNode = Node.AsShared<IQCW_UEdGraphNode>();
     const std::shared_ptr<IQCW_UEdGraph> Graph = Node.GetGraph();
@@ -125,7 +151,7 @@ void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FSt
     }
     const std::shared_ptr<IQCW_UEdGraphNode> EventNodeGraphNode = EventNode;
 
-    EventReference->SetExternalMemberFromClass(FunctionName.GetData(), QuorifiedClass);
+    EventReference->SetExternalMemberFromClass(FunctionName.GetData(), MemberParent);
     EventNode->SetOverrideFunction(true);
     EventNodeGraphNode->SetNodePosX(Node.GetNodePosX());
     EventNodeGraphNode->SetNodePosY(Node.GetNodePosY());
