@@ -57,9 +57,9 @@ protected:
             const auto Blueprint = std::dynamic_pointer_cast<Quorify::IQCW_UBlueprint>(Node.Object);
             if (Blueprint && !Node.IsRequorify)
             {
-                FMadeClass& Class = Made.emplace_back(
+                FMadeClass& Class = Made.emplace_back(FMadeClass{
                     Node.ConversionSettings, std::static_pointer_cast<StandIn::ClassRecord>(
-                                                 StandIn::SharedRecordOf(*Blueprint->GetParentClass())));
+                                                 StandIn::SharedRecordOf(*Blueprint->GetParentClass())), {}});
                 for (const auto& Description : Blueprint->GetImplementedInterfaces())
                 {
                     const std::shared_ptr<Quorify::IQCW_UClass> Interface = Description->GetInterfaceClass();
