@@ -1,8 +1,11 @@
+#include "Support/ChildProcess.h"
 #include "Support/ErrorMessage.h"
 #include "Support/ProjectFixture.h"
+#include "Support/StackUse.h"
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeNameIndex.h"
 #include "Host/QCW_All.h"
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -346,4 +351,118 @@ TEST_F(DependencyNodeTest, EachKindReachesItsOwnHandlerWithItsTypedObject)
             EXPECT_EQ(Given, nullptr);
         }
     }
+}
+
+namespace
+{
+std::shared_ptr<DependencyNode> NamedNode(const wchar_t* Name)
+{
+    auto Node = std::make_shared<DependencyNode>();
+    Node->Name = Name;
+    return Node;
+}
+
+void Link(const std::shared_ptr<DependencyNode>& Parent, const std::shared_ptr<DependencyNode>& Child)
+{
+    Child->Parents.push_back(Parent);
+    Parent->Children.emplace_back(Child, nullptr, L"");
+}
+
+// Count nodes below Root, each the only child of the one before.
+void AddChain(const std::shared_ptr<DependencyNode>& Root, int Count)
+{
+    std::shared_ptr<DependencyNode> Last = Root;
+    for (int Index = 0; Index < Count; ++Index)
+    {
+        const std::shared_ptr<DependencyNode> Next = std::make_shared<DependencyNode>();
+        Link(Last, Next);
+        Last = Next;
+    }
+}
+
+using FTreeWalk = void (*)(DependencyNode&, const std::function<void(DependencyNode&)>&);
+const std::vector<std::pair<const char*, FTreeWalk>> TreeWalks{
+    {"children first", &ForEachNodeChildrenFirst},
+    {"distinct nodes, children first", &ForEachDistinctNodeChildrenFirst},
+    {"parent first", &ForEachNodeParentFirst},
+};
+} // namespace
+
+// R lists A and B; A lists C; B lists C again, then D.
+TEST(DependencyTreeWalkTest, EachWalkVisitsInItsOrder)
+{
+    BlueprintDependencies Tree;
+    Tree.Root->Name = L"R";
+    const std::shared_ptr<DependencyNode> A = NamedNode(L"A");
+    const std::shared_ptr<DependencyNode> B = NamedNode(L"B");
+    const std::shared_ptr<DependencyNode> C = NamedNode(L"C");
+    const std::shared_ptr<DependencyNode> D = NamedNode(L"D");
+    Link(Tree.Root, A);
+    Link(Tree.Root, B);
+    Link(A, C);
+    Link(B, C);
+    Link(B, D);
+    const std::vector<std::wstring> Expected[] = {{L"C", L"A", L"C", L"D", L"B", L"R"},
+                                                  {L"C", L"A", L"D", L"B", L"R"},
+                                                  {L"R", L"A", L"C", L"B", L"C", L"D"}};
+    for (std::size_t Index = 0; Index < TreeWalks.size(); ++Index)
+    {
+        SCOPED_TRACE(TreeWalks[Index].first);
+        std::vector<std::wstring> Visited;
+        TreeWalks[Index].second(*Tree.Root, [&](DependencyNode& Node) { Visited.push_back(Node.Name); });
+        EXPECT_EQ(Visited, Expected[Index]);
+    }
+}
+
+TEST(DependencyTreeWalkTest, EveryNodeOfALongChainIsVisitedAtOneStackDepth)
+{
+    constexpr int Count = 20000;
+    BlueprintDependencies Tree;
+    AddChain(Tree.Root, Count);
+    for (const auto& [Name, Walk] : TreeWalks)
+    {
+        SCOPED_TRACE(Name);
+        FCallDepths Depths;
+        int Visited = 0;
+        Walk(*Tree.Root, [&](DependencyNode&) {
+            ++Visited;
+            Depths.Note();
+        });
+        EXPECT_EQ(Visited, Count + 1);
+        EXPECT_LT(Depths.Spread(), 1024u);
+    }
+}
+
+// Freeing a tree frees its nodes one after another, not nested; a node held from elsewhere keeps its children.
+TEST(DependencyTreeWalkTest, ALongChainIsFreedOnTheStackThatAShortOneTakes)
+{
+    QUORIFY_EXPECT_IN_CHILD([] {
+        ChildChecks Checks;
+        const auto FreeChain = [](int Count) {
+            return [Count] {
+                BlueprintDependencies Tree;
+                AddChain(Tree.Root, Count);
+            };
+        };
+        FreeChain(2)();
+        FPaintedStack Roomy(1 << 21);
+        Checks.Check(Roomy.Run(FreeChain(2)), "a thread runs on a stack of its own");
+        FPaintedStack Tight(Roomy.Used() + 2048);
+        Checks.Check(Tight.Run(FreeChain(20000)), "a thread runs on a stack of its own");
+
+        std::shared_ptr<DependencyNode> Held;
+        std::weak_ptr<DependencyNode> BelowHeld;
+        {
+            BlueprintDependencies Tree;
+            AddChain(Tree.Root, 3);
+            Held = Tree.Root->Children[0].Node;
+            BelowHeld = Held->Children[0].Node;
+        }
+        Checks.Check(!BelowHeld.expired() && Held->Children[0].Node == BelowHeld.lock(),
+                     "a node held from elsewhere keeps its children");
+        Checks.Check(Held->Parents.empty(), "the freed tree's links towards its root are cut");
+        Held.reset();
+        Checks.Check(BelowHeld.expired(), "its children go with it");
+        return Checks.Errors;
+    });
 }

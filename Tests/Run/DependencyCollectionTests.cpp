@@ -3,11 +3,15 @@
 #include "Host/QCW_All.h"
 #include "IConversionContextManager.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "Support/ChildProcess.h"
+#include "Support/StackUse.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -226,5 +230,115 @@ TEST_F(RequorifyTargetTest, ABlueprintOfAnotherOriginDoesNotMatchItsParent)
     EXPECT_FALSE(Collect(Other.Get()).Root->ConversionSettings.ParentIsQuorifiedClass);
     EXPECT_FALSE(Collect(Plain.Get()).Root->ConversionSettings.ParentIsQuorifiedClass);
     EXPECT_FALSE(Collect(Build.Blueprint(L"BP_OnPawn", Pawn).Get()).Root->IsRequorify);
+}
+
+// Every walk of a conversion (collection, the host's walk, the run's walks, freeing the tree) holds its path through the
+// tree in a work list: a chain of Blueprints, each referring to the next, is converted on stacks with little more room
+// than a chain of two took for each step, too little for a walk that keeps a few dozen bytes per Blueprint on the stack
+// (frames are larger under AddressSanitizer, where a shorter chain shows it). The host's visitor and the run's
+// per-Blueprint progress tasks are called at one stack depth for every Blueprint of the chain.
+TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoOfThemTake)
+{
+    const int LongChain = bAddressSanitizer ? 60 : 200;
+    constexpr std::size_t Room = 2048;
+    const auto MakeChain = [&](const std::wstring& Stem, int Count) {
+        std::vector<StandIn::BlueprintRef> Chain;
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            Chain.push_back(Build.Blueprint(Stem + std::to_wstring(Index), Pawn));
+        }
+        for (int Index = 0; Index + 1 < Count; ++Index)
+        {
+            Chain[Index].Variable(EPropertyKind::Object, L"Next").Of(Chain[Index + 1].GeneratedClass());
+        }
+        return Chain;
+    };
+    const std::vector<StandIn::BlueprintRef> First = MakeChain(L"BP_First", 2);
+    const std::vector<StandIn::BlueprintRef> Short = MakeChain(L"BP_Short", 2);
+    const std::vector<StandIn::BlueprintRef> Long = MakeChain(L"BP_Long", LongChain);
+    const StandIn::BlueprintRef Other = Build.Blueprint(L"BP_Other", Pawn);
+    // Only the core's walks are measured: the stand-in's checks of its indexes walk every object per question.
+    Scene.References.bCheckAgainstWalk = false;
+    Scene.Queries.bCheckAgainstWalk = false;
+    Scene.Editing.bKeepLog = false;
+
+    const auto ConvertInSteps = [&] {
+        ChildChecks Checks;
+        FCallDepths Visits;
+        FCallDepths Reparenting;
+        FCallDepths ReferenceUpdates;
+        Scene.OnProgressEvent = [&](const StandIn::ProgressRecord& Task, const std::wstring&) {
+            if (Task.FirstMessage.starts_with(L"Re-parenting BP_Long"))
+            {
+                Reparenting.Note();
+            }
+            else if (Task.FirstMessage.starts_with(L"Updating references to BP_Long"))
+            {
+                ReferenceUpdates.Note();
+            }
+        };
+        using FChain = std::vector<StandIn::BlueprintRef>;
+        const std::vector<std::pair<std::string, std::function<void(const FChain&)>>> Steps{
+            {"collection",
+             [&](const FChain& Chain) {
+                 const BlueprintDependencies& Tree = Collect(Chain[0].Get());
+                 std::size_t Depth = 0;
+                 for (const DependencyNode* Node = Tree.Root.get(); Node != nullptr;
+                      Node = Node->Children.empty() ? nullptr : Node->Children[0].Node.get())
+                 {
+                     ++Depth;
+                 }
+                 Checks.Check(Depth == Chain.size(), "each Blueprint's node is below the one before");
+             }},
+            {"the host's walk",
+             [&](const FChain& Chain) {
+                 PlaceOutputs();
+                 Core->ForEachDependencyNode([&](DependencyNode& Node) {
+                     Node.UpdateReadyState();
+                     if (&Chain == &Long)
+                     {
+                         Visits.Note();
+                     }
+                 });
+                 CompileMakesNativeClasses();
+             }},
+            {"the run",
+             [&](const FChain& Chain) {
+                 const Results R = Core->Quorify(nullptr);
+                 Checks.Check(R.Code == 1, "the run succeeds: " + WideToUtf8(R.Message));
+                 Checks.Check(R.ConvertedBlueprints.size() == Chain.size(), "every Blueprint is converted");
+             }},
+            // The next collection frees the chain's tree.
+            {"freeing the tree",
+             [&](const FChain&) { Checks.Check(Collect(Other.Get()).IsValid(), "another tree is collected"); }},
+        };
+        // What the first conversion of a process does once (binding library calls) takes stack of its own.
+        for (const auto& [Name, Step] : Steps)
+        {
+            Step(First);
+        }
+        std::vector<std::size_t> Taken;
+        for (const auto& [Name, Step] : Steps)
+        {
+            FPaintedStack Roomy(1 << 21);
+            Checks.Check(Roomy.Run([&] { Step(Short); }), "a thread runs on a stack of its own");
+            Taken.push_back(Roomy.Used());
+        }
+        for (std::size_t Index = 0; Index < Steps.size(); ++Index)
+        {
+            FPaintedStack Tight(Taken[Index] + Room);
+            Checks.Check(Tight.Run([&] { Steps[Index].second(Long); }),
+                         "a thread runs on a stack of its own for " + Steps[Index].first);
+        }
+        for (const auto& [What, Depths] : {std::pair{"the host's visitor", &Visits}, std::pair{"re-parenting", &Reparenting},
+                                          std::pair{"reference updates", &ReferenceUpdates}})
+        {
+            Checks.Check(Depths->Noted() && Depths->Spread() < 1024,
+                         std::string(What) + " is called at one depth: " + std::to_string(Depths->Spread()) +
+                             " bytes apart");
+        }
+        return Checks.Errors;
+    };
+    QUORIFY_EXPECT_IN_CHILD(ConvertInSteps);
 }
 } // namespace

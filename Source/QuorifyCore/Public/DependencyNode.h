@@ -50,6 +50,9 @@ struct DependencyNode : public std::enable_shared_from_this<DependencyNode>
     };
 
     DependencyNode();
+    // Releases the children one after another, not nested: a chain of nodes as long as the project's longest chain of
+    // references is freed at the stack depth of one node.
+    ~DependencyNode();
 
     // Object holds an object.
     bool IsValid() const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -25,6 +26,41 @@ std::wstring PackageNameOf(const IQCW_UObject& Object)
 } // namespace
 
 DependencyNode::DependencyNode() = default;
+
+DependencyNode::~DependencyNode()
+{
+    // The outermost destructor of this thread releases the children of every node it frees in turn; each destructor
+    // it runs on the way hands its own children to that list instead of releasing them itself.
+    static thread_local std::vector<std::shared_ptr<DependencyNode>>* Releasing = nullptr;
+    std::vector<std::shared_ptr<DependencyNode>> Own;
+    std::vector<std::shared_ptr<DependencyNode>>& Pending = Releasing != nullptr ? *Releasing : Own;
+    for (ReferenceInfo& Child : Children)
+    {
+        if (Child.Node)
+        {
+            try
+            {
+                Pending.push_back(std::move(Child.Node));
+            }
+            catch (...)
+            {
+                // Without room on the list the child is released with this node's members.
+            }
+        }
+    }
+    if (Releasing != nullptr)
+    {
+        return;
+    }
+    Releasing = &Own;
+    while (!Own.empty())
+    {
+        std::shared_ptr<DependencyNode> Next = std::move(Own.back());
+        Own.pop_back();
+        Next.reset();
+    }
+    Releasing = nullptr;
+}
 
 bool DependencyNode::IsValid() const
 {

@@ -4,6 +4,7 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Backup/FileBackupManagerWrapper.h"
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/TypeNameIndex.h"
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
@@ -16,22 +17,6 @@
 
 namespace Quorify
 {
-namespace
-{
-// Children in list order, then the node; a node listed under several parents is visited once per listing.
-void ForDependencyNode(DependencyNode& Node, const std::function<void(DependencyNode&)>& Visitor)
-{
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            ForDependencyNode(*Child.Node, Visitor);
-        }
-    }
-    Visitor(Node);
-}
-} // namespace
-
 QuorifyCore::QuorifyCore(IQCW_OstrelEngine& InEngine) : RunServices(MakeDefaultRunServices())
 {
     GSharedHostEngine = InEngine.GetSharedEngine();
@@ -72,7 +57,8 @@ void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Vis
         // Each node's readiness check searches the tree for clashing type names: a list of the tree's nodes, made
         // once, spares a walk of the tree per node. The visitor may rename nodes: the list holds no names.
         const TypeNameIndexScope InWalkOrder(*CurrentDependencies.Root, TypeNameIndexScope::EKind::OrderOnly);
-        ForDependencyNode(*CurrentDependencies.Root, Visitor);
+        // Children in list order, then the node; a node listed under several parents is visited once per listing.
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, Visitor);
     }
 }
 

@@ -121,19 +121,33 @@ private:
         std::set<QRFY_FString> ModulesToCompile;
     };
 
-    // Dependency collection (QuorifyCore_PreQuorify_DependencyWalk.cpp).
+    // Dependency collection (QuorifyCore_PreQuorify_DependencyWalk.cpp): depth-first, each asset's node below the node
+    // that met it first. The path from the root to the asset being expanded is a list of frames, one per asset, so that
+    // the depth of the tree never reaches the thread's stack.
+    struct FCollectionFrame;
+    // A property waiting to be examined; for the value of a map, the map, whose value property is asked for once its
+    // key has been examined in full.
+    struct FPendingProperty
+    {
+        std::shared_ptr<IQCW_FProperty> Property;
+        std::shared_ptr<IQCW_FMapProperty> ValueOf;
+    };
+    // Collects the tree of Object into Root, which the object's node fills.
+    void CollectDependencies(std::shared_ptr<IQCW_UObject> Object, DependencyNode& Root);
+    // Gives the object its node when it is a convertible asset not collected yet (Node itself for the root, else a new
+    // child of Node) and puts the frame that expands it at the end of Path (an enum refers to nothing and has none).
     void AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
-                           DependencyNode& Node, bool bIsRoot);
+                           DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path);
     void AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
                                 const std::shared_ptr<IQCW_FProperty>& Property,
                                 const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                                bool bIsRoot);
+                                bool bIsRoot, std::vector<FCollectionFrame>& Path);
     void AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
                              const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                             bool bIsRoot);
+                             bool bIsRoot, std::vector<FCollectionFrame>& Path);
     void AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
                                 const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                                bool bIsRoot);
+                                bool bIsRoot, std::vector<FCollectionFrame>& Path);
     void AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
                            const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
                            bool bIsRoot);
@@ -142,10 +156,23 @@ private:
     std::shared_ptr<DependencyNode> MakeDependencyNode(const std::shared_ptr<T>& Object, EDependencyType Kind,
                                                        const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
                                                        DependencyNode& Node, bool bIsRoot);
-    // Every property of the struct, each handed to CheckPropertyType.
-    void RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node);
-    // The type a property refers to, looked through containers (QuorifyCore_PreQuorify_PropertyTypes.cpp).
-    void CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node);
+    // The next object that the frame's asset refers to, with the property it is referred to through (empty for a
+    // parent class or an interface of the root); false once the asset has nothing more.
+    bool NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
+                       std::shared_ptr<IQCW_FProperty>& Through);
+    // The next function graph, event signature or delegate binding of a Blueprint whose parameters are to be examined:
+    // true once they are queued, false when there is none left.
+    bool NextFunctionGraph(FCollectionFrame& Frame);
+    bool NextEventSignature(FCollectionFrame& Frame);
+    bool NextDelegateBinding(FCollectionFrame& Frame);
+    // Records an asset whose expansion is done in the map of its kind.
+    void FinishExpansion(FCollectionFrame& Frame);
+    // Queues every property of the struct for CheckPropertyType, the first to be examined first.
+    void RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties);
+    // The type a property refers to (QuorifyCore_PreQuorify_PropertyTypes.cpp): true, with Referenced and the property
+    // examined in Through, when it names one; a container's parts and a delegate's parameters are queued instead.
+    bool CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
+                           std::shared_ptr<IQCW_UObject>& Referenced, std::shared_ptr<IQCW_FProperty>& Through);
     void HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const;
     // Points a Blueprint node at its native parent's header (QuorifyCore_Requorify.cpp).
     void PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& Node,
@@ -175,9 +202,13 @@ private:
     bool UpdateBuildRules(Results& R, const FRunFiles& Files);
     bool CompileModules(Results& R, const FRunFiles& Files);
     int32_t GenerateProjectFilesAndCompile(const QRFY_FString& ModuleName);
+    // The re-parenting pass of every Blueprint of the tree whose Requorify mark is bRequorifyWalk, each node after its
+    // children; PostProcessReferencesForNode is that of one node.
+    void PostProcessReferencesOfTree(bool bRequorifyWalk);
     void PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk);
     void RunBlueprintUpdateStage(Results& R);
     void CompleteQuorification(Results& R, std::function<void(Results)> OnResult);
+    // The reference update for the converted type of one node.
     void UpdateReferencesForNode(DependencyNode& Node, Results& R);
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,

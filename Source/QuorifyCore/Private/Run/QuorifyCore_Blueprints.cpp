@@ -2,6 +2,7 @@
 // every post-processor of the run runs its main pass.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -9,15 +10,18 @@
 
 namespace Quorify
 {
+void QuorifyCore::PostProcessReferencesOfTree(bool bRequorifyWalk)
+{
+    if (CurrentDependencies.Root)
+    {
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, [this, bRequorifyWalk](DependencyNode& Node) {
+            PostProcessReferencesForNode(Node, bRequorifyWalk);
+        });
+    }
+}
+
 void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk)
 {
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            PostProcessReferencesForNode(*Child.Node, bRequorifyWalk);
-        }
-    }
     if (Node.DependencyType != EDependencyType::Blueprint)
     {
         return;
@@ -57,7 +61,7 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 0");
     // Set back by the exception handler when the run ends before the second command.
     bReplicationValidationOff = true;
-    PostProcessReferencesForNode(*CurrentDependencies.Root, false);
+    PostProcessReferencesOfTree(false);
     LinkTracker->RecombineAllSplitPins();
 
     const IRunPostProcessor::FResultCallback OnResult = [&R](EPostProcessResult Result,

@@ -2,6 +2,7 @@
 // touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeTypes.h"
@@ -23,7 +24,8 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
         {
-            UpdateReferencesForNode(*CurrentDependencies.Root, R);
+            ForEachNodeChildrenFirst(*CurrentDependencies.Root,
+                                     [this, &R](DependencyNode& Node) { UpdateReferencesForNode(Node, R); });
         }
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
@@ -73,13 +75,6 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
 
 void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
 {
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            UpdateReferencesForNode(*Child.Node, R);
-        }
-    }
     const std::wstring Name = Node.Object ? Node.Object->GetName() : std::wstring();
     const std::shared_ptr<IQCW_ProgressTask> Task =
         StartProgressTask(2, QRFY_FString::Printf(L"Updating references to %s...", Name.c_str()));

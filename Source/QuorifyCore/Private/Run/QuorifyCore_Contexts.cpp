@@ -3,6 +3,7 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/CachedCast.h"
@@ -16,7 +17,7 @@ namespace Quorify
 {
 namespace
 {
-void AddQuorifiedTypeName(DependencyNode& Node, ConversionContextManager& Manager)
+void AddQuorifiedTypeName(const DependencyNode& Node, ConversionContextManager& Manager)
 {
     if (Node.IsConvertibleBlueprint() && Node.Object)
     {
@@ -37,24 +38,10 @@ void AddQuorifiedTypeName(DependencyNode& Node, ConversionContextManager& Manage
         }
         Manager.AddQuorifiedTypeName(ExistingName, NewName);
     }
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            AddQuorifiedTypeName(*Child.Node, Manager);
-        }
-    }
 }
 
-void FillContextForNode(DependencyNode& Node, ConversionContextManager& Manager)
+void FillContextForNode(const DependencyNode& Node, ConversionContextManager& Manager)
 {
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            FillContextForNode(*Child.Node, Manager);
-        }
-    }
     if (!Node.IsConvertibleBlueprint() || !Node.Object)
     {
         return;
@@ -89,8 +76,11 @@ void QuorifyCore::FillConversionContexts()
         {
             return;
         }
-        AddQuorifiedTypeName(*CurrentDependencies.Root, ContextManager);
-        FillContextForNode(*CurrentDependencies.Root, ContextManager);
+        // Every new name first, each node before its children; then the contexts, each node after its children.
+        ForEachNodeParentFirst(*CurrentDependencies.Root,
+                               [this](const DependencyNode& Node) { AddQuorifiedTypeName(Node, ContextManager); });
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root,
+                                 [this](const DependencyNode& Node) { FillContextForNode(Node, ContextManager); });
 
         // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
         const auto ResolveMember = [this](FieldConversionContext& Member) {

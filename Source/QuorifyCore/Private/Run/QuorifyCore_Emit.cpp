@@ -2,6 +2,7 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "CodeGen/RequorifyCodeBuilder.h"
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
@@ -13,7 +14,6 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <cwchar>
-#include <functional>
 
 namespace Quorify
 {
@@ -129,14 +129,8 @@ void QuorifyCore::EmitCode()
     {
         Boilerplate.Notice = ProjectSettings->GetNotice();
     }
-    const std::function<void(DependencyNode&)> EmitCodeForNode = [&](DependencyNode& Node) {
-        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-        {
-            if (Child.Node)
-            {
-                EmitCodeForNode(*Child.Node);
-            }
-        }
+    // Each node after its children.
+    const auto EmitCodeForNode = [&](const DependencyNode& Node) {
         // A node whose asset could not be loaded again has nothing to emit.
         if (!Node.ShouldConvert() || !Node.Object)
         {
@@ -168,7 +162,7 @@ void QuorifyCore::EmitCode()
     };
     if (CurrentDependencies.Root)
     {
-        EmitCodeForNode(*CurrentDependencies.Root);
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, EmitCodeForNode);
     }
 }
 

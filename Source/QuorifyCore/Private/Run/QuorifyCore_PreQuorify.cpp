@@ -87,15 +87,15 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
                 ReportAndThrow<QuorifyCoreImplException>(L"Error: Blueprint, %s has no generated class",
                                                          Blueprint->GetName().c_str());
             }
-            AddToDependencies(GeneratedClass->GetAuthoritativeClass(), nullptr, Root, true);
+            CollectDependencies(GeneratedClass->GetAuthoritativeClass(), Root);
         }
         else if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Object))
         {
-            AddToDependencies(Struct, nullptr, Root, true);
+            CollectDependencies(Struct, Root);
         }
         else if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Object))
         {
-            AddToDependencies(Enum, nullptr, Root, true);
+            CollectDependencies(Enum, Root);
         }
         else
         {

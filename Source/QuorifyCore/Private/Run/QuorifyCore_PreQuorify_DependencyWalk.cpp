@@ -12,8 +12,12 @@
 #include "Utilities/BlueprintUtilities.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -135,42 +139,116 @@ std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph,
 }
 } // namespace
 
-void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
-                                    DependencyNode& Node, bool bIsRoot)
+// One asset being expanded: its node, and how far the walk has come through what the asset refers to. A Blueprint
+// goes through its parent, the properties of its class, its function graphs, its events, its delegate bindings and
+// its interfaces, in this order; a struct through its members; an interface through its functions.
+struct QuorifyCore::FCollectionFrame
 {
+    enum class EStage
+    {
+        Parent,
+        ClassProperties,
+        FunctionGraphs,
+        Events,
+        DelegateBindings,
+        Interfaces,
+        Members,
+        Functions,
+        Done
+    };
+
+    std::shared_ptr<DependencyNode> Node;
+    // The property through which the asset was reached: a Blueprint's parent and interfaces are recorded with it.
+    std::shared_ptr<IQCW_FProperty> Property;
+    std::shared_ptr<IQCW_UBlueprintGeneratedClass> GeneratedClass;
+    std::shared_ptr<IQCW_UBlueprint> Blueprint;
+    std::shared_ptr<IQCW_UUserDefinedStruct> Struct;
+    std::shared_ptr<IQCW_UClass> Interface;
+    EStage Stage = EStage::Done;
+    bool bStageStarted = false;
+    // The lists of the stage at hand, each read from the host when its stage starts, and where the walk is in them.
+    std::vector<std::shared_ptr<IQCW_UEdGraph>> FunctionGraphs;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    std::vector<std::shared_ptr<IQCW_UEdGraph>> SignatureGraphs;
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>> Events;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> GraphNodes;
+    std::vector<std::shared_ptr<IQCW_FBPInterfaceDescription>> Implemented;
+    std::vector<std::shared_ptr<IQCW_UFunction>> Functions;
+    std::wstring EventName;
+    std::size_t Index = 0;
+    int32_t GraphIndex = 0;
+    int32_t ItemIndex = 0;
+    std::size_t SignatureIndex = 0;
+    // Properties still to examine, the next one last: those of the struct walked last come first.
+    std::vector<FPendingProperty> Properties;
+};
+
+void QuorifyCore::CollectDependencies(std::shared_ptr<IQCW_UObject> Object, DependencyNode& Root)
+{
+    // The path from the root to the asset being expanded.
+    std::vector<FCollectionFrame> Path;
+    // The assets whose expansion an exception ends: the one it came from and every one above it on the path.
+    std::size_t Ended = 1;
     try
     {
-        std::shared_ptr<IQCW_UPropertyWrapper> PropertyWrapper;
-        if (Property)
+        AddToDependencies(std::move(Object), nullptr, Root, true, Path);
+        while (!Path.empty())
         {
-            PropertyWrapper = Property->GetUPropertyWrapper();
-        }
-        const auto GeneratedClass = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(Object);
-        if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
-        {
-            AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot);
-            return;
-        }
-        if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Object))
-        {
-            AddStructDependency(Struct, PropertyWrapper, Node, bIsRoot);
-            return;
-        }
-        const auto Class = CachedPointerCast<IQCW_UClass>(Object);
-        if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
-        {
-            AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot);
-            return;
-        }
-        if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Object))
-        {
-            AddEnumDependency(Enum, PropertyWrapper, Node, bIsRoot);
+            Ended = Path.size();
+            FCollectionFrame& Current = Path.back();
+            std::shared_ptr<IQCW_UObject> Referenced;
+            std::shared_ptr<IQCW_FProperty> Through;
+            if (!NextReference(Current, Referenced, Through))
+            {
+                FinishExpansion(Current);
+                Path.pop_back();
+                continue;
+            }
+            // An asset met here is expanded before anything else its referencer refers to.
+            Ended = Path.size() + 1;
+            const std::shared_ptr<DependencyNode> Referencing = Current.Node;
+            AddToDependencies(std::move(Referenced), std::move(Through), *Referencing, false, Path);
         }
     }
     catch (const std::exception& Exception)
     {
-        LogRunException(Exception, __FILE__, __LINE__);
+        // Logged once for each asset whose expansion it ends, before it leaves the walk.
+        for (std::size_t Level = 0; Level < Ended; ++Level)
+        {
+            LogRunException(Exception, __FILE__, __LINE__);
+        }
         throw;
+    }
+}
+
+void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
+                                    DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
+{
+    std::shared_ptr<IQCW_UPropertyWrapper> PropertyWrapper;
+    if (Property)
+    {
+        PropertyWrapper = Property->GetUPropertyWrapper();
+    }
+    const auto GeneratedClass = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(Object);
+    if (GeneratedClass && !GeneratedClass->HasAnyClassFlags(ClassFlags::Interface))
+    {
+        AddBlueprintDependency(GeneratedClass, Property, PropertyWrapper, Node, bIsRoot, Path);
+        return;
+    }
+    if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Object))
+    {
+        AddStructDependency(Struct, PropertyWrapper, Node, bIsRoot, Path);
+        return;
+    }
+    const auto Class = CachedPointerCast<IQCW_UClass>(Object);
+    if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
+    {
+        AddInterfaceDependency(Class, PropertyWrapper, Node, bIsRoot, Path);
+        return;
+    }
+    if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Object))
+    {
+        AddEnumDependency(Enum, PropertyWrapper, Node, bIsRoot);
     }
 }
 
@@ -199,7 +277,7 @@ std::shared_ptr<DependencyNode> QuorifyCore::MakeDependencyNode(
 void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
                                          const std::shared_ptr<IQCW_FProperty>& Property,
                                          const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                         DependencyNode& Node, bool bIsRoot)
+                                         DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
 {
     const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
     if (!Blueprint)
@@ -224,99 +302,17 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
     }
     Dependency->ConversionSettings.PopulateFromClassName(Name.GetData());
 
-    const std::shared_ptr<IQCW_UClass> Parent = GeneratedClass->GetSuperClass();
-    if (Parent && Parent->IsNative())
-    {
-        RefuseBlueprintLeftOnLostClass(*GetHostEngine(), *Blueprint, *Parent);
-    }
-    if (Parent && !Parent->IsNative())
-    {
-        AddToDependencies(Parent, Property, *Dependency, false);
-    }
-    else if (Parent && IsTaggedAsQuorified(*Parent))
-    {
-        PrepareRequorifyNode(Dependency, GeneratedClass);
-    }
-
-    RecurseObject(*GeneratedClass, *Dependency);
-
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Blueprint->GetFunctionGraphs())
-    {
-        if (!Graph || IsA<IQCW_UAnimationGraph>(Graph.get()))
-        {
-            continue;
-        }
-        const std::shared_ptr<IQCW_UFunction> Signature = SignatureOfGraph(
-            *Graph, L"Function, %s has no function entry node", L"Function, %s has no signature function");
-        if (!QRFY_FString(Signature->GetName()).Contains(L"UserConstructionScript", 1))
-        {
-            RecurseObject(*Signature, *Dependency);
-        }
-    }
-
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
-    Blueprint->GetAllGraphs(Graphs);
-    const std::vector<std::shared_ptr<IQCW_UEdGraph>> SignatureGraphs = Blueprint->GetScannedGraphs();
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_Event>> Events;
-        Graph->GetEventNodes(Events);
-        for (const std::shared_ptr<IQCW_UK2Node_Event>& Event : Events)
-        {
-            const std::wstring EventName = Event->GetFunctionName();
-            for (const std::shared_ptr<IQCW_UEdGraph>& SignatureGraph : SignatureGraphs)
-            {
-                if (SignatureGraph && SignatureGraph->GetName() == EventName)
-                {
-                    RecurseObject(*SignatureOfGraph(*SignatureGraph, L"Event, %s has no function entry node",
-                                                    L"Event, %s has no signature function"),
-                                  *Dependency);
-                }
-            }
-        }
-    }
-
-    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
-        Graph->GetNodes(Nodes);
-        for (const std::shared_ptr<IQCW_UEdGraphNode>& GraphNode : Nodes)
-        {
-            const auto AddDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_AddDelegate>(GraphNode);
-            if (!AddDelegate)
-            {
-                continue;
-            }
-            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = AddDelegate->GetDelegatePin();
-            if (DelegatePin && !DelegatePin->HasNoConnections())
-            {
-                continue;
-            }
-            const std::shared_ptr<IQCW_UFunction> Signature = AddDelegate->GetDelegateSignature();
-            if (!Signature)
-            {
-                ReportAndThrow<QuorifyCoreImplException>(L"AddDelegate node, %s has no signature function",
-                                                         AddDelegate->GetName().c_str());
-            }
-            RecurseObject(*Signature, *Dependency);
-        }
-    }
-
-    for (const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented : Blueprint->GetImplementedInterfaces())
-    {
-        const std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
-        if (Interface && !Interface->HasAnyClassFlags(ClassFlags::Native))
-        {
-            AddToDependencies(Interface, Property, *Dependency, false);
-        }
-    }
-
-    BlueprintNodes.emplace(Blueprint, Dependency);
+    FCollectionFrame& Frame = Path.emplace_back();
+    Frame.Node = Dependency;
+    Frame.Property = Property;
+    Frame.GeneratedClass = GeneratedClass;
+    Frame.Blueprint = Blueprint;
+    Frame.Stage = FCollectionFrame::EStage::Parent;
 }
 
 void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
                                       const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                      DependencyNode& Node, bool bIsRoot)
+                                      DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
 {
     if (!AddUnlisted(CurrentDependencies.Structs, ListedDependencies.Structs, Struct))
     {
@@ -326,33 +322,24 @@ void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStr
         MakeDependencyNode(Struct, EDependencyType::UserDefinedStruct, PropertyWrapper, Node, bIsRoot);
     StructDependency->ConversionSettings.PopulateFromClassName(
         ContextHelpers::GetCppTypeName(Struct, 0, false).GetData());
-    RecurseObject(*Struct, *StructDependency);
-    StructNodes.emplace(Struct, StructDependency);
-    HandleRowDataTableStruct(Struct);
+    FCollectionFrame& Frame = Path.emplace_back();
+    Frame.Node = StructDependency;
+    Frame.Struct = Struct;
+    Frame.Stage = FCollectionFrame::EStage::Members;
 }
 
 void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
                                          const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                         DependencyNode& Node, bool bIsRoot)
+                                         DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
 {
     if (!AddUnlisted(CurrentDependencies.InterfaceClasses, ListedDependencies.InterfaceClasses, Interface))
     {
         return;
     }
-    const std::shared_ptr<DependencyNode> InterfaceDependency =
-        MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
-    for (const std::shared_ptr<IQCW_UFunction>& Function :
-         GetHostEngine()->GetFunctions(Interface, FieldListFlags::AllMembers))
-    {
-        if (!Function)
-        {
-            ReportAndThrow<QuorifyCoreImplException>(L"User interface, %s returned a null function",
-                                                     Interface->GetName().c_str());
-        }
-        RecurseObject(*Function, *InterfaceDependency);
-    }
-    InterfaceDependency->ConversionSettings.PopulateFromClassName(CppNameWithoutClassSuffix(Interface).GetData());
-    InterfaceNodes.emplace(Interface, InterfaceDependency);
+    FCollectionFrame& Frame = Path.emplace_back();
+    Frame.Node = MakeDependencyNode(Interface, EDependencyType::Class, PropertyWrapper, Node, bIsRoot);
+    Frame.Interface = Interface;
+    Frame.Stage = FCollectionFrame::EStage::Functions;
 }
 
 void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
@@ -369,13 +356,256 @@ void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>
     EnumNodes.emplace(Enum, EnumDependency);
 }
 
-void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, DependencyNode& Node)
+bool QuorifyCore::NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
+                                std::shared_ptr<IQCW_FProperty>& Through)
+{
+    using EStage = FCollectionFrame::EStage;
+    while (true)
+    {
+        // The properties of the struct walked last are examined in full before the expansion goes on.
+        while (!Frame.Properties.empty())
+        {
+            FPendingProperty Pending = std::move(Frame.Properties.back());
+            Frame.Properties.pop_back();
+            if (CheckPropertyType(Pending, Frame.Properties, Referenced, Through))
+            {
+                return true;
+            }
+        }
+        const EStage Stage = Frame.Stage;
+        if (Stage == EStage::Done)
+        {
+            return false;
+        }
+        const bool bStarting = !Frame.bStageStarted;
+        Frame.bStageStarted = true;
+        const auto NextStage = [&Frame](EStage Next) {
+            Frame.Stage = Next;
+            Frame.bStageStarted = false;
+            Frame.Index = 0;
+            Frame.GraphIndex = 0;
+            Frame.ItemIndex = 0;
+        };
+        switch (Stage)
+        {
+        case EStage::Parent:
+        {
+            NextStage(EStage::ClassProperties);
+            const std::shared_ptr<IQCW_UClass> Parent = Frame.GeneratedClass->GetSuperClass();
+            if (Parent && Parent->IsNative())
+            {
+                RefuseBlueprintLeftOnLostClass(*GetHostEngine(), *Frame.Blueprint, *Parent);
+            }
+            if (Parent && !Parent->IsNative())
+            {
+                Referenced = Parent;
+                Through = Frame.Property;
+                return true;
+            }
+            if (Parent && IsTaggedAsQuorified(*Parent))
+            {
+                PrepareRequorifyNode(Frame.Node, Frame.GeneratedClass);
+            }
+            break;
+        }
+        case EStage::ClassProperties:
+            NextStage(EStage::FunctionGraphs);
+            RecurseObject(*Frame.GeneratedClass, Frame.Properties);
+            break;
+        case EStage::FunctionGraphs:
+            if (bStarting)
+            {
+                Frame.FunctionGraphs = Frame.Blueprint->GetFunctionGraphs();
+            }
+            if (!NextFunctionGraph(Frame))
+            {
+                NextStage(EStage::Events);
+            }
+            break;
+        case EStage::Events:
+            if (bStarting)
+            {
+                Frame.Blueprint->GetAllGraphs(Frame.Graphs);
+                Frame.SignatureGraphs = Frame.Blueprint->GetScannedGraphs();
+            }
+            if (!NextEventSignature(Frame))
+            {
+                NextStage(EStage::DelegateBindings);
+            }
+            break;
+        case EStage::DelegateBindings:
+            if (!NextDelegateBinding(Frame))
+            {
+                NextStage(EStage::Interfaces);
+            }
+            break;
+        case EStage::Interfaces:
+            if (bStarting)
+            {
+                Frame.Implemented = Frame.Blueprint->GetImplementedInterfaces();
+            }
+            while (Frame.Index < Frame.Implemented.size())
+            {
+                const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented = Frame.Implemented[Frame.Index++];
+                std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
+                if (Interface && !Interface->HasAnyClassFlags(ClassFlags::Native))
+                {
+                    Referenced = std::move(Interface);
+                    Through = Frame.Property;
+                    return true;
+                }
+            }
+            NextStage(EStage::Done);
+            break;
+        case EStage::Members:
+            NextStage(EStage::Done);
+            RecurseObject(*Frame.Struct, Frame.Properties);
+            break;
+        case EStage::Functions:
+            if (bStarting)
+            {
+                Frame.Functions = GetHostEngine()->GetFunctions(Frame.Interface, FieldListFlags::AllMembers);
+            }
+            if (Frame.Index < Frame.Functions.size())
+            {
+                const std::shared_ptr<IQCW_UFunction>& Function = Frame.Functions[Frame.Index++];
+                if (!Function)
+                {
+                    ReportAndThrow<QuorifyCoreImplException>(L"User interface, %s returned a null function",
+                                                             Frame.Interface->GetName().c_str());
+                }
+                RecurseObject(*Function, Frame.Properties);
+                break;
+            }
+            NextStage(EStage::Done);
+            break;
+        case EStage::Done:
+            break;
+        }
+    }
+}
+
+bool QuorifyCore::NextFunctionGraph(FCollectionFrame& Frame)
+{
+    while (Frame.Index < Frame.FunctionGraphs.size())
+    {
+        const std::shared_ptr<IQCW_UEdGraph>& Graph = Frame.FunctionGraphs[Frame.Index++];
+        if (!Graph || IsA<IQCW_UAnimationGraph>(Graph.get()))
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UFunction> Signature = SignatureOfGraph(
+            *Graph, L"Function, %s has no function entry node", L"Function, %s has no signature function");
+        if (!QRFY_FString(Signature->GetName()).Contains(L"UserConstructionScript", 1))
+        {
+            RecurseObject(*Signature, Frame.Properties);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QuorifyCore::NextEventSignature(FCollectionFrame& Frame)
+{
+    // Each event of each graph, against every signature graph named like it.
+    while (true)
+    {
+        if (Frame.ItemIndex >= Frame.Events.Num())
+        {
+            if (Frame.GraphIndex >= Frame.Graphs.Num())
+            {
+                return false;
+            }
+            Frame.Events.Empty();
+            Frame.Graphs[Frame.GraphIndex++]->GetEventNodes(Frame.Events);
+            Frame.ItemIndex = 0;
+            Frame.SignatureIndex = 0;
+            continue;
+        }
+        if (Frame.SignatureIndex == 0)
+        {
+            Frame.EventName = Frame.Events[Frame.ItemIndex]->GetFunctionName();
+        }
+        while (Frame.SignatureIndex < Frame.SignatureGraphs.size())
+        {
+            const std::shared_ptr<IQCW_UEdGraph>& SignatureGraph = Frame.SignatureGraphs[Frame.SignatureIndex++];
+            if (SignatureGraph && SignatureGraph->GetName() == Frame.EventName)
+            {
+                RecurseObject(*SignatureOfGraph(*SignatureGraph, L"Event, %s has no function entry node",
+                                                L"Event, %s has no signature function"),
+                              Frame.Properties);
+                return true;
+            }
+        }
+        ++Frame.ItemIndex;
+        Frame.SignatureIndex = 0;
+    }
+}
+
+bool QuorifyCore::NextDelegateBinding(FCollectionFrame& Frame)
+{
+    // The AddDelegate nodes of each graph whose delegate pin is not connected.
+    while (true)
+    {
+        if (Frame.ItemIndex >= Frame.GraphNodes.Num())
+        {
+            if (Frame.GraphIndex >= Frame.Graphs.Num())
+            {
+                return false;
+            }
+            Frame.GraphNodes.Empty();
+            Frame.Graphs[Frame.GraphIndex++]->GetNodes(Frame.GraphNodes);
+            Frame.ItemIndex = 0;
+            continue;
+        }
+        const auto AddDelegate =
+            std::dynamic_pointer_cast<IQCW_UK2Node_AddDelegate>(Frame.GraphNodes[Frame.ItemIndex++]);
+        if (!AddDelegate)
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = AddDelegate->GetDelegatePin();
+        if (DelegatePin && !DelegatePin->HasNoConnections())
+        {
+            continue;
+        }
+        const std::shared_ptr<IQCW_UFunction> Signature = AddDelegate->GetDelegateSignature();
+        if (!Signature)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"AddDelegate node, %s has no signature function",
+                                                     AddDelegate->GetName().c_str());
+        }
+        RecurseObject(*Signature, Frame.Properties);
+        return true;
+    }
+}
+
+void QuorifyCore::FinishExpansion(FCollectionFrame& Frame)
+{
+    if (Frame.Blueprint)
+    {
+        BlueprintNodes.emplace(Frame.Blueprint, Frame.Node);
+    }
+    else if (Frame.Struct)
+    {
+        StructNodes.emplace(Frame.Struct, Frame.Node);
+        HandleRowDataTableStruct(Frame.Struct);
+    }
+    else if (Frame.Interface)
+    {
+        Frame.Node->ConversionSettings.PopulateFromClassName(CppNameWithoutClassSuffix(Frame.Interface).GetData());
+        InterfaceNodes.emplace(Frame.Interface, Frame.Node);
+    }
+}
+
+void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties)
 {
     const std::shared_ptr<const IQCW_UStruct> Shared = Struct.AsShared<const IQCW_UStruct>();
-    for (const std::shared_ptr<IQCW_FProperty>& FieldProperty :
-         GetHostEngine()->GetProperties(Shared, FieldListFlags::AllMembers))
+    const std::vector<std::shared_ptr<IQCW_FProperty>> Fields =
+        GetHostEngine()->GetProperties(Shared, FieldListFlags::AllMembers);
+    for (auto Field = Fields.rbegin(); Field != Fields.rend(); ++Field)
     {
-        CheckPropertyType(FieldProperty, Node);
+        Properties.push_back(FPendingProperty{*Field, nullptr});
     }
 }
 

@@ -6,10 +6,12 @@
 
 namespace Quorify
 {
-void QuorifyCore::CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node)
+bool QuorifyCore::CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
+                                    std::shared_ptr<IQCW_UObject>& Referenced, std::shared_ptr<IQCW_FProperty>& Through)
 {
+    const std::shared_ptr<IQCW_FProperty> Property =
+        Pending.ValueOf ? Pending.ValueOf->GetValueProp() : Pending.Property;
     // A class reference is also an object reference: test it first so that its meta class counts.
-    std::shared_ptr<IQCW_UObject> Referenced;
     if (const auto ClassProperty = CachedPointerCast<IQCW_FClassProperty>(Property))
     {
         Referenced = ClassProperty->GetMetaClass();
@@ -38,35 +40,38 @@ void QuorifyCore::CheckPropertyType(std::shared_ptr<IQCW_FProperty> Property, De
     {
         Referenced = Byte->GetEnum();
     }
+    // A container's parts are examined next, each as a property of its own, in full before what was queued earlier.
     else if (const auto Array = CachedPointerCast<IQCW_FArrayProperty>(Property))
     {
-        CheckPropertyType(Array->GetInner(), Node);
-        return;
+        Properties.push_back(FPendingProperty{Array->GetInner(), nullptr});
+        return false;
     }
     else if (const auto Set = CachedPointerCast<IQCW_FSetProperty>(Property))
     {
-        CheckPropertyType(Set->GetElementProp(), Node);
-        return;
+        Properties.push_back(FPendingProperty{Set->GetElementProp(), nullptr});
+        return false;
     }
     else if (const auto Map = CachedPointerCast<IQCW_FMapProperty>(Property))
     {
-        CheckPropertyType(Map->GetKeyProp(), Node);
-        CheckPropertyType(Map->GetValueProp(), Node);
-        return;
+        // The key first; the value is asked for once the key is done.
+        Properties.push_back(FPendingProperty{nullptr, Map});
+        Properties.push_back(FPendingProperty{Map->GetKeyProp(), nullptr});
+        return false;
     }
     else if (const auto Delegate = CachedPointerCast<IQCW_FMulticastDelegateProperty>(Property))
     {
         // An event dispatcher's signature names types as a function's parameters do: they are generated too.
         if (const std::shared_ptr<IQCW_UFunction> Signature = Delegate->GetSignatureFunction())
         {
-            RecurseObject(*Signature, Node);
+            RecurseObject(*Signature, Properties);
         }
-        return;
+        return false;
     }
     else
     {
-        return;
+        return false;
     }
-    AddToDependencies(Referenced, Property, Node, false);
+    Through = Property;
+    return true;
 }
 } // namespace Quorify

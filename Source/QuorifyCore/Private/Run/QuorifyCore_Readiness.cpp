@@ -2,14 +2,13 @@
 // not converted at all.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/TypeNameIndex.h"
 #include "DependencyNode.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"
 
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,20 +17,8 @@ namespace Quorify
 bool QuorifyCore::CheckNodesAreReady(Results& R)
 {
     const ModuleUtilities::ListingScope Listings;
-    std::set<const DependencyNode*> Checked;
     std::vector<std::wstring> Refused;
-    const std::function<void(DependencyNode&)> Check = [&](DependencyNode& Node) {
-        if (!Checked.insert(&Node).second)
-        {
-            return;
-        }
-        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-        {
-            if (Child.Node)
-            {
-                Check(*Child.Node);
-            }
-        }
+    const auto Check = [&](DependencyNode& Node) {
         // A function library is not converted; a node in Warning was confirmed by the user.
         if (Node.ShouldConvert() && Node.UpdateReadyState() == NodeErrorStatus::Error)
         {
@@ -46,7 +33,7 @@ bool QuorifyCore::CheckNodesAreReady(Results& R)
     {
         // No check changes a type name, so the clash searches of the whole pass share one index.
         const TypeNameIndexScope TypeNames(*CurrentDependencies.Root);
-        Check(*CurrentDependencies.Root);
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, Check);
     }
     if (Refused.empty())
     {

@@ -4,6 +4,7 @@
 
 #include "Backup/BackupManifest.h"
 #include "Backup/FileBackupManager.h"
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -46,28 +47,23 @@ std::function<void(Results)> NoteThrowingCallback(const std::function<void(Resul
 }
 
 // The folders of the modules the nodes of the tree are written into (that of each output's build-rules file).
-void CollectOutputModuleFolders(const DependencyNode& Node, std::set<std::wstring>& Folders)
+void CollectOutputModuleFolders(DependencyNode& Root, std::set<std::wstring>& Folders)
 {
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
+    ForEachNodeChildrenFirst(Root, [&Folders](const DependencyNode& Node) {
+        const FConversionSettings& Settings = Node.ConversionSettings;
+        if (!Node.ShouldConvert() || !Node.Object || Settings.OutputDirectory.empty())
         {
-            CollectOutputModuleFolders(*Child.Node, Folders);
+            return;
         }
-    }
-    const FConversionSettings& Settings = Node.ConversionSettings;
-    if (!Node.ShouldConvert() || !Node.Object || Settings.OutputDirectory.empty())
-    {
-        return;
-    }
-    QRFY_FString ModuleName;
-    QRFY_FString BuildRulesFile;
-    ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
-                                   ModuleName, BuildRulesFile, false);
-    if (!BuildRulesFile.IsEmpty())
-    {
-        Folders.insert(GetHostEngine()->GetPath(BuildRulesFile.GetData()));
-    }
+        QRFY_FString ModuleName;
+        QRFY_FString BuildRulesFile;
+        ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
+                                       ModuleName, BuildRulesFile, false);
+        if (!BuildRulesFile.IsEmpty())
+        {
+            Folders.insert(GetHostEngine()->GetPath(BuildRulesFile.GetData()));
+        }
+    });
 }
 
 // The results of the exception being handled.
@@ -136,32 +132,19 @@ std::shared_ptr<FileBackupManager> QuorifyCore::MakeBackupManager(IQCW_OstrelEng
 QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
 {
     QRFY_TArray<QRFY_FString> Files;
-    std::set<const DependencyNode*> Visited;
-    const std::function<void(const DependencyNode&)> Visit = [&](const DependencyNode& Node) {
-        if (!Visited.insert(&Node).second)
-        {
-            return;
-        }
-        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-        {
-            if (Child.Node)
-            {
-                Visit(*Child.Node);
-            }
-        }
-        if (!Node.ShouldConvert())
-        {
-            return;
-        }
-        const QRFY_FString& ModulePath = OutputFilesOf(Node).ModulePath;
-        if (!ModulePath.IsEmpty())
-        {
-            Files.AddUnique(ModulePath);
-        }
-    };
     if (CurrentDependencies.Root)
     {
-        Visit(*CurrentDependencies.Root);
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (!Node.ShouldConvert())
+            {
+                return;
+            }
+            const QRFY_FString& ModulePath = OutputFilesOf(Node).ModulePath;
+            if (!ModulePath.IsEmpty())
+            {
+                Files.AddUnique(ModulePath);
+            }
+        });
     }
     return Files;
 }
@@ -490,7 +473,7 @@ bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
 
 bool QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
 {
-    PostProcessReferencesForNode(*CurrentDependencies.Root, true);
+    PostProcessReferencesOfTree(true);
     const bool bCompiled = CompileModules(R, Files);
     // The compile made the converted types' native classes: lookups from here on list them once.
     QuorifiedTypes.Reset();
