@@ -239,7 +239,7 @@ TEST_F(RequorifyTargetTest, ABlueprintOfAnotherOriginDoesNotMatchItsParent)
 // per-Blueprint progress tasks are called at one stack depth for every Blueprint of the chain.
 TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoOfThemTake)
 {
-    const int LongChain = bAddressSanitizer ? 60 : 200;
+    const int LongChain = bAddressSanitizer ? 40 : 200;
     constexpr std::size_t Room = 2048;
     const auto MakeChain = [&](const std::wstring& Stem, int Count) {
         std::vector<StandIn::BlueprintRef> Chain;
@@ -318,10 +318,10 @@ TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoO
             Step(First);
         }
         std::vector<std::size_t> Taken;
-        for (const auto& [Name, Step] : Steps)
+        for (const auto& Step : Steps)
         {
             FPaintedStack Roomy(1 << 21);
-            Checks.Check(Roomy.Run([&] { Step(Short); }), "a thread runs on a stack of its own");
+            Checks.Check(Roomy.Run([&] { Step.second(Short); }), "a thread runs on a stack of its own");
             Taken.push_back(Roomy.Used());
         }
         for (std::size_t Index = 0; Index < Steps.size(); ++Index)

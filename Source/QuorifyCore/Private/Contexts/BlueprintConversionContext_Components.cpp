@@ -11,6 +11,8 @@
 #include "Host/QCW_Properties.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -143,8 +145,8 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
     // Every node that the native class has to create itself becomes a component, parents before children; the
     // variables of the others go to the ignore list. A node that becomes no component still has its children
     // walked.
-    const auto traverseChildNodes = [&Walk](const auto& Self, IQCW_USCS_Node& Node, BlueprintConversionContext& Context,
-                                            std::shared_ptr<IQCW_USCS_Node> ParentNode) -> void {
+    const auto addComponent = [&Walk](IQCW_USCS_Node& Node, BlueprintConversionContext& Context,
+                                      const std::shared_ptr<IQCW_USCS_Node>& ParentNode) {
         const std::shared_ptr<IQCW_UObject> Template = Node.GetComponentTemplate();
         const bool IsDefaultSceneRoot = Walk.IsDefaultSceneRootTemplate(Template);
         const bool IsParentlessRoot = !Node.IsParentComponentNative() && !IsA<IQCW_UActorComponent>(Template.get()) &&
@@ -178,18 +180,31 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
             }
         }
 
-        const std::shared_ptr<IQCW_USCS_Node> NodeHandle = Node.AsShared();
-        for (const std::shared_ptr<IQCW_USCS_Node>& ChildNode : Node.GetChildNodes())
-        {
-            Self(Self, *ChildNode, Context, NodeHandle);
-        }
     };
 
+    // Each root's tree, each node before its children and children in order; the nodes still to add wait in a list
+    // with their parents, the next one last, as a tree of attached components can be as deep as the project makes it.
+    std::vector<std::pair<std::shared_ptr<IQCW_USCS_Node>, std::shared_ptr<IQCW_USCS_Node>>> Pending;
     for (const std::shared_ptr<IQCW_USCS_Node>& RootNode : SCS->GetRootNodes())
     {
         if (RootNode)
         {
-            traverseChildNodes(traverseChildNodes, *RootNode, *this, nullptr);
+            Pending.emplace_back(RootNode, nullptr);
+        }
+        while (!Pending.empty())
+        {
+            const auto [Node, ParentNode] = std::move(Pending.back());
+            Pending.pop_back();
+            addComponent(*Node, *this, ParentNode);
+            const std::shared_ptr<IQCW_USCS_Node> NodeHandle = Node->AsShared();
+            const std::vector<std::shared_ptr<IQCW_USCS_Node>> Children = Node->GetChildNodes();
+            for (auto Child = Children.rbegin(); Child != Children.rend(); ++Child)
+            {
+                if (*Child)
+                {
+                    Pending.emplace_back(*Child, NodeHandle);
+                }
+            }
         }
     }
 

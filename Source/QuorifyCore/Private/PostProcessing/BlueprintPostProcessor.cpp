@@ -10,6 +10,7 @@
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
+#include "Utilities/BlueprintUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
@@ -139,27 +140,13 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     UpdateOwnReferences();
 
     // The children's default objects take the recorded values, each child before its own children.
-    const auto RecurseChildrenCDOs = [this](const auto& Self, const std::shared_ptr<IQCW_UBlueprint>& Parent) -> void {
-        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-        if (!Engine().GetChildNodes(Parent, Children))
+    BlueprintUtilities::ForEachDescendant(Blueprint, [this](const std::shared_ptr<IQCW_UBlueprint>& Child) {
+        if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
         {
-            return;
+            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords);
         }
-        for (const std::shared_ptr<IQCW_UBlueprint>& Child : Children)
-        {
-            if (!Child)
-            {
-                continue;
-            }
-            if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
-            {
-                UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords);
-            }
-            Engine().MarkBlueprintModified(Child);
-            Self(Self, Child);
-        }
-    };
-    RecurseChildrenCDOs(RecurseChildrenCDOs, Blueprint);
+        Engine().MarkBlueprintModified(Child);
+    });
 
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     if (const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass))

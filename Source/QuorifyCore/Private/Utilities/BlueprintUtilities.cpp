@@ -7,6 +7,8 @@
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
 
+#include <vector>
+
 namespace Quorify
 {
 namespace
@@ -83,6 +85,43 @@ void BlueprintUtilities::ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdG
         for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
         {
             Visitor(Node);
+        }
+    }
+}
+
+void BlueprintUtilities::ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                                           const FBlueprintVisitor& Visitor)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    // The children of each Blueprint on the path from Blueprint down, with the next one to visit.
+    struct FLevel
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+        int32_t Next = 0;
+    };
+    std::vector<FLevel> Path(1);
+    if (!Engine.GetChildNodes(Blueprint, Path.back().Children))
+    {
+        return;
+    }
+    while (!Path.empty())
+    {
+        FLevel& Level = Path.back();
+        if (Level.Next >= Level.Children.Num())
+        {
+            Path.pop_back();
+            continue;
+        }
+        const std::shared_ptr<IQCW_UBlueprint> Child = Level.Children[Level.Next++];
+        if (!Child)
+        {
+            continue;
+        }
+        Visitor(Child);
+        FLevel Below;
+        if (Engine.GetChildNodes(Child, Below.Children))
+        {
+            Path.push_back(std::move(Below));
         }
     }
 }

@@ -106,43 +106,70 @@ BPConnectionContainer* PinLinkTracker::FindContainer(const IQCW_UBlueprint& Blue
 
 void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint)
 {
-    const std::shared_ptr<const IQCW_UBlueprint> Self = Blueprint.AsShared<const IQCW_UBlueprint>();
-    if (FindContainerIndex(Blueprint) >= 0)
-    {
-        return;
-    }
-    const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Blueprint));
-
-    BlueprintUtilities::ForEachNode(Blueprint, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
-        // The container list may not grow while a node is recorded: the reference stays valid.
-        QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
-        NodeConnectionContainer* Container = Containers.FindByPredicate(
-            [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
-        if (Container == nullptr)
-        {
-            Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
-        }
-        RecordNodePins(*Container, *Node);
-    });
-
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-    if (Engine.GetChildNodes(std::const_pointer_cast<IQCW_UBlueprint>(Self), Children))
+    // Each Blueprint recorded here, with its child Blueprints and then the assets that refer to it still to go through:
+    // the Blueprints reached that way are recorded in turn, each with its own, before the next one. The chains of
+    // children and referrers are as long as the project makes them: the path is kept in a work list.
+    struct FRecorded
     {
-        for (const std::shared_ptr<IQCW_UBlueprint>& Child : Children)
+        std::shared_ptr<const IQCW_UBlueprint> Blueprint;
+        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+        bool bReferencersListed = false;
+        int32_t Next = 0;
+    };
+    std::vector<FRecorded> Path;
+    const auto Record = [&](const IQCW_UBlueprint& Recorded) {
+        if (FindContainerIndex(Recorded) >= 0)
         {
-            SaveAllPinLinksForBlueprint(*Child);
+            return;
         }
-    }
-
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-    Engine.GetAssetReferencers(Blueprint.GetPackage()->GetPathName(), Referencers);
-    for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+        const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Recorded));
+        BlueprintUtilities::ForEachNode(Recorded, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+            // The container list may not grow while a node is recorded: the reference stays valid.
+            QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
+            NodeConnectionContainer* Container = Containers.FindByPredicate(
+                [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
+            if (Container == nullptr)
+            {
+                Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
+            }
+            RecordNodePins(*Container, *Node);
+        });
+        FRecorded& Entry = Path.emplace_back();
+        Entry.Blueprint = Recorded.AsShared<const IQCW_UBlueprint>();
+        if (!Engine.GetChildNodes(std::const_pointer_cast<IQCW_UBlueprint>(Entry.Blueprint), Entry.Children))
+        {
+            Entry.Children.Empty();
+        }
+    };
+    Record(Blueprint);
+    while (!Path.empty())
     {
-        if (const std::shared_ptr<IQCW_UBlueprint> ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        FRecorded& Current = Path.back();
+        if (!Current.bReferencersListed)
         {
-            SaveAllPinLinksForBlueprint(*ReferencingBlueprint);
+            if (Current.Next < Current.Children.Num())
+            {
+                const std::shared_ptr<IQCW_UBlueprint> Child = Current.Children[Current.Next++];
+                Record(*Child);
+                continue;
+            }
+            Current.bReferencersListed = true;
+            Current.Next = 0;
+            Engine.GetAssetReferencers(Current.Blueprint->GetPackage()->GetPathName(), Current.Referencers);
         }
+        if (Current.Next < Current.Referencers.Num())
+        {
+            const auto Referencing =
+                std::dynamic_pointer_cast<IQCW_UBlueprint>(Current.Referencers[Current.Next++]);
+            if (Referencing)
+            {
+                Record(*Referencing);
+            }
+            continue;
+        }
+        Path.pop_back();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -145,37 +146,45 @@ private:
     UObjectUtilities::FAdaptValue Adapt;
 };
 
-// Records one entry of the subobject tree once, and walks its children with the snapshot's root index.
-class StoreSubobjectAndIterateChildren
+// Records each entry of a subobject tree once, each before its children (children in order), with the snapshot's
+// root index. A tree of attached components is as deep as the project makes it: the entries still to record wait in a
+// list, not on the stack.
+class StoreSubobjectTree
 {
 public:
-    StoreSubobjectAndIterateChildren(QRFY_TArray<FObjectRecord>& InRecords, StoreProperties InStore)
+    StoreSubobjectTree(QRFY_TArray<FObjectRecord>& InRecords, StoreProperties InStore)
         : Records(InRecords), Store(std::move(InStore))
     {
     }
 
-    void operator()(const StoreSubobjectAndIterateChildren& Self, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                    const IQCW_FSubobjectData& Entry, int32_t OwnerIndex, FObjectSet& StoredSubobjects) const
+    void operator()(const std::shared_ptr<IQCW_UBlueprint>& Blueprint, std::shared_ptr<IQCW_FSubobjectData> Top,
+                    int32_t OwnerIndex, FObjectSet& StoredSubobjects) const
     {
-        const std::shared_ptr<IQCW_UObject> Object =
-            Blueprint ? Entry.GetObjectForBlueprint(Blueprint) : Entry.GetObject(false);
-        if (!GetHostEngine()->IsValid(Object))
+        std::vector<std::shared_ptr<IQCW_FSubobjectData>> Pending{std::move(Top)};
+        while (!Pending.empty())
         {
-            return;
-        }
-        if (!StoredSubobjects.contains(Object))
-        {
-            FObjectRecord& Record = Records.AddDefaulted_GetRef();
-            Record.ObjectName = Object->GetName();
-            Record.OwnerIndex = OwnerIndex;
-            Store(Record.Properties, Object);
-            StoredSubobjects.insert(Object);
-        }
-        QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> Children;
-        Entry.GetChildren(Children);
-        for (const std::shared_ptr<IQCW_FSubobjectDataHandle>& Child : Children)
-        {
-            Self(Self, Blueprint, *Child->GetData(), OwnerIndex, StoredSubobjects);
+            const std::shared_ptr<IQCW_FSubobjectData> Entry = std::move(Pending.back());
+            Pending.pop_back();
+            const std::shared_ptr<IQCW_UObject> Object =
+                Blueprint ? Entry->GetObjectForBlueprint(Blueprint) : Entry->GetObject(false);
+            if (!GetHostEngine()->IsValid(Object))
+            {
+                continue;
+            }
+            if (!StoredSubobjects.contains(Object))
+            {
+                FObjectRecord& Record = Records.AddDefaulted_GetRef();
+                Record.ObjectName = Object->GetName();
+                Record.OwnerIndex = OwnerIndex;
+                Store(Record.Properties, Object);
+                StoredSubobjects.insert(Object);
+            }
+            QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> Children;
+            Entry->GetChildren(Children);
+            for (int32_t Index = Children.Num() - 1; Index >= 0; --Index)
+            {
+                Pending.push_back(Children[Index]->GetData());
+            }
         }
     }
 
@@ -190,7 +199,7 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
                                              std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt)
 {
     const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt);
-    const StoreSubobjectAndIterateChildren StoreSubobject(Records, Store);
+    const StoreSubobjectTree StoreSubobjects(Records, Store);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
 
     FObjectRecord& Root = Records.AddDefaulted_GetRef();
@@ -213,10 +222,10 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
         GetHostEngine()->GatherSubobjectData(Self, Roots);
         for (const std::shared_ptr<IQCW_FSubobjectDataHandle>& Handle : Roots)
         {
-            const std::shared_ptr<IQCW_FSubobjectData> Entry = Handle->GetData();
+            std::shared_ptr<IQCW_FSubobjectData> Entry = Handle->GetData();
             const std::shared_ptr<IQCW_UBlueprint> Blueprint =
                 std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
-            StoreSubobject(StoreSubobject, Blueprint, *Entry, RootIndex, StoredSubobjects);
+            StoreSubobjects(Blueprint, std::move(Entry), RootIndex, StoredSubobjects);
         }
     }
 
