@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace StandIn
 {
@@ -28,6 +31,45 @@ namespace
 std::wstring WideOf(const std::filesystem::path& Path)
 {
     return Quorify::Utf8ToWide(Path.string());
+}
+
+// The Blueprint classes that hold the struct at any depth (UsesStruct), in the order they were made. Only the asset
+// registry's referencers of the struct's package are looked at, and those of each user struct or Blueprint class found
+// to use it in turn (a struct that holds it, a child class; a user-defined struct derives from none), so that the work
+// follows the struct's users, not the number of classes.
+std::vector<std::shared_ptr<ClassRecord>> BlueprintClassesUsing(Scenario& Scene, const ScriptStructRecord& Struct)
+{
+    std::vector<std::shared_ptr<ClassRecord>> Found;
+    std::set<const EngineObject*> Seen{&Struct};
+    std::vector<const EngineObject*> Used{&Struct};
+    while (!Used.empty())
+    {
+        const std::wstring Package = Used.back()->Outermost().PathName();
+        Used.pop_back();
+        for (const std::shared_ptr<EngineObject>& Asset : Scene.References.ReferencingAssets(Scene.Objects, Package))
+        {
+            std::shared_ptr<StructRecord> Type = std::dynamic_pointer_cast<ScriptStructRecord>(Asset);
+            if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Asset.get()))
+            {
+                Type = Blueprint->GeneratedClass.lock();
+            }
+            if (!Type || !Seen.insert(Type.get()).second || !UsesStruct(*Type, Struct))
+            {
+                continue;
+            }
+            Used.push_back(Type.get());
+            const auto Class = std::dynamic_pointer_cast<ClassRecord>(Type);
+            if (Class && Class->bBlueprintGenerated)
+            {
+                Found.push_back(Class);
+            }
+        }
+    }
+    std::sort(Found.begin(), Found.end(),
+              [](const std::shared_ptr<ClassRecord>& Left, const std::shared_ptr<ClassRecord>& Right) {
+                  return Left->Id < Right->Id;
+              });
+    return Found;
 }
 
 // Wrappers of the records (of one kind, as the registry lists them) that are objects of that interface.
@@ -161,12 +203,9 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
             RecompileStructsUsing(Current->Objects, *Struct);
             RereadTableRows(Current->Objects, *Struct);
             RereadPropertyBags(Current->Objects, *Struct);
-            for (const std::shared_ptr<ClassRecord>& Class : Current->Objects.Classes())
+            for (const std::shared_ptr<ClassRecord>& Class : BlueprintClassesUsing(*Current, *Struct))
             {
-                if (Class && Class->bBlueprintGenerated && UsesStruct(*Class, *Struct))
-                {
-                    RereadOwnValues(*Class);
-                }
+                RereadOwnValues(*Class);
             }
         }
     }

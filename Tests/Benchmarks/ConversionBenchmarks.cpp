@@ -444,8 +444,15 @@ void BM_Conversion(benchmark::State& State)
         const uint64_t WrittenBefore = BytesWrittenByProcess();
         const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
         FStageMarks Marks;
+        // The peak when PreQuorify has returned: the readiness checks begin then.
+        uint64_t PeakAfterPreQuorify = 0;
         const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Convert(*Core, Project, &Marks);
+        const Results Outcome = Convert(*Core, Project, &Marks, [&PeakAfterPreQuorify](EStage Stage) {
+            if (Stage == Readiness)
+            {
+                PeakAfterPreQuorify = StatusKilobytes("VmHWM:");
+            }
+        });
         const auto End = std::chrono::steady_clock::now();
         const std::chrono::duration<double> Elapsed = End - Start;
         const uint64_t Written = BytesWrittenByProcess() - WrittenBefore;
@@ -459,9 +466,15 @@ void BM_Conversion(benchmark::State& State)
         State.SetIterationTime(Elapsed.count());
         const uint64_t Generated = Project.GeneratedBytes();
         State.counters["ms_per_Blueprint"] = Elapsed.count() * 1000.0 / Count;
+        // The process's peak resident memory after PreQuorify and after the run, and the parts of them the conversion
+        // added to what the loaded project held: the run's part is to stay within 200 KB per Blueprint.
+        const auto AddedTo = [ResidentBefore, Count](uint64_t Kilobytes) {
+            return static_cast<double>(Kilobytes > ResidentBefore ? Kilobytes - ResidentBefore : 0) / Count;
+        };
+        State.counters["peak_KB_per_Blueprint_after_prequorify"] = static_cast<double>(PeakAfterPreQuorify) / Count;
         State.counters["peak_KB_per_Blueprint"] = static_cast<double>(Peak) / Count;
-        State.counters["run_KB_per_Blueprint"] =
-            static_cast<double>(Peak > ResidentBefore ? Peak - ResidentBefore : 0) / Count;
+        State.counters["prequorify_KB_per_Blueprint"] = AddedTo(PeakAfterPreQuorify);
+        State.counters["run_KB_per_Blueprint"] = AddedTo(Peak);
         // The core's own allocations (through the host's allocator): a count of work that the machine's speed and
         // caches do not move.
         State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Count;
@@ -496,6 +509,15 @@ BENCHMARK(BM_Conversion)
     ->Args({1000, 1})
     ->Args({3000, 0})
     ->Args({3000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// The same first run over 10,000 Blueprints, on the main thread's default stack: run on its own (it takes minutes and
+// a few GB), never by a filter that names the sizes above.
+BENCHMARK(BM_Conversion)
+    ->Name("BM_LargeProject")
+    ->ArgNames({"N", "second"})
+    ->Args({10000, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -176,7 +176,8 @@ std::wstring ReadStructMembers(const StructRecord& Struct, const std::wstring& T
 }
 
 // True when the type is Struct, derives from it, or holds it in a member (also as an element, a key or a value, or
-// in a member's struct), at any depth.
+// in a member's struct), at any depth. A member that refers to an object holds no struct of its class's: only struct
+// members are looked into.
 bool UsesStructIn(const StructRecord& Type, const StructRecord& Struct, std::set<const StructRecord*>& Visited)
 {
     if (&Type == &Struct)
@@ -197,7 +198,7 @@ bool UsesStructIn(const StructRecord& Type, const StructRecord& Struct, std::set
              {Member.get(), Member ? Member->Inner.get() : nullptr, Member ? Member->Value.get() : nullptr})
         {
             const auto PartStruct =
-                Part ? std::dynamic_pointer_cast<const StructRecord>(Part->TypeObject.lock()) : nullptr;
+                Part ? std::dynamic_pointer_cast<const ScriptStructRecord>(Part->TypeObject.lock()) : nullptr;
             if (PartStruct && UsesStructIn(*PartStruct, Struct, Visited))
             {
                 return true;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -31,11 +32,25 @@ struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
 
-// One output file of a run's emission stage: where its files go and the code builder of its text.
+// The texts of one output file as its code builder made them, with what the build rules need of the builder.
+struct FOutputText
+{
+    QRFY_FString Header;
+    QRFY_FString Source;
+    QRFY_FString ModulePath;
+    std::set<QRFY_FString> DependencyModules;
+    // The builder could not make them.
+    bool bFailed = false;
+};
+
+// One output file of a run's emission stage: where its files go and the code builder of its text. A new file's
+// builder is done with once the last type of the file is emitted: it hands its texts over then and is freed. A
+// builder that merges into existing files keeps them until the merge targets are checked.
 struct FPendingOutput
 {
     OutputLocation::FOutputFiles Files;
     std::unique_ptr<CodeBuilder> Builder;
+    std::optional<FOutputText> Text;
 };
 
 // The output files of a run's emission stage, by output base path (folder and file name, no extension).
@@ -195,6 +210,8 @@ private:
     void EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files);
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
+    // Has the output's builder make its texts and frees it, unless it merges into existing files.
+    void HandOverText(FPendingOutput& Output);
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
     // can fail return false, with code 2 and a message, when they do.

@@ -14,6 +14,7 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <cwchar>
+#include <map>
 
 namespace Quorify
 {
@@ -129,6 +130,18 @@ void QuorifyCore::EmitCode()
     {
         Boilerplate.Notice = ProjectSettings->GetNotice();
     }
+    // How many nodes of the tree each output file still takes: once the last one is emitted, the file's builder hands
+    // its texts over, so that the run never holds the builders of every file at once.
+    std::map<QRFY_FString, int32_t> NodesLeft;
+    if (CurrentDependencies.Root)
+    {
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (Node.ShouldConvert() && Node.Object)
+            {
+                ++NodesLeft[OutputFilesOf(Node).BasePath];
+            }
+        });
+    }
     // Each node after its children.
     const auto EmitCodeForNode = [&](const DependencyNode& Node) {
         // A node whose asset could not be loaded again has nothing to emit.
@@ -159,6 +172,10 @@ void QuorifyCore::EmitCode()
         Boilerplate.FileName = Settings.OutputFileName;
         Boilerplate.IncludePath = MakeIncludePath(Files.BasePath, QRFY_FString(Settings.OutputFileName));
         GetCodeBuilderForOutput(Files)->InitializeBoilerplate(Boilerplate);
+        if (--NodesLeft[Files.BasePath] == 0)
+        {
+            HandOverText(Outputs.at(Files.BasePath));
+        }
     };
     if (CurrentDependencies.Root)
     {
@@ -355,8 +372,25 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
         Builder = std::make_unique<CodeBuilder>();
     }
     CodeBuilder* Result = Builder.get();
-    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder)});
+    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder), std::nullopt});
     return Result;
+}
+
+void QuorifyCore::HandOverText(FPendingOutput& Output)
+{
+    // A merge is made only once the merge targets are checked, before anything is written.
+    if (!Output.Builder || dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get()) != nullptr)
+    {
+        return;
+    }
+    FOutputText& Text = Output.Text.emplace();
+    Text.bFailed = !Output.Builder->GetCodeText(Text.Header, Text.Source);
+    // The texts wait for the save stage beside those of every other file: they keep no room to grow.
+    Text.Header.GetData().shrink_to_fit();
+    Text.Source.GetData().shrink_to_fit();
+    Text.ModulePath = Output.Builder->ModulePath;
+    Text.DependencyModules = std::move(Output.Builder->DependencyModules);
+    Output.Builder.reset();
 }
 
 ParameterDependency QuorifyCore::MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath)

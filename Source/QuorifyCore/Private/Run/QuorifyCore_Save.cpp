@@ -53,16 +53,13 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
     // the backup manifest on disk, written once for all of them, before any of them changes.
-    // A builder is done with once its text is made: each is released then, so that the run does not hold every
-    // emitted type beside every text.
+    // A builder is done with once its text is made (a new file's during emission): each is released then, and each
+    // text once its files are written, so that the run does not hold every emitted type beside every text.
     struct FOutputFile
     {
-        QRFY_FString ModulePath;
-        std::set<QRFY_FString> DependencyModules;
+        FOutputText Text;
         QRFY_FString HeaderFilePath;
         QRFY_FString SourceFilePath;
-        QRFY_FString Header;
-        QRFY_FString Source;
     };
     const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
         const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
@@ -81,20 +78,30 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         {
             std::unique_ptr<CodeBuilder>& Builder = PendingOutput.Builder;
             FOutputFile& Output = Pending.emplace_back();
-            if (!Builder->GetCodeText(Output.Header, Output.Source))
+            if (Builder)
+            {
+                Output.Text.bFailed = !Builder->GetCodeText(Output.Text.Header, Output.Text.Source);
+                Output.Text.ModulePath = Builder->ModulePath;
+                Output.Text.DependencyModules = std::move(Builder->DependencyModules);
+                Builder.reset();
+            }
+            else if (PendingOutput.Text)
+            {
+                Output.Text = std::move(*PendingOutput.Text);
+                PendingOutput.Text.reset();
+            }
+            if (Output.Text.bFailed)
             {
                 R.Code = 2;
                 R.Message = L"Failed to generate code. See Output Log for details";
                 return false;
             }
-            Output.ModulePath = Builder->ModulePath;
-            Output.DependencyModules = std::move(Builder->DependencyModules);
-            Builder.reset();
             Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
             Output.SourceFilePath = PendingOutput.Files.SourcePath;
 
             if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
-                (!Output.Source.IsEmpty() && !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
+                (!Output.Text.Source.IsEmpty() &&
+                 !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
             {
                 return false;
             }
@@ -102,8 +109,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     }
 
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    for (const FOutputFile& Output : Pending)
+    for (FOutputFile& Output : Pending)
     {
+        const QRFY_FString& Header = Output.Text.Header;
+        const QRFY_FString& Source = Output.Text.Source;
         const QRFY_FString& HeaderFilePath = Output.HeaderFilePath;
         const QRFY_FString& SourceFilePath = Output.SourceFilePath;
         QRFY_TArray<QRFY_FString> OutputSourceFiles;
@@ -120,32 +129,36 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             Engine.SetReadOnly(Existing.GetData(), false);
         }
 
-        if (!Engine.SaveStringToFile(Output.Header.GetData(), HeaderFilePath.GetData()))
+        if (!Engine.SaveStringToFile(Header.GetData(), HeaderFilePath.GetData()))
         {
             ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
                                                      *HeaderFilePath);
         }
-        if (!Output.Source.IsEmpty() && !Engine.SaveStringToFile(Output.Source.GetData(), SourceFilePath.GetData()))
+        if (!Source.IsEmpty() && !Engine.SaveStringToFile(Source.GetData(), SourceFilePath.GetData()))
         {
             ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                      *SourceFilePath);
         }
 
-        if (!Output.DependencyModules.empty())
+        const QRFY_FString& ModulePath = Output.Text.ModulePath;
+        if (!Output.Text.DependencyModules.empty())
         {
-            Files.ModuleDependencies[Output.ModulePath].insert(Output.DependencyModules.begin(),
-                                                               Output.DependencyModules.end());
+            Files.ModuleDependencies[ModulePath].insert(Output.Text.DependencyModules.begin(),
+                                                        Output.Text.DependencyModules.end());
         }
         Files.SourceControlFiles.Add(HeaderFilePath);
-        if (!Output.Source.IsEmpty())
+        if (!Source.IsEmpty())
         {
             Files.SourceControlFiles.Add(SourceFilePath);
         }
-        if (!Output.ModulePath.IsEmpty())
+        if (!ModulePath.IsEmpty())
         {
             Files.ModulesToCompile.insert(
-                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(Output.ModulePath.GetData(), true), true)));
+                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(ModulePath.GetData(), true), true)));
         }
+        // The files are written: their texts are not needed again.
+        Output.Text.Header = QRFY_FString();
+        Output.Text.Source = QRFY_FString();
     }
     return true;
 }
