@@ -1,5 +1,8 @@
 #include "BlueprintFixture.h"
 
+#include "Support/ChildProcess.h"
+#include "Support/StackUse.h"
+
 using namespace Quorify;
 using StandIn::EPropertyKind;
 
@@ -152,4 +155,37 @@ TEST_F(ComponentTreeTest, AComponentIsCreatedIntoTheMemberItsVariableBecomes)
                                             L"MyMesh_DUPLICATE_0|MyMesh|UStaticMeshComponent|MyMesh|None|scene",
                                             L"Leaf|Leaf|UStaticMeshComponent|MyMesh_DUPLICATE_0|None|scene"}));
     EXPECT_EQ(VariableNamesOf(Context), (Texts{L"MyMesh", L"MyMesh_DUPLICATE_0", L"Leaf"}));
+}
+
+// A chain of components, each attached to the one before, becomes components on the stack that a chain of two takes.
+TEST_F(ComponentTreeTest, AChainOfAttachedComponentsIsFilledOnTheStackThatAShortOneTakes)
+{
+    const auto MakeChain = [&](const std::wstring& Name, int Count) {
+        StandIn::BlueprintRef Made = Blueprint(Name, Pawn);
+        StandIn::ComponentNodeRef Below = Made.DefaultSceneRoot();
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            Below = Below.Child(L"Part" + std::to_wstring(Index), Mesh);
+        }
+        return Made;
+    };
+    const int Count = bAddressSanitizer ? 300 : 1000;
+    const StandIn::BlueprintRef First = MakeChain(L"BP_First", 2);
+    const StandIn::BlueprintRef Short = MakeChain(L"BP_Short", 2);
+    const StandIn::BlueprintRef Long = MakeChain(L"BP_Long", Count);
+    const auto FillChains = [&] {
+        ChildChecks Checks;
+        Texts Components;
+        const bool bRan = RunsOnTheStackOfAShortOne([&] { Fill(First); }, [&] { Fill(Short); },
+                                                    [&] { Components = ComponentsOf(Fill(Long)); });
+        Checks.Check(bRan, "a thread runs on a stack of its own");
+        Checks.Check(Components.size() == static_cast<std::size_t>(Count) + 1,
+                     "the scene root and every part are components");
+        Checks.Check(!Components.empty() &&
+                         Components.back().starts_with(L"Part" + std::to_wstring(Count - 1) + L"|") &&
+                         Components.back().find(L"|Part" + std::to_wstring(Count - 2) + L"|") != std::wstring::npos,
+                     "the last part is attached to the one before");
+        return Checks.Errors;
+    };
+    QUORIFY_EXPECT_IN_CHILD(FillChains);
 }

@@ -402,9 +402,8 @@ TEST(DependencyTreeWalkTest, EachWalkVisitsInItsOrder)
     Link(A, C);
     Link(B, C);
     Link(B, D);
-    const std::vector<std::wstring> Expected[] = {{L"C", L"A", L"C", L"D", L"B", L"R"},
-                                                  {L"C", L"A", L"D", L"B", L"R"},
-                                                  {L"R", L"A", L"C", L"B", L"C", L"D"}};
+    const std::vector<std::wstring> Expected[] = {
+        {L"C", L"A", L"C", L"D", L"B", L"R"}, {L"C", L"A", L"D", L"B", L"R"}, {L"R", L"A", L"C", L"B", L"C", L"D"}};
     for (std::size_t Index = 0; Index < TreeWalks.size(); ++Index)
     {
         SCOPED_TRACE(TreeWalks[Index].first);

@@ -232,10 +232,10 @@ TEST_F(RequorifyTargetTest, ABlueprintOfAnotherOriginDoesNotMatchItsParent)
     EXPECT_FALSE(Collect(Build.Blueprint(L"BP_OnPawn", Pawn).Get()).Root->IsRequorify);
 }
 
-// Every walk of a conversion (collection, the host's walk, the run's walks, freeing the tree) holds its path through the
-// tree in a work list: a chain of Blueprints, each referring to the next, is converted on stacks with little more room
-// than a chain of two took for each step, too little for a walk that keeps a few dozen bytes per Blueprint on the stack
-// (frames are larger under AddressSanitizer, where a shorter chain shows it). The host's visitor and the run's
+// Every walk of a conversion (collection, the host's walk, the run's walks, freeing the tree) holds its path through
+// the tree in a work list: a chain of Blueprints, each referring to the next, is converted on stacks with little more
+// room than a chain of two took for each step, too little for a walk that keeps a few dozen bytes per Blueprint on the
+// stack (frames are larger under AddressSanitizer, where a shorter chain shows it). The host's visitor and the run's
 // per-Blueprint progress tasks are called at one stack depth for every Blueprint of the chain.
 TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoOfThemTake)
 {
@@ -330,12 +330,13 @@ TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoO
             Checks.Check(Tight.Run([&] { Steps[Index].second(Long); }),
                          "a thread runs on a stack of its own for " + Steps[Index].first);
         }
-        for (const auto& [What, Depths] : {std::pair{"the host's visitor", &Visits}, std::pair{"re-parenting", &Reparenting},
-                                          std::pair{"reference updates", &ReferenceUpdates}})
+        for (const auto& [What, Depths] :
+             {std::pair{"the host's visitor", &Visits}, std::pair{"re-parenting", &Reparenting},
+              std::pair{"reference updates", &ReferenceUpdates}})
         {
-            Checks.Check(Depths->Noted() && Depths->Spread() < 1024,
-                         std::string(What) + " is called at one depth: " + std::to_string(Depths->Spread()) +
-                             " bytes apart");
+            Checks.Check(
+                Depths->Noted() && Depths->Spread() < 1024,
+                std::string(What) + " is called at one depth: " + std::to_string(Depths->Spread()) + " bytes apart");
         }
         return Checks.Errors;
     };

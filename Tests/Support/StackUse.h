@@ -105,3 +105,19 @@ struct FCallDepths
     bool Noted() const { return Highest != 0; }
     std::size_t Spread() const { return Noted() ? Highest - Lowest : 0; }
 };
+
+// Runs Warm on this thread (what a process does once, such as binding library calls, happens then), Short on a stack
+// of its own to measure the stack it takes, and Long on a stack with Room bytes more than that: a Long that keeps more
+// on the stack dies on the guard page below it. False when a thread could not be made.
+inline bool RunsOnTheStackOfAShortOne(const std::function<void()>& Warm, const std::function<void()>& Short,
+                                      const std::function<void()>& Long, std::size_t Room = 2048)
+{
+    Warm();
+    FPaintedStack Roomy(std::size_t{1} << 21);
+    if (!Roomy.Run(Short))
+    {
+        return false;
+    }
+    FPaintedStack Tight(Roomy.Used() + Room);
+    return Tight.Run(Long);
+}

@@ -1,5 +1,8 @@
 #include "UtilitiesFixture.h"
 
+#include "Support/ChildProcess.h"
+#include "Support/StackUse.h"
+
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "Utilities/UObjectUtilities.h"
 
@@ -139,6 +142,40 @@ TEST_F(ObjectPropertyRecordTest, TheSubobjectTreeOfABlueprintDefaultObjectIsFlat
     EXPECT_EQ(Describe(), (Texts{L"@-1:", L"Default__BP_Door_C@-1: Health=100.000000", L"Root@1: Visible=True",
                                  L"Frame@1: Visible=True", L"Hinge@1: Visible=True", L"Latch@1: Visible=True",
                                  L"Light@1: Visible=True"}));
+}
+
+// A chain of subobject entries, each below the one before, is recorded on the stack that a chain of two takes.
+TEST_F(ObjectPropertyRecordTest, AChainOfSubobjectsIsRecordedOnTheStackThatAShortOneTakes)
+{
+    const auto MakeChain = [&](const std::wstring& Name, int Count) {
+        const StandIn::ClassRef Class = Build.Blueprint(Name, DoorClass).GeneratedClass();
+        const StandIn::InstanceRef Defaults =
+            Instances.Actor(L"Default__" + Name + L"_C", Class, ObjectFlags::ClassDefaultObject);
+        auto Entry = Instances.SubobjectRoot(Defaults, Instances.Object(Name + L"_Part0", MeshClass).Record());
+        for (int Index = 1; Index < Count; ++Index)
+        {
+            Entry = StandIn::InstanceBuilder::Child(
+                Entry, Instances.Object(Name + L"_Part" + std::to_wstring(Index), MeshClass).Record());
+        }
+        return Defaults;
+    };
+    const int Count = bAddressSanitizer ? 500 : 2000;
+    const StandIn::InstanceRef First = MakeChain(L"BP_First", 2);
+    const StandIn::InstanceRef Short = MakeChain(L"BP_Short", 2);
+    const StandIn::InstanceRef Long = MakeChain(L"BP_Long", Count);
+    const auto StoreChains = [&] {
+        ChildChecks Checks;
+        const bool bRan = RunsOnTheStackOfAShortOne([&] { Store(First, 0x08); }, [&] { Store(Short, 0x08); },
+                                                    [&] { Store(Long, 0x08); });
+        Checks.Check(bRan, "a thread runs on a stack of its own");
+        Checks.Check(Records.Num() == (1 + 2) + (1 + 2) + (1 + Count),
+                     "the default objects and every part are recorded");
+        Checks.Check(Records.Num() > 0 && Records[Records.Num() - 1].ObjectName ==
+                                              QRFY_FString(L"BP_Long_Part" + std::to_wstring(Count - 1)),
+                     "the deepest part comes last");
+        return Checks.Errors;
+    };
+    QUORIFY_EXPECT_IN_CHILD(StoreChains);
 }
 
 TEST_F(ObjectPropertyRecordTest, UserTypesAreNotedAndStructMembersCarryTheirVariableNames)

@@ -1,5 +1,7 @@
 #include "UtilitiesFixture.h"
 
+#include "Support/ChildProcess.h"
+#include "Support/StackUse.h"
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
@@ -143,6 +145,52 @@ TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)
     EXPECT_EQ(RecordedBlueprints(), (Texts{L"BP_Door", L"BP_DoorChild", L"BP_Gate"}));
     Tracker.SaveAllPinLinksForBlueprint(*Lonely.Get());
     EXPECT_EQ(RecordedBlueprints().size(), 4u);
+}
+
+// Below a Blueprint a chain of child Blueprints, and a chain of Blueprints each referring to the one before: both are
+// recorded, each Blueprint's children before the Blueprints that refer to it, on the stack that chains of two take.
+TEST_F(PinLinkTrackerTest, ChainsOfChildAndReferringBlueprintsAreRecordedOnTheStackThatShortOnesTake)
+{
+    const auto MakeChains = [&](const std::wstring& Stem, int Count) {
+        StandIn::BlueprintRef Top = Build.Blueprint(Stem, Build.Actor());
+        StandIn::BlueprintRef Parent = Top;
+        StandIn::BlueprintRef Referred = Top;
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            Parent = Build.Blueprint(Stem + L"_Child" + std::to_wstring(Index), Parent.GeneratedClass());
+            StandIn::BlueprintRef User = Build.Blueprint(Stem + L"_User" + std::to_wstring(Index), Build.Actor());
+            Referred.ReferencedBy(User.Record());
+            Referred = User;
+        }
+        return Top;
+    };
+    const StandIn::BlueprintRef First = MakeChains(L"BP_First", 2);
+    const StandIn::BlueprintRef Short = MakeChains(L"BP_Short", 2);
+    const StandIn::BlueprintRef Long = MakeChains(L"BP_Long", bAddressSanitizer ? 200 : 500);
+    // The stand-in's checks of its indexes walk every object per question.
+    Scene.References.bCheckAgainstWalk = false;
+    Scene.Queries.bCheckAgainstWalk = false;
+    const auto RecordChains = [&] {
+        ChildChecks Checks;
+        PinLinkTracker ShortTracker;
+        PinLinkTracker LongTracker;
+        const bool bRan = RunsOnTheStackOfAShortOne([&] { PinLinkTracker().SaveAllPinLinksForBlueprint(*First.Get()); },
+                                                    [&] { ShortTracker.SaveAllPinLinksForBlueprint(*Short.Get()); },
+                                                    [&] { LongTracker.SaveAllPinLinksForBlueprint(*Long.Get()); });
+        Checks.Check(bRan, "a thread runs on a stack of its own");
+        Texts Recorded;
+        for (const BPConnectionContainer& Blueprint : ShortTracker.Blueprints)
+        {
+            Recorded.push_back(Blueprint.Blueprint->GetName());
+        }
+        Checks.Check(Recorded == Texts{L"BP_Short", L"BP_Short_Child0", L"BP_Short_Child1", L"BP_Short_User0",
+                                       L"BP_Short_User1"},
+                     "the children first, then the Blueprints that refer, each with its own");
+        Checks.Check(LongTracker.Blueprints.Num() == 1 + 2 * (bAddressSanitizer ? 200 : 500),
+                     "every Blueprint of the long chains is recorded");
+        return Checks.Errors;
+    };
+    QUORIFY_EXPECT_IN_CHILD(RecordChains);
 }
 
 TEST_F(PinLinkTrackerTest, APinWithoutNamesStopsRecordingAndKeepsWhatWasRecorded)

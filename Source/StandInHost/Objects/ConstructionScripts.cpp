@@ -2,20 +2,35 @@
 
 #include "StandInHost/Objects/Types.h"
 
+#include <utility>
+#include <vector>
+
 namespace StandIn
 {
 namespace
 {
+// Each node before its children, children in order. A tree of attached components is as deep as the project makes
+// it: the nodes still to take wait in a list, the next one last.
 void CollectNodes(const std::vector<std::weak_ptr<ConstructionScriptNodeRecord>>& Nodes,
                   std::vector<std::shared_ptr<ConstructionScriptNodeRecord>>& Out)
 {
-    for (const std::weak_ptr<ConstructionScriptNodeRecord>& Node : Nodes)
-    {
-        if (std::shared_ptr<ConstructionScriptNodeRecord> Locked = Node.lock())
+    std::vector<std::shared_ptr<ConstructionScriptNodeRecord>> Pending;
+    const auto Add = [&Pending](const std::vector<std::weak_ptr<ConstructionScriptNodeRecord>>& Listed) {
+        for (auto Node = Listed.rbegin(); Node != Listed.rend(); ++Node)
         {
-            Out.push_back(Locked);
-            CollectNodes(Locked->Children, Out);
+            if (std::shared_ptr<ConstructionScriptNodeRecord> Locked = Node->lock())
+            {
+                Pending.push_back(std::move(Locked));
+            }
         }
+    };
+    Add(Nodes);
+    while (!Pending.empty())
+    {
+        std::shared_ptr<ConstructionScriptNodeRecord> Node = std::move(Pending.back());
+        Pending.pop_back();
+        Add(Node->Children);
+        Out.push_back(std::move(Node));
     }
 }
 

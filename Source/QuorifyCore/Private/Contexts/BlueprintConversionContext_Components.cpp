@@ -179,7 +179,6 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
                 }
             }
         }
-
     };
 
     // Each root's tree, each node before its children and children in order; the nodes still to add wait in a list

@@ -43,14 +43,17 @@ struct FOutputText
     bool bFailed = false;
 };
 
-// One output file of a run's emission stage: where its files go and the code builder of its text. A new file's
-// builder is done with once the last type of the file is emitted: it hands its texts over then and is freed. A
-// builder that merges into existing files keeps them until the merge targets are checked.
+// One output file of a run's emission stage: where its files go and the code builder of its text. A builder is done
+// with once the last type of the file is emitted: it hands its texts over then and is freed, unless it merges into
+// existing files that refuse the merge, which the merge-target check reports before anything is written.
 struct FPendingOutput
 {
     OutputLocation::FOutputFiles Files;
     std::unique_ptr<CodeBuilder> Builder;
     std::optional<FOutputText> Text;
+    // The builder merged into the existing header and source; why they refuse the merge, when they do.
+    bool bMerges = false;
+    QRFY_FString MergeRefusal;
 };
 
 // The output files of a run's emission stage, by output base path (folder and file name, no extension).
@@ -210,7 +213,7 @@ private:
     void EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files);
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
-    // Has the output's builder make its texts and frees it, unless it merges into existing files.
+    // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that

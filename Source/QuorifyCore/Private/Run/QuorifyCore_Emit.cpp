@@ -372,16 +372,25 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
         Builder = std::make_unique<CodeBuilder>();
     }
     CodeBuilder* Result = Builder.get();
-    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder), std::nullopt});
+    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder), std::nullopt, false, {}});
     return Result;
 }
 
 void QuorifyCore::HandOverText(FPendingOutput& Output)
 {
-    // A merge is made only once the merge targets are checked, before anything is written.
-    if (!Output.Builder || dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get()) != nullptr)
+    if (!Output.Builder)
     {
         return;
+    }
+    // A merge that the existing files refuse is not made: the merge-target check reports it.
+    if (const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get()))
+    {
+        Output.bMerges = true;
+        Output.MergeRefusal = Merge->MergeRefusal(Output.Files.HeaderPath);
+        if (!Output.MergeRefusal.IsEmpty())
+        {
+            return;
+        }
     }
     FOutputText& Text = Output.Text.emplace();
     Text.bFailed = !Output.Builder->GetCodeText(Text.Header, Text.Source);

@@ -117,14 +117,12 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     // A class is merged into its own definition: a header without it (or with two, or whose head cannot be read) is
     // refused before anything is written.
+    // (A builder that handed its texts over found its refusal then.)
     for (const auto& [BasePath, Output] : Outputs)
     {
         const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get());
-        if (Merge == nullptr)
-        {
-            continue;
-        }
-        const QRFY_FString Refusal = Merge->MergeRefusal(Output.Files.HeaderPath);
+        const QRFY_FString Refusal =
+            Merge != nullptr ? Merge->MergeRefusal(Output.Files.HeaderPath) : Output.MergeRefusal;
         if (!Refusal.IsEmpty())
         {
             R.Code = 2;
@@ -140,8 +138,7 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
         }
         const OutputLocation::FOutputFiles& Files = OutputFilesOf(*Node);
         const auto Output = Outputs.find(Files.BasePath);
-        if (Output == Outputs.end() ||
-            dynamic_cast<const RequorifyCodeBuilder*>(Output->second.Builder.get()) != nullptr)
+        if (Output == Outputs.end() || Output->second.bMerges)
         {
             continue;
         }

@@ -38,9 +38,9 @@ public:
     static void ForEachNode(const IQCW_UBlueprint& Blueprint, const FNodeVisitor& Visitor);
     // The same over graphs the caller listed already.
     static void ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& Graphs, const FNodeVisitor& Visitor);
-    // Hands every Blueprint below the Blueprint in the editor's tree of child Blueprints to the visitor, each before its
-    // own children (asked of the editor once it was visited), children in the editor's order. The tree is as deep as
-    // the project's chain of child Blueprints: the walk keeps its path in a work list, not on the stack.
+    // Hands every Blueprint below the Blueprint in the editor's tree of child Blueprints to the visitor, each before
+    // its own children (asked of the editor once it was visited), children in the editor's order. The tree is as deep
+    // as the project's chain of child Blueprints: the walk keeps its path in a work list, not on the stack.
     static void ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint, const FBlueprintVisitor& Visitor);
     // Hands every asset that refers to the asset's package to the visitor.
     static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);

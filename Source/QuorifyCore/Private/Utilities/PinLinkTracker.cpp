@@ -161,8 +161,7 @@ void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprin
         }
         if (Current.Next < Current.Referencers.Num())
         {
-            const auto Referencing =
-                std::dynamic_pointer_cast<IQCW_UBlueprint>(Current.Referencers[Current.Next++]);
+            const auto Referencing = std::dynamic_pointer_cast<IQCW_UBlueprint>(Current.Referencers[Current.Next++]);
             if (Referencing)
             {
                 Record(*Referencing);
