@@ -239,7 +239,7 @@ TEST_F(RequorifyTargetTest, ABlueprintOfAnotherOriginDoesNotMatchItsParent)
 // per-Blueprint progress tasks are called at one stack depth for every Blueprint of the chain.
 TEST_F(DependencyCollectionTest, AChainOfBlueprintsIsConvertedOnTheStackThatTwoOfThemTake)
 {
-    const int LongChain = bAddressSanitizer ? 40 : 200;
+    const int LongChain = bAddressSanitizer ? 60 : 200;
     constexpr std::size_t Room = 2048;
     const auto MakeChain = [&](const std::wstring& Stem, int Count) {
         std::vector<StandIn::BlueprintRef> Chain;

@@ -214,13 +214,35 @@ TEST_F(StandInAssets, ABlueprintsObjectsReadTheirValuesAgainWhenItCompilesOrAStr
     StandIn::Engine::Get().CompileBlueprint(Guard.Get(), CompileOptions::SkipGarbageCollection);
     EXPECT_EQ(StandIn::OwnPropertyValueText(*MoodVariable.Record(), DefaultObject.get()), nullptr);
 
-    // The struct the other variable holds is compiled with a member of the new enum: the instance's value loses it.
+    // Beside it: a Blueprint that holds the struct in a member's struct, a child of the Blueprint, and one that only
+    // refers to the Blueprint's class and keeps a value its enum cannot read.
+    StandIn::StructRef Outer = Build.UserStruct(L"S_Outer");
+    const std::wstring OuterInner = Outer.Property(EPropertyKind::Struct, L"Inner").Of(Inner).Record()->Name;
+    StandIn::BlueprintRef Holder = Build.Blueprint(L"BP_Holder", Build.Actor());
+    StandIn::PropertyRef OuterVariable = Holder.Variable(EPropertyKind::Array, L"Outers");
+    OuterVariable.Element(EPropertyKind::Struct).Of(Outer);
+    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_GuardChild", Guard.GeneratedClass());
+    StandIn::BlueprintRef Watcher = Build.Blueprint(L"BP_Watcher", Build.Actor());
+    Watcher.Variable(EPropertyKind::Object, L"Watched").Of(Guard.GeneratedClass());
+    StandIn::PropertyRef WatcherMood = Watcher.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    StandIn::InstanceRef Held = Instances.Object(L"Holder1", Holder.GeneratedClass());
+    StandIn::InstanceRef ChildPlaced = Instances.Object(L"GuardChild1", Child.GeneratedClass());
+    StandIn::InstanceRef Watching = Instances.Object(L"Watcher1", Watcher.GeneratedClass());
+    Held.Set(OuterVariable, L"((" + OuterInner + L"=" + InnerText + L"))");
+    ChildPlaced.Set(InnerVariable, InnerText);
+    Watching.Set(WatcherMood, L"Sleepy");
+
+    // The struct the other variable holds is compiled with a member of the new enum: the values of every class that
+    // holds it, at any depth, lose it.
     const auto InnerStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Inner.Get());
     std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(InnerStruct->GetEditorData())
         ->GetVariablesDescriptions()[0]
         ->SetSubCategoryObject(Native.Get());
     StandIn::Engine::Get().FinalizeTouchedAsset(InnerStruct);
     EXPECT_EQ(Placed.Value(InnerVariable), L"(" + Count + L"=2)");
+    EXPECT_EQ(Held.Value(OuterVariable), L"((" + OuterInner + L"=(" + Count + L"=2)))");
+    EXPECT_EQ(ChildPlaced.Value(InnerVariable), L"(" + Count + L"=2)");
+    EXPECT_EQ(Watching.Value(WatcherMood), L"Sleepy") << "a class that refers to a user of the struct holds none";
 }
 
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
