@@ -33,13 +33,13 @@ std::wstring WideOf(const std::filesystem::path& Path)
     return Quorify::Utf8ToWide(Path.string());
 }
 
-// The Blueprint classes that hold the struct at any depth (UsesStruct), in the order they were made. Only the asset
-// registry's referencers of the struct's package are looked at, and those of each user struct or Blueprint class found
-// to use it in turn (a struct that holds it, a child class; a user-defined struct derives from none), so that the work
-// follows the struct's users, not the number of classes.
-std::vector<std::shared_ptr<ClassRecord>> BlueprintClassesUsing(Scenario& Scene, const ScriptStructRecord& Struct)
+// The user-defined structs and Blueprint classes that hold the struct at any depth (UsesStruct), in the order they
+// were made. Only the asset registry's referencers of the struct's package are looked at, and those of each user found
+// in turn (a struct that holds it, a child class; a user-defined struct derives from none), so that the work follows
+// the struct's users, not the number of types.
+std::vector<std::shared_ptr<StructRecord>> TypesUsing(Scenario& Scene, const ScriptStructRecord& Struct)
 {
-    std::vector<std::shared_ptr<ClassRecord>> Found;
+    std::vector<std::shared_ptr<StructRecord>> Found;
     std::set<const EngineObject*> Seen{&Struct};
     std::vector<const EngineObject*> Used{&Struct};
     while (!Used.empty())
@@ -58,15 +58,11 @@ std::vector<std::shared_ptr<ClassRecord>> BlueprintClassesUsing(Scenario& Scene,
                 continue;
             }
             Used.push_back(Type.get());
-            const auto Class = std::dynamic_pointer_cast<ClassRecord>(Type);
-            if (Class && Class->bBlueprintGenerated)
-            {
-                Found.push_back(Class);
-            }
+            Found.push_back(std::move(Type));
         }
     }
     std::sort(Found.begin(), Found.end(),
-              [](const std::shared_ptr<ClassRecord>& Left, const std::shared_ptr<ClassRecord>& Right) {
+              [](const std::shared_ptr<StructRecord>& Left, const std::shared_ptr<StructRecord>& Right) {
                   return Left->Id < Right->Id;
               });
     return Found;
@@ -200,12 +196,17 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
         if (Struct != nullptr && Struct->bUserDefined)
         {
             CompileUserStruct(*Struct);
-            RecompileStructsUsing(Current->Objects, *Struct);
+            const std::vector<std::shared_ptr<StructRecord>> Users = TypesUsing(*Current, *Struct);
+            RecompileStructsUsing(Users, *Struct);
             RereadTableRows(Current->Objects, *Struct);
             RereadPropertyBags(Current->Objects, *Struct);
-            for (const std::shared_ptr<ClassRecord>& Class : BlueprintClassesUsing(*Current, *Struct))
+            for (const std::shared_ptr<StructRecord>& User : Users)
             {
-                RereadOwnValues(*Class);
+                const auto* Class = dynamic_cast<const ClassRecord*>(User.get());
+                if (Class != nullptr && Class->bBlueprintGenerated)
+                {
+                    RereadOwnValues(*Class);
+                }
             }
         }
     }

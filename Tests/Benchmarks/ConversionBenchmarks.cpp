@@ -1,10 +1,11 @@
 // Timing of a whole conversion on a synthetic project in the stand-in editor: PreQuorify and Quorify through
 // IQuorifyCore, as the main job calls them, over N Blueprints (about twenty variables of mixed kinds, ten functions
-// with graphs, five components, references between them) and N/10 user structs and enums. The time per Blueprint
-// must stay flat from N=100 to N=3000, and the bytes written to disk a small multiple of the bytes generated. The
-// second argument picks the run: 0 the first run into an empty module, 1 a second run of the same project, freshly
-// loaded, into the module that holds the first run's output. Each size also reports the process's peak resident
-// memory during the conversion per Blueprint (and the part the conversion added to what the loaded project held),
+// with graphs, five components, references between them) and N/10 user structs and enums (each struct holding an
+// enum, so that the run hands the structs back to the editor). The time per Blueprint must stay flat from N=100 to
+// N=3000, and the bytes written to disk a small multiple of the bytes generated. The second argument picks the run:
+// 0 the first run into an empty module, 1 a second run of the same project, freshly loaded, into the module that
+// holds the first run's output. Each size also reports the process's peak resident memory per Blueprint after
+// PreQuorify and after the run (and the parts the conversion added to what the loaded project held),
 // and the share of the conversion's time each stage took, told apart by the progress tasks the run reports.
 // BM_TypeCheck converts N=1000 Blueprints and type-checks the output with the compile check (the stand-in engine
 // headers, four compilers at once): the conversion should be small beside the compile the user waits for anyway.
@@ -227,6 +228,8 @@ public:
                                 .Entry(L"NewEnumerator0", L"Idle")
                                 .Entry(L"NewEnumerator1", L"Busy")
                                 .Entry(L"NewEnumerator2", L"Done"));
+            // The struct holds a converted enum: the run retypes its member and hands it back to the editor.
+            Struct.Property(EPropertyKind::Byte, L"Mode").Of(Enums.back());
         }
         for (int Index = 0; Index < Count; ++Index)
         {

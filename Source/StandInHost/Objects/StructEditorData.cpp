@@ -174,10 +174,11 @@ void CompileUserStruct(const ScriptStructRecord& Struct)
     LogEdit(L"CompileUserStruct:" + Struct.Name);
 }
 
-void RecompileStructsUsing(const ObjectRegistry& Objects, const ScriptStructRecord& Struct)
+void RecompileStructsUsing(const std::vector<std::shared_ptr<StructRecord>>& Users, const ScriptStructRecord& Struct)
 {
-    for (const std::shared_ptr<ScriptStructRecord>& Other : Objects.ScriptStructs())
+    for (const std::shared_ptr<StructRecord>& User : Users)
     {
+        const auto Other = std::dynamic_pointer_cast<ScriptStructRecord>(User);
         const auto EditorData =
             Other ? std::dynamic_pointer_cast<StructEditorDataRecord>(Other->EditorDataRecord.lock()) : nullptr;
         if (EditorData && Other.get() != &Struct && UsesStruct(*Other, Struct))

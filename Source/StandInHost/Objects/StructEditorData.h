@@ -80,8 +80,9 @@ private:
 void CompileUserStruct(const ScriptStructRecord& Struct);
 
 // What the editor does to the other user-defined structs that use a struct it has just compiled (at any depth): it
-// compiles them again, so their default instances read the default texts in the new member types.
-void RecompileStructsUsing(const ObjectRegistry& Objects, const ScriptStructRecord& Struct);
+// compiles them again, so their default instances read the default texts in the new member types. Users lists them
+// (and may list other types), in the order they were made.
+void RecompileStructsUsing(const std::vector<std::shared_ptr<StructRecord>>& Users, const ScriptStructRecord& Struct);
 
 // The member's value in the struct's default instance; its default text while the struct has none.
 std::wstring DefaultInstanceValue(const ScriptStructRecord& Struct, const PropertyRecord& Member);
