@@ -142,6 +142,43 @@ TEST_F(DependencyCollectionTest, PropertiesLeadToTheAssetTheirTypeNames)
     }
 }
 
+// A Blueprint's parent first, then the types of its class's properties, of its function graphs' parameters, of the
+// signatures its events are named after, of the delegates its unbound delegate nodes add to, and its interfaces.
+TEST_F(DependencyCollectionTest, WhatABlueprintRefersToIsMetInItsOrder)
+{
+    const auto Struct = [&](const wchar_t* Name) { return Build.UserStruct(Name); };
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Base.GeneratedClass());
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    Build.BlueprintOf(Usable);
+    Door.Implements(Usable);
+    StandIn::ClassRef Knocker = Build.NativeClass(L"Knocker", Build.Object());
+    StandIn::FunctionRef Knocked = Knocker.Function(L"OnKnocked__DelegateSignature");
+    Knocked.Param(EPropertyKind::Struct, L"By").Of(Struct(L"S_Delegate"));
+    StandIn::PropertyRef OnKnocked = Knocker.Property(EPropertyKind::MulticastDelegate, L"OnKnocked").Of(Knocked);
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.AddDelegate(OnKnocked);
+    Events.Event(L"OnKnock");
+    StandIn::FunctionRef KnockSignature = Door.GeneratedClass().Function(L"OnKnock");
+    KnockSignature.Param(EPropertyKind::Struct, L"How").Of(Struct(L"S_Event"));
+    Door.SignatureGraph(KnockSignature);
+    StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+    Open.Param(EPropertyKind::Struct, L"Speed").Of(Struct(L"S_Function"));
+    Door.FunctionGraph(Open);
+    Door.Variable(EPropertyKind::Struct, L"Frame").Of(Struct(L"S_Class"));
+
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+
+    std::vector<std::wstring> Children;
+    for (const DependencyNode::ReferenceInfo& Child : Tree.Root->Children)
+    {
+        Children.push_back(Child.Node->Name + L" by " + PropertyNameOf(Child));
+    }
+    EXPECT_EQ(Children, (std::vector<std::wstring>{L"/Game/BP_Base by <none>", L"/Game/S_Class by Frame",
+                                                   L"/Game/S_Function by Speed", L"/Game/S_Event by How",
+                                                   L"/Game/S_Delegate by By", L"/Game/BPI_Usable by <none>"}));
+}
+
 TEST_F(DependencyCollectionTest, ADeprecatedBlueprintIsNamedWithoutItsMarks)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"DEPRECATED_Door", Pawn).Deprecated();
