@@ -812,8 +812,8 @@ TEST_F(BackupRecoveryTest, ARollbackWhoseManifestCannotBeWrittenLeavesItsSession
     ASSERT_TRUE(Next->CommitSession(true).Success);
 }
 
-// What an interrupted write left in a session's folder, or in its "Replaced" folder, is removed by the start that
-// deals with the session, rolled back or held as it is; other files stay.
+// What an interrupted write left in a session's folder, in its "Replaced" folder or beside a file it restored, is
+// removed by the start that deals with the session, rolled back or held as it is; other files stay.
 TEST_F(BackupRecoveryTest, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextStart)
 {
     for (const bool bFinished : {false, true})
@@ -823,7 +823,8 @@ TEST_F(BackupRecoveryTest, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextS
         fs::remove(New);
         Crash(bFinished);
         const std::vector<fs::path> Stray{Folder / ".qrfy-0123456789abcdef.tmp",
-                                          Folder / "Replaced" / ".qrfy-fedcba9876543210.tmp"};
+                                          Folder / "Replaced" / ".qrfy-fedcba9876543210.tmp",
+                                          Door.parent_path() / ".qrfy-00000000000000ff.tmp"};
         for (const fs::path& Path : Stray)
         {
             WriteBytes(Path, "half a write");

@@ -192,7 +192,8 @@ private:
     // claim is in the way.
     EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours,
                           QRFY_FString& OutProblem);
-    // Removes what interrupted writes left in a left session's folder and its "Replaced" folder.
+    // Removes what interrupted writes left in a left session's folder, its "Replaced" folder and the folders of its
+    // files (the session loaded).
     void RemoveStrayTemporaryFiles(const QRFY_FString& Folder);
     // The folder holds backup copies (files that are neither its manifest, its markers nor temporary files); true
     // when that cannot be told.

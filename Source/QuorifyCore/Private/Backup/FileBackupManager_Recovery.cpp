@@ -10,6 +10,7 @@
 #include "Backup/BackupSessionLock.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace Quorify
@@ -404,9 +405,16 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
 
 void FileBackupManager::RemoveStrayTemporaryFiles(const QRFY_FString& Folder)
 {
-    // Only a session whose process is gone is cleaned: nothing writes in its folder any more. Nothing is removed
-    // through a link.
-    for (const QRFY_FString& Each : {Folder, Folder + BackupSessionFolders::ReplacedFolderName + L"/"})
+    // Only a session whose process is gone is cleaned: nothing writes in its folder any more. A restore killed while
+    // it wrote a file leaves its temporary file beside that file, so the folders of the session's files are cleaned
+    // too. Nothing is removed through a link.
+    std::set<QRFY_FString> Folders{Folder, Folder + BackupSessionFolders::ReplacedFolderName + L"/"};
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        const std::wstring& Original = Path.GetData();
+        Folders.insert(QRFY_FString(Original.substr(0, Original.find_last_of(L'/') + 1)));
+    }
+    for (const QRFY_FString& Each : Folders)
     {
         FBackupFileStatus Status;
         std::vector<FBackupFolderItem> Items;
