@@ -452,20 +452,29 @@ TEST_F(RunScenarioTest, AnExceptionOfNoStandardKindRestoresTheSession)
     EXPECT_EQ(Reports.size(), 1u);
 }
 
+// The host hears the result once, with the run's session final on disk: a callback that throws as it hears of success
+// has the run neither undone nor reported again.
 TEST_F(RunScenarioTest, AResultCallbackThatThrowsIsCalledOnce)
 {
     Prepare();
     int32_t Calls = 0;
+    bool bFinishedWhenHeard = false;
 
-    const Results R = Core->Quorify([&Calls](Results) {
+    const Results R = Core->Quorify([&](Results Heard) {
         ++Calls;
+        EXPECT_EQ(Heard.Code, 1u);
+        const std::filesystem::path Session(WideToUtf8(Core->GetBackupManager()->GetSessionDirectory().GetData()));
+        bFinishedWhenHeard = !std::filesystem::exists(Session / "session.unfinished");
         throw std::runtime_error("The host's callback failed");
     });
 
     EXPECT_EQ(Calls, 1);
+    EXPECT_TRUE(bFinishedWhenHeard);
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message.rfind(L"The host's callback failed", 0), 0u);
+    EXPECT_EQ(R.Message, L"The host's callback failed\n\nThe run's files are kept, as its success had been reported.");
     EXPECT_FALSE(Core->IsQuorifying());
+    EXPECT_TRUE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
 }
 
 TEST_F(RunScenarioTest, PreQuorifyIsRefusedDuringARunAndLeavesItsTreeAndProgress)

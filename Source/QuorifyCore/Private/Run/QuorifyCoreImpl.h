@@ -220,8 +220,9 @@ private:
     void UpdateBlueprints(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
-    // run's, the assets changed in the editor named, and the run's queued work dropped.
-    void RecoverFromException(Results& R, bool bRestoreSession);
+    // run's, the assets changed in the editor named, and the run's queued work dropped. Once the host has heard the
+    // run's result (bReported: its callback threw), the session and the editor stay as it was told.
+    void RecoverFromException(Results& R, bool bRestoreSession, bool bReported);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R);

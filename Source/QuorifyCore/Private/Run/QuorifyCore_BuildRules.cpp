@@ -44,6 +44,13 @@ bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
                 return false;
             }
         }
+        const BackupOperationResult Saved = Batch.End();
+        if (!Saved.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup module dependency file: " + Saved.Message.GetData();
+            return false;
+        }
     }
     QRFY_FString Detail;
     const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies, &Detail);

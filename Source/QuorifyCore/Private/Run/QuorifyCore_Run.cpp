@@ -25,26 +25,6 @@ namespace Quorify
 {
 namespace
 {
-// Calls OnResult (when set) and records in bThrew when it throws, before letting the exception go on.
-std::function<void(Results)> NoteThrowingCallback(const std::function<void(Results)>& OnResult, bool& bThrew)
-{
-    if (!OnResult)
-    {
-        return nullptr;
-    }
-    return [&OnResult, &bThrew](Results Reported) {
-        try
-        {
-            OnResult(std::move(Reported));
-        }
-        catch (...)
-        {
-            bThrew = true;
-            throw;
-        }
-    };
-}
-
 // The folders of the modules the nodes of the tree are written into (that of each output's build-rules file).
 void CollectOutputModuleFolders(const DependencyNode& Node, std::set<std::wstring>& Folders)
 {
@@ -94,22 +74,24 @@ Results ResultsOfCurrentException()
     return R;
 }
 
-// Marks the run's backup session finished however the run returns once armed. A process that dies before leaves the
-// session unfinished, and the next start rolls it back.
+// Marks the run's backup session finished however the run returns once armed, before the host hears the result. A
+// process that dies before leaves the session unfinished, and the next start rolls it back.
 class SessionFinishMark
 {
 public:
     SessionFinishMark() = default;
     SessionFinishMark(const SessionFinishMark&) = delete;
     SessionFinishMark& operator=(const SessionFinishMark&) = delete;
-    ~SessionFinishMark()
+    ~SessionFinishMark() { Finish(); }
+    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
+    void Finish()
     {
         if (Manager && Manager->IsSessionActive())
         {
             Manager->MarkSessionFinished();
         }
+        Manager.reset();
     }
-    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
 
 private:
     std::shared_ptr<FileBackupManager> Manager;
@@ -255,14 +237,23 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     Results R;
     R.Code = 1;
     ForgetPreviousRun();
-    // The host's callback; one that throws is not called again by the exception handler.
-    bool bCallbackThrew = false;
-    const std::function<void(Results)> Notify = NoteThrowingCallback(OnResult, bCallbackThrew);
-    const auto Report = [&]() {
-        if (Notify)
+    // The host hears the result once, and only once the session's state on disk is final: a host that dies inside its
+    // callback leaves the run as it was told, and one whose callback throws has the run neither undone nor reported
+    // again.
+    SessionFinishMark FinishMark;
+    bool bReported = false;
+    bool bReportedSuccess = false;
+    const std::function<void(Results)> Notify = [&](Results Reported) {
+        FinishMark.Finish();
+        bReported = true;
+        bReportedSuccess = Reported.IsSuccess();
+        if (OnResult)
         {
-            Notify(R);
+            OnResult(std::move(Reported));
         }
+    };
+    const auto Report = [&]() {
+        Notify(R);
         return R;
     };
     if (!CurrentDependencies.IsValid())
@@ -274,7 +265,6 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 
     FRunningScope Running(*this);
     bool bRestoreOnFailure = false;
-    SessionFinishMark FinishMark;
     try
     {
         if (!CheckNodesAreReady(R))
@@ -319,8 +309,12 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         R = ResultsOfCurrentException();
     }
-    RecoverFromException(R, bRestoreOnFailure);
-    OnQuorifyException(R, bCallbackThrew ? nullptr : Notify, Running);
+    if (bReportedSuccess)
+    {
+        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
+    }
+    RecoverFromException(R, bRestoreOnFailure, bReported);
+    OnQuorifyException(R, bReported ? nullptr : Notify, Running);
     return R;
 }
 
@@ -506,7 +500,7 @@ void QuorifyCore::AddFilesToSourceControl(const FRunFiles& Files)
     }
 }
 
-void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
+void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession, bool bReported)
 {
     IQCW_OstrelEngine* Engine = GetHostEngine();
     if (bReplicationValidationOff && Engine != nullptr)
@@ -514,12 +508,15 @@ void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
         Engine->ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
     }
     bReplicationValidationOff = false;
-    if (bRestoreSession && BackupManager && BackupManager->IsSessionActive())
+    if (bRestoreSession && !bReported && BackupManager && BackupManager->IsSessionActive())
     {
         RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
         bKeepSessionBackups = true;
     }
-    AppendEditorChangesNote(R);
+    if (!bReported)
+    {
+        AppendEditorChangesNote(R);
+    }
     // Work queued for the end of this run must not run in the next one.
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();

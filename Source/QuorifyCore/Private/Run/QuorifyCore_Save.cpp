@@ -99,6 +99,14 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 return false;
             }
         }
+        // No target changes unless the manifest on disk lists them all.
+        const BackupOperationResult Saved = Batch.End();
+        if (!Saved.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup generated files: " + Saved.Message.GetData();
+            return false;
+        }
     }
 
     IQCW_OstrelEngine& Engine = *GetHostEngine();
