@@ -903,8 +903,9 @@ TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkK
         {
             StandIn::NodeRef Check = Graph.Node(L"Check");
             StandIn::PinRef Fitting = Graph.Entry().Pin(L"Fitting").Split();
-            Fitting.Sub(L"Rest State").Default(L"NewEnumerator2").LinkTo(
-                Check.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+            Fitting.Sub(L"Rest State")
+                .Default(L"NewEnumerator2")
+                .LinkTo(Check.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
             Fitting.Sub(L"Open Angle").LinkTo(Check.In(L"Angle", StandIn::PinTypes::Of(L"real")));
         }
     };
@@ -944,10 +945,10 @@ TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkK
         std::vector<std::wstring> Links;
         for (const std::wstring& In : {std::wstring(L"EventGraph"), Graph})
         {
-            Links.insert(Links.end(), {In + L": MakeHinge.DoorHinge -> Hold.Hinge",
-                                       In + L": MakeHinge.DoorHinge -> BreakHinge.DoorHinge",
-                                       In + L": BreakHinge.OpenAngle -> Show.Angle",
-                                       In + L": BreakHinge.RestState -> Show.State"});
+            Links.insert(Links.end(),
+                         {In + L": MakeHinge.DoorHinge -> Hold.Hinge",
+                          In + L": MakeHinge.DoorHinge -> BreakHinge.DoorHinge",
+                          In + L": BreakHinge.OpenAngle -> Show.Angle", In + L": BreakHinge.RestState -> Show.State"});
         }
         Links.insert(Links.begin() + 4, {Entry + L"OpenAngle -> Check.Angle", Entry + L"RestState -> Check.State"});
         EXPECT_EQ(StandIn::LinksOf(*Blueprint.Record()), Links);
@@ -974,9 +975,10 @@ TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkK
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RebuiltPins, HingeMemberRunTest, testing::Bool(), [](const testing::TestParamInfo<bool>& Info) {
-    return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
-});
+INSTANTIATE_TEST_SUITE_P(RebuiltPins, HingeMemberRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
+                         });
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {

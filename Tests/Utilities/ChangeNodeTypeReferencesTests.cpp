@@ -113,16 +113,16 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
                                    PinTypes::Of(L"byte", NewState.Record()));
     OldLive.Default(L"NewEnumerator0");
     NewLive.Default(L"NewEnumerator1");
-    auto [OldRebuilt, NewRebuilt] = Pins(L"Rebuilt", PinTypes::Of(L"byte", OldState.Record()),
-                                         PinTypes::Of(L"byte", NewState.Record()));
+    auto [OldRebuilt, NewRebuilt] =
+        Pins(L"Rebuilt", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
     OldRebuilt.Default(L"NewEnumerator1");
     // A recorded enumerator a pass renamed already stays; without a recorded one, the live pin's is mapped.
-    auto [OldRenamed, NewRenamed] = Pins(L"Renamed", PinTypes::Of(L"byte", OldState.Record()),
-                                         PinTypes::Of(L"byte", NewState.Record()));
+    auto [OldRenamed, NewRenamed] =
+        Pins(L"Renamed", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
     OldRenamed.Default(L"Open");
     NewRenamed.Default(L"Closed");
-    auto [OldCarried, NewCarried] = Pins(L"Carried", PinTypes::Of(L"byte", OldState.Record()),
-                                         PinTypes::Of(L"byte", NewState.Record()));
+    auto [OldCarried, NewCarried] =
+        Pins(L"Carried", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
     NewCarried.Default(L"NewEnumerator1");
     auto [OldUnknown, NewUnknown] = Pins(L"Unknown", PinTypes::Of(L"byte", OldState.Record()),
                                          PinTypes::Of(L"byte", NewState.Record()));
@@ -147,9 +147,8 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     OldIgnored.Default(L"9");
     NewIgnored.IgnoresDefault();
 
-    for (const wchar_t* Name :
-         {L"State", L"Live", L"Rebuilt", L"Renamed", L"Carried", L"Unknown", L"Missing", L"Count", L"Label", L"Speed",
-          L"Mesh", L"Gone", L"Ignored"})
+    for (const wchar_t* Name : {L"State", L"Live", L"Rebuilt", L"Renamed", L"Carried", L"Unknown", L"Missing", L"Count",
+                                L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
