@@ -449,6 +449,75 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     }
 }
 
+// Instanced structs that hold the hinge, or an unconverted frame that holds it: a table's instanced-struct columns, a
+// state tree's bag entries and a Blueprint's variables of instanced-struct type (its class default object holds the
+// same). The run converts the hinge with the door state it uses, or the door state alone; after it each value names
+// the native enumerators, and the native struct and its members where the hinge was converted.
+class InstancedStructRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(InstancedStructRunTest, InstancedStructValuesNameTheNativeTypesTheyHold)
+{
+    const bool bHingeConverted = GetParam();
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // What each place holds of the hinge and of the frame, and what it holds after the run.
+    const std::wstring HingeValue = L"/Game/DoorHinge.DoorHinge" + HingeText(L"60.000000", L"NewEnumerator1");
+    const std::wstring FrameValue =
+        L"/Game/DoorFrame.DoorFrame(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator2") + L")";
+    const std::wstring NativeHingeValue = bHingeConverted
+                                              ? L"/Script/Sample.DoorHinge(OpenAngle=60.000000,RestState=Open)"
+                                              : L"/Game/DoorHinge.DoorHinge" + HingeText(L"60.000000", L"Open");
+    const std::wstring NativeFrameValue =
+        L"/Game/DoorFrame.DoorFrame(" + FrameHinge + L"=" +
+        (bHingeConverted ? L"(OpenAngle=30.000000,RestState=HalfOpen)" : HingeText(L"30.000000", L"HalfOpen")) + L")";
+
+    StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
+    Row.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+    Row.Property(EPropertyKind::Struct, L"Framed").Of(Instanced);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Row);
+    Table.Row(L"Front", {{L"Payload", HingeValue}, {L"Framed", FrameValue}});
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Door");
+    Tree.Parameter(L"Payload", Instanced.Record(), HingeValue).Parameter(L"Framed", Instanced.Record(), FrameValue);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Gate.GeneratedClass().Get()->GetDefaultObject();
+    std::vector<std::shared_ptr<StandIn::PropertyRecord>> Variables;
+    for (const auto& [Name, Text] : {std::pair{L"Payload", HingeValue}, std::pair{L"Framed", FrameValue}})
+    {
+        StandIn::PropertyRef Made =
+            Gate.Variable(EPropertyKind::Struct, Name, Text).Of(Instanced).Flags(PropertyFlags::Edit);
+        StandIn::SetPropertyValueText(*Made.Record(), *DefaultObject, Text);
+        Variables.push_back(Made.Record());
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(bHingeConverted ? std::shared_ptr<IQCW_UObject>(Hinge.Get())
+                                            : std::shared_ptr<IQCW_UObject>(State.Get()));
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Rows(Table), (std::vector<std::vector<std::wstring>>{{L"---", L"Payload", L"Framed"},
+                                                                   {L"Front", NativeHingeValue, NativeFrameValue}}));
+    const std::vector<StandIn::PropertyBagEntry>& Entries = Tree.Record()->Bags[0]->Entries;
+    EXPECT_EQ(Entries[0].ValueText, NativeHingeValue);
+    EXPECT_EQ(Entries[1].ValueText, NativeFrameValue);
+    for (std::size_t Index = 0; Index < Variables.size(); ++Index)
+    {
+        const std::wstring& Expected = Index == 0 ? NativeHingeValue : NativeFrameValue;
+        EXPECT_EQ(Gate.Record()->NewVariables[Index]->DefaultValue, Expected) << Index;
+        EXPECT_EQ(StandIn::PropertyValueText(*Variables[Index], DefaultObject.get()), Expected) << Index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, InstancedStructRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "HingeAndState" : "StateAlone";
+                         });
+
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;
 // the root struct's member order decides which of the two types the run visits first.
 class BothRewritesRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -852,6 +853,140 @@ INSTANTIATE_TEST_SUITE_P(Runs, SplitPinRunTest,
                              default:
                                  return "ChestToo";
                              }
+                         });
+
+// The door's struct DoorHinge holds "Open Angle" and "Rest State" of the door's enum; the user sets its members one by
+// one, Half Open and an angle, in the graphs of the converted door and of a gate the run does not convert: on a split
+// input of an event graph and of a function graph, on a split function-entry output and on a make node, whose hinge a
+// break node takes apart. The parameter: the editor gives a pin it rebuilds for a struct member the member's own
+// default (the native enum's first enumerator) instead of none.
+class HingeMemberRunTest : public RunScenarioTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkKept)
+{
+    Scene.Editing.bRebuiltMemberPinsTakeMemberDefaults = GetParam();
+    State.Entry(L"NewEnumerator2", L"Half Open");
+    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    // In each graph: Swing's split hinge input and MakeHinge's member pins hold Half Open and an angle; the made hinge
+    // goes to Hold and to BreakHinge, whose members go to Show; in a function graph the entry's split hinge output
+    // (Half Open too) goes to Check.
+    const auto Furnish = [&](StandIn::GraphRef Graph, const StandIn::FunctionRef* Function) {
+        StandIn::PinRef Split = Graph.Node(L"Swing").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split();
+        Split.Sub(L"Rest State").Default(L"NewEnumerator2");
+        Split.Sub(L"Open Angle").Default(L"30.0");
+        StandIn::NodeRef Make = Graph.StructNode(L"MakeHinge", StandIn::ENodeKind::MakeStruct, Hinge);
+        StandIn::NodeRef Break = Graph.StructNode(L"BreakHinge", StandIn::ENodeKind::BreakStruct, Hinge);
+        StandIn::NodeRef Show = Graph.Node(L"Show");
+        for (const std::shared_ptr<StandIn::PinRecord>& Member : Make.Record()->Pins)
+        {
+            if (Member->FriendlyName == L"Rest State")
+            {
+                StandIn::PinRef(Member).Default(L"NewEnumerator2");
+            }
+            else if (Member->FriendlyName == L"Open Angle")
+            {
+                StandIn::PinRef(Member).Default(L"45.0");
+            }
+        }
+        Make.Pin(L"DoorHinge").LinkTo(Graph.Node(L"Hold").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)));
+        Make.Pin(L"DoorHinge").LinkTo(Break.Pin(L"DoorHinge"));
+        for (const std::shared_ptr<StandIn::PinRecord>& Member : Break.Record()->Pins)
+        {
+            if (Member->FriendlyName == L"Rest State")
+            {
+                StandIn::PinRef(Member).LinkTo(Show.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+            }
+            else if (Member->FriendlyName == L"Open Angle")
+            {
+                StandIn::PinRef(Member).LinkTo(Show.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+            }
+        }
+        if (Function != nullptr)
+        {
+            StandIn::NodeRef Check = Graph.Node(L"Check");
+            StandIn::PinRef Fitting = Graph.Entry().Pin(L"Fitting").Split();
+            Fitting.Sub(L"Rest State")
+                .Default(L"NewEnumerator2")
+                .LinkTo(Check.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+            Fitting.Sub(L"Open Angle").LinkTo(Check.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+        }
+    };
+    StandIn::FunctionRef Fit = Door.GeneratedClass().Function(L"Fit");
+    Fit.Param(EPropertyKind::Struct, L"Fitting").Of(Hinge);
+    StandIn::FunctionRef Brace = Gate.GeneratedClass().Function(L"Brace");
+    Brace.Param(EPropertyKind::Struct, L"Fitting").Of(Hinge);
+    Furnish(Door.EventGraph(), nullptr);
+    Furnish(Door.FunctionGraph(Fit), &Fit);
+    Furnish(Gate.EventGraph(), nullptr);
+    Furnish(Gate.FunctionGraph(Brace), &Brace);
+    Scene.Editor.OnCompiled = [this] {
+        StandIn::EnumRef NativeState =
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1).Entry(L"HalfOpen", 2);
+        StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+        NativeHinge.Property(EPropertyKind::Enum, L"RestState").Of(NativeState).Default(L"Closed");
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Float, L"Health");
+        NativeDoor.Property(EPropertyKind::Enum, L"State").Of(NativeState);
+        NativeDoor.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
+        for (const wchar_t* Name : {L"Fit", L"Fit_Deprecated"})
+        {
+            NativeDoor.Function(Name).Param(EPropertyKind::Struct, L"Fitting").Of(NativeHinge);
+        }
+    };
+
+    Prepare();
+    const Results R = Run();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    for (const auto& [Blueprint, Function] : {std::pair{Door, L"Fit"}, std::pair{Gate, L"Brace"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Blueprint.Record()->Name));
+        const std::wstring Graph = Function;
+        const std::wstring Entry = Graph + L": K2Node_FunctionEntry_" + Function + L".Fitting_";
+        std::vector<std::wstring> Links;
+        for (const std::wstring& In : {std::wstring(L"EventGraph"), Graph})
+        {
+            Links.insert(Links.end(),
+                         {In + L": MakeHinge.DoorHinge -> Hold.Hinge",
+                          In + L": MakeHinge.DoorHinge -> BreakHinge.DoorHinge",
+                          In + L": BreakHinge.OpenAngle -> Show.Angle", In + L": BreakHinge.RestState -> Show.State"});
+        }
+        Links.insert(Links.begin() + 4, {Entry + L"OpenAngle -> Check.Angle", Entry + L"RestState -> Check.State"});
+        EXPECT_EQ(StandIn::LinksOf(*Blueprint.Record()), Links);
+        // Each member pin's default, by node and pin name, in both graphs.
+        std::map<std::wstring, std::vector<std::wstring>> Defaults;
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Blueprint.Record()->AllNodes())
+        {
+            for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
+            {
+                if (!Pin->DefaultValue.empty() || Pin->Name.ends_with(L"RestState"))
+                {
+                    Defaults[Pin->Label()].push_back(Pin->DefaultValue);
+                }
+            }
+        }
+        using FDefaults = std::vector<std::wstring>;
+        EXPECT_EQ(Defaults, (std::map<std::wstring, FDefaults>{
+                                {L"Swing.Hinge_RestState", FDefaults(2, L"HalfOpen")},
+                                {L"Swing.Hinge_OpenAngle", FDefaults(2, L"30.0")},
+                                {L"MakeHinge.RestState", FDefaults(2, L"HalfOpen")},
+                                {L"MakeHinge.OpenAngle", FDefaults(2, L"45.0")},
+                                {L"BreakHinge.RestState", FDefaults(2, L"")},
+                                {L"K2Node_FunctionEntry_" + Graph + L".Fitting_RestState", FDefaults{L"HalfOpen"}}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RebuiltPins, HingeMemberRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
                          });
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
