@@ -720,7 +720,8 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
         std::wstring DefaultAfter;
     };
     const std::vector<FVariableCase> Cases = {
-        {L"State", L"State", EPropertyKind::Byte, L"NewEnumerator0", L"Open", L"NewEnumerator2", L"HalfOpen", L"Closed"},
+        {L"State", L"State", EPropertyKind::Byte, L"NewEnumerator0", L"Open", L"NewEnumerator2", L"HalfOpen",
+         L"Closed"},
         {L"Hinge", L"Hinge", EPropertyKind::Struct, HingeText(L"30.000000", L"NewEnumerator1"), L"",
          HingeText(L"60.000000", L"NewEnumerator2"), L"(OpenAngle=60.000000,RestState=HalfOpen)",
          L"(OpenAngle=30.000000,RestState=Open)"},

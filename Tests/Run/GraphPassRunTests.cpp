@@ -86,10 +86,11 @@ private:
 };
 
 // A door whose function, events and delegate bindings call each other: Open(Speed Factor) broadcasts the door's own
-// OnOpened; begin play binds (after a step that always goes on) "Handle Opened" to it, then bind "Handle Ring" to the ring of the placed
-// bell the door holds and "Handle Click" to the click of its button component, one after the other; "Handle Opened"
-// opens the door, and a click of the button calls "Handle Opened". Measure(Width) -> (Widths, InWidths) has a
-// parameter named like the door's variable Width, which C++ calls InWidth. Names with spaces get other names in C++.
+// OnOpened; begin play binds "Handle Opened" to it after a step that always goes on, then "Handle Ring" to the ring
+// of the placed bell the door holds and "Handle Click" to the click of its button component, one after the other;
+// "Handle Opened" opens the door, and a click of the button calls "Handle Opened". Measure(Width) -> (Widths,
+// InWidths) has a parameter named like the door's variable Width, which C++ calls InWidth. Names with spaces get other
+// names in C++.
 class GraphPassRunTest : public RunFixture
 {
 protected:
@@ -543,14 +544,12 @@ const FBindingPath BindingPaths[] = {
          Open.Pin(L"then").LinkTo(SetWidth.Pin(L"execute"));
          SetWidth.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
      },
-     true,
-     Texts{L"SetWidth.then"}},
+     true, Texts{L"SetWidth.then"}},
     {"Armed",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          Test.DeclaredEvent(L"Arm").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
      },
-     false,
-     Texts{L"Door::Arm_Deprecated"}},
+     false, Texts{L"Door::Arm_Deprecated"}},
     {"BehindABranch",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          StandIn::NodeRef Branch = Test.Events().Node(L"Branch");
@@ -559,8 +558,7 @@ const FBindingPath BindingPaths[] = {
          Branch.Out(L"then", PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
          Branch.Out(L"else", PinTypes::Exec());
      },
-     false,
-     Texts{L"Branch.then"}},
+     false, Texts{L"Branch.then"}},
     {"ASecondEventOnTheWay",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          StandIn::NodeRef Shared = Test.Step(L"Shared");
@@ -568,32 +566,28 @@ const FBindingPath BindingPaths[] = {
          Test.DeclaredEvent(L"Rearm").Pin(L"then").LinkTo(Shared.Pin(L"execute"));
          Shared.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
      },
-     false,
-     Texts{L"Shared.then"}},
+     false, Texts{L"Shared.then"}},
     {"AfterADelay",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          StandIn::NodeRef Delay = Test.Events().Call(L"Delay", Test.LatentFunction(L"Delay"));
          Test.EndOfBeginPlay().LinkTo(Delay.Pin(L"execute"));
          Delay.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
      },
-     false,
-     Texts{L"Delay.then"}},
+     false, Texts{L"Delay.then"}},
     {"BehindAGate",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          StandIn::NodeRef Gate = Test.Events().Node(L"Gate", StandIn::ENodeKind::MacroInstance);
          Test.EndOfBeginPlay().LinkTo(Gate.UserPin(L"Enter", 0, PinTypes::Exec()));
          Gate.UserPin(L"Exit", 1, PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
      },
-     false,
-     Texts{L"Gate.Exit"}},
+     false, Texts{L"Gate.Exit"}},
     {"InALoopNothingStarts",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          StandIn::NodeRef Again = Test.Step(L"Again");
          Again.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
          Test.Node(L"Beep").Out(L"then", PinTypes::Exec()).LinkTo(Again.Pin(L"execute"));
      },
-     false,
-     Texts{L"Again.then"}},
+     false, Texts{L"Again.then"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, BindingPathRunTest, testing::ValuesIn(BindingPaths),

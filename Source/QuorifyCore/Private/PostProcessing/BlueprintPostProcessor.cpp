@@ -176,8 +176,8 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
             return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
         };
-        return ContextHelpers::RemapPropertyValueText(Record.ValueText, Property.AsShared(),
-                                                      TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
+        return ContextHelpers::RemapPropertyValueText(
+            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
     };
     if (!bAnimBlueprint)
     {

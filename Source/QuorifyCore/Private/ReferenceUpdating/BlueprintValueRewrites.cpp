@@ -289,7 +289,8 @@ namespace
 {
 // The Blueprint's plan, made on first request: the values of its objects as they are now, written back at the end of
 // the run. Null for a Blueprint without a class default object.
-std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context,
+                                            const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
                                             const ConversionContextManager& Manager)
 {
     if (std::shared_ptr<FBlueprintValuePlan> Plan = FindPlan(Context, Blueprint))
@@ -306,7 +307,9 @@ std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context, const
     // Every value as the editor exports it: it is walked when it is written back.
     RecordClassValues(
         *DefaultObject, Manager, nullptr,
-        [](const FPropertyRecord& Record, const IQCW_FProperty&) { return std::optional<QRFY_FString>(Record.ValueText); },
+        [](const FPropertyRecord& Record, const IQCW_FProperty&) {
+            return std::optional<QRFY_FString>(Record.ValueText);
+        },
         Plan->Before);
     KeepDataAssetValues(Context, *Plan);
     Context.DeferAction(FBlueprintValueAction{Plan, Context.Engine.get()});
