@@ -767,4 +767,121 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
                             [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
               0);
 }
+
+TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOnTheNativeMembers)
+{
+    const std::wstring RestState = AddRestState();
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // Each variable of the door: the native member the compiled class declares for it, the door's default and the
+    // native member's, the value a placed door and a child Blueprint set, and what the native member holds after the
+    // run for the edited value and for the door's default.
+    struct FVariableCase
+    {
+        const wchar_t* Variable;
+        const wchar_t* Native;
+        EPropertyKind Kind;
+        std::wstring Default;
+        std::wstring NativeDefault;
+        std::wstring Edited;
+        std::wstring EditedAfter;
+        std::wstring DefaultAfter;
+    };
+    const std::vector<FVariableCase> Cases = {
+        {L"State", L"State", EPropertyKind::Byte, L"NewEnumerator0", L"Open", L"NewEnumerator2", L"HalfOpen",
+         L"Closed"},
+        {L"Hinge", L"Hinge", EPropertyKind::Struct, HingeText(L"30.000000", L"NewEnumerator1"), L"",
+         HingeText(L"60.000000", L"NewEnumerator2"), L"(OpenAngle=60.000000,RestState=HalfOpen)",
+         L"(OpenAngle=30.000000,RestState=Open)"},
+        {L"Health", L"Health", EPropertyKind::Float, L"120.000000", L"100.000000", L"75.000000", L"75.000000",
+         L"120.000000"},
+        // Named otherwise in C++: the editor keeps the variable beside the native member.
+        {L"Open Speed", L"OpenSpeed", EPropertyKind::Float, L"2.000000", L"1.000000", L"3.500000", L"3.500000",
+         L"2.000000"},
+    };
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    const std::shared_ptr<IQCW_UObject> DoorDefaults = Door.GeneratedClass().Get()->GetDefaultObject();
+    std::vector<StandIn::PropertyRef> Variables;
+    for (const FVariableCase& Case : Cases)
+    {
+        StandIn::PropertyRef Made = Door.Variable(Case.Kind, Case.Variable, Case.Default).Flags(PropertyFlags::Edit);
+        if (Case.Kind == EPropertyKind::Byte)
+        {
+            Made.Of(State);
+        }
+        else if (Case.Kind == EPropertyKind::Struct)
+        {
+            Made.Of(Hinge);
+        }
+        StandIn::SetPropertyValueText(*Made.Record(), *DoorDefaults, Case.Default);
+        Variables.push_back(Made);
+    }
+    AfterNativeTypes = [&] {
+        const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        for (const FVariableCase& Case : Cases)
+        {
+            StandIn::PropertyRef Member =
+                Native.Property(Case.Kind == EPropertyKind::Byte ? EPropertyKind::Enum : Case.Kind, Case.Native);
+            Member.Flags(PropertyFlags::Edit).Default(Case.NativeDefault);
+            if (Case.Kind == EPropertyKind::Byte)
+            {
+                Member.Of(StandIn::EnumRef(
+                    Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+            }
+            else if (Case.Kind == EPropertyKind::Struct)
+            {
+                Member.Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                                Find(L"/Script/Sample.DoorHinge"))));
+            }
+        }
+    };
+    // A door placed in a level with every value edited, and a child Blueprint whose defaults set the same.
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Actor(L"Door1", Door.GeneratedClass());
+    Instances.Archetype(Placed, Door.GeneratedClass());
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    const std::shared_ptr<IQCW_UObject> FrontDefaults = FrontDoor.GeneratedClass().Get()->GetDefaultObject();
+    for (std::size_t Index = 0; Index < Cases.size(); ++Index)
+    {
+        Placed.Set(Variables[Index], Cases[Index].Edited);
+        StandIn::SetPropertyValueText(*Variables[Index].Record(), *FrontDefaults, Cases[Index].Edited);
+    }
+    // What an object holds in each property of that name its class has, native or the Blueprint's.
+    const auto ValuesOf = [](const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name) {
+        std::vector<std::wstring> Values;
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Object, 0);
+                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+            }
+        }
+        return Values;
+    };
+
+    EXPECT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"BP_Door")
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+    });
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << R.Message;
+    for (const FVariableCase& Case : Cases)
+    {
+        SCOPED_TRACE(WideToUtf8(Case.Variable));
+        EXPECT_EQ(ValuesOf(Placed.Get(), Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
+        EXPECT_EQ(ValuesOf(FrontDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
+        EXPECT_EQ(ValuesOf(DoorDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.DefaultAfter});
+    }
+}
 } // namespace

@@ -338,11 +338,14 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
                     AddDelegate->GetName().c_str(), EventGraph->GetName().c_str(), GeneratedClass.GetName().c_str());
             }
 
-            // The constructor binds only the class's own delegates on the object itself: a binding of another
-            // class's delegate, or of another object's (a neighbour of the same class), stays in the Blueprint.
+            // The constructor binds only the class's own delegates on the object itself, and only where the
+            // Blueprint always binds them at start: a binding of another class's delegate, of another object's (a
+            // neighbour of the same class), or one made only under a condition or by another event stays in the
+            // Blueprint.
             if (DelegateBindingRules::OwnerOf(*AddDelegate, GeneratedClass, nullptr) !=
                     DelegateBindingRules::EDelegateOwner::OwnClass ||
-                !DelegateBindingRules::TargetsSelf(*AddDelegate))
+                !DelegateBindingRules::TargetsSelf(*AddDelegate) ||
+                !DelegateBindingRules::AlwaysRunsAtStart(*AddDelegate))
             {
                 continue;
             }

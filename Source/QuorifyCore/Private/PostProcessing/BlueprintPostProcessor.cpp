@@ -3,17 +3,22 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ContextHelpers.h"
 #include "Foundation/NativeTypes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace Quorify
 {
@@ -64,6 +69,36 @@ QRFY_FString NativeNameOf(const FunctionConversionContext& Function)
         Name.RemoveFromEnd(L"_Implementation");
     }
     return Name;
+}
+
+void ForEachChildBlueprint(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                           const std::function<void(const std::shared_ptr<IQCW_UBlueprint>&)>& Visit)
+{
+    // The Blueprints whose children are still to be listed, and the children waiting for their visit, the next one
+    // last.
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> Pending;
+    const auto PushChildrenOf = [&](const std::shared_ptr<IQCW_UBlueprint>& Parent) {
+        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+        if (!Engine.GetChildNodes(Parent, Children))
+        {
+            return;
+        }
+        for (int32_t Index = static_cast<int32_t>(Children.Num()) - 1; Index >= 0; --Index)
+        {
+            if (Children[Index])
+            {
+                Pending.push_back(Children[Index]);
+            }
+        }
+    };
+    PushChildrenOf(Blueprint);
+    while (!Pending.empty())
+    {
+        const std::shared_ptr<IQCW_UBlueprint> Child = Pending.back();
+        Pending.pop_back();
+        Visit(Child);
+        PushChildrenOf(Child);
+    }
 }
 } // namespace PostProcessDetail
 
@@ -128,38 +163,42 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     FixUpGraphs();
     FixUpVariableNodes();
     FixUpArchetypeInstances();
+    // A recorded value goes to the native member walked by its type: a value of an enum or a struct the run converted
+    // (also a member of a struct value, an element, a key) names the native enumerators and members, which the native
+    // member reads; any other value is remapped as recorded.
+    FValueTextRewriter Values(Engine(), RunValueRewrites(*Context, *BlueprintContext->Manager));
+    const UObjectUtilities::FAdaptValue CarryOver =
+        [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
+        if (Values.MayChange(Property))
+        {
+            return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
+        }
+        const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
+            return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
+        };
+        return ContextHelpers::RemapPropertyValueText(
+            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
+    };
     if (!bAnimBlueprint)
     {
         if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
         {
-            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords,
+                                                      CarryOver);
         }
     }
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
 
     // The children's default objects take the recorded values, each child before its own children.
-    const auto RecurseChildrenCDOs = [this](const auto& Self, const std::shared_ptr<IQCW_UBlueprint>& Parent) -> void {
-        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-        if (!Engine().GetChildNodes(Parent, Children))
+    ForEachChildBlueprint(Engine(), Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Child) {
+        if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
         {
-            return;
+            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords,
+                                                      CarryOver);
         }
-        for (const std::shared_ptr<IQCW_UBlueprint>& Child : Children)
-        {
-            if (!Child)
-            {
-                continue;
-            }
-            if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
-            {
-                UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords);
-            }
-            Engine().MarkBlueprintModified(Child);
-            Self(Self, Child);
-        }
-    };
-    RecurseChildrenCDOs(RecurseChildrenCDOs, Blueprint);
+        Engine().MarkBlueprintModified(Child);
+    });
 
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     if (const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass))
@@ -171,7 +210,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         if (Engine().IsValid(Instance))
         {
             Instance->Modify(true);
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords, CarryOver);
         }
     }
 

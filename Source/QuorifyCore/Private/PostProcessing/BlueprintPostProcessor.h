@@ -172,5 +172,9 @@ const FunctionConversionContext* FindFunctionContext(const BlueprintConversionCo
 // The name the native class gives the function: its C++ name, without "_Implementation" for an interface
 // implementation (kind 2).
 QRFY_FString NativeNameOf(const FunctionConversionContext& Function);
+// Visits the Blueprint's descendants that the host lists as child Blueprints, depth first, each before its own
+// children and they before its next sibling; a work list, however deep the chain.
+void ForEachChildBlueprint(IQCW_OstrelEngine& Engine, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                           const std::function<void(const std::shared_ptr<IQCW_UBlueprint>&)>& Visit);
 } // namespace PostProcessDetail
 } // namespace Quorify

@@ -57,27 +57,13 @@ void BlueprintPostProcessor::CreatePostProcessWorld()
     QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
 
     // Each child's default object is recorded and the child listed before its own children.
-    const auto RecurseChildrenCDOs = [&](const auto& Self, const std::shared_ptr<IQCW_UBlueprint>& Parent) -> void {
-        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildrenBPs;
-        if (!Host.GetChildNodes(Parent, ChildrenBPs))
+    ForEachChildBlueprint(Host, Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& ChildBP) {
+        if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*ChildBP)))
         {
-            return;
+            UObjectUtilities::StoreObjectProperties(*ChildDefaultObject, Manager, Options, ObjectRecords, nullptr);
         }
-        for (const std::shared_ptr<IQCW_UBlueprint>& ChildBP : ChildrenBPs)
-        {
-            if (!ChildBP)
-            {
-                continue;
-            }
-            if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*ChildBP)))
-            {
-                UObjectUtilities::StoreObjectProperties(*ChildDefaultObject, Manager, Options, ObjectRecords, nullptr);
-            }
-            ChildBlueprints.Add(ChildBP);
-            Self(Self, ChildBP);
-        }
-    };
-    RecurseChildrenCDOs(RecurseChildrenCDOs, Blueprint);
+        ChildBlueprints.Add(ChildBP);
+    });
 
     CallPreReparent();
 
