@@ -161,6 +161,30 @@ TEST(CPPParserTest, FindConstructorInAHeader)
     }
 }
 
+TEST(CPPParserTest, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
+{
+    struct Row
+    {
+        const wchar_t* Keyword;
+        const wchar_t* Body;
+        int32_t Access;
+    };
+    const Row Rows[] = {
+        {L"class", L"public:\n\tGENERATED_BODY()\n\tAMyActor();", 0},
+        {L"class", L"protected:\n\tGENERATED_BODY()\n\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 1},
+        {L"class", L"\tGENERATED_BODY()\n\tAMyActor();", 2},
+        {L"class", L"public:\n\tGENERATED_BODY()\nprivate:\n\tAMyActor();", 2},
+        {L"struct", L"\tGENERATED_BODY()\n\tAMyActor();", 0},
+        {L"struct", L"private:\n\tGENERATED_BODY()\n\tAMyActor();", 2},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Text = L"#include \"MyActor.generated.h\"\n\nUCLASS()\n" + std::wstring(Each.Keyword) +
+                                  L" MYGAME_API AMyActor : public AActor\n{\n" + Each.Body + L"\n};\n";
+        EXPECT_EQ(Parser(Text).FindConstructor().Access, Each.Access) << Each.Keyword << "\n" << Each.Body;
+    }
+}
+
 TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
 {
     // "<@>" marks where the constructor's code goes; a text without it has no body to take code.

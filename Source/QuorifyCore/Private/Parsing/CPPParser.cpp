@@ -176,12 +176,14 @@ std::vector<std::wstring> CPPParser::ClassNamespaces() const
     return Definition.Namespaces;
 }
 
-int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
+int32_t CPPParser::LocateClassBody(int32_t MessageNumber, bool& bIsStruct)
 {
     // The class's own definition, wherever its name is mentioned before it.
+    bIsStruct = false;
     FTypeDefinition Definition;
     if (FindTypeDefinition(Content.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition))
     {
+        bIsStruct = Content.GetData().compare(Definition.Keyword, 6, L"struct") == 0;
         HeadIndex = static_cast<int32_t>(Definition.BodyOpen);
         return Definition.BodyClose == std::wstring::npos ? -1 : static_cast<int32_t>(Definition.BodyClose);
     }
@@ -223,10 +225,11 @@ bool CPPParser::FindConstructorSite(int32_t MessageNumber, FConstructorSite& Sit
         // A definition counts once its body closes.
         return FindConstructorDefinition(Data, ClassName.GetData(), Site) && Site.BodyClose != std::wstring::npos;
     }
-    const int32_t ClassEnd = LocateClassBody(MessageNumber);
+    bool bIsStruct = false;
+    const int32_t ClassEnd = LocateClassBody(MessageNumber, bIsStruct);
     if (ClassEnd == -1 ||
         !FindConstructorInClassBody(Data, static_cast<std::size_t>(HeadIndex), static_cast<std::size_t>(ClassEnd),
-                                    ClassName.GetData(), Site))
+                                    ClassName.GetData(), Site, bIsStruct))
     {
         return false;
     }

@@ -93,8 +93,8 @@ private:
     // without the definition is searched for the declaration forms ("class <Name>:", with the
     // export macro, with a space before the colon); one that is contained (ignoring case) but not
     // found as written throws the numbered "Could not find class declaration", and without any
-    // the first brace block is taken.
-    int32_t LocateClassBody(int32_t MessageNumber);
+    // the first brace block is taken. bIsStruct tells whether the body is a struct's (its default access is public).
+    int32_t LocateClassBody(int32_t MessageNumber, bool& bIsStruct);
     // The "}" that balances the "{" at Open, counted in code (not in comments, literals or
     // preprocessor lines), or -1.
     int32_t MatchingBrace(int32_t Open) const;
