@@ -181,6 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
                                 FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Count"), Use),
                             "member index");
     }
+    // A function or a hand-written member is a member, found no earlier than the first declaration of the name.
+    for (const wchar_t* Name : {L"Tick", L"Count"})
+    {
+        const int32_t Any = Members.Find(QRFY_FString(Name), EMemberUse::AnyMember);
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember})
+        {
+            const int32_t Found = Members.Find(QRFY_FString(Name), Use);
+            FuzzChecks::Require(Found == -1 || (Any != -1 && Any <= Found), "member uses out of step");
+        }
+    }
     if (Text.size() <= 2048)
     {
         CommentTracker Tracker(Text);
