@@ -547,6 +547,21 @@ void AddsMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
     Door.Component(L"Frame", Mesh).Child(L"Leaf", Mesh);
 }
 
+void AddsRowsAndUnits(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Int, L"Rows", L"3");
+    Door.Variable(EPropertyKind::Float, L"Units", L"2.0");
+}
+
+// A constructor its authors declared in the header and defined in the source, with Above and Below around it.
+const std::string ConstructorDeclaration = "\tADoor(const FObjectInitializer& ObjectInitializer);\n";
+const std::string DeclaredConstructor = "\npublic:\n" + ConstructorDeclaration;
+std::string SourceWithConstructor(const std::string& Above, const std::string& Below = "")
+{
+    return DoorSource + Above + "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n" +
+           Below;
+}
+
 // A constructor its authors defined in the header.
 const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializer& ObjectInitializer) : "
                                       "Super(ObjectInitializer)\n\t{\n\t}\n";
@@ -616,6 +631,35 @@ const std::vector<FMergeCase> MergeCases{
          DoorClass(PlainHead, InlineConstructor),
      DoorSource, AddsMeshes, L"",
      {MeshInclude, "#include \"Door.generated.h\"", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    // The component code goes into the source's constructor, and the includes it needs below the source's own, past the
+    // other directives above the constructor.
+    {"SourceDefiningALocalizedTextNamespace", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n#define LOCTEXT_NAMESPACE \"Door\"\n\n", "\n#undef LOCTEXT_NAMESPACE\n"), AddsMeshes, L"",
+     {}, {"#include \"Door.h\"\n", MeshInclude, "#define LOCTEXT_NAMESPACE \"Door\"",
+          "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithARegion", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#pragma region Construction\n", "#pragma endregion\n"), AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n", MeshInclude, "#pragma region", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithAConditionalAboveTheConstructor", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n#if !UE_BUILD_SHIPPING\nstatic int32 DebugDoors = 0;\n#endif\n\n"), AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n", MeshInclude, "#if !UE_BUILD_SHIPPING",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithCodeAboveItsIncludes", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "static const float DoorSpeed = 2.f;\n" + SourceWithConstructor("\n"), AddsMeshes,
+     L"Cannot merge into ADoor: <source> has no #include line before its first code, below which the includes the "
+     L"merged code needs could go"},
+    // The members its authors declared in a list are all members; what a specifier list names is none.
+    {"MembersDeclaredInAListAndASpecifierList",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"
+                                    "\tfloat Delay = 1.f;\n"),
+     DoorSource, AddsRowsAndUnits, L"",
+     {"\tint32 Rows, Columns;", "meta = (Units = \"s\")", "\tint32 Rows_DUPLICATE_", "\tfloat Units = 2.f;"}, {},
+     {{L"Rows", L"Rows_DUPLICATE_"}}},
+    // A class whose authors put an access label above the class-body macro: the constructor below it is public.
+    {"PublicLabelAboveTheClassBodyMacro",
+     DoorTop + "UCLASS()\n" + PlainHead + "\n{\npublic:\n\tGENERATED_BODY()\n" + ConstructorDeclaration + "};\n",
+     SourceWithConstructor("\n"), AddsWidthAndOpen, L"", {ConstructorDeclaration, "void Open();", "float Width = 2.f;"},
+     {"ADoor::ADoor(", "void ADoor::Open()"}},
     {"ClassDefinedTwiceInLiveCode",
      DoorTop + "#if WITH_EDITOR\n" + DoorClass(PlainHead, "\tint32 Editor = 0;\n") + "#else\n" + DoorClass(PlainHead) +
          "#endif\n",
@@ -651,7 +695,7 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     StandIn::ClassRef Native =
         NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
     const std::wstring HeaderPath = WriteHeader(L"Door", Case.Header);
-    Write("Source/Sample/Private/Door.cpp", Case.Source);
+    const std::wstring SourcePath = Write("Source/Sample/Private/Door.cpp", Case.Source);
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     Case.Arrange(Door, Build);
 
@@ -660,7 +704,14 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     if (!Case.Refusal.empty())
     {
         std::wstring Message = Case.Refusal;
-        Message.replace(Message.find(L"<header>"), 8, HeaderPath);
+        for (const auto& [Placeholder, Path] :
+             {std::pair<std::wstring, std::wstring>{L"<header>", HeaderPath}, {L"<source>", SourcePath}})
+        {
+            if (const std::size_t At = Message.find(Placeholder); At != std::wstring::npos)
+            {
+                Message.replace(At, Placeholder.size(), Path);
+            }
+        }
         EXPECT_EQ(R.Code, 2u);
         EXPECT_EQ(R.Message, Message);
         EXPECT_TRUE(Scene.Files.Written.empty());

@@ -464,37 +464,47 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
     return false;
 }
 
-bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
+int32_t CPPParser::IncludePlace(int32_t FileKind)
 {
     if (Content.IsEmpty())
     {
-        return false;
+        return -1;
     }
     Rewind();
-    if (FileKind == 0)
+    if (FileKind != 0)
     {
-        EatUntilString(QRFY_FString(L".generated.h"));
-        if (HeadIndex >= ContentLength || HeadIndex == 0)
-        {
-            return false;
-        }
+        // Below the includes the source starts with, whatever other directives stand between them and its code.
+        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData());
+        return Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
     }
-    else
+    EatUntilString(QRFY_FString(L".generated.h"));
+    if (HeadIndex >= ContentLength || HeadIndex == 0)
     {
-        EatUntilString(QRFY_FString(L"::"));
+        return -1;
     }
     MoveReadHeadBackUntilChar(L'#', 0);
     if (HeadIndex <= ContentLength - 8 && Content.GetData()[static_cast<std::size_t>(HeadIndex) + 1] != L'i')
     {
+        return -1;
+    }
+    return HeadIndex;
+}
+
+bool CPPParser::HasIncludePlace(int32_t FileKind)
+{
+    return IncludePlace(FileKind) != -1;
+}
+
+bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
+{
+    const int32_t Place = IncludePlace(FileKind);
+    if (Place == -1)
+    {
         return false;
     }
-    if (FileKind == 1)
+    HeadIndex = Place;
+    if (FileKind != 0)
     {
-        AdvanceReadHeadUntilChar(L'\n');
-        if (HeadIndex < ContentLength)
-        {
-            AdvanceReadHead();
-        }
         InsertAtLineStart(Code);
         return true;
     }
