@@ -414,6 +414,71 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
     EXPECT_NE(std::find(Links.begin(), Links.end(), TouchedLink), Links.end()) << WideToUtf8(TouchedLink);
 }
 
+TEST_F(GeneratedCodeRunTest, AnInterfaceFunctionTheMergedClassImplementsByHandStaysTheBlueprints)
+{
+    // An earlier run made the interface native; the door's authors implement its Use by hand, and BP_Door implements
+    // Use as well, as it did before they wrote theirs.
+    Write("Source/Sample/Public/BPI_Usable.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n#include \"UObject/Interface.h\"\n#include "
+          "\"BPI_Usable.generated.h\"\n\nUINTERFACE(BlueprintType)\nclass SAMPLE_API UBPI_Usable : public UInterface\n{\n"
+          "\tGENERATED_BODY()\n};\n\nclass SAMPLE_API IBPI_Usable\n{\n\tGENERATED_BODY()\npublic:\n"
+          "\tUFUNCTION(BlueprintNativeEvent, BlueprintCallable)\n\tvoid Use(int32 Times);\n};\n");
+    StandIn::ClassRef Usable = Build.NativeInterface(L"BPI_Usable", L"Sample").Meta(L"IncludePath", L"BPI_Usable.h");
+    Usable.Function(L"Use")
+        .Flags(FunctionFlags::Native | FunctionFlags::BlueprintEventFlags)
+        .Param(EPropertyKind::Int, L"Times");
+    StandIn::ClassRef Native =
+        NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    Native.Record()->Interfaces.push_back(Usable.Record());
+    const std::wstring HeaderPath =
+        WriteHeader(L"Door", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include "
+                             "\"BPI_Usable.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
+                             "ASamplePawn, public IBPI_Usable\n{\n\tGENERATED_BODY()\n\npublic:\n"
+                             "\tvoid Use_Implementation(int32 Times) override;\n};\n");
+    Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n\nvoid ADoor::Use_Implementation(int32 Times)\n{\n}\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    Door.Implements(Usable);
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.InterfaceEvent(L"Use", Usable)
+        .Pin(L"then")
+        .LinkTo(Events.Node(L"Ring").In(L"execute", StandIn::PinTypes::Exec()));
+    Door.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+
+    const Results R = Convert(Door.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The hand-written implementation stays the class's only one: C++ takes nothing of Use over.
+    ExpectOnceInOrder(Header("Door"), {"class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n{",
+                                       "\tvoid Use_Implementation(int32 Times) override;", "\tfloat Width = 2.f;"});
+    EXPECT_EQ(Count(Source("Door"), "Use_Implementation"), 1) << Source("Door");
+    EXPECT_EQ(Count(Header("Door") + Source("Door"), "Use_Deprecated"), 0);
+    EXPECT_EQ(Count(Header("Door") + Source("Door"), "_DUPLICATE_"), 0);
+    // The log says so, naming the header and line of the hand-written one.
+    const std::wstring Said = L"ADoor already implements Use (" + HeaderPath +
+                              L" line 13): BP_Door keeps its own Use, which overrides it as before";
+    EXPECT_TRUE(std::any_of(Scene.Logs.begin(), Scene.Logs.end(), [&](const StandIn::LogLine& Line) {
+        return Line.Level == 3 && Line.Message == Said;
+    })) << WideToUtf8(Said);
+    // Once re-parented, the Blueprint's Use is the event of the interface its native class implements, with its link.
+    std::vector<std::shared_ptr<StandIn::NodeRecord>> UseEvents;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Door.Record()->AllNodes())
+    {
+        if (Node->FunctionName == L"Use" || (Node->Reference && Node->Reference->MemberName == L"Use"))
+        {
+            UseEvents.push_back(Node);
+        }
+    }
+    ASSERT_EQ(UseEvents.size(), 1u);
+    const StandIn::NodeRecord& Use = *UseEvents[0];
+    const std::shared_ptr<StandIn::ClassRecord> Parent = Use.Reference->ParentClass.lock();
+    EXPECT_EQ(Use.Kind, StandIn::ENodeKind::Event);
+    EXPECT_EQ(Use.Reference->MemberName + L"@" + (Parent ? Parent->Name : L"(none)"), L"Use@BPI_Usable");
+    const std::vector<std::wstring> Links = StandIn::LinksOf(*Door.Record());
+    const std::wstring UseLink = L"EventGraph: " + Use.Name + L".then -> Ring.execute";
+    EXPECT_NE(std::find(Links.begin(), Links.end(), UseLink), Links.end()) << WideToUtf8(UseLink);
+}
+
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
 {
     StandIn::BlueprintRef Door = MergedDoor();
