@@ -241,7 +241,7 @@ struct FDeclaredName
 };
 
 // Whether Word is spelled like a macro: capitals, digits and underscores, with a capital ("UPROPERTY",
-// "GENERATED_BODY", "DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam" is not, but stands first in its statement anyway).
+// "GENERATED_BODY").
 bool IsMacroLike(std::wstring_view Word)
 {
     bool bLetter = false;
@@ -283,7 +283,8 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         Initializer,
         FunctionTail
     };
-    // What a bracket opened at the body's own level stands for.
+    // What a bracket opened at the body's own level stands for: a function's parameters, a macro's arguments, or
+    // anything else (an attribute, an array's size, an initializer).
     enum class EGroup
     {
         Other,
@@ -291,7 +292,7 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         MacroArguments
     };
     EMode Mode = EMode::Head;
-    // What the bracket open at the body's own level stands for, and what a word sets for a "(" right after it.
+    // The bracket open at the body's own level, and what a word makes of a "(" right after it.
     EGroup Group = EGroup::Other;
     EGroup Pending = EGroup::Other;
     wchar_t GroupOpen = L'(';
