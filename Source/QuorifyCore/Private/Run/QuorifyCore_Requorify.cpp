@@ -124,7 +124,7 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
         {
             continue;
         }
-        const QRFY_FString Refusal = Merge->MergeRefusal(Output.Files.HeaderPath);
+        const QRFY_FString Refusal = Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath);
         if (!Refusal.IsEmpty())
         {
             R.Code = 2;
