@@ -426,6 +426,41 @@ TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
                                        "class SAMPLE_API ADoor", "FOnOpened OnOpened;"});
 }
 
+TEST_F(GeneratedCodeRunTest, AMergedDispatcherIsNamedApartFromADelegateThatAnotherModuleOfTheProjectDeclares)
+{
+    // The door's header includes the events header of the project's module Shared; a plugin of the project declares
+    // the delegate type of the second dispatcher.
+    const std::string Events = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"DoorEvents.generated.h\"\n\n"
+                               "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);\n";
+    Write("Source/Shared/Shared.Build.cs", "");
+    Write("Source/Shared/Public/DoorEvents.h", Events);
+    Write("Plugins/Hinges/Source/Hinges/Hinges.Build.cs", "");
+    Write("Plugins/Hinges/Source/Hinges/Public/HingeEvents.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSwung, float, "
+          "Angle);\n");
+    StandIn::BlueprintRef Door =
+        Merged(L"Door", "", "#include \"Door.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "DoorEvents.h"});
+    Dispatcher(Door, L"OnOpened", [](StandIn::FunctionRef&) {});
+    Dispatcher(Door, L"OnSwung", [](StandIn::FunctionRef&) {});
+
+    const Results R = Convert(Door.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("Door"),
+                      {"#include \"DoorEvents.h\"", "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_",
+                       "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnSwung_DUPLICATE_", "class SAMPLE_API ADoor",
+                       "\tFOnOpened_DUPLICATE_", "\tFOnSwung_DUPLICATE_"});
+    EXPECT_EQ(Count(Header("Door"), "(FOnOpened)"), 0) << Header("Door");
+    for (const std::wstring Type : {L"FOnOpened", L"FOnSwung"})
+    {
+        const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
+            return Rename.PreviousName == Type && Rename.NewName.starts_with(Type + L"_DUPLICATE_");
+        });
+        EXPECT_TRUE(bRecorded) << WideToUtf8(Type) << " is not among the run's renames";
+    }
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Shared/Public/DoorEvents.h"), Events);
+}
+
 TEST_F(GeneratedCodeRunTest, ANewStructSharingTheFileOfAMergedClassIsDeclaredBelowItsForwardDeclarations)
 {
     StandIn::StructRef Hinge = HingeWithMesh();
