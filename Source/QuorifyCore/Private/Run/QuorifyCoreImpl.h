@@ -226,6 +226,9 @@ private:
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R);
+    // False, with code 2 and a message, when a build-rules file of the tree could not take the modules the code needs
+    // (QuorifyCore_BuildRules.cpp); checked once a crashed run's files are put back, before any file is written.
+    bool CheckBuildRules(Results& R);
     // The configuration of the run's backup sessions (QuorifyCore_Run.cpp).
     static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
     std::shared_ptr<FileBackupManager> MakeBackupManager(IQCW_OstrelEngine& Engine) const;

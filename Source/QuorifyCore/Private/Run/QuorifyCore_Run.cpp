@@ -464,7 +464,7 @@ bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
     } const ReleaseBuilders{Outputs};
     EnterProgressFrame(L"Emitting Code...");
     EmitCode();
-    if (!CheckMergeTargets(R))
+    if (!CheckMergeTargets(R) || !CheckBuildRules(R))
     {
         return false;
     }
