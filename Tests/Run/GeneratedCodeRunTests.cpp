@@ -131,6 +131,36 @@ TEST_F(GeneratedCodeRunTest, AStructOnlyAnEventDispatcherUsesIsGeneratedAndInclu
                                           "class SAMPLE_API ABP_Door", "FOnSwung OnSwung;"});
 }
 
+TEST_F(GeneratedCodeRunTest, ADispatcherWithMoreParametersThanADelegateMacroTakesIsRefusedBeforeAnythingIsWritten)
+{
+    const auto Parameters = [](int Count) {
+        return [Count](StandIn::FunctionRef& Signature) {
+            for (int Index = 0; Index < Count; ++Index)
+            {
+                Signature.Param(EPropertyKind::Float, L"P" + std::to_wstring(Index));
+            }
+        };
+    };
+    StandIn::BlueprintRef Gong = Build.Blueprint(L"BP_Gong", Pawn);
+    Dispatcher(Gong, L"OnStruck", Parameters(10));
+    StandIn::BlueprintRef Bell = Build.Blueprint(L"BP_Bell", Pawn);
+    Dispatcher(Bell, L"OnRang", Parameters(9));
+
+    const Results Refused = Convert(Gong.Get());
+
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                               L"/Game/BP_Gong: Event dispatcher 'OnStruck' has 10 parameters, and a native delegate "
+                               L"takes at most 9. Pass some of them together in a struct before converting.");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+
+    // Nine is the most the macros take.
+    ASSERT_EQ(Convert(Bell.Get()).Code, 1u);
+    ExpectOnceInOrder(Header("BP_Bell"), {"DECLARE_DYNAMIC_MULTICAST_DELEGATE_NineParams(FOnRang, float, P0, float, "
+                                          "P1,",
+                                          "float, P8);", "FOnRang OnRang;"});
+}
+
 TEST_F(GeneratedCodeRunTest, ADelegateComesAfterTheStructOfItsFile)
 {
     StandIn::StructRef Hinge = HingeWithMesh();
