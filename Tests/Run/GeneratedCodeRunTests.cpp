@@ -235,6 +235,25 @@ TEST_F(GeneratedCodeRunTest, MembersNamedLikeTheirTypesOrLikeKeywordsGetNamesTha
     EXPECT_EQ(Count(GateText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 4) << GateText;
 }
 
+TEST_F(GeneratedCodeRunTest, StringAndNameDefaultsAreWideLiteralsThatKeepEveryCharacter)
+{
+    StandIn::StructRef Plate = Build.UserStruct(L"Plate");
+    Plate.Property(EPropertyKind::Str, L"Engraving").Default(L"\"Stra\u00dfe\"");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Str, L"Motto", L"Caf\u00e9 \u00e0 la Stra\u00dfe");
+    Door.Variable(EPropertyKind::Name, L"Key", L"T\u00fcr");
+    Door.Variable(EPropertyKind::Str, L"Plain", L"Door");
+    Door.Variable(EPropertyKind::Struct, L"Plate").Of(Plate);
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    // The files are UTF-8; the literals are the engine's wide ones, whatever their characters.
+    ExpectOnceInOrder(Header("BP_Door"), {"\tFString Motto = TEXT(\"Caf\u00e9 \u00e0 la Stra\u00dfe\");",
+                                          "\tFName Key = TEXT(\"T\u00fcr\");", "\tFString Plain = TEXT(\"Door\");"});
+    EXPECT_NE(Header("Plate").find("\tFString Engraving = TEXT(\"Stra\u00dfe\");"), std::string::npos)
+        << Header("Plate");
+}
+
 TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAndIsNeverWritten)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
