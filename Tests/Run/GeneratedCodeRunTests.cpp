@@ -131,6 +131,36 @@ TEST_F(GeneratedCodeRunTest, AStructOnlyAnEventDispatcherUsesIsGeneratedAndInclu
                                           "class SAMPLE_API ABP_Door", "FOnSwung OnSwung;"});
 }
 
+TEST_F(GeneratedCodeRunTest, ADispatcherWithMoreParametersThanADelegateMacroTakesIsRefusedBeforeAnythingIsWritten)
+{
+    const auto Parameters = [](int Count) {
+        return [Count](StandIn::FunctionRef& Signature) {
+            for (int Index = 0; Index < Count; ++Index)
+            {
+                Signature.Param(EPropertyKind::Float, L"P" + std::to_wstring(Index));
+            }
+        };
+    };
+    StandIn::BlueprintRef Gong = Build.Blueprint(L"BP_Gong", Pawn);
+    Dispatcher(Gong, L"OnStruck", Parameters(10));
+    StandIn::BlueprintRef Bell = Build.Blueprint(L"BP_Bell", Pawn);
+    Dispatcher(Bell, L"OnRang", Parameters(9));
+
+    const Results Refused = Convert(Gong.Get());
+
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                               L"/Game/BP_Gong: Event dispatcher 'OnStruck' has 10 parameters, and a native delegate "
+                               L"takes at most 9. Pass some of them together in a struct before converting.");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+
+    // Nine is the most the macros take.
+    ASSERT_EQ(Convert(Bell.Get()).Code, 1u);
+    ExpectOnceInOrder(Header("BP_Bell"), {"DECLARE_DYNAMIC_MULTICAST_DELEGATE_NineParams(FOnRang, float, P0, float, "
+                                          "P1,",
+                                          "float, P8);", "FOnRang OnRang;"});
+}
+
 TEST_F(GeneratedCodeRunTest, ADelegateComesAfterTheStructOfItsFile)
 {
     StandIn::StructRef Hinge = HingeWithMesh();
@@ -203,6 +233,25 @@ TEST_F(GeneratedCodeRunTest, MembersNamedLikeTheirTypesOrLikeKeywordsGetNamesTha
     }
     EXPECT_EQ(Count(DoorText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 2) << DoorText;
     EXPECT_EQ(Count(GateText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 4) << GateText;
+}
+
+TEST_F(GeneratedCodeRunTest, StringAndNameDefaultsAreWideLiteralsThatKeepEveryCharacter)
+{
+    StandIn::StructRef Plate = Build.UserStruct(L"Plate");
+    Plate.Property(EPropertyKind::Str, L"Engraving").Default(L"\"Stra\u00dfe\"");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Str, L"Motto", L"Caf\u00e9 \u00e0 la Stra\u00dfe");
+    Door.Variable(EPropertyKind::Name, L"Key", L"T\u00fcr");
+    Door.Variable(EPropertyKind::Str, L"Plain", L"Door");
+    Door.Variable(EPropertyKind::Struct, L"Plate").Of(Plate);
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    // The files are UTF-8; the literals are the engine's wide ones, whatever their characters.
+    ExpectOnceInOrder(Header("BP_Door"), {"\tFString Motto = TEXT(\"Caf\u00e9 \u00e0 la Stra\u00dfe\");",
+                                          "\tFName Key = TEXT(\"T\u00fcr\");", "\tFString Plain = TEXT(\"Door\");"});
+    EXPECT_NE(Header("Plate").find("\tFString Engraving = TEXT(\"Stra\u00dfe\");"), std::string::npos)
+        << Header("Plate");
 }
 
 TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAndIsNeverWritten)
@@ -489,6 +538,41 @@ TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
     ExpectOnceInOrder(Header("Door"), {"#include \"Door.generated.h\"",
                                        "DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
                                        "class SAMPLE_API ADoor", "FOnOpened OnOpened;"});
+}
+
+TEST_F(GeneratedCodeRunTest, AMergedDispatcherIsNamedApartFromADelegateThatAnotherModuleOfTheProjectDeclares)
+{
+    // The door's header includes the events header of the project's module Shared; a plugin of the project declares
+    // the delegate type of the second dispatcher.
+    const std::string Events = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"DoorEvents.generated.h\"\n\n"
+                               "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);\n";
+    Write("Source/Shared/Shared.Build.cs", "");
+    Write("Source/Shared/Public/DoorEvents.h", Events);
+    Write("Plugins/Hinges/Source/Hinges/Hinges.Build.cs", "");
+    Write("Plugins/Hinges/Source/Hinges/Public/HingeEvents.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSwung, float, "
+          "Angle);\n");
+    StandIn::BlueprintRef Door =
+        Merged(L"Door", "", "#include \"Door.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "DoorEvents.h"});
+    Dispatcher(Door, L"OnOpened", [](StandIn::FunctionRef&) {});
+    Dispatcher(Door, L"OnSwung", [](StandIn::FunctionRef&) {});
+
+    const Results R = Convert(Door.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("Door"),
+                      {"#include \"DoorEvents.h\"", "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_",
+                       "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnSwung_DUPLICATE_", "class SAMPLE_API ADoor",
+                       "\tFOnOpened_DUPLICATE_", "\tFOnSwung_DUPLICATE_"});
+    EXPECT_EQ(Count(Header("Door"), "(FOnOpened)"), 0) << Header("Door");
+    for (const std::wstring Type : {L"FOnOpened", L"FOnSwung"})
+    {
+        const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
+            return Rename.PreviousName == Type && Rename.NewName.starts_with(Type + L"_DUPLICATE_");
+        });
+        EXPECT_TRUE(bRecorded) << WideToUtf8(Type) << " is not among the run's renames";
+    }
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Shared/Public/DoorEvents.h"), Events);
 }
 
 TEST_F(GeneratedCodeRunTest, ANewStructSharingTheFileOfAMergedClassIsDeclaredBelowItsForwardDeclarations)

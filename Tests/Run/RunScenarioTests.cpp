@@ -4,6 +4,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
+#include "Parsing/BuildCsParsingHelper.h"
 #include "Run/DefaultRunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -257,26 +259,94 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
               Warnings.end());
 }
 
-TEST_F(RunScenarioTest, BuildRulesWithAnotherConstructorSignatureAreNamedWithTheOneExpected)
+// The module's build rules with another constructor signature, or with something else at the end of its body.
+struct FBuildRulesCase
 {
-    std::string Rules = OriginalRules;
+    const char* Name;
+    std::string Signature;
+    std::string BodyEnd = {};
+    // The run's message when it is refused ("<rules>" stands for the file's path); empty when it converts.
+    std::wstring Refusal = {};
+};
+
+void PrintTo(const FBuildRulesCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+const std::wstring RefusedForItsConstructor =
+    L"Invalid output directory, the build rules of module Sample cannot take the modules the generated code needs: "
+    L"<rules>: no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it";
+
+const FBuildRulesCase BuildRulesCases[] = {
+    {"ParameterNamedRules", "(ReadOnlyTargetRules rules) : base(rules)"},
+    {"OlderRulesType", "(TargetInfo Target) : base(Target)"},
+    {"QualifiedTypeCommentsAndBlanks",
+     "( OstrelBuildTool.ReadOnlyTargetRules /* in */ InTarget )\n\t\t: base(InTarget)"},
+    // Refused by readiness, node by node.
+    {"NoModuleConstructor", "(ModuleContext Context) : base(Context)", "",
+     L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
+         RefusedForItsConstructor + L"\n/Game/BP_Door: " + RefusedForItsConstructor},
+    // A constructor without a body of its own to extend: refused by the run before it writes a file.
+    {"ExpressionBodiedConstructor", "(ReadOnlyTargetRules Target) : base(Target) => Configure();\n\n\tvoid Configure()",
+     "",
+     L"Cannot add the modules the generated code needs to <rules>: the body of its constructor could not be read. "
+     L"Nothing was written"},
+};
+
+class BuildRulesRunTest : public DoorSceneFixture, public testing::WithParamInterface<FBuildRulesCase>
+{
+};
+
+TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesWhateverTheConstructorsParameterOrTheRunIsRefusedBeforeWriting)
+{
+    const FBuildRulesCase& Case = GetParam();
     const std::string Signature = "(ReadOnlyTargetRules Target) : base(Target)";
+    const std::wstring RulesPath = ProjectPath("Source/Sample/Sample.build.cs");
+    std::string Rules = OriginalRules;
     ASSERT_NE(Rules.find(Signature), std::string::npos);
-    Rules.replace(Rules.find(Signature), Signature.size(), "(ReadOnlyTargetRules InTarget) : base(InTarget)");
+    Rules.replace(Rules.find(Signature), Signature.size(), Case.Signature);
+    Rules.insert(Rules.rfind("\t}\n}\n"), Case.BodyEnd);
     Write("Source/Sample/Sample.build.cs", Rules);
     Prepare();
 
     const Results R = Run();
 
-    EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Failed to add modules to " + ProjectPath("Source/Sample/Sample.build.cs") +
-                             L": no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it. Please "
-                             L"declare the module's constructor with that signature\n\nAll modified files have been "
-                             L"restored to their original state.");
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), Rules);
-    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
-    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    if (!Case.Refusal.empty())
+    {
+        std::wstring Message = Case.Refusal;
+        for (std::size_t At = Message.find(L"<rules>"); At != std::wstring::npos; At = Message.find(L"<rules>"))
+        {
+            Message.replace(At, 7, RulesPath);
+        }
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, Message);
+        EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), Rules);
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+        return;
+    }
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    std::string Edited = Rules;
+    Edited.insert(Edited.rfind("\t}\n}\n"), "\t\t// Quorify: Automatically added modules\n"
+                                            "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n");
+    const std::string Written = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    EXPECT_EQ(Written, Edited);
+    // Read again, the file lists the module; adding it again changes nothing.
+    BuildCsParsingHelper Again(QRFY_FString(RulesPath), QRFY_FString(Utf8ToWide(Written)));
+    QRFY_TArray<QRFY_FString> Lists[4];
+    Again.ParseModuleLists(Lists[0], Lists[1], Lists[2], Lists[3]);
+    EXPECT_EQ(Lists[0].ToStdVector(), (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine", L"UMG"}));
+    QRFY_TArray<QRFY_FString> Umg;
+    Umg.Add(QRFY_FString(L"UMG"));
+    EXPECT_TRUE(Again.AddModules(Umg, 0));
+    EXPECT_EQ(WideToUtf8(Again.Content.GetData()), Written);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signatures, BuildRulesRunTest, testing::ValuesIn(BuildRulesCases),
+                         [](const testing::TestParamInfo<FBuildRulesCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 {

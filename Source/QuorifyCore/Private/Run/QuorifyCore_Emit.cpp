@@ -155,7 +155,7 @@ void QuorifyCore::EmitCode()
             ReportAndThrow<QuorifyCoreImplException>(L"Invalid output file name, %s: %s",
                                                      Settings.OutputFileName.c_str(), Why);
         }
-        const OutputLocation::FOutputFiles& Files = OutputFilesOf(Node);
+        const OutputLocation::FOutputFiles& Files = FilesOf(Node);
         if (const std::wstring Why = OutputLocation::WhyNotWritable(Files); !Why.empty())
         {
             ReportAndThrow<QuorifyCoreImplException>(L"%s", Why.c_str());

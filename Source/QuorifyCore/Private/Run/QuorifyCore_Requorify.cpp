@@ -138,7 +138,7 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
         {
             continue;
         }
-        const OutputLocation::FOutputFiles& Files = OutputFilesOf(*Node);
+        const OutputLocation::FOutputFiles& Files = FilesOf(*Node);
         const auto Output = Outputs.find(Files.BasePath);
         if (Output == Outputs.end() ||
             dynamic_cast<const RequorifyCodeBuilder*>(Output->second.Builder.get()) != nullptr)

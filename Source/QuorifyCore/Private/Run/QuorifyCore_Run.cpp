@@ -25,31 +25,6 @@ namespace Quorify
 {
 namespace
 {
-// The folders of the modules the nodes of the tree are written into (that of each output's build-rules file).
-void CollectOutputModuleFolders(const DependencyNode& Node, std::set<std::wstring>& Folders)
-{
-    for (const DependencyNode::ReferenceInfo& Child : Node.Children)
-    {
-        if (Child.Node)
-        {
-            CollectOutputModuleFolders(*Child.Node, Folders);
-        }
-    }
-    const FConversionSettings& Settings = Node.ConversionSettings;
-    if (!Node.ShouldConvert() || !Node.Object || Settings.OutputDirectory.empty())
-    {
-        return;
-    }
-    QRFY_FString ModuleName;
-    QRFY_FString BuildRulesFile;
-    ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
-                                   ModuleName, BuildRulesFile, false);
-    if (!BuildRulesFile.IsEmpty())
-    {
-        Folders.insert(GetHostEngine()->GetPath(BuildRulesFile.GetData()));
-    }
-}
-
 // The results of the exception being handled.
 Results ResultsOfCurrentException()
 {
@@ -117,35 +92,76 @@ std::shared_ptr<FileBackupManager> QuorifyCore::MakeBackupManager(IQCW_OstrelEng
 
 QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
 {
-    QRFY_TArray<QRFY_FString> Files;
+    // Each node's module as its one record of files names it; the tree is walked with a work list.
+    std::set<QRFY_FString> Files;
     std::set<const DependencyNode*> Visited;
-    const std::function<void(const DependencyNode&)> Visit = [&](const DependencyNode& Node) {
-        if (!Visited.insert(&Node).second)
+    std::vector<const DependencyNode*> Pending;
+    if (CurrentDependencies.Root)
+    {
+        Pending.push_back(CurrentDependencies.Root.get());
+    }
+    while (!Pending.empty())
+    {
+        const DependencyNode* Node = Pending.back();
+        Pending.pop_back();
+        if (!Visited.insert(Node).second)
         {
-            return;
+            continue;
         }
-        for (const DependencyNode::ReferenceInfo& Child : Node.Children)
+        for (const DependencyNode::ReferenceInfo& Child : Node->Children)
         {
             if (Child.Node)
             {
-                Visit(*Child.Node);
+                Pending.push_back(Child.Node.get());
             }
         }
-        if (!Node.ShouldConvert())
+        if (Node->ShouldConvert() && !FilesOf(*Node).ModulePath.IsEmpty())
         {
-            return;
+            Files.insert(FilesOf(*Node).ModulePath);
         }
-        const QRFY_FString& ModulePath = OutputFilesOf(Node).ModulePath;
-        if (!ModulePath.IsEmpty())
-        {
-            Files.AddUnique(ModulePath);
-        }
-    };
-    if (CurrentDependencies.Root)
-    {
-        Visit(*CurrentDependencies.Root);
     }
-    return Files;
+    QRFY_TArray<QRFY_FString> Listed;
+    for (const QRFY_FString& File : Files)
+    {
+        Listed.Add(File);
+    }
+    return Listed;
+}
+
+std::vector<std::wstring> QuorifyCore::ProjectTypeFolders()
+{
+    // The folders of the modules the run writes into, and those of every other module of the project: a header the
+    // output includes, directly or through a header of its merge target, may come from any of them.
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    std::set<std::wstring> Folders;
+    for (const QRFY_FString& BuildRules : BuildRulesFilesOfTree())
+    {
+        Folders.insert(Engine.GetPath(BuildRules.GetData()));
+    }
+    const std::wstring SourceFolder = Engine.ConvertRelativePathToFull(Engine.GetProjectSourceDir());
+    const std::wstring PluginsFolder =
+        Engine.ConvertRelativePathToFull(Engine.GetPath(Engine.GetProjectFilePath()) + L"/Plugins");
+    for (std::wstring Folder : {SourceFolder, PluginsFolder})
+    {
+        while (Folder.size() > 1 && Folder.back() == L'/')
+        {
+            Folder.pop_back();
+        }
+        if (!Folder.empty() && Engine.DirectoryExists(Folder))
+        {
+            Folders.insert(Folder);
+        }
+    }
+    // A folder inside another one listed is read with it.
+    std::vector<std::wstring> Outermost;
+    for (const std::wstring& Folder : Folders)
+    {
+        if (Outermost.empty() || !Folder.starts_with(Outermost.back() + L"/"))
+        {
+            Outermost.push_back(Folder);
+        }
+    }
+    return Outermost;
 }
 
 QuorifyCore::FRunningScope::~FRunningScope()
@@ -426,13 +442,8 @@ void QuorifyCore::FillRunContexts(Results& R)
 {
     ContextManager.Clear();
     PostProcessors.clear();
-    // The names the fill makes up are kept apart from the types that the headers of the output modules declare.
-    std::set<std::wstring> ModuleFolders;
-    if (CurrentDependencies.Root)
-    {
-        CollectOutputModuleFolders(*CurrentDependencies.Root, ModuleFolders);
-    }
-    ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders({ModuleFolders.begin(), ModuleFolders.end()});
+    // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
+    ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
@@ -447,7 +458,7 @@ bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
     } const ReleaseBuilders{Outputs};
     EnterProgressFrame(L"Emitting Code...");
     EmitCode();
-    if (!CheckMergeTargets(R))
+    if (!CheckMergeTargets(R) || !CheckBuildRules(R))
     {
         return false;
     }

@@ -38,7 +38,7 @@ void QuorifyCore::IndexMergeTargetSources()
     }
 }
 
-const OutputLocation::FOutputFiles& QuorifyCore::OutputFilesOf(const DependencyNode& Node)
+const OutputLocation::FOutputFiles& QuorifyCore::FilesOf(const DependencyNode& Node)
 {
     auto Found = NodeOutputFiles.find(&Node);
     if (Found == NodeOutputFiles.end())
