@@ -162,9 +162,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         wchar_t Hex[16];
         std::swprintf(Hex, 16, L"0x%X", Options);
         LogEdit(L"CompileBlueprint:" + Blueprint->GetName() + L"=" + Hex);
-        if (const auto* Compiled = TypedRecordOf<BlueprintRecord>(*Blueprint))
+        if (const auto Compiled = std::dynamic_pointer_cast<BlueprintRecord>(SharedRecordOf(*Blueprint)))
         {
             DropUndeclaredFunctions(*Compiled);
+            DropShadowedVariables(*Compiled);
             if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
             {
                 RereadOwnValues(*Class);

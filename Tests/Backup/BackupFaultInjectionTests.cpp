@@ -130,6 +130,104 @@ TEST_F(BackupFaultInjectionTest, NoFileIsEverSilentlyLost)
     }
     // Every kind of file operation of the cycle has failed at least once.
     EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus",
-                                                  "ListSubdirectories", "OpenForReading", "Read", "ReadFile", "RemoveDirectoryTree",
-                                                  "RemoveFile", "SetOwnerWritable", "WriteFile"}));
+                                                  "ListEntries", "ListSubdirectories", "OpenForReading", "Read",
+                                                  "ReadFile", "RemoveDirectoryTree", "RemoveFile", "SetOwnerWritable",
+                                                  "WriteFile"}));
+}
+
+namespace
+{
+// A run of a session, as the run stages make one, whose manifest writes fail from the Fail-th on (or only that one): its
+// outputs registered in a batch, then its build rules alone, each file changed only once registered. The run then dies,
+// or fails and restores its session, which it marks finished. The next start of this editor must put every file back
+// byte for byte. Answers what went wrong, empty when nothing did, and the manifest writes made.
+std::string RunWithFailingManifest(const fs::path& Folder, int32_t Fail, bool bOnce, bool bRestore,
+                                   int32_t& OutWrites)
+{
+    const fs::path Door = Folder / "Source/Game/Public/Door.h";
+    const fs::path Fresh = Folder / "Source/Game/Private/Door.cpp";
+    const fs::path Rules = Folder / "Source/Game/Game.build.cs";
+    WriteBytes(Door, "// Written by hand.\n");
+    WriteBytes(Rules, "rules\r\n");
+    const auto Files = std::make_shared<FaultInjectingFileSystem>();
+    OutWrites = 0;
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        if (Operation != "WriteFile" || !Path.ends_with(L"/manifest.json"))
+        {
+            return false;
+        }
+        ++OutWrites;
+        return bOnce ? OutWrites == Fail : OutWrites >= Fail;
+    };
+    BackupConfig Configuration;
+    Configuration.BackupRootDirectory = Wide(Folder / "Backups") + L"/";
+    {
+        const auto Run = std::make_shared<FileBackupManager>(&StandIn::Engine::Get(), Files);
+        if (!Run->BeginSession(Configuration).Success)
+        {
+            return "the session did not begin";
+        }
+        bool bWritten = false;
+        {
+            FileBackupManager::ManifestBatch Batch(*Run);
+            bWritten = Run->RegisterFileForBackup(Wide(Door)).Success &&
+                       Run->RegisterFileForBackup(Wide(Fresh)).Success && Batch.End().Success;
+        }
+        if (bWritten)
+        {
+            WriteBytes(Door, "UCLASS()\n");
+            WriteBytes(Fresh, "// generated\n");
+            if (Run->RegisterFileForBackup(Wide(Rules)).Success)
+            {
+                WriteBytes(Rules, "rules, half converted");
+            }
+        }
+        if (bRestore)
+        {
+            Run->RestoreAllBackups();
+            Run->MarkSessionFinished();
+        }
+    }
+    Files->FailWhen = nullptr;
+    const auto Next = std::make_shared<FileBackupManager>(&StandIn::Engine::Get(), Files);
+    const BackupOperationResult Begun = Next->BeginSession(Configuration);
+    std::string Problems;
+    if (!Begun.Success)
+    {
+        Problems += "refused: " + WideToUtf8(Begun.Message.GetData()) + "\n";
+    }
+    if (ReadBytes(Door) != "// Written by hand.\n" || ReadBytes(Rules) != "rules\r\n" || fs::exists(Fresh))
+    {
+        Problems += "a file was left changed: " + ReadBytes(Door) + "|" + ReadBytes(Rules) + "|" +
+                    (fs::exists(Fresh) ? ReadBytes(Fresh) : std::string("absent")) + "\n";
+    }
+    Next->CommitSession(true);
+    return Problems;
+}
+} // namespace
+
+// Each manifest write of a session fails in turn, once or from then on, in a run that ends without finishing its session
+// or after restoring it: the next start puts every file back byte for byte.
+TEST_F(BackupFaultInjectionTest, AManifestWriteThatFailsNeverLeavesAChangedFileBehind)
+{
+    int32_t Writes = 0;
+    ASSERT_EQ(RunWithFailingManifest(Root() / "clean", 0, true, false, Writes), "");
+    ASSERT_GE(Writes, 3);
+    for (int32_t Fail = 1; Fail <= Writes; ++Fail)
+    {
+        for (const bool bOnce : {true, false})
+        {
+            for (const bool bRestore : {false, true})
+            {
+                const std::string Case = "manifest write " + std::to_string(Fail) + (bOnce ? " once" : " on") +
+                                         (bRestore ? ", restored" : "");
+                int32_t Ignored = 0;
+                EXPECT_EQ(RunWithFailingManifest(Root() / (std::to_string(Fail) + (bOnce ? "a" : "b") +
+                                                                  (bRestore ? "r" : "")),
+                                                 Fail, bOnce, bRestore, Ignored),
+                          "")
+                    << Case;
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Quorify;
@@ -174,8 +175,8 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
 {
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
-    // Entries listed twice load once (the later wins), unknown states read as 0, and the root
-    // is never taken from the file.
+    // A file listed twice is ambiguous and loads neither entry, unknown states read as 0, and the
+    // root is never taken from the file.
     WriteManifest(*Manager, R"({"SessionId": "0badf00d", "TotalBackupSize": 8,
         "Configuration": {"BackupRootDirectory": "/", "MaxBackupsToRetain": -1, "EnableLogging": true},
         "BackupEntries": [)" + EntryJson(R() + "/A.h", Session + "copyA", "2") + "," +
@@ -185,14 +186,15 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
         "ModificationOrder": [")" + R() + "/A.h\", \"" + R() + "/B.h\"]}");
     Scene.Logs.clear();
     ASSERT_TRUE(Manager->LoadManifest());
-    EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 4 entries"));
+    EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 3 entries"));
+    EXPECT_THAT(LogMessages(3), ElementsAre(L"Skipped manifest entries naming one file more than once, which is "
+                                            L"ambiguous: " + Wide(Root() / "A.h")));
     EXPECT_EQ(Manager->GetSessionId().GetData(), L"0badf00d");
     EXPECT_EQ(Manager->GetTotalBackupSize(), 8u);
     EXPECT_EQ(Manager->GetConfiguration().BackupRootDirectory.GetData(), Wide(BackupRoot()) + L"/");
     EXPECT_EQ(Manager->GetConfiguration().MaxBackupsToRetain, -1);
-    const BackupEntry A = *Manager->GetFileEntry(Wide(Root() / "A.h"));
-    EXPECT_EQ(WideToUtf8(A.BackupPath.GetData()), Session + "copyA2");
-    EXPECT_EQ(A.State, EBackupEntryState::Failed);
+    EXPECT_FALSE(Manager->GetFileEntry(Wide(Root() / "A.h")).has_value());
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().FailedFiles), ::testing::Contains(Wide(Root() / "A.h")));
     EXPECT_EQ(Manager->GetFileEntry(Wide(Root() / "B.h"))->State, EBackupEntryState::None);
     EXPECT_EQ(Manager->GetFileEntry(Wide(Root() / "C.h"))->State, EBackupEntryState::None);
     const BackupEntry D = *Manager->GetFileEntry(Wide(Root() / "D.h"));
@@ -381,16 +383,85 @@ TEST_F(BackupManifestTest, MissingManifestLoadsNothingQuietly)
     EXPECT_TRUE(Scene.Logs.empty());
 }
 
-TEST_F(BackupManifestTest, FailedManifestWriteKeepsTheRegistration)
+// A registration is not done until its entry is in the manifest on disk: one whose manifest cannot be written fails and
+// leaves nothing of itself in the session, alone or in a batch, and its file is not to change. The session's first copy
+// is made only once a manifest is on disk.
+TEST_F(BackupManifestTest, ARegistrationWhoseManifestCannotBeWrittenFails)
 {
     const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
-    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
-    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "WriteFile"; };
-    Scene.Logs.clear();
-    EXPECT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
-    EXPECT_TRUE(Manager->IsFileRegistered(Wide(Door)));
-    EXPECT_FALSE(fs::exists(Manifest(*Manager)));
-    EXPECT_THAT(LogMessages(2), IsEmpty());
+    const fs::path Gate = WriteProjectFile("Source/Game/Gate.h", "gate");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    const auto CountCalls = [&](const std::string& Operation) {
+        return std::count_if(Files->Calls.begin(), Files->Calls.end(),
+                             [&](const std::string& Call) { return Call.starts_with(Operation + " "); });
+    };
+    struct Case
+    {
+        const char* What;
+        // Manifest writes that succeed before they fail.
+        int32_t Writes;
+        bool bBatch;
+    };
+    const Case Cases[] = {
+        {"no manifest can be written", 0, false},
+        {"the manifest before the first copy is written, the registration's is not", 1, false},
+        {"a batch whose manifest cannot be written at its end", 1, true},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        const std::wstring ManifestPath = Wide(Manifest(*Manager));
+        int32_t Written = 0;
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "WriteFile" && Path == ManifestPath && ++Written > Each.Writes;
+        };
+        const int64_t CopiesBefore = CountCalls("CopyFile");
+        Scene.Logs.clear();
+        BackupOperationResult Result;
+        if (Each.bBatch)
+        {
+            FileBackupManager::ManifestBatch Batch(*Manager);
+            ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+            ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
+            Result = Batch.End();
+            EXPECT_THAT(Strings(Result.FailedFiles), ElementsAre(Wide(Door), Wide(Fresh)));
+        }
+        else
+        {
+            Result = Manager->RegisterFileForBackup(Wide(Door));
+            EXPECT_TRUE(Result.BackedUpFiles.IsEmpty());
+        }
+        EXPECT_FALSE(Result.Success);
+        EXPECT_EQ(Result.Message.GetData(),
+                  L"Failed to save backup manifest: " + ManifestPath + L" could not be written, so these files are not "
+                  L"backed up: " + Wide(Door) + (Each.bBatch ? L", " + Wide(Fresh) : L""));
+        EXPECT_THAT(LogMessages(2), ::testing::Contains(L"Failed to save manifest: " + ManifestPath +
+                                                        L" could not be written"));
+        EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
+        EXPECT_EQ(Manager->GetTotalBackupSize(), 0u);
+        EXPECT_EQ(Manager->GetManifestBytes(),
+                  BackupManifest::EmptyBytes(Manager->GetSessionId(), Manager->GetSessionDirectory(), 0,
+                                             Manager->GetConfiguration()));
+        // No copy is made before a manifest is on disk, and a copy made for a registration that failed is removed.
+        EXPECT_EQ(CountCalls("CopyFile") - CopiesBefore, Each.Writes);
+        EXPECT_FALSE(fs::exists(PathOf(Manager->GetBackupPath(Wide(Door)))));
+
+        // A list fails where the manifest does not take its paths; once it can be written, they are registered.
+        QRFY_TArray<QRFY_FString> List;
+        List.Add(QRFY_FString(Wide(Gate)));
+        List.Add(QRFY_FString(Wide(Fresh)));
+        const BackupOperationResult Listed = Manager->RegisterFilesForBackup(List);
+        EXPECT_FALSE(Listed.Success);
+        EXPECT_THAT(Strings(Listed.FailedFiles), ::testing::UnorderedElementsAre(Wide(Gate), Wide(Fresh)));
+        EXPECT_TRUE(Listed.RestoredFiles.IsEmpty());
+        Files->FailWhen = nullptr;
+        ASSERT_TRUE(Manager->RegisterFilesForBackup(List).Success);
+        EXPECT_NE(ReadBytes(Manifest(*Manager)).find(WideToUtf8(Wide(Fresh))), std::string::npos);
+        EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+        Manager->CommitSession(true);
+    }
 }
 
 // The manifest's size is known exactly without writing it, whatever its paths hold, so that a session never writes

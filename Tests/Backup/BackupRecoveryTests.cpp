@@ -328,27 +328,38 @@ TEST_F(BackupRecoveryTest, AFinishedSessionIsTakenOverAsItIsForTheHost)
     EXPECT_FALSE(fs::exists(LockFile()));
 }
 
+// A session stays unfinished while a file could not be restored, or while its manifest on disk may not say what the
+// session did (the restore's manifest could not be written): the next session first puts its files back.
 TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldNotBeRestored)
 {
     const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
-    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
-    const fs::path Marker = PathOf(Manager->GetSessionDirectory()) / "session.unfinished";
-    // The mark names the session's process as its lock does, to be found without the lock.
-    EXPECT_EQ(ReadBytes(Marker), ReadBytes(LockFile()));
-    EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(Marker))));
-    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
-    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
-    EXPECT_FALSE(Manager->RestoreAllBackups().Success);
-    Manager->MarkSessionFinished();
-    EXPECT_TRUE(fs::exists(Marker));
+    for (const bool bCopyFails : {true, false})
+    {
+        SCOPED_TRACE(bCopyFails ? "the copy cannot be put back" : "the manifest cannot be written");
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        const fs::path Marker = PathOf(Manager->GetSessionDirectory()) / "session.unfinished";
+        // The mark names the session's process as its lock does, to be found without the lock.
+        EXPECT_EQ(ReadBytes(Marker), ReadBytes(LockFile()));
+        EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(Marker))));
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+        WriteBytes(File, "door, as the run left it");
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            return bCopyFails ? Operation == "CopyFile" : Operation == "WriteFile" && Path.ends_with(L"/manifest.json");
+        };
+        EXPECT_EQ(Manager->RestoreAllBackups().Success, !bCopyFails);
+        Manager->MarkSessionFinished();
+        EXPECT_TRUE(fs::exists(Marker));
+        WriteBytes(File, "door, as the run left it");
 
-    // The next session, in this process as well, first puts back what the restore could not.
-    Files->FailWhen = nullptr;
-    ASSERT_TRUE(Manager->CommitSession(false).Success);
-    ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
-    EXPECT_EQ(ReadBytes(File), "door");
-    Manager->MarkSessionFinished();
-    EXPECT_FALSE(fs::exists(Marker));
+        // The next session, in this process as well, first puts back what the restore did not record.
+        Files->FailWhen = nullptr;
+        ASSERT_TRUE(Manager->CommitSession(false).Success);
+        ASSERT_TRUE(Manager->BeginSession(Config(false)).Success);
+        EXPECT_EQ(ReadBytes(File), "door");
+        Manager->MarkSessionFinished();
+        EXPECT_FALSE(fs::exists(Marker));
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+    }
 }
 
 // Whatever is planted at the lock or at a left session's manifest is refused at once, without reading past a bound.
@@ -577,8 +588,9 @@ TEST_F(BackupRecoveryTest, AnOlderUnfinishedMarkIsRolledBackOnlyWhileNothingBega
 }
 
 // A rollback that leaves a file as it is does not count as done: an entry its manifest holds that is unsafe to act on
-// (a file outside the project), a copy with a second name elsewhere, a folder where a new file was. The session keeps
-// its folder, copies and mark, the message and the log name the file, and nothing is deleted.
+// (a file outside the project, a file two entries name), a copy with a second name elsewhere, a folder where a new file
+// was. The session keeps its folder, copies and mark, the message and the log name the file, nothing is deleted, and
+// the lock taken over is left for the next start as it was found.
 TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
 {
     const StandIn::ProjectFolder Elsewhere("Elsewhere");
@@ -606,6 +618,16 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
              WriteBytes(Manifest, Text);
          },
          Outside, L"Left as it is, as its manifest entry is unsafe: " + Wide(Outside), "outside"},
+        {"a second entry that takes the changed door for a new file",
+         [&]() {
+             const fs::path Manifest = Folder / "manifest.json";
+             std::string Text = ReadBytes(Manifest);
+             const std::string Path = "\"" + DoorFile.string() + "\"";
+             Text.replace(Text.rfind("\r\n  ],\r\n  \"Configuration\""), 0,
+                          ",{\"FileExistedBeforeBackup\": false, \"OriginalPath\": " + Path + ", \"State\": 1}");
+             WriteBytes(Manifest, Text);
+         },
+         DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
         {"a copy with a second name", [&]() {
              fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
                                   Elsewhere.Root() / "alias");
@@ -652,7 +674,7 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
             EXPECT_TRUE(fs::exists(Path)) << Path;
         }
         EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
-        EXPECT_FALSE(fs::exists(LockFile()));
+        EXPECT_EQ(ReadBytes(LockFile()), StaleLock);
         // The other files are put back.
         EXPECT_EQ(ReadBytes(Window), "window");
     }
@@ -671,6 +693,211 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
     EXPECT_EQ(ReadBytes(Door), "door");
     ASSERT_TRUE(Host->CommitSession(true).Success);
     EXPECT_TRUE(fs::exists(Folder / "manifest.json"));
+}
+
+// A crashed session the next start cannot know the files of is refused, at every start until it is put right, naming
+// it and what to do: a link where its folder was (a session is never read through a link, nor passed over), or a
+// folder of copies without a manifest. Its copies and mark are kept, and the lock taken over is left as it was found,
+// so that the next start, in another process or this one, sees what this one saw.
+TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
+{
+    const StandIn::ProjectFolder Elsewhere("Elsewhere");
+    const fs::path Moved = Elsewhere.Root() / "Moved";
+    const std::wstring Root = Wide(BackupRoot()) + L"/";
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Leave;
+        std::function<std::wstring()> Message;
+        std::function<void()> PutRight;
+    };
+    std::string Manifest;
+    const std::vector<Case> Cases{
+        {"a link where its folder was",
+         [&]() {
+             fs::rename(Folder, Moved);
+             fs::create_symlink(Moved, Folder);
+         },
+         [&]() {
+             return L"Backup session refused: " + Wide(Folder) + L" is a symbolic link where a backup session folder "
+                    L"belongs; a backup session is never read or rolled back through a link. Put the session folder "
+                    L"back in its place, or remove the link once the files of that session are as they should be, and "
+                    L"try again.";
+         },
+         [&]() {
+             fs::remove(Folder);
+             fs::rename(Moved, Folder);
+         }},
+        {"its manifest missing beside its copies",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             fs::remove(Folder / "manifest.json");
+         },
+         [&]() {
+             return L"Backup session refused: the backup session in " + Dir() + L", left by a process that is gone, "
+                    L"cannot be read: " + Dir() + L"manifest.json is missing, while the folder holds backup copies, so "
+                    L"the files its run changed are not known. Its copies are kept there; to go on without it, put its "
+                    L"files back by hand and move that folder out of " + Root + L".";
+         },
+         [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(false);
+        Each.Leave();
+        std::vector<std::string> Kept;
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Folder))
+        {
+            Kept.push_back(Entry.path().string());
+        }
+        ASSERT_FALSE(Kept.empty());
+        for (int Start = 0; Start < 2; ++Start)
+        {
+            const std::shared_ptr<FileBackupManager> Next = MakeManager();
+            const BackupOperationResult Refused =
+                Start == 0 ? Next->BeginSession(Config(true)) : Next->RecoverSession(Config(true));
+            EXPECT_FALSE(Refused.Success) << Start;
+            EXPECT_EQ(Refused.Message.GetData(), Each.Message()) << Start;
+            EXPECT_FALSE(Next->IsSessionActive());
+            EXPECT_EQ(ReadBytes(LockFile()), StaleLock) << Start;
+            EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
+            EXPECT_TRUE(fs::exists(New));
+        }
+        for (const std::string& Path : Kept)
+        {
+            EXPECT_TRUE(fs::exists(Path)) << Path;
+        }
+        EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
+
+        // Put right, the next start rolls it back.
+        Each.PutRight();
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        const BackupOperationResult Begun = Next->BeginSession(Config(true));
+        ASSERT_TRUE(Begun.Success) << WideToUtf8(Begun.Message);
+        EXPECT_EQ(ReadBytes(Door), "door");
+        EXPECT_FALSE(fs::exists(New));
+        ASSERT_TRUE(Next->CommitSession(true).Success);
+    }
+}
+
+// A rollback whose own manifest cannot be written has put every file back, but its manifest does not say so: the
+// session stays unfinished, the start is refused naming it, and the next start puts its files back again.
+TEST_F(BackupRecoveryTest, ARollbackWhoseManifestCannotBeWrittenLeavesItsSessionUnfinished)
+{
+    Crash(false);
+    const std::wstring Manifest = Dir() + L"manifest.json";
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "WriteFile" && Path == Manifest;
+    };
+    const std::shared_ptr<FileBackupManager> Next = MakeManager();
+    const BackupOperationResult Refused = Next->BeginSession(Config(true));
+    EXPECT_FALSE(Refused.Success);
+    EXPECT_EQ(Refused.Message.GetData(),
+              L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process that is "
+              L"gone, was rolled back, but its manifest " + Manifest + L" could not be written. Its copies are kept "
+              L"there, and the next start tries again once the manifest can be written.");
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(New));
+    EXPECT_EQ(ReadBytes(Folder / "session.unfinished"), StaleLock);
+    EXPECT_EQ(ReadBytes(LockFile()), StaleLock);
+
+    Files->FailWhen = nullptr;
+    WriteBytes(Door, "door, changed since");
+    ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(Folder / "session.unfinished"));
+    ASSERT_TRUE(Next->CommitSession(true).Success);
+}
+
+// What an interrupted write left in a session's folder, in its "Replaced" folder or beside a file it restored, is
+// removed by the start that deals with the session, rolled back or held as it is; other files stay.
+TEST_F(BackupRecoveryTest, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextStart)
+{
+    for (const bool bFinished : {false, true})
+    {
+        SCOPED_TRACE(bFinished ? "finished" : "unfinished");
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(bFinished);
+        const std::vector<fs::path> Stray{Folder / ".qrfy-0123456789abcdef.tmp",
+                                          Folder / "Replaced" / ".qrfy-fedcba9876543210.tmp",
+                                          Door.parent_path() / ".qrfy-00000000000000ff.tmp"};
+        for (const fs::path& Path : Stray)
+        {
+            WriteBytes(Path, "half a write");
+        }
+        const fs::path NotOurs = Folder / ".qrfy-notours.tmp";
+        WriteBytes(NotOurs, "someone's");
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        ASSERT_TRUE(Next->RecoverSession(Config(true)).Success);
+        for (const fs::path& Path : Stray)
+        {
+            EXPECT_FALSE(fs::exists(Path)) << Path;
+            EXPECT_THAT(LogMessages(3),
+                        ::testing::Contains(L"Removed a temporary file an interrupted write left: " + Wide(Path)));
+        }
+        EXPECT_EQ(ReadBytes(NotOurs), "someone's");
+        EXPECT_EQ(ReadBytes(Door), bFinished ? "door, as the run left it" : "door");
+        Next->CommitSession(false);
+    }
+}
+
+// A claim beside the lock that a start cannot judge, or claims taking every number, refuse the start naming them and
+// what to do; once they are gone, the crashed run is rolled back.
+TEST_F(BackupRecoveryTest, ClaimsThatCannotBeJudgedAreNamed)
+{
+    const std::wstring Root = Wide(BackupRoot()) + L"/";
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Leave;
+        std::wstring Message;
+    };
+    const std::vector<Case> Cases{
+        {"a link at a claim", [&]() { fs::create_symlink("/dev/null", BackupRoot() / "session.takeover.1"); },
+         L"Backup session refused: " + Root + L"session.takeover.1 is not a regular file; it stands where a start "
+         L"claims to take over the lock of a backup session whose process is gone. Remove it and try again."},
+        {"every number claimed by starts that are gone",
+         [&]() {
+             for (int Number = 1; Number <= 64; ++Number)
+             {
+                 WriteBytes(BackupRoot() / ("session.takeover." + std::to_string(Number)), StaleLock);
+             }
+         },
+         L"Backup session refused: every claim to take over the lock of a backup session whose process is gone, " +
+             Root + L"session.takeover.1 to " + Root + L"session.takeover.64, was left by a start that is gone. "
+             L"Remove them and try again."},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(false);
+        Each.Leave();
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        for (int Start = 0; Start < 2; ++Start)
+        {
+            const BackupOperationResult Refused = Next->BeginSession(Config(true));
+            EXPECT_FALSE(Refused.Success);
+            EXPECT_EQ(Refused.Message.GetData(), Each.Message);
+            EXPECT_EQ(ReadBytes(LockFile()), StaleLock);
+            EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
+        }
+        for (const fs::directory_entry& Entry : fs::directory_iterator(BackupRoot()))
+        {
+            if (Entry.path().filename().string().starts_with("session.takeover."))
+            {
+                fs::remove(Entry.path());
+            }
+        }
+        ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
+        EXPECT_EQ(ReadBytes(Door), "door");
+        ASSERT_TRUE(Next->CommitSession(true).Success);
+    }
 }
 
 // A session registers files until its manifest would pass the bound, and the manifest it wrote, as large as it gets,

@@ -137,7 +137,9 @@ TEST_F(BackupRegisterRestoreTest, RegistrationsOfABatchWriteTheManifestOnceWhenT
     const fs::path Wall = Root() / "Source/Game/Wall.h";
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     const fs::path Manifest = PathOf(Manager->GetSessionDirectory()) / "manifest.json";
-    // Manifest writes since the session began (which writes its own markers).
+    // A manifest is on disk already (the session's first copy is not made before there is one).
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Root() / "Source/Game/Attic.h")).Success);
+    // Manifest writes since then.
     const int64_t Before = CountCalls("WriteFile");
     const auto ManifestWrites = [&] { return CountCalls("WriteFile") - Before; };
     {
@@ -169,7 +171,7 @@ TEST_F(BackupRegisterRestoreTest, RegistrationsOfABatchWriteTheManifestOnceWhenT
     List.Add(QRFY_FString(Wide(Root() / "Source/Game/Stair.h")));
     ASSERT_TRUE(Manager->RegisterFilesForBackup(List).Success);
     EXPECT_EQ(ManifestWrites(), 4);
-    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 6);
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 7);
 }
 
 TEST_F(BackupRegisterRestoreTest, SizeLimitAllowsExactlyTheAllowance)
@@ -235,7 +237,9 @@ TEST_F(BackupRegisterRestoreTest, RegistrationFailuresRegisterNothing)
         EXPECT_EQ(Result.Message.GetData(), Each.Message + Wide(Door)) << Each.Operation;
         EXPECT_FALSE(Manager->IsFileRegistered(Wide(Door))) << Each.Operation;
         EXPECT_EQ(Manager->GetTotalBackupSize(), 0u) << Each.Operation;
-        EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory()) / "manifest.json")) << Each.Operation;
+        EXPECT_EQ(ReadBytes(PathOf(Manager->GetSessionDirectory()) / "manifest.json").find(WideToUtf8(Wide(Door))),
+                  std::string::npos)
+            << Each.Operation;
         Files->FailWhen = nullptr;
         Manager->CommitSession(true);
     }

@@ -347,9 +347,11 @@ TEST_F(BackupSessionTest, ALinkAtTheSessionFolderIsRefusedAndNeverCleanedThrough
     const BackupOperationResult Refused = Manager->BeginSession(Config(false));
     EXPECT_FALSE(Refused.Success);
     const std::wstring Directory = Wide(BackupRoot()) + L"/Current/";
-    EXPECT_EQ(Refused.Message.GetData(), L"Failed to create backup session directory: " + Directory);
-    EXPECT_THAT(LogMessages(2),
-                ElementsAre(L"Backup session directory is a symbolic link; remove it and try again: " + Directory));
+    EXPECT_EQ(Refused.Message.GetData(),
+              L"Backup session refused: " + Wide(BackupRoot()) + L"/Current is a symbolic link where a backup session "
+              L"folder belongs; a backup session is never read or rolled back through a link. Put the session folder "
+              L"back in its place, or remove the link once the files of that session are as they should be, and try "
+              L"again.");
     EXPECT_FALSE(Manager->IsSessionActive());
     EXPECT_FALSE(fs::exists(BackupRoot() / "session.lock"));
     EXPECT_TRUE(ElsewhereIsIntact());

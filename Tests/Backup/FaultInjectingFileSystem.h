@@ -109,6 +109,11 @@ public:
         return !Fails("ListSubdirectories", Path) && Real->ListSubdirectories(Path, OutEntries);
     }
 
+    bool ListEntries(const std::wstring& Path, std::vector<Quorify::FBackupFolderItem>& OutEntries) override
+    {
+        return !Fails("ListEntries", Path) && Real->ListEntries(Path, OutEntries);
+    }
+
     bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
     {
         return !Fails("ResolvePath", Path) && Real->ResolvePath(Path, OutResolved);

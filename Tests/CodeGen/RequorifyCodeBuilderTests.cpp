@@ -444,6 +444,54 @@ TEST(RequorifyCodeBuilder, AConstructorDefinedInNeitherFileRefusesTheMergeInstea
         << WideToUtf8(Message);
 }
 
+TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefused)
+{
+    // The merge is refused before anything is written, naming the file; the merge itself fails the same way rather
+    // than leave out includes its code needs.
+    std::wstring WithoutGeneratedInclude = ExpectedFile("ExistingDoor.h.txt");
+    WithoutGeneratedInclude.erase(WithoutGeneratedInclude.find(L"#include \"Door.generated.h\"\n"), 28);
+    struct Row
+    {
+        std::wstring Header;
+        std::wstring Source;
+        std::wstring Refusal;
+        std::wstring Failure;
+    };
+    const Row Rows[] = {
+        {WithoutGeneratedInclude, ExpectedFile("ExistingDoor.cpp.txt"),
+         L"Cannot merge into ADoor: Door.h has no line that includes its generated header, above which the includes the "
+         L"merged code needs could go",
+         L"Cannot merge into ADoor: its header has no line"},
+        {ExpectedFile("ExistingDoor.h.txt"), L"static int32 Opened = 0;\n\n" + ExpectedFile("ExistingDoor.cpp.txt"),
+         L"Cannot merge into ADoor: Door.cpp has no #include line before its first code, below which the includes the "
+         L"merged code needs could go",
+         L"Cannot merge into ADoor: its source has no #include line"},
+    };
+    for (const Row& Each : Rows)
+    {
+        CodeBuilder::ClassArgs Args = MergedDoor();
+        for (CodeBuilder::FunctionArgs& Function : Args.Functions)
+        {
+            Function.OwnerClass = &Args;
+        }
+        RequorifyCodeBuilder Builder{QRFY_FString(Each.Header), QRFY_FString(Each.Source), QRFY_FString(L"MyGame")};
+        Builder.Class(Args);
+        EXPECT_EQ(Builder.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).GetData(), Each.Refusal);
+        const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>([&] { CodeTextOf(Builder); });
+        EXPECT_TRUE(Message.starts_with(Each.Failure)) << WideToUtf8(Message);
+    }
+    // A file that lacks no include needs no place for one.
+    RequorifyCodeBuilder Bare{QRFY_FString(ExpectedFile("ExistingDoor.h.txt")),
+                              QRFY_FString(L"static int32 Opened = 0;\n#include \"Door.h\"\n"), QRFY_FString(L"MyGame")};
+    CodeBuilder::ClassArgs Plain = MergedDoor();
+    Plain.Components.Empty();
+    Plain.Functions.Empty();
+    Plain.Properties.Empty();
+    Plain.Properties.Add(Property(L"Count", L"int32"));
+    Bare.Class(Plain);
+    EXPECT_TRUE(Bare.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).IsEmpty());
+}
+
 namespace
 {
 const std::wstring DoorTop = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"

@@ -165,6 +165,35 @@ TEST_F(StandInHeaders, TheOlderClassBodyDeclaresTheObjectInitializerConstructor)
               "");
 }
 
+TEST_F(StandInHeaders, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
+{
+    // Another class reaches the member declared right after the macro only where that access is public.
+    struct Row
+    {
+        const char* Head;
+        const char* Label;
+        bool bReachable;
+    };
+    const Row Rows[] = {
+        {"class GAME_API ADoor : public AActor", "", false},
+        {"class GAME_API ADoor : public AActor", "public:\n", true},
+        {"class GAME_API ADoor : public AActor", "protected:\n", false},
+        {"struct GAME_API FDoorRow", "", true},
+        {"struct GAME_API FDoorRow", "private:\n", false},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::string Type = std::string(Each.Head).starts_with("struct") ? "FDoorRow" : "ADoor";
+        const std::string Header = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                                   "#include \"Door.generated.h\"\n\n" +
+                                   std::string(Type == "ADoor" ? "UCLASS()\n" : "USTRUCT()\n") + Each.Head + "\n{\n" +
+                                   Each.Label + "\tGENERATED_BODY()\n\tint32 Width = 0;\n};\n\ninline int32 WidthOf(const " +
+                                   Type + "& Door)\n{\n\treturn Door.Width;\n}\n";
+        const std::string Messages = Check({{"Source/Game/Public/Door.h", Header}}, {"Source/Game/Public/Door.h"});
+        EXPECT_EQ(Messages.empty(), Each.bReachable) << Each.Head << " " << Each.Label << "\n" << Messages;
+    }
+}
+
 TEST_F(StandInHeaders, AComponentEventTakesOnlyAHandlerOfItsSignature)
 {
     const auto Binding = [](const std::string& Parameters) {

@@ -150,6 +150,44 @@ FTypeHead ReadTypeHead(const std::string& Code, std::size_t Brace)
     return Head;
 }
 
+// The access label in effect at Position of the body whose "{" is at Brace: the last "public", "protected" or
+// "private" label at the body's own level before it, or empty when there is none.
+std::string AccessLabelBefore(const std::string& Code, std::size_t Brace, std::size_t Position)
+{
+    std::string Label;
+    int Depth = 0;
+    for (std::size_t Index = Brace + 1; Index < Position; ++Index)
+    {
+        const char Character = Code[Index];
+        if (Character == '{' || Character == '(' || Character == '[')
+        {
+            ++Depth;
+        }
+        else if (Character == '}' || Character == ')' || Character == ']')
+        {
+            --Depth;
+        }
+        else if (Depth == 0 && IsIdentifierChar(Character) && !IsIdentifierChar(Code[Index - 1]))
+        {
+            std::size_t End = Index;
+            while (End < Position && IsIdentifierChar(Code[End]))
+            {
+                ++End;
+            }
+            const std::string Word = Code.substr(Index, End - Index);
+            const std::size_t Colon = Code.find_first_not_of(" \t\r\n", End);
+            const bool bLabel = Colon < Position && Code[Colon] == ':' &&
+                                (Colon + 1 >= Code.size() || Code[Colon + 1] != ':');
+            if (bLabel && (Word == "public" || Word == "protected" || Word == "private"))
+            {
+                Label = Word;
+            }
+            Index = End - 1;
+        }
+    }
+    return Label;
+}
+
 // The declarations the header tool adds for the native events and remote functions declared in the body.
 std::string FunctionImplementations(const std::string& Code, std::size_t BodyOpen, std::size_t BodyClose)
 {
@@ -345,7 +383,13 @@ std::string MakeGeneratedHeader(const std::string& FileId, const std::string& He
             {
                 Expansion += Head.Name + "(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get()); ";
             }
-            Expansion += bLegacy || Head.IsStruct ? "public:" : "private:";
+            // The older macro leaves the members after it public; GENERATED_BODY keeps the access in effect before
+            // it: a label's, else the default of a class or struct.
+            const std::string Label = AccessLabelBefore(Code, Brace, Body);
+            Expansion += bLegacy            ? "public:"
+                         : !Label.empty()   ? Label + ":"
+                         : Head.IsStruct    ? "public:"
+                                            : "private:";
             std::size_t Line = 1;
             for (std::size_t Index = 0; Index < Body; ++Index)
             {

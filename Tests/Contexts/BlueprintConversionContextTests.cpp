@@ -139,8 +139,9 @@ TEST_F(BlueprintConversionContextTest, APrivateParentConstructorIsAConversionErr
 
 TEST_F(BlueprintConversionContextTest, TheClassBodyMacroBeforeTheParentConstructorDecidesItsAccess)
 {
-    // "GENERATED_BODY()" ends in a private section, "GENERATED_UCLASS_BODY()" declares a public constructor itself;
-    // either decides, so the public ancestor is never asked.
+    // "GENERATED_BODY()" keeps the access in effect before it (private with no label above it),
+    // "GENERATED_UCLASS_BODY()" declares a public constructor itself; either decides, so the public ancestor is never
+    // asked.
     StandIn::ClassRef Open = NativeClassWithHeader(L"QuOpen", Build.Actor(), "public:\n\tAQuOpen();\n");
     struct Row
     {
@@ -152,6 +153,8 @@ TEST_F(BlueprintConversionContextTest, TheClassBodyMacroBeforeTheParentConstruct
         {"\tGENERATED_BODY()\n\n\tAQuPawn{}(const FObjectInitializer& ObjectInitializer);\n", 2, 2},
         {"\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 Count = 0;\n\tAQuPawn{}();\npublic:\n\tvoid Tick();\n", 1, 2},
         {"\tGENERATED_BODY()\npublic:\n\tAQuPawn{}();\n", 1, 0},
+        {"public:\n\tGENERATED_BODY()\n\tAQuPawn{}();\n", 1, 0},
+        {"protected:\n\tGENERATED_BODY()\n\n\tAQuPawn{}(const FObjectInitializer& ObjectInitializer);\n", 2, 1},
         {"\tGENERATED_UCLASS_BODY()\n\n\tvoid Tick();\n", 2, 0},
         {"\tGENERATED_UCLASS_BODY()\nprivate:\n\tvoid Tick();\n", 2, 0},
     };

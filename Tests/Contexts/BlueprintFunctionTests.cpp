@@ -1,6 +1,7 @@
 #include "BlueprintFixture.h"
 
 #include <optional>
+#include <vector>
 
 using namespace Quorify;
 using StandIn::EPropertyKind;
@@ -17,6 +18,17 @@ protected:
         L"QuPawn", Build.Actor(), "public:\n\tAQuPawn();\n\tvoid Fire(float Speed);\n\tvoid Reload();\n");
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
+
+    // Begin play runs the nodes one after the other, each through its "execute" and "then".
+    static void RunAtStart(const StandIn::NodeRef& BeginPlay, const std::vector<StandIn::NodeRef>& Nodes)
+    {
+        StandIn::PinRef Then = BeginPlay.Pin(L"then");
+        for (const StandIn::NodeRef& Node : Nodes)
+        {
+            Then.LinkTo(Node.Pin(L"execute"));
+            Then = Node.Pin(L"then");
+        }
+    }
 };
 } // namespace
 
@@ -235,12 +247,9 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
     StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
     StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
-    Events.AddDelegate(OnOpened).Bind(Handler);
-    Events.AddDelegate(OnOpened).Bind(Orphan);
-    Events.AddDelegate(OnOpened);
-    Events.AddDelegate(OnOpened).Bind(BeginPlay);
-    Events.AddDelegate(OnClosed).Bind(Handler);
-    Events.AddDelegate(OnMoved).Bind(Orphan);
+    RunAtStart(BeginPlay, {Events.AddDelegate(OnOpened).Bind(Handler), Events.AddDelegate(OnOpened).Bind(Orphan),
+                           Events.AddDelegate(OnOpened), Events.AddDelegate(OnOpened).Bind(BeginPlay),
+                           Events.AddDelegate(OnClosed).Bind(Handler), Events.AddDelegate(OnMoved).Bind(Orphan)});
 
     const BlueprintConversionContext& Context = Fill(Door);
 
@@ -264,6 +273,7 @@ TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeCo
     StandIn::NodeRef Self = Events.Node(L"Self", StandIn::ENodeKind::Self);
     StandIn::NodeRef GetNeighbour = Events.VariableGet(L"Neighbour");
     StandIn::NodeRef GetBell = Events.VariableGet(L"Bell");
+    std::vector<StandIn::NodeRef> Bindings;
     const auto Binding = [&](const StandIn::PropertyRef& Delegate, const std::wstring& Handler,
                              std::optional<StandIn::PinRef> Target) {
         DoorClass.Function(Handler);
@@ -272,6 +282,7 @@ TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeCo
         {
             Target->LinkTo(Made.Pin(L"self"));
         }
+        Bindings.push_back(Made);
     };
     Binding(OnOpened, L"HandleOwn", std::nullopt);
     Binding(OnOpened, L"HandleSelf", Self.Pin(L"self"));
@@ -279,6 +290,7 @@ TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeCo
     Binding(BellOpened, L"HandleBell", GetBell.Pin(L"Bell"));
     // Not wired to a bell yet: still the bell's delegate.
     Binding(BellOpened, L"HandleLooseBell", std::nullopt);
+    RunAtStart(Events.Event(L"ReceiveBeginPlay"), Bindings);
 
     const BlueprintConversionContext& Context = Fill(Door);
 

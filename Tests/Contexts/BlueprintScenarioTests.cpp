@@ -72,7 +72,7 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened").Comment(L"Opens the door");
     Events.ComponentBoundEvent(L"Sword", L"OnComponentHit", L"BndEvt__Sword_Hit");
     Events.InterfaceEvent(L"Use", Usable);
-    Events.AddDelegate(OnOpened).Bind(Handler);
+    Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Events.AddDelegate(OnOpened).Bind(Handler).Pin(L"execute"));
 
     const BlueprintConversionContext& Context = Fill(Door);
 

@@ -277,13 +277,23 @@ TEST_F(ContextHelpersIdentifiers, MembersNamedLikeWhatTheEngineDeclaresAreNumber
         {L"UPROPERTY", L"UPROPERTY_DUPLICATE_7"},
         {L"SAMPLE_API", L"SAMPLE_API_DUPLICATE_8"},
         {L"DECLARE_DYNAMIC_DELEGATE", L"DECLARE_DYNAMIC_DELEGATE_DUPLICATE_9"},
+        // Macros of the C library headers the engine's core header reaches, standard and of the Linux C library.
+        {L"SIZE_MAX", L"SIZE_MAX_DUPLICATE_10"},
+        {L"INT32_MAX", L"INT32_MAX_DUPLICATE_11"},
+        {L"UINT8_MAX", L"UINT8_MAX_DUPLICATE_12"},
+        {L"INT_MAX", L"INT_MAX_DUPLICATE_13"},
+        {L"FLT_EPSILON", L"FLT_EPSILON_DUPLICATE_14"},
+        {L"stdout", L"stdout_DUPLICATE_15"},
+        {L"EINVAL", L"EINVAL_DUPLICATE_16"},
+        {L"INT64_C", L"INT64_C_DUPLICATE_17"},
+        {L"PATH_MAX", L"PATH_MAX_DUPLICATE_18"},
     };
     for (const auto& [Name, Expected] : Cases)
     {
         EXPECT_EQ(Unique(Name), Expected) << testing::PrintToString(std::wstring(Name));
     }
     // Names that are none of those stay: another case, another word, a lower-case "_api".
-    for (const wchar_t* Kept : {L"Fstring", L"Superb", L"Check", L"Sample_API", L"_API"})
+    for (const wchar_t* Kept : {L"Fstring", L"Superb", L"Check", L"Sample_API", L"_API", L"SIZE_MAXIMUM", L"Int_Max"})
     {
         EXPECT_EQ(Unique(Kept), Kept);
     }

@@ -209,13 +209,13 @@ TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind
          L"{ true, std::numeric_limits<float>::infinity() }"},
         // Strings and names: each item a literal of its own, as a single value is.
         {Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str), L"(x); Explode(); (y)",
-         L"{ \"x); Explode(); (y\" }"},
+         L"{ TEXT(\"x); Explode(); (y\") }"},
         {Container(EPropertyKind::Array, L"Quoted", EPropertyKind::Str), L"(\"a\"); Explode(); (\"b\")",
-         L"{ \"\\\"a\\\"); Explode(); (\\\"b\\\"\" }"},
+         L"{ TEXT(\"\\\"a\\\"); Explode(); (\\\"b\\\"\") }"},
         {Container(EPropertyKind::Array, L"Lines", EPropertyKind::Str), L"(\"a\",,b\nc,TEXT(\"\"))",
-         L"{ \"a\", TEXT(\"\"), \"b\\nc\", TEXT(\"\") }"},
+         L"{ TEXT(\"a\"), TEXT(\"\"), TEXT(\"b\\nc\"), TEXT(\"\") }"},
         {Container(EPropertyKind::Set, L"Tags", EPropertyKind::Name), L"(Door,\"Gate\",,Explode())",
-         L"{ \"Door\", \"Gate\", NAME_NONE, \"Explode()\" }"},
+         L"{ TEXT(\"Door\"), TEXT(\"Gate\"), NAME_NONE, TEXT(\"Explode()\") }"},
         // Soft references: the path as an escaped literal, "None" as no reference.
         {Icons, L"(\"/Game/T.T\",None,/Game/U.U,\"/Game/A\\\"B.C\")",
          L"{ \"/Game/T.T\", nullptr, \"/Game/U.U\", \"/Game/A\\\"B.C\" }"},
@@ -223,7 +223,7 @@ TEST_F(DefaultValueFormatting, ContainerAndStructItemsKeepOnlyTheFormOfTheirKind
         {Spawns, L"(/Game/BP.BP_C,,None)", L"{ \"/Game/BP.BP_C\", nullptr, nullptr }"},
         // Interfaces take no exported text; a delegate member keeps only its binding.
         {Latches, L"(/Game/BP_Lock.BP_Lock_C,Explode())", L"{ nullptr, nullptr }"},
-        {Guards, L"((\"Front\",Explode()))", L"{ { \"Front\", nullptr } }"},
+        {Guards, L"((\"Front\",Explode()))", L"{ { TEXT(\"Front\"), nullptr } }"},
         {Door.Property(EPropertyKind::Struct, L"Bound").Of(Binding), L"(Lock=Explode(),OnLock=Door.Lock)",
          L"{ nullptr, Door.Lock }"},
         {Door.Property(EPropertyKind::Struct, L"Forged").Of(Binding), L"(OnLock=Door.Lock; Explode())",
@@ -240,19 +240,22 @@ TEST_F(DefaultValueFormatting, StringsNamesAndTexts)
     StandIn::PropertyRef Tag = Property(EPropertyKind::Name, L"Tag");
     StandIn::PropertyRef Caption = Property(EPropertyKind::Text, L"Caption");
     ExpectRows({
-        {Label, L"Hello", L"\"Hello\""},
-        {Label, L"\"Hello\"", L"\"Hello\""},
+        {Label, L"Hello", L"TEXT(\"Hello\")"},
+        {Label, L"\"Hello\"", L"TEXT(\"Hello\")"},
         {Label, L"TEXT(\"\")", L"TEXT(\"\")"},
-        {Label, L"\"a\\\"b\\\\\"", L"\"a\\\"b\\\\\""},
-        {Tag, L"None", L"\"None\""},
+        {Label, L"\"a\\\"b\\\\\"", L"TEXT(\"a\\\"b\\\\\")"},
+        {Tag, L"None", L"TEXT(\"None\")"},
+        // Every string and name is the engine's wide literal: characters beyond ASCII keep their value.
+        {Label, L"Caf\u00e9 \u00e0 la Stra\u00dfe", L"TEXT(\"Caf\u00e9 \u00e0 la Stra\u00dfe\")"},
+        {Tag, L"\"T\u00fcr\"", L"TEXT(\"T\u00fcr\")"},
         // Text that becomes a literal is escaped, so it cannot end the literal or change the code around it.
-        {Label, L"say \"hi\"", L"\"say \\\"hi\\\"\""},
-        {Label, L"C:\\Doors\\", L"\"C:\\\\Doors\\\\\""},
-        {Label, L"one\ntwo\r\tthree\x01", L"\"one\\ntwo\\r\\tthree\\001\""},
-        {Label, L"\"\"); Explode(); (\"", L"\"\\\"\\\"); Explode(); (\\\"\""},
-        {Label, L"\"unterminated", L"\"\\\"unterminated\""},
-        {Label, L"\"ends in an escape\\\"", L"\"\\\"ends in an escape\\\\\\\"\""},
-        {Tag, L"Door \"A\"", L"\"Door \\\"A\\\"\""},
+        {Label, L"say \"hi\"", L"TEXT(\"say \\\"hi\\\"\")"},
+        {Label, L"C:\\Doors\\", L"TEXT(\"C:\\\\Doors\\\\\")"},
+        {Label, L"one\ntwo\r\tthree\x01", L"TEXT(\"one\\ntwo\\r\\tthree\\001\")"},
+        {Label, L"\"\"); Explode(); (\"", L"TEXT(\"\\\"\\\"); Explode(); (\\\"\")"},
+        {Label, L"\"unterminated", L"TEXT(\"\\\"unterminated\")"},
+        {Label, L"\"ends in an escape\\\"", L"TEXT(\"\\\"ends in an escape\\\\\\\"\")"},
+        {Tag, L"Door \"A\"", L"TEXT(\"Door \\\"A\\\"\")"},
         {Caption, L"\"Hi\"", L"FText::FromString(L\"Hi\")"},
         {Caption, L"Hi", L"FText::FromString(L\"Hi\")"},
         {Caption, L"\"say \\\"hi\\\"\"", L"FText::FromString(L\"say \\\"hi\\\"\")"},
@@ -274,23 +277,23 @@ TEST_F(DefaultValueFormatting, ControlCharactersInsideLiteralsAreEscaped)
     Captions.Element(EPropertyKind::Name);
     Captions.Value(EPropertyKind::Text);
     ExpectRows({
-        {Label, L"\"a\0\""s, L"\"a\\000\""},
-        {Label, L"\"tab\there\x7f\""s, L"\"tab\\there\\177\""},
-        {Label, L"\"two\nlines\""s, L"\"two\\nlines\""},
+        {Label, L"\"a\0\""s, L"TEXT(\"a\\000\")"},
+        {Label, L"\"tab\there\x7f\""s, L"TEXT(\"tab\\there\\177\")"},
+        {Label, L"\"two\nlines\""s, L"TEXT(\"two\\nlines\")"},
         // A backslash before a control character escapes nothing and stands for itself.
-        {Label, L"\"a\\\0b\""s, L"\"a\\\\\\000b\""},
-        {Property(EPropertyKind::Name, L"Tag"), L"\"\0\""s, L"\"\\000\""},
+        {Label, L"\"a\\\0b\""s, L"TEXT(\"a\\\\\\000b\")"},
+        {Property(EPropertyKind::Name, L"Tag"), L"\"\0\""s, L"TEXT(\"\\000\")"},
         {Property(EPropertyKind::Text, L"Caption"), L"\"a\0\""s, L"FText::FromString(L\"a\\000\")"},
         {Property(EPropertyKind::SoftObject, L"Icon").Of(Build.Object()), L"\"/Game/T\0.T\""s,
          L"TSoftObjectPtr<UObject>{ FSoftObjectPath{ L\"/Game/T\\000.T\" } }"},
         {Container(EPropertyKind::Array, L"Labels", EPropertyKind::Str), L"(\"a\0\",b\0c)"s,
-         L"{ \"a\\000\", \"b\\000c\" }"},
+         L"{ TEXT(\"a\\000\"), TEXT(\"b\\000c\") }"},
         {Container(EPropertyKind::Array, L"Texts", EPropertyKind::Text), L"(\"a\0\")"s,
          L"{ FText::FromString(L\"a\\000\") }"},
         {Container(EPropertyKind::Set, L"Icons", EPropertyKind::SoftObject), L"(\"/Game/\0\")"s,
          L"{ \"/Game/\\000\" }"},
-        {Captions, L"((\"k\0\",\"v\0\"))"s, L"{ { \"k\\000\", FText::FromString(L\"v\\000\") } }"},
-        {Door.Property(EPropertyKind::Struct, L"Entry").Of(Entry), L"(Label=\"a\0\")"s, L"{ \"a\\000\" }"},
+        {Captions, L"((\"k\0\",\"v\0\"))"s, L"{ { TEXT(\"k\\000\"), FText::FromString(L\"v\\000\") } }"},
+        {Door.Property(EPropertyKind::Struct, L"Entry").Of(Entry), L"(Label=\"a\0\")"s, L"{ TEXT(\"a\\000\") }"},
     });
 }
 
@@ -352,8 +355,8 @@ TEST_F(DefaultValueFormatting, ArraysAndSets)
         // The floating-point step looks at the container, not at its elements.
         {Floats, L"(1.500000,2.000000)", L"{ 1.500000, 2.000000 }"},
         // Commas inside strings keep their text.
-        {Labels, L"(\"a,b\",\"c\")", L"{ \"a,b\", \"c\" }"},
-        {Labels, L"(\"x\\\",\",\"y\")", L"{ \"x\\\",\", \"y\" }"},
+        {Labels, L"(\"a,b\",\"c\")", L"{ TEXT(\"a,b\"), TEXT(\"c\") }"},
+        {Labels, L"(\"x\\\",\",\"y\")", L"{ TEXT(\"x\\\",\"), TEXT(\"y\") }"},
         // Every text element is written as a single text default.
         {Captions, L"(\"\",\"x\")", L"{ FText::GetEmpty(), FText::FromString(L\"x\") }"},
         {Captions, L"(\"a, b\", \"\", \"say \\\"hi\\\"\")",
@@ -394,7 +397,7 @@ TEST_F(DefaultValueFormatting, ArraysOfStructsFormatEachElement)
         // The comma step runs over the element texts too and doubles the space after their commas.
         {Points, L"((X=1.000000,Y=2.000000,Z=3.000000),(X=0.000000,Y=0.000000,Z=0.000000))",
          L"{ { 1.0,  2.0,  3.0 }, FVector::ZeroVector }"},
-        {Entries, L"((Count=5,Label=\"a, b\"),(Label=\"c\"))", L"{ { 5,  \"a, b\" }, { 0,  \"c\" } }"},
+        {Entries, L"((Count=5,Label=\"a, b\"),(Label=\"c\"))", L"{ { 5,  TEXT(\"a, b\") }, { 0,  TEXT(\"c\") } }"},
         // An element that gets no initialiser of its own keeps its place with its constructed default.
         {Handles, L"((Id=1),(Id=2))", L"{ { }, { } }"},
         {HandleMap, L"((1,(Id=1)))", L"{ { 1, { } } }"},
@@ -419,15 +422,15 @@ TEST_F(DefaultValueFormatting, Maps)
         {Codes, L"((1,2),(3,4))", L"{ { 1, 2 }, { 3, 4 } }"},
         {Codes, L"()", L""},
         {Captions, L"((\"a,b\",\"Hi\"),(\"c\",\"say \\\"x\\\"\"))",
-         L"{ { \"a,b\", FText::FromString(L\"Hi\") }, { \"c\", FText::FromString(L\"say \\\"x\\\"\") } }"},
+         L"{ { TEXT(\"a,b\"), FText::FromString(L\"Hi\") }, { TEXT(\"c\"), FText::FromString(L\"say \\\"x\\\"\") } }"},
         {Owners, L"((/Game/A.A,1))", L""},
-        {Speeds, L"((Slow,0.500000))", L"{ { \"Slow\", 0.5f } }"},
+        {Speeds, L"((Slow,0.500000))", L"{ { TEXT(\"Slow\"), 0.5f } }"},
     });
 
     const auto [Key, Value] = ContextHelpers::FormatMapEntryDefaultValue(
         QRFY_FString(L"(\"A\",1.000000)"), StandIn::WrapProperty(Speeds.Record()->Inner),
         StandIn::WrapProperty(Speeds.Record()->Value), nullptr);
-    EXPECT_EQ(Key.GetData(), L"\"A\"");
+    EXPECT_EQ(Key.GetData(), L"TEXT(\"A\")");
     EXPECT_EQ(Value.GetData(), L"1.f");
 }
 
@@ -495,7 +498,7 @@ TEST_F(DefaultValueFormatting, UserEnumsAreNamedAsTheConversionNamesThem)
                                                     StandIn::WrapProperty(Palette.Record()->Inner),
                                                     StandIn::WrapProperty(Palette.Record()->Value), &Manager)
                   .GetData(),
-              L"{ { \"door\", EMyColors::Green } }");
+              L"{ { TEXT(\"door\"), EMyColors::Green } }");
     StandIn::PropertyRef Choices = Door.Property(EPropertyKind::Array, L"Choices");
     Choices.Element(EPropertyKind::Byte).Of(Colors);
     EXPECT_EQ(ContextHelpers::FormatDefaultValueFor(QRFY_FString(L"(NewEnumerator1,NewEnumerator0)"), Choices.Get(),

@@ -148,9 +148,9 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
     Outer.Property(EPropertyKind::Str, L"Label");
 
     const std::vector<std::pair<std::wstring, std::wstring>> Cases{
-        {L"(Count=5,Label=\"x\")", L"{ 5, { }, { }, FText::GetEmpty(), \"x\" }"},
+        {L"(Count=5,Label=\"x\")", L"{ 5, { }, { }, FText::GetEmpty(), TEXT(\"x\") }"},
         // The text's order never decides the position; missing members take their constructed defaults.
-        {L"(Label=\"x\",Count=5)", L"{ 5, { }, { }, FText::GetEmpty(), \"x\" }"},
+        {L"(Label=\"x\",Count=5)", L"{ 5, { }, { }, FText::GetEmpty(), TEXT(\"x\") }"},
         {L"(Inner=(A=1,B=2),Count=5)", L"{ 5, { 1, 2 }, { }, FText::GetEmpty(), TEXT(\"\") }"},
         {L"(Values=(1,2),Inner=(B=3))", L"{ 0, { 0, 3 }, { 1, 2 }, FText::GetEmpty(), TEXT(\"\") }"},
         // A localised text is one value, commas included.
@@ -159,15 +159,15 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
         {L"(Count=1,Caption=NSLOCTEXT(\"Ns\", \"Key\", \"A, B\"))",
          L"{ 1, { }, { }, FText::FromString(L\"NSLOCTEXT(\\\"Ns\\\", \\\"Key\\\", \\\"A, B\\\")\"), TEXT(\"\") }"},
         // Quoted values keep their commas, equal signs and parentheses.
-        {L"(Label=\"a,b=(c)\",Count=2)", L"{ 2, { }, { }, FText::GetEmpty(), \"a,b=(c)\" }"},
-        {L"(Label=\"say \\\"hi, there\\\"\")", L"{ 0, { }, { }, FText::GetEmpty(), \"say \\\"hi, there\\\"\" }"},
+        {L"(Label=\"a,b=(c)\",Count=2)", L"{ 2, { }, { }, FText::GetEmpty(), TEXT(\"a,b=(c)\") }"},
+        {L"(Label=\"say \\\"hi, there\\\"\")", L"{ 0, { }, { }, FText::GetEmpty(), TEXT(\"say \\\"hi, there\\\"\") }"},
         // Names are matched ignoring case.
         {L"(count=7)", L"{ 7, { }, { }, FText::GetEmpty(), TEXT(\"\") }"},
         // A name without value takes the member's constructed default.
-        {L"(Label=\"x\",Count=)", L"{ 0, { }, { }, FText::GetEmpty(), \"x\" }"},
+        {L"(Label=\"x\",Count=)", L"{ 0, { }, { }, FText::GetEmpty(), TEXT(\"x\") }"},
         // So does a value that formats to no initialiser: every later member keeps its place.
-        {L"(Count=,Label=\"x\")", L"{ 0, { }, { }, FText::GetEmpty(), \"x\" }"},
-        {L"(Count=5,Values=(),Label=\"x\")", L"{ 5, { }, { }, FText::GetEmpty(), \"x\" }"},
+        {L"(Count=,Label=\"x\")", L"{ 0, { }, { }, FText::GetEmpty(), TEXT(\"x\") }"},
+        {L"(Count=5,Values=(),Label=\"x\")", L"{ 5, { }, { }, FText::GetEmpty(), TEXT(\"x\") }"},
     };
     for (const auto& [Text, Expected] : Cases)
     {
@@ -226,7 +226,7 @@ TEST_F(StructDefaultValues, MembersThatKeepTheirRecordedDefaultsGiveNoInitialise
     // Values are compared as the text gives them, before formatting.
     EXPECT_EQ(FormatWith(L"(Count=5,Label=\"x\")"), L"");
     EXPECT_EQ(FormatWith(L"(Label=\"x\",Count=5)"), L"");
-    EXPECT_EQ(FormatWith(L"(Count=6,Label=\"x\")"), L"{ 6, \"x\" }");
+    EXPECT_EQ(FormatWith(L"(Count=6,Label=\"x\")"), L"{ 6, TEXT(\"x\") }");
     // A member the text leaves out keeps its default when that is the recorded one.
     EXPECT_EQ(FormatWith(L"(Count=5)"), L"{ 5, TEXT(\"\") }");
     Manager.SetPropertyDefaultValue(Label, QRFY_FString(L"TEXT(\"\")"));

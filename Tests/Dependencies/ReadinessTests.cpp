@@ -394,6 +394,12 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
     const std::shared_ptr<DependencyNode> Twin = AddChild(Build.Blueprint(L"BP_Twin", Build.Actor()), L"");
     Scene.RejectedClassNames[L"ADoor"] = L"The class exists.";
     const std::wstring Outside = MakeFolder("Content/Doors");
+    // The module's build rules have no constructor the run could extend.
+    const std::string Rules = Scene.Project.ReadFile("Source/Game/Game.build.cs");
+    const std::string Signature = "(ReadOnlyTargetRules Target) : base(Target)";
+    ASSERT_NE(Rules.find(Signature), std::string::npos);
+    const std::wstring RulesPath =
+        Write("Source/Game/Game.build.cs", "public class Game : ModuleRules\n{\n\tpublic Game() { }\n}\n");
 
     const std::vector<std::pair<std::function<void()>, std::wstring>> Steps{
         {[] {}, L"Header file /.h contains a conflicting dependency: Hinge"},
@@ -415,7 +421,17 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
         {[&] { Node().ConversionSettings.OutputDirectory = Outside; }, L"Invalid output file name, empty file name"},
         {[&] { Node().ConversionSettings.OutputFileName = L"Door"; },
          L"Invalid output directory, output directory is not in any module"},
-        {[&] { Node().ConversionSettings.OutputDirectory = OutputFolder; }, L"Invalid type name, empty type name"},
+        {[&] { Node().ConversionSettings.OutputDirectory = OutputFolder; },
+         L"Invalid output directory, the build rules of module Game cannot take the modules the generated code "
+         L"needs: " +
+             RulesPath + L": no constructor \"public Game(ReadOnlyTargetRules Target)\" was found in it"},
+        // Any name of the constructor's parameter will do.
+        {[&] {
+             std::string Renamed = Rules;
+             Write("Source/Game/Game.build.cs", Renamed.replace(Renamed.find(Signature), Signature.size(),
+                                                                "(ReadOnlyTargetRules rules) : base(rules)"));
+         },
+         L"Invalid type name, empty type name"},
         {[&] { Node().ConversionSettings.TypeName = L"Door"; }, L"The class exists."},
     };
     for (const auto& [Mend, Expected] : Steps)

@@ -445,11 +445,25 @@ TEST_F(BuildCsTest, AddModulesFindsTheConstructorBodyInAnyLayout)
         {L"constructor written in other letter case", Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n\t}\n",
          Head + L"\tpublic MYGAME(readonlytargetrules target)\n\t{\n" + Lf + L"\t}\n"},
     };
-    for (const Row& Each : Rows)
+    // The parameter may have any name, the rules type its older form or its namespace, and the words blanks and
+    // comments between them.
+    std::vector<Row> AllRows(std::begin(Rows), std::end(Rows));
+    for (const wchar_t* Signature :
+         {L"\tpublic MyGame(ReadOnlyTargetRules rules) : base(rules)",
+          L"\tpublic MyGame(TargetInfo Target) : base(Target)",
+          L"\tpublic MyGame ( OstrelBuildTool . ReadOnlyTargetRules @target ) : base(target)",
+          L"\tpublic /* the rules */ MyGame(ReadOnlyTargetRules // read only\n\t\tInTarget) : base(InTarget)"})
+    {
+        AllRows.push_back({Signature, Head + Signature + L"\n\t{\n" + DefaultBody + L"\t}\n}\n",
+                           Head + Signature + L"\n\t{\n" + DefaultBody + Lf + L"\t}\n}\n"});
+    }
+    for (const Row& Each : AllRows)
     {
         bool bAdded = false;
         EXPECT_EQ(Added(Each.Text, Strings({L"Json"}), 0, &bAdded), Each.Expected) << Each.Name;
         EXPECT_TRUE(bAdded) << Each.Name;
+        BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Each.Text)};
+        EXPECT_EQ(Helper.WhyModulesCannotBeAdded().GetData(), L"") << Each.Name;
         const std::vector<std::wstring> Listed = Names(Parse(Each.Expected).PublicModules);
         ASSERT_FALSE(Listed.empty()) << Each.Name;
         EXPECT_EQ(Listed.back(), L"Json") << Each.Name;
@@ -503,8 +517,14 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
     };
     const Row Rows[] = {
         {L"no constructor", L"public class MyGame : ModuleRules\n{\n}\n", 0},
-        {L"another module's constructor", L"public class Other : ModuleRules\n{\n\tpublic Other(ReadOnlyTargetRules "
-                                          L"Target) : base(Target)\n\t{\n\t}\n}\n",
+        {L"another rules type", L"\tpublic MyGame(TargetRules Target) : base(Target)\n\t{\n\t}\n", 0},
+        {L"a second parameter", L"\tpublic MyGame(ReadOnlyTargetRules Target, bool bEditor)\n\t{\n\t}\n", 0},
+        {L"no parameter name", L"\tpublic MyGame(ReadOnlyTargetRules)\n\t{\n\t}\n", 0},
+        {L"a method of the module's name", L"\tpublic void MyGame(ReadOnlyTargetRules Target)\n\t{\n\t}\n", 0},
+        {L"a longer name", L"\tpublic MyGameRules(ReadOnlyTargetRules Target)\n\t{\n\t}\n", 0},
+        {L"another module's constructor",
+         L"public class Other : ModuleRules\n{\n\tpublic Other(ReadOnlyTargetRules "
+         L"Target) : base(Target)\n\t{\n\t}\n}\n",
          0},
         {L"constructor only in a comment", L"/* public MyGame(ReadOnlyTargetRules Target) { } */\n", 0},
         {L"constructor only in a string", L"var S = \"public MyGame(ReadOnlyTargetRules Target) { }\";\n", 1},
@@ -520,6 +540,9 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         bool bAdded = true;
         EXPECT_EQ(Added(Each.Text, Strings({L"Json"}), Each.ListKind, &bAdded), Each.Text) << Each.Name;
         EXPECT_FALSE(bAdded) << Each.Name;
+        // What readiness and the run are told: the file cannot take modules, but for a list kind no caller passes.
+        BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Each.Text)};
+        EXPECT_EQ(Helper.WhyModulesCannotBeAdded().IsEmpty(), Each.ListKind == 2) << Each.Name;
     }
 }
 

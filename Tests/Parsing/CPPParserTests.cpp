@@ -161,6 +161,30 @@ TEST(CPPParserTest, FindConstructorInAHeader)
     }
 }
 
+TEST(CPPParserTest, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
+{
+    struct Row
+    {
+        const wchar_t* Keyword;
+        const wchar_t* Body;
+        int32_t Access;
+    };
+    const Row Rows[] = {
+        {L"class", L"public:\n\tGENERATED_BODY()\n\tAMyActor();", 0},
+        {L"class", L"protected:\n\tGENERATED_BODY()\n\n\tAMyActor(const FObjectInitializer& ObjectInitializer);", 1},
+        {L"class", L"\tGENERATED_BODY()\n\tAMyActor();", 2},
+        {L"class", L"public:\n\tGENERATED_BODY()\nprivate:\n\tAMyActor();", 2},
+        {L"struct", L"\tGENERATED_BODY()\n\tAMyActor();", 0},
+        {L"struct", L"private:\n\tGENERATED_BODY()\n\tAMyActor();", 2},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Text = L"#include \"MyActor.generated.h\"\n\nUCLASS()\n" + std::wstring(Each.Keyword) +
+                                  L" MYGAME_API AMyActor : public AActor\n{\n" + Each.Body + L"\n};\n";
+        EXPECT_EQ(Parser(Text).FindConstructor().Access, Each.Access) << Each.Keyword << "\n" << Each.Body;
+    }
+}
+
 TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
 {
     // "<@>" marks where the constructor's code goes; a text without it has no body to take code.
@@ -456,9 +480,39 @@ TEST(CPPParserTest, NothingFoundChangesNothing)
     EXPECT_TRUE(Empty.AddCodeAfterLastGeneratedInclude(QRFY_FString(L"X")));
     EXPECT_EQ(Empty.Content.GetData(), L"X");
 
-    // A source file's directive before the first qualified name must be an include.
+    // A source file without an include before its first code has no place for more.
     CPPParser Define = Parser(L"#define FOO 1\nvoid AMyActor::Tick() {}\n");
     EXPECT_FALSE(Define.AddIncludes(QRFY_FString(L"X"), 1));
+}
+
+TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
+{
+    // "<@>" marks where the includes go; a text without it has no place for them.
+    const std::wstring Constructor = L"\nAMyActor::AMyActor()\n{\n}\n";
+    const std::wstring Rows[] = {
+        L"#include \"MyActor.h\"\n<@>\n#define LOCTEXT_NAMESPACE \"MyActor\"\n" + Constructor +
+            L"\n#undef LOCTEXT_NAMESPACE\n",
+        L"#include \"MyActor.h\"\n<@>#pragma region Construction\n" + Constructor + L"#pragma endregion\n",
+        L"#include \"MyActor.h\"\n<@>\n#if !UE_BUILD_SHIPPING\nstatic int32 DebugDoors = 0;\n#endif\n" + Constructor,
+        L"// Copyright\n/* #include \"Old.h\" */\n#include \"MyActor.h\" // its own header\n<@>#if 0\n#include "
+        L"\"Older.h\"\n#endif\n" + Constructor,
+        // An include of a region that ends before the code is in once the region ends.
+        L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>" + Constructor,
+        // One of the branch the code is in holds for it; one of a branch the code is not in does not.
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"#endif\n",
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n#else\n" + Constructor + L"#endif\n",
+        L"#if WITH_EDITOR\n#include \"MyActor.h\"\n#else\n" + Constructor + L"#endif\n",
+        L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor,
+    };
+    const std::wstring Code = L"#include \"New.h\"\n";
+    for (const std::wstring& Row : Rows)
+    {
+        const FMarkedText Text = SplitAtMark(Row, Code);
+        CPPParser Source = Parser(Text.Original);
+        EXPECT_EQ(Source.HasIncludePlace(1), Text.bMarked) << Row;
+        EXPECT_EQ(Source.AddIncludes(QRFY_FString(Code), 1), Text.bMarked) << Row;
+        EXPECT_EQ(Source.Content.GetData(), Text.Expected) << Row;
+    }
 }
 
 namespace

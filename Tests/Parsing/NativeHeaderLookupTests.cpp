@@ -230,6 +230,77 @@ TEST(NativeHeaderTextTest, ClassBodyForms)
               25);
 }
 
+TEST(NativeHeaderTextTest, TheMemberIndexReadsTheDeclarationsOfTheClassBody)
+{
+    const QRFY_FString Text(LR"(UCLASS()
+class GAME_API AThing : public AActor
+{
+	GENERATED_BODY()
+	DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSet, int32, Value);
+public:
+	UPROPERTY(EditAnywhere, meta = (Units = "s", ToolTip = "Hint = 1;"))
+	float Delay = Start * 2.f, Rows, Columns;
+	int32 Width, *Height = nullptr;
+	[[deprecated("Use Delay")]] TMap<FName, int32> Weights;
+	uint8 bOpen : 1;
+	enum class EMode : uint8 { Calm, Angry };
+	struct FSlot { int32 Index; } Slot;
+	friend class AFriend;
+	TFunction<void(int32 Inner)> Callback;
+	UPROPERTY(meta = (QUORIFIED))
+	int32 Generated, Handle;
+	int32 Handle2;
+	void Open(int32 Times = Start);
+	int32 Count() const { int32 Local = Width; return Local; }
+	AThing(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), Bounds{0, 1} {}
+	bool operator==(const AThing& Other) const;
+	// int32 Commented;
+};
+)");
+    const MemberNameIndex Members(Text, QRFY_FString(L"AThing"), QRFY_FString(L"Game"));
+    struct Row
+    {
+        const wchar_t* Name;
+        // The line of the first declaration each use counts (Function, AnyMember, HandWrittenMember), 0 for none.
+        int32_t Lines[3];
+    };
+    const Row Rows[] = {
+        {L"Delay", {0, 8, 8}},      {L"Rows", {0, 8, 8}},      {L"Columns", {0, 8, 8}},
+        {L"Width", {0, 9, 9}},      {L"Height", {0, 9, 9}},    {L"Weights", {0, 10, 10}},
+        {L"bOpen", {0, 11, 11}},    {L"EMode", {0, 12, 12}},   {L"FSlot", {0, 13, 13}},
+        {L"Slot", {0, 13, 13}},     {L"Callback", {0, 15, 15}}, {L"Generated", {0, 17, 0}},
+        {L"Handle", {0, 17, 0}},    {L"Handle2", {0, 18, 18}}, {L"Open", {19, 19, 19}},
+        {L"Count", {20, 20, 20}},   {L"AThing", {21, 21, 21}},
+        // Specifier and metadata lists, literals, initializers, parameters, bodies, template arguments, nested
+        // types' members, friends, operators, macros and comments declare no member.
+        {L"Units", {0, 0, 0}},      {L"ToolTip", {0, 0, 0}},   {L"meta", {0, 0, 0}},
+        {L"EditAnywhere", {0, 0, 0}}, {L"Hint", {0, 0, 0}},    {L"Start", {0, 0, 0}},
+        {L"FName", {0, 0, 0}},      {L"Times", {0, 0, 0}},     {L"Local", {0, 0, 0}},
+        {L"Inner", {0, 0, 0}},      {L"Index", {0, 0, 0}},     {L"Calm", {0, 0, 0}},
+        {L"AFriend", {0, 0, 0}},    {L"Other", {0, 0, 0}},     {L"Bounds", {0, 0, 0}},
+        {L"Super", {0, 0, 0}},      {L"FOnSet", {0, 0, 0}},    {L"Value", {0, 0, 0}},
+        {L"deprecated", {0, 0, 0}}, {L"UPROPERTY", {0, 0, 0}}, {L"GENERATED_BODY", {0, 0, 0}},
+        {L"Commented", {0, 0, 0}},
+    };
+    for (const Row& Each : Rows)
+    {
+        const QRFY_FString Name(Each.Name);
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
+        {
+            const int32_t Position = Members.Find(Name, Use);
+            const int32_t Line = Position < 0 ? 0 : GetLineNumber(Text, Position);
+            EXPECT_EQ(Line, Each.Lines[static_cast<int>(Use)]) << Each.Name << " use " << static_cast<int>(Use);
+            EXPECT_EQ(FindMemberDeclarationIn(Text, QRFY_FString(L"AThing"), QRFY_FString(L"Game"), Name, Use), Position)
+                << Each.Name;
+            if (Position >= 0)
+            {
+                EXPECT_EQ(Text.GetData().compare(static_cast<std::size_t>(Position), Name.Len(), Each.Name), 0)
+                    << Each.Name;
+            }
+        }
+    }
+}
+
 TEST(NativeHeaderTextTest, CommentTrackerAnswersLikeIsInsideComment)
 {
     std::mt19937 Random(20240611);

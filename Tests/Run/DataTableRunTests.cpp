@@ -449,6 +449,75 @@ TEST_F(DataTableRunTest, BlueprintValuesOfAConvertedEnumOrStructNameTheNativeNam
     }
 }
 
+// Instanced structs that hold the hinge, or an unconverted frame that holds it: a table's instanced-struct columns, a
+// state tree's bag entries and a Blueprint's variables of instanced-struct type (its class default object holds the
+// same). The run converts the hinge with the door state it uses, or the door state alone; after it each value names
+// the native enumerators, and the native struct and its members where the hinge was converted.
+class InstancedStructRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(InstancedStructRunTest, InstancedStructValuesNameTheNativeTypesTheyHold)
+{
+    const bool bHingeConverted = GetParam();
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // What each place holds of the hinge and of the frame, and what it holds after the run.
+    const std::wstring HingeValue = L"/Game/DoorHinge.DoorHinge" + HingeText(L"60.000000", L"NewEnumerator1");
+    const std::wstring FrameValue =
+        L"/Game/DoorFrame.DoorFrame(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator2") + L")";
+    const std::wstring NativeHingeValue = bHingeConverted
+                                              ? L"/Script/Sample.DoorHinge(OpenAngle=60.000000,RestState=Open)"
+                                              : L"/Game/DoorHinge.DoorHinge" + HingeText(L"60.000000", L"Open");
+    const std::wstring NativeFrameValue =
+        L"/Game/DoorFrame.DoorFrame(" + FrameHinge + L"=" +
+        (bHingeConverted ? L"(OpenAngle=30.000000,RestState=HalfOpen)" : HingeText(L"30.000000", L"HalfOpen")) + L")";
+
+    StandIn::StructRef Row = Build.UserStruct(L"DoorRow");
+    Row.Property(EPropertyKind::Struct, L"Payload").Of(Instanced);
+    Row.Property(EPropertyKind::Struct, L"Framed").Of(Instanced);
+    StandIn::DataTableRef Table = Assets.DataTable(L"DT_Doors", Row);
+    Table.Row(L"Front", {{L"Payload", HingeValue}, {L"Framed", FrameValue}});
+    StandIn::StateTreeRef Tree = Assets.StateTree(L"ST_Door");
+    Tree.Parameter(L"Payload", Instanced.Record(), HingeValue).Parameter(L"Framed", Instanced.Record(), FrameValue);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Gate.GeneratedClass().Get()->GetDefaultObject();
+    std::vector<std::shared_ptr<StandIn::PropertyRecord>> Variables;
+    for (const auto& [Name, Text] : {std::pair{L"Payload", HingeValue}, std::pair{L"Framed", FrameValue}})
+    {
+        StandIn::PropertyRef Made =
+            Gate.Variable(EPropertyKind::Struct, Name, Text).Of(Instanced).Flags(PropertyFlags::Edit);
+        StandIn::SetPropertyValueText(*Made.Record(), *DefaultObject, Text);
+        Variables.push_back(Made.Record());
+    }
+
+    // Converting the hinge converts the door state it uses.
+    const Results R = RunOn(bHingeConverted ? std::shared_ptr<IQCW_UObject>(Hinge.Get())
+                                            : std::shared_ptr<IQCW_UObject>(State.Get()));
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Rows(Table), (std::vector<std::vector<std::wstring>>{{L"---", L"Payload", L"Framed"},
+                                                                   {L"Front", NativeHingeValue, NativeFrameValue}}));
+    const std::vector<StandIn::PropertyBagEntry>& Entries = Tree.Record()->Bags[0]->Entries;
+    EXPECT_EQ(Entries[0].ValueText, NativeHingeValue);
+    EXPECT_EQ(Entries[1].ValueText, NativeFrameValue);
+    for (std::size_t Index = 0; Index < Variables.size(); ++Index)
+    {
+        const std::wstring& Expected = Index == 0 ? NativeHingeValue : NativeFrameValue;
+        EXPECT_EQ(Gate.Record()->NewVariables[Index]->DefaultValue, Expected) << Index;
+        EXPECT_EQ(StandIn::PropertyValueText(*Variables[Index], DefaultObject.get()), Expected) << Index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, InstancedStructRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "HingeAndState" : "StateAlone";
+                         });
+
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;
 // the root struct's member order decides which of the two types the run visits first.
 class BothRewritesRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
@@ -697,5 +766,122 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     EXPECT_EQ(std::count_if(Merged, Log.end(),
                             [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
               0);
+}
+
+TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOnTheNativeMembers)
+{
+    const std::wstring RestState = AddRestState();
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    // Each variable of the door: the native member the compiled class declares for it, the door's default and the
+    // native member's, the value a placed door and a child Blueprint set, and what the native member holds after the
+    // run for the edited value and for the door's default.
+    struct FVariableCase
+    {
+        const wchar_t* Variable;
+        const wchar_t* Native;
+        EPropertyKind Kind;
+        std::wstring Default;
+        std::wstring NativeDefault;
+        std::wstring Edited;
+        std::wstring EditedAfter;
+        std::wstring DefaultAfter;
+    };
+    const std::vector<FVariableCase> Cases = {
+        {L"State", L"State", EPropertyKind::Byte, L"NewEnumerator0", L"Open", L"NewEnumerator2", L"HalfOpen",
+         L"Closed"},
+        {L"Hinge", L"Hinge", EPropertyKind::Struct, HingeText(L"30.000000", L"NewEnumerator1"), L"",
+         HingeText(L"60.000000", L"NewEnumerator2"), L"(OpenAngle=60.000000,RestState=HalfOpen)",
+         L"(OpenAngle=30.000000,RestState=Open)"},
+        {L"Health", L"Health", EPropertyKind::Float, L"120.000000", L"100.000000", L"75.000000", L"75.000000",
+         L"120.000000"},
+        // Named otherwise in C++: the editor keeps the variable beside the native member.
+        {L"Open Speed", L"OpenSpeed", EPropertyKind::Float, L"2.000000", L"1.000000", L"3.500000", L"3.500000",
+         L"2.000000"},
+    };
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    const std::shared_ptr<IQCW_UObject> DoorDefaults = Door.GeneratedClass().Get()->GetDefaultObject();
+    std::vector<StandIn::PropertyRef> Variables;
+    for (const FVariableCase& Case : Cases)
+    {
+        StandIn::PropertyRef Made = Door.Variable(Case.Kind, Case.Variable, Case.Default).Flags(PropertyFlags::Edit);
+        if (Case.Kind == EPropertyKind::Byte)
+        {
+            Made.Of(State);
+        }
+        else if (Case.Kind == EPropertyKind::Struct)
+        {
+            Made.Of(Hinge);
+        }
+        StandIn::SetPropertyValueText(*Made.Record(), *DoorDefaults, Case.Default);
+        Variables.push_back(Made);
+    }
+    AfterNativeTypes = [&] {
+        const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        for (const FVariableCase& Case : Cases)
+        {
+            StandIn::PropertyRef Member =
+                Native.Property(Case.Kind == EPropertyKind::Byte ? EPropertyKind::Enum : Case.Kind, Case.Native);
+            Member.Flags(PropertyFlags::Edit).Default(Case.NativeDefault);
+            if (Case.Kind == EPropertyKind::Byte)
+            {
+                Member.Of(StandIn::EnumRef(
+                    Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+            }
+            else if (Case.Kind == EPropertyKind::Struct)
+            {
+                Member.Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                                Find(L"/Script/Sample.DoorHinge"))));
+            }
+        }
+    };
+    // A door placed in a level with every value edited, and a child Blueprint whose defaults set the same.
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Actor(L"Door1", Door.GeneratedClass());
+    Instances.Archetype(Placed, Door.GeneratedClass());
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    const std::shared_ptr<IQCW_UObject> FrontDefaults = FrontDoor.GeneratedClass().Get()->GetDefaultObject();
+    for (std::size_t Index = 0; Index < Cases.size(); ++Index)
+    {
+        Placed.Set(Variables[Index], Cases[Index].Edited);
+        StandIn::SetPropertyValueText(*Variables[Index].Record(), *FrontDefaults, Cases[Index].Edited);
+    }
+    // What an object holds in each property of that name its class has, native or the Blueprint's.
+    const auto ValuesOf = [](const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name) {
+        std::vector<std::wstring> Values;
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Object, 0);
+                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+            }
+        }
+        return Values;
+    };
+
+    EXPECT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        if (Node.ConversionSettings.TypeName == L"BP_Door")
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+    });
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << R.Message;
+    for (const FVariableCase& Case : Cases)
+    {
+        SCOPED_TRACE(WideToUtf8(Case.Variable));
+        EXPECT_EQ(ValuesOf(Placed.Get(), Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
+        EXPECT_EQ(ValuesOf(FrontDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
+        EXPECT_EQ(ValuesOf(DoorDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.DefaultAfter});
+    }
 }
 } // namespace

@@ -131,6 +131,36 @@ TEST_F(GeneratedCodeRunTest, AStructOnlyAnEventDispatcherUsesIsGeneratedAndInclu
                                           "class SAMPLE_API ABP_Door", "FOnSwung OnSwung;"});
 }
 
+TEST_F(GeneratedCodeRunTest, ADispatcherWithMoreParametersThanADelegateMacroTakesIsRefusedBeforeAnythingIsWritten)
+{
+    const auto Parameters = [](int Count) {
+        return [Count](StandIn::FunctionRef& Signature) {
+            for (int Index = 0; Index < Count; ++Index)
+            {
+                Signature.Param(EPropertyKind::Float, L"P" + std::to_wstring(Index));
+            }
+        };
+    };
+    StandIn::BlueprintRef Gong = Build.Blueprint(L"BP_Gong", Pawn);
+    Dispatcher(Gong, L"OnStruck", Parameters(10));
+    StandIn::BlueprintRef Bell = Build.Blueprint(L"BP_Bell", Pawn);
+    Dispatcher(Bell, L"OnRang", Parameters(9));
+
+    const Results Refused = Convert(Gong.Get());
+
+    EXPECT_EQ(Refused.Code, 2u);
+    EXPECT_EQ(Refused.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                               L"/Game/BP_Gong: Event dispatcher 'OnStruck' has 10 parameters, and a native delegate "
+                               L"takes at most 9. Pass some of them together in a struct before converting.");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+
+    // Nine is the most the macros take.
+    ASSERT_EQ(Convert(Bell.Get()).Code, 1u);
+    ExpectOnceInOrder(Header("BP_Bell"), {"DECLARE_DYNAMIC_MULTICAST_DELEGATE_NineParams(FOnRang, float, P0, float, "
+                                          "P1,",
+                                          "float, P8);", "FOnRang OnRang;"});
+}
+
 TEST_F(GeneratedCodeRunTest, ADelegateComesAfterTheStructOfItsFile)
 {
     StandIn::StructRef Hinge = HingeWithMesh();
@@ -203,6 +233,25 @@ TEST_F(GeneratedCodeRunTest, MembersNamedLikeTheirTypesOrLikeKeywordsGetNamesTha
     }
     EXPECT_EQ(Count(DoorText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 2) << DoorText;
     EXPECT_EQ(Count(GateText, "__INVALID_CPP_IDENTIFIER___DUPLICATE_"), 4) << GateText;
+}
+
+TEST_F(GeneratedCodeRunTest, StringAndNameDefaultsAreWideLiteralsThatKeepEveryCharacter)
+{
+    StandIn::StructRef Plate = Build.UserStruct(L"Plate");
+    Plate.Property(EPropertyKind::Str, L"Engraving").Default(L"\"Stra\u00dfe\"");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Str, L"Motto", L"Caf\u00e9 \u00e0 la Stra\u00dfe");
+    Door.Variable(EPropertyKind::Name, L"Key", L"T\u00fcr");
+    Door.Variable(EPropertyKind::Str, L"Plain", L"Door");
+    Door.Variable(EPropertyKind::Struct, L"Plate").Of(Plate);
+
+    ASSERT_EQ(Convert(Door.Get()).Code, 1u);
+
+    // The files are UTF-8; the literals are the engine's wide ones, whatever their characters.
+    ExpectOnceInOrder(Header("BP_Door"), {"\tFString Motto = TEXT(\"Caf\u00e9 \u00e0 la Stra\u00dfe\");",
+                                          "\tFName Key = TEXT(\"T\u00fcr\");", "\tFString Plain = TEXT(\"Door\");"});
+    EXPECT_NE(Header("Plate").find("\tFString Engraving = TEXT(\"Stra\u00dfe\");"), std::string::npos)
+        << Header("Plate");
 }
 
 TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAndIsNeverWritten)
@@ -414,6 +463,71 @@ TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNative
     EXPECT_NE(std::find(Links.begin(), Links.end(), TouchedLink), Links.end()) << WideToUtf8(TouchedLink);
 }
 
+TEST_F(GeneratedCodeRunTest, AnInterfaceFunctionTheMergedClassImplementsByHandStaysTheBlueprints)
+{
+    // An earlier run made the interface native; the door's authors implement its Use by hand, and BP_Door implements
+    // Use as well, as it did before they wrote theirs.
+    Write("Source/Sample/Public/BPI_Usable.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n#include \"UObject/Interface.h\"\n#include "
+          "\"BPI_Usable.generated.h\"\n\nUINTERFACE(BlueprintType)\nclass SAMPLE_API UBPI_Usable : public UInterface\n{\n"
+          "\tGENERATED_BODY()\n};\n\nclass SAMPLE_API IBPI_Usable\n{\n\tGENERATED_BODY()\npublic:\n"
+          "\tUFUNCTION(BlueprintNativeEvent, BlueprintCallable)\n\tvoid Use(int32 Times);\n};\n");
+    StandIn::ClassRef Usable = Build.NativeInterface(L"BPI_Usable", L"Sample").Meta(L"IncludePath", L"BPI_Usable.h");
+    Usable.Function(L"Use")
+        .Flags(FunctionFlags::Native | FunctionFlags::BlueprintEventFlags)
+        .Param(EPropertyKind::Int, L"Times");
+    StandIn::ClassRef Native =
+        NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    Native.Record()->Interfaces.push_back(Usable.Record());
+    const std::wstring HeaderPath =
+        WriteHeader(L"Door", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include "
+                             "\"BPI_Usable.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ADoor : public "
+                             "ASamplePawn, public IBPI_Usable\n{\n\tGENERATED_BODY()\n\npublic:\n"
+                             "\tvoid Use_Implementation(int32 Times) override;\n};\n");
+    Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n\nvoid ADoor::Use_Implementation(int32 Times)\n{\n}\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    Door.Implements(Usable);
+    StandIn::GraphRef Events = Door.EventGraph();
+    Events.InterfaceEvent(L"Use", Usable)
+        .Pin(L"then")
+        .LinkTo(Events.Node(L"Ring").In(L"execute", StandIn::PinTypes::Exec()));
+    Door.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+
+    const Results R = Convert(Door.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The hand-written implementation stays the class's only one: C++ takes nothing of Use over.
+    ExpectOnceInOrder(Header("Door"), {"class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n{",
+                                       "\tvoid Use_Implementation(int32 Times) override;", "\tfloat Width = 2.f;"});
+    EXPECT_EQ(Count(Source("Door"), "Use_Implementation"), 1) << Source("Door");
+    EXPECT_EQ(Count(Header("Door") + Source("Door"), "Use_Deprecated"), 0);
+    EXPECT_EQ(Count(Header("Door") + Source("Door"), "_DUPLICATE_"), 0);
+    // The log says so, naming the header and line of the hand-written one.
+    const std::wstring Said = L"ADoor already implements Use (" + HeaderPath +
+                              L" line 13): BP_Door keeps its own Use, which overrides it as before";
+    EXPECT_TRUE(std::any_of(Scene.Logs.begin(), Scene.Logs.end(), [&](const StandIn::LogLine& Line) {
+        return Line.Level == 3 && Line.Message == Said;
+    })) << WideToUtf8(Said);
+    // Once re-parented, the Blueprint's Use is the event of the interface its native class implements, with its link.
+    std::vector<std::shared_ptr<StandIn::NodeRecord>> UseEvents;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Door.Record()->AllNodes())
+    {
+        if (Node->FunctionName == L"Use" || (Node->Reference && Node->Reference->MemberName == L"Use"))
+        {
+            UseEvents.push_back(Node);
+        }
+    }
+    ASSERT_EQ(UseEvents.size(), 1u);
+    const StandIn::NodeRecord& Use = *UseEvents[0];
+    const std::shared_ptr<StandIn::ClassRecord> Parent = Use.Reference->ParentClass.lock();
+    EXPECT_EQ(Use.Kind, StandIn::ENodeKind::Event);
+    EXPECT_EQ(Use.Reference->MemberName + L"@" + (Parent ? Parent->Name : L"(none)"), L"Use@BPI_Usable");
+    const std::vector<std::wstring> Links = StandIn::LinksOf(*Door.Record());
+    const std::wstring UseLink = L"EventGraph: " + Use.Name + L".then -> Ring.execute";
+    EXPECT_NE(std::find(Links.begin(), Links.end(), UseLink), Links.end()) << WideToUtf8(UseLink);
+}
+
 TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
 {
     StandIn::BlueprintRef Door = MergedDoor();
@@ -424,6 +538,41 @@ TEST_F(GeneratedCodeRunTest, AMergeDeclaresTheDelegatesOfItsNewMembers)
     ExpectOnceInOrder(Header("Door"), {"#include \"Door.generated.h\"",
                                        "DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
                                        "class SAMPLE_API ADoor", "FOnOpened OnOpened;"});
+}
+
+TEST_F(GeneratedCodeRunTest, AMergedDispatcherIsNamedApartFromADelegateThatAnotherModuleOfTheProjectDeclares)
+{
+    // The door's header includes the events header of the project's module Shared; a plugin of the project declares
+    // the delegate type of the second dispatcher.
+    const std::string Events = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"DoorEvents.generated.h\"\n\n"
+                               "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened);\n";
+    Write("Source/Shared/Shared.Build.cs", "");
+    Write("Source/Shared/Public/DoorEvents.h", Events);
+    Write("Plugins/Hinges/Source/Hinges/Hinges.Build.cs", "");
+    Write("Plugins/Hinges/Source/Hinges/Public/HingeEvents.h",
+          "#pragma once\n#include \"CoreMinimal.h\"\n\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSwung, float, "
+          "Angle);\n");
+    StandIn::BlueprintRef Door =
+        Merged(L"Door", "", "#include \"Door.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "DoorEvents.h"});
+    Dispatcher(Door, L"OnOpened", [](StandIn::FunctionRef&) {});
+    Dispatcher(Door, L"OnSwung", [](StandIn::FunctionRef&) {});
+
+    const Results R = Convert(Door.Get());
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectOnceInOrder(Header("Door"),
+                      {"#include \"DoorEvents.h\"", "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnOpened_DUPLICATE_",
+                       "DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnSwung_DUPLICATE_", "class SAMPLE_API ADoor",
+                       "\tFOnOpened_DUPLICATE_", "\tFOnSwung_DUPLICATE_"});
+    EXPECT_EQ(Count(Header("Door"), "(FOnOpened)"), 0) << Header("Door");
+    for (const std::wstring Type : {L"FOnOpened", L"FOnSwung"})
+    {
+        const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
+            return Rename.PreviousName == Type && Rename.NewName.starts_with(Type + L"_DUPLICATE_");
+        });
+        EXPECT_TRUE(bRecorded) << WideToUtf8(Type) << " is not among the run's renames";
+    }
+    EXPECT_EQ(Scene.Project.ReadFile("Source/Shared/Public/DoorEvents.h"), Events);
 }
 
 TEST_F(GeneratedCodeRunTest, ANewStructSharingTheFileOfAMergedClassIsDeclaredBelowItsForwardDeclarations)
@@ -547,6 +696,21 @@ void AddsMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
     Door.Component(L"Frame", Mesh).Child(L"Leaf", Mesh);
 }
 
+void AddsRowsAndUnits(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Int, L"Rows", L"3");
+    Door.Variable(EPropertyKind::Float, L"Units", L"2.0");
+}
+
+// A constructor its authors declared in the header and defined in the source, with Above and Below around it.
+const std::string ConstructorDeclaration = "\tADoor(const FObjectInitializer& ObjectInitializer);\n";
+const std::string DeclaredConstructor = "\npublic:\n" + ConstructorDeclaration;
+std::string SourceWithConstructor(const std::string& Above, const std::string& Below = "")
+{
+    return DoorSource + Above + "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n" +
+           Below;
+}
+
 // A constructor its authors defined in the header.
 const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializer& ObjectInitializer) : "
                                       "Super(ObjectInitializer)\n\t{\n\t}\n";
@@ -616,6 +780,35 @@ const std::vector<FMergeCase> MergeCases{
          DoorClass(PlainHead, InlineConstructor),
      DoorSource, AddsMeshes, L"",
      {MeshInclude, "#include \"Door.generated.h\"", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    // The component code goes into the source's constructor, and the includes it needs below the source's own, past the
+    // other directives above the constructor.
+    {"SourceDefiningALocalizedTextNamespace", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n#define LOCTEXT_NAMESPACE \"Door\"\n\n", "\n#undef LOCTEXT_NAMESPACE\n"), AddsMeshes, L"",
+     {}, {"#include \"Door.h\"\n", MeshInclude, "#define LOCTEXT_NAMESPACE \"Door\"",
+          "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithARegion", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#pragma region Construction\n", "#pragma endregion\n"), AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n", MeshInclude, "#pragma region", "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithAConditionalAboveTheConstructor", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n#if !UE_BUILD_SHIPPING\nstatic int32 DebugDoors = 0;\n#endif\n\n"), AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n", MeshInclude, "#if !UE_BUILD_SHIPPING",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWithCodeAboveItsIncludes", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "static const float DoorSpeed = 2.f;\n" + SourceWithConstructor("\n"), AddsMeshes,
+     L"Cannot merge into ADoor: <source> has no #include line before its first code, below which the includes the "
+     L"merged code needs could go"},
+    // The members its authors declared in a list are all members; what a specifier list names is none.
+    {"MembersDeclaredInAListAndASpecifierList",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"
+                                    "\tfloat Delay = 1.f;\n"),
+     DoorSource, AddsRowsAndUnits, L"",
+     {"\tint32 Rows, Columns;", "meta = (Units = \"s\")", "\tint32 Rows_DUPLICATE_", "\tfloat Units = 2.f;"}, {},
+     {{L"Rows", L"Rows_DUPLICATE_"}}},
+    // A class whose authors put an access label above the class-body macro: the constructor below it is public.
+    {"PublicLabelAboveTheClassBodyMacro",
+     DoorTop + "UCLASS()\n" + PlainHead + "\n{\npublic:\n\tGENERATED_BODY()\n" + ConstructorDeclaration + "};\n",
+     SourceWithConstructor("\n"), AddsWidthAndOpen, L"", {ConstructorDeclaration, "void Open();", "float Width = 2.f;"},
+     {"ADoor::ADoor(", "void ADoor::Open()"}},
     {"ClassDefinedTwiceInLiveCode",
      DoorTop + "#if WITH_EDITOR\n" + DoorClass(PlainHead, "\tint32 Editor = 0;\n") + "#else\n" + DoorClass(PlainHead) +
          "#endif\n",
@@ -651,7 +844,7 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     StandIn::ClassRef Native =
         NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
     const std::wstring HeaderPath = WriteHeader(L"Door", Case.Header);
-    Write("Source/Sample/Private/Door.cpp", Case.Source);
+    const std::wstring SourcePath = Write("Source/Sample/Private/Door.cpp", Case.Source);
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     Case.Arrange(Door, Build);
 
@@ -660,7 +853,14 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     if (!Case.Refusal.empty())
     {
         std::wstring Message = Case.Refusal;
-        Message.replace(Message.find(L"<header>"), 8, HeaderPath);
+        for (const auto& [Placeholder, Path] :
+             {std::pair<std::wstring, std::wstring>{L"<header>", HeaderPath}, {L"<source>", SourcePath}})
+        {
+            if (const std::size_t At = Message.find(Placeholder); At != std::wstring::npos)
+            {
+                Message.replace(At, Placeholder.size(), Path);
+            }
+        }
         EXPECT_EQ(R.Code, 2u);
         EXPECT_EQ(R.Message, Message);
         EXPECT_TRUE(Scene.Files.Written.empty());

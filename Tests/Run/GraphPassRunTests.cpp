@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -85,10 +86,11 @@ private:
 };
 
 // A door whose function, events and delegate bindings call each other: Open(Speed Factor) broadcasts the door's own
-// OnOpened; begin play (and a retry) bind "Handle Opened" to it, then bind "Handle Ring" to the ring of the placed
-// bell the door holds and "Handle Click" to the click of its button component, one after the other; "Handle Opened"
-// opens the door, and a click of the button calls "Handle Opened". Measure(Width) -> (Widths, InWidths) has a
-// parameter named like the door's variable Width, which C++ calls InWidth. Names with spaces get other names in C++.
+// OnOpened; begin play binds "Handle Opened" to it after a step that always goes on, then "Handle Ring" to the ring
+// of the placed bell the door holds and "Handle Click" to the click of its button component, one after the other;
+// "Handle Opened" opens the door, and a click of the button calls "Handle Opened". Measure(Width) -> (Widths,
+// InWidths) has a parameter named like the door's variable Width, which C++ calls InWidth. Names with spaces get other
+// names in C++.
 class GraphPassRunTest : public RunFixture
 {
 protected:
@@ -163,8 +165,9 @@ protected:
         StandIn::NodeRef BindClick = Named(
             Events.AddDelegate(StandIn::PropertyRef(Scene.Objects, ButtonClass.Record()->FindProperty(L"OnClicked"))),
             L"BindClick");
-        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(BindOpened.Pin(L"execute"));
-        Events.Node(L"Retry").Out(L"then", PinTypes::Exec()).LinkTo(BindOpened.Pin(L"execute"));
+        StandIn::NodeRef Prepare = Events.Node(L"Prepare");
+        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Prepare.In(L"execute", PinTypes::Exec()));
+        Prepare.Out(L"then", PinTypes::Exec()).LinkTo(BindOpened.Pin(L"execute"));
         BindOpened.Pin(L"then").LinkTo(BindRing.Pin(L"execute"));
         BindRing.Pin(L"then").LinkTo(BindClick.Pin(L"execute"));
         Events.VariableGet(L"Bell").Pin(L"Bell").LinkTo(BindRing.Pin(L"self"));
@@ -295,13 +298,13 @@ TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryL
                                                      L"RefreshFunctionEntry:K2Node_FunctionEntry_Measure=false"}));
     EXPECT_EQ(Edits(L"NotifyRemoved"), Texts{L"NotifyRemoved:Button"});
     // Every link is back, on the nodes that replaced the events and on the parameters' native names; but the binding
-    // of the door's own delegate is gone, its predecessors leading to its successor, and the other bindings reach
+    // of the door's own delegate is gone, its predecessor leading to its successor, and the other bindings reach
     // the native handlers through create-delegate nodes instead of the replaced events.
     EXPECT_EQ(Before,
               (Texts{L"EventGraph: BindOpened.then -> BindRing.execute",
                      L"EventGraph: BindRing.then -> BindClick.execute",
-                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> BindOpened.execute",
-                     L"EventGraph: Retry.then -> BindOpened.execute",
+                     L"EventGraph: Prepare.then -> BindOpened.execute",
+                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Prepare.execute",
                      L"EventGraph: GetBell.Bell -> BindRing.self",
                      L"EventGraph: GetButton.Button -> BindClick.self",
                      L"EventGraph: K2Node_CustomEvent_Handle Opened.OutputDelegate -> BindOpened.Delegate",
@@ -319,8 +322,8 @@ TEST_F(GraphPassRunTest, AfterTheRunTheGraphsCallTheNativeFunctionsAndKeepEveryL
                      L"Measure: Double.Out -> K2Node_FunctionResult_Measure.Widths"}));
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
               (Texts{L"EventGraph: BindRing.then -> BindClick.execute",
-                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> BindRing.execute",
-                     L"EventGraph: Retry.then -> BindRing.execute",
+                     L"EventGraph: Prepare.then -> BindRing.execute",
+                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Prepare.execute",
                      L"EventGraph: GetBell.Bell -> BindRing.self",
                      L"EventGraph: GetButton.Button -> BindClick.self",
                      L"EventGraph: K2Node_Event_0.then -> CallOpen.execute",
@@ -343,11 +346,10 @@ TEST_F(GraphPassRunTest, TheBindingOfTheDoorsOwnDelegateGoesAndTheNativeConstruc
     const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
     EXPECT_EQ(CountOf(Source, "OnOpened.AddDynamic(this, &ADoor::HandleOpened);"), 1u) << Source;
     EXPECT_EQ(CountOf(Source, "AddDynamic"), 2u) << Source;
-    // The Blueprint binds it no more: the node went, its execution predecessors lead to its successor; the broadcast
+    // The Blueprint binds it no more: the node went, its execution predecessor leads to its successor; the broadcast
     // names the native delegate.
     EXPECT_FALSE(Graphs.NodeNamed(L"BindOpened"));
-    EXPECT_EQ(Graphs.LinkedTo(L"BindRing", L"execute"),
-              (Texts{L"K2Node_Event_ReceiveBeginPlay.then", L"Retry.then"}));
+    EXPECT_EQ(Graphs.LinkedTo(L"BindRing", L"execute"), Texts{L"Prepare.then"});
     EXPECT_EQ(Graphs.Names(L"K2Node_CallDelegate_OnOpened"), L"Door::OnOpened");
     EXPECT_EQ(Edits(L"DestroyNode:Bind"), Texts{L"DestroyNode:BindOpened"});
 }
@@ -391,9 +393,14 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
     Named(Events.VariableGet(L"Bell"), L"GetBellAgain").Pin(L"Bell").LinkTo(BindBell.Pin(L"self"));
     // Not wired to the bell yet, but the bell's delegate all the same.
     StandIn::NodeRef BindLooseBell = BindHandler(BellOpened, L"BindLooseBell", L"Handle Loose Bell Opened");
+    // Each runs at begin play, after the fixture's bindings, behind a step of its own.
+    StandIn::PinRef Previous = StandIn::NodeRef(Graphs.NodeNamed(L"BindClick")).Pin(L"then");
     for (const StandIn::NodeRef& Binding : {BindSelf, BindNeighbour, BindBell, BindLooseBell})
     {
-        Events.Node(L"Then" + Binding.Record()->Name).Out(L"then", PinTypes::Exec()).LinkTo(Binding.Pin(L"execute"));
+        StandIn::NodeRef Step = Events.Node(L"Then" + Binding.Record()->Name);
+        Previous.LinkTo(Step.In(L"execute", PinTypes::Exec()));
+        Step.Out(L"then", PinTypes::Exec()).LinkTo(Binding.Pin(L"execute"));
+        Previous = Binding.Pin(L"then");
     }
     AlsoCompiled = [Handlers = AlsoCompiled](StandIn::ClassRef& Native) {
         Handlers(Native);
@@ -427,6 +434,164 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
         EXPECT_EQ(Bound->FunctionName, Handler);
     }
 }
+
+// How a binding of the door's own OnOpened is reached: Wire links the binding's "execute" into the door's event
+// graph, whose begin-play chain ends at BindClick.then. Only a binding begin play always makes moves to the
+// constructor; every other keeps its links and reaches its handler after the run.
+class BindingPathRunTest;
+struct FBindingPath
+{
+    const char* Name;
+    std::function<void(BindingPathRunTest&, StandIn::NodeRef&)> Wire;
+    bool bMovesToConstructor;
+    // What leads into the binding after the run, or into its successor when it moved (an event as the function
+    // its node overrides).
+    Texts PredecessorsAfter;
+
+    friend void PrintTo(const FBindingPath& Path, std::ostream* Out) { *Out << Path.Name; }
+};
+
+class BindingPathRunTest : public GraphPassRunTest, public testing::WithParamInterface<FBindingPath>
+{
+public:
+    StandIn::GraphRef Events() { return Door.EventGraph(); }
+    // A custom event the class declares, which the run turns into an override of its native "_Deprecated" version.
+    StandIn::NodeRef DeclaredEvent(const std::wstring& Name)
+    {
+        Door.GeneratedClass().Function(Name);
+        NativeHandlers.push_back(Name);
+        return Events().CustomEvent(Name);
+    }
+    StandIn::NodeRef Node(const std::wstring& Name) const { return StandIn::NodeRef(Graphs.NodeNamed(Name)); }
+    StandIn::PinRef EndOfBeginPlay() const { return Node(L"BindClick").Pin(L"then"); }
+    // A node that always goes on.
+    StandIn::NodeRef Step(const std::wstring& Name)
+    {
+        StandIn::NodeRef Made = Events().Node(Name);
+        Made.In(L"execute", PinTypes::Exec());
+        Made.Out(L"then", PinTypes::Exec());
+        return Made;
+    }
+    StandIn::FunctionRef DoorFunction(const std::wstring& Name)
+    {
+        return StandIn::FunctionRef(Scene.Objects, Door.GeneratedClass().Record()->FindFunction(Name, false));
+    }
+    // A function of an engine library whose call resumes later.
+    StandIn::FunctionRef LatentFunction(const std::wstring& Name)
+    {
+        return Build.NativeClass(L"SystemLibrary", Build.Object(), L"Engine").Function(Name).Meta(L"Latent");
+    }
+
+protected:
+    // Labels of the pins linked to the node's "execute", in order; an event as its reference's class and function.
+    Texts PredecessorsOf(const std::wstring& NodeName) const
+    {
+        Texts Labels;
+        for (const std::wstring& Label : Graphs.LinkedTo(NodeName, L"execute"))
+        {
+            const std::wstring Owner = Label.substr(0, Label.find(L'.'));
+            const std::shared_ptr<StandIn::NodeRecord> Node = Graphs.NodeNamed(Owner);
+            const bool bEvent =
+                Node && (Node->Kind == StandIn::ENodeKind::Event || Node->Kind == StandIn::ENodeKind::CustomEvent);
+            Labels.push_back(bEvent ? Graphs.Names(Owner) : Label);
+        }
+        return Labels;
+    }
+};
+
+TEST_P(BindingPathRunTest, OnlyABindingBeginPlayAlwaysMakesMovesToTheConstructor)
+{
+    const FBindingPath& Path = GetParam();
+    StandIn::NodeRef Bind = BindHandler(OnOpened(), L"BindPathOpened", L"Handle Path Opened");
+    Bind.Pin(L"then").LinkTo(Events().Node(L"Beep").In(L"execute", PinTypes::Exec()));
+    Path.Wire(*this, Bind);
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(Source, "\tOnOpened.AddDynamic(this, &ADoor::HandleOpened);"), 1u)
+        << "begin play's own binding moves all the same\n"
+        << Source;
+    EXPECT_EQ(CountOf(Source, "\tOnOpened.AddDynamic(this, &ADoor::HandlePathOpened);"),
+              Path.bMovesToConstructor ? 1u : 0u)
+        << Source;
+    if (Path.bMovesToConstructor)
+    {
+        EXPECT_FALSE(Graphs.NodeNamed(L"BindPathOpened"));
+        EXPECT_EQ(PredecessorsOf(L"Beep"), Path.PredecessorsAfter);
+        return;
+    }
+    // The binding stays with its links, bound to the native handler through a create-delegate node.
+    ASSERT_TRUE(Graphs.NodeNamed(L"BindPathOpened"));
+    EXPECT_EQ(Graphs.Names(L"BindPathOpened"), L"Door::OnOpened");
+    EXPECT_EQ(PredecessorsOf(L"BindPathOpened"), Path.PredecessorsAfter);
+    EXPECT_EQ(Graphs.LinkedTo(L"BindPathOpened", L"then"), Texts{L"Beep.execute"});
+    const Texts Linked = Graphs.LinkedTo(L"BindPathOpened", L"Delegate");
+    ASSERT_EQ(Linked.size(), 1u);
+    const std::shared_ptr<StandIn::NodeRecord> Bound = Graphs.NodeNamed(Linked[0].substr(0, Linked[0].find(L'.')));
+    ASSERT_TRUE(Bound);
+    EXPECT_EQ(Bound->Kind, StandIn::ENodeKind::CreateDelegate);
+    EXPECT_EQ(Bound->FunctionName, L"HandlePathOpened");
+}
+
+const FBindingPath BindingPaths[] = {
+    {"ThroughACallAndAVariableSet",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Open = Test.Events().Call(L"OpenFirst", Test.DoorFunction(L"Open"));
+         StandIn::NodeRef SetWidth = Test.Events().VariableSet(L"Width");
+         Test.EndOfBeginPlay().LinkTo(Open.Pin(L"execute"));
+         Open.Pin(L"then").LinkTo(SetWidth.Pin(L"execute"));
+         SetWidth.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+     },
+     true, Texts{L"SetWidth.then"}},
+    {"Armed",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         Test.DeclaredEvent(L"Arm").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+     },
+     false, Texts{L"Door::Arm_Deprecated"}},
+    {"BehindABranch",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Branch = Test.Events().Node(L"Branch");
+         Test.EndOfBeginPlay().LinkTo(Branch.In(L"execute", PinTypes::Exec()));
+         Branch.In(L"Condition", PinTypes::Of(L"bool"));
+         Branch.Out(L"then", PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+         Branch.Out(L"else", PinTypes::Exec());
+     },
+     false, Texts{L"Branch.then"}},
+    {"ASecondEventOnTheWay",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Shared = Test.Step(L"Shared");
+         Test.EndOfBeginPlay().LinkTo(Shared.Pin(L"execute"));
+         Test.DeclaredEvent(L"Rearm").Pin(L"then").LinkTo(Shared.Pin(L"execute"));
+         Shared.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+     },
+     false, Texts{L"Shared.then"}},
+    {"AfterADelay",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Delay = Test.Events().Call(L"Delay", Test.LatentFunction(L"Delay"));
+         Test.EndOfBeginPlay().LinkTo(Delay.Pin(L"execute"));
+         Delay.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+     },
+     false, Texts{L"Delay.then"}},
+    {"BehindAGate",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Gate = Test.Events().Node(L"Gate", StandIn::ENodeKind::MacroInstance);
+         Test.EndOfBeginPlay().LinkTo(Gate.UserPin(L"Enter", 0, PinTypes::Exec()));
+         Gate.UserPin(L"Exit", 1, PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+     },
+     false, Texts{L"Gate.Exit"}},
+    {"InALoopNothingStarts",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Again = Test.Step(L"Again");
+         Again.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
+         Test.Node(L"Beep").Out(L"then", PinTypes::Exec()).LinkTo(Again.Pin(L"execute"));
+     },
+     false, Texts{L"Again.then"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, BindingPathRunTest, testing::ValuesIn(BindingPaths),
+                         [](const testing::TestParamInfo<FBindingPath>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(GraphPassRunTest, TwoBlueprintsConvertedTogetherEachBindTheirOwnOnOpenedAndTheOtherKeepsItsBinding)
 {
@@ -617,7 +782,7 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
 
 // A door an earlier run converted: BP_Door derives from the native ADoor it became (its header and source, with a
 // constructor, on disk) and has gained a delegate OnClosed, bound at begin play to a new custom event "Handle
-// Closed", and a second predecessor of the binding.
+// Closed" after a step that always goes on.
 class RequorifyGraphPassRunTest : public RunFixture
 {
 protected:
@@ -641,8 +806,9 @@ protected:
         DoorClass.Function(L"Handle Closed");
         StandIn::GraphRef Events = Door.EventGraph();
         StandIn::NodeRef Bind = Events.AddDelegate(OnClosed);
-        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Bind.Pin(L"execute"));
-        Events.Node(L"Retry").Out(L"then", PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
+        StandIn::NodeRef Prepare = Events.Node(L"Prepare");
+        Events.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(Prepare.In(L"execute", PinTypes::Exec()));
+        Prepare.Out(L"then", PinTypes::Exec()).LinkTo(Bind.Pin(L"execute"));
         Bind.Pin(L"then").LinkTo(Events.Node(L"Latch").In(L"execute", PinTypes::Exec()));
         StandIn::NodeRef Handler = Events.CustomEvent(L"Handle Closed");
         Bind.Bind(Handler);
@@ -733,7 +899,8 @@ TEST_F(RequorifyGraphPassRunTest, TheBindingOfTheNewDelegateGoesAndTheMergedCons
     EXPECT_EQ(Graphs.Names(L"K2Node_Event_0"), L"Door::HandleClosed_Deprecated");
     EXPECT_FALSE(Graphs.NodeNamed(L"K2Node_AddDelegate_OnClosed"));
     EXPECT_EQ(StandIn::LinksOf(*Door.Record()),
-              (Texts{L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Latch.execute",
-                     L"EventGraph: Retry.then -> Latch.execute", L"EventGraph: K2Node_Event_0.then -> Creak.execute"}));
+              (Texts{L"EventGraph: Prepare.then -> Latch.execute",
+                     L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Prepare.execute",
+                     L"EventGraph: K2Node_Event_0.then -> Creak.execute"}));
 }
 } // namespace

@@ -167,6 +167,24 @@ const std::vector<FNameCase> NameCases{
     {"ComponentNamedUPROPERTY", [](NameClashTest& Test) { Test.Door.Component(L"UPROPERTY", Test.Primitive); }, L"",
      {"TObjectPtr<UPrimitiveComponent> UPROPERTY_DUPLICATE_"}, {"> UPROPERTY;"},
      {{L"UPROPERTY", L"UPROPERTY_DUPLICATE_"}}},
+    // Members named like a macro of the C library headers every generated file reaches.
+    {"VariableNamedSIZE_MAX", Variable(L"SIZE_MAX"), L"", {"\tfloat SIZE_MAX_DUPLICATE_"}, {"float SIZE_MAX "},
+     {{L"SIZE_MAX", L"SIZE_MAX_DUPLICATE_"}}},
+    {"FunctionNamedINT16_MAX", Function(L"INT16_MAX"), L"", {"\tvoid INT16_MAX_DUPLICATE_"}, {"void INT16_MAX("},
+     {{L"INT16_MAX", L"INT16_MAX_DUPLICATE_"}}},
+    {"StructMemberNamedUINT8_MAX", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Hinge", L"UINT8_MAX"); }, L"",
+     {"\tfloat UINT8_MAX_DUPLICATE_"}, {"float UINT8_MAX "}, {{L"UINT8_MAX", L"UINT8_MAX_DUPLICATE_"}}},
+    {"EnumeratorsNamedINT_MAXAndINT32_MAX",
+     [](NameClashTest& Test) {
+         Test.Door.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator1")
+             .Of(Test.Enum(L"Mode", {L"INT_MAX", L"INT32_MAX"}));
+     },
+     L"",
+     {"\tINT_MAX_DUPLICATE_0 = 0 UMETA(DisplayName = \"INT_MAX\"),",
+      "\tINT32_MAX_DUPLICATE_1 = 1 UMETA(DisplayName = \"INT32_MAX\"),",
+      "EMode Mode = EMode::INT32_MAX_DUPLICATE_1;"},
+     {"\tINT_MAX = ", "\tINT32_MAX = "},
+     {{L"INT_MAX", L"INT_MAX_DUPLICATE_0"}, {L"INT32_MAX", L"INT32_MAX_DUPLICATE_1"}}},
     {"StructMemberNamedStaticStruct", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Hinge", L"StaticStruct"); },
      L"", {"\tfloat StaticStruct_DUPLICATE_"}, {"float StaticStruct "},
      {{L"StaticStruct", L"StaticStruct_DUPLICATE_"}}},

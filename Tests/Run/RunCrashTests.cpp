@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,6 +22,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -40,8 +45,15 @@ enum class ECrashAt
     TornWrite,
     // At an event of a progress task: which step of the run is under way.
     Progress,
-    // Once the run has returned.
-    AfterTheRun
+    // Once the run has returned with success.
+    AfterTheRun,
+    // Once the run has returned, whatever its result.
+    Returned,
+    // At the "Updating Blueprints..." frame, which a run that opened its session reaches after its last write, its
+    // restore done if it failed; or, for a run that did not get there, once it has returned.
+    AfterTheLastWrite,
+    // Inside the host's result callback, as it hears of success.
+    InTheCallback
 };
 
 struct FCrashPoint
@@ -144,13 +156,20 @@ protected:
                 }
             };
             Scene.OnProgressEvent = [&](const StandIn::ProgressRecord& Task, const std::wstring& Event) {
-                if (Point.Kind == ECrashAt::Progress && Task.FirstMessage == Point.Task && Event == Point.Event)
+                if ((Point.Kind == ECrashAt::Progress && Task.FirstMessage == Point.Task && Event == Point.Event) ||
+                    (Point.Kind == ECrashAt::AfterTheLastWrite && Event == L"Frame:Updating Blueprints..."))
                 {
                     Stop();
                 }
             };
-            const Results R = Core->Quorify(nullptr);
-            if (Point.Kind == ECrashAt::AfterTheRun && R.Code == 1)
+            const Results R = Core->Quorify([&](Results Reported) {
+                if (Point.Kind == ECrashAt::InTheCallback && Reported.Code == 1)
+                {
+                    Stop();
+                }
+            });
+            if ((Point.Kind == ECrashAt::AfterTheRun && R.Code == 1) || Point.Kind == ECrashAt::Returned ||
+                Point.Kind == ECrashAt::AfterTheLastWrite)
             {
                 Stop();
             }
@@ -353,11 +372,17 @@ TEST_F(RunCrashTest, ALiveRunsSessionIsRefusedUntilItsProcessIsGone)
     EXPECT_EQ(AtStart, Before);
 }
 
-TEST_F(RunCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
+class RunFinishedCrashTest : public RunCrashTest, public testing::WithParamInterface<FCrashPoint>
+{
+};
+
+// The run's session is final before the host hears of its success: a process that dies then, inside the host's result
+// callback or after the run has returned, leaves the run as the host was told.
+TEST_P(RunFinishedCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
 {
     Prepare();
     const FProjectFiles Before = ProjectFiles();
-    ASSERT_EQ(RunKilledAt({"AfterTheRun", ECrashAt::AfterTheRun}), "");
+    ASSERT_EQ(RunKilledAt(GetParam()), "");
     const FProjectFiles Converted = ProjectFiles();
     ASSERT_NE(Converted, Before);
 
@@ -378,6 +403,166 @@ TEST_F(RunCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
     EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
     EXPECT_EQ(ProjectFiles(), Before);
     EXPECT_TRUE(Backups->CommitSession(true).Success);
+}
+
+const FCrashPoint FinishedPoints[] = {
+    {"InTheResultCallback", ECrashAt::InTheCallback},
+    {"AfterTheRun", ECrashAt::AfterTheRun},
+};
+
+INSTANTIATE_TEST_SUITE_P(Finished, RunFinishedCrashTest, testing::ValuesIn(FinishedPoints),
+                         [](const testing::TestParamInfo<FCrashPoint>& Info) { return std::string(Info.param.Name); });
+
+// A manifest write of a run fails, as on a full disk, once or from then on: the run stops before the file that write was
+// to list changes and restores what it changed. Killed at that write, or after its last write, or returned once its
+// restore's own manifest write failed, the run leaves its session for the next start, which puts every file back byte
+// for byte.
+TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutBack)
+{
+    const FCrashPoint AfterTheLastWrite{"AfterTheLastWrite", ECrashAt::AfterTheLastWrite};
+    const FCrashPoint Returned{"Returned", ECrashAt::Returned};
+    enum class EEnd
+    {
+        // The process dies at the manifest write that fails.
+        AtTheFailedWrite,
+        AfterTheLastWrite,
+        Returned
+    };
+    struct Case
+    {
+        // The manifest write of the run that fails first: 1 before the first copy, 2 after the outputs' registrations,
+        // 3 after the build rules' registration, 4 after a restore.
+        int32_t Fail;
+        bool bOnce;
+        EEnd End;
+        // The build rules cannot be written, so that the run fails once its outputs are written and restores them.
+        bool bFailedRun = false;
+    };
+    const Case Cases[] = {
+        {1, true, EEnd::AtTheFailedWrite},  {2, true, EEnd::AtTheFailedWrite},
+        {3, true, EEnd::AtTheFailedWrite},  {4, true, EEnd::AtTheFailedWrite, true},
+        {2, true, EEnd::AfterTheLastWrite}, {3, true, EEnd::AfterTheLastWrite},
+        {3, false, EEnd::AfterTheLastWrite}, {4, true, EEnd::Returned, true},
+    };
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    // Where a child that dies at a manifest write says whether the project was changed by then.
+    const fs::path Left = Scene.Project.Root() / "Saved/QuorifyBackups/left.txt";
+    for (const Case& Each : Cases)
+    {
+        const std::string What = "manifest write " + std::to_string(Each.Fail) + (Each.bOnce ? " once" : " on") +
+                                 (Each.bFailedRun ? " in a failed run" : "") + ", ended " +
+                                 std::to_string(static_cast<int>(Each.End));
+        SCOPED_TRACE(What);
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        int32_t Writes = 0;
+        // Runs in the child only.
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            if (Operation != "WriteFile" || !Path.ends_with(L"/manifest.json"))
+            {
+                return false;
+            }
+            ++Writes;
+            const bool bFails = Each.bOnce ? Writes == Each.Fail : Writes >= Each.Fail;
+            if (bFails && Each.End == EEnd::AtTheFailedWrite)
+            {
+                // What the run changed so far is left as it is, for the parent to see.
+                std::ofstream(Left) << (ProjectFiles() == Before ? "same" : "changed");
+                ::kill(::getpid(), SIGKILL);
+            }
+            return bFails;
+        };
+        Core->SetBackupFileSystem(Files);
+        if (Each.bFailedRun)
+        {
+            Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
+        }
+        ASSERT_EQ(RunKilledAt(Each.End == EEnd::Returned ? Returned : AfterTheLastWrite), "");
+        Scene.Files.FailingWrites.clear();
+        if (Each.End == EEnd::AtTheFailedWrite)
+        {
+            // Dead at the build rules' registration, its outputs are changed; at its restore's write, they are back.
+            EXPECT_EQ(ReadBytes(Left), Each.Fail == 3 ? "changed" : "same");
+            fs::remove(Left);
+        }
+
+        // The next start, with room on the disk again.
+        Restart();
+        ASSERT_NE(Core->GetFileBackupManager(), nullptr);
+        EXPECT_EQ(ProjectFiles(), Before);
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            EXPECT_FALSE(Line.Message.starts_with(L"Backup session refused")) << WideToUtf8(Line.Message);
+        }
+        Restart();
+        Prepare();
+    }
+}
+// The same on a real file system that fills up: the backups' folder is a 1 MiB tmpfs with a few pages left, as few as
+// none, so that the backups run out of room at each of their writes in turn. Killed after its last write, the run
+// leaves its session for the next start, which, with room again, puts every file back byte for byte, or refuses naming
+// the session. Needs a machine that lets the test mount a tmpfs.
+TEST_F(RunCrashTest, OnAFileSystemThatFillsUpEveryFileIsPutBackOrTheSessionNamed)
+{
+    const fs::path Backups = Scene.Project.Root() / "Saved/QuorifyBackups";
+    fs::create_directories(Backups);
+    if (::mount("tmpfs", Backups.c_str(), "tmpfs", 0, "size=1m") != 0)
+    {
+        GTEST_SKIP() << "A tmpfs cannot be mounted here (" << std::strerror(errno)
+                     << "); this test needs root and a machine that allows mounts";
+    }
+    struct FUnmount
+    {
+        fs::path Path;
+        ~FUnmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+    } const Unmount{Backups};
+    constexpr uint64_t Page = 4096;
+    const fs::path Filler = Backups / "filler";
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    bool bWholeRun = false;
+    for (uint64_t Pages = 0; Pages < 24 && !bWholeRun; ++Pages)
+    {
+        SCOPED_TRACE(std::to_string(Pages) + " pages left");
+        for (const fs::directory_entry& Entry : fs::directory_iterator(Backups))
+        {
+            fs::remove_all(Entry.path());
+        }
+        struct statvfs Room = {};
+        ASSERT_EQ(::statvfs(Backups.c_str(), &Room), 0);
+        const uint64_t Free = static_cast<uint64_t>(Room.f_bavail) * Room.f_frsize;
+        ASSERT_GE(Free, Pages * Page);
+        const int File = ::open(Filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(File, 0);
+        const int Filled = ::posix_fallocate(File, 0, static_cast<off_t>(Free - Pages * Page));
+        ::close(File);
+        ASSERT_EQ(Filled, 0);
+
+        ASSERT_EQ(RunKilledAt({"AfterTheLastWrite", ECrashAt::AfterTheLastWrite}), "");
+        // The build rules are edited last: with them, the run wrote all it writes.
+        bWholeRun = Scene.Project.ReadFile("Source/Sample/Sample.build.cs") != OriginalRules;
+        fs::remove(Filler);
+
+        Restart();
+        Core->GetFileBackupManager();
+        bool bRefused = false;
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            if (Line.Message.starts_with(L"Backup session refused"))
+            {
+                bRefused = true;
+                EXPECT_NE(Line.Message.find(ProjectPath("Saved/QuorifyBackups/")), std::wstring::npos)
+                    << WideToUtf8(Line.Message);
+            }
+        }
+        if (!bRefused)
+        {
+            EXPECT_EQ(ProjectFiles(), Before);
+        }
+        Restart();
+        Prepare();
+    }
+    EXPECT_TRUE(bWholeRun) << "the run never got through";
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
+#include "Parsing/BuildCsParsingHelper.h"
 #include "Run/DefaultRunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -256,26 +259,94 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
               Warnings.end());
 }
 
-TEST_F(RunScenarioTest, BuildRulesWithAnotherConstructorSignatureAreNamedWithTheOneExpected)
+// The module's build rules with another constructor signature, or with something else at the end of its body.
+struct FBuildRulesCase
 {
-    std::string Rules = OriginalRules;
+    const char* Name;
+    std::string Signature;
+    std::string BodyEnd = {};
+    // The run's message when it is refused ("<rules>" stands for the file's path); empty when it converts.
+    std::wstring Refusal = {};
+};
+
+void PrintTo(const FBuildRulesCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+const std::wstring RefusedForItsConstructor =
+    L"Invalid output directory, the build rules of module Sample cannot take the modules the generated code needs: "
+    L"<rules>: no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it";
+
+const FBuildRulesCase BuildRulesCases[] = {
+    {"ParameterNamedRules", "(ReadOnlyTargetRules rules) : base(rules)"},
+    {"OlderRulesType", "(TargetInfo Target) : base(Target)"},
+    {"QualifiedTypeCommentsAndBlanks",
+     "( OstrelBuildTool.ReadOnlyTargetRules /* in */ InTarget )\n\t\t: base(InTarget)"},
+    // Refused by readiness, node by node.
+    {"NoModuleConstructor", "(ModuleContext Context) : base(Context)", "",
+     L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
+         RefusedForItsConstructor + L"\n/Game/BP_Door: " + RefusedForItsConstructor},
+    // A constructor without a body of its own to extend: refused by the run before it writes a file.
+    {"ExpressionBodiedConstructor", "(ReadOnlyTargetRules Target) : base(Target) => Configure();\n\n\tvoid Configure()",
+     "",
+     L"Cannot add the modules the generated code needs to <rules>: the body of its constructor could not be read. "
+     L"Nothing was written"},
+};
+
+class BuildRulesRunTest : public DoorSceneFixture, public testing::WithParamInterface<FBuildRulesCase>
+{
+};
+
+TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesWhateverTheConstructorsParameterOrTheRunIsRefusedBeforeWriting)
+{
+    const FBuildRulesCase& Case = GetParam();
     const std::string Signature = "(ReadOnlyTargetRules Target) : base(Target)";
+    const std::wstring RulesPath = ProjectPath("Source/Sample/Sample.build.cs");
+    std::string Rules = OriginalRules;
     ASSERT_NE(Rules.find(Signature), std::string::npos);
-    Rules.replace(Rules.find(Signature), Signature.size(), "(ReadOnlyTargetRules InTarget) : base(InTarget)");
+    Rules.replace(Rules.find(Signature), Signature.size(), Case.Signature);
+    Rules.insert(Rules.rfind("\t}\n}\n"), Case.BodyEnd);
     Write("Source/Sample/Sample.build.cs", Rules);
     Prepare();
 
     const Results R = Run();
 
-    EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Failed to add modules to " + ProjectPath("Source/Sample/Sample.build.cs") +
-                             L": no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it. Please "
-                             L"declare the module's constructor with that signature\n\nAll modified files have been "
-                             L"restored to their original state.");
-    EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), Rules);
-    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
-    EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+    if (!Case.Refusal.empty())
+    {
+        std::wstring Message = Case.Refusal;
+        for (std::size_t At = Message.find(L"<rules>"); At != std::wstring::npos; At = Message.find(L"<rules>"))
+        {
+            Message.replace(At, 7, RulesPath);
+        }
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, Message);
+        EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), Rules);
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
+        return;
+    }
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    std::string Edited = Rules;
+    Edited.insert(Edited.rfind("\t}\n}\n"), "\t\t// Quorify: Automatically added modules\n"
+                                            "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n");
+    const std::string Written = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    EXPECT_EQ(Written, Edited);
+    // Read again, the file lists the module; adding it again changes nothing.
+    BuildCsParsingHelper Again(QRFY_FString(RulesPath), QRFY_FString(Utf8ToWide(Written)));
+    QRFY_TArray<QRFY_FString> Lists[4];
+    Again.ParseModuleLists(Lists[0], Lists[1], Lists[2], Lists[3]);
+    EXPECT_EQ(Lists[0].ToStdVector(), (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine", L"UMG"}));
+    QRFY_TArray<QRFY_FString> Umg;
+    Umg.Add(QRFY_FString(L"UMG"));
+    EXPECT_TRUE(Again.AddModules(Umg, 0));
+    EXPECT_EQ(WideToUtf8(Again.Content.GetData()), Written);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signatures, BuildRulesRunTest, testing::ValuesIn(BuildRulesCases),
+                         [](const testing::TestParamInfo<FBuildRulesCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 TEST_F(RunScenarioTest, AFailedBackupStopsTheRunBeforeCompiling)
 {
@@ -452,20 +523,29 @@ TEST_F(RunScenarioTest, AnExceptionOfNoStandardKindRestoresTheSession)
     EXPECT_EQ(Reports.size(), 1u);
 }
 
+// The host hears the result once, with the run's session final on disk: a callback that throws as it hears of success
+// has the run neither undone nor reported again.
 TEST_F(RunScenarioTest, AResultCallbackThatThrowsIsCalledOnce)
 {
     Prepare();
     int32_t Calls = 0;
+    bool bFinishedWhenHeard = false;
 
-    const Results R = Core->Quorify([&Calls](Results) {
+    const Results R = Core->Quorify([&](Results Heard) {
         ++Calls;
+        EXPECT_EQ(Heard.Code, 1u);
+        const std::filesystem::path Session(WideToUtf8(Core->GetBackupManager()->GetSessionDirectory().GetData()));
+        bFinishedWhenHeard = !std::filesystem::exists(Session / "session.unfinished");
         throw std::runtime_error("The host's callback failed");
     });
 
     EXPECT_EQ(Calls, 1);
+    EXPECT_TRUE(bFinishedWhenHeard);
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message.rfind(L"The host's callback failed", 0), 0u);
+    EXPECT_EQ(R.Message, L"The host's callback failed\n\nThe run's files are kept, as its success had been reported.");
     EXPECT_FALSE(Core->IsQuorifying());
+    EXPECT_TRUE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
 }
 
 TEST_F(RunScenarioTest, PreQuorifyIsRefusedDuringARunAndLeavesItsTreeAndProgress)
@@ -843,6 +923,140 @@ INSTANTIATE_TEST_SUITE_P(Runs, SplitPinRunTest,
                              default:
                                  return "ChestToo";
                              }
+                         });
+
+// The door's struct DoorHinge holds "Open Angle" and "Rest State" of the door's enum; the user sets its members one by
+// one, Half Open and an angle, in the graphs of the converted door and of a gate the run does not convert: on a split
+// input of an event graph and of a function graph, on a split function-entry output and on a make node, whose hinge a
+// break node takes apart. The parameter: the editor gives a pin it rebuilds for a struct member the member's own
+// default (the native enum's first enumerator) instead of none.
+class HingeMemberRunTest : public RunScenarioTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkKept)
+{
+    Scene.Editing.bRebuiltMemberPinsTakeMemberDefaults = GetParam();
+    State.Entry(L"NewEnumerator2", L"Half Open");
+    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    Gate.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    // In each graph: Swing's split hinge input and MakeHinge's member pins hold Half Open and an angle; the made hinge
+    // goes to Hold and to BreakHinge, whose members go to Show; in a function graph the entry's split hinge output
+    // (Half Open too) goes to Check.
+    const auto Furnish = [&](StandIn::GraphRef Graph, const StandIn::FunctionRef* Function) {
+        StandIn::PinRef Split = Graph.Node(L"Swing").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)).Split();
+        Split.Sub(L"Rest State").Default(L"NewEnumerator2");
+        Split.Sub(L"Open Angle").Default(L"30.0");
+        StandIn::NodeRef Make = Graph.StructNode(L"MakeHinge", StandIn::ENodeKind::MakeStruct, Hinge);
+        StandIn::NodeRef Break = Graph.StructNode(L"BreakHinge", StandIn::ENodeKind::BreakStruct, Hinge);
+        StandIn::NodeRef Show = Graph.Node(L"Show");
+        for (const std::shared_ptr<StandIn::PinRecord>& Member : Make.Record()->Pins)
+        {
+            if (Member->FriendlyName == L"Rest State")
+            {
+                StandIn::PinRef(Member).Default(L"NewEnumerator2");
+            }
+            else if (Member->FriendlyName == L"Open Angle")
+            {
+                StandIn::PinRef(Member).Default(L"45.0");
+            }
+        }
+        Make.Pin(L"DoorHinge").LinkTo(Graph.Node(L"Hold").In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge)));
+        Make.Pin(L"DoorHinge").LinkTo(Break.Pin(L"DoorHinge"));
+        for (const std::shared_ptr<StandIn::PinRecord>& Member : Break.Record()->Pins)
+        {
+            if (Member->FriendlyName == L"Rest State")
+            {
+                StandIn::PinRef(Member).LinkTo(Show.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+            }
+            else if (Member->FriendlyName == L"Open Angle")
+            {
+                StandIn::PinRef(Member).LinkTo(Show.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+            }
+        }
+        if (Function != nullptr)
+        {
+            StandIn::NodeRef Check = Graph.Node(L"Check");
+            StandIn::PinRef Fitting = Graph.Entry().Pin(L"Fitting").Split();
+            Fitting.Sub(L"Rest State")
+                .Default(L"NewEnumerator2")
+                .LinkTo(Check.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+            Fitting.Sub(L"Open Angle").LinkTo(Check.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+        }
+    };
+    StandIn::FunctionRef Fit = Door.GeneratedClass().Function(L"Fit");
+    Fit.Param(EPropertyKind::Struct, L"Fitting").Of(Hinge);
+    StandIn::FunctionRef Brace = Gate.GeneratedClass().Function(L"Brace");
+    Brace.Param(EPropertyKind::Struct, L"Fitting").Of(Hinge);
+    Furnish(Door.EventGraph(), nullptr);
+    Furnish(Door.FunctionGraph(Fit), &Fit);
+    Furnish(Gate.EventGraph(), nullptr);
+    Furnish(Gate.FunctionGraph(Brace), &Brace);
+    Scene.Editor.OnCompiled = [this] {
+        StandIn::EnumRef NativeState =
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1).Entry(L"HalfOpen", 2);
+        StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+        NativeHinge.Property(EPropertyKind::Enum, L"RestState").Of(NativeState).Default(L"Closed");
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Float, L"Health");
+        NativeDoor.Property(EPropertyKind::Enum, L"State").Of(NativeState);
+        NativeDoor.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
+        for (const wchar_t* Name : {L"Fit", L"Fit_Deprecated"})
+        {
+            NativeDoor.Function(Name).Param(EPropertyKind::Struct, L"Fitting").Of(NativeHinge);
+        }
+    };
+
+    Prepare();
+    const Results R = Run();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    for (const auto& [Blueprint, Function] : {std::pair{Door, L"Fit"}, std::pair{Gate, L"Brace"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Blueprint.Record()->Name));
+        const std::wstring Graph = Function;
+        const std::wstring Entry = Graph + L": K2Node_FunctionEntry_" + Function + L".Fitting_";
+        std::vector<std::wstring> Links;
+        for (const std::wstring& In : {std::wstring(L"EventGraph"), Graph})
+        {
+            Links.insert(Links.end(),
+                         {In + L": MakeHinge.DoorHinge -> Hold.Hinge",
+                          In + L": MakeHinge.DoorHinge -> BreakHinge.DoorHinge",
+                          In + L": BreakHinge.OpenAngle -> Show.Angle", In + L": BreakHinge.RestState -> Show.State"});
+        }
+        Links.insert(Links.begin() + 4, {Entry + L"OpenAngle -> Check.Angle", Entry + L"RestState -> Check.State"});
+        EXPECT_EQ(StandIn::LinksOf(*Blueprint.Record()), Links);
+        // Each member pin's default, by node and pin name, in both graphs.
+        std::map<std::wstring, std::vector<std::wstring>> Defaults;
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Blueprint.Record()->AllNodes())
+        {
+            for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
+            {
+                if (!Pin->DefaultValue.empty() || Pin->Name.ends_with(L"RestState"))
+                {
+                    Defaults[Pin->Label()].push_back(Pin->DefaultValue);
+                }
+            }
+        }
+        using FDefaults = std::vector<std::wstring>;
+        EXPECT_EQ(Defaults, (std::map<std::wstring, FDefaults>{
+                                {L"Swing.Hinge_RestState", FDefaults(2, L"HalfOpen")},
+                                {L"Swing.Hinge_OpenAngle", FDefaults(2, L"30.0")},
+                                {L"MakeHinge.RestState", FDefaults(2, L"HalfOpen")},
+                                {L"MakeHinge.OpenAngle", FDefaults(2, L"45.0")},
+                                {L"BreakHinge.RestState", FDefaults(2, L"")},
+                                {L"K2Node_FunctionEntry_" + Graph + L".Fitting_RestState", FDefaults{L"HalfOpen"}}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RebuiltPins, HingeMemberRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
                          });
 
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)

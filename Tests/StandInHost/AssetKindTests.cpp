@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -243,6 +244,60 @@ TEST_F(StandInAssets, ABlueprintsObjectsReadTheirValuesAgainWhenItCompilesOrAStr
     EXPECT_EQ(Held.Value(OuterVariable), L"((" + OuterInner + L"=(" + Count + L"=2)))");
     EXPECT_EQ(ChildPlaced.Value(InnerVariable), L"(" + Count + L"=2)");
     EXPECT_EQ(Watching.Value(WatcherMood), L"Sleepy") << "a class that refers to a user of the struct holds none";
+}
+
+TEST_F(StandInAssets, ACompileKeepsOneMemberOfANameTheInheritedOneWithTheValuesObjectsHeldInTheVariable)
+{
+    // The guard's parent is to declare its mood and count (the mood of a native enum) but not its label.
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef NativeMood = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::ClassRef NativeGuard = Build.NativeClass(L"Guard", Build.Actor());
+    NativeGuard.Property(EPropertyKind::Enum, L"Mood").Of(NativeMood).Default(L"Calm");
+    NativeGuard.Property(EPropertyKind::Int, L"count").Default(L"1");
+    StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
+    StandIn::PropertyRef MoodVariable = Guard.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    StandIn::PropertyRef CountVariable = Guard.Variable(EPropertyKind::Int, L"Count");
+    StandIn::PropertyRef LabelVariable = Guard.Variable(EPropertyKind::Str, L"Label");
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Guard.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*CountVariable.Record(), *DefaultObject, L"3");
+    StandIn::InstanceBuilder Instances(Scenario);
+    StandIn::InstanceRef Placed = Instances.Object(L"Guard1", Guard.GeneratedClass());
+    Instances.Archetype(Placed, Guard.GeneratedClass());
+    Placed.Set(MoodVariable, L"NewEnumerator1").Set(CountVariable, L"5").Set(LabelVariable, L"\"Gate\"");
+    // The other guard already holds a count of its own in the parent's member.
+    StandIn::InstanceRef Other = Instances.Object(L"Guard2", Guard.GeneratedClass());
+    Instances.Archetype(Other, Guard.GeneratedClass());
+    Other.Set(CountVariable, L"7");
+    Other.Set(StandIn::PropertyRef(Scenario.Objects, NativeGuard.Record()->FindProperty(L"count")), L"9");
+    StandIn::NodeRef GetCount = Guard.EventGraph().VariableGet(L"Count");
+    const auto Members = [&](const std::shared_ptr<IQCW_UObject>& Object) {
+        Texts Found;
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Guard.GeneratedClass().Get(), FieldListFlags::IncludeSuper))
+        {
+            std::wstring Text;
+            Property->ExportText_InContainer(Text, Object, 0);
+            Found.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Property->GetName() + L"=" + Text);
+        }
+        std::sort(Found.begin(), Found.end());
+        return Found;
+    };
+
+    // Re-parented, the Blueprint keeps both until it compiles.
+    Guard.Get()->SetParentClass(NativeGuard.Get());
+    EXPECT_EQ(Guard.Get()->GetNewVariables().size(), 3u);
+    StandIn::Engine::Get().CompileBlueprint(Guard.Get(), CompileOptions::SkipGarbageCollection);
+
+    // The parent's members take the place of the variables of their names (which ignore case); each value passes
+    // to the parent's member and is read in its type, unless the object holds a value of its own there.
+    ASSERT_EQ(Guard.Get()->GetNewVariables().size(), 1u);
+    EXPECT_EQ(Guard.Get()->GetNewVariables()[0]->GetVarName(), L"Label");
+    EXPECT_EQ(Members(Placed.Get()), (Texts{L"Blueprint Label=\"Gate\"", L"native Mood=Calm", L"native count=5"}));
+    EXPECT_EQ(Members(Other.Get()), (Texts{L"Blueprint Label=", L"native Mood=Calm", L"native count=9"}));
+    EXPECT_EQ(Members(DefaultObject), (Texts{L"Blueprint Label=", L"native Mood=Calm", L"native count=3"}));
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(GetCount.Get());
+    ASSERT_TRUE(Node && Node->GetPropertyForVariable());
+    EXPECT_TRUE(Node->GetPropertyForVariable()->IsNative()) << "a node of the variable reads the parent's member";
 }
 
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)

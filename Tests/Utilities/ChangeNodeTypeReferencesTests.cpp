@@ -108,11 +108,22 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
                                    PinTypes::Of(L"byte", NewState.Record()));
     OldEnum.Default(L"NewEnumerator1");
     NewEnum.Default(L"NewEnumerator1");
-    // The enumerator is read from the live pin, not from the record.
+    // The recorded enumerator wins over what the rebuilt pin starts with: another enumerator, or none.
     auto [OldLive, NewLive] = Pins(L"Live", PinTypes::Of(L"byte", OldState.Record()),
                                    PinTypes::Of(L"byte", NewState.Record()));
     OldLive.Default(L"NewEnumerator0");
     NewLive.Default(L"NewEnumerator1");
+    auto [OldRebuilt, NewRebuilt] =
+        Pins(L"Rebuilt", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
+    OldRebuilt.Default(L"NewEnumerator1");
+    // A recorded enumerator a pass renamed already stays; without a recorded one, the live pin's is mapped.
+    auto [OldRenamed, NewRenamed] =
+        Pins(L"Renamed", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
+    OldRenamed.Default(L"Open");
+    NewRenamed.Default(L"Closed");
+    auto [OldCarried, NewCarried] =
+        Pins(L"Carried", PinTypes::Of(L"byte", OldState.Record()), PinTypes::Of(L"byte", NewState.Record()));
+    NewCarried.Default(L"NewEnumerator1");
     auto [OldUnknown, NewUnknown] = Pins(L"Unknown", PinTypes::Of(L"byte", OldState.Record()),
                                          PinTypes::Of(L"byte", NewState.Record()));
     NewUnknown.Default(L"Ajar");
@@ -136,15 +147,16 @@ TEST_F(ChangeNodeTypeReferencesTest, DefaultsAreWrittenInTheirKind)
     OldIgnored.Default(L"9");
     NewIgnored.IgnoresDefault();
 
-    for (const wchar_t* Name :
-         {L"State", L"Live", L"Unknown", L"Missing", L"Count", L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
+    for (const wchar_t* Name : {L"State", L"Live", L"Rebuilt", L"Renamed", L"Carried", L"Unknown", L"Missing", L"Count",
+                                L"Label", L"Speed", L"Mesh", L"Gone", L"Ignored"})
     {
         const PinConnectionInfo Record(*Old.Pin(Name).Get(), false);
         BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *New.Pin(Name).Get(), true);
     }
     EXPECT_EQ(Edits(L"SetDefault"),
-              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultValue:New.Live=Open",
-                     L"SetDefaultTextValue:New.Label=Front door",
+              (Texts{L"SetDefaultValue:New.State=Open", L"SetDefaultValue:New.Live=Closed",
+                     L"SetDefaultValue:New.Rebuilt=Open", L"SetDefaultValue:New.Renamed=Open",
+                     L"SetDefaultValue:New.Carried=Open", L"SetDefaultTextValue:New.Label=Front door",
                      L"SetDefaultValue:New.Speed=2.5", L"SetDefaultValue:New.Mesh=", L"SetDefaultTextValue:New.Mesh=",
                      L"SetDefaultObject:New.Mesh=/Game/SM_Door"}));
     EXPECT_EQ(New.Pin(L"Missing").Record()->DefaultValue, L"NewEnumerator5");

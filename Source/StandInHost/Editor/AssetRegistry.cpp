@@ -50,6 +50,20 @@ void AddPinType(std::vector<std::shared_ptr<EngineObject>>& Out, const std::shar
     }
 }
 
+// The struct an instanced-struct value holds: the object whose path the value starts with, up to its "(".
+void AddInstancedStruct(std::vector<std::shared_ptr<EngineObject>>& Out, const std::wstring& Text,
+                        const ObjectRegistry& Objects)
+{
+    const std::size_t Open = Text.find(L'(');
+    if (Text.starts_with(L"/") && Open != std::wstring::npos)
+    {
+        if (std::shared_ptr<EngineObject> Struct = Objects.FindByPath(Text.substr(0, Open)))
+        {
+            Out.push_back(std::move(Struct));
+        }
+    }
+}
+
 // What one graph node names: its enum, class or struct, the owner of its member, its delegate's signature, the
 // types of its pins, locals and user pins, and its pins' default objects.
 void AddNodeReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const NodeRecord& Node)
@@ -85,9 +99,15 @@ void AddNodeReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const No
 }
 
 // What a Blueprint names: its parent class and interfaces, the types of its variables, of its functions'
-// parameters and the functions they override, the objects its class defaults hold, and whatever its graphs name.
-void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const BlueprintRecord& Blueprint)
+// parameters and the functions they override, the objects its class defaults hold, the structs its variables'
+// instanced-struct defaults hold, and whatever its graphs name.
+void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, const BlueprintRecord& Blueprint,
+                            const ObjectRegistry& Objects)
 {
+    for (const std::shared_ptr<VariableDescriptionRecord>& Variable : Blueprint.NewVariables)
+    {
+        AddInstancedStruct(Out, Variable->DefaultValue, Objects);
+    }
     if (const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock())
     {
         if (Class->Super)
@@ -139,7 +159,7 @@ void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, con
     }
 }
 
-// The struct an instanced-struct cell holds: the object whose path the cell starts with, up to its "(".
+// The struct the instanced-struct cells of the table hold.
 void AddInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, const DataTableRecord& Table,
                          const ObjectRegistry& Objects)
 {
@@ -147,14 +167,7 @@ void AddInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, const 
     {
         for (const auto& [Member, Text] : Row.Values)
         {
-            const std::size_t Open = Text.find(L'(');
-            if (Text.starts_with(L"/") && Open != std::wstring::npos)
-            {
-                if (std::shared_ptr<EngineObject> Struct = Objects.FindByPath(Text.substr(0, Open)))
-                {
-                    Out.push_back(std::move(Struct));
-                }
-            }
+            AddInstancedStruct(Out, Text, Objects);
         }
     }
 }
@@ -195,6 +208,7 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
             for (const PropertyBagEntry& Entry : Bag->Entries)
             {
                 AddLocked(Out, Entry.ValueType);
+                AddInstancedStruct(Out, Entry.ValueText, Objects);
             }
         }
         for (const auto* Slots : {&Tree->StructReferences, &Tree->InstanceStructReferences, &Tree->ObjectReferences})
@@ -207,7 +221,7 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
     }
     else if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Asset))
     {
-        AddBlueprintReferences(Out, *Blueprint);
+        AddBlueprintReferences(Out, *Blueprint, Objects);
     }
     else if (const auto* Generic = dynamic_cast<const GenericAssetRecord*>(&Asset))
     {

@@ -34,6 +34,10 @@ struct EditorState
     bool bKeepLog = true;
     // Names the editor redirects (old to new).
     std::map<std::wstring, std::wstring> NameRedirects;
+    // Whether a pin the editor makes for a struct member (splitting a struct pin, or rebuilding a struct node for
+    // another struct) starts with the member's own default, as the struct's default instance holds it, instead of
+    // none.
+    bool bRebuiltMemberPinsTakeMemberDefaults = false;
     // Node ids on which the schema refuses every new connection.
     std::set<uint64_t> NodesRefusingConnections;
     // Graph ids in which the editor's node creators make no node (CreateNode answers empty).

@@ -4,6 +4,7 @@
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Widgets.h"
 
@@ -121,6 +122,40 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
     std::erase_if(Class->Functions, [&](const std::weak_ptr<FunctionRecord>& Each) {
         const std::shared_ptr<FunctionRecord> Function = Each.lock();
         return Function && Function->DeclaringNode && !StillDeclares(*Function);
+    });
+}
+
+void DropShadowedVariables(BlueprintRecord& Blueprint)
+{
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    const std::shared_ptr<StructRecord> Super = Class ? Class->Super : nullptr;
+    if (!Super)
+    {
+        return;
+    }
+    EditorState* Editor = CurrentEditorOrNull();
+    std::erase_if(Blueprint.NewVariables, [&](const std::shared_ptr<VariableDescriptionRecord>& Variable) {
+        const std::shared_ptr<PropertyRecord> Own = Variable ? Variable->Property.lock() : nullptr;
+        const std::shared_ptr<PropertyRecord> Inherited = Own ? Super->FindProperty(Own->Name) : nullptr;
+        if (!Inherited)
+        {
+            return false;
+        }
+        std::erase(Class->Properties, Own);
+        if (Editor == nullptr)
+        {
+            return true;
+        }
+        for (auto& [ObjectId, Values] : Editor->PropertyValues)
+        {
+            const auto Value = Values.find(Own->Id);
+            if (Value != Values.end())
+            {
+                Values.try_emplace(Inherited->Id, Value->second);
+                Values.erase(Value);
+            }
+        }
+        return true;
     });
 }
 

@@ -61,6 +61,11 @@ std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
 // What a compile does to the Blueprint's generated class: a function whose declaring node no longer declares it (a
 // custom event that was destroyed or replaced, a function entry that now names another class's function) is gone.
 void DropUndeclaredFunctions(const BlueprintRecord& Blueprint);
+// What a compile does to a variable whose name a super class of the Blueprint's class now declares (a parent it was
+// re-parented onto): the editor keeps one member of a name, the inherited one. The variable and its member go (nodes
+// naming it resolve to the inherited member), and each value an object held of its own for it passes to the inherited
+// member, unless the object holds one of its own there; the re-instancing then reads it in that member's type.
+void DropShadowedVariables(BlueprintRecord& Blueprint);
 // Every link of the Blueprint's graphs, once from its output pin: "Graph: Node.Pin -> Node.Pin", in graph, node
 // and pin order.
 std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint);

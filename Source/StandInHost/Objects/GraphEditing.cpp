@@ -6,6 +6,7 @@
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
 
 #include <algorithm>
@@ -138,6 +139,33 @@ void CarryPinState(const std::shared_ptr<PinRecord>& Old, const std::shared_ptr<
         }
     }
     Old->LinkedTo.clear();
+}
+
+// An input the editor makes anew for a member of the struct starts with the member's value in the struct's default
+// instance, when the editor is set to give one; otherwise with no default.
+void StartWithMemberDefault(PinRecord& Pin, const EngineObject* Struct, const std::wstring& MemberName)
+{
+    const EditorState* Editor = CurrentEditorOrNull();
+    const auto* StructType = dynamic_cast<const StructRecord*>(Struct);
+    if (Editor == nullptr || !Editor->bRebuiltMemberPinsTakeMemberDefaults || Pin.Direction != 0 ||
+        StructType == nullptr)
+    {
+        return;
+    }
+    if (const std::shared_ptr<PropertyRecord> Member = StructType->FindProperty(MemberName))
+    {
+        const auto* ScriptStruct = dynamic_cast<const ScriptStructRecord*>(StructType);
+        Pin.DefaultValue = ScriptStruct ? DefaultInstanceValue(*ScriptStruct, *Member) : Member->DefaultText;
+    }
+}
+
+// A make or set-members node's pin named after a member of its struct.
+void StartStructNodePin(const NodeRecord& Node, PinRecord& Pin)
+{
+    if (Node.Kind == ENodeKind::MakeStruct || Node.Kind == ENodeKind::SetFieldsInStruct)
+    {
+        StartWithMemberDefault(Pin, Node.TypeObject.lock().get(), Pin.Name);
+    }
 }
 
 // A split old pin's sub-pins hand their state to the new pin's sub-pins of the same name, at every depth.
@@ -377,7 +405,7 @@ void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node)
     PrepareRebuild(*Node);
     for (const PinSpec& Spec : DefinitionOf(*Node))
     {
-        AddPin(Node, Spec);
+        StartStructNodePin(*Node, *AddPin(Node, Spec));
     }
     if (IsTerminator(*Node))
     {
@@ -491,6 +519,7 @@ void SplitPin(const std::shared_ptr<PinRecord>& Pin)
                            std::wstring(), false};
         std::shared_ptr<PinRecord> Sub = AddPin(Node, Spec);
         Node->Pins.pop_back();
+        StartWithMemberDefault(*Sub, Struct, Member->Name);
         Sub->ParentPin = Pin;
         Pin->SubPins.push_back(Sub);
         Position = std::min(Position + 1, Node->Pins.size());
@@ -531,7 +560,8 @@ void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
     {
         const std::shared_ptr<PinRecord> New = AddPin(Node, Spec);
         const bool bKeepsDefault = !bNewFunction || !Function || !Function->FindProperty(Spec.Name);
-        for (std::size_t Index = 0; Index < OldPins.size(); ++Index)
+        bool bCarried = false;
+        for (std::size_t Index = 0; Index < OldPins.size() && !bCarried; ++Index)
         {
             const std::shared_ptr<PinRecord>& Old = OldPins[Index];
             if (!Successors[Index] && !Old->ParentPin.lock() && Old->Name == Spec.Name &&
@@ -540,8 +570,12 @@ void ReconstructNode(const std::shared_ptr<NodeRecord>& Node)
                 Successors[Index] = New;
                 CarryPinState(Old, New, bKeepsDefault);
                 CarrySplitState(Old, New);
-                break;
+                bCarried = true;
             }
+        }
+        if (!bCarried)
+        {
+            StartStructNodePin(*Node, *New);
         }
     }
     if (IsTerminator(*Node))

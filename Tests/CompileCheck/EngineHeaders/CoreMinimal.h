@@ -8,6 +8,14 @@
 
 #include <initializer_list>
 
+// The C library headers the engine's core header reaches: their macros are in scope in every generated file.
+#include <cassert>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
 typedef signed char int8;
 typedef short int16;
 typedef int int32;

@@ -191,6 +191,11 @@ public:
         OutEntries.clear();
         return true;
     }
+    bool ListEntries(const std::wstring&, std::vector<FBackupFolderItem>& OutEntries) override
+    {
+        OutEntries.clear();
+        return true;
+    }
     bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
     {
         OutResolved = Resolve(Path);

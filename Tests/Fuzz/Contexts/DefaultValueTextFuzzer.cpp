@@ -309,7 +309,8 @@ bool WrapsOneLiteral(const std::wstring& Result, const std::wstring& Prefix, con
                Result.substr(Prefix.size(), Result.size() - Prefix.size() - Suffix.size()));
 }
 
-// A string initialiser is one literal (or the empty text macro); a text or soft path initialiser wraps one literal.
+// A string initialiser is the engine's wide text macro around one literal; a text or soft path initialiser wraps one
+// literal too.
 void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::wstring& Result)
 {
     if (Result.empty())
@@ -320,8 +321,7 @@ void CheckLiteral(const std::shared_ptr<IQCW_FProperty>& Property, const std::ws
     // The same wrapper objects the scene keeps.
     if (Property.get() == World.Label.get())
     {
-        FuzzChecks::Require(Result == L"TEXT(\"\")" || CppText::IsCompleteStringLiteral(Result),
-                            "string initialiser is no literal");
+        FuzzChecks::Require(WrapsOneLiteral(Result, L"TEXT(", L")"), "string initialiser is no wide literal");
     }
     else if (Property.get() == World.Caption.get())
     {
@@ -400,8 +400,10 @@ std::size_t LiteralEnd(std::wstring_view Items, std::size_t Start)
     return End < Items.size() ? End + 1 : std::wstring_view::npos;
 }
 
-// "{ item, item }" with every item one complete string literal or one of Words.
-bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wstring_view> Words)
+// "{ item, item }" with every item one complete string literal (inside Wrapper and ")" when a Wrapper is given) or one
+// of Words.
+bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wstring_view> Words,
+                      std::wstring_view Wrapper = {})
 {
     if (!Result.starts_with(L"{ ") || !Result.ends_with(L" }"))
     {
@@ -418,13 +420,22 @@ bool IsListOfLiterals(const std::wstring& Result, std::initializer_list<std::wst
         {
             End = Start + Word->size();
         }
-        else if (Rest.starts_with(L'"'))
+        else if (Rest.starts_with(Wrapper) && Rest.substr(Wrapper.size()).starts_with(L'"'))
         {
-            End = LiteralEnd(Items, Start);
+            const std::size_t Literal = Start + Wrapper.size();
+            End = LiteralEnd(Items, Literal);
             if (End == std::wstring_view::npos ||
-                !CppText::IsCompleteStringLiteral(std::wstring(Items.substr(Start, End - Start))))
+                !CppText::IsCompleteStringLiteral(std::wstring(Items.substr(Literal, End - Literal))))
             {
                 return false;
+            }
+            if (!Wrapper.empty())
+            {
+                if (End >= Items.size() || Items[End] != L')')
+                {
+                    return false;
+                }
+                ++End;
             }
         }
         if (End == std::wstring_view::npos)
@@ -537,12 +548,12 @@ void CheckScalar(const std::shared_ptr<IQCW_FProperty>& Property, const std::wst
     }
     else if (Which == World.StrArray.get())
     {
-        FuzzChecks::Require(IsListOfLiterals(Result, {L"TEXT(\"\")"}), "string list holds other than literals");
+        FuzzChecks::Require(IsListOfLiterals(Result, {}, L"TEXT("), "string list holds other than wide literals");
     }
     else if (Which == World.NameSet.get())
     {
-        FuzzChecks::Require(IsListOfLiterals(Result, {L"TEXT(\"\")", L"NAME_NONE"}),
-                            "name set holds other than literals");
+        FuzzChecks::Require(IsListOfLiterals(Result, {L"NAME_NONE"}, L"TEXT("),
+                            "name set holds other than wide literals");
     }
     else if (Which == World.IconArray.get())
     {

@@ -83,8 +83,7 @@ Reading Read(const std::wstring& Text)
 // inside one brace only, its class's.
 bool IsWellBracketed(const std::wstring& Text)
 {
-    const std::size_t Constructor =
-        FindInCode(Text, L"public MyGame(ReadOnlyTargetRules Target)", ECodeLanguage::CSharp);
+    const std::size_t Constructor = Make(Text).FindConstructor().Start;
     std::vector<wchar_t> Open;
     CodeCursor Cursor(Text, ECodeLanguage::CSharp);
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
@@ -167,7 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
                             "a bare line feed written into a text of carriage-return line feeds");
         FuzzChecks::Require(bAdded || Once == Text, "a failed addition changed the text");
         FuzzChecks::Require(ListKind != 7 || !bAdded, "an unknown list kind was accepted");
-        FuzzChecks::Require(!bAdded || Helper.HasExpectedConstructor(), "added without the expected constructor");
+        FuzzChecks::Require(!bAdded || Helper.HasConstructor(), "added without the module's constructor");
+        FuzzChecks::Require(ListKind == 7 || bAdded == Make(Text).WhyModulesCannotBeAdded().IsEmpty(),
+                            "the reason a text takes no modules disagrees with the addition");
         if (bListsJson)
         {
             FuzzChecks::Require(Once == Text, "a listed module was added again");

@@ -146,8 +146,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterGeneratedInclude(Code); });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAfterLastGeneratedInclude(Code); });
-    CheckInsertion(Text, [](CPPParser& P) { return P.AddIncludes(Code, 0); });
-    CheckInsertion(Text, [](CPPParser& P) { return P.AddIncludes(Code, 1); });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddIncludes(Code, 0);
+        // The place a merge asks for before it writes is the one the insertion takes.
+        FuzzChecks::Require(bInserted == Make(Text).HasIncludePlace(0), "header include place");
+        return bInserted;
+    });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddIncludes(Code, 1);
+        FuzzChecks::Require(bInserted == Make(Text).HasIncludePlace(1), "source include place");
+        return bInserted;
+    });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAtEnd(Code); });
 
     // One parser serving every operation in turn, as a merge uses it.
@@ -180,6 +189,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(Members.Find(QRFY_FString(L"Count"), Use) ==
                                 FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Count"), Use),
                             "member index");
+    }
+    // A function or a hand-written member is a member, found no earlier than the first declaration of the name.
+    for (const wchar_t* Name : {L"Tick", L"Count"})
+    {
+        const int32_t Any = Members.Find(QRFY_FString(Name), EMemberUse::AnyMember);
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember})
+        {
+            const int32_t Found = Members.Find(QRFY_FString(Name), Use);
+            FuzzChecks::Require(Found == -1 || (Any != -1 && Any <= Found), "member uses out of step");
+        }
     }
     if (Text.size() <= 2048)
     {

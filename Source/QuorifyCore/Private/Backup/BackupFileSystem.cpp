@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -367,6 +368,28 @@ public:
         return !Error;
     }
 
+    bool ListEntries(const std::wstring& Path, std::vector<FBackupFolderItem>& OutEntries) override
+    {
+        OutEntries.clear();
+        std::error_code Error;
+        fs::directory_iterator Iterator(ToPath(Path), Error);
+        for (; !Error && Iterator != fs::directory_iterator(); Iterator.increment(Error))
+        {
+            struct stat Info = {};
+            if (::lstat(Iterator->path().c_str(), &Info) != 0)
+            {
+                Error = std::error_code(errno, std::generic_category());
+                break;
+            }
+            FBackupFolderItem Item;
+            Item.Name = Utf8ToWide(Iterator->path().filename().string());
+            Item.bIsDirectory = S_ISDIR(Info.st_mode);
+            Item.bIsSymbolicLink = S_ISLNK(Info.st_mode);
+            OutEntries.push_back(std::move(Item));
+        }
+        return !Error;
+    }
+
     bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override
     {
         std::error_code Error;
@@ -385,6 +408,27 @@ public:
     }
 };
 } // namespace
+
+bool IsBackupTemporaryName(const std::wstring& Name)
+{
+    // As CreateTemporaryBeside names them.
+    constexpr std::wstring_view Prefix = L".qrfy-";
+    constexpr std::wstring_view Suffix = L".tmp";
+    constexpr std::size_t Digits = 16;
+    if (Name.size() != Prefix.size() + Digits + Suffix.size() || !Name.starts_with(Prefix) || !Name.ends_with(Suffix))
+    {
+        return false;
+    }
+    for (std::size_t Index = Prefix.size(); Index < Prefix.size() + Digits; ++Index)
+    {
+        const wchar_t Character = Name[Index];
+        if (!(Character >= L'0' && Character <= L'9') && !(Character >= L'a' && Character <= L'f'))
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::wstring DescribeReadFailure(EBackupReadResult Result, const std::wstring& Path, uint64_t MaxBytes)
 {

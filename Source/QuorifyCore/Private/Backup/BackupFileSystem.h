@@ -34,6 +34,14 @@ struct FBackupDirectoryEntry
     int64_t LastWriteNanoseconds = 0;
 };
 
+// An entry of a folder as ListEntries finds it: what stands at the name itself, a link not followed.
+struct FBackupFolderItem
+{
+    std::wstring Name;
+    bool bIsDirectory = false;
+    bool bIsSymbolicLink = false;
+};
+
 // What CreateNewFile did.
 enum class EBackupCreateResult
 {
@@ -57,6 +65,10 @@ enum class EBackupReadResult
 
 // Why a read did not give the text of Path ("<path> is not a regular file" and so on).
 std::wstring DescribeReadFailure(EBackupReadResult Result, const std::wstring& Path, uint64_t MaxBytes);
+
+// Whether Name is that of a temporary file the backups write before renaming it into place (".qrfy-<16 hexadecimal
+// digits>.tmp"): one left behind was being written when its process died.
+bool IsBackupTemporaryName(const std::wstring& Name);
 
 // Reads a whole small file of this machine without ever waiting on it or following a link: the path must
 // name a regular file of at most MaxBytes bytes. What the real file system's ReadFile does; also used for
@@ -114,6 +126,8 @@ public:
     virtual EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) = 0;
     // The real subfolders of a folder (links to folders are left out), in no particular order.
     virtual bool ListSubdirectories(const std::wstring& Path, std::vector<FBackupDirectoryEntry>& OutEntries) = 0;
+    // Everything a folder holds, files, folders and links (as links), in no particular order.
+    virtual bool ListEntries(const std::wstring& Path, std::vector<FBackupFolderItem>& OutEntries) = 0;
     // The absolute path with every link, "." and ".." resolved in the part that exists; the rest
     // is appended as it is.
     virtual bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) = 0;

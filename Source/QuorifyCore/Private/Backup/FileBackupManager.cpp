@@ -167,6 +167,14 @@ void FileBackupManager::MarkSessionFinished()
     {
         return;
     }
+    if (bManifestBehind)
+    {
+        // The manifest on disk may not say what the session did: the next start rolls it back through it again.
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session left unfinished, as its manifest could not be "
+                                                   L"written: %s",
+                                                   *SessionDirectory));
+        return;
+    }
     const QRFY_FString Marker = SessionDirectory + BackupSessionFolders::UnfinishedMarkerName;
     FBackupFileStatus Status;
     if (!FileSystem->GetStatus(Marker, Status) ||
@@ -350,6 +358,10 @@ void FileBackupManager::ForgetSession()
     BackupEntries.clear();
     BackupPaths.clear();
     bManifestPending = false;
+    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
+    bManifestBehindBeforeUnsaved = false;
+    bManifestOnDisk = false;
+    bManifestBehind = false;
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
     UnsafeEntries = QRFY_TArray<QRFY_FString>();

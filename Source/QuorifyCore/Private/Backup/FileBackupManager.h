@@ -47,8 +47,8 @@ public:
     bool IsSessionActive() const { return SessionActive; }
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
-    // be restored, or with manifest entries left out as unsafe, stays unmarked, so that the next start tries
-    // them again.
+    // be restored, with manifest entries left out as unsafe, or whose manifest on disk may not be its state (a
+    // write of it failed since), stays unmarked, so that the next start tries them again.
     void MarkSessionFinished();
 
     // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
@@ -77,7 +77,9 @@ public:
     // nothing, when the room is not there.
     BackupOperationResult ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths);
 
-    // Registering and restoring files (FileBackupManager_Files.cpp).
+    // Registering and restoring files (FileBackupManager_Files.cpp). A registration succeeds only once its entry is
+    // in the manifest on disk (or, in a batch, is left to the batch's end): one whose manifest cannot be written is
+    // undone, and its file must not change.
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
     BackupOperationResult RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths);
     BackupOperationResult RestoreAllBackups();
@@ -95,13 +97,14 @@ public:
     QRFY_FString GetBackupPath(const QRFY_FString& NormalizedPath) const;
     bool CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FString& DestinationPath);
 
-    // The manifest (FileBackupManager_Manifest.cpp).
-    void SaveManifest();
+    // The manifest (FileBackupManager_Manifest.cpp). SaveManifest answers whether the manifest on disk is now the
+    // session's.
+    bool SaveManifest();
     bool LoadManifest();
 
     // While a batch is open, registrations write the manifest once, when the batch ends, instead of once each: a
-    // caller registers every file of the batch, ends it, and only then changes those files, so each file is still
-    // listed in the manifest on disk before it changes. Batches nest; the outermost end writes.
+    // caller registers every file of the batch, ends it, and only once End has succeeded changes those files, so
+    // each file is still listed in the manifest on disk before it changes. Batches nest; the outermost end writes.
     class ManifestBatch
     {
     public:
@@ -110,8 +113,9 @@ public:
         ManifestBatch(const ManifestBatch&) = delete;
         ManifestBatch& operator=(const ManifestBatch&) = delete;
         // Writes the manifest now if a registration of the batch is not on disk yet; later registrations of the
-        // batch wait for the next End or the end of the batch.
-        void End();
+        // batch wait for the next End or the end of the batch. When the manifest cannot be written, the registrations
+        // not on disk are undone and fail: they are in FailedFiles, and their files must not change.
+        BackupOperationResult End();
 
     private:
         FileBackupManager* Manager;
@@ -167,9 +171,13 @@ private:
     BackupOperationResult Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
                                   const QRFY_FString& PlannedId);
     // Takes the root's lock for this manager: made anew, or taken over from a process that is gone, which is then
-    // given in OutGone. The lock names Planned or, without it, the session the lock taken over named.
+    // given in OutGone, with the text of its lock in OutGoneText. The lock names Planned or, without it, the session
+    // the lock taken over named.
     bool TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder, const QRFY_FString& PlannedId,
-                      std::optional<FBackupSessionLock>& OutGone, QRFY_FString& OutMessage);
+                      std::optional<FBackupSessionLock>& OutGone, std::string& OutGoneText, QRFY_FString& OutMessage);
+    // Puts the lock a start took over back as it found it, in one step, while the lock is still this manager's: a
+    // start that refuses what that lock names leaves it for the next start, which then sees what this one saw.
+    void HandBackLock(const std::string& GoneText);
     enum class EClaim
     {
         Won,
@@ -180,8 +188,16 @@ private:
         Failed
     };
     // Replaces the lock StaleText of a process that is gone by Ours: first a numbered claim beside it is made,
-    // which only one start can make, then the claim is renamed over the lock.
-    EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours);
+    // which only one start can make, then the claim is renamed over the lock. OutProblem says why it failed when a
+    // claim is in the way.
+    EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours,
+                          QRFY_FString& OutProblem);
+    // Removes what interrupted writes left in a left session's folder, its "Replaced" folder and the folders of its
+    // files (the session loaded).
+    void RemoveStrayTemporaryFiles(const QRFY_FString& Folder);
+    // The folder holds backup copies (files that are neither its manifest, its markers nor temporary files); true
+    // when that cannot be told.
+    bool HoldsBackupCopies(const QRFY_FString& Folder);
     // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
     // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
     // back.
@@ -230,8 +246,13 @@ private:
     // Counts the manifest's parts again from the session's state.
     void RecountManifest();
     QRFY_FString ManifestLimitMessage() const;
-    // Writes the manifest after a registration, or leaves it to the end of the open batch.
-    void SaveManifestAfterRegistration();
+    // Writes the manifest after a registration, or leaves it to the end of the open batch; false when it could not
+    // be written, the registrations not on disk then undone.
+    bool SaveManifestAfterRegistration();
+    // Writes the manifest with the registrations not on disk yet; when it cannot be written, undoes them (their
+    // copies removed) and answers them.
+    QRFY_TArray<QRFY_FString> SaveUnsavedRegistrations();
+    QRFY_FString ManifestWriteFailure(const QRFY_TArray<QRFY_FString>& Paths) const;
     // Through the module's engine handle, when the configuration asks for log lines.
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
@@ -248,6 +269,13 @@ private:
     int32_t OpenManifestBatches = 0;
     // A registration of an open batch is not in the manifest on disk yet.
     bool bManifestPending = false;
+    // Registrations not in the manifest on disk yet, in order, and whether the manifest was behind before them.
+    QRFY_TArray<QRFY_FString> UnsavedRegistrations;
+    bool bManifestBehindBeforeUnsaved = false;
+    // A manifest of this session is on disk.
+    bool bManifestOnDisk = false;
+    // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
+    bool bManifestBehind = false;
     uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
     // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
     // shares), and the room kept for paths not registered yet, by path.

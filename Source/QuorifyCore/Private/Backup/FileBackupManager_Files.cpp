@@ -10,6 +10,7 @@
 #include "Backup/BackupSessionFolders.h"
 
 #include <limits>
+#include <set>
 
 namespace Quorify
 {
@@ -160,6 +161,13 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
             return Result;
         }
         Entry.BackupPath = MakeUniqueBackupPath(Normalized);
+        // A session folder that holds a copy always holds a manifest of its session: a rollback that finds copies and
+        // no manifest cannot know which files its run changed.
+        if (!bManifestOnDisk && !SaveManifest())
+        {
+            Result.Message = ManifestWriteFailure(QRFY_TArray<QRFY_FString>(std::set<QRFY_FString>{Normalized}));
+            return Result;
+        }
         // Copies go only into the session's own folder, never through a link put in its place.
         if (!IsSessionFolderIntact() || !CopyToBackup(Normalized, Entry.BackupPath))
         {
@@ -207,9 +215,18 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     }
     BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
+    if (UnsavedRegistrations.IsEmpty())
+    {
+        bManifestBehindBeforeUnsaved = bManifestBehind;
+    }
+    UnsavedRegistrations.Add(Normalized);
+    if (!SaveManifestAfterRegistration())
+    {
+        Result.Message = ManifestWriteFailure(QRFY_TArray<QRFY_FString>(std::set<QRFY_FString>{Normalized}));
+        return Result;
+    }
     Result.BackedUpFiles.Add(Normalized);
     Result.Success = true;
-    SaveManifestAfterRegistration();
     return Result;
 }
 
@@ -219,17 +236,26 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
     Result.Success = true;
     // Nothing of the list is changed here, so one manifest write covers it.
     ManifestBatch Batch(*this);
+    QRFY_TArray<QRFY_FString> Registered;
     for (const QRFY_FString& Path : Paths)
     {
         if (RegisterFileForBackup(Path).Success)
         {
-            Result.RestoredFiles.Add(Path);
+            Registered.Add(Path);
         }
         else
         {
             Result.FailedFiles.Add(Path);
             Result.Success = false;
         }
+    }
+    // A registration whose manifest could not be written is undone: it failed too.
+    const BackupOperationResult Saved = Batch.End();
+    for (const QRFY_FString& Path : Registered)
+    {
+        const bool bSaved = Saved.Success || !Saved.FailedFiles.Contains(Normalize(Path));
+        (bSaved ? Result.RestoredFiles : Result.FailedFiles).Add(Path);
+        Result.Success = Result.Success && bSaved;
     }
     return Result;
 }

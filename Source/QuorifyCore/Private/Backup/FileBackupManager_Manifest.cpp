@@ -9,6 +9,7 @@
 #include "TextConversion.h"
 
 #include <exception>
+#include <map>
 
 namespace Quorify
 {
@@ -51,46 +52,108 @@ bool HasDotSegment(const std::wstring& Path)
 }
 } // namespace
 
-void FileBackupManager::SaveManifest()
+bool FileBackupManager::SaveManifest()
 {
-    bManifestPending = false;
     // A manifest read with entries left out as unsafe is kept as it is: written again it would lose them, and with
     // them the record of files the session has not put back.
     if (!SessionActive || !UnsafeEntries.IsEmpty())
     {
-        return;
+        return false;
     }
+    const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
     try
     {
         const std::string Text = BackupManifest::Write(SessionId, SessionDirectory, TotalBackupSize, Configuration,
                                                        BackupEntries, ModificationOrder);
-        const QRFY_FString Path = SessionDirectory + BackupManifest::FileName;
         if (!IsSessionFolderIntact())
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
                                                        *SessionDirectory));
-            return;
+            bManifestBehind = true;
+            return false;
         }
         if (!FileSystem->WriteFile(Path, Text))
         {
-            return;
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s could not be written", *Path));
+            bManifestBehind = true;
+            return false;
         }
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Saved backup manifest: %s", *Path));
     }
     catch (const std::exception& Error)
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s", Utf8ToWide(Error.what()).c_str()));
+        bManifestBehind = true;
+        return false;
     }
+    bManifestPending = false;
+    UnsavedRegistrations.Empty();
+    bManifestOnDisk = true;
+    bManifestBehind = false;
+    return true;
 }
 
-void FileBackupManager::SaveManifestAfterRegistration()
+bool FileBackupManager::SaveManifestAfterRegistration()
 {
     if (OpenManifestBatches > 0)
     {
         bManifestPending = true;
-        return;
+        return true;
     }
-    SaveManifest();
+    return SaveUnsavedRegistrations().IsEmpty();
+}
+
+QRFY_TArray<QRFY_FString> FileBackupManager::SaveUnsavedRegistrations()
+{
+    if (SaveManifest() || UnsavedRegistrations.IsEmpty())
+    {
+        return QRFY_TArray<QRFY_FString>();
+    }
+    // Not on disk, so not registered: their files must not change, and nothing of them stays in the session.
+    QRFY_TArray<QRFY_FString> Dropped = std::move(UnsavedRegistrations);
+    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
+    const bool bFolderIntact = IsSessionFolderIntact();
+    for (int64_t Index = Dropped.Num() - 1; Index >= 0; --Index)
+    {
+        const QRFY_FString& Path = Dropped[static_cast<int32_t>(Index)];
+        const auto Found = BackupEntries.find(Path);
+        if (Found == BackupEntries.end())
+        {
+            continue;
+        }
+        const BackupEntry& Entry = Found->second;
+        TotalBackupSize -= Entry.OriginalSize;
+        if (!Entry.BackupPath.IsEmpty())
+        {
+            BackupPaths.erase(Entry.BackupPath);
+            if (bFolderIntact)
+            {
+                FileSystem->RemoveFile(Entry.BackupPath);
+            }
+        }
+        BackupEntries.erase(Found);
+        for (int64_t Order = ModificationOrder.Num() - 1; Order >= 0; --Order)
+        {
+            if (ModificationOrder[static_cast<int32_t>(Order)] == Path)
+            {
+                ModificationOrder.RemoveAt(static_cast<int32_t>(Order));
+                break;
+            }
+        }
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not backed up, as the manifest could not be written: %s", *Path));
+    }
+    RecountManifest();
+    bManifestPending = false;
+    // The manifest on disk is as it was before these registrations.
+    bManifestBehind = bManifestBehindBeforeUnsaved;
+    return Dropped;
+}
+
+QRFY_FString FileBackupManager::ManifestWriteFailure(const QRFY_TArray<QRFY_FString>& Paths) const
+{
+    return QRFY_FString::Printf(L"Failed to save backup manifest: %s could not be written, so these files are not "
+                                L"backed up: %s",
+                                *(SessionDirectory + BackupManifest::FileName), *QRFY_FString::Join(Paths, L", "));
 }
 
 FileBackupManager::ManifestBatch::ManifestBatch(FileBackupManager& InManager) : Manager(&InManager)
@@ -106,12 +169,20 @@ FileBackupManager::ManifestBatch::~ManifestBatch()
     }
 }
 
-void FileBackupManager::ManifestBatch::End()
+BackupOperationResult FileBackupManager::ManifestBatch::End()
 {
+    BackupOperationResult Result;
+    Result.Success = true;
     if (Manager->bManifestPending)
     {
-        Manager->SaveManifest();
+        Result.FailedFiles = Manager->SaveUnsavedRegistrations();
+        if (!Result.FailedFiles.IsEmpty())
+        {
+            Result.Success = false;
+            Result.Message = Manager->ManifestWriteFailure(Result.FailedFiles);
+        }
     }
+    return Result;
 }
 
 FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest& OutManifest, QRFY_FString& OutError)
@@ -140,8 +211,28 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
         }
         Project = WithoutTrailingSlashes(Project);
         Root = WithoutTrailingSlashes(Root);
+        // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
+        // acted on.
+        std::map<QRFY_FString, int32_t> Named;
+        for (const BackupEntry& Entry : OutManifest.Parsed.Entries)
+        {
+            ++Named[Entry.OriginalPath];
+        }
         for (BackupEntry& Entry : OutManifest.Parsed.Entries)
         {
+            int32_t& Count = Named[Entry.OriginalPath];
+            if (Count > 1 || Count < 0)
+            {
+                if (Count > 1)
+                {
+                    OutManifest.Skipped.Add(QRFY_FString::Printf(L"Skipped manifest entries naming one file more "
+                                                                 L"than once, which is ambiguous: %s",
+                                                                 *Entry.OriginalPath));
+                    OutManifest.SkippedPaths.Add(Entry.OriginalPath);
+                    Count = -1;
+                }
+                continue;
+            }
             const QRFY_FString Reason = UnsafeEntryReason(Entry, Project, Root);
             if (Reason.IsEmpty())
             {
@@ -189,6 +280,10 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
     UnsafeEntries = std::move(Manifest.SkippedPaths);
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
+    UnsavedRegistrations.Empty();
+    bManifestPending = false;
+    bManifestOnDisk = true;
+    bManifestBehind = false;
     RecountManifest();
 }
 

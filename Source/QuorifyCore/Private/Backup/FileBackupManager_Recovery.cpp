@@ -5,10 +5,12 @@
 #include "Backup/BackupCopyNames.h"
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
+#include "Backup/BackupManifest.h"
 #include "Backup/BackupSessionFolders.h"
 #include "Backup/BackupSessionLock.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace Quorify
@@ -76,7 +78,8 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         return Result;
     }
     std::optional<FBackupSessionLock> Gone;
-    if (!TakeRootLock(Root, PlannedFolder, PlannedId, Gone, Result.Message))
+    std::string GoneText;
+    if (!TakeRootLock(Root, PlannedFolder, PlannedId, Gone, GoneText, Result.Message))
     {
         Result.Success = false;
         return Result;
@@ -88,7 +91,16 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     Configuration = Base;
     const QRFY_FString Named = Gone ? SessionFolderOf(*Gone, Root) : QRFY_FString();
     const auto Refuse = [&](QRFY_FString Message) {
-        EndSession();
+        if (Gone)
+        {
+            // What the lock taken over named may be recorded nowhere else: the next start finds it as this one did.
+            ForgetSession();
+            HandBackLock(GoneText);
+        }
+        else
+        {
+            EndSession();
+        }
         Result.Success = false;
         Result.Message = std::move(Message);
         return Result;
@@ -108,6 +120,27 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     std::sort(Folders.begin(), Folders.end(), [](const FBackupDirectoryEntry& Left, const FBackupDirectoryEntry& Right) {
         return Left.LastWriteNanoseconds > Right.LastWriteNanoseconds;
     });
+    // A link where a session folder belongs may stand for a session left unfinished, which is never read or rolled
+    // back through a link, nor passed over as if there were none.
+    std::vector<FBackupFolderItem> Items;
+    if (!FileSystem->ListEntries(Root, Items))
+    {
+        return Refuse(QRFY_FString::Printf(L"Backup session refused: the backup sessions in %s cannot be listed",
+                                           *Root));
+    }
+    std::sort(Items.begin(), Items.end(),
+              [](const FBackupFolderItem& Left, const FBackupFolderItem& Right) { return Left.Name < Right.Name; });
+    for (const FBackupFolderItem& Item : Items)
+    {
+        if (Item.bIsSymbolicLink && BackupSessionFolders::IsSessionFolderName(QRFY_FString(Item.Name)))
+        {
+            return Refuse(QRFY_FString::Printf(
+                L"Backup session refused: %s%s is a symbolic link where a backup session folder belongs; a backup "
+                L"session is never read or rolled back through a link. Put the session folder back in its place, or "
+                L"remove the link once the files of that session are as they should be, and try again.",
+                *Root, Item.Name.c_str()));
+        }
+    }
     std::vector<FUnfinishedSession> ToRollBack;
     std::optional<FUnfinishedSession> Running;
     bool bNamedRuns = false;
@@ -204,6 +237,10 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
             L"%s.",
             *Named, *Problem, *Root));
     }
+    if (!bHoldLast)
+    {
+        RemoveStrayTemporaryFiles(Named);
+    }
     if (std::none_of(ToRollBack.begin(), ToRollBack.end(), IsNamed))
     {
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
@@ -282,15 +319,27 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
                                             BackupOperationResult& Result)
 {
     const wchar_t* const LeftBy = bOurs ? L"an earlier run in this editor" : L"a process that is gone";
-    QRFY_FString Problem;
-    if (!HoldLeftSession(Folder, Owner ? Owner->SessionId : QRFY_FString(), Base, Problem))
-    {
+    const auto Unreadable = [&](const QRFY_FString& Problem) {
         ForgetSession();
         Result.Message = QRFY_FString::Printf(
             L"Backup session refused: the backup session in %s, left by %s, cannot be read: %s. Its copies are kept "
             L"there; to go on without it, put its files back by hand and move that folder out of %s.",
             *Folder, LeftBy, *Problem, *Base.BackupRootDirectory);
         return false;
+    };
+    QRFY_FString Problem;
+    if (!HoldLeftSession(Folder, Owner ? Owner->SessionId : QRFY_FString(), Base, Problem))
+    {
+        return Unreadable(Problem);
+    }
+    RemoveStrayTemporaryFiles(Folder);
+    if (!bManifestOnDisk && HoldsBackupCopies(Folder))
+    {
+        // Its run copied files and never wrote a manifest: which files it changed is not known, so nothing tells
+        // that its rollback is whole.
+        return Unreadable(QRFY_FString::Printf(L"%s%s is missing, while the folder holds backup copies, so the files "
+                                               L"its run changed are not known",
+                                               *Folder, BackupManifest::FileName));
     }
     const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
     std::string Mark;
@@ -305,6 +354,7 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
                                                bOurs ? L"an earlier run in this editor" : L"a process that is gone",
                                                *Folder));
     const int32_t PutBackBefore = Result.RestoredFiles.Num();
+    const int32_t FailedBefore = Result.FailedFiles.Num();
     QRFY_TArray<QRFY_FString> LeftAsTheyAre = RollBack(Result);
     // An entry left out of the manifest as unsafe is a file the rollback did not put back either.
     for (const QRFY_FString& Path : UnsafeEntries)
@@ -313,7 +363,9 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         LeftAsTheyAre.Add(Path);
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *Path));
     }
-    SaveManifest();
+    // The manifest says what was put back; one the rollback changed nothing of is left as it is.
+    const bool bChanged = Result.RestoredFiles.Num() != PutBackBefore || Result.FailedFiles.Num() != FailedBefore;
+    const bool bSaved = !bChanged || !UnsafeEntries.IsEmpty() || SaveManifest();
     if (!LeftAsTheyAre.IsEmpty())
     {
         // Its folder, its copies and its unfinished mark stay as they are, so that the next start tries again.
@@ -323,6 +375,18 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
             L"as they are: %s. Its copies are kept there, and the next start tries again; to go on without it, put "
             L"those files back by hand and move that folder out of %s.",
             *Folder, LeftBy, *QRFY_FString::Join(LeftAsTheyAre, L", "), *Base.BackupRootDirectory);
+        return false;
+    }
+    if (!bSaved)
+    {
+        // Every file is back, but the manifest on disk does not say so: the session stays unfinished, and the next
+        // start puts its files back again, which changes nothing more.
+        ForgetSession();
+        Result.Message = QRFY_FString::Printf(
+            L"Backup session refused: the unfinished backup session in %s, left by %s, was rolled back, but its "
+            L"manifest %s%s could not be written. Its copies are kept there, and the next start tries again once the "
+            L"manifest can be written.",
+            *Folder, LeftBy, *Folder, BackupManifest::FileName);
         return false;
     }
     MarkSessionFinished();
@@ -337,6 +401,55 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         ForgetSession();
     }
     return true;
+}
+
+void FileBackupManager::RemoveStrayTemporaryFiles(const QRFY_FString& Folder)
+{
+    // Only a session whose process is gone is cleaned: nothing writes in its folder any more. A restore killed while
+    // it wrote a file leaves its temporary file beside that file, so the folders of the session's files are cleaned
+    // too. Nothing is removed through a link.
+    std::set<QRFY_FString> Folders{Folder, Folder + BackupSessionFolders::ReplacedFolderName + L"/"};
+    for (const auto& [Path, Entry] : BackupEntries)
+    {
+        const std::wstring& Original = Path.GetData();
+        Folders.insert(QRFY_FString(Original.substr(0, Original.find_last_of(L'/') + 1)));
+    }
+    for (const QRFY_FString& Each : Folders)
+    {
+        FBackupFileStatus Status;
+        std::vector<FBackupFolderItem> Items;
+        if (!FileSystem->GetStatus(Each, Status) || !Status.bIsDirectory || Status.bIsSymbolicLink ||
+            !FileSystem->ListEntries(Each, Items))
+        {
+            continue;
+        }
+        for (const FBackupFolderItem& Item : Items)
+        {
+            if ((Item.bIsDirectory && !Item.bIsSymbolicLink) || !IsBackupTemporaryName(Item.Name))
+            {
+                continue;
+            }
+            const QRFY_FString Path = Each + QRFY_FString(Item.Name);
+            if (FileSystem->RemoveFile(Path))
+            {
+                QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Removed a temporary file an interrupted write left: %s",
+                                                           *Path));
+            }
+        }
+    }
+}
+
+bool FileBackupManager::HoldsBackupCopies(const QRFY_FString& Folder)
+{
+    std::vector<FBackupFolderItem> Items;
+    if (!FileSystem->ListEntries(Folder, Items))
+    {
+        return true;
+    }
+    return std::any_of(Items.begin(), Items.end(), [](const FBackupFolderItem& Item) {
+        return !Item.bIsDirectory && !IsBackupTemporaryName(Item.Name) &&
+               !BackupSessionFolders::IsReservedName(QRFY_FString(Item.Name));
+    });
 }
 
 QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Result)
@@ -432,7 +545,7 @@ bool FileBackupManager::HoldsReplacedFiles() const
 
 bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder,
                                      const QRFY_FString& PlannedId, std::optional<FBackupSessionLock>& OutGone,
-                                     QRFY_FString& OutMessage)
+                                     std::string& OutGoneText, QRFY_FString& OutMessage)
 {
     const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
     // Without a planned session the lock names one that will never have a folder, until it is taken over.
@@ -485,11 +598,13 @@ bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FStrin
         const bool bNameLeft = PlannedFolder.IsEmpty() && !Left.IsEmpty();
         const std::string Ours = BackupSessionLock::Write(
             BackupSessionLock::ForThisProcess(bNameLeft ? Left : FreshFolder, bNameLeft ? Owner->SessionId : FreshId));
-        switch (ClaimStaleLock(Root, Stale, Ours))
+        QRFY_FString Problem;
+        switch (ClaimStaleLock(Root, Stale, Ours, Problem))
         {
         case EClaim::Won:
             HeldLock = Ours;
             OutGone = Owner;
+            OutGoneText = Stale;
             return true;
         case EClaim::Busy:
             OutMessage = QRFY_FString::Printf(L"Backup session refused: another start is taking over the backup "
@@ -497,7 +612,8 @@ bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FStrin
                                               *Root);
             return false;
         case EClaim::Failed:
-            OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+            OutMessage = !Problem.IsEmpty() ? Problem
+                                            : QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
             return false;
         case EClaim::Changed:
             break;
@@ -508,7 +624,7 @@ bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FStrin
 }
 
 FileBackupManager::EClaim FileBackupManager::ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText,
-                                                            const std::string& Ours)
+                                                            const std::string& Ours, QRFY_FString& OutProblem)
 {
     // Claims are numbered from 1: a start makes the first number that is free, once every claim before it is of a
     // process that is gone, and only one start can make a number. The claim is renamed over the lock, so there is
@@ -533,6 +649,11 @@ FileBackupManager::EClaim FileBackupManager::ClaimStaleLock(const QRFY_FString& 
         }
         if (Read != EBackupReadResult::Missing)
         {
+            // Whose claim it is cannot be told: no start passes it by, nor removes it.
+            OutProblem = QRFY_FString::Printf(
+                L"Backup session refused: %s; it stands where a start claims to take over the lock of a backup "
+                L"session whose process is gone. Remove it and try again.",
+                DescribeReadFailure(Read, Claim.GetData(), BackupSessionLock::MaxFileBytes).c_str());
             return EClaim::Failed;
         }
         switch (FileSystem->CreateNewFile(Claim, Ours))
@@ -568,6 +689,31 @@ FileBackupManager::EClaim FileBackupManager::ClaimStaleLock(const QRFY_FString& 
         }
         return EClaim::Won;
     }
+    OutProblem = QRFY_FString::Printf(
+        L"Backup session refused: every claim to take over the lock of a backup session whose process is gone, %s to "
+        L"%s, was left by a start that is gone. Remove them and try again.",
+        *(Root + BackupSessionFolders::ClaimName(1)), *(Root + BackupSessionFolders::ClaimName(MaxClaims)));
     return EClaim::Failed;
+}
+
+void FileBackupManager::HandBackLock(const std::string& GoneText)
+{
+    if (HeldLock.empty())
+    {
+        return;
+    }
+    // Replaced in one step, never removed first: there is no moment without a lock.
+    const QRFY_FString Lock = LockPath();
+    std::string Found;
+    if (FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Found) == EBackupReadResult::Read &&
+        Found == HeldLock && !FileSystem->WriteFile(Lock, GoneText))
+    {
+        // This manager's lock stays: it keeps other starts off what the lock taken over named, until this process
+        // is gone and a start takes it over again.
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to hand back the lock of a backup session whose process is "
+                                                   L"gone; this editor's lock is kept instead: %s",
+                                                   *Lock));
+    }
+    HeldLock.clear();
 }
 } // namespace Quorify

@@ -5,6 +5,7 @@
 #include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CppTypeScan.h"
+#include "Parsing/NativeHeaderText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -193,6 +194,13 @@ bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberF
     {
         return false;
     }
+    if (Form != EMemberForm::DelegateType)
+    {
+        // The declarations of the body, not every mention of the name (a specifier list, an initializer, a body).
+        const std::size_t Open = Code.find(L'{');
+        return Open != std::wstring::npos &&
+               BodyDeclaresMember(Code, Open, Code.size(), Name, Form == EMemberForm::Function);
+    }
     for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
     {
         std::size_t End = At + Name.size();
@@ -206,15 +214,7 @@ bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberF
             ++After;
         }
         const wchar_t Next = After < Code.size() ? Code[After] : L'\0';
-        if (Form == EMemberForm::Function && Next == L'(')
-        {
-            return true;
-        }
-        if (Form == EMemberForm::Variable && (Next == L';' || Next == L'=' || Next == L'{' || Next == L'['))
-        {
-            return true;
-        }
-        if (Form == EMemberForm::DelegateType && (Next == L',' || Next == L')'))
+        if (Next == L',' || Next == L')')
         {
             std::size_t Before = At;
             while (Before > 0 && IsBlank(Code[Before - 1]))

@@ -58,14 +58,16 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
 // How a member is recognised in code.
 enum class EMemberForm
 {
-    // "Name(": a function or constructor.
+    // A function or constructor the class body declares at its own level.
     Function,
-    // "Name;", "Name =", "Name{" or "Name[": a variable.
+    // A variable (or a nested type) the class body declares at its own level: any declarator of a member
+    // declaration ("int32 Rows, Columns;"), not a name inside a specifier list, an initializer or a function.
     Variable,
     // The first argument of a dynamic delegate declaration macro.
     DelegateType
 };
-// True when Code (masked by MaskCommentsAndLiterals) names Name in that form.
+// True when Code (masked by MaskCommentsAndLiterals) names Name in that form. For a function or a variable, Code is a
+// class body from its "{" (BodyDeclaresMember); a delegate type is found in any code.
 bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form);
 
 // An edit of an existing text: Length characters at Offset become Replacement.

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -51,6 +52,18 @@ QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstri
                                      : QRFY_FString::Printf(L"} // namespace %s\n", Name->c_str()));
     }
     return Wrapped;
+}
+
+// Why a file has no place for include lines (FileKind 0 header, 1 source), naming it.
+QRFY_FString NoIncludePlace(int32_t FileKind, const QRFY_FString& Where)
+{
+    return FileKind == HeaderFile
+               ? QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
+                                      L"the merged code needs could go",
+                                      *Where)
+               : QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the "
+                                      L"merged code needs could go",
+                                      *Where);
 }
 } // namespace
 
@@ -156,16 +169,28 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
     return true;
 }
 
-QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath) const
+QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath) const
 {
     if (ExistingHeader.IsEmpty() && ExistingSource.IsEmpty())
     {
         return QRFY_FString();
     }
+    // The type the message names: the class merged into the header, else the first type the merge writes.
+    QRFY_FString Named;
     for (const QRFY_FString& Name : EmissionOrder)
     {
         const auto Found = EmittedTypes.find(Name);
-        if (Found == EmittedTypes.end() || ActionFor(Name, Found->second) != EMergeAction::Merge)
+        const EMergeAction Action =
+            Found == EmittedTypes.end() ? EMergeAction::Skip : ActionFor(Name, Found->second);
+        if (Action == EMergeAction::Skip || Action == EMergeAction::Keep)
+        {
+            continue;
+        }
+        if (Named.IsEmpty() || Action == EMergeAction::Merge)
+        {
+            Named = Name;
+        }
+        if (Action != EMergeAction::Merge)
         {
             continue;
         }
@@ -175,7 +200,56 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath) 
             return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Name, *Why);
         }
     }
+    if (Named.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+    for (const auto& [FileKind, Path] : {std::pair{HeaderFile, &HeaderPath}, std::pair{SourceFile, &SourcePath}})
+    {
+        const QRFY_FString Why = WhyNoIncludes(FileKind, *Path);
+        if (!Why.IsEmpty())
+        {
+            return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Named, *Why);
+        }
+    }
     return QRFY_FString();
+}
+
+QRFY_FString RequorifyCodeBuilder::WhyNoIncludes(int32_t FileKind, const QRFY_FString& Where) const
+{
+    // An empty file starts as a new one would, with its includes.
+    const QRFY_FString& Existing = FileKind == HeaderFile ? ExistingHeader : ExistingSource;
+    if (Existing.IsEmpty())
+    {
+        return QRFY_FString();
+    }
+    // Every include the merge may add to the file: the builder's, and for a header those of the component code and
+    // of the interfaces a merged class may gain.
+    std::set<QRFY_FString> Includes = FileKind == HeaderFile ? HeaderIncludes : SourceIncludes;
+    if (FileKind == HeaderFile)
+    {
+        for (const auto& [Name, Type] : EmittedTypes)
+        {
+            if (!Type.IsRequorified)
+            {
+                continue;
+            }
+            Includes.insert(Type.ConstructorIncludes.begin(), Type.ConstructorIncludes.end());
+            for (const EmittedType::FBase& Base : Type.Interfaces)
+            {
+                if (!Base.IncludePath.IsEmpty())
+                {
+                    Includes.insert(Base.IncludePath);
+                }
+            }
+        }
+    }
+    CPPParser Parser(Existing, QRFY_FString(), ModuleName);
+    if (Includes.empty() || FilterExistingIncludes(Parser, Includes).Num() == 0 || Parser.HasIncludePlace(FileKind))
+    {
+        return QRFY_FString();
+    }
+    return NoIncludePlace(FileKind, Where);
 }
 
 QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(const QRFY_FString& ClassName,
@@ -621,7 +695,17 @@ void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<Q
     {
         return;
     }
-    Parser.AddIncludes(QRFY_FString::Printf(L"\n%s%s\n\n", Marker, *ConcatenateIncludes(FilteredIncludes)), FileKind);
+    // MergeRefusal turns a file without a place away before the run writes anything; code merged without the
+    // includes it needs would not compile.
+    if (!Parser.AddIncludes(QRFY_FString::Printf(L"\n%s%s\n\n", Marker, *ConcatenateIncludes(FilteredIncludes)),
+                            FileKind))
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(Parser.ClassName.GetData()) + L": " +
+                NoIncludePlace(FileKind, QRFY_FString(FileKind == HeaderFile ? L"its header" : L"its source"))
+                    .GetData(),
+            Parser.Content.GetData(), std::wstring(L"AddIncludesToFile"), 0);
+    }
 }
 
 QRFY_FString RequorifyCodeBuilder::MakeSectionTemplate() const

@@ -27,16 +27,19 @@ public:
     // the builder: call it once.
     bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
 
-    // Why the existing header cannot take a class that is merged into it, naming HeaderPath ("Cannot merge into
-    // <Class>: ..."): the first such class whose definition the header lacks, defines more than once in live code, or
-    // gives in a head that cannot be read. Empty when every one can be merged (or nothing is merged).
-    QRFY_FString MergeRefusal(const QRFY_FString& HeaderPath) const;
+    // Why the existing files cannot take what is merged into them, naming the file ("Cannot merge into <Class>:
+    // ..."): the first class merged into the header whose definition the header lacks, defines more than once in live
+    // code, or gives in a head that cannot be read; else a file that lacks includes the merged code needs and has no
+    // place for them (a header without its generated-header include, a source without an "#include" line before its
+    // first code). Empty when everything can be merged (or nothing is merged).
+    QRFY_FString MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath) const;
 
     // Removes the generated GetLifetimeReplicatedProps declaration (with the line feeds around it) from the type's
     // public functions, for a class that declares it already.
     void RemoveRedundantGetLifetimeReplicatedPropsDefinition(EmittedType& Type);
-    // Inserts the include lines the parsed text lacks (FileKind 0 header, 1 source); nothing when it lacks none or
-    // the parser finds no place.
+    // Inserts the include lines the parsed text lacks (FileKind 0 header, 1 source); nothing when it lacks none.
+    // Throws RequorifyCodeBuilderException when it lacks some and the parser finds no place for them: the code that
+    // needs them would not compile.
     void AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes, int32_t FileKind);
     // The declaration that replaces a merged class's own: the marker comment and the six sections under their
     // access labels.
@@ -83,6 +86,9 @@ private:
     void InsertNewType(EmittedType& Type, int32_t InsertedTypes, CPPParser& HeaderParser, CPPParser& CppParser);
     // The file-scope delegates the header does not declare yet, as one block; empty for none.
     QRFY_FString MissingDelegates(const QRFY_FString& Header) const;
+    // Why the existing header or source (FileKind 0 or 1, named Where) cannot take the includes the merge may add to
+    // it, or empty.
+    QRFY_FString WhyNoIncludes(int32_t FileKind, const QRFY_FString& Where) const;
     // The builder's source definitions of the types that are inserted whole.
     QRFY_FString DefinitionsOfInsertedTypes() const;
 };

@@ -21,6 +21,8 @@ namespace
 constexpr int32_t PrivateAccess = 2;
 // No access label before the constructor, or no constructor found.
 constexpr int32_t UnknownAccess = 3;
+// The most parameters the engine's delegate declaration macros take ("..._NineParams").
+constexpr int32_t MaxDelegateParameters = 9;
 
 // The Blueprint's generated class as the host has it now, or empty.
 std::shared_ptr<IQCW_UBlueprintGeneratedClass> AuthoritativeGeneratedClass(const IQCW_UBlueprint& Blueprint)
@@ -80,6 +82,7 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     QRFY_TArray<QRFY_FString> PropertyIgnoreList;
     FillComponents(*GeneratedClass, PropertyIgnoreList);
     FillVariables(InBlueprint, GeneratedClass, PropertyIgnoreList);
+    CheckDispatcherParameterCounts();
     // Before the functions are named: bindings and clash checks of functions see the variables' final names.
     RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
     FillFunctions(InBlueprint, *GeneratedClass);
@@ -154,6 +157,27 @@ void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Paren
     {
         ReportAndThrow<BlueprintConversionContextException>(L"Unable to load contents from: %s",
                                                             ParentDependency.HeaderPath.c_str());
+    }
+}
+
+void BlueprintConversionContext::CheckDispatcherParameterCounts()
+{
+    for (const FieldConversionContext& Variable : Variables)
+    {
+        const int32_t Count = Variable.SignatureParameters.Num();
+        if (!Variable.IsMulticastDelegate || Count <= MaxDelegateParameters)
+        {
+            continue;
+        }
+        if (!ConversionError.empty())
+        {
+            ConversionError += L"\n";
+        }
+        ConversionError +=
+            QRFY_FString::Printf(L"Event dispatcher '%s' has %d parameters, and a native delegate takes "
+                                 L"at most %d. Pass some of them together in a struct before converting.",
+                                 *Variable.AuthoredName, Count, MaxDelegateParameters)
+                .GetData();
     }
 }
 

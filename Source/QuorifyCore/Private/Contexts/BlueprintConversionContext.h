@@ -77,6 +77,8 @@ private:
     void FillVariables(const IQCW_UBlueprint& InBlueprint,
                        const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
                        const QRFY_TArray<QRFY_FString>& PropertyIgnoreList);
+    // ConversionError, for a dispatcher with more parameters than a native delegate takes.
+    void CheckDispatcherParameterCounts();
     // Functions, events and delegate bindings (BlueprintConversionContext_Functions.cpp).
     void FillFunctions(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);
 };

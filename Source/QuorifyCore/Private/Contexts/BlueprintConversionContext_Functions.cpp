@@ -8,15 +8,19 @@
 #include "Contexts/FunctionClashRenames.h"
 #include "Contexts/MemberClashRenames.h"
 #include "Foundation/CppText.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Graph.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
+#include "Parsing/NativeHeaderLookup.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Quorify
 {
@@ -228,6 +232,32 @@ private:
     BlueprintConversionContext& Context;
 };
 
+// Whether a native ancestor of Class declares CppName, the C++ implementation of the interface function Name: the class
+// implements it in C++ already. It cannot be declared again, and an override cannot be renamed, so the Blueprint keeps
+// its own implementation, which overrides that one as it did before the run; the host's log says so.
+bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBlueprint& Blueprint, const IQCW_UClass& Class,
+                           const QRFY_FString& Name, const QRFY_FString& CppName)
+{
+    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+    const std::optional<NativeClassInfo> Native =
+        Lookup != nullptr ? Lookup->FindNativeParentHeader(Class, CppName, EMemberUse::Function) : std::nullopt;
+    if (!Native)
+    {
+        return false;
+    }
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        Engine->Log(1, 3,
+                    QRFY_FString::Printf(L"%s already implements %s (%s line %d): %s keeps its own %s, which overrides "
+                                         L"it as before",
+                                         *Native->ClassName, *Name, *Native->HeaderPath, Native->Position,
+                                         Blueprint.GetName().c_str(), *Name)
+                        .GetData(),
+                    L"" __FILE__, __LINE__);
+    }
+    return true;
+}
+
 bool IsLeftOut(const IQCW_UFunction& Function)
 {
     return Function.HasAnyFunctionFlags(SkippedFunctionFlags) ||
@@ -260,7 +290,9 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
         const std::shared_ptr<IQCW_UFunction> Function =
             GeneratedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper);
-        if (!Function || IsLeftOut(*Function))
+        if (!Function || IsLeftOut(*Function) ||
+            (Entry->Kind == InterfaceImplementationKind &&
+             IsImplementedNatively(*Manager, InBlueprint, GeneratedClass, FuncName, QRFY_FString(Entry->CppName))))
         {
             continue;
         }
@@ -338,11 +370,14 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
                     AddDelegate->GetName().c_str(), EventGraph->GetName().c_str(), GeneratedClass.GetName().c_str());
             }
 
-            // The constructor binds only the class's own delegates on the object itself: a binding of another
-            // class's delegate, or of another object's (a neighbour of the same class), stays in the Blueprint.
+            // The constructor binds only the class's own delegates on the object itself, and only where the
+            // Blueprint always binds them at start: a binding of another class's delegate, of another object's (a
+            // neighbour of the same class), or one made only under a condition or by another event stays in the
+            // Blueprint.
             if (DelegateBindingRules::OwnerOf(*AddDelegate, GeneratedClass, nullptr) !=
                     DelegateBindingRules::EDelegateOwner::OwnClass ||
-                !DelegateBindingRules::TargetsSelf(*AddDelegate))
+                !DelegateBindingRules::TargetsSelf(*AddDelegate) ||
+                !DelegateBindingRules::AlwaysRunsAtStart(*AddDelegate))
             {
                 continue;
             }

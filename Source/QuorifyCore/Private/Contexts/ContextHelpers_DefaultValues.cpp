@@ -43,17 +43,22 @@ QRFY_FString CppTypeOf(const IQCW_FProperty& Property)
     return QRFY_FString(Property.GetCPPType(nullptr, 0));
 }
 
-// A name or string default: a text that already is one string literal once its raw control characters are escaped
-// (or the empty "TEXT(\"\")") stays as it is; any other text becomes a literal of its own characters.
+// A name or string default, as the engine's wide text literal "TEXT(...)", so that its characters keep their value
+// whatever code page the compiler reads narrow literals in: a text that already is one string literal once its raw
+// control characters are escaped is wrapped as it is (the empty "TEXT(\"\")" stays); any other text becomes a
+// literal of its own characters.
 QRFY_FString FormatStringDefault(const QRFY_FString& DefaultValue)
 {
-    const QRFY_FString Literal = CppText::EscapeControlCharacters(DefaultValue);
-    if (CppText::IsCompleteStringLiteral(Literal.GetData()) ||
-        DefaultValue.Equals(L"TEXT(\"\")", ESearchCase::CaseSensitive))
+    if (DefaultValue.Equals(L"TEXT(\"\")", ESearchCase::CaseSensitive))
     {
-        return Literal;
+        return DefaultValue;
     }
-    return QRFY_FString::Printf(L"\"%s\"", *CppText::EscapeForStringLiteral(DefaultValue));
+    const QRFY_FString Literal = CppText::EscapeControlCharacters(DefaultValue);
+    if (CppText::IsCompleteStringLiteral(Literal.GetData()))
+    {
+        return QRFY_FString::Printf(L"TEXT(%s)", *Literal);
+    }
+    return QRFY_FString::Printf(L"TEXT(\"%s\")", *CppText::EscapeForStringLiteral(DefaultValue));
 }
 
 // What goes between the quotes of a literal made from a text: the inside of a string literal as it is (raw control

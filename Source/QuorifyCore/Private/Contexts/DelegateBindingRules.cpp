@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -16,6 +19,55 @@ namespace
 {
 constexpr const wchar_t* TargetPinName = L"self";
 constexpr int32_t InputDirection = 0;
+constexpr int32_t OutputDirection = 1;
+constexpr const wchar_t* ExecPinCategory = L"exec";
+constexpr const wchar_t* BeginPlayEvent = L"ReceiveBeginPlay";
+// A call of a function with this metadata resumes later (a delay, a timer).
+constexpr const wchar_t* LatentMetaData = L"Latent";
+
+using FPinList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>;
+
+FPinList ExecPinsOf(const IQCW_UEdGraphNode& Node, int32_t Direction)
+{
+    FPinList Pins;
+    Node.GetAllPins(Pins);
+    FPinList Exec;
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        if (Pin && Pin->GetDirection() == Direction && Pin->GetPinType()->GetPinCategory() == ExecPinCategory)
+        {
+            Exec.Add(Pin);
+        }
+    }
+    return Exec;
+}
+
+bool IsBeginPlay(const IQCW_UEdGraphNode& Node)
+{
+    const auto* Event = dynamic_cast<const IQCW_UK2Node_Event*>(&Node);
+    return Event != nullptr && Event->GetFunctionName() == BeginPlayEvent;
+}
+
+// Execution entering the node always leaves it at once through its one output. An event or an entry has no way in
+// (it starts a path of its own), a node with two outputs (a branch, a switch, a cast) chooses, a macro may hold
+// execution back (a gate, an authority switch, a do-once), a latent call resumes later, and a call the editor cannot
+// resolve is unknown.
+bool AlwaysPassesExecutionOn(const IQCW_UEdGraphNode& Node)
+{
+    if (dynamic_cast<const IQCW_UK2Node_MacroInstance*>(&Node) != nullptr)
+    {
+        return false;
+    }
+    if (const auto* Call = dynamic_cast<const IQCW_UK2Node_CallFunction*>(&Node))
+    {
+        const std::shared_ptr<IQCW_UFunction> Target = Call->GetTargetFunction();
+        if (!Target || Target->HasMetaData(LatentMetaData))
+        {
+            return false;
+        }
+    }
+    return ExecPinsOf(Node, InputDirection).Num() == 1 && ExecPinsOf(Node, OutputDirection).Num() == 1;
+}
 } // namespace
 
 EDelegateOwner OwnerOf(const IQCW_UK2Node_BaseMCDelegate& Node, const IQCW_UClass& OwnClass,
@@ -60,6 +112,46 @@ bool TargetsSelf(const IQCW_UEdGraphNode& Node)
         }
     }
     return true;
+}
+
+bool AlwaysRunsAtStart(const IQCW_UEdGraphNode& Node)
+{
+    // Backwards along execution links, each node once: a cycle ends where it began.
+    std::set<std::shared_ptr<const IQCW_UEdGraphNode>> Visited{Node.AsSharedConst()};
+    std::vector<std::shared_ptr<const IQCW_UEdGraphNode>> Work{Node.AsSharedConst()};
+    bool bReachedBeginPlay = false;
+    while (!Work.empty())
+    {
+        const std::shared_ptr<const IQCW_UEdGraphNode> Current = Work.back();
+        Work.pop_back();
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Input : ExecPinsOf(*Current, InputDirection))
+        {
+            FPinList Linked;
+            Input->GetLinkedTo(Linked);
+            for (const std::shared_ptr<IQCW_UEdGraphPin>& Other : Linked)
+            {
+                const std::shared_ptr<const IQCW_UEdGraphNode> Predecessor = Other ? Other->GetOwningNode() : nullptr;
+                if (!Predecessor)
+                {
+                    return false;
+                }
+                if (IsBeginPlay(*Predecessor))
+                {
+                    bReachedBeginPlay = true;
+                    continue;
+                }
+                if (!AlwaysPassesExecutionOn(*Predecessor))
+                {
+                    return false;
+                }
+                if (Visited.insert(Predecessor).second)
+                {
+                    Work.push_back(Predecessor);
+                }
+            }
+        }
+    }
+    return bReachedBeginPlay;
 }
 } // namespace DelegateBindingRules
 } // namespace Quorify

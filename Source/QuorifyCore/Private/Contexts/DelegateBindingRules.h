@@ -27,5 +27,11 @@ EDelegateOwner OwnerOf(const IQCW_UK2Node_BaseMCDelegate& Node, const IQCW_UClas
 // The node works on the object that runs the graph: its target pin ("self") is not linked, or only to self nodes. A
 // target linked to anything else (a variable holding another object) is another object, even of the same class.
 bool TargetsSelf(const IQCW_UEdGraphNode& Node);
+
+// The node always runs when the object starts: every execution path into it comes from a begin-play event through
+// nodes that always pass execution on (one execution input and one output, no macro, no latent call, no event). A
+// branch, switch, authority check, delay or gate on the way, another event or an unknown node leading into the path,
+// or no way in at all may skip the node or run it at other times: a binding made there is no constructor's.
+bool AlwaysRunsAtStart(const IQCW_UEdGraphNode& Node);
 } // namespace DelegateBindingRules
 } // namespace Quorify

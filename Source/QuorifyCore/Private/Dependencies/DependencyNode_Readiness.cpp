@@ -3,6 +3,7 @@
 #include "DependencyNode.h"
 
 #include "Foundation/CppNames.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/OutputLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
@@ -306,6 +307,26 @@ std::optional<NodeErrorStatus> OutputStaysInItsModule(FReadiness& Check)
     return std::nullopt;
 }
 
+// The run adds the modules the generated code needs to the build rules of the output's module once its files are
+// written: a rules file without the module's constructor, which it could not extend, is refused now. (What else
+// would stop the edit is checked by the run once a crashed run's files are put back, before it writes any file.)
+std::optional<NodeErrorStatus> BuildRulesCanTakeModules(FReadiness& Check)
+{
+    const OutputLocation::FOutputFiles& Files = Check.Files();
+    if (Files.ModulePath.IsEmpty())
+    {
+        return std::nullopt;
+    }
+    const std::wstring Why = ModuleUtilities::WhyBuildRulesCannotTakeModules(Files.ModulePath, true);
+    if (Why.empty())
+    {
+        return std::nullopt;
+    }
+    return Check.Error(StringUtilities::Printf(L"Invalid output directory, the build rules of module %s cannot take "
+                                               L"the modules the generated code needs: %s: %s",
+                                               *Files.ModuleName, *Files.ModulePath, Why.c_str()));
+}
+
 // The type name is written into the generated code as it is: it must be a C++ identifier.
 std::optional<NodeErrorStatus> TypeNameIsAnIdentifier(FReadiness& Check)
 {
@@ -406,6 +427,7 @@ constexpr FReadinessCheck ReadinessChecks[] = {
     &OutputFileNameIsValid,
     &OutputDirectoryIsInAModule,
     &OutputStaysInItsModule,
+    &BuildRulesCanTakeModules,
     &TypeNameIsAnIdentifier,
     &MergeTargetFilesExist,
     &ExistingHeaderCanBeMergedInto,

@@ -29,7 +29,9 @@ inline constexpr std::size_t MaxOutputFileNameBytes = 255 - 12;
 // True for a name that the engine's code declares for every generated file: a type of the engine that generated code
 // or the engine's headers use ("FString", "AActor", "TArray", "int32", ...), a name the reflection macros declare in
 // every class or struct ("Super", "ThisClass", "StaticClass", ...), or a macro ("TEXT", "check", "UPROPERTY", a
-// module's "..._API", ...). A type or member of that name does not compile, or changes what the engine's code means.
+// module's "..._API", ..., and every macro of <cstdint>, <climits>, <cfloat>, <cstdio>, <cerrno> and <cassert>:
+// "SIZE_MAX", "INT_MAX", "EOF", ...). A type or member of that name does not compile, or changes what the engine's
+// code means.
 bool IsEngineDeclaredName(std::wstring_view Name);
 
 // Letters, digits and '_' of ASCII.

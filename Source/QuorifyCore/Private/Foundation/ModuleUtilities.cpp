@@ -7,8 +7,10 @@
 #include "Host/IQCW_OstrelEngine.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace Quorify
 {
@@ -34,6 +36,8 @@ IQCW_OstrelEngine::FDirectoryVisitor MakeDirectoryVisitor(std::wstring& BuildCSF
 // The build-rules file found in each folder listed while a listing scope is open (empty: none), and how many
 // scopes are open.
 std::unordered_map<std::wstring, std::wstring> GBuildRulesFileOfFolder;
+// The text of each build-rules file WhyBuildRulesCannotTakeModules read while a scope is open (empty: unreadable).
+std::unordered_map<std::wstring, std::optional<std::wstring>> GBuildRulesTexts;
 int32_t GOpenListingScopes = 0;
 
 // The build-rules file of the folder itself (not of a folder above it); empty when it holds none.
@@ -120,6 +124,22 @@ ModuleUtilities::ListingScope::~ListingScope()
     if (--GOpenListingScopes == 0)
     {
         GBuildRulesFileOfFolder.clear();
+        GBuildRulesTexts.clear();
+    }
+}
+
+const std::optional<std::wstring>* ModuleUtilities::ListingScope::FindBuildRulesText(const std::wstring& BuildRulesPath)
+{
+    const auto Found = GBuildRulesTexts.find(BuildRulesPath);
+    return GOpenListingScopes > 0 && Found != GBuildRulesTexts.end() ? &Found->second : nullptr;
+}
+
+void ModuleUtilities::ListingScope::KeepBuildRulesText(const std::wstring& BuildRulesPath,
+                                                       std::optional<std::wstring> Text)
+{
+    if (GOpenListingScopes > 0)
+    {
+        GBuildRulesTexts.emplace(BuildRulesPath, std::move(Text));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "QRFY_FString.h"
 
+#include <optional>
+#include <string>
+
 namespace Quorify
 {
 struct DependencyNode;
@@ -31,13 +34,19 @@ public:
     // GetModuleOfOutputPath for the output location of a dependency node's settings.
     static void GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FString& OutModuleName,
                                       QRFY_FString& OutIncludePath, bool Strict);
+    // Why the run could not add the modules its code needs to the build-rules file at BuildRulesPath, or empty when
+    // it could: it cannot be read, or the build-rules parser finds no module constructor in it; unless
+    // bSignatureOnly, also when it finds no end of the constructor's body or cannot read the module lists. While a
+    // listing scope is open the signature is read from each file once; the whole check reads the file as it is.
+    static std::wstring WhyBuildRulesCannotTakeModules(const QRFY_FString& BuildRulesPath, bool bSignatureOnly);
     // The folder of the first module (in the host's listing order) below the project's source
     // folder, or the source folder itself.
     static QRFY_FString GetCurrentModulePath();
 
     // While a scope is open, GetModuleName lists each folder at most once: what a folder holds in the way of a
-    // build-rules file is remembered until the outermost scope closes. A run holds one, as it moves no build-rules
-    // file; callers outside a scope see the folders as they are at each call.
+    // build-rules file (and the text of a build-rules file whose signature WhyBuildRulesCannotTakeModules reads) is
+    // remembered until the outermost scope closes. A run holds one, as it moves no build-rules file; callers outside
+    // a scope see the folders as they are at each call.
     class ListingScope
     {
     public:
@@ -45,6 +54,12 @@ public:
         ~ListingScope();
         ListingScope(const ListingScope&) = delete;
         ListingScope& operator=(const ListingScope&) = delete;
+
+        // The text of a build-rules file remembered while a scope is open (null when it could not be read), or
+        // nothing when it was not read yet.
+        static const std::optional<std::wstring>* FindBuildRulesText(const std::wstring& BuildRulesPath);
+        // Remembers a build-rules file's text, or that it cannot be read, while a scope is open; nothing otherwise.
+        static void KeepBuildRulesText(const std::wstring& BuildRulesPath, std::optional<std::wstring> Text);
     };
 };
 } // namespace Quorify

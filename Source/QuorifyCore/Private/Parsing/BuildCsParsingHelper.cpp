@@ -311,17 +311,9 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     // The constructor and the end of its body, found in code only: a brace or the constructor's
     // text inside a comment or a string does not count.
     const std::wstring& Data = Content.GetData();
-    const QRFY_FString FormattedConstructor = ExpectedConstructor();
-    const std::size_t Constructor = FindInCode(Data, FormattedConstructor.GetData(), ECodeLanguage::CSharp);
-    if (Constructor == std::wstring::npos)
-    {
-        return false;
-    }
-    const std::size_t BodyStart = ConstructorBodyStart(Constructor + FormattedConstructor.GetData().size());
-    const std::size_t BodyEnd = BodyStart == std::wstring::npos
-                                    ? std::wstring::npos
-                                    : FindMatchingBraceInCode(Data, BodyStart, ECodeLanguage::CSharp);
-    if (BodyEnd == std::wstring::npos)
+    std::size_t BodyStart = std::wstring::npos;
+    std::size_t BodyEnd = std::wstring::npos;
+    if (!FindConstructorBody(BodyStart, BodyEnd))
     {
         return false;
     }
@@ -340,31 +332,11 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return false;
     }
 
-    // What the file lists already. The text is read once more by this helper, quietly, and the
-    // head is put back afterwards.
+    // What the file lists already.
     QRFY_TArray<QRFY_FString> Listed;
+    if (!ReadListedModulesQuietly(Listed))
     {
-        QRFY_TArray<QRFY_FString> PrivateModules;
-        QRFY_TArray<QRFY_FString> PublicPaths;
-        QRFY_TArray<QRFY_FString> PrivatePaths;
-        const int32_t SavedHead = HeadIndex;
-        bQuietFailures = true;
-        bool bReadable = true;
-        try
-        {
-            ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
-        }
-        catch (const QuietParseFailure&)
-        {
-            bReadable = false;
-        }
-        bQuietFailures = false;
-        HeadIndex = SavedHead;
-        if (!bReadable)
-        {
-            return false;
-        }
-        Listed.Append(PrivateModules);
+        return false;
     }
 
     QRFY_TArray<QRFY_FString> NamesToAdd;
@@ -427,14 +399,134 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     return true;
 }
 
+bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& Listed)
+{
+    // The text is read once more by this helper, quietly, and the head is put back afterwards.
+    QRFY_TArray<QRFY_FString> PrivateModules;
+    QRFY_TArray<QRFY_FString> PublicPaths;
+    QRFY_TArray<QRFY_FString> PrivatePaths;
+    const int32_t SavedHead = HeadIndex;
+    bQuietFailures = true;
+    bool bReadable = true;
+    try
+    {
+        ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
+    }
+    catch (const QuietParseFailure&)
+    {
+        bReadable = false;
+    }
+    bQuietFailures = false;
+    HeadIndex = SavedHead;
+    Listed.Append(PrivateModules);
+    return bReadable;
+}
+
 QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
 {
     return QRFY_FString::Printf(L"public %s(ReadOnlyTargetRules Target)", *ModuleName);
 }
 
-bool BuildCsParsingHelper::HasExpectedConstructor() const
+BuildCsParsingHelper::FConstructorSignature BuildCsParsingHelper::FindConstructor() const
 {
-    return FindInCode(Content.GetData(), ExpectedConstructor().GetData(), ECodeLanguage::CSharp) != std::wstring::npos;
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Size = Data.size();
+    // The whole word that starts at Start (a position in code), or an empty view.
+    const auto WordAt = [&](std::size_t Start) {
+        std::size_t End = Start;
+        while (End < Size && IsCppIdentifierChar(Data[End]))
+        {
+            ++End;
+        }
+        return std::wstring_view(Data).substr(std::min(Start, Size), End - std::min(Start, Size));
+    };
+    // Past the word at Position when it is Wanted (ignoring case) and the text goes on, then past the trivia after
+    // it; npos otherwise.
+    const auto Expect = [&](std::size_t Position, std::wstring_view Wanted) {
+        const std::wstring_view Word = WordAt(Position);
+        return !Word.empty() && EqualsIgnoringCase(Word, Wanted) ? SkipTrivia(Data, Position + Word.size(), Size)
+                                                                 : std::wstring::npos;
+    };
+    // Past the (possibly qualified) rules type at Position and the trivia after it, or npos.
+    const auto ExpectRulesType = [&](std::size_t Position) {
+        std::wstring_view Word = WordAt(Position);
+        std::size_t After = SkipTrivia(Data, Position + Word.size(), Size);
+        while (!Word.empty() && After < Size && Data[After] == L'.')
+        {
+            Position = SkipTrivia(Data, After + 1, Size);
+            Word = WordAt(Position);
+            After = SkipTrivia(Data, Position + Word.size(), Size);
+        }
+        const bool bRules = EqualsIgnoringCase(Word, L"ReadOnlyTargetRules") || EqualsIgnoringCase(Word, L"TargetInfo");
+        return bRules ? After : std::wstring::npos;
+    };
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        if (!IsCppIdentifierChar(Data[Position]) || (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
+        {
+            continue;
+        }
+        std::size_t At = Expect(Position, L"public");
+        if (At != std::wstring::npos)
+        {
+            At = Expect(At, ModuleName.GetData());
+        }
+        if (At != std::wstring::npos && At < Size && Data[At] == L'(')
+        {
+            At = ExpectRulesType(SkipTrivia(Data, At + 1, Size));
+            // The parameter's name: any identifier, C#'s verbatim "@" allowed.
+            if (At != std::wstring::npos && At < Size && Data[At] == L'@')
+            {
+                ++At;
+            }
+            const std::wstring_view Parameter = At != std::wstring::npos ? WordAt(At) : std::wstring_view();
+            if (!Parameter.empty() && !(Parameter.front() >= L'0' && Parameter.front() <= L'9'))
+            {
+                At = SkipTrivia(Data, At + Parameter.size(), Size);
+                if (At < Size && Data[At] == L')')
+                {
+                    return {Position, At + 1};
+                }
+            }
+        }
+        Cursor.Restart(Position + WordAt(Position).size());
+    }
+    return {};
+}
+
+bool BuildCsParsingHelper::FindConstructorBody(std::size_t& OutBodyStart, std::size_t& OutBodyEnd) const
+{
+    const FConstructorSignature Constructor = FindConstructor();
+    OutBodyStart = Constructor.End == std::wstring::npos ? std::wstring::npos : ConstructorBodyStart(Constructor.End);
+    OutBodyEnd = OutBodyStart == std::wstring::npos
+                     ? std::wstring::npos
+                     : FindMatchingBraceInCode(Content.GetData(), OutBodyStart, ECodeLanguage::CSharp);
+    return OutBodyEnd != std::wstring::npos;
+}
+
+QRFY_FString BuildCsParsingHelper::WhyModulesCannotBeAdded()
+{
+    if (ContentLength <= 0)
+    {
+        return QRFY_FString(L"it is empty");
+    }
+    if (!HasConstructor())
+    {
+        return QRFY_FString::Printf(L"no constructor \"%s\" was found in it", *ExpectedConstructor());
+    }
+    std::size_t BodyStart = std::wstring::npos;
+    std::size_t BodyEnd = std::wstring::npos;
+    if (!FindConstructorBody(BodyStart, BodyEnd))
+    {
+        return QRFY_FString(L"the body of its constructor could not be read");
+    }
+    QRFY_TArray<QRFY_FString> Listed;
+    if (!ReadListedModulesQuietly(Listed))
+    {
+        return QRFY_FString(L"its module lists could not be read");
+    }
+    return QRFY_FString();
 }
 
 std::size_t BuildCsParsingHelper::ConstructorBodyStart(std::size_t SignatureEnd) const

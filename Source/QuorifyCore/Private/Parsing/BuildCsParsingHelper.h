@@ -46,8 +46,8 @@ public:
 
     // Adds the names that the file does not list yet (in either dependency list) to the public
     // (ListKind 0) or private (1) list, as one block under
-    // "// Quorify: Automatically added modules" before the end of the constructor
-    // "public <Module>(ReadOnlyTargetRules Target)": on lines of their own, ending as the file's
+    // "// Quorify: Automatically added modules" before the end of the module's constructor
+    // (FindConstructor): on lines of their own, ending as the file's
     // lines there end (LF or CRLF), right before the closing brace's line, which stays byte for
     // byte as every other line does (a brace after code on its line starts a new line instead).
     // The module's own name, duplicates and names
@@ -58,10 +58,24 @@ public:
     // unchanged.
     bool AddModules(const QRFY_TArray<QRFY_FString>& ModuleNames, int32_t ListKind);
 
-    // The constructor signature AddModules extends: "public <Module>(ReadOnlyTargetRules Target)".
+    // Where the module's constructor is in code: "public <Module>(<rules> <parameter>)", where
+    // <rules> is "ReadOnlyTargetRules" or the older "TargetInfo" (optionally qualified by its
+    // namespace) and the parameter has any name; blanks and comments may stand between the
+    // words, and names are compared ignoring case. Start is the "public", End the position just
+    // after ")"; both npos when the text has none.
+    struct FConstructorSignature
+    {
+        std::size_t Start = std::wstring::npos;
+        std::size_t End = std::wstring::npos;
+    };
+    FConstructorSignature FindConstructor() const;
+    bool HasConstructor() const { return FindConstructor().Start != std::wstring::npos; }
+    // The usual form of that signature, for messages: "public <Module>(ReadOnlyTargetRules Target)".
     QRFY_FString ExpectedConstructor() const;
-    // Whether the text has it in code (compared ignoring case).
-    bool HasExpectedConstructor() const;
+    // Why AddModules could not add names to this text, or empty when it could: an empty text, no
+    // constructor, no body after it or no end of its body, or list statements it cannot read.
+    // Changes nothing and reports nothing.
+    QRFY_FString WhyModulesCannotBeAdded();
 
     // Whether a name may be written into the file: one or more ASCII letters, digits and
     // underscores.
@@ -75,6 +89,11 @@ private:
     std::size_t CallEnd(std::size_t OpeningParenthesis) const;
     // The "{" of the constructor body that follows the constructor's signature, or npos.
     std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
+    // The braces of the module constructor's body; false when either is not found.
+    bool FindConstructorBody(std::size_t& OutBodyStart, std::size_t& OutBodyEnd) const;
+    // Reads every module the dependency lists name into Listed without reporting; false when a
+    // list statement cannot be read. The head is kept.
+    bool ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& Listed);
     // Reads the entries between Start and End, separated by commas outside brackets.
     void ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);
     void ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List);

@@ -176,12 +176,14 @@ std::vector<std::wstring> CPPParser::ClassNamespaces() const
     return Definition.Namespaces;
 }
 
-int32_t CPPParser::LocateClassBody(int32_t MessageNumber)
+int32_t CPPParser::LocateClassBody(int32_t MessageNumber, bool& bIsStruct)
 {
     // The class's own definition, wherever its name is mentioned before it.
+    bIsStruct = false;
     FTypeDefinition Definition;
     if (FindTypeDefinition(Content.GetData(), ClassName.GetData(), ETypeKeyword::ClassOrStruct, Definition))
     {
+        bIsStruct = Content.GetData().compare(Definition.Keyword, 6, L"struct") == 0;
         HeadIndex = static_cast<int32_t>(Definition.BodyOpen);
         return Definition.BodyClose == std::wstring::npos ? -1 : static_cast<int32_t>(Definition.BodyClose);
     }
@@ -223,10 +225,11 @@ bool CPPParser::FindConstructorSite(int32_t MessageNumber, FConstructorSite& Sit
         // A definition counts once its body closes.
         return FindConstructorDefinition(Data, ClassName.GetData(), Site) && Site.BodyClose != std::wstring::npos;
     }
-    const int32_t ClassEnd = LocateClassBody(MessageNumber);
+    bool bIsStruct = false;
+    const int32_t ClassEnd = LocateClassBody(MessageNumber, bIsStruct);
     if (ClassEnd == -1 ||
         !FindConstructorInClassBody(Data, static_cast<std::size_t>(HeadIndex), static_cast<std::size_t>(ClassEnd),
-                                    ClassName.GetData(), Site))
+                                    ClassName.GetData(), Site, bIsStruct))
     {
         return false;
     }
@@ -461,37 +464,47 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
     return false;
 }
 
-bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
+int32_t CPPParser::IncludePlace(int32_t FileKind)
 {
     if (Content.IsEmpty())
     {
-        return false;
+        return -1;
     }
     Rewind();
-    if (FileKind == 0)
+    if (FileKind != 0)
     {
-        EatUntilString(QRFY_FString(L".generated.h"));
-        if (HeadIndex >= ContentLength || HeadIndex == 0)
-        {
-            return false;
-        }
+        // Below the includes the source starts with, whatever other directives stand between them and its code.
+        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData());
+        return Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
     }
-    else
+    EatUntilString(QRFY_FString(L".generated.h"));
+    if (HeadIndex >= ContentLength || HeadIndex == 0)
     {
-        EatUntilString(QRFY_FString(L"::"));
+        return -1;
     }
     MoveReadHeadBackUntilChar(L'#', 0);
     if (HeadIndex <= ContentLength - 8 && Content.GetData()[static_cast<std::size_t>(HeadIndex) + 1] != L'i')
     {
+        return -1;
+    }
+    return HeadIndex;
+}
+
+bool CPPParser::HasIncludePlace(int32_t FileKind)
+{
+    return IncludePlace(FileKind) != -1;
+}
+
+bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
+{
+    const int32_t Place = IncludePlace(FileKind);
+    if (Place == -1)
+    {
         return false;
     }
-    if (FileKind == 1)
+    HeadIndex = Place;
+    if (FileKind != 0)
     {
-        AdvanceReadHeadUntilChar(L'\n');
-        if (HeadIndex < ContentLength)
-        {
-            AdvanceReadHead();
-        }
         InsertAtLineStart(Code);
         return true;
     }

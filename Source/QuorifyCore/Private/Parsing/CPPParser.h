@@ -75,9 +75,13 @@ public:
     bool AddCodeToClassHead(const QRFY_FString& Code);
     bool AddCodeAfterGeneratedInclude(const QRFY_FString& Code);
     bool AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code);
-    // FileKind 0: before the generated-header include of a header; 1: on the line after the
-    // last directive before the first qualified name of a source file.
+    // FileKind 0: before the generated-header include of a header; 1: on the line after the last
+    // "#include" line that a source file starts with (LineAfterLeadingIncludes: other directives,
+    // such as a "#define", may stand between it and the first code; one inside a conditional
+    // region does not count). False when there is no such place.
     bool AddIncludes(const QRFY_FString& Code, int32_t FileKind);
+    // Whether AddIncludes finds its place.
+    bool HasIncludePlace(int32_t FileKind);
     bool AddCodeAtEnd(const QRFY_FString& Code);
 
     // The class's C++ name as written in the code, with its prefix letter.
@@ -93,8 +97,8 @@ private:
     // without the definition is searched for the declaration forms ("class <Name>:", with the
     // export macro, with a space before the colon); one that is contained (ignoring case) but not
     // found as written throws the numbered "Could not find class declaration", and without any
-    // the first brace block is taken.
-    int32_t LocateClassBody(int32_t MessageNumber);
+    // the first brace block is taken. bIsStruct tells whether the body is a struct's (its default access is public).
+    int32_t LocateClassBody(int32_t MessageNumber, bool& bIsStruct);
     // The "}" that balances the "{" at Open, counted in code (not in comments, literals or
     // preprocessor lines), or -1.
     int32_t MatchingBrace(int32_t Open) const;
@@ -102,6 +106,8 @@ private:
     // numbers the declaration error); in a source, the first out-of-class definition.
     bool FindConstructorSite(int32_t MessageNumber, FConstructorSite& Site);
     ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
+    // Where AddIncludes inserts, or -1.
+    int32_t IncludePlace(int32_t FileKind);
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.

@@ -318,6 +318,83 @@ std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t L
     return Limit;
 }
 
+std::size_t LineAfterLeadingIncludes(const std::wstring& Text)
+{
+    const std::size_t Size = Text.size();
+    // The place so far, and per open conditional region the place before it and whether a branch of it held one.
+    std::size_t Found = NotFound;
+    struct FRegion
+    {
+        std::size_t FoundBefore = NotFound;
+        bool bHeldInclude = false;
+    };
+    std::vector<FRegion> Regions;
+    // A byte order mark that starts the text is no code.
+    std::size_t Index = Size > 0 && Text[0] == L'\xFEFF' ? 1 : 0;
+    while (Index < Size)
+    {
+        const wchar_t Character = Text[Index];
+        if (IsBlankCharacter(Character))
+        {
+            ++Index;
+            continue;
+        }
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment != Index)
+        {
+            Index = AfterComment;
+            continue;
+        }
+        // Only blanks and comments stand before a "#" here: it begins a directive. Anything else is the first code.
+        if (Character != L'#')
+        {
+            break;
+        }
+        EDirective Kind = EDirective::None;
+        const std::size_t Hash = Index;
+        const std::size_t End = DirectiveEnd(Text, Hash, &Kind);
+        const std::size_t LineAfter = End < Size ? End + 1 : Size;
+        if (Kind == EDirective::If)
+        {
+            Regions.push_back(FRegion{Found, false});
+        }
+        else if (Kind == EDirective::Else && !Regions.empty())
+        {
+            // An include of the branch that ends holds for no code of the next one.
+            Found = Regions.back().FoundBefore;
+        }
+        else if (Kind == EDirective::EndIf && !Regions.empty())
+        {
+            // Below the region, the includes of whichever branch was taken are all in.
+            const bool bHeldInclude = Regions.back().bHeldInclude;
+            Regions.pop_back();
+            if (bHeldInclude)
+            {
+                Found = LineAfter;
+                if (!Regions.empty())
+                {
+                    Regions.back().bHeldInclude = true;
+                }
+            }
+        }
+        else if (Kind == EDirective::Other && DirectiveWord(Text, Hash) == L"include")
+        {
+            Found = LineAfter;
+            if (!Regions.empty())
+            {
+                Regions.back().bHeldInclude = true;
+            }
+        }
+        Index = End;
+        if (Kind != EDirective::Other && DisablesItsBranch(Text, Hash, End))
+        {
+            // On the directive that ends the disabled branch.
+            Index = EndOfDisabledBranch(Text, End);
+        }
+    }
+    return Found;
+}
+
 CodeCursor::CodeCursor(const std::wstring& InText, ECodeLanguage InLanguage, std::size_t From)
     : Text(InText), Language(InLanguage), Index(From)
 {

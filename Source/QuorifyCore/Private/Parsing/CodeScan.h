@@ -83,6 +83,14 @@ std::size_t CommentEnd(const std::wstring& Text, std::size_t Position);
 // a preprocessor line; Limit when there is none.
 std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t Limit);
 
+// Where include lines go in a C++ source file, before its first code and after the includes it starts with: the start
+// of the line after the last "#include" line, passing other directives (a "#define", a "#pragma"). An include inside
+// a conditional region counts in the branch that goes on to the first code; below the "#endif" of a region that ends
+// before it, the line after that "#endif" counts (the includes of the branch taken are all in there). A branch that
+// "#if 0" disables is passed over. The end of the text when that line is the last; npos when no include precedes the
+// first code.
+std::size_t LineAfterLeadingIncludes(const std::wstring& Text);
+
 // A C# string literal read by ReadCSharpStringLiteral.
 struct FStringLiteral
 {

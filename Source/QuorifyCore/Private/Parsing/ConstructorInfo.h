@@ -12,8 +12,9 @@ struct ConstructorInfo
     // however it is spelled).
     int32_t Kind = 0;
     // 0: after "public:" (or declared by "GENERATED_UCLASS_BODY()"); 1: after "protected:"; 2: after
-    // "private:", or after "GENERATED_BODY()" with no label between; 3: no access label or class-body
-    // macro before it (also when nothing was found, and always for a source file).
+    // "private:". "GENERATED_BODY()" keeps the access in effect before it: a label's, else private in a class and
+    // public in a struct. 3: no access label or class-body macro before it (also when nothing was found, and
+    // always for a source file).
     int32_t Access = 3;
 };
 

@@ -251,7 +251,7 @@ bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWor
 } // namespace
 
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
-                                const std::wstring& ClassName, FConstructorSite& Out)
+                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct)
 {
     Out = FConstructorSite();
     if (ClassName.empty() || BodyStart >= BodyEnd)
@@ -301,8 +301,12 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
             else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_BODY" &&
                      CalledAt(Text, End, BodyEnd))
             {
-                // The class-body macro ends in a private section: what follows it without a label is private.
-                Access = 2;
+                // The class-body macro leaves the access in effect before it; with no label above it, that is the
+                // body's default.
+                if (Access == 3)
+                {
+                    Access = bIsStruct ? 0 : 2;
+                }
             }
             else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_UCLASS_BODY")
             {

@@ -10,8 +10,9 @@ namespace Quorify
 // nothing.
 struct FConstructorSite
 {
-    // 0: after "public:"; 1: after "protected:"; 2: after "private:", or after "GENERATED_BODY()" with no label
-    // between (the macro ends in a private section); 3: no label or macro before it.
+    // 0: after "public:"; 1: after "protected:"; 2: after "private:". After "GENERATED_BODY()" the access in effect
+    // before the macro: a label's, else the default of the class (private) or struct (public). 3: no label or
+    // macro before it.
     int32_t Access = 3;
     // Its "(" and the ")" that closes it (the end of the scanned range when none does).
     std::size_t ParametersOpen = std::wstring::npos;
@@ -30,11 +31,12 @@ struct FConstructorSite
 // to BodyEnd (its "}"): the class name (ignoring case) as a whole word at the top level of the
 // body, that is not inside a member's body, a nested class or parentheses, not after "~" (a
 // destructor), and followed by spaces or tabs and "(". Access labels count at the top
-// level only, and so does "GENERATED_BODY(", after which members are private until a label. Comments,
+// level only, and so does "GENERATED_BODY(", which keeps the access in effect before it: a label's when one
+// precedes it, else the default access of the body (private in a class, public when bIsStruct). Comments,
 // literals and preprocessor lines are not code. A "GENERATED_UCLASS_BODY(" at the top level declares the
 // constructor (public, taking an FObjectInitializer). False when there is none.
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
-                                const std::wstring& ClassName, FConstructorSite& Out);
+                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct = false);
 
 // The first out-of-class constructor definition "<ClassName>::<ClassName>" (exact case, whole
 // words, in code) followed by blanks and "(", and a body. Access stays 3. False when there is

@@ -7,8 +7,11 @@
 #include "Foundation/OutputLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/BuildCsParsingHelper.h"
+#include "StringUtilities.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 // The include path of an output file depends on the include paths its module's build-rules file lists: these
 // lookups read that file with the build-rules parser, so they live beside it.
@@ -45,5 +48,43 @@ void ModuleUtilities::GetModuleOfOutputFile(const DependencyNode& Node, QRFY_FSt
     // The folder as the node's files go there, however it was written.
     GetModuleOfOutputPath(OutputLocation::OutputFilesOf(Node.ConversionSettings).Folder,
                           QRFY_FString(Node.ConversionSettings.OutputFileName), OutModuleName, OutIncludePath, Strict);
+}
+
+std::wstring ModuleUtilities::WhyBuildRulesCannotTakeModules(const QRFY_FString& BuildRulesPath, bool bSignatureOnly)
+{
+    // The signature, asked once per node of a readiness pass, is read from the text the scope keeps; the whole check
+    // reads the file as it is now, right before the run would edit it (a crashed run's file put back meanwhile).
+    std::optional<std::wstring> Text;
+    const std::optional<std::wstring>* Known =
+        bSignatureOnly ? ListingScope::FindBuildRulesText(BuildRulesPath.GetData()) : nullptr;
+    if (Known != nullptr)
+    {
+        Text = *Known;
+    }
+    else
+    {
+        IQCW_OstrelEngine* Engine = GetHostEngine();
+        std::wstring Loaded;
+        if (Engine != nullptr && Engine->LoadFileToString(Loaded, BuildRulesPath.GetData()))
+        {
+            Text = std::move(Loaded);
+        }
+        if (bSignatureOnly)
+        {
+            ListingScope::KeepBuildRulesText(BuildRulesPath.GetData(), Text);
+        }
+    }
+    if (!Text)
+    {
+        return L"it cannot be read";
+    }
+    BuildCsParsingHelper Helper(BuildRulesPath, QRFY_FString(std::move(*Text)));
+    if (bSignatureOnly)
+    {
+        return Helper.HasConstructor()
+                   ? std::wstring()
+                   : StringUtilities::Printf(L"no constructor \"%s\" was found in it", *Helper.ExpectedConstructor());
+    }
+    return Helper.WhyModulesCannotBeAdded().GetData();
 }
 } // namespace Quorify

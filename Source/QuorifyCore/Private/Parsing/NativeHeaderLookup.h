@@ -20,8 +20,8 @@ class IQCW_UClass;
 
 // Finds the native ancestor of a class whose header declares a given member: walks the
 // super-class chain, resolves each native ancestor's header from its metadata and module folder,
-// reads it through the host (once per header) and looks inside the ancestor's class body for the
-// member's name followed by "(" (or, as asked, another mark of a member) outside comments. Each
+// reads it through the host (once per header) and looks among the declarations of the ancestor's
+// class body for a function (or, as asked, any member) of that name (NativeHeaderText.h). Each
 // ancestor is resolved and each class body indexed once, so that asking about every member of a
 // class costs a lookup each. Every failure is an empty answer; nothing is thrown or logged.
 //
@@ -39,8 +39,8 @@ public:
     // The cached text of a header, read on first use; null when it cannot be read or is empty
     // (such a header is not read again).
     const QRFY_FString* GetHeaderText(const QRFY_FString& HeaderPath);
-    // Index of the first character of FunctionName declared in the body of ClassName
-    // (FindClassBody), followed by optional blanks and "(" and not in a comment; -1 when none.
+    // Index of the first character of the first declaration of FunctionName in the body of
+    // ClassName that Use counts (FindMemberDeclarationIn); -1 when none.
     static int32_t FindMemberDeclaration(const QRFY_FString& Text, const QRFY_FString& ClassName,
                                          const QRFY_FString& ModuleName, const QRFY_FString& FunctionName,
                                          EMemberUse Use = EMemberUse::Function);

@@ -173,18 +173,49 @@ int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
 
 namespace
 {
-// Whether the declaration that holds Position (from the end of the statement or block before it, no further back
-// than BodyStart) is one that an earlier run generated: its text, reflection macro included, holds the tag.
-bool IsEarlierOutput(const std::wstring& Data, int32_t BodyStart, int32_t Position)
+// Whether the declaration that holds a position (from the end of the statement or block before it, no further back
+// than the body's "{") is one that an earlier run generated: its text, reflection macro included, holds the tag.
+// Positions are asked in ascending order; the whole series takes time linear in the text.
+class EarlierOutputTracker
 {
-    std::size_t Start = static_cast<std::size_t>(Position);
-    while (Start > static_cast<std::size_t>(BodyStart) + 1 && Data[Start - 1] != L';' && Data[Start - 1] != L'{' &&
-           Data[Start - 1] != L'}')
+public:
+    EarlierOutputTracker(const std::wstring& InData, std::size_t BodyStart)
+        : Data(InData), Cursor(BodyStart + 1), RegionStart(BodyStart + 1), CheckedTo(BodyStart + 1)
     {
-        --Start;
     }
-    return HoldsQuorifiedDeclaration(Data.substr(Start, static_cast<std::size_t>(Position) - Start));
-}
+
+    bool IsEarlierOutput(std::size_t Position)
+    {
+        for (; Cursor < Position; ++Cursor)
+        {
+            if (Data[Cursor] == L';' || Data[Cursor] == L'{' || Data[Cursor] == L'}')
+            {
+                RegionStart = Cursor + 1;
+                CheckedTo = RegionStart;
+                bHolds = false;
+            }
+        }
+        if (!bHolds && CheckedTo < Position)
+        {
+            // From the start of a word that the last check cut, so that whole words are told as they are.
+            std::size_t From = CheckedTo;
+            while (From > RegionStart && IsCppIdentifierChar(Data[From - 1]))
+            {
+                --From;
+            }
+            bHolds = HoldsQuorifiedDeclaration(Data.substr(From, Position - From));
+            CheckedTo = Position;
+        }
+        return bHolds;
+    }
+
+private:
+    const std::wstring& Data;
+    std::size_t Cursor;
+    std::size_t RegionStart;
+    std::size_t CheckedTo;
+    bool bHolds = false;
+};
 
 // The body FindMemberDeclarationIn searches: the class's definition, else FindClassBody's.
 bool FindMemberBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
@@ -201,27 +232,275 @@ bool FindMemberBody(const QRFY_FString& Text, const QRFY_FString& ClassName, con
     return FindClassBody(Text, ClassName, ModuleName, BodyStart, BodyEnd);
 }
 
-// Whether the character at At marks a use of the name before it (blanks skipped) as Use counts it.
-bool IsMemberMark(const std::wstring& Data, int32_t At, EMemberUse Use)
+// A name a class body declares at its own level: [Start, End) in the text, and whether it names a function.
+struct FDeclaredName
 {
-    const wchar_t Mark = Data[static_cast<std::size_t>(At)];
-    if (Mark == L'(')
+    std::size_t Start = 0;
+    std::size_t End = 0;
+    bool bFunction = false;
+};
+
+// Whether Word is spelled like a macro: capitals, digits and underscores, with a capital ("UPROPERTY",
+// "GENERATED_BODY").
+bool IsMacroLike(std::wstring_view Word)
+{
+    bool bLetter = false;
+    for (const wchar_t Character : Word)
     {
-        return true;
+        if (Character >= L'A' && Character <= L'Z')
+        {
+            bLetter = true;
+        }
+        else if (!(Character >= L'0' && Character <= L'9') && Character != L'_')
+        {
+            return false;
+        }
     }
-    if (Use == EMemberUse::Function)
+    return bLetter;
+}
+
+// Whether a word that opens a statement and is followed by "(" is a macro rather than a constructor: spelled like one,
+// or a delegate declaration macro.
+bool IsStatementMacro(std::wstring_view Word)
+{
+    return IsMacroLike(Word) || Word.starts_with(L"DECLARE_");
+}
+
+// The names the class body from BodyStart (its "{") to BodyEnd (its "}") declares at its own level, in text order: each
+// declarator of a member declaration ("int32 Rows, Columns;", "float Width = 2.f;", "int32 Values[4];", "uint8 bOn :
+// 1;", "FInner {"), a function's name before its parameters, a nested type's name. Nothing inside brackets counts
+// (parameters, bodies, specifier and metadata lists of reflection macros, attributes, template arguments), nor
+// initializers, comments, literals or preprocessor lines; a macro that opens a statement ("UPROPERTY(...)") is no
+// name. Visit is called with each FDeclaredName.
+template <typename Visitor>
+void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd, Visitor&& Visit)
+{
+    // What the statement being read is at: its declaration's head (types and declarators), an initializer (up to the
+    // next "," or ";"), or what follows a function's parameters (up to its ";" or its body's end).
+    enum class EMode
     {
-        return false;
+        Head,
+        Initializer,
+        FunctionTail
+    };
+    // What a bracket opened at the body's own level stands for: a function's parameters, a macro's arguments, or
+    // anything else (an attribute, an array's size, an initializer).
+    enum class EGroup
+    {
+        Other,
+        Parameters,
+        MacroArguments
+    };
+    EMode Mode = EMode::Head;
+    // The bracket open at the body's own level, and what a word makes of a "(" right after it.
+    EGroup Group = EGroup::Other;
+    EGroup Pending = EGroup::Other;
+    wchar_t GroupOpen = L'(';
+    bool bFirstWord = true;
+    bool bOperator = false;
+    bool bInitializerList = false;
+    bool bBraceInitializer = false;
+    int64_t Angles = 0;
+    wchar_t LastSignificant = L'{';
+    const auto NewStatement = [&] {
+        Mode = EMode::Head;
+        bFirstWord = true;
+        bOperator = false;
+        bInitializerList = false;
+        Angles = 0;
+    };
+
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp, BodyStart + 1);
+    BranchAwareDepth Depth;
+    std::size_t WordEnd = 0;
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
+         Position = Cursor.Next())
+    {
+        Depth.OnDirective(Cursor.PassedDirective());
+        if (Depth.Depth < 0)
+        {
+            // A branch of a conditional region closed more than it opened.
+            Depth.Depth = 0;
+        }
+        const wchar_t Character = Data[Position];
+        if (Position < WordEnd || IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        const bool bOpens = Character == L'(' || Character == L'[' || Character == L'{';
+        const bool bCloses = Character == L')' || Character == L']' || Character == L'}';
+        if (Depth.Depth > 0)
+        {
+            Depth.OnBracket(Character);
+            if (bCloses && Depth.Depth <= 0)
+            {
+                Depth.Depth = 0;
+                if (Mode == EMode::Head && Group == EGroup::Parameters)
+                {
+                    Mode = EMode::FunctionTail;
+                }
+                else if (Mode == EMode::Head && Group == EGroup::MacroArguments)
+                {
+                    NewStatement();
+                }
+                else if (Mode == EMode::FunctionTail && GroupOpen == L'{' && !bBraceInitializer)
+                {
+                    // The function's body ends its definition.
+                    NewStatement();
+                }
+                LastSignificant = Character;
+            }
+            continue;
+        }
+        if (bOpens)
+        {
+            GroupOpen = Character;
+            bBraceInitializer = Mode == EMode::FunctionTail && Character == L'{' && bInitializerList &&
+                                (IsCppIdentifierChar(LastSignificant) || LastSignificant == L'>');
+            Group = Character != L'(' ? EGroup::Other
+                    : Mode == EMode::Head && bOperator ? EGroup::Parameters
+                                                       : Pending;
+            Pending = EGroup::Other;
+            Depth.OnBracket(Character);
+            LastSignificant = Character;
+            continue;
+        }
+
+        if (IsCppIdentifierChar(Character))
+        {
+            std::size_t End = Position;
+            while (End < BodyEnd && IsCppIdentifierChar(Data[End]))
+            {
+                ++End;
+            }
+            WordEnd = End;
+            LastSignificant = Data[End - 1];
+            const std::wstring_view Word = std::wstring_view(Data).substr(Position, End - Position);
+            Pending = EGroup::Other;
+            if (Mode != EMode::Head || bOperator || (Word[0] >= L'0' && Word[0] <= L'9'))
+            {
+                continue;
+            }
+            const std::size_t Next = SkipTrivia(Data, End, BodyEnd);
+            const wchar_t Mark = Next < BodyEnd ? Data[Next] : L'\0';
+            const bool bColon = Mark == L':' && !(Next + 1 < Data.size() && Data[Next + 1] == L':');
+            const bool bWasFirst = bFirstWord;
+            bFirstWord = false;
+            if (Word == L"public" || Word == L"protected" || Word == L"private")
+            {
+                if (bColon)
+                {
+                    // An access label: the next statement starts after its colon.
+                    WordEnd = Next + 1;
+                    NewStatement();
+                }
+                continue;
+            }
+            if (Word == L"operator")
+            {
+                // The operator's symbol or type up to its parameters is no name.
+                bOperator = true;
+                continue;
+            }
+            if (Word == L"friend")
+            {
+                // Declares no member of the class.
+                Mode = EMode::FunctionTail;
+                continue;
+            }
+            if (Angles > 0)
+            {
+                continue;
+            }
+            if (Mark == L'(')
+            {
+                if (bWasFirst && IsStatementMacro(Word))
+                {
+                    Pending = EGroup::MacroArguments;
+                }
+                else if (Word == L"alignas" || Word == L"decltype" || Word == L"static_assert" ||
+                         Word == L"__declspec" || Word == L"__attribute__")
+                {
+                    // Part of the declaration's specifiers.
+                }
+                else
+                {
+                    Pending = EGroup::Parameters;
+                    Visit(FDeclaredName{Position, End, true});
+                }
+            }
+            else if (Mark == L';' || Mark == L',' || Mark == L'=' || Mark == L'{' || Mark == L'[' || bColon)
+            {
+                Visit(FDeclaredName{Position, End, false});
+            }
+            continue;
+        }
+
+        LastSignificant = Character;
+        Pending = EGroup::Other;
+        switch (Mode)
+        {
+        case EMode::Head:
+            if (Character == L';')
+            {
+                NewStatement();
+            }
+            else if (bOperator)
+            {
+                // The operator's symbol.
+            }
+            else if (Character == L'<')
+            {
+                ++Angles;
+            }
+            else if (Character == L'>' && Angles > 0)
+            {
+                --Angles;
+            }
+            else if (Angles == 0 && (Character == L'=' ||
+                                     (Character == L':' && !(Position + 1 < Data.size() && Data[Position + 1] == L':'))))
+            {
+                // An initializer, a bit-field's width or a nested type's bases.
+                Mode = EMode::Initializer;
+            }
+            else if (Character == L':')
+            {
+                // A qualified name: both colons.
+                WordEnd = Position + 2;
+            }
+            break;
+        case EMode::Initializer:
+            if (Character == L';')
+            {
+                NewStatement();
+            }
+            else if (Character == L',')
+            {
+                // The next declarator of the list.
+                Mode = EMode::Head;
+            }
+            break;
+        case EMode::FunctionTail:
+            if (Character == L';')
+            {
+                NewStatement();
+            }
+            else if (Character == L':' && !(Position + 1 < Data.size() && Data[Position + 1] == L':'))
+            {
+                bInitializerList = true;
+            }
+            else if (Character == L':')
+            {
+                WordEnd = Position + 2;
+            }
+            break;
+        }
     }
-    const bool bDoubleColon = Mark == L':' && static_cast<std::size_t>(At) + 1 < Data.size() &&
-                              Data[static_cast<std::size_t>(At) + 1] == L':';
-    return Mark == L';' || Mark == L'=' || Mark == L'{' || Mark == L'[' || (Mark == L':' && !bDoubleColon);
 }
 } // namespace
 
-MemberNameIndex::MemberNameIndex(const QRFY_FString& InText, const QRFY_FString& InClassName,
-                                 const QRFY_FString& InModuleName)
-    : Text(InText), ClassName(InClassName), ModuleName(InModuleName)
+MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName,
+                                 const QRFY_FString& ModuleName)
 {
     int32_t BodyStart = -1;
     int32_t BodyEnd = -1;
@@ -229,110 +508,62 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& InText, const QRFY_FString&
     {
         return;
     }
-    // Every whole word of the body, in order, as FindWholeWord meets them.
     const std::wstring& Data = Text.GetData();
-    CommentTracker Comments(Data);
-    int32_t Position = BodyStart;
-    while (Position < BodyEnd)
+    EarlierOutputTracker EarlierOutput(Data, static_cast<std::size_t>(BodyStart));
+    ForEachDeclaredName(Data, static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd),
+                        [&](const FDeclaredName& Name) {
+                            std::array<int32_t, 3>& Uses =
+                                FirstUses
+                                    .try_emplace(Data.substr(Name.Start, Name.End - Name.Start),
+                                                 std::array<int32_t, 3>{-1, -1, -1})
+                                    .first->second;
+                            const int32_t Start = static_cast<int32_t>(Name.Start);
+                            const auto Note = [&Uses, Start](EMemberUse Use) {
+                                int32_t& First = Uses[static_cast<std::size_t>(Use)];
+                                First = First == -1 ? Start : First;
+                            };
+                            if (Name.bFunction)
+                            {
+                                Note(EMemberUse::Function);
+                            }
+                            Note(EMemberUse::AnyMember);
+                            if (Uses[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] == -1 &&
+                                !EarlierOutput.IsEarlierOutput(Name.Start))
+                            {
+                                Note(EMemberUse::HandWrittenMember);
+                            }
+                        });
+}
+
+bool BodyDeclaresMember(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd, const std::wstring& Name,
+                        bool bFunction)
+{
+    bool bFound = false;
+    if (Name.empty() || BodyStart >= BodyEnd || BodyEnd > Text.size())
     {
-        if (!IsCppIdentifierChar(Data[static_cast<std::size_t>(Position)]))
-        {
-            ++Position;
-            continue;
-        }
-        int32_t End = Position;
-        while (static_cast<std::size_t>(End) < Data.size() && IsCppIdentifierChar(Data[static_cast<std::size_t>(End)]))
-        {
-            ++End;
-        }
-        const int32_t Start = Position;
-        Position = End;
-        if (Comments.IsInsideComment(Start))
-        {
-            continue;
-        }
-        int32_t Next = End;
-        while (Next < BodyEnd && IsBlankCharacter(Data[static_cast<std::size_t>(Next)]))
-        {
-            ++Next;
-        }
-        if (Next >= BodyEnd)
-        {
-            continue;
-        }
-        std::array<int32_t, 3>* Uses = nullptr;
-        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
-        {
-            const std::size_t Slot = static_cast<std::size_t>(Use);
-            if (!IsMemberMark(Data, Next, Use))
-            {
-                continue;
-            }
-            if (Uses == nullptr)
-            {
-                Uses = &FirstUses
-                            .try_emplace(
-                                Data.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start)),
-                                std::array<int32_t, 3>{-1, -1, -1})
-                            .first->second;
-            }
-            if ((*Uses)[Slot] == -1 &&
-                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Start)))
-            {
-                (*Uses)[Slot] = Start;
-            }
-        }
+        return false;
     }
+    ForEachDeclaredName(Text, BodyStart, BodyEnd, [&](const FDeclaredName& Declared) {
+        bFound = bFound || (Declared.bFunction == bFunction &&
+                            Text.compare(Declared.Start, Declared.End - Declared.Start, Name) == 0);
+    });
+    return bFound;
 }
 
 int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const
 {
-    const std::wstring& Wanted = Name.GetData();
-    if (Wanted.empty() || !std::all_of(Wanted.begin(), Wanted.end(), IsCppIdentifierChar))
-    {
-        // Not one word: asked of the text as it is.
-        return FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use);
-    }
-    const auto Found = FirstUses.find(Wanted);
+    const auto Found = FirstUses.find(Name.GetData());
     return Found == FirstUses.end() ? -1 : Found->second[static_cast<std::size_t>(Use)];
 }
 
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                                 const QRFY_FString& FunctionName, EMemberUse Use)
 {
-    int32_t BodyStart = -1;
-    int32_t BodyEnd = -1;
-    if (!FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    const std::wstring& Wanted = FunctionName.GetData();
+    if (Wanted.empty())
     {
         return -1;
     }
-    const auto IsMark = [Use, &Text](int32_t At) { return IsMemberMark(Text.GetData(), At, Use); };
-    // Candidates come in ascending order, so one tracker answers the comment test for all of
-    // them in a single pass over the text.
-    const std::wstring& Data = Text.GetData();
-    CommentTracker Comments(Data);
-    int32_t From = BodyStart;
-    while (true)
-    {
-        const int32_t Position = FindWholeWord(Text, FunctionName, From);
-        if (Position < 0 || Position >= BodyEnd)
-        {
-            return -1;
-        }
-        if (!Comments.IsInsideComment(Position))
-        {
-            int32_t Next = Position + FunctionName.Len();
-            while (Next < BodyEnd && IsBlankCharacter(Data[static_cast<std::size_t>(Next)]))
-            {
-                ++Next;
-            }
-            if (Next < BodyEnd && IsMark(Next) &&
-                (Use != EMemberUse::HandWrittenMember || !IsEarlierOutput(Data, BodyStart, Position)))
-            {
-                return Position;
-            }
-        }
-        From = Position + 1;
-    }
+    return MemberNameIndex(Text, ClassName, ModuleName).Find(FunctionName, Use);
 }
 } // namespace Quorify

@@ -30,27 +30,36 @@ bool IsInsideComment(const QRFY_FString& Text, int32_t Index);
 // 1 plus the number of line feeds before Index.
 int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index);
 
-// Which uses of a name in a class body count as a member of that name.
+// Which declarations of a name in a class body count as a member of that name. Only what the body declares at its own
+// level is read: every declarator of a member declaration ("int32 Rows, Columns;", "float Width = 2.f;", "FInner {",
+// "uint8 bOn : 1;"), a function's name before its parameters, a nested type's name. Nothing inside brackets counts
+// (parameters, function bodies, the specifier and metadata lists of reflection macros, attributes, template
+// arguments), nor initializers, comments, literals or preprocessor lines, nor a macro that opens a statement
+// ("UPROPERTY(...)", "GENERATED_BODY()").
 enum class EMemberUse : uint8_t
 {
-    // The name followed by "(": a function (or a call of it).
+    // A function (or constructor) declared or defined in the body.
     Function,
-    // The name followed by "(", ";", "=", "{", "[" or a ":" that is not "::": a function or a variable of the
-    // class, declared or used.
+    // Any member: a function, a variable or a nested type.
     AnyMember,
     // AnyMember, passing over the declarations an earlier run wrote (their reflection macro carries the tag of
     // generated code): the members the class's own authors wrote.
     HandWrittenMember
 };
 
-// Index of the first character of FunctionName used in the body of ClassName as Use says, followed by optional
-// blanks and its mark, and not in a comment; -1 when none. The body is that of the class's definition
-// (FindTypeDefinition: whatever its head holds, in live code), or, when that is not found, FindClassBody's.
+// Index of the first character of the first declaration of FunctionName in the body of ClassName that Use counts; -1
+// when none. The body is that of the class's definition (FindTypeDefinition: whatever its head holds, in live code),
+// or, when that is not found, FindClassBody's.
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                                 const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
 
+// Whether the class body of Text from BodyStart (its "{") up to BodyEnd declares Name as those uses read declarations:
+// as a function (bFunction), or as a member that is no function (a variable or a nested type).
+bool BodyDeclaresMember(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd, const std::wstring& Name,
+                        bool bFunction);
+
 // The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
-// body, after which each question is a lookup. The text must outlive the index.
+// body, in time linear in it, after which each question is a lookup.
 class MemberNameIndex
 {
 public:
@@ -60,10 +69,7 @@ public:
     int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
 
 private:
-    const QRFY_FString& Text;
-    QRFY_FString ClassName;
-    QRFY_FString ModuleName;
-    // Each word of the body with its first use of each kind (by EMemberUse), -1 for none.
+    // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
     std::unordered_map<std::wstring, std::array<int32_t, 3>> FirstUses;
 };
 

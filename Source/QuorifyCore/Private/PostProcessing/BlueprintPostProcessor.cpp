@@ -3,18 +3,23 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ContextHelpers.h"
 #include "Foundation/NativeTypes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/BlueprintUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace Quorify
 {
@@ -129,21 +134,39 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     FixUpGraphs();
     FixUpVariableNodes();
     FixUpArchetypeInstances();
+    // A recorded value goes to the native member walked by its type: a value of an enum or a struct the run converted
+    // (also a member of a struct value, an element, a key) names the native enumerators and members, which the native
+    // member reads; any other value is remapped as recorded.
+    FValueTextRewriter Values(Engine(), RunValueRewrites(*Context, *BlueprintContext->Manager));
+    const UObjectUtilities::FAdaptValue CarryOver =
+        [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
+        if (Values.MayChange(Property))
+        {
+            return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
+        }
+        const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
+            return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
+        };
+        return ContextHelpers::RemapPropertyValueText(
+            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
+    };
     if (!bAnimBlueprint)
     {
         if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
         {
-            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords,
+                                                      CarryOver);
         }
     }
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
 
     // The children's default objects take the recorded values, each child before its own children.
-    BlueprintUtilities::ForEachDescendant(Blueprint, [this](const std::shared_ptr<IQCW_UBlueprint>& Child) {
+    BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Child) {
         if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
         {
-            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords,
+                                                      CarryOver);
         }
         Engine().MarkBlueprintModified(Child);
     });
@@ -158,7 +181,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         if (Engine().IsValid(Instance))
         {
             Instance->Modify(true);
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords, CarryOver);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/BlueprintUtilities.h"
@@ -51,6 +52,9 @@ void BlueprintPostProcessor::ProcessReparenting()
             UObjectUtilities::StoreObjectProperties(*Instance, Manager, Options, ObjectRecords, nullptr);
         }
     }
+
+    // The data assets of the class, which no archetype walk reaches, and what the end of the run writes back.
+    KeepConvertedBlueprintValues(*Context, Blueprint, Manager);
 
     if (IsAnimBlueprint())
     {

@@ -29,6 +29,9 @@ struct FBlueprintValuePlan
     std::vector<FDataTableRewrite> Rewrites;
     // The data assets of a converted Blueprint's class: the class default object's archetype instances leave them out.
     std::vector<FKeptDataAssetValues> DataAssets;
+    // Set for a converted Blueprint kept before its re-parenting: the write-back walks the values for every converted
+    // type of the run, whichever updates reach the Blueprint afterwards.
+    QuorificationContext* RunContext = nullptr;
 };
 
 // Every kept value re-pointed for all the plan's types and walked by its member's type as it is now (the structs
@@ -46,7 +49,13 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
     {
         return;
     }
-    FValueTextRewriter Values(Engine, Plan.Rewrites);
+    std::vector<FDataTableRewrite> Rewrites = Plan.Rewrites;
+    if (Plan.RunContext != nullptr)
+    {
+        const std::vector<FDataTableRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
+        Rewrites.insert(Rewrites.end(), RunRewrites.begin(), RunRewrites.end());
+    }
+    FValueTextRewriter Values(Engine, Rewrites);
     // The kept values, not the objects' current ones: a struct compiled at the end of the run has already dropped
     // from those what an update wrote under native names before the struct had them.
     QRFY_TArray<FObjectRecord> Records = Plan.Before;
@@ -140,6 +149,28 @@ void KeepDataAssetValues(QuorificationContext& Context, FBlueprintValuePlan& Pla
     }
 }
 } // namespace
+
+std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager)
+{
+    using EKind = FDataTableRewrite::EKind;
+    std::vector<FDataTableRewrite> Rewrites;
+    for (const auto& [Enum, EnumContext] : Manager.EnumContexts)
+    {
+        if (const std::shared_ptr<IQCW_UEnum> Native = Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
+        {
+            Rewrites.push_back(FDataTableRewrite{EKind::EnumValues, Enum, Native, &Manager});
+        }
+    }
+    for (const auto& [Struct, StructContext] : Manager.StructContexts)
+    {
+        if (const std::shared_ptr<IQCW_UScriptStruct> Native =
+                Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
+        {
+            Rewrites.push_back(FDataTableRewrite{EKind::StructValues, Struct, Native, &Manager});
+        }
+    }
+    return Rewrites;
+}
 
 void RecordValuesForNativeClass(IQCW_OstrelEngine& Engine, IQCW_UObject& Object, const std::shared_ptr<IQCW_UClass>& Class,
                                 const std::shared_ptr<IQCW_UClass>& ReplacementClass,
@@ -254,30 +285,53 @@ void WriteBackClassValues(IQCW_UBlueprint& Blueprint, IQCW_UObject& DefaultObjec
     }
 }
 
+namespace
+{
+// The Blueprint's plan, made on first request: the values of its objects as they are now, written back at the end of
+// the run. Null for a Blueprint without a class default object.
+std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context,
+                                            const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                                            const ConversionContextManager& Manager)
+{
+    if (std::shared_ptr<FBlueprintValuePlan> Plan = FindPlan(Context, Blueprint))
+    {
+        return Plan;
+    }
+    const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
+    const std::shared_ptr<IQCW_UObject> DefaultObject = GeneratedClass ? GeneratedClass->GetDefaultObject() : nullptr;
+    if (!DefaultObject)
+    {
+        return nullptr;
+    }
+    auto Plan = std::make_shared<FBlueprintValuePlan>(FBlueprintValuePlan{Blueprint, &Manager, {}, {}, {}});
+    // Every value as the editor exports it: it is walked when it is written back.
+    RecordClassValues(
+        *DefaultObject, Manager, nullptr,
+        [](const FPropertyRecord& Record, const IQCW_FProperty&) {
+            return std::optional<QRFY_FString>(Record.ValueText);
+        },
+        Plan->Before);
+    KeepDataAssetValues(Context, *Plan);
+    Context.DeferAction(FBlueprintValueAction{Plan, Context.Engine.get()});
+    return Plan;
+}
+} // namespace
+
 void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
                          const ConversionContextManager& Manager, const FDataTableRewrite& ValueRewrite)
 {
-    std::shared_ptr<FBlueprintValuePlan> Plan = FindPlan(Context, Blueprint);
-    if (!Plan)
+    if (const std::shared_ptr<FBlueprintValuePlan> Plan = PlanOf(Context, Blueprint, Manager))
     {
-        const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
-        const std::shared_ptr<IQCW_UObject> DefaultObject =
-            GeneratedClass ? GeneratedClass->GetDefaultObject() : nullptr;
-        if (!DefaultObject)
-        {
-            return;
-        }
-        Plan = std::make_shared<FBlueprintValuePlan>(FBlueprintValuePlan{Blueprint, &Manager, {}, {}, {}});
-        // Every value as the editor exports it: it is walked when it is written back.
-        RecordClassValues(
-            *DefaultObject, Manager, nullptr,
-            [](const FPropertyRecord& Record, const IQCW_FProperty&) {
-                return std::optional<QRFY_FString>(Record.ValueText);
-            },
-            Plan->Before);
-        KeepDataAssetValues(Context, *Plan);
-        Context.DeferAction(FBlueprintValueAction{Plan, Context.Engine.get()});
+        Plan->Rewrites.push_back(ValueRewrite);
     }
-    Plan->Rewrites.push_back(ValueRewrite);
+}
+
+void KeepConvertedBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                                  const ConversionContextManager& Manager)
+{
+    if (const std::shared_ptr<FBlueprintValuePlan> Plan = PlanOf(Context, Blueprint, Manager))
+    {
+        Plan->RunContext = &Context;
+    }
 }
 } // namespace Quorify

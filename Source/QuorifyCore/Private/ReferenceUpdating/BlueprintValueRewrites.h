@@ -14,6 +14,7 @@
 #include "Utilities/UObjectUtilities.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quorify
 {
@@ -33,6 +34,10 @@ struct FKeptDataAssetValues
     // Set once the data asset was recreated as an object of the native class: the end of the run leaves it alone.
     bool bRecreated = false;
 };
+
+// Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
+// their text.
+std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager);
 
 // Records the editable values of an object of a converted Blueprint's class (a data asset, or the class default
 // object) that the native class is to take. A property the class inherits under the name a Blueprint variable's value
@@ -68,4 +73,11 @@ void WriteBackClassValues(IQCW_UBlueprint& Blueprint, IQCW_UObject& DefaultObjec
 // run on the context; every one adds its rewrite to it. A data asset recreated meanwhile is passed over then.
 void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
                          const ConversionContextManager& Manager, const FDataTableRewrite& ValueRewrite);
+
+// The same for a converted Blueprint before the native class takes its variables: the compile against it drops each
+// variable the native class declares under the same name, and what the Blueprint's objects and data assets held in
+// it is read in the native member's type then. The values are kept before that, and the write-back walks them for
+// every converted enum and struct of the run.
+void KeepConvertedBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
+                                  const ConversionContextManager& Manager);
 } // namespace Quorify

@@ -188,31 +188,6 @@ void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_USta
     StateTree->MarkPackageDirty();
 }
 
-// Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
-// their text.
-std::vector<FDataTableRewrite> RunValueRewrites(const FAssetUpdate& Update)
-{
-    using EKind = FDataTableRewrite::EKind;
-    std::vector<FDataTableRewrite> Rewrites;
-    for (const auto& [Enum, EnumContext] : Update.Manager.EnumContexts)
-    {
-        if (const std::shared_ptr<IQCW_UEnum> Native =
-                Update.Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
-        {
-            Rewrites.push_back(FDataTableRewrite{EKind::EnumValues, Enum, Native, &Update.Manager});
-        }
-    }
-    for (const auto& [Struct, StructContext] : Update.Manager.StructContexts)
-    {
-        if (const std::shared_ptr<IQCW_UScriptStruct> Native =
-                Update.Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
-        {
-            Rewrites.push_back(FDataTableRewrite{EKind::StructValues, Struct, Native, &Update.Manager});
-        }
-    }
-    return Rewrites;
-}
-
 // What a data asset holds that its native class is to take, recorded before anything of it changes.
 struct FDataAssetValues
 {
@@ -277,7 +252,7 @@ FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, const std::sh
                                    Update.Manager, Values.Records);
     }
 
-    FValueTextRewriter Rewriter(Update.Engine(), RunValueRewrites(Update));
+    FValueTextRewriter Rewriter(Update.Engine(), RunValueRewrites(Update.Context, Update.Manager));
     QRFY_TArray<FPropertyRecord> NoRecords;
     for (FPropertyRecord& Record : Values.Records.Num() > 0 ? Values.Records[0].Properties : NoRecords)
     {

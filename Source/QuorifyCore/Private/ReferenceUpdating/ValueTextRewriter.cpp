@@ -51,21 +51,6 @@ std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& R
     return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 
-// Replaces every "<property name>=" after Start with "<native name>=", in key order of the map.
-void RenameStructMembers(std::wstring& Cell, std::size_t Start, const std::map<std::wstring, std::wstring>& Names)
-{
-    for (const auto& [PropertyName, NativeName] : Names)
-    {
-        const std::wstring OldToken = PropertyName + L"=";
-        const std::wstring NewToken = NativeName + L"=";
-        for (std::size_t Found = Cell.find(OldToken, Start); Found != std::wstring::npos;
-             Found = Cell.find(OldToken, Found + NewToken.size()))
-        {
-            Cell.replace(Found, OldToken.size(), NewToken);
-        }
-    }
-}
-
 // The items of a list as the engine writes values ("(A=1,B=(2,3))" gives "A=1" and "B=(2,3)"), each with its spaces,
 // split at the commas outside parentheses and double-quoted runs; false when Text is no such list. An empty list
 // has no items.
@@ -216,7 +201,7 @@ FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::v
             const auto Replacement = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Rewrite.Replacement);
             if (Referenced && Replacement)
             {
-                const FStructRewrite Entry{Referenced->GetPathName(), Replacement->GetPathName(),
+                const FStructRewrite Entry{Referenced->GetPathName(), Replacement->GetPathName(), Replacement,
                                            MemberNameMap(*Referenced, Rewrite.Manager), Index};
                 Structs.emplace(Entry.OldPath, Entry);
                 Structs.emplace(Entry.NewPath, Entry);
@@ -254,7 +239,8 @@ bool FValueTextRewriter::MayChange(const std::shared_ptr<IQCW_UObject>& ValueTyp
     {
         return false;
     }
-    if (Structs.contains(Struct->GetPathName()) || (!Structs.empty() && Struct->GetName() == InstancedStructName))
+    if (Structs.contains(Struct->GetPathName()) ||
+        ((!Enums.empty() || !Structs.empty()) && Struct->GetName() == InstancedStructName))
     {
         return true;
     }
@@ -262,11 +248,12 @@ bool FValueTextRewriter::MayChange(const std::shared_ptr<IQCW_UObject>& ValueTyp
     return AnyMember(Struct, Visited, [this](const IQCW_FProperty& Part) { return IsRewritten(Part); });
 }
 
-// The property is of a type of the list, or an instanced struct while a struct is rewritten.
+// The property is of a type of the list, or an instanced struct, which may hold one.
 bool FValueTextRewriter::IsRewritten(const IQCW_FProperty& Property) const
 {
     const std::wstring Path = TypePathOf(Property);
-    return Enums.contains(Path) || Structs.contains(Path) || (!Structs.empty() && IsInstancedStruct(Property));
+    return Enums.contains(Path) || Structs.contains(Path) ||
+           ((!Enums.empty() || !Structs.empty()) && IsInstancedStruct(Property));
 }
 
 std::wstring FValueTextRewriter::Rewrite(const IQCW_FProperty& Property, const std::wstring& Text)
@@ -391,6 +378,17 @@ const std::vector<std::shared_ptr<IQCW_FProperty>>& FValueTextRewriter::MembersO
         return Found->second;
     }
     return Members.emplace(Path, Engine.GetProperties(Struct, FieldListFlags::AllMembers)).first->second;
+}
+
+std::shared_ptr<IQCW_UScriptStruct> FValueTextRewriter::StructAt(const std::wstring& Path)
+{
+    const auto Found = StructsByPath.find(Path);
+    if (Found != StructsByPath.end())
+    {
+        return Found->second;
+    }
+    return StructsByPath.emplace(Path, std::dynamic_pointer_cast<IQCW_UScriptStruct>(Engine.LoadObject(nullptr, Path)))
+        .first->second;
 }
 
 // True when Test holds for the property or a part of its type: an element, a key, a value, a struct's member (each
@@ -524,19 +522,27 @@ std::wstring FValueTextRewriter::RewriteStruct(const std::shared_ptr<IQCW_UScrip
     return JoinList(Items);
 }
 
-// An instanced struct that holds a converted struct names the native struct and its members.
+// "<struct path>(Member=Value,...)": a value of a converted struct names the native struct and is walked as a value of
+// it; a value of another struct is walked by that struct's members, which may hold converted types.
 std::wstring FValueTextRewriter::RewriteInstancedStruct(const std::wstring& Text)
 {
-    for (const auto& [Path, Rewrite] : Structs)
+    const std::size_t Open = Text.find(L'(');
+    const std::wstring Path = Text.substr(0, Open);
+    const std::wstring Value = Open == std::wstring::npos ? std::wstring() : Text.substr(Open);
+    if (!Path.starts_with(L"/"))
     {
-        if (Text.starts_with(Rewrite.OldPath))
-        {
-            std::wstring Cell = Rewrite.NewPath + Text.substr(Rewrite.OldPath.size());
-            RenameStructMembers(Cell, Rewrite.NewPath.size(), Rewrite.MemberNames);
-            bChanged[Rewrite.Index] = true;
-            return Cell;
-        }
+        return Text;
     }
-    return Text;
+    if (const auto Converted = Structs.find(Path); Converted != Structs.end())
+    {
+        const FStructRewrite& Rewrite = Converted->second;
+        if (Path != Rewrite.NewPath)
+        {
+            bChanged[Rewrite.Index] = true;
+        }
+        return Rewrite.NewPath + (Value.empty() ? Value : RewriteStruct(Rewrite.Native, Value));
+    }
+    const std::shared_ptr<IQCW_UScriptStruct> Struct = Value.empty() ? nullptr : StructAt(Path);
+    return Struct ? Path + RewriteStruct(Struct, Value) : Text;
 }
 } // namespace Quorify

@@ -5,8 +5,8 @@
 // class-default and instance values, variable defaults and pin defaults. An enum value is renamed by value; an array,
 // a set and a map are walked element by element, key and value; a struct value "(Name=Value,...)" has a converted
 // struct's member names replaced by the native names and every member's value walked by its type, to any depth; an
-// instanced struct that holds a converted struct names the native struct and its members. A value with nothing to
-// re-point comes back byte-identical.
+// instanced struct "<struct path>(Name=Value,...)" is walked as a value of the struct it names, a converted one naming
+// the native struct instead. A value with nothing to re-point comes back byte-identical.
 
 #include "Host/QCW_Fwd.h"
 #include "Host/QCW_Properties.h"
@@ -42,8 +42,8 @@ public:
     // value or a member of a struct, at any depth.
     bool Holds(const IQCW_FProperty& Property, std::size_t RewriteIndex);
 
-    // True when a value of the property may hold a type of the list: one of them, or an instanced struct while a
-    // struct is rewritten, is part of its type.
+    // True when a value of the property may hold a type of the list: one of them, or an instanced struct, is part of
+    // its type.
     bool MayChange(const IQCW_FProperty& Property);
 
     // True when the rewrite at that index changed a value.
@@ -73,12 +73,15 @@ private:
     {
         std::wstring OldPath;
         std::wstring NewPath;
+        std::shared_ptr<IQCW_UScriptStruct> Native;
         // The converted struct's member names (property names) that the native struct names otherwise.
         std::map<std::wstring, std::wstring> MemberNames;
         std::size_t Index;
     };
 
     const std::vector<std::shared_ptr<IQCW_FProperty>>& MembersOf(const std::shared_ptr<IQCW_UScriptStruct>& Struct);
+    // The struct an instanced-struct value names by its path, or empty; asked of the host once per path.
+    std::shared_ptr<IQCW_UScriptStruct> StructAt(const std::wstring& Path);
     bool IsRewritten(const IQCW_FProperty& Property) const;
     template <typename FTest>
     bool AnyPart(const IQCW_FProperty& Property, std::set<std::wstring>& Visited, const FTest& Test);
@@ -102,6 +105,7 @@ private:
     std::map<std::wstring, FEnumRewrite> Enums;
     std::map<std::wstring, FStructRewrite> Structs;
     std::map<std::wstring, std::vector<std::shared_ptr<IQCW_FProperty>>> Members;
+    std::map<std::wstring, std::shared_ptr<IQCW_UScriptStruct>> StructsByPath;
     std::vector<bool> bChanged;
 };
 } // namespace Quorify

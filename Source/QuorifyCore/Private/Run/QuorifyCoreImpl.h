@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Quorify
@@ -204,7 +205,7 @@ private:
     // the source found for it, are indexed once at the start of the run; then each node's files are worked out once,
     // with those sources, and every stage reads them.
     void IndexMergeTargetSources();
-    const OutputLocation::FOutputFiles& OutputFilesOf(const DependencyNode& Node);
+    const OutputLocation::FOutputFiles& FilesOf(const DependencyNode& Node);
 
     // Emission (QuorifyCore_Emit.cpp).
     void EmitCode();
@@ -271,17 +272,24 @@ private:
     void UpdateBlueprints(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
-    // run's, the assets changed in the editor named, and the run's queued work dropped.
-    void RecoverFromException(Results& R, bool bRestoreSession);
+    // run's, the assets changed in the editor named, and the run's queued work dropped. Once the host has heard the
+    // run's result (bReported: its callback threw), the session and the editor stay as it was told.
+    void RecoverFromException(Results& R, bool bRestoreSession, bool bReported);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
     bool CheckMergeTargets(Results& R);
+    // False, with code 2 and a message, when a build-rules file of the tree could not take the modules the code needs
+    // (QuorifyCore_BuildRules.cpp); checked once a crashed run's files are put back, before any file is written.
+    bool CheckBuildRules(Results& R);
     // The configuration of the run's backup sessions (QuorifyCore_Run.cpp).
     static BackupConfig MakeBackupConfig(IQCW_OstrelEngine& Engine);
     std::shared_ptr<FileBackupManager> MakeBackupManager(IQCW_OstrelEngine& Engine) const;
-    // The build-rules files of the modules the tree's outputs go to: those the run may extend once its outputs are
-    // written.
+    // The build-rules files of the modules the tree's outputs go to, as each node's record of its files names them:
+    // those the run may extend once its outputs are written.
     QRFY_TArray<QRFY_FString> BuildRulesFilesOfTree();
+    // The folders whose headers the names the run makes up are kept apart from: those of the modules the run writes
+    // into and the project's own source and plugin folders, none inside another.
+    std::vector<std::wstring> ProjectTypeFolders();
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
     // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
@@ -315,7 +323,7 @@ private:
         std::set<std::shared_ptr<IQCW_UUserDefinedEnum>> Enums;
     } ListedDependencies;
     // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
-    // the run works them out (OutputFilesOf).
+    // the run works them out (FilesOf).
     OutputLocation::FMergedSources MergeTargetSources;
     std::map<const DependencyNode*, OutputLocation::FOutputFiles> NodeOutputFiles;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;

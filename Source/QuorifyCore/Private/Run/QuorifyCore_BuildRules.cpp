@@ -3,6 +3,7 @@
 
 #include "Backup/FileBackupManager.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/BuildCsParsingHelper.h"
 
@@ -28,6 +29,25 @@ const wchar_t* BuildCsFailureMessage(int32_t Code)
 }
 } // namespace
 
+bool QuorifyCore::CheckBuildRules(Results& R)
+{
+    const ModuleUtilities::ListingScope Listings;
+    for (const QRFY_FString& Path : BuildRulesFilesOfTree())
+    {
+        const std::wstring Why = ModuleUtilities::WhyBuildRulesCannotTakeModules(Path, false);
+        if (!Why.empty())
+        {
+            R.Code = 2;
+            R.Message = QRFY_FString::Printf(L"Cannot add the modules the generated code needs to %s: %s. Nothing was "
+                                             L"written",
+                                             *Path, Why.c_str())
+                            .GetData();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
 {
     {
@@ -43,6 +63,13 @@ bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
                 // A file without a backup copy is not changed: a restore could not undo it.
                 return false;
             }
+        }
+        const BackupOperationResult Saved = Batch.End();
+        if (!Saved.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup module dependency file: " + Saved.Message.GetData();
+            return false;
         }
     }
     QRFY_FString Detail;
@@ -95,7 +122,7 @@ int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QR
         }
         if (!Helper.AddModules(PublicModuleNamesToAdd, 0) || !Helper.AddModules(PrivateModuleNamesToAdd, 1))
         {
-            if (OutMessage != nullptr && !Helper.HasExpectedConstructor())
+            if (OutMessage != nullptr && !Helper.HasConstructor())
             {
                 *OutMessage = QRFY_FString::Printf(L"Failed to add modules to %s: no constructor \"%s\" was found in "
                                                    L"it. Please declare the module's constructor with that signature",

@@ -138,7 +138,7 @@ void QuorifyCore::EmitCode()
         ForEachNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
             if (Node.ShouldConvert() && Node.Object)
             {
-                ++NodesLeft[OutputFilesOf(Node).BasePath];
+                ++NodesLeft[FilesOf(Node).BasePath];
             }
         });
     }
@@ -162,7 +162,7 @@ void QuorifyCore::EmitCode()
             ReportAndThrow<QuorifyCoreImplException>(L"Invalid output file name, %s: %s",
                                                      Settings.OutputFileName.c_str(), Why);
         }
-        const OutputLocation::FOutputFiles& Files = OutputFilesOf(Node);
+        const OutputLocation::FOutputFiles& Files = FilesOf(Node);
         if (const std::wstring Why = OutputLocation::WhyNotWritable(Files); !Why.empty())
         {
             ReportAndThrow<QuorifyCoreImplException>(L"%s", Why.c_str());
@@ -386,7 +386,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     if (const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get()))
     {
         Output.bMerges = true;
-        Output.MergeRefusal = Merge->MergeRefusal(Output.Files.HeaderPath);
+        Output.MergeRefusal = Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath);
         if (!Output.MergeRefusal.IsEmpty())
         {
             return;

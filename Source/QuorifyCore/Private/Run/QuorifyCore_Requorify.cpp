@@ -121,8 +121,9 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
     for (const auto& [BasePath, Output] : Outputs)
     {
         const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get());
-        const QRFY_FString Refusal =
-            Merge != nullptr ? Merge->MergeRefusal(Output.Files.HeaderPath) : Output.MergeRefusal;
+        const QRFY_FString Refusal = Merge != nullptr
+                                         ? Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath)
+                                         : Output.MergeRefusal;
         if (!Refusal.IsEmpty())
         {
             R.Code = 2;
@@ -136,7 +137,7 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
         {
             continue;
         }
-        const OutputLocation::FOutputFiles& Files = OutputFilesOf(*Node);
+        const OutputLocation::FOutputFiles& Files = FilesOf(*Node);
         const auto Output = Outputs.find(Files.BasePath);
         if (Output == Outputs.end() || Output->second.bMerges)
         {

@@ -26,46 +26,6 @@ namespace Quorify
 {
 namespace
 {
-// Calls OnResult (when set) and records in bThrew when it throws, before letting the exception go on.
-std::function<void(Results)> NoteThrowingCallback(const std::function<void(Results)>& OnResult, bool& bThrew)
-{
-    if (!OnResult)
-    {
-        return nullptr;
-    }
-    return [&OnResult, &bThrew](Results Reported) {
-        try
-        {
-            OnResult(std::move(Reported));
-        }
-        catch (...)
-        {
-            bThrew = true;
-            throw;
-        }
-    };
-}
-
-// The folders of the modules the nodes of the tree are written into (that of each output's build-rules file).
-void CollectOutputModuleFolders(DependencyNode& Root, std::set<std::wstring>& Folders)
-{
-    ForEachNodeChildrenFirst(Root, [&Folders](const DependencyNode& Node) {
-        const FConversionSettings& Settings = Node.ConversionSettings;
-        if (!Node.ShouldConvert() || !Node.Object || Settings.OutputDirectory.empty())
-        {
-            return;
-        }
-        QRFY_FString ModuleName;
-        QRFY_FString BuildRulesFile;
-        ModuleUtilities::GetModuleName(QRFY_FString(Settings.OutputDirectory) / QRFY_FString(Settings.OutputFileName),
-                                       ModuleName, BuildRulesFile, false);
-        if (!BuildRulesFile.IsEmpty())
-        {
-            Folders.insert(GetHostEngine()->GetPath(BuildRulesFile.GetData()));
-        }
-    });
-}
-
 // The results of the exception being handled.
 Results ResultsOfCurrentException()
 {
@@ -90,22 +50,24 @@ Results ResultsOfCurrentException()
     return R;
 }
 
-// Marks the run's backup session finished however the run returns once armed. A process that dies before leaves the
-// session unfinished, and the next start rolls it back.
+// Marks the run's backup session finished however the run returns once armed, before the host hears the result. A
+// process that dies before leaves the session unfinished, and the next start rolls it back.
 class SessionFinishMark
 {
 public:
     SessionFinishMark() = default;
     SessionFinishMark(const SessionFinishMark&) = delete;
     SessionFinishMark& operator=(const SessionFinishMark&) = delete;
-    ~SessionFinishMark()
+    ~SessionFinishMark() { Finish(); }
+    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
+    void Finish()
     {
         if (Manager && Manager->IsSessionActive())
         {
             Manager->MarkSessionFinished();
         }
+        Manager.reset();
     }
-    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
 
 private:
     std::shared_ptr<FileBackupManager> Manager;
@@ -131,22 +93,59 @@ std::shared_ptr<FileBackupManager> QuorifyCore::MakeBackupManager(IQCW_OstrelEng
 
 QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
 {
-    QRFY_TArray<QRFY_FString> Files;
+    // Each node's module as its one record of files names it.
+    std::set<QRFY_FString> Files;
     if (CurrentDependencies.Root)
     {
         ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
-            if (!Node.ShouldConvert())
+            if (Node.ShouldConvert() && !FilesOf(Node).ModulePath.IsEmpty())
             {
-                return;
-            }
-            const QRFY_FString& ModulePath = OutputFilesOf(Node).ModulePath;
-            if (!ModulePath.IsEmpty())
-            {
-                Files.AddUnique(ModulePath);
+                Files.insert(FilesOf(Node).ModulePath);
             }
         });
     }
-    return Files;
+    QRFY_TArray<QRFY_FString> Listed;
+    for (const QRFY_FString& File : Files)
+    {
+        Listed.Add(File);
+    }
+    return Listed;
+}
+
+std::vector<std::wstring> QuorifyCore::ProjectTypeFolders()
+{
+    // The folders of the modules the run writes into, and those of every other module of the project: a header the
+    // output includes, directly or through a header of its merge target, may come from any of them.
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    std::set<std::wstring> Folders;
+    for (const QRFY_FString& BuildRules : BuildRulesFilesOfTree())
+    {
+        Folders.insert(Engine.GetPath(BuildRules.GetData()));
+    }
+    const std::wstring SourceFolder = Engine.ConvertRelativePathToFull(Engine.GetProjectSourceDir());
+    const std::wstring PluginsFolder =
+        Engine.ConvertRelativePathToFull(Engine.GetPath(Engine.GetProjectFilePath()) + L"/Plugins");
+    for (std::wstring Folder : {SourceFolder, PluginsFolder})
+    {
+        while (Folder.size() > 1 && Folder.back() == L'/')
+        {
+            Folder.pop_back();
+        }
+        if (!Folder.empty() && Engine.DirectoryExists(Folder))
+        {
+            Folders.insert(Folder);
+        }
+    }
+    // A folder inside another one listed is read with it.
+    std::vector<std::wstring> Outermost;
+    for (const std::wstring& Folder : Folders)
+    {
+        if (Outermost.empty() || !Folder.starts_with(Outermost.back() + L"/"))
+        {
+            Outermost.push_back(Folder);
+        }
+    }
+    return Outermost;
 }
 
 QuorifyCore::FRunningScope::~FRunningScope()
@@ -238,14 +237,23 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     Results R;
     R.Code = 1;
     ForgetPreviousRun();
-    // The host's callback; one that throws is not called again by the exception handler.
-    bool bCallbackThrew = false;
-    const std::function<void(Results)> Notify = NoteThrowingCallback(OnResult, bCallbackThrew);
-    const auto Report = [&]() {
-        if (Notify)
+    // The host hears the result once, and only once the session's state on disk is final: a host that dies inside its
+    // callback leaves the run as it was told, and one whose callback throws has the run neither undone nor reported
+    // again.
+    SessionFinishMark FinishMark;
+    bool bReported = false;
+    bool bReportedSuccess = false;
+    const std::function<void(Results)> Notify = [&](Results Reported) {
+        FinishMark.Finish();
+        bReported = true;
+        bReportedSuccess = Reported.IsSuccess();
+        if (OnResult)
         {
-            Notify(R);
+            OnResult(std::move(Reported));
         }
+    };
+    const auto Report = [&]() {
+        Notify(R);
         return R;
     };
     if (!CurrentDependencies.IsValid())
@@ -257,7 +265,6 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
 
     FRunningScope Running(*this);
     bool bRestoreOnFailure = false;
-    SessionFinishMark FinishMark;
     try
     {
         if (!CheckNodesAreReady(R))
@@ -302,8 +309,12 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         R = ResultsOfCurrentException();
     }
-    RecoverFromException(R, bRestoreOnFailure);
-    OnQuorifyException(R, bCallbackThrew ? nullptr : Notify, Running);
+    if (bReportedSuccess)
+    {
+        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
+    }
+    RecoverFromException(R, bRestoreOnFailure, bReported);
+    OnQuorifyException(R, bReported ? nullptr : Notify, Running);
     return R;
 }
 
@@ -415,13 +426,8 @@ void QuorifyCore::FillRunContexts(Results& R)
 {
     ContextManager.Clear();
     PostProcessors.clear();
-    // The names the fill makes up are kept apart from the types that the headers of the output modules declare.
-    std::set<std::wstring> ModuleFolders;
-    if (CurrentDependencies.Root)
-    {
-        CollectOutputModuleFolders(*CurrentDependencies.Root, ModuleFolders);
-    }
-    ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders({ModuleFolders.begin(), ModuleFolders.end()});
+    // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
+    ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
@@ -436,7 +442,7 @@ bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
     } const ReleaseBuilders{Outputs};
     EnterProgressFrame(L"Emitting Code...");
     EmitCode();
-    if (!CheckMergeTargets(R))
+    if (!CheckMergeTargets(R) || !CheckBuildRules(R))
     {
         return false;
     }
@@ -489,7 +495,7 @@ void QuorifyCore::AddFilesToSourceControl(const FRunFiles& Files)
     }
 }
 
-void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
+void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession, bool bReported)
 {
     IQCW_OstrelEngine* Engine = GetHostEngine();
     if (bReplicationValidationOff && Engine != nullptr)
@@ -497,12 +503,15 @@ void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession)
         Engine->ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
     }
     bReplicationValidationOff = false;
-    if (bRestoreSession && BackupManager && BackupManager->IsSessionActive())
+    if (bRestoreSession && !bReported && BackupManager && BackupManager->IsSessionActive())
     {
         RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
         bKeepSessionBackups = true;
     }
-    AppendEditorChangesNote(R);
+    if (!bReported)
+    {
+        AppendEditorChangesNote(R);
+    }
     // Work queued for the end of this run must not run in the next one.
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();

@@ -38,7 +38,7 @@ void QuorifyCore::IndexMergeTargetSources()
     }
 }
 
-const OutputLocation::FOutputFiles& QuorifyCore::OutputFilesOf(const DependencyNode& Node)
+const OutputLocation::FOutputFiles& QuorifyCore::FilesOf(const DependencyNode& Node)
 {
     auto Found = NodeOutputFiles.find(&Node);
     if (Found == NodeOutputFiles.end())
@@ -105,6 +105,14 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             {
                 return false;
             }
+        }
+        // No target changes unless the manifest on disk lists them all.
+        const BackupOperationResult Saved = Batch.End();
+        if (!Saved.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup generated files: " + Saved.Message.GetData();
+            return false;
         }
     }
 

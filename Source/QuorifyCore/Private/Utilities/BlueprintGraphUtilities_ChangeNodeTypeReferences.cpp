@@ -73,20 +73,31 @@ void WriteDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin)
         LivePin.SetDefaultValue(Text.GetData());
         return;
     }
-    // An enumerator of the recorded enum becomes the same value's enumerator of the live enum.
+    // An enumerator of the recorded enum becomes the same value's enumerator of the live enum. The recorded value
+    // wins: a pin the editor made anew (a struct pin split again, a make node's member pin of the native struct)
+    // starts with no default or with the member's own. A recorded text that is no enumerator of the recorded enum
+    // stays when the live enum has it (a pass renamed it already), else the live pin's text, which the editor may
+    // have carried over by name, is mapped.
     const std::shared_ptr<IQCW_UEnum> ReferencedEnum =
         Record.PinType ? CachedPointerCast<IQCW_UEnum>(Record.PinType->GetPinSubCategoryObject()) : nullptr;
     if (!ReferencedEnum)
     {
         return;
     }
-    const int64_t Value = ReferencedEnum->GetValueByNameString(LivePin.GetDefaultValue(), 0);
-    if (Value == -1)
+    // A value the live enum has no enumerator for gives no name: an empty name would erase the pin's default.
+    const auto ReplacementNameOf = [&](const std::wstring& Name) {
+        const int64_t Value = ReferencedEnum->GetValueByNameString(Name, 0);
+        return Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
+    };
+    std::wstring ReplacementName = ReplacementNameOf(Text.GetData());
+    if (ReplacementName.empty() && !Text.IsEmpty() && ReplacementEnum->GetValueByNameString(Text.GetData(), 0) != -1)
     {
-        return;
+        ReplacementName = Text.GetData();
     }
-    // A value the live enum has no enumerator for keeps the pin's default: an empty name would erase it.
-    const std::wstring ReplacementName = ReplacementEnum->GetNameStringByValue(Value);
+    if (ReplacementName.empty())
+    {
+        ReplacementName = ReplacementNameOf(LivePin.GetDefaultValue());
+    }
     if (!ReplacementName.empty())
     {
         LivePin.SetDefaultValue(ReplacementName);
