@@ -137,7 +137,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     // A recorded value goes to the native member walked by its type: a value of an enum or a struct the run converted
     // (also a member of a struct value, an element, a key) names the native enumerators and members, which the native
     // member reads; any other value is remapped as recorded.
-    FValueTextRewriter Values(Engine(), RunValueRewrites(*Context, *BlueprintContext->Manager));
+    FValueTextRewriter Values(Engine(), RunValueTypes(*Context, *BlueprintContext->Manager));
     const UObjectUtilities::FAdaptValue CarryOver =
         [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
         if (Values.MayChange(Property))

@@ -9,6 +9,7 @@
 #include "RunState/QuorificationContext.h"
 #include "Utilities/FListFilterArgs.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -34,6 +35,30 @@ struct FBlueprintValuePlan
     QuorificationContext* RunContext = nullptr;
 };
 
+// The rewriter of the plan's types: the run's shared index for a converted Blueprint whose updates met none but the
+// run's types, else one of its own.
+FValueTextRewriter PlanRewriter(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
+{
+    if (Plan.RunContext == nullptr)
+    {
+        return FValueTextRewriter(Engine, Plan.Rewrites);
+    }
+    std::shared_ptr<const FValueRewriteTypes> RunTypes = RunValueTypes(*Plan.RunContext, *Plan.Manager);
+    const auto IsRunType = [&RunTypes](const FDataTableRewrite& Rewrite) {
+        return Rewrite.Referenced && (RunTypes->Enums.contains(Rewrite.Referenced->GetPathName()) ||
+                                      RunTypes->Structs.contains(Rewrite.Referenced->GetPathName()));
+    };
+    const bool bOnlyRunTypes = std::all_of(Plan.Rewrites.begin(), Plan.Rewrites.end(), IsRunType);
+    if (bOnlyRunTypes)
+    {
+        return FValueTextRewriter(Engine, std::move(RunTypes));
+    }
+    std::vector<FDataTableRewrite> Rewrites = Plan.Rewrites;
+    const std::vector<FDataTableRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
+    Rewrites.insert(Rewrites.end(), RunRewrites.begin(), RunRewrites.end());
+    return FValueTextRewriter(Engine, Rewrites);
+}
+
 // Every kept value re-pointed for all the plan's types and walked by its member's type as it is now (the structs
 // compiled); a Blueprint that no longer has a class default object has nothing to take them.
 void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
@@ -49,13 +74,7 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
     {
         return;
     }
-    std::vector<FDataTableRewrite> Rewrites = Plan.Rewrites;
-    if (Plan.RunContext != nullptr)
-    {
-        const std::vector<FDataTableRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
-        Rewrites.insert(Rewrites.end(), RunRewrites.begin(), RunRewrites.end());
-    }
-    FValueTextRewriter Values(Engine, Rewrites);
+    FValueTextRewriter Values = PlanRewriter(Engine, Plan);
     // The kept values, not the objects' current ones: a struct compiled at the end of the run has already dropped
     // from those what an update wrote under native names before the struct had them.
     QRFY_TArray<FObjectRecord> Records = Plan.Before;
@@ -170,6 +189,13 @@ std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, c
         }
     }
     return Rewrites;
+}
+
+std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
+                                                        const ConversionContextManager& Manager)
+{
+    return Context.QuorifiedTypes.ValueRewriteTypes(
+        Manager, [&] { return std::make_shared<const FValueRewriteTypes>(RunValueRewrites(Context, Manager)); });
 }
 
 void RecordValuesForNativeClass(IQCW_OstrelEngine& Engine, IQCW_UObject& Object, const std::shared_ptr<IQCW_UClass>& Class,

@@ -20,6 +20,7 @@ namespace Quorify
 {
 class ConversionContextManager;
 class FValueTextRewriter;
+struct FValueRewriteTypes;
 class IQCW_OstrelEngine;
 struct BlueprintConversionContext;
 struct QuorificationContext;
@@ -38,6 +39,9 @@ struct FKeptDataAssetValues
 // Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
 // their text.
 std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager);
+// The same as a rewriter's index, made once while the run's native types stay as they are.
+std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
+                                                        const ConversionContextManager& Manager);
 
 // Records the editable values of an object of a converted Blueprint's class (a data asset, or the class default
 // object) that the native class is to take. A property the class inherits under the name a Blueprint variable's value

@@ -252,7 +252,7 @@ FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, const std::sh
                                    Update.Manager, Values.Records);
     }
 
-    FValueTextRewriter Rewriter(Update.Engine(), RunValueRewrites(Update.Context, Update.Manager));
+    FValueTextRewriter Rewriter(Update.Engine(), RunValueTypes(Update.Context, Update.Manager));
     QRFY_TArray<FPropertyRecord> NoRecords;
     for (FPropertyRecord& Record : Values.Records.Num() > 0 ? Values.Records[0].Properties : NoRecords)
     {

@@ -178,8 +178,7 @@ std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW
     return std::nullopt;
 }
 
-FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
-    : Engine(InEngine), bChanged(Rewrites.size(), false)
+FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rewrites) : Count(Rewrites.size())
 {
     for (std::size_t Index = 0; Index < Rewrites.size(); ++Index)
     {
@@ -208,6 +207,17 @@ FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::v
             }
         }
     }
+}
+
+FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
+    : FValueTextRewriter(InEngine, std::make_shared<const FValueRewriteTypes>(Rewrites))
+{
+}
+
+FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, std::shared_ptr<const FValueRewriteTypes> InTypes)
+    : Engine(InEngine), Types(std::move(InTypes)), Enums(Types->Enums), Structs(Types->Structs),
+      bChanged(Types->Count, false)
+{
 }
 
 bool FValueTextRewriter::Holds(const IQCW_FProperty& Property, std::size_t RewriteIndex)

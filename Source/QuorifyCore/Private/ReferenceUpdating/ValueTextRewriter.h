@@ -29,6 +29,34 @@ std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW
                                                 const std::shared_ptr<IQCW_UField>& Replacement,
                                                 const ConversionContextManager& Manager);
 
+// The enum and struct rewrites of a list by the path of the converted type and by that of its native type, with each
+// converted struct's member names that the native struct names otherwise: what a rewriter looks its types up in.
+// Made once for a list and shared by every rewriter of it, so that a rewriter made per object costs nothing per type.
+struct FValueRewriteTypes
+{
+    explicit FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rewrites);
+
+    struct FEnumRewrite
+    {
+        std::shared_ptr<const IQCW_UEnum> Referenced;
+        std::shared_ptr<IQCW_UEnum> Replacement;
+        std::size_t Index;
+    };
+    struct FStructRewrite
+    {
+        std::wstring OldPath;
+        std::wstring NewPath;
+        std::shared_ptr<IQCW_UScriptStruct> Native;
+        // The converted struct's member names (property names) that the native struct names otherwise.
+        std::map<std::wstring, std::wstring> MemberNames;
+        std::size_t Index;
+    };
+    std::map<std::wstring, FEnumRewrite> Enums;
+    std::map<std::wstring, FStructRewrite> Structs;
+    // The length of the list.
+    std::size_t Count = 0;
+};
+
 // Walks values for the enum and struct rewrites of a list (row-struct rewrites are passed over). A type is known both
 // as the converted type and as its native replacement, so a value is walked alike by a property of either: a table's
 // row struct compiled for the native types, or a user-defined struct whose members still have their old types. A
@@ -37,6 +65,7 @@ class FValueTextRewriter
 {
 public:
     FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites);
+    FValueTextRewriter(IQCW_OstrelEngine& InEngine, std::shared_ptr<const FValueRewriteTypes> InTypes);
 
     // True when the property's type holds the type of the rewrite at that index: as itself, an element, a key, a
     // value or a member of a struct, at any depth.
@@ -63,21 +92,8 @@ public:
     std::wstring Rewrite(const IQCW_FEdGraphPinType& PinType, const std::wstring& Text);
 
 private:
-    struct FEnumRewrite
-    {
-        std::shared_ptr<const IQCW_UEnum> Referenced;
-        std::shared_ptr<IQCW_UEnum> Replacement;
-        std::size_t Index;
-    };
-    struct FStructRewrite
-    {
-        std::wstring OldPath;
-        std::wstring NewPath;
-        std::shared_ptr<IQCW_UScriptStruct> Native;
-        // The converted struct's member names (property names) that the native struct names otherwise.
-        std::map<std::wstring, std::wstring> MemberNames;
-        std::size_t Index;
-    };
+    using FEnumRewrite = FValueRewriteTypes::FEnumRewrite;
+    using FStructRewrite = FValueRewriteTypes::FStructRewrite;
 
     const std::vector<std::shared_ptr<IQCW_FProperty>>& MembersOf(const std::shared_ptr<IQCW_UScriptStruct>& Struct);
     // The struct an instanced-struct value names by its path, or empty; asked of the host once per path.
@@ -101,9 +117,10 @@ private:
     std::wstring RewriteInstancedStruct(const std::wstring& Text);
 
     IQCW_OstrelEngine& Engine;
+    std::shared_ptr<const FValueRewriteTypes> Types;
     // By the path of the converted type and by that of its native type.
-    std::map<std::wstring, FEnumRewrite> Enums;
-    std::map<std::wstring, FStructRewrite> Structs;
+    const std::map<std::wstring, FEnumRewrite>& Enums;
+    const std::map<std::wstring, FStructRewrite>& Structs;
     std::map<std::wstring, std::vector<std::shared_ptr<IQCW_FProperty>>> Members;
     std::map<std::wstring, std::shared_ptr<IQCW_UScriptStruct>> StructsByPath;
     std::vector<bool> bChanged;

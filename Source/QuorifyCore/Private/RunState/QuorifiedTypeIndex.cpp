@@ -69,6 +69,19 @@ void QuorifiedTypeIndex::Reset()
     Classes = {};
     Enums = {};
     Structs = {};
+    ValueRewriteManager = nullptr;
+    ValueRewrites.reset();
+}
+
+std::shared_ptr<const FValueRewriteTypes> QuorifiedTypeIndex::ValueRewriteTypes(const ConversionContextManager& Manager,
+                                                                                const FMakeValueRewriteTypes& Make)
+{
+    if (!ValueRewrites || ValueRewriteManager != &Manager)
+    {
+        ValueRewrites = Make();
+        ValueRewriteManager = &Manager;
+    }
+    return ValueRewrites;
 }
 
 template std::shared_ptr<IQCW_UClass> QuorifiedTypeIndex::Find<IQCW_UClass>(const std::wstring&);
