@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libminizip-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 missing=()
 for p in "${packages[@]}"; do
