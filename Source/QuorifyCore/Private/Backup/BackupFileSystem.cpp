@@ -131,6 +131,25 @@ ssize_t ReadSome(int File, char* Buffer, std::size_t Size)
     return Read;
 }
 
+// Calls Visit with each entry of the folder and what lstat tells of it (a link is not followed); false when the folder
+// could not be read to its end.
+template <typename FVisit>
+bool ForEachFolderEntry(const std::wstring& Path, const FVisit& Visit)
+{
+    std::error_code Error;
+    fs::directory_iterator Iterator(ToPath(Path), Error);
+    for (; !Error && Iterator != fs::directory_iterator(); Iterator.increment(Error))
+    {
+        struct stat Info = {};
+        if (::lstat(Iterator->path().c_str(), &Info) != 0)
+        {
+            return false;
+        }
+        Visit(Iterator->path(), Info);
+    }
+    return !Error;
+}
+
 class FileReadStream final : public IBackupReadStream
 {
 public:
@@ -344,50 +363,30 @@ public:
     bool ListSubdirectories(const std::wstring& Path, std::vector<FBackupDirectoryEntry>& OutEntries) override
     {
         OutEntries.clear();
-        std::error_code Error;
-        fs::directory_iterator Iterator(ToPath(Path), Error);
-        for (; !Error && Iterator != fs::directory_iterator(); Iterator.increment(Error))
-        {
-            struct stat Info = {};
-            if (::lstat(Iterator->path().c_str(), &Info) != 0)
-            {
-                Error = std::error_code(errno, std::generic_category());
-                break;
-            }
+        return ForEachFolderEntry(Path, [&OutEntries](const fs::path& EntryPath, const struct stat& Info) {
             if (!S_ISDIR(Info.st_mode))
             {
-                continue;
+                return;
             }
             FBackupDirectoryEntry Entry;
-            Entry.Name = Utf8ToWide(Iterator->path().filename().string());
-            Entry.Path = Utf8ToWide(Iterator->path().string());
+            Entry.Name = Utf8ToWide(EntryPath.filename().string());
+            Entry.Path = Utf8ToWide(EntryPath.string());
             Entry.LastWriteNanoseconds =
                 static_cast<int64_t>(Info.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(Info.st_mtim.tv_nsec);
             OutEntries.push_back(std::move(Entry));
-        }
-        return !Error;
+        });
     }
 
     bool ListEntries(const std::wstring& Path, std::vector<FBackupFolderItem>& OutEntries) override
     {
         OutEntries.clear();
-        std::error_code Error;
-        fs::directory_iterator Iterator(ToPath(Path), Error);
-        for (; !Error && Iterator != fs::directory_iterator(); Iterator.increment(Error))
-        {
-            struct stat Info = {};
-            if (::lstat(Iterator->path().c_str(), &Info) != 0)
-            {
-                Error = std::error_code(errno, std::generic_category());
-                break;
-            }
+        return ForEachFolderEntry(Path, [&OutEntries](const fs::path& EntryPath, const struct stat& Info) {
             FBackupFolderItem Item;
-            Item.Name = Utf8ToWide(Iterator->path().filename().string());
+            Item.Name = Utf8ToWide(EntryPath.filename().string());
             Item.bIsDirectory = S_ISDIR(Info.st_mode);
             Item.bIsSymbolicLink = S_ISLNK(Info.st_mode);
             OutEntries.push_back(std::move(Item));
-        }
-        return !Error;
+        });
     }
 
     bool ResolvePath(const std::wstring& Path, std::wstring& OutResolved) override

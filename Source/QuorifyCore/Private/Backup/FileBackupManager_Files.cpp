@@ -10,12 +10,18 @@
 #include "Backup/BackupSessionFolders.h"
 
 #include <limits>
-#include <set>
 
 namespace Quorify
 {
 namespace
 {
+QRFY_TArray<QRFY_FString> OnlyPath(const QRFY_FString& Path)
+{
+    QRFY_TArray<QRFY_FString> Paths;
+    Paths.Add(Path);
+    return Paths;
+}
+
 bool ExceedsLimit(uint64_t Total, uint64_t Size, uint64_t MaxMegabytes)
 {
     constexpr uint64_t Megabyte = 1048576;
@@ -165,7 +171,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         // no manifest cannot know which files its run changed.
         if (!bManifestOnDisk && !SaveManifest())
         {
-            Result.Message = ManifestWriteFailure(QRFY_TArray<QRFY_FString>(std::set<QRFY_FString>{Normalized}));
+            Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
             return Result;
         }
         // Copies go only into the session's own folder, never through a link put in its place.
@@ -222,7 +228,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     UnsavedRegistrations.Add(Normalized);
     if (!SaveManifestAfterRegistration())
     {
-        Result.Message = ManifestWriteFailure(QRFY_TArray<QRFY_FString>(std::set<QRFY_FString>{Normalized}));
+        Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
         return Result;
     }
     Result.BackedUpFiles.Add(Normalized);

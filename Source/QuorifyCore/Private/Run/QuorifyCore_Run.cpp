@@ -104,12 +104,7 @@ QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
             }
         });
     }
-    QRFY_TArray<QRFY_FString> Listed;
-    for (const QRFY_FString& File : Files)
-    {
-        Listed.Add(File);
-    }
-    return Listed;
+    return QRFY_TArray<QRFY_FString>(Files);
 }
 
 std::vector<std::wstring> QuorifyCore::ProjectTypeFolders()

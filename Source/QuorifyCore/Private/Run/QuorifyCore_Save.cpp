@@ -76,26 +76,20 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         FileBackupManager::ManifestBatch Batch(*BackupManager);
         for (auto& [BasePath, PendingOutput] : Outputs)
         {
-            std::unique_ptr<CodeBuilder>& Builder = PendingOutput.Builder;
-            FOutputFile& Output = Pending.emplace_back();
-            if (Builder)
-            {
-                Output.Text.bFailed = !Builder->GetCodeText(Output.Text.Header, Output.Text.Source);
-                Output.Text.ModulePath = Builder->ModulePath;
-                Output.Text.DependencyModules = std::move(Builder->DependencyModules);
-                Builder.reset();
-            }
-            else if (PendingOutput.Text)
-            {
-                Output.Text = std::move(*PendingOutput.Text);
-                PendingOutput.Text.reset();
-            }
-            if (Output.Text.bFailed)
+            // A builder that has not handed its texts over yet does so now; one whose merge the files refuse makes
+            // none, and the run stops before any file is written.
+            HandOverText(PendingOutput);
+            if (!PendingOutput.Text || PendingOutput.Text->bFailed)
             {
                 R.Code = 2;
-                R.Message = L"Failed to generate code. See Output Log for details";
+                R.Message = !PendingOutput.Text && !PendingOutput.MergeRefusal.IsEmpty()
+                                ? PendingOutput.MergeRefusal.GetData()
+                                : L"Failed to generate code. See Output Log for details";
                 return false;
             }
+            FOutputFile& Output = Pending.emplace_back();
+            Output.Text = std::move(*PendingOutput.Text);
+            PendingOutput.Text.reset();
             Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
             Output.SourceFilePath = PendingOutput.Files.SourcePath;
 
