@@ -60,7 +60,8 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
     StandIn::NodeRef Opened = Events.CustomEvent(L"Opened");
     Events.InterfaceEvent(L"Use", Usable);
     Events.ComponentBoundEvent(L"Box", L"OnComponentHit", L"BndEvt__Box");
-    StandIn::NodeRef Binding = Events.AddDelegate(DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnOpen"));
+    const StandIn::PropertyRef OnOpen = DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnOpen");
+    StandIn::NodeRef Binding = Events.AddDelegate(OnOpen);
     Binding.Bind(Opened);
     Events.SubGraph(L"Collapsed").FunctionEntry(Open);
 
@@ -105,6 +106,22 @@ TEST_F(StandInBlueprints, GraphsListTheirNodesByKindAndLinkPinsBothWays)
     const auto Unbound = std::dynamic_pointer_cast<IQCW_UK2Node_AddDelegate>(
         Events.AddDelegate(DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnClose")).Get());
     EXPECT_TRUE(Unbound->GetDelegatePin()->HasNoConnections());
+    // An unbinding has a binding's pins and delegate; it is a multicast-delegate node, not an add-delegate node.
+    StandIn::NodeRef Unbinding = Events.RemoveDelegate(OnOpen);
+    Unbinding.Bind(Opened);
+    QRFY_TArray<std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>> DelegateNodes;
+    Graph->GetMCDelegateNodes(DelegateNodes);
+    ASSERT_EQ(NamesOf(DelegateNodes),
+              (std::vector<std::wstring>{L"K2Node_AddDelegate_OnOpen", L"K2Node_AddDelegate_OnClose",
+                                         L"K2Node_RemoveDelegate_OnOpen"}));
+    EXPECT_TRUE(IsA<IQCW_UK2Node_RemoveDelegate>(DelegateNodes[2].get()));
+    EXPECT_FALSE(IsA<IQCW_UK2Node_AddDelegate>(DelegateNodes[2].get()));
+    EXPECT_EQ(PinsOf(*DelegateNodes[2]), PinsOf(*AddDelegates[0]));
+    EXPECT_EQ(DelegateNodes[2]->GetDelegateProperty()->GetName(), L"OnOpen");
+    EXPECT_TRUE(DelegateNodes[2]->GetDelegatePin()->HasAnyConnections());
+    AddDelegates.Empty();
+    Graph->GetAddDelegateNodes(AddDelegates);
+    EXPECT_EQ(AddDelegates.Num(), 2);
 
     Events.VariableNode(L"SetHealth", true, StandIn::MakeMemberReference(L"Health", nullptr, true),
                         StandIn::PinTypes::Of(L"real"));

@@ -115,6 +115,7 @@ TEST(StandInDefaults, EveryDefaultCanBeInstantiated)
         Make<StandIn::DefaultUK2Node_EnumEquality, IQCW_UK2Node_EnumEquality>(Record),
         Make<StandIn::DefaultUK2Node_BaseMCDelegate, IQCW_UK2Node_BaseMCDelegate>(Record),
         Make<StandIn::DefaultUK2Node_AddDelegate, IQCW_UK2Node_AddDelegate>(Record),
+        Make<StandIn::DefaultUK2Node_RemoveDelegate, IQCW_UK2Node_RemoveDelegate>(Record),
         Make<StandIn::DefaultUK2Node_CreateDelegate, IQCW_UK2Node_CreateDelegate>(Record),
         Make<StandIn::DefaultUK2Node_Variable, IQCW_UK2Node_Variable>(Record),
         Make<StandIn::DefaultUK2Node_VariableSet, IQCW_UK2Node_VariableSet>(Record),

@@ -582,6 +582,11 @@ NodeRef GraphRef::AddDelegate(const PropertyRef& DelegateProperty)
     return MCDelegate(ENodeKind::AddDelegate, L"K2Node_AddDelegate_", DelegateProperty);
 }
 
+NodeRef GraphRef::RemoveDelegate(const PropertyRef& DelegateProperty)
+{
+    return MCDelegate(ENodeKind::RemoveDelegate, L"K2Node_RemoveDelegate_", DelegateProperty);
+}
+
 NodeRef GraphRef::CallDelegate(const PropertyRef& DelegateProperty)
 {
     return MCDelegate(ENodeKind::CallDelegate, L"K2Node_CallDelegate_", DelegateProperty);

@@ -141,7 +141,7 @@ public:
     PinRef Pin(const std::wstring& Name) const;
 
     NodeRef& Comment(const std::wstring& Text);
-    // Links this add-delegate node's "Delegate" pin to the "OutputDelegate" pin of an event node.
+    // Links this add- or remove-delegate node's "Delegate" pin to the "OutputDelegate" pin of an event node.
     NodeRef& Bind(const NodeRef& Event);
     // The add-delegate node's signature (by default the delegate property's), or none.
     NodeRef& Signature(const FunctionRef& Signature);
@@ -210,6 +210,8 @@ public:
     // A node that binds an event to the multicast delegate property (signature: the property's; its reference
     // names the property in the class that declares it).
     NodeRef AddDelegate(const PropertyRef& DelegateProperty);
+    // A node that unbinds an event from the multicast delegate, made as an add-delegate node is.
+    NodeRef RemoveDelegate(const PropertyRef& DelegateProperty);
     // A node that calls the multicast delegate, with an input per parameter of its signature.
     NodeRef CallDelegate(const PropertyRef& DelegateProperty);
     // A call of the function (a plain call, a parent's implementation, an array function or an interface

@@ -314,6 +314,15 @@ public:
     using Quorify::IQCW_UK2Node_AddDelegate::AsSharedConst;
 };
 
+class DefaultUK2Node_RemoveDelegate : public virtual Quorify::IQCW_UK2Node_RemoveDelegate,
+                                      public DefaultUK2Node_BaseMCDelegate
+{
+public:
+    using DefaultUK2Node_BaseMCDelegate::DefaultUK2Node_BaseMCDelegate;
+    using Quorify::IQCW_UK2Node_RemoveDelegate::AsShared;
+    using Quorify::IQCW_UK2Node_RemoveDelegate::AsSharedConst;
+};
+
 class DefaultUK2Node_Self : public virtual Quorify::IQCW_UK2Node_Self, public DefaultUK2Node
 {
 public:

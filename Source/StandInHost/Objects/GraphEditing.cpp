@@ -330,6 +330,7 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         AppendUserPins(Node, Specs);
         break;
     case ENodeKind::AddDelegate:
+    case ENodeKind::RemoveDelegate:
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
         Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));

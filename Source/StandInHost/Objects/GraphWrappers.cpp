@@ -413,6 +413,12 @@ public:
     using MCDelegateWrapper::MCDelegateWrapper;
 };
 
+class RemoveDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_RemoveDelegate>
+{
+public:
+    using MCDelegateWrapper::MCDelegateWrapper;
+};
+
 class CallDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_BaseMCDelegate>
 {
 public:
@@ -534,6 +540,7 @@ std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<Engi
     case ENodeKind::ComponentBoundEvent: return std::make_shared<ComponentBoundEventNode>(Self);
     case ENodeKind::FunctionEntry: return std::make_shared<FunctionEntryNode>(Self);
     case ENodeKind::AddDelegate: return std::make_shared<AddDelegateNode>(Self);
+    case ENodeKind::RemoveDelegate: return std::make_shared<RemoveDelegateNode>(Self);
     case ENodeKind::CallDelegate: return std::make_shared<CallDelegateNode>(Self);
     case ENodeKind::CreateDelegate: return std::make_shared<CreateDelegateNode>(Self);
     case ENodeKind::Self: return std::make_shared<SelfNode>(Self);

@@ -104,6 +104,8 @@ enum class ENodeKind
     FunctionEntry,
     // A node that binds an event to a multicast delegate: "execute", "then", "self" and the input "Delegate".
     AddDelegate,
+    // A node that unbinds an event from a multicast delegate, with the pins of an add-delegate node.
+    RemoveDelegate,
     // A node that calls a multicast delegate: "execute", "then", "self" and an input per parameter of its signature.
     CallDelegate,
     // A node that makes a delegate of a function of the Blueprint.

@@ -284,6 +284,12 @@ class IQCW_UK2Node_AddDelegate : public virtual IQCW_UK2Node_BaseMCDelegate
 {
 };
 
+// A node that removes an event's binding from a multicast delegate: the binding of the same object and function that
+// an add-delegate node with the same pins made.
+class IQCW_UK2Node_RemoveDelegate : public virtual IQCW_UK2Node_BaseMCDelegate
+{
+};
+
 // A node that gives the object running the graph (its output pin "self").
 class IQCW_UK2Node_Self : public virtual IQCW_UK2Node
 {
