@@ -80,6 +80,37 @@ public:
         }
         return Labels;
     }
+    // Labels of the pins linked to the node's "execute", in order; an event as its reference's class and function.
+    Texts PredecessorsOf(const std::wstring& NodeName) const
+    {
+        Texts Labels;
+        for (const std::wstring& Label : LinkedTo(NodeName, L"execute"))
+        {
+            const std::wstring Owner = Label.substr(0, Label.find(L'.'));
+            const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(Owner);
+            const bool bEvent =
+                Node && (Node->Kind == StandIn::ENodeKind::Event || Node->Kind == StandIn::ENodeKind::CustomEvent);
+            Labels.push_back(bEvent ? Names(Owner) : Label);
+        }
+        return Labels;
+    }
+    // The function of the create-delegate node that alone feeds the node's "Delegate" pin; else what feeds it.
+    std::wstring BoundFunction(const std::wstring& NodeName) const
+    {
+        const Texts Linked = LinkedTo(NodeName, L"Delegate");
+        const std::shared_ptr<StandIn::NodeRecord> Bound =
+            Linked.size() == 1 ? NodeNamed(Linked[0].substr(0, Linked[0].find(L'.'))) : nullptr;
+        if (Bound && Bound->Kind == StandIn::ENodeKind::CreateDelegate)
+        {
+            return Bound->FunctionName;
+        }
+        std::wstring Feeds = L"fed by";
+        for (const std::wstring& Label : Linked)
+        {
+            Feeds += L" " + Label;
+        }
+        return Feeds;
+    }
 
 private:
     const StandIn::BlueprintRef& Blueprint;
@@ -435,6 +466,63 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
     }
 }
 
+TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
+{
+    // "Arm" binds the door's OnOpened to "Handle Armed Opened" (not at begin play: the binding stays in the
+    // Blueprint). "Disarm" unbinds that, then the door's "Handle Opened" (bound at begin play, by the constructor
+    // after the run) and the bell's OnRing from "Handle Ring" (another object's delegate, bound at begin play).
+    StandIn::GraphRef Events = Door.EventGraph();
+    const auto DeclaredEvent = [&](const std::wstring& Name) {
+        Door.GeneratedClass().Function(Name);
+        NativeHandlers.push_back(Name);
+        return Events.CustomEvent(Name);
+    };
+    DeclaredEvent(L"Arm").Pin(L"then").LinkTo(
+        BindHandler(OnOpened(), L"BindArmed", L"Handle Armed Opened").Pin(L"execute"));
+    StandIn::PinRef Previous = DeclaredEvent(L"Disarm").Pin(L"then");
+    const auto Unbind = [&](const StandIn::PropertyRef& Delegate, const std::wstring& Name,
+                            const std::wstring& Handler) {
+        StandIn::NodeRef Made = Events.RemoveDelegate(Delegate);
+        Made.Record()->Name = Name;
+        Made.Bind(StandIn::NodeRef(Graphs.NodeNamed(L"K2Node_CustomEvent_" + Handler)));
+        Previous.LinkTo(Made.Pin(L"execute"));
+        Previous = Made.Pin(L"then");
+        return Made;
+    };
+    Unbind(OnOpened(), L"UnbindArmed", L"Handle Armed Opened");
+    Unbind(OnOpened(), L"UnbindOpened", L"Handle Opened");
+    StandIn::NodeRef UnbindRing = Unbind(StandIn::PropertyRef(Scene.Objects, Bell.Record()->FindProperty(L"OnRing")),
+                                         L"UnbindRing", L"Handle Ring");
+    StandIn::NodeRef GetBell = Events.VariableGet(L"Bell");
+    GetBell.Record()->Name = L"GetBellToUnbind";
+    GetBell.Pin(L"Bell").LinkTo(UnbindRing.Pin(L"self"));
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(CountOf(Source, "\tOnOpened.AddDynamic(this, &ADoor::HandleOpened);"), 1u) << Source;
+    EXPECT_EQ(CountOf(Source, "&ADoor::HandleArmedOpened);"), 0u) << Source;
+    ASSERT_TRUE(Graphs.NodeNamed(L"BindArmed"));
+    // Each unbinding names the delegate and the object its binding names, and the function that binding (in the
+    // Blueprint or in the constructor) names now, keeping its place in the flow.
+    for (const auto& [Unbinding, Delegate, Target, Handler, Predecessor] :
+         {std::tuple{L"UnbindArmed", L"Door::OnOpened", Texts{}, Graphs.BoundFunction(L"BindArmed"),
+                     L"Door::Disarm_Deprecated"},
+          std::tuple{L"UnbindOpened", L"Door::OnOpened", Texts{}, std::wstring(L"HandleOpened"), L"UnbindArmed.then"},
+          std::tuple{L"UnbindRing", L"SampleBell::OnRing", Texts{L"GetBellToUnbind.Bell"},
+                     Graphs.BoundFunction(L"BindRing"), L"UnbindOpened.then"}})
+    {
+        SCOPED_TRACE(WideToUtf8(Unbinding));
+        EXPECT_EQ(Graphs.Names(Unbinding), Delegate);
+        EXPECT_EQ(Graphs.LinkedTo(Unbinding, L"self"), Target);
+        EXPECT_EQ(Graphs.BoundFunction(Unbinding), Handler);
+        EXPECT_EQ(Graphs.PredecessorsOf(Unbinding), Texts{Predecessor});
+    }
+    EXPECT_EQ(Graphs.BoundFunction(L"BindArmed"), L"HandleArmedOpened");
+    EXPECT_EQ(Graphs.BoundFunction(L"BindRing"), L"HandleRing");
+}
+
 // How a binding of the door's own OnOpened is reached: Wire links the binding's "execute" into the door's event
 // graph, whose begin-play chain ends at BindClick.then. Only a binding begin play always makes moves to the
 // constructor; every other keeps its links and reaches its handler after the run.
@@ -481,22 +569,6 @@ public:
     {
         return Build.NativeClass(L"SystemLibrary", Build.Object(), L"Engine").Function(Name).Meta(L"Latent");
     }
-
-protected:
-    // Labels of the pins linked to the node's "execute", in order; an event as its reference's class and function.
-    Texts PredecessorsOf(const std::wstring& NodeName) const
-    {
-        Texts Labels;
-        for (const std::wstring& Label : Graphs.LinkedTo(NodeName, L"execute"))
-        {
-            const std::wstring Owner = Label.substr(0, Label.find(L'.'));
-            const std::shared_ptr<StandIn::NodeRecord> Node = Graphs.NodeNamed(Owner);
-            const bool bEvent =
-                Node && (Node->Kind == StandIn::ENodeKind::Event || Node->Kind == StandIn::ENodeKind::CustomEvent);
-            Labels.push_back(bEvent ? Graphs.Names(Owner) : Label);
-        }
-        return Labels;
-    }
 };
 
 TEST_P(BindingPathRunTest, OnlyABindingBeginPlayAlwaysMakesMovesToTheConstructor)
@@ -519,13 +591,13 @@ TEST_P(BindingPathRunTest, OnlyABindingBeginPlayAlwaysMakesMovesToTheConstructor
     if (Path.bMovesToConstructor)
     {
         EXPECT_FALSE(Graphs.NodeNamed(L"BindPathOpened"));
-        EXPECT_EQ(PredecessorsOf(L"Beep"), Path.PredecessorsAfter);
+        EXPECT_EQ(Graphs.PredecessorsOf(L"Beep"), Path.PredecessorsAfter);
         return;
     }
     // The binding stays with its links, bound to the native handler through a create-delegate node.
     ASSERT_TRUE(Graphs.NodeNamed(L"BindPathOpened"));
     EXPECT_EQ(Graphs.Names(L"BindPathOpened"), L"Door::OnOpened");
-    EXPECT_EQ(PredecessorsOf(L"BindPathOpened"), Path.PredecessorsAfter);
+    EXPECT_EQ(Graphs.PredecessorsOf(L"BindPathOpened"), Path.PredecessorsAfter);
     EXPECT_EQ(Graphs.LinkedTo(L"BindPathOpened", L"then"), Texts{L"Beep.execute"});
     const Texts Linked = Graphs.LinkedTo(L"BindPathOpened", L"Delegate");
     ASSERT_EQ(Linked.size(), 1u);

@@ -109,6 +109,8 @@ private:
     // Bindings of the Blueprint's own delegates that the native class now declares go, with the execution flow
     // closed around them: the native constructor binds them instead.
     void RemoveAddDelegateNodes();
+    // The delegate pins of add- and remove-delegate nodes and of calls that end at a replaced event or at a
+    // create-delegate node name the native function.
     void UpdateExternalAddDelegateNodes();
     // The field context of the Blueprint's own multicast delegate that the node binds or calls, when the native
     // class declares that delegate now: the node names it in the Blueprint's class (or, once re-pointed, in the

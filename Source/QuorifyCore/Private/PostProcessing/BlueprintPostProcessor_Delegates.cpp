@@ -2,7 +2,9 @@
 // now declared natively (the native constructor binds them), are taken out with the execution flow closed around
 // them. A delegate pin that ends at an event overriding a "_Deprecated" function gets a create-delegate node bound to
 // the native function of the same name; one that ends at a create-delegate node has that node bound to the
-// function's C++ name.
+// function's C++ name. Every node that takes a delegate is re-pointed so (bindings, unbindings and calls): an
+// unbinding removes what the object and function compare equal to, so it must name the function its binding (in the
+// Blueprint or in the native constructor) now names.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
@@ -190,9 +192,10 @@ void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
     Blueprint->GetAllGraphs(Graphs);
     for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
     {
-        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_AddDelegate>> AddDelegateNodes;
-        Graph->GetAddDelegateNodes(AddDelegateNodes);
-        for (const std::shared_ptr<IQCW_UK2Node_AddDelegate>& Node : AddDelegateNodes)
+        // Add- and remove-delegate nodes alike; a node that calls or clears a delegate takes none.
+        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>> DelegateNodes;
+        Graph->GetMCDelegateNodes(DelegateNodes);
+        for (const std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>& Node : DelegateNodes)
         {
             const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->GetDelegatePin();
             if (HasConnections(DelegatePin))
