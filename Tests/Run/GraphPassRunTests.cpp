@@ -524,8 +524,9 @@ TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
 }
 
 // How a binding of the door's own OnOpened is reached: Wire links the binding's "execute" into the door's event
-// graph, whose begin-play chain ends at BindClick.then. Only a binding begin play always makes moves to the
-// constructor; every other keeps its links and reaches its handler after the run.
+// graph, whose begin-play chain ends at BindClick.then. Only a binding begin play always makes, before anything on
+// its way calls, unbinds or clears OnOpened, moves to the constructor; every other keeps its links and reaches its
+// handler after the run.
 class BindingPathRunTest;
 struct FBindingPath
 {
@@ -563,6 +564,18 @@ public:
     StandIn::FunctionRef DoorFunction(const std::wstring& Name)
     {
         return StandIn::FunctionRef(Scene.Objects, Door.GeneratedClass().Record()->FindFunction(Name, false));
+    }
+    // The OnOpened of the door, or of its bell.
+    StandIn::PropertyRef OnOpenedOf(bool bBell)
+    {
+        return bBell ? StandIn::PropertyRef(Scene.Objects, Bell.Record()->FindProperty(L"OnOpened")) : OnOpened();
+    }
+    // Names the node, which always goes on, and puts it between the end of begin play and the binding.
+    void Before(StandIn::NodeRef& Bind, StandIn::NodeRef Node, const std::wstring& Name)
+    {
+        Node.Record()->Name = Name;
+        EndOfBeginPlay().LinkTo(Node.Pin(L"execute"));
+        Node.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
     }
     // A function of an engine library whose call resumes later.
     StandIn::FunctionRef LatentFunction(const std::wstring& Name)
@@ -610,13 +623,37 @@ TEST_P(BindingPathRunTest, OnlyABindingBeginPlayAlwaysMakesMovesToTheConstructor
 const FBindingPath BindingPaths[] = {
     {"ThroughACallAndAVariableSet",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
-         StandIn::NodeRef Open = Test.Events().Call(L"OpenFirst", Test.DoorFunction(L"Open"));
+         StandIn::NodeRef Measure = Test.Events().Call(L"MeasureFirst", Test.DoorFunction(L"Measure"));
          StandIn::NodeRef SetWidth = Test.Events().VariableSet(L"Width");
-         Test.EndOfBeginPlay().LinkTo(Open.Pin(L"execute"));
-         Open.Pin(L"then").LinkTo(SetWidth.Pin(L"execute"));
+         Test.EndOfBeginPlay().LinkTo(Measure.Pin(L"execute"));
+         Measure.Pin(L"then").LinkTo(SetWidth.Pin(L"execute"));
          SetWidth.Pin(L"then").LinkTo(Bind.Pin(L"execute"));
      },
      true, Texts{L"SetWidth.then"}},
+    {"AfterABroadcastOfIt",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         Test.Before(Bind, Test.Events().CallDelegate(Test.OnOpenedOf(false)), L"Broadcast");
+     },
+     false, Texts{L"Broadcast.then"}},
+    {"AfterACallThatBroadcastsIt",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         Test.Before(Bind, Test.Events().Call(L"OpenFirst", Test.DoorFunction(L"Open")), L"OpenFirst");
+     },
+     false, Texts{L"OpenFirst.then"}},
+    {"AfterAnUnbindingOfIt",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Unbind = Test.Events().RemoveDelegate(Test.OnOpenedOf(false));
+         Unbind.Bind(Test.Node(L"K2Node_CustomEvent_Handle Path Opened"));
+         Test.Before(Bind, Unbind, L"Unbind");
+     },
+     false, Texts{L"Unbind.then"}},
+    {"AfterABroadcastOfTheBellsOnOpened",
+     [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
+         StandIn::NodeRef Broadcast = Test.Events().CallDelegate(Test.OnOpenedOf(true));
+         Test.Events().VariableGet(L"Bell").Pin(L"Bell").LinkTo(Broadcast.Pin(L"self"));
+         Test.Before(Bind, Broadcast, L"BroadcastBell");
+     },
+     true, Texts{L"BroadcastBell.then"}},
     {"Armed",
      [](BindingPathRunTest& Test, StandIn::NodeRef& Bind) {
          Test.DeclaredEvent(L"Arm").Pin(L"then").LinkTo(Bind.Pin(L"execute"));

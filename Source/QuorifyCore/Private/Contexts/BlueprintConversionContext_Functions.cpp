@@ -371,13 +371,13 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             }
 
             // The constructor binds only the class's own delegates on the object itself, and only where the
-            // Blueprint always binds them at start: a binding of another class's delegate, of another object's (a
-            // neighbour of the same class), or one made only under a condition or by another event stays in the
-            // Blueprint.
+            // Blueprint always binds them at start before it uses them: a binding of another class's delegate, of
+            // another object's (a neighbour of the same class), one made only under a condition or by another event,
+            // or one after a broadcast of the delegate stays in the Blueprint.
             if (DelegateBindingRules::OwnerOf(*AddDelegate, GeneratedClass, nullptr) !=
                     DelegateBindingRules::EDelegateOwner::OwnClass ||
                 !DelegateBindingRules::TargetsSelf(*AddDelegate) ||
-                !DelegateBindingRules::AlwaysRunsAtStart(*AddDelegate))
+                !DelegateBindingRules::AlwaysRunsAtStart(*AddDelegate, GeneratedClass))
             {
                 continue;
             }

@@ -68,6 +68,59 @@ bool AlwaysPassesExecutionOn(const IQCW_UEdGraphNode& Node)
     }
     return ExecPinsOf(Node, InputDirection).Num() == 1 && ExecPinsOf(Node, OutputDirection).Num() == 1;
 }
+
+// A delegate of the Blueprint's class, by its member name.
+struct FDispatcher
+{
+    const IQCW_UClass& OwnClass;
+    std::wstring MemberName;
+};
+
+// The node calls, unbinds or clears the dispatcher (a binding of it is no use of it).
+bool WorksOn(const IQCW_UEdGraphNode& Node, const FDispatcher& Dispatcher)
+{
+    const auto* DelegateNode = dynamic_cast<const IQCW_UK2Node_BaseMCDelegate*>(&Node);
+    if (DelegateNode == nullptr || dynamic_cast<const IQCW_UK2Node_AddDelegate*>(&Node) != nullptr)
+    {
+        return false;
+    }
+    const std::shared_ptr<IQCW_FMemberReference> Reference = DelegateNode->GetDelegateReference();
+    return Reference && Reference->GetMemberName() == Dispatcher.MemberName &&
+           OwnerOf(*DelegateNode, Dispatcher.OwnClass, nullptr) == EDelegateOwner::OwnClass;
+}
+
+// The node works on the dispatcher, or calls a function whose graph has a node that does (through further calls at
+// any depth). Each graph is searched once per walk: SearchedGraphs holds those searched before.
+bool ReachesDispatcher(const IQCW_UEdGraphNode& Node, const FDispatcher& Dispatcher,
+                       std::set<std::shared_ptr<IQCW_UEdGraph>>& SearchedGraphs)
+{
+    std::vector<std::shared_ptr<const IQCW_UEdGraphNode>> Work{Node.AsSharedConst()};
+    while (!Work.empty())
+    {
+        const std::shared_ptr<const IQCW_UEdGraphNode> Current = Work.back();
+        Work.pop_back();
+        if (WorksOn(*Current, Dispatcher))
+        {
+            return true;
+        }
+        const auto* Call = dynamic_cast<const IQCW_UK2Node_CallFunction*>(Current.get());
+        const std::shared_ptr<IQCW_UEdGraph> Called = Call ? Call->GetFunctionGraph() : nullptr;
+        if (!Called || !SearchedGraphs.insert(Called).second)
+        {
+            continue;
+        }
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Called->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& CalledNode : Nodes)
+        {
+            if (CalledNode)
+            {
+                Work.push_back(CalledNode);
+            }
+        }
+    }
+    return false;
+}
 } // namespace
 
 EDelegateOwner OwnerOf(const IQCW_UK2Node_BaseMCDelegate& Node, const IQCW_UClass& OwnClass,
@@ -114,9 +167,13 @@ bool TargetsSelf(const IQCW_UEdGraphNode& Node)
     return true;
 }
 
-bool AlwaysRunsAtStart(const IQCW_UEdGraphNode& Node)
+bool AlwaysRunsAtStart(const IQCW_UK2Node_BaseMCDelegate& Binding, const IQCW_UClass& OwnClass)
 {
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Binding.GetDelegateReference();
+    const FDispatcher Dispatcher{OwnClass, Reference ? Reference->GetMemberName() : std::wstring()};
+    std::set<std::shared_ptr<IQCW_UEdGraph>> SearchedGraphs;
     // Backwards along execution links, each node once: a cycle ends where it began.
+    const IQCW_UEdGraphNode& Node = Binding;
     std::set<std::shared_ptr<const IQCW_UEdGraphNode>> Visited{Node.AsSharedConst()};
     std::vector<std::shared_ptr<const IQCW_UEdGraphNode>> Work{Node.AsSharedConst()};
     bool bReachedBeginPlay = false;
@@ -140,7 +197,8 @@ bool AlwaysRunsAtStart(const IQCW_UEdGraphNode& Node)
                     bReachedBeginPlay = true;
                     continue;
                 }
-                if (!AlwaysPassesExecutionOn(*Predecessor))
+                if (!AlwaysPassesExecutionOn(*Predecessor) ||
+                    ReachesDispatcher(*Predecessor, Dispatcher, SearchedGraphs))
                 {
                     return false;
                 }

@@ -28,10 +28,12 @@ EDelegateOwner OwnerOf(const IQCW_UK2Node_BaseMCDelegate& Node, const IQCW_UClas
 // target linked to anything else (a variable holding another object) is another object, even of the same class.
 bool TargetsSelf(const IQCW_UEdGraphNode& Node);
 
-// The node always runs when the object starts: every execution path into it comes from a begin-play event through
-// nodes that always pass execution on (one execution input and one output, no macro, no latent call, no event). A
-// branch, switch, authority check, delay or gate on the way, another event or an unknown node leading into the path,
-// or no way in at all may skip the node or run it at other times: a binding made there is no constructor's.
-bool AlwaysRunsAtStart(const IQCW_UEdGraphNode& Node);
+// The binding of a delegate of OwnClass always runs when the object starts, and runs first of what begin play does
+// with that delegate: every execution path into it comes from a begin-play event through nodes that always pass
+// execution on (one execution input and one output, no macro, no latent call, no event). A branch, switch, authority
+// check, delay or gate on the way, another event or an unknown node leading into the path, or no way in at all may
+// skip the binding or run it at other times; a node on the way that calls, unbinds or clears the same delegate, itself
+// or in a function it calls, would meet a binding made earlier. A binding made there is no constructor's.
+bool AlwaysRunsAtStart(const IQCW_UK2Node_BaseMCDelegate& Binding, const IQCW_UClass& OwnClass);
 } // namespace DelegateBindingRules
 } // namespace Quorify
