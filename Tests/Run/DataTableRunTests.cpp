@@ -518,6 +518,111 @@ INSTANTIATE_TEST_SUITE_P(Conversions, InstancedStructRunTest, testing::Bool(),
                              return Info.param ? "HingeAndState" : "StateAlone";
                          });
 
+// Instanced structs held below a value's top: an array of them (a hinge and a frame), a map to them, and a mount (a
+// struct the run does not convert) held as an instanced value whose member holds a frame as an instanced value in
+// turn. Each shape sits in places of its own: a table's cell, a state tree's bag entry (a bag holds no map) and a
+// Blueprint's variable, whose class default object holds the same. The run converts the frame with the hinge and the
+// door state it uses: the editor lists each place as a referencer of the structs it holds, and after the run every
+// value names the native structs, members and enumerators at every depth.
+TEST_F(DataTableRunTest, InstancedStructsInsideContainersAndInstancedValuesNameTheNativeTypesAtEveryDepth)
+{
+    const std::wstring RestState = AddRestState();
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    const std::wstring FrameHinge = Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Record()->Name;
+    const std::wstring LockState = Frame.Property(EPropertyKind::Byte, L"Lock State").Of(State).Record()->Name;
+    OtherNativeStructs = {{L"DoorFrame", {{EPropertyKind::Struct, L"Hinge"}, {EPropertyKind::Enum, L"LockState"}}}};
+    StandIn::StructRef Mount = Build.UserStruct(L"DoorMount");
+    const std::wstring Fitting = Mount.Property(EPropertyKind::Struct, L"Fitting").Of(Instanced).Record()->Name;
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    const std::wstring FrameValue = L"/Game/DoorFrame.DoorFrame(" + FrameHinge + L"=" +
+                                    HingeText(L"30.000000", L"NewEnumerator2") + L"," + LockState + L"=NewEnumerator1)";
+    const std::wstring NativeFrame = L"/Script/Sample.DoorFrame(Hinge=(OpenAngle=30.000000,RestState=HalfOpen),"
+                                     L"LockState=Open)";
+    // The mount's member default holds a frame too.
+    Mount.Record()->Properties[0]->DefaultText = FrameValue;
+    struct FShape
+    {
+        std::wstring Name;
+        EPropertyKind Kind;
+        std::wstring Value;
+        std::wstring Expected;
+    };
+    const FShape Shapes[] = {
+        {L"Array", EPropertyKind::Array,
+         L"(/Game/DoorHinge.DoorHinge" + HingeText(L"60.000000", L"NewEnumerator1") + L"," + FrameValue + L")",
+         L"(/Script/Sample.DoorHinge(OpenAngle=60.000000,RestState=Open)," + NativeFrame + L")"},
+        {L"Map", EPropertyKind::Map, L"((Left, " + FrameValue + L"))", L"((Left, " + NativeFrame + L"))"},
+        {L"Nested", EPropertyKind::Struct, L"/Game/DoorMount.DoorMount(" + Fitting + L"=" + FrameValue + L")",
+         L"/Game/DoorMount.DoorMount(" + Fitting + L"=" + NativeFrame + L")"},
+    };
+    // A member of the shape's type: an array of instanced structs, a map of names to them, or one of them.
+    const auto OfShape = [&](StandIn::PropertyRef Member, EPropertyKind Kind) {
+        if (Kind == EPropertyKind::Struct)
+        {
+            Member.Of(Instanced);
+            return;
+        }
+        if (Kind == EPropertyKind::Map)
+        {
+            Member.Element(EPropertyKind::Name);
+            Member.Value(EPropertyKind::Struct).Of(Instanced);
+            return;
+        }
+        Member.Element(EPropertyKind::Struct).Of(Instanced);
+    };
+    struct FPlaces
+    {
+        StandIn::DataTableRef Table;
+        std::shared_ptr<StandIn::StateTreeRecord> Tree;
+        StandIn::BlueprintRef Blueprint;
+        std::shared_ptr<StandIn::PropertyRecord> Variable;
+    };
+    std::vector<FPlaces> Places;
+    for (const FShape& Shape : Shapes)
+    {
+        StandIn::StructRef Row = Build.UserStruct(L"DoorRow" + Shape.Name);
+        OfShape(Row.Property(Shape.Kind, L"Held"), Shape.Kind);
+        StandIn::DataTableRef Table = Assets.DataTable(L"DT_" + Shape.Name, Row);
+        Table.Row(L"Front", {{L"Held", Shape.Value}});
+        std::shared_ptr<StandIn::StateTreeRecord> Tree;
+        if (Shape.Kind != EPropertyKind::Map)
+        {
+            Tree = Assets.StateTree(L"ST_" + Shape.Name)
+                       .Parameter(L"Held", Instanced.Record(), Shape.Value,
+                                  Shape.Kind == EPropertyKind::Array ? EPropertyBagContainerType::Array
+                                                                     : EPropertyBagContainerType::None)
+                       .Record();
+        }
+        StandIn::BlueprintRef Blueprint = Build.Blueprint(L"BP_" + Shape.Name, Build.Actor());
+        StandIn::PropertyRef Variable = Blueprint.Variable(Shape.Kind, L"Held", Shape.Value).Flags(PropertyFlags::Edit);
+        OfShape(Variable, Shape.Kind);
+        StandIn::SetPropertyValueText(*Variable.Record(), *Blueprint.GeneratedClass().Get()->GetDefaultObject(),
+                                      Shape.Value);
+        Places.push_back(FPlaces{Table, Tree, Blueprint, Variable.Record()});
+    }
+
+    const Results R = RunOn(Frame.Get());
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    EXPECT_EQ(Mount.Record()->Properties[0]->DefaultText, NativeFrame);
+    for (std::size_t Index = 0; Index < Places.size(); ++Index)
+    {
+        const FPlaces& Place = Places[Index];
+        const std::wstring& Expected = Shapes[Index].Expected;
+        SCOPED_TRACE(WideToUtf8(Shapes[Index].Name));
+        EXPECT_EQ(Rows(Place.Table)[1], (std::vector<std::wstring>{L"Front", Expected}));
+        if (Place.Tree)
+        {
+            EXPECT_EQ(Place.Tree->Bags[0]->Entries[0].ValueText, Expected);
+        }
+        EXPECT_EQ(Place.Blueprint.Record()->NewVariables[0]->DefaultValue, Expected);
+        const std::shared_ptr<IQCW_UObject> DefaultObject = Place.Blueprint.GeneratedClass().Get()->GetDefaultObject();
+        EXPECT_EQ(StandIn::PropertyValueText(*Place.Variable, DefaultObject.get()), Expected);
+    }
+}
+
 // One table with a plain and an instanced column of the converted hinge and a column of the converted door state;
 // the root struct's member order decides which of the two types the run visits first.
 class BothRewritesRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>

@@ -1059,6 +1059,93 @@ INSTANTIATE_TEST_SUITE_P(RebuiltPins, HingeMemberRunTest, testing::Bool(),
                              return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
                          });
 
+// A split pin split again: a gate the run does not convert calls its Mount with a door frame (a hinge, a lock state
+// and an offset, an engine vector) split into its members, the hinge and the offset split in turn; the open angle
+// comes from GetAngle, the rest state is Half Open, the lock state Open and the offset's X 5. Mount's entry splits
+// its frame the same way and hands the hinge's open angle and rest state on to Check. The run converts the frame with
+// the hinge and the door state: the frame's and the hinge's members take their native names, the vector's keep
+// theirs below the frame's. The parameter: the editor gives a member pin it makes anew the member's own default
+// (Closed, 0) instead of none.
+class NestedSplitPinRunTest : public RunScenarioTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(NestedSplitPinRunTest, EveryLevelKeepsItsLinksAndDefaultsUnderTheNativeMemberNames)
+{
+    Scene.Editing.bRebuiltMemberPinsTakeMemberDefaults = GetParam();
+    State.Entry(L"NewEnumerator2", L"Half Open");
+    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+    Hinge.Property(EPropertyKind::Float, L"Open Angle");
+    Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+    StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
+    Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    Frame.Property(EPropertyKind::Byte, L"Lock State").Of(State);
+    StandIn::StructRef Vector = Build.NativeStruct(L"Vector", L"CoreUObject");
+    Vector.Property(EPropertyKind::Double, L"X").Default(L"0.0");
+    Vector.Property(EPropertyKind::Double, L"Y").Default(L"0.0");
+    Frame.Property(EPropertyKind::Struct, L"Offset").Of(Vector);
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::FunctionRef Mount = Gate.GeneratedClass().Function(L"Mount");
+    Mount.Param(EPropertyKind::Struct, L"Frame").Of(Frame);
+    StandIn::GraphRef Events = Gate.EventGraph();
+    StandIn::PinRef Framed = Events.Call(L"CallMount", Mount).Pin(L"Frame").Split();
+    StandIn::PinRef HingeIn = Framed.Sub(L"Hinge").Split();
+    Events.Node(L"GetAngle").Out(L"ReturnValue", StandIn::PinTypes::Of(L"real")).LinkTo(HingeIn.Sub(L"Open Angle"));
+    HingeIn.Sub(L"Rest State").Default(L"NewEnumerator2");
+    Framed.Sub(L"Lock State").Default(L"NewEnumerator1");
+    Framed.Sub(L"Offset").Split().Sub(L"X").Default(L"5.0");
+    StandIn::GraphRef MountGraph = Gate.FunctionGraph(Mount);
+    StandIn::NodeRef Check = MountGraph.Node(L"Check");
+    StandIn::PinRef HingeOut = MountGraph.Entry().Pin(L"Frame").Split().Sub(L"Hinge").Split();
+    HingeOut.Sub(L"Open Angle").LinkTo(Check.In(L"Angle", StandIn::PinTypes::Of(L"real")));
+    HingeOut.Sub(L"Rest State").LinkTo(Check.In(L"State", StandIn::PinTypes::Of(L"byte", State)));
+    Scene.Editor.OnCompiled = [this, Vector] {
+        StandIn::EnumRef NativeState =
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1).Entry(L"HalfOpen", 2);
+        StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge", L"Sample");
+        NativeHinge.Property(EPropertyKind::Float, L"OpenAngle");
+        NativeHinge.Property(EPropertyKind::Enum, L"RestState").Of(NativeState).Default(L"Closed");
+        StandIn::StructRef NativeFrame = Build.NativeStruct(L"DoorFrame", L"Sample");
+        NativeFrame.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
+        NativeFrame.Property(EPropertyKind::Enum, L"LockState").Of(NativeState).Default(L"Closed");
+        NativeFrame.Property(EPropertyKind::Struct, L"Offset").Of(Vector);
+    };
+
+    ASSERT_TRUE(Collect(Frame.Get()).IsValid());
+    PlaceOutputs();
+    const Results R = Run();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(StandIn::LinksOf(*Gate.Record()),
+              (std::vector<std::wstring>{L"EventGraph: GetAngle.ReturnValue -> CallMount.Frame_Hinge_OpenAngle",
+                                         L"Mount: K2Node_FunctionEntry_Mount.Frame_Hinge_OpenAngle -> Check.Angle",
+                                         L"Mount: K2Node_FunctionEntry_Mount.Frame_Hinge_RestState -> Check.State"}));
+    std::map<std::wstring, std::wstring> Defaults;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Gate.Record()->AllNodes())
+    {
+        for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
+        {
+            if (Pin->Name.ends_with(L"State") || Pin->Name.starts_with(L"Frame_Offset_"))
+            {
+                Defaults[Pin->Label()] = Pin->DefaultValue;
+            }
+        }
+    }
+    EXPECT_EQ(Defaults,
+              (std::map<std::wstring, std::wstring>{{L"CallMount.Frame_Hinge_RestState", L"HalfOpen"},
+                                                    {L"CallMount.Frame_LockState", L"Open"},
+                                                    {L"CallMount.Frame_Offset_X", L"5.0"},
+                                                    {L"CallMount.Frame_Offset_Y", GetParam() ? L"0.0" : L""},
+                                                    {L"Check.State", L""},
+                                                    {L"K2Node_FunctionEntry_Mount.Frame_Hinge_RestState", L""},
+                                                    {L"K2Node_FunctionEntry_Mount.Frame_LockState", L""}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RebuiltPins, NestedSplitPinRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "StartWithTheMemberDefault" : "StartEmpty";
+                         });
+
 TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
 {
     Prepare();

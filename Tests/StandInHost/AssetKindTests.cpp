@@ -327,6 +327,42 @@ TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
     EXPECT_EQ(Scenario.Assets.ReferencerQueries, (Texts{L"/Game/Mood", L"/Game/S_Listed", L"/Game/S_Plain"}));
 }
 
+// A value refers to the struct an instanced struct in it names wherever the value holds it: as a member's default, an
+// element, a map's value, or a member of another instanced value; a string that only reads like one names nothing.
+TEST_F(StandInAssets, AStructHeldAsAnInstancedStructAtAnyDepthOfAValueIsReferenced)
+{
+    StandIn::StructRef Instanced = Build.NativeStruct(L"InstancedStruct", L"CoreUObject");
+    StandIn::StructRef Plain = Build.UserStruct(L"S_Plain");
+    const std::wstring Count = Plain.Property(EPropertyKind::Int, L"Count").Record()->Name;
+    StandIn::StructRef Mount = Build.UserStruct(L"S_Mount");
+    const std::wstring Fitting = Mount.Property(EPropertyKind::Struct, L"Fitting").Of(Instanced).Record()->Name;
+    const std::wstring Note = Mount.Property(EPropertyKind::Str, L"Note").Record()->Name;
+    StandIn::StructRef Cells = Build.UserStruct(L"S_Cells");
+    Cells.Property(EPropertyKind::Array, L"List").Element(EPropertyKind::Struct).Of(Instanced);
+    StandIn::PropertyRef ByName = Cells.Property(EPropertyKind::Map, L"ByName");
+    ByName.Element(EPropertyKind::Name);
+    ByName.Value(EPropertyKind::Struct).Of(Instanced);
+    Cells.Property(EPropertyKind::Struct, L"Mounted").Of(Instanced);
+    const std::wstring PlainValue = L"/Game/S_Plain.S_Plain(" + Count + L"=2)";
+    Build.UserStruct(L"S_Rest").Property(EPropertyKind::Struct, L"Fitting").Of(Instanced).Default(PlainValue);
+    Assets.DataTable(L"DT_List", Cells).Row(L"A", {{L"List", L"(" + PlainValue + L")"}});
+    Assets.DataTable(L"DT_Map", Cells).Row(L"A", {{L"ByName", L"((Left, " + PlainValue + L"))"}});
+    Assets.DataTable(L"DT_Nested", Cells)
+        .Row(L"A", {{L"Mounted", L"/Game/S_Mount.S_Mount(" + Fitting + L"=" + PlainValue + L")"}});
+    Assets.DataTable(L"DT_Note", Cells)
+        .Row(L"A", {{L"Mounted", L"/Game/S_Mount.S_Mount(" + Note + L"=\"" + PlainValue + L"\")"}});
+    Assets.StateTree(L"ST_List")
+        .Parameter(L"List", Instanced.Record(), L"(" + PlainValue + L")", EPropertyBagContainerType::Array);
+    Build.Blueprint(L"BP_List", Build.Actor())
+        .Variable(EPropertyKind::Array, L"List", L"(" + PlainValue + L")")
+        .Element(EPropertyKind::Struct)
+        .Of(Instanced);
+
+    EXPECT_EQ(ReferencerNames(L"/Game/S_Plain"),
+              (Texts{L"S_Rest", L"DT_List", L"DT_Map", L"DT_Nested", L"ST_List", L"BP_List"}));
+    EXPECT_EQ(ReferencerNames(L"/Game/S_Mount"), (Texts{L"DT_Nested", L"DT_Note"}));
+}
+
 TEST_F(StandInAssets, ABlueprintRefersToWhatItsClassAndItsGraphsName)
 {
     using StandIn::PinTypes;

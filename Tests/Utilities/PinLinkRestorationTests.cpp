@@ -14,11 +14,10 @@ class PinLinkRestorationTest : public UtilitiesFixture
 {
 protected:
     PinLinkRestorationTest()
-        : Frame(Build.UserStruct(L"S_Frame")), Door(Build.Blueprint(L"BP_Door", Build.Actor())),
-          Graph(Door.EventGraph()), Open(Graph.Node(L"Open")), Close(Graph.Node(L"Close")),
-          Make(Graph.Node(L"Make"))
+        : Frame(Build.UserStruct(L"S_Frame")), Hinge(Build.UserStruct(L"S_Hinge")),
+          Door(Build.Blueprint(L"BP_Door", Build.Actor())), Graph(Door.EventGraph()), Open(Graph.Node(L"Open")),
+          Close(Graph.Node(L"Close")), Make(Graph.Node(L"Make"))
     {
-        StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
         Hinge.Property(StandIn::EPropertyKind::Float, L"Angle");
         Frame.Property(StandIn::EPropertyKind::Float, L"Width");
         Frame.Property(StandIn::EPropertyKind::Struct, L"Hinge").Of(Hinge);
@@ -44,6 +43,7 @@ protected:
     }
 
     StandIn::StructRef Frame;
+    StandIn::StructRef Hinge;
     StandIn::BlueprintRef Door;
     StandIn::GraphRef Graph;
     StandIn::NodeRef Open;
@@ -79,6 +79,40 @@ TEST_F(PinLinkRestorationTest, SplitPinsAreRecombinedAndEveryLinkIsRestoredAtThe
         EXPECT_EQ(LinksOf(PinOf(Close, Row.Pin)), Texts{Row.LinkedTo}) << Row.Pin;
     }
     EXPECT_EQ(Edits(L"MakeLinkTo"), Texts{});
+}
+
+// The frame and its hinge were converted to native structs whose members C++ names otherwise, further from the
+// members' own names than pin matching would reach: each level's sub-pins are found by their native member names.
+// The reference update retyped the split pin in place, which the record shares.
+TEST_F(PinLinkRestorationTest, ASplitPinSplitAgainFindsEachLevelsSubPinsByTheNativeMemberNames)
+{
+    PublishManager();
+    StandIn::StructRef NativeHinge = Build.NativeStruct(L"DoorHinge");
+    NativeHinge.Property(StandIn::EPropertyKind::Float, L"Swing");
+    StandIn::StructRef NativeFrame = Build.NativeStruct(L"DoorFrame");
+    NativeFrame.Property(StandIn::EPropertyKind::Float, L"Span");
+    NativeFrame.Property(StandIn::EPropertyKind::Struct, L"Pivot").Of(NativeHinge);
+    const auto Converted = [this](const StandIn::StructRef& User, const std::vector<std::wstring>& NativeNames) {
+        StructConversionContext& Context =
+            Manager.StructContexts[std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(User.Get())];
+        for (std::size_t Index = 0; Index < NativeNames.size(); ++Index)
+        {
+            FieldConversionContext& Field = Context.Fields.Add_GetRef(FieldConversionContext());
+            Field.PropertyName = QRFY_FString(User.Record()->Properties[Index]->Name);
+            Field.QuorifiedName = QRFY_FString(NativeNames[Index]);
+        }
+    };
+    Converted(Frame, {L"Span", L"Pivot"});
+    Converted(Hinge, {L"Swing"});
+    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecombineAllSplitPins();
+    BreakEveryLink();
+    PinOf(Make, L"F")->Type->SubCategoryObject = NativeFrame.Record();
+
+    Tracker.RestoreAllPinLinks();
+    EXPECT_EQ(Edits(L"SplitPin"), (Texts{L"SplitPin:Make.F", L"SplitPin:Make.F_Pivot"}));
+    EXPECT_EQ(LinksOf(PinOf(Close, L"Width")), Texts{L"Make.F_Span"});
+    EXPECT_EQ(LinksOf(PinOf(Close, L"Angle")), Texts{L"Make.F_Pivot_Swing"});
 }
 
 TEST_F(PinLinkRestorationTest, ASplitPinOfANodeThatIsGoneCannotBeSplitAgain)

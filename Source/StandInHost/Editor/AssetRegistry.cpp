@@ -9,6 +9,7 @@
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
+#include "StandInHost/Objects/ValueImport.h"
 
 #include "TextConversion.h"
 
@@ -50,18 +51,10 @@ void AddPinType(std::vector<std::shared_ptr<EngineObject>>& Out, const std::shar
     }
 }
 
-// The struct an instanced-struct value holds: the object whose path the value starts with, up to its "(".
-void AddInstancedStruct(std::vector<std::shared_ptr<EngineObject>>& Out, const std::wstring& Text,
-                        const ObjectRegistry& Objects)
+// The registry's objects by path, for the walks of instanced-struct values.
+FObjectAtPath ObjectsByPath(const ObjectRegistry& Objects)
 {
-    const std::size_t Open = Text.find(L'(');
-    if (Text.starts_with(L"/") && Open != std::wstring::npos)
-    {
-        if (std::shared_ptr<EngineObject> Struct = Objects.FindByPath(Text.substr(0, Open)))
-        {
-            Out.push_back(std::move(Struct));
-        }
-    }
+    return [&Objects](const std::wstring& Path) { return Objects.FindByPath(Path); };
 }
 
 // What one graph node names: its enum, class or struct, the owner of its member, its delegate's signature, the
@@ -106,7 +99,10 @@ void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, con
 {
     for (const std::shared_ptr<VariableDescriptionRecord>& Variable : Blueprint.NewVariables)
     {
-        AddInstancedStruct(Out, Variable->DefaultValue, Objects);
+        if (const std::shared_ptr<PropertyRecord> Property = Variable->Property.lock())
+        {
+            AddInstancedStructs(*Property, Variable->DefaultValue, ObjectsByPath(Objects), Out);
+        }
     }
     if (const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock())
     {
@@ -159,15 +155,25 @@ void AddBlueprintReferences(std::vector<std::shared_ptr<EngineObject>>& Out, con
     }
 }
 
-// The struct the instanced-struct cells of the table hold.
-void AddInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, const DataTableRecord& Table,
-                         const ObjectRegistry& Objects)
+// The structs the table's cells hold as instanced structs, each cell read in its member's type (the members of the
+// row struct and of its super types).
+void AddTableInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, const DataTableRecord& Table,
+                              const ObjectRegistry& Objects)
 {
-    for (const DataTableRow& Row : Table.Rows)
+    const FObjectAtPath ObjectAt = ObjectsByPath(Objects);
+    const std::shared_ptr<ScriptStructRecord> RowStruct = Table.RowStruct.lock();
+    for (const StructRecord* Current = RowStruct.get(); Current != nullptr; Current = Current->Super.get())
     {
-        for (const auto& [Member, Text] : Row.Values)
+        for (const std::shared_ptr<PropertyRecord>& Member : Current->Properties)
         {
-            AddInstancedStruct(Out, Text, Objects);
+            for (const DataTableRow& Row : Table.Rows)
+            {
+                const auto Value = Member ? Row.Values.find(Member->Id) : Row.Values.end();
+                if (Value != Row.Values.end())
+                {
+                    AddInstancedStructs(*Member, Value->second, ObjectAt, Out);
+                }
+            }
         }
     }
 }
@@ -183,13 +189,14 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
             if (Member)
             {
                 AddMemberTypes(Out, *Member);
+                AddInstancedStructs(*Member, Member->DefaultText, ObjectsByPath(Objects), Out);
             }
         }
     }
     else if (const auto* Table = dynamic_cast<const DataTableRecord*>(&Asset))
     {
         AddLocked(Out, Table->RowStruct);
-        AddInstancedStructs(Out, *Table, Objects);
+        AddTableInstancedStructs(Out, *Table, Objects);
     }
     else if (const auto* Blackboard = dynamic_cast<const BlackboardRecord*>(&Asset))
     {
@@ -208,7 +215,8 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
             for (const PropertyBagEntry& Entry : Bag->Entries)
             {
                 AddLocked(Out, Entry.ValueType);
-                AddInstancedStruct(Out, Entry.ValueText, Objects);
+                AddInstancedStructs(Entry.ValueType.lock(), Entry.Container != Quorify::EPropertyBagContainerType::None,
+                                    Entry.ValueText, ObjectsByPath(Objects), Out);
             }
         }
         for (const auto* Slots : {&Tree->StructReferences, &Tree->InstanceStructReferences, &Tree->ObjectReferences})

@@ -11,6 +11,8 @@ namespace StandIn
 {
 namespace
 {
+const std::wstring InstancedStructName = L"InstancedStruct";
+
 // The enum of an enum or enum-byte member, or null.
 std::shared_ptr<const EnumRecord> EnumOfMember(const PropertyRecord& Member)
 {
@@ -207,6 +209,105 @@ bool UsesStructIn(const StructRecord& Type, const StructRecord& Struct, std::set
     }
     return false;
 }
+
+// Walks a value's text by its type for the structs its instanced-struct values name; it goes as deep as the value
+// nests.
+class FInstancedStructWalk
+{
+public:
+    FInstancedStructWalk(const FObjectAtPath& InObjectAt, std::vector<std::shared_ptr<EngineObject>>& InOut)
+        : ObjectAt(InObjectAt), Out(InOut)
+    {
+    }
+
+    void ByMember(const PropertyRecord& Member, const std::wstring& Text)
+    {
+        switch (Member.Kind)
+        {
+        case EPropertyKind::Array:
+        case EPropertyKind::Set:
+            if (Member.Inner)
+            {
+                Elements(Text, [&](const std::wstring& Item) { ByMember(*Member.Inner, Item); });
+            }
+            return;
+        case EPropertyKind::Map:
+            if (Member.Inner && Member.Value)
+            {
+                Elements(Text, [&](const std::wstring& Pair) {
+                    std::vector<std::wstring> Parts;
+                    if (SplitValueList(Pair, Parts) && Parts.size() == 2)
+                    {
+                        ByMember(*Member.Inner, TrimSpaces(Parts[0]));
+                        ByMember(*Member.Value, TrimSpaces(Parts[1]));
+                    }
+                });
+            }
+            return;
+        case EPropertyKind::Struct:
+            ByType(Member.TypeObject.lock(), Text);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void ByType(const std::shared_ptr<EngineObject>& Type, const std::wstring& Text)
+    {
+        const auto* Struct = dynamic_cast<const StructRecord*>(Type.get());
+        if (Struct == nullptr)
+        {
+            return;
+        }
+        if (Struct->Name != InstancedStructName)
+        {
+            Members(*Struct, Text);
+            return;
+        }
+        const std::size_t Open = Text.find(L'(');
+        if (!Text.starts_with(L"/") || Open == std::wstring::npos)
+        {
+            return;
+        }
+        std::shared_ptr<EngineObject> Named = ObjectAt(Text.substr(0, Open));
+        if (const auto* NamedStruct = dynamic_cast<const StructRecord*>(Named.get()))
+        {
+            Out.push_back(Named);
+            Members(*NamedStruct, Text.substr(Open));
+        }
+    }
+
+    template <typename FItem>
+    void Elements(const std::wstring& Text, const FItem& Item)
+    {
+        std::vector<std::wstring> Items;
+        if (SplitValueList(Text, Items))
+        {
+            for (const std::wstring& Each : Items)
+            {
+                Item(TrimSpaces(Each));
+            }
+        }
+    }
+
+private:
+    // "(Member=Value,...)": each member the struct has, walked by its type.
+    void Members(const StructRecord& Struct, const std::wstring& Text)
+    {
+        Elements(Text, [&](const std::wstring& Item) {
+            const std::size_t Equals = Item.find(L'=');
+            const std::shared_ptr<PropertyRecord> Found =
+                Equals == std::wstring::npos ? nullptr : Struct.FindProperty(TrimSpaces(Item.substr(0, Equals)));
+            if (Found)
+            {
+                ByMember(*Found, TrimSpaces(Item.substr(Equals + 1)));
+            }
+        });
+    }
+
+    const FObjectAtPath& ObjectAt;
+    std::vector<std::shared_ptr<EngineObject>>& Out;
+};
 } // namespace
 
 std::optional<std::wstring> ReadValueText(const PropertyRecord& Member, const std::wstring& Text,
@@ -231,7 +332,7 @@ std::optional<std::wstring> ReadValueText(const PropertyRecord& Member, const st
     case EPropertyKind::Struct:
     {
         const auto Struct = std::dynamic_pointer_cast<const StructRecord>(Member.TypeObject.lock());
-        return Struct && Struct->Name != L"InstancedStruct" ? ReadStructMembers(*Struct, Text) : Text;
+        return Struct && Struct->Name != InstancedStructName ? ReadStructMembers(*Struct, Text) : Text;
     }
     default:
         return Text;
@@ -242,5 +343,23 @@ bool UsesStruct(const StructRecord& Type, const StructRecord& Struct)
 {
     std::set<const StructRecord*> Visited;
     return UsesStructIn(Type, Struct, Visited);
+}
+
+void AddInstancedStructs(const PropertyRecord& Member, const std::wstring& Text, const FObjectAtPath& ObjectAt,
+                         std::vector<std::shared_ptr<EngineObject>>& Out)
+{
+    FInstancedStructWalk(ObjectAt, Out).ByMember(Member, Text);
+}
+
+void AddInstancedStructs(const std::shared_ptr<EngineObject>& ValueType, bool bList, const std::wstring& Text,
+                         const FObjectAtPath& ObjectAt, std::vector<std::shared_ptr<EngineObject>>& Out)
+{
+    FInstancedStructWalk Walk(ObjectAt, Out);
+    if (bList)
+    {
+        Walk.Elements(Text, [&](const std::wstring& Item) { Walk.ByType(ValueType, Item); });
+        return;
+    }
+    Walk.ByType(ValueType, Text);
 }
 } // namespace StandIn

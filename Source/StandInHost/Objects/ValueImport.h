@@ -1,13 +1,17 @@
 #pragma once
 
 // How the editor reads a value's text in the type of the member that holds it (a data table's cell, a user-defined
-// struct's member default), and which struct types use a struct.
+// struct's member default), which struct types use a struct, and which structs a value holds as instanced structs.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace StandIn
 {
+struct EngineObject;
 struct PropertyRecord;
 struct StructRecord;
 
@@ -21,4 +25,17 @@ std::optional<std::wstring> ReadValueText(const PropertyRecord& Member, const st
 // True when the type is Struct, derives from it, or holds it in a member (also as an element, a key or a value, or
 // in a member's struct), at any depth.
 bool UsesStruct(const StructRecord& Type, const StructRecord& Struct);
+
+// The object at a path, or empty.
+using FObjectAtPath = std::function<std::shared_ptr<EngineObject>(const std::wstring& Path)>;
+
+// Appends to Out each struct that an instanced-struct value in Text names ("<struct path>(Member=Value,...)", the
+// struct found through ObjectAt), reading the text in the member's type as the editor serializes it: the value
+// itself, an element, a key or a value of a container, a member of a struct value, and a member of an instanced
+// value, walked by the struct it names, at any depth. A struct is appended each time a value names it.
+void AddInstancedStructs(const PropertyRecord& Member, const std::wstring& Text, const FObjectAtPath& ObjectAt,
+                         std::vector<std::shared_ptr<EngineObject>>& Out);
+// The same for a value of the type (a struct; an instanced struct among them), or for a list of such values.
+void AddInstancedStructs(const std::shared_ptr<EngineObject>& ValueType, bool bList, const std::wstring& Text,
+                         const FObjectAtPath& ObjectAt, std::vector<std::shared_ptr<EngineObject>>& Out);
 } // namespace StandIn

@@ -7,7 +7,7 @@
 namespace Quorify
 {
 NodeConnectionContainer::SplitPinInfo::SplitPinInfo(const IQCW_UEdGraphPin& SplitPin)
-    : PinInfo(SplitPin, true), Pin(SplitPin.AsShared())
+    : PinInfo(SplitPin, true), Pin(SplitPin.AsShared()), Struct(SplitPin.GetPinType()->GetPinSubCategoryObject())
 {
     for (const std::shared_ptr<IQCW_UEdGraphPin>& SubPin : SplitPin.GetSubPins())
     {

@@ -21,6 +21,9 @@ struct NodeConnectionContainer
         PinConnectionInfo PinInfo;
         QRFY_TArray<SplitPinInfo> SubSplitPins;
         std::shared_ptr<IQCW_UEdGraphPin> Pin;
+        // The struct the pin was split by when it was recorded, whose members name its sub-pins; the pin type the
+        // record shares with the host may name another struct by the time the pin is split again.
+        std::shared_ptr<IQCW_UObject> Struct;
     };
 
     explicit NodeConnectionContainer(const IQCW_UEdGraphNode& InNode);

@@ -280,28 +280,36 @@ void PinLinkTracker::NotifyNodeReplaced(const IQCW_UBlueprint& Blueprint, const 
 void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
                                           const QRFY_FString& OldName, const QRFY_FString& NewName)
 {
-    BPConnectionContainer* Container = FindContainer(Blueprint);
-    if (Container == nullptr)
+    if (BPConnectionContainer* Container = FindContainer(Blueprint))
     {
-        return;
+        RenameRecordedPins(*Container, Node, FPinRenames{{OldName.GetData(), NewName.GetData()}});
     }
-    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+}
+
+void PinLinkTracker::RenameRecordedPins(BPConnectionContainer& Blueprint, const IQCW_UEdGraphNode& Node,
+                                        const FPinRenames& Renames)
+{
+    const auto Rename = [&Renames](QRFY_FString& Name) {
+        const auto Found = Renames.find(Name.GetData());
+        if (Found != Renames.end())
+        {
+            Name = QRFY_FString(Found->second);
+        }
+    };
+    for (NodeConnectionContainer& NodeContainer : Blueprint.Nodes)
     {
         for (PinConnectionInfo& Record : NodeContainer.Pins)
         {
             if (IsNode(Record.OwningNode, Node))
             {
-                if (Record.PinName == OldName)
-                {
-                    Record.PinName = NewName;
-                }
+                Rename(Record.PinName);
                 continue;
             }
             for (LinkedToPinInfo& Link : Record.LinkedTo)
             {
-                if (IsNode(Link.OwningNode, Node) && Link.PinName == OldName)
+                if (IsNode(Link.OwningNode, Node))
                 {
-                    Link.PinName = NewName;
+                    Rename(Link.PinName);
                 }
             }
         }

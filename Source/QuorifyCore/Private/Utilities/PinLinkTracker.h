@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace Quorify
 {
@@ -52,13 +53,24 @@ public:
     QRFY_TArray<BPConnectionContainer> Blueprints;
 
 private:
+    // Recorded pin names of one node, each mapped to the name of the live pin it stands for now.
+    using FPinRenames = std::map<std::wstring, std::wstring>;
+
     BPConnectionContainer* FindContainer(const IQCW_UBlueprint& Blueprint);
     // Where the Blueprint's container stands in Blueprints, or -1: from an index of the containers in the host's
     // order, which takes in containers added since it last looked and is made anew when the list changed otherwise.
     int64_t FindContainerIndex(const IQCW_UBlueprint& Blueprint);
     void RecombineSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
     void RestoreAllSplitPins();
-    void ReSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin);
+    // Splits the node's recorded split pins again, at every level, and names their records, the records of their
+    // sub-pins and the link ends that point at those after the live pins.
+    static void ReSplitNodePins(BPConnectionContainer& Blueprint, NodeConnectionContainer& Node);
+    // Splits the recorded pin and its recorded split sub-pins again; adds to Renames each recorded sub-pin name
+    // whose live pin is named otherwise now (by its struct's native member names).
+    static void ReSplitPin(NodeConnectionContainer::SplitPinInfo& SplitPin, FPinRenames& Renames);
+    // Renames the node's records, and the link ends in the Blueprint's records that point at the node, by Renames.
+    static void RenameRecordedPins(BPConnectionContainer& Blueprint, const IQCW_UEdGraphNode& Node,
+                                   const FPinRenames& Renames);
     void RestorePinLinks(PinConnectionInfo& Record);
 
     std::map<std::shared_ptr<const IQCW_UBlueprint>, int64_t> ContainerPositions;

@@ -11,7 +11,11 @@
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 
+#include <map>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace Quorify
 {
@@ -67,6 +71,89 @@ void RenameTypeNamedPin(PinConnectionInfo& Record, const ConversionContextManage
     Record.PinName = Engine.GetRedirectedName(Name.GetData(), 0);
 }
 
+// The members of the struct a pin was split by, each by its name then (a user-defined struct's property name) and the
+// name its sub-pin takes now: a converted struct's members are named as its native struct names them, any other
+// struct's as before.
+std::vector<std::pair<std::wstring, std::wstring>> MemberNamesOf(const std::shared_ptr<IQCW_UObject>& Struct)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> Names;
+    const ConversionContextManager* Manager = GConversionContextManager;
+    const auto UserStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Struct);
+    if (const StructConversionContext* Context =
+            UserStruct && Manager ? Manager->GetContextForStruct(*UserStruct) : nullptr)
+    {
+        for (const FieldConversionContext& Field : Context->Fields)
+        {
+            if (!Field.PropertyName.IsEmpty() && !Field.QuorifiedName.IsEmpty())
+            {
+                Names.emplace_back(Field.PropertyName.GetData(), Field.QuorifiedName.GetData());
+            }
+        }
+        return Names;
+    }
+    if (const auto ScriptStruct = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Struct))
+    {
+        for (const std::shared_ptr<IQCW_FProperty>& Member :
+             GetHostEngine()->GetProperties(ScriptStruct, FieldListFlags::AllMembers))
+        {
+            Names.emplace_back(Member->GetName(), Member->GetName());
+        }
+    }
+    return Names;
+}
+
+// The live sub-pin of that name, or empty.
+std::shared_ptr<IQCW_UEdGraphPin> SubPinNamed(const std::vector<std::shared_ptr<IQCW_UEdGraphPin>>& SubPins,
+                                              const std::wstring& Name)
+{
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& SubPin : SubPins)
+    {
+        if (SubPin->GetPinName() == Name)
+        {
+            return SubPin;
+        }
+    }
+    return nullptr;
+}
+
+// Splits the live pin of a recorded split pin unless it is split already, names the record after it, and maps the
+// recorded names of its sub-pins to theirs; then the same for each recorded split sub-pin, whose live pin is the
+// sub-pin its mapped name gives (else the one pin matching finds). Goes as deep as the recorded struct pins nest.
+void ReSplitLivePin(NodeConnectionContainer::SplitPinInfo& SplitPin, const std::shared_ptr<IQCW_UEdGraphPin>& LivePin,
+                    std::map<std::wstring, std::wstring>& Renames)
+{
+    if (LivePin->GetSubPins().empty())
+    {
+        LivePin->GetSchema()->SplitPin(LivePin, true);
+    }
+    const std::wstring RecordedName = SplitPin.PinInfo.PinName.GetData();
+    const std::wstring LiveName = LivePin->GetPinName();
+    SplitPin.PinInfo.PinName = QRFY_FString(LiveName);
+    for (const auto& [Then, Now] : MemberNamesOf(SplitPin.Struct))
+    {
+        if (RecordedName + L"_" + Then != LiveName + L"_" + Now)
+        {
+            Renames.emplace(RecordedName + L"_" + Then, LiveName + L"_" + Now);
+        }
+    }
+    const std::vector<std::shared_ptr<IQCW_UEdGraphPin>> SubPins = LivePin->GetSubPins();
+    for (NodeConnectionContainer::SplitPinInfo& SubSplitPin : SplitPin.SubSplitPins)
+    {
+        const auto Renamed = Renames.find(SubSplitPin.PinInfo.PinName.GetData());
+        std::shared_ptr<IQCW_UEdGraphPin> LiveSubPin =
+            SubPinNamed(SubPins, Renamed == Renames.end() ? SubSplitPin.PinInfo.PinName.GetData() : Renamed->second);
+        if (!LiveSubPin)
+        {
+            LiveSubPin = SubSplitPin.PinInfo.FindPin();
+        }
+        if (!LiveSubPin)
+        {
+            ThrowPinToSplitNotFound();
+        }
+        ReSplitLivePin(SubSplitPin, LiveSubPin, Renames);
+    }
+}
+
 // A converted Blueprint interface held as default object gives way to its native class.
 void ReplaceInterfaceDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin,
                              const ConversionContextManager& Manager)
@@ -111,33 +198,36 @@ void PinLinkTracker::RecombineAllSplitPins()
     }
 }
 
-void PinLinkTracker::ReSplitPin(const NodeConnectionContainer::SplitPinInfo& SplitPin)
+void PinLinkTracker::ReSplitPin(NodeConnectionContainer::SplitPinInfo& SplitPin, FPinRenames& Renames)
 {
     const std::shared_ptr<IQCW_UEdGraphPin> LivePin = SplitPin.PinInfo.FindPin();
     if (!LivePin)
     {
         ThrowPinToSplitNotFound();
     }
-    if (LivePin->GetSubPins().empty())
+    ReSplitLivePin(SplitPin, LivePin, Renames);
+}
+
+void PinLinkTracker::ReSplitNodePins(BPConnectionContainer& Blueprint, NodeConnectionContainer& Node)
+{
+    FPinRenames Renames;
+    for (NodeConnectionContainer::SplitPinInfo& SplitPin : Node.SplitPins)
     {
-        LivePin->GetSchema()->SplitPin(LivePin, true);
+        ReSplitPin(SplitPin, Renames);
     }
-    for (const NodeConnectionContainer::SplitPinInfo& SubSplitPin : SplitPin.SubSplitPins)
+    if (!Renames.empty())
     {
-        ReSplitPin(SubSplitPin);
+        RenameRecordedPins(Blueprint, *Node.Node, Renames);
     }
 }
 
 void PinLinkTracker::RestoreAllSplitPins()
 {
-    for (const BPConnectionContainer& Blueprint : Blueprints)
+    for (BPConnectionContainer& Blueprint : Blueprints)
     {
-        for (const NodeConnectionContainer& Node : Blueprint.Nodes)
+        for (NodeConnectionContainer& Node : Blueprint.Nodes)
         {
-            for (const NodeConnectionContainer::SplitPinInfo& SplitPin : Node.SplitPins)
-            {
-                ReSplitPin(SplitPin);
-            }
+            ReSplitNodePins(Blueprint, Node);
         }
     }
 }
@@ -149,10 +239,8 @@ void PinLinkTracker::RestoreAllPinLinks()
     {
         for (NodeConnectionContainer& Node : Blueprint.Nodes)
         {
-            for (const NodeConnectionContainer::SplitPinInfo& SplitPin : Node.SplitPins)
-            {
-                ReSplitPin(SplitPin);
-            }
+            // A pin a later step recombined is split again before the node's links are restored.
+            ReSplitNodePins(Blueprint, Node);
             for (PinConnectionInfo& Record : Node.Pins)
             {
                 RestorePinLinks(Record);
