@@ -201,7 +201,8 @@ private:
     // Updates the readiness of every node to convert; false, with code 2 and a message that lists each node in error
     // with its own message, when one is (QuorifyCore_Readiness.cpp).
     bool CheckNodesAreReady(Results& R);
-    // Commits the previous session and begins this run's; false, with code 2 and a message, when it cannot.
+    // Works out where every output goes, commits the previous session and begins this run's, reserving room for the
+    // build rules; false, with code 2 and a message, when it cannot.
     bool OpenBackupSession(Results& R);
     void RecordPinLinks();
     void FillRunContexts(Results& R);
@@ -209,7 +210,7 @@ private:
     bool NothingToRequorify(Results& R) const;
     // Emission, the merge-target check, saving with the build rules, compiling and source control, in this order;
     // false at the first that fails.
-    bool RunOutputStages(Results& R, FRunFiles& Files);
+    bool RunOutputStages(Results& R);
     bool WriteFiles(Results& R, FRunFiles& Files);
     bool ReparentAndCompile(Results& R, const FRunFiles& Files);
     void AddFilesToSourceControl(const FRunFiles& Files);
