@@ -424,7 +424,9 @@ void QuorifyCore::FillRunContexts(Results& R)
 bool QuorifyCore::RunOutputStages(Results& R)
 {
     FRunFiles Files;
-    // No builder outlives these stages, whichever of them ends the list (saving releases each one earlier).
+    // No builder or text outlives these stages, whichever of them ends the list. Emission hands each file's texts
+    // over as it finishes the file and frees its builder then; only a builder whose merge the existing files refuse
+    // is left, for the merge-target check to report.
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;
@@ -447,8 +449,8 @@ bool QuorifyCore::RunOutputStages(Results& R)
 
 bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
 {
-    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed or
-    // threw.
+    // Saving takes each file's texts as emission handed them over and drops them once the file is written; what a
+    // failure left untaken is dropped after this step, whether saving ran, failed or threw.
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;
