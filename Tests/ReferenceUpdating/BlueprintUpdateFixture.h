@@ -78,14 +78,7 @@ protected:
                                                            *ReplacementType, Manager, Tracker, UnreplacedTypes);
     }
     // The actions the update left for the end of the run, run once as the run's completion step does.
-    void RunDeferredActions()
-    {
-        for (const std::function<void()>& Action : Context.DeferredActions)
-        {
-            Action();
-        }
-        Context.DeferredActions = {};
-    }
+    void RunDeferredActions() { Context.DeferredActions.RunAll(); }
     // Both: the update, then the end of the run.
     template <typename R, typename N>
     void UpdateAndFinishRun(const R& Referenced, const N& Replacement)

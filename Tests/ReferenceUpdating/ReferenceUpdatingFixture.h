@@ -46,12 +46,7 @@ protected:
             Context.Engine->FinalizeTouchedAsset(Asset);
         }
         Context.Assets.Empty();
-        const Quorify::QRFY_TArray<std::function<void()>> Actions = Context.DeferredActions;
-        Context.DeferredActions.Empty();
-        for (const std::function<void()>& Action : Actions)
-        {
-            Action();
-        }
+        Context.DeferredActions.RunAll();
     }
 
     // A user-defined struct whose context the manager fills (its type name "F<Name>").

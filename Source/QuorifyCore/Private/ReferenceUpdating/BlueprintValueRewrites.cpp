@@ -101,7 +101,7 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
     }
 }
 
-// The write-back as the deferred action that runs it; a later update finds the Blueprint's plan through it.
+// The write-back as the deferred action that runs it; the queue finds the Blueprint's plan by the Blueprint.
 struct FBlueprintValueAction
 {
     std::shared_ptr<FBlueprintValuePlan> Plan;
@@ -113,15 +113,7 @@ struct FBlueprintValueAction
 std::shared_ptr<FBlueprintValuePlan> FindPlan(const QuorificationContext& Context,
                                               const std::shared_ptr<IQCW_UBlueprint>& Blueprint)
 {
-    for (const std::function<void()>& Action : Context.DeferredActions)
-    {
-        const auto* Queued = Action.target<FBlueprintValueAction>();
-        if (Queued != nullptr && Queued->Plan->Blueprint == Blueprint)
-        {
-            return Queued->Plan;
-        }
-    }
-    return nullptr;
+    return Context.DeferredActions.FindPlan<FBlueprintValuePlan>(Blueprint);
 }
 
 // The data assets of the class of a converted Blueprint that a native class replaced, each with what the native class
@@ -338,7 +330,7 @@ std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context,
         },
         Plan->Before);
     KeepDataAssetValues(Context, *Plan);
-    Context.DeferAction(FBlueprintValueAction{Plan, Context.Engine.get()});
+    Context.DeferredActions.AddWithPlan(Blueprint, Plan, FBlueprintValueAction{Plan, Context.Engine.get()});
     return Plan;
 }
 } // namespace

@@ -11,7 +11,6 @@
 #include "RunState/QuorificationContext.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -260,7 +259,7 @@ void RunRewrite(IQCW_OstrelEngine& Engine, const FDataTableRewritePlan& Plan, st
     WriteBack(Engine, Plan.Table, Rows, RowContext ? &NativeRowStruct : nullptr, Plan.Before);
 }
 
-// One rewrite of a plan, as the deferred action that runs it; the queue finds a table's plan through it.
+// One rewrite of a plan, as the deferred action that runs it; the queue finds a table's plan by the table.
 struct FDataTableRewriteAction
 {
     std::shared_ptr<FDataTableRewritePlan> Plan;
@@ -279,22 +278,14 @@ FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table)
 void QueueDataTableRewrite(QuorificationContext& Context, const std::shared_ptr<IQCW_UDataTable>& Table,
                            FDataTableRewrite Rewrite)
 {
-    std::shared_ptr<FDataTableRewritePlan> Plan;
-    for (const std::function<void()>& Action : Context.DeferredActions)
-    {
-        const auto* Queued = Action.target<FDataTableRewriteAction>();
-        if (Queued != nullptr && Queued->Plan->Table == Table)
-        {
-            Plan = Queued->Plan;
-            break;
-        }
-    }
+    std::shared_ptr<FDataTableRewritePlan> Plan = Context.DeferredActions.FindPlan<FDataTableRewritePlan>(Table);
     if (!Plan)
     {
         Plan = std::make_shared<FDataTableRewritePlan>(FDataTableRewritePlan{Table, TakeDataTableSnapshot(*Table), {}});
     }
     Plan->Rewrites.push_back(std::move(Rewrite));
-    Context.DeferAction(FDataTableRewriteAction{Plan, Plan->Rewrites.size() - 1, Context.Engine.get()});
+    Context.DeferredActions.AddWithPlan(Table, Plan,
+                                        FDataTableRewriteAction{Plan, Plan->Rewrites.size() - 1, Context.Engine.get()});
 }
 
 std::wstring QuoteCsvField(const std::wstring& Field)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -75,7 +74,7 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FPropertyBagValuePlan& Plan)
     });
 }
 
-// The write-back as the deferred action that runs it; a later update finds the tree's plan through it.
+// The write-back as the deferred action that runs it; the queue finds the tree's plan by the tree.
 struct FPropertyBagValueAction
 {
     std::shared_ptr<FPropertyBagValuePlan> Plan;
@@ -83,20 +82,6 @@ struct FPropertyBagValueAction
 
     void operator()() const { WriteBack(*Engine, *Plan); }
 };
-
-std::shared_ptr<FPropertyBagValuePlan> FindPlan(const QuorificationContext& Context,
-                                                const std::shared_ptr<IQCW_UStateTree>& StateTree)
-{
-    for (const std::function<void()>& Action : Context.DeferredActions)
-    {
-        const auto* Queued = Action.target<FPropertyBagValueAction>();
-        if (Queued != nullptr && Queued->Plan->StateTree == StateTree)
-        {
-            return Queued->Plan;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 void UpdatePropertyBags(QuorificationContext& Context, const std::shared_ptr<IQCW_UStateTree>& StateTree,
@@ -104,7 +89,7 @@ void UpdatePropertyBags(QuorificationContext& Context, const std::shared_ptr<IQC
                         const std::shared_ptr<IQCW_UObject>& ReplacementObject,
                         const std::optional<FDataTableRewrite>& ValueRewrite)
 {
-    std::shared_ptr<FPropertyBagValuePlan> Plan = FindPlan(Context, StateTree);
+    std::shared_ptr<FPropertyBagValuePlan> Plan = Context.DeferredActions.FindPlan<FPropertyBagValuePlan>(StateTree);
     std::optional<FValueTextRewriter> Values;
     if (ValueRewrite)
     {
@@ -122,7 +107,8 @@ void UpdatePropertyBags(QuorificationContext& Context, const std::shared_ptr<IQC
             if (!Plan)
             {
                 Plan = std::make_shared<FPropertyBagValuePlan>(FPropertyBagValuePlan{StateTree, {}, {}});
-                Context.DeferAction(FPropertyBagValueAction{Plan, Context.Engine.get()});
+                Context.DeferredActions.AddWithPlan(StateTree, Plan,
+                                                    FPropertyBagValueAction{Plan, Context.Engine.get()});
             }
             std::map<std::wstring, std::wstring>& Kept = Plan->Before[ThisBag];
             for (const auto& Entry : Entries)

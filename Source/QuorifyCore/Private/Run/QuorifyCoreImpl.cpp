@@ -11,7 +11,6 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Settings/QuorifyCoreSettings.h"
-#include "TextConversion.h"
 
 #include <utility>
 
@@ -115,14 +114,6 @@ void QuorifyCore::FinishProgressTask()
     {
         ProgressTask->Finish();
         ProgressTask.reset();
-    }
-}
-
-void LogRunException(const std::exception& Exception, const char* SourceFile, int32_t Line)
-{
-    if (IQCW_OstrelEngine* Engine = GetHostEngine())
-    {
-        Engine->Log(1, 2, Utf8ToWide(Exception.what()), Utf8ToWide(SourceFile), Line);
     }
 }
 } // namespace Quorify

@@ -14,6 +14,8 @@
 #include "RunState/QuorificationContext.h"
 #include "RunState/QuorifiedTypeIndex.h"
 #include "Run/DefaultRunServices.h"
+#include "Run/DependencyCollector.h"
+#include "Run/RunExceptionLog.h"
 
 #include <cstdint>
 #include <functional>
@@ -140,63 +142,6 @@ private:
         std::set<QRFY_FString> ModulesToCompile;
     };
 
-    // Dependency collection (QuorifyCore_PreQuorify_DependencyWalk.cpp): depth-first, each asset's node below the node
-    // that met it first. The path from the root to the asset being expanded is a list of frames, one per asset, so that
-    // the depth of the tree never reaches the thread's stack.
-    struct FCollectionFrame;
-    // A property waiting to be examined; for the value of a map, the map, whose value property is asked for once its
-    // key has been examined in full.
-    struct FPendingProperty
-    {
-        std::shared_ptr<IQCW_FProperty> Property;
-        std::shared_ptr<IQCW_FMapProperty> ValueOf;
-    };
-    // Collects the tree of Object into Root, which the object's node fills.
-    void CollectDependencies(std::shared_ptr<IQCW_UObject> Object, DependencyNode& Root);
-    // Gives the object its node when it is a convertible asset not collected yet (Node itself for the root, else a new
-    // child of Node) and puts the frame that expands it at the end of Path (an enum refers to nothing and has none).
-    void AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
-                           DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path);
-    void AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
-                                const std::shared_ptr<IQCW_FProperty>& Property,
-                                const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                                bool bIsRoot, std::vector<FCollectionFrame>& Path);
-    void AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
-                             const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                             bool bIsRoot, std::vector<FCollectionFrame>& Path);
-    void AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
-                                const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                                bool bIsRoot, std::vector<FCollectionFrame>& Path);
-    void AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
-                           const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node,
-                           bool bIsRoot);
-    // The node of the object: a new child of Node, or Node itself for the root.
-    template <typename T>
-    std::shared_ptr<DependencyNode> MakeDependencyNode(const std::shared_ptr<T>& Object, EDependencyType Kind,
-                                                       const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                                       DependencyNode& Node, bool bIsRoot);
-    // The next object that the frame's asset refers to, with the property it is referred to through (empty for a
-    // parent class or an interface of the root); false once the asset has nothing more.
-    bool NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
-                       std::shared_ptr<IQCW_FProperty>& Through);
-    // The next function graph, event signature or delegate binding of a Blueprint whose parameters are to be examined:
-    // true once they are queued, false when there is none left.
-    bool NextFunctionGraph(FCollectionFrame& Frame);
-    bool NextEventSignature(FCollectionFrame& Frame);
-    bool NextDelegateBinding(FCollectionFrame& Frame);
-    // Records an asset whose expansion is done in the map of its kind.
-    void FinishExpansion(FCollectionFrame& Frame);
-    // Queues every property of the struct for CheckPropertyType, the first to be examined first.
-    void RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties);
-    // The type a property refers to (QuorifyCore_PreQuorify_PropertyTypes.cpp): true, with Referenced and the property
-    // examined in Through, when it names one; a container's parts and a delegate's parameters are queued instead.
-    bool CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
-                           std::shared_ptr<IQCW_UObject>& Referenced, std::shared_ptr<IQCW_FProperty>& Through);
-    void HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const;
-    // Points a Blueprint node at its native parent's header (QuorifyCore_Requorify.cpp).
-    void PrepareRequorifyNode(const std::shared_ptr<DependencyNode>& Node,
-                              const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass);
-
     // Context filling (QuorifyCore_Contexts.cpp).
     void FillConversionContexts();
     void ResolveTypeDependency(TypeDependencyInfo& Info);
@@ -256,7 +201,8 @@ private:
     // Updates the readiness of every node to convert; false, with code 2 and a message that lists each node in error
     // with its own message, when one is (QuorifyCore_Readiness.cpp).
     bool CheckNodesAreReady(Results& R);
-    // Commits the previous session and begins this run's; false, with code 2 and a message, when it cannot.
+    // Works out where every output goes, commits the previous session and begins this run's, reserving room for the
+    // build rules; false, with code 2 and a message, when it cannot.
     bool OpenBackupSession(Results& R);
     void RecordPinLinks();
     void FillRunContexts(Results& R);
@@ -264,7 +210,7 @@ private:
     bool NothingToRequorify(Results& R) const;
     // Emission, the merge-target check, saving with the build rules, compiling and source control, in this order;
     // false at the first that fails.
-    bool RunOutputStages(Results& R, FRunFiles& Files);
+    bool RunOutputStages(Results& R);
     bool WriteFiles(Results& R, FRunFiles& Files);
     bool ReparentAndCompile(Results& R, const FRunFiles& Files);
     void AddFilesToSourceControl(const FRunFiles& Files);
@@ -310,18 +256,8 @@ private:
     PendingOutputs Outputs;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
-    std::map<std::shared_ptr<IQCW_UBlueprint>, std::shared_ptr<DependencyNode>> BlueprintNodes;
-    std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, std::shared_ptr<DependencyNode>> StructNodes;
-    std::map<std::shared_ptr<IQCW_UClass>, std::shared_ptr<DependencyNode>> InterfaceNodes;
-    std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, std::shared_ptr<DependencyNode>> EnumNodes;
-    // The assets in CurrentDependencies' lists, for the question whether one is listed already.
-    struct FListedDependencies
-    {
-        std::set<std::shared_ptr<IQCW_UBlueprint>> Blueprints;
-        std::set<std::shared_ptr<IQCW_UUserDefinedStruct>> Structs;
-        std::set<std::shared_ptr<IQCW_UClass>> InterfaceClasses;
-        std::set<std::shared_ptr<IQCW_UUserDefinedEnum>> Enums;
-    } ListedDependencies;
+    // The node of each asset of CurrentDependencies, as its collection handed them over.
+    FDependencyNodes DependencyNodes;
     // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
     // the run works them out (FilesOf).
     OutputLocation::FMergedSources MergeTargetSources;
@@ -351,7 +287,4 @@ private:
     // Converted types for which the completion step found no native type: references to them were not updated.
     std::vector<std::wstring> UnreplacedConvertedTypes;
 };
-
-// Logs an exception's text as an error (category 1, level 2) through the module's engine.
-void LogRunException(const std::exception& Exception, const char* SourceFile, int32_t Line);
 } // namespace Quorify

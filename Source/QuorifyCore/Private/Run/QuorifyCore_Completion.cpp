@@ -36,17 +36,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             Engine.FinalizeTouchedAsset(Asset);
         }
         RunContext.Assets.Empty();
-        // An action may queue further actions: each runs, in queue order, before the list is emptied. The action is
-        // copied first, as queueing may move the list.
-        for (int64_t Index = 0; Index < RunContext.DeferredActions.Num(); ++Index)
-        {
-            const std::function<void()> Action = RunContext.DeferredActions[static_cast<int32_t>(Index)];
-            if (Action)
-            {
-                Action();
-            }
-        }
-        RunContext.DeferredActions.Empty();
+        RunContext.DeferredActions.RunAll();
         LinkTracker->RestoreAllPinLinks();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {

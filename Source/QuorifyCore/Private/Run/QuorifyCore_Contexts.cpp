@@ -177,8 +177,8 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
             ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for generated class, %s", TypeName.c_str());
         }
         GeneratedName = Context->TypeName.GetData();
-        const auto Found = BlueprintNodes.find(Blueprint);
-        Node = Found != BlueprintNodes.end() ? Found->second : nullptr;
+        const auto Found = DependencyNodes.Blueprints.find(Blueprint);
+        Node = Found != DependencyNodes.Blueprints.end() ? Found->second : nullptr;
     }
     else if (const auto Struct = CachedPointerCast<IQCW_UUserDefinedStruct>(Type))
     {
@@ -188,8 +188,8 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
             ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for struct, %s", TypeName.c_str());
         }
         GeneratedName = Context->TypeName;
-        const auto Found = StructNodes.find(Struct);
-        Node = Found != StructNodes.end() ? Found->second : nullptr;
+        const auto Found = DependencyNodes.Structs.find(Struct);
+        Node = Found != DependencyNodes.Structs.end() ? Found->second : nullptr;
     }
     else if (const auto Enum = CachedPointerCast<IQCW_UUserDefinedEnum>(Type))
     {
@@ -199,8 +199,8 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
             ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for enum, %s", TypeName.c_str());
         }
         GeneratedName = Context->TypeName;
-        const auto Found = EnumNodes.find(Enum);
-        Node = Found != EnumNodes.end() ? Found->second : nullptr;
+        const auto Found = DependencyNodes.Enums.find(Enum);
+        Node = Found != DependencyNodes.Enums.end() ? Found->second : nullptr;
     }
     else if (Class && Class->HasAnyClassFlags(ClassFlags::Interface))
     {
@@ -210,8 +210,8 @@ void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)
             ReportAndThrow<QuorifyCoreImplException>(L"Couldn't get manager for interface, %s", TypeName.c_str());
         }
         GeneratedName = Context->TypeName;
-        const auto Found = InterfaceNodes.find(Class);
-        Node = Found != InterfaceNodes.end() ? Found->second : nullptr;
+        const auto Found = DependencyNodes.Interfaces.find(Class);
+        Node = Found != DependencyNodes.Interfaces.end() ? Found->second : nullptr;
     }
     else
     {

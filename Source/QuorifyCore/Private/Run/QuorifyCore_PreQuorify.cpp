@@ -2,6 +2,7 @@
 // per-asset output settings over from earlier calls.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Dependencies/DependencyTreeWalk.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
@@ -9,9 +10,52 @@
 #include "Host/QCW_All.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace Quorify
 {
+namespace
+{
+using FSettingsCache = std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings>;
+
+// Keeps the settings of every asset of the tree for the trees collected later, and forgets those of assets the host
+// has released.
+void RememberSettings(const BlueprintDependencies& Tree, FSettingsCache& Cache)
+{
+    std::erase_if(Cache, [](const FSettingsCache::value_type& Entry) { return !Entry.first; });
+    if (Tree.Root)
+    {
+        ForEachNodeChildrenFirst(*Tree.Root, [&Cache](DependencyNode& Node) {
+            if (Node.Object)
+            {
+                Cache[Node.Object] = Node.ConversionSettings;
+            }
+        });
+    }
+}
+
+// Gives every node of the tree the settings kept for its asset.
+void ApplyRememberedSettings(const BlueprintDependencies& Tree, const FSettingsCache& Cache)
+{
+    if (!Tree.Root)
+    {
+        return;
+    }
+    ForEachNodeChildrenFirst(*Tree.Root, [&Cache](DependencyNode& Node) {
+        if (!Node.Object)
+        {
+            return;
+        }
+        const auto Cached = Cache.find(Node.Object);
+        if (Cached != Cache.end())
+        {
+            Node.ConversionSettings.CopyFrom(Cached->second, true);
+        }
+    });
+}
+} // namespace
+
 const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObject> Object,
                                                      IgnoreConversionSettingsCache IgnoreCache)
 {
@@ -42,65 +86,16 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         IQCW_OstrelEngine& Engine = *GetHostEngine();
         Engine.SearchAllAssets(true);
 
-        QRFY_TArray<std::shared_ptr<IQCW_UObject>> KeysToRemove;
-        KeysToRemove.Reserve(static_cast<int64_t>(ConversionSettingsCache.size()));
-        for (const auto& [Key, Settings] : ConversionSettingsCache)
-        {
-            if (!Key)
-            {
-                KeysToRemove.Add(Key);
-            }
-        }
-        for (const std::shared_ptr<IQCW_UObject>& Key : KeysToRemove)
-        {
-            ConversionSettingsCache.erase(Key);
-        }
-
-        if (CurrentDependencies.Root)
-        {
-            ForEachDependencyNode([this](DependencyNode& Node) {
-                if (Node.Object)
-                {
-                    ConversionSettingsCache[Node.Object] = Node.ConversionSettings;
-                }
-            });
-        }
+        RememberSettings(CurrentDependencies, ConversionSettingsCache);
 
         CurrentDependencies = BlueprintDependencies();
         Outputs.clear();
         PostProcessors.clear();
         ContextManager.Clear();
-        BlueprintNodes.clear();
-        StructNodes.clear();
-        InterfaceNodes.clear();
-        EnumNodes.clear();
-        ListedDependencies = {};
+        DependencyNodes = {};
 
         EnterProgressFrame(L"Collecting Dependencies...");
-        DependencyNode& Root = *CurrentDependencies.Root;
-        if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Object))
-        {
-            Engine.CompileBlueprint(Blueprint, CompileOptions::None);
-            const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
-            if (!GeneratedClass)
-            {
-                ReportAndThrow<QuorifyCoreImplException>(L"Error: Blueprint, %s has no generated class",
-                                                         Blueprint->GetName().c_str());
-            }
-            CollectDependencies(GeneratedClass->GetAuthoritativeClass(), Root);
-        }
-        else if (const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Object))
-        {
-            CollectDependencies(Struct, Root);
-        }
-        else if (const auto Enum = std::dynamic_pointer_cast<IQCW_UUserDefinedEnum>(Object))
-        {
-            CollectDependencies(Enum, Root);
-        }
-        else
-        {
-            ReportAndThrow<QuorifyCoreImplException>(L"Error: Unsupported object type. Quorification canceled.");
-        }
+        DependencyNodes = DependencyCollector(GetEngine(), ContextManager).Collect(Object, CurrentDependencies);
 
         GConversionContextManager = &ContextManager;
         EnterProgressFrame(L"Gathering Context Information...");
@@ -116,21 +111,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
             FillConversionContexts();
         }
 
-        if (CurrentDependencies.Root)
-        {
-            ForEachDependencyNode([this](DependencyNode& Node) {
-                if (!Node.Object)
-                {
-                    return;
-                }
-                const auto Cached = ConversionSettingsCache.find(Node.Object);
-                if (Cached != ConversionSettingsCache.end())
-                {
-                    Node.ConversionSettings.CopyFrom(Cached->second, true);
-                }
-            });
-        }
-
+        ApplyRememberedSettings(CurrentDependencies, ConversionSettingsCache);
         FinishProgressTask();
         bPreQuorifying = false;
         return CurrentDependencies;

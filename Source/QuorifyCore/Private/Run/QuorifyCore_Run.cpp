@@ -262,24 +262,15 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     bool bRestoreOnFailure = false;
     try
     {
-        if (!CheckNodesAreReady(R))
-        {
-            return Report();
-        }
-        // Where every output goes is worked out once, for the session's reservation and every stage after it.
-        IndexMergeTargetSources();
-        if (!OpenBackupSession(R))
+        if (!CheckNodesAreReady(R) || !OpenBackupSession(R))
         {
             return Report();
         }
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
-        bKeepSessionBackups = false;
         FinishMark.Arm(BackupManager);
         Running.Begin();
         RecordPinLinks();
-
-        EnterProgressFrame(L"Filling Conversion Contexts...");
         FillRunContexts(R);
         if (NothingToRequorify(R))
         {
@@ -287,9 +278,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
             Running.End();
             return R;
         }
-
-        FRunFiles Files;
-        RunOutputStages(R, Files);
+        RunOutputStages(R);
         UpdateBlueprints(R);
         CompleteQuorification(R, Notify);
         if (R.IsSuccess())
@@ -327,6 +316,8 @@ void QuorifyCore::ForgetPreviousRun()
 
 bool QuorifyCore::OpenBackupSession(Results& R)
 {
+    // Where every output goes is worked out once, for the session's reservation and every stage after it.
+    IndexMergeTargetSources();
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     if (BackupManager)
     {
@@ -376,6 +367,8 @@ bool QuorifyCore::OpenBackupSession(Results& R)
         R.Message = L"BackupManager failed to initialize backup system: " + BackupResult.Message.GetData();
         return false;
     }
+    // The session is this run's: its backups outlive the next run only if this one does not succeed.
+    bKeepSessionBackups = false;
     return true;
 }
 
@@ -419,6 +412,7 @@ bool QuorifyCore::NothingToRequorify(Results& R) const
 
 void QuorifyCore::FillRunContexts(Results& R)
 {
+    EnterProgressFrame(L"Filling Conversion Contexts...");
     ContextManager.Clear();
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
@@ -427,9 +421,12 @@ void QuorifyCore::FillRunContexts(Results& R)
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
 
-bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
+bool QuorifyCore::RunOutputStages(Results& R)
 {
-    // No builder outlives these stages, whichever of them ends the list (saving releases each one earlier).
+    FRunFiles Files;
+    // No builder or text outlives these stages, whichever of them ends the list. Emission hands each file's texts
+    // over as it finishes the file and frees its builder then; only a builder whose merge the existing files refuse
+    // is left, for the merge-target check to report.
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;
@@ -452,8 +449,8 @@ bool QuorifyCore::RunOutputStages(Results& R, FRunFiles& Files)
 
 bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
 {
-    // Saving releases each builder as it takes its text; none is kept after this step, whether saving ran, failed or
-    // threw.
+    // Saving takes each file's texts as emission handed them over and drops them once the file is written; what a
+    // failure left untaken is dropped after this step, whether saving ran, failed or threw.
     struct FReleaseBuilders
     {
         PendingOutputs& Builders;

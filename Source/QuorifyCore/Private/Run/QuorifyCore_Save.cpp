@@ -28,7 +28,7 @@ void QuorifyCore::IndexMergeTargetSources()
 {
     MergeTargetSources.clear();
     NodeOutputFiles.clear();
-    for (const auto& [Blueprint, Node] : BlueprintNodes)
+    for (const auto& [Blueprint, Node] : DependencyNodes.Blueprints)
     {
         if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty())
         {

@@ -4,6 +4,7 @@
 #include "Host/QCW_Handles.h"
 #include "QRFY_TArray.h"
 #include "RunState/ConfigSoftProperties.h"
+#include "RunState/DeferredActionQueue.h"
 #include "RunState/QuorifiedTypeIndex.h"
 
 #include <functional>
@@ -31,7 +32,7 @@ struct QuorificationContext
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Assets;
-    QRFY_TArray<std::function<void()>> DeferredActions;
+    DeferredActionQueue DeferredActions;
     // The packages noted (an object without a package stands for itself), in the order they were first noted.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
     QuorifiedTypeIndex QuorifiedTypes;

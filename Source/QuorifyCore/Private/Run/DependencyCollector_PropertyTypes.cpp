@@ -1,13 +1,14 @@
 // The type a property refers to, handed to dependency collection; containers are looked through.
-#include "Run/QuorifyCoreImpl.h"
+#include "Run/DependencyCollector.h"
 
 #include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
 
 namespace Quorify
 {
-bool QuorifyCore::CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
-                                    std::shared_ptr<IQCW_UObject>& Referenced, std::shared_ptr<IQCW_FProperty>& Through)
+bool DependencyCollector::CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
+                                            std::shared_ptr<IQCW_UObject>& Referenced,
+                                            std::shared_ptr<IQCW_FProperty>& Through)
 {
     const std::shared_ptr<IQCW_FProperty> Property =
         Pending.ValueOf ? Pending.ValueOf->GetValueProp() : Pending.Property;

@@ -1,17 +1,17 @@
 // Dependency collection: the tree of every convertible asset the chosen asset refers to, one node per asset,
 // below the node that met it first.
-#include "Run/QuorifyCoreImpl.h"
+#include "Run/DependencyCollector.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Settings/QuorifyCoreSettings.h"
+#include "Run/RunExceptionLog.h"
 #include "Utilities/BlueprintUtilities.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <set>
@@ -45,78 +45,22 @@ QRFY_FString CppNameWithoutClassSuffix(const std::shared_ptr<IQCW_UObject>& Clas
     return Name;
 }
 
-// True when the native class carries the tag of generated code, or one of the extra tags.
-bool IsTaggedAsQuorified(const IQCW_UClass& NativeParent)
+// A struct that some data table of the project has for its row struct has its node marked.
+void MarkRowStructOfDataTable(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct, DependencyNode& Node)
 {
-    if (NativeParent.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()))
-    {
-        return true;
-    }
-    const std::vector<std::wstring>& Tags = GetQuorifiedTagList();
-    return std::any_of(Tags.begin(), Tags.end(),
-                       [&](const std::wstring& Tag) { return NativeParent.GetBoolMetaData(Tag); });
-}
-
-// The native class the Blueprint's package names as the class it was converted into; empty when none.
-std::wstring QuorifiedClassTagOf(const IQCW_UBlueprint& Blueprint)
-{
-    const std::shared_ptr<IQCW_UPackage> Package = Blueprint.GetPackage();
-    const std::shared_ptr<IQCW_UMetaData> Store = Package ? Package->GetMetaData() : nullptr;
-    return Store ? Store->GetValue(static_cast<const IQCW_UObject&>(Blueprint).AsSharedConst(), L"QuorifiedClass")
-                 : std::wstring();
-}
-
-// Whether the native class's header can be read where the contexts look for it: its include path (or its path
-// relative to its module) below the module's Public or Classes folder, or in the module folder itself.
-bool CanReadHeaderOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class)
-{
-    QRFY_FString IncludeText(Class.GetMetaData(L"IncludePath"));
-    if (IncludeText.IsEmpty())
-    {
-        IncludeText = QRFY_FString(Class.GetMetaData(L"ModuleRelativePath"));
-    }
-    IncludeText.RemoveFromStart(L"Classes/");
-    IncludeText.RemoveFromStart(L"Public/");
-    IncludeText.RemoveFromStart(L"Private/");
-    // A native class's package is "/Script/<Module>".
-    const std::shared_ptr<IQCW_UPackage> Package = Class.GetPackage();
-    const std::wstring PackageName = Package ? Package->GetName() : std::wstring();
-    const std::wstring ModuleName = PackageName.substr(PackageName.find_last_of(L'/') + 1);
-    std::wstring ModuleFolder;
-    if (IncludeText.IsEmpty() || ModuleName.empty() || !Engine.FindModulePath(ModuleName, ModuleFolder))
-    {
-        return false;
-    }
-    const QRFY_FString ModulePath(ModuleFolder);
-    for (const QRFY_FString& Candidate :
-         {ModulePath / L"Public" / IncludeText, ModulePath / L"Classes" / IncludeText, ModulePath / IncludeText})
-    {
-        std::wstring Text;
-        if (Engine.FileExists(Candidate.GetData()) && Engine.LoadFileToString(Text, Candidate.GetData()) &&
-            !Text.empty())
+    const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Struct;
+    BlueprintUtilities::GatherReferencers(Struct, [&RowStruct, &Node](std::shared_ptr<IQCW_UObject> Asset) {
+        const auto Table = std::dynamic_pointer_cast<IQCW_UDataTable>(Asset);
+        if (!Table)
         {
-            return true;
+            return;
         }
-    }
-    return false;
-}
-
-// A run that did not succeed may have left the Blueprint on the native class it made, whose files it then restored:
-// the Blueprint must be reloaded from disk before it can be converted again.
-void RefuseBlueprintLeftOnLostClass(IQCW_OstrelEngine& Engine, const IQCW_UBlueprint& Blueprint,
-                                    const IQCW_UClass& Parent)
-{
-    const std::wstring ParentPath = Parent.GetPathName();
-    if (QuorifiedClassTagOf(Blueprint) != ParentPath || CanReadHeaderOf(Engine, Parent))
-    {
-        return;
-    }
-    const std::shared_ptr<IQCW_UPackage> Package = Blueprint.GetPackage();
-    ReportAndThrow<QuorifyCoreImplException>(
-        L"The header of %s, the parent class of %s, cannot be read. A run that did not succeed re-parented the "
-        L"Blueprint onto it: reload %s without saving, then try again.",
-        ParentPath.c_str(), Blueprint.GetName().c_str(),
-        (Package ? Package->GetName() : Blueprint.GetPathName()).c_str());
+        const std::shared_ptr<IQCW_UScriptStruct> TableRow = Table->GetRowStruct();
+        if (TableRow && TableRow == RowStruct)
+        {
+            Node.IsDataTableRowStruct = true;
+        }
+    });
 }
 
 // The signature function of a graph's first entry node; throws with the graph's name when there is none.
@@ -142,7 +86,7 @@ std::shared_ptr<IQCW_UFunction> SignatureOfGraph(const IQCW_UEdGraph& Graph,
 // One asset being expanded: its node, and how far the walk has come through what the asset refers to. A Blueprint
 // goes through its parent, the properties of its class, its function graphs, its events, its delegate bindings and
 // its interfaces, in this order; a struct through its members; an interface through its functions.
-struct QuorifyCore::FCollectionFrame
+struct DependencyCollector::FCollectionFrame
 {
     enum class EStage
     {
@@ -156,6 +100,16 @@ struct QuorifyCore::FCollectionFrame
         Functions,
         Done
     };
+
+    // Moves on to the stage Next, from the start of its lists.
+    void EnterStage(EStage Next)
+    {
+        Stage = Next;
+        bStageStarted = false;
+        Index = 0;
+        GraphIndex = 0;
+        ItemIndex = 0;
+    }
 
     std::shared_ptr<DependencyNode> Node;
     // The property through which the asset was reached: a Blueprint's parent and interfaces are recorded with it.
@@ -183,7 +137,40 @@ struct QuorifyCore::FCollectionFrame
     std::vector<FPendingProperty> Properties;
 };
 
-void QuorifyCore::CollectDependencies(std::shared_ptr<IQCW_UObject> Object, DependencyNode& Root)
+DependencyCollector::DependencyCollector(std::shared_ptr<IQCW_OstrelEngine> InEngine,
+                                         ConversionContextManager& InContextManager)
+    : Engine(std::move(InEngine)), ContextManager(InContextManager)
+{
+}
+
+FDependencyNodes DependencyCollector::Collect(const std::shared_ptr<IQCW_UObject>& Asset, BlueprintDependencies& InTree)
+{
+    Tree = &InTree;
+    Nodes = {};
+    ListedDependencies = {};
+    if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset))
+    {
+        GetHostEngine()->CompileBlueprint(Blueprint, CompileOptions::None);
+        const std::shared_ptr<IQCW_UClass> GeneratedClass = Blueprint->GetGeneratedClass();
+        if (!GeneratedClass)
+        {
+            ReportAndThrow<QuorifyCoreImplException>(L"Error: Blueprint, %s has no generated class",
+                                                     Blueprint->GetName().c_str());
+        }
+        CollectFrom(GeneratedClass->GetAuthoritativeClass());
+    }
+    else if (IsA<IQCW_UUserDefinedStruct>(Asset.get()) || IsA<IQCW_UUserDefinedEnum>(Asset.get()))
+    {
+        CollectFrom(Asset);
+    }
+    else
+    {
+        ReportAndThrow<QuorifyCoreImplException>(L"Error: Unsupported object type. Quorification canceled.");
+    }
+    return std::move(Nodes);
+}
+
+void DependencyCollector::CollectFrom(std::shared_ptr<IQCW_UObject> Object)
 {
     // The path from the root to the asset being expanded.
     std::vector<FCollectionFrame> Path;
@@ -191,7 +178,7 @@ void QuorifyCore::CollectDependencies(std::shared_ptr<IQCW_UObject> Object, Depe
     std::size_t Ended = 1;
     try
     {
-        AddToDependencies(std::move(Object), nullptr, Root, true, Path);
+        AddToDependencies(std::move(Object), nullptr, *Tree->Root, true, Path);
         while (!Path.empty())
         {
             Ended = Path.size();
@@ -221,8 +208,9 @@ void QuorifyCore::CollectDependencies(std::shared_ptr<IQCW_UObject> Object, Depe
     }
 }
 
-void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::shared_ptr<IQCW_FProperty> Property,
-                                    DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
+void DependencyCollector::AddToDependencies(std::shared_ptr<IQCW_UObject> Object,
+                                            std::shared_ptr<IQCW_FProperty> Property, DependencyNode& Node,
+                                            bool bIsRoot, std::vector<FCollectionFrame>& Path)
 {
     std::shared_ptr<IQCW_UPropertyWrapper> PropertyWrapper;
     if (Property)
@@ -253,14 +241,14 @@ void QuorifyCore::AddToDependencies(std::shared_ptr<IQCW_UObject> Object, std::s
 }
 
 template <typename T>
-std::shared_ptr<DependencyNode> QuorifyCore::MakeDependencyNode(
+std::shared_ptr<DependencyNode> DependencyCollector::MakeDependencyNode(
     const std::shared_ptr<T>& Object, EDependencyType Kind,
     const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper, DependencyNode& Node, bool bIsRoot)
 {
     std::shared_ptr<DependencyNode> Filled;
     if (!bIsRoot)
     {
-        Filled = Node.AddDependency(GetEngine(), *Object, PropertyWrapper);
+        Filled = Node.AddDependency(Engine, *Object, PropertyWrapper);
     }
     else
     {
@@ -268,16 +256,17 @@ std::shared_ptr<DependencyNode> QuorifyCore::MakeDependencyNode(
         Filled->DependencyType = Kind;
         Filled->Object = Object;
         Filled->Name = Object->GetPackage()->GetName();
-        Filled->Engine = GetEngine();
+        Filled->Engine = Engine;
     }
     Filled->ContextManager = &ContextManager;
     return Filled;
 }
 
-void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
-                                         const std::shared_ptr<IQCW_FProperty>& Property,
-                                         const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                         DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
+void DependencyCollector::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGeneratedClass>& GeneratedClass,
+                                                 const std::shared_ptr<IQCW_FProperty>& Property,
+                                                 const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                                 DependencyNode& Node, bool bIsRoot,
+                                                 std::vector<FCollectionFrame>& Path)
 {
     const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(GeneratedClass->GetClassGeneratedBy());
     if (!Blueprint)
@@ -285,7 +274,7 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
         ReportAndThrow<QuorifyCoreImplException>(L"BlueprintGeneratedClass, %s returned null Blueprint pointer",
                                                  GeneratedClass->GetName().c_str());
     }
-    if (!AddUnlisted(CurrentDependencies.Blueprints, ListedDependencies.Blueprints, Blueprint))
+    if (!AddUnlisted(Tree->Blueprints, ListedDependencies.Blueprints, Blueprint))
     {
         return;
     }
@@ -310,11 +299,11 @@ void QuorifyCore::AddBlueprintDependency(const std::shared_ptr<IQCW_UBlueprintGe
     Frame.Stage = FCollectionFrame::EStage::Parent;
 }
 
-void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
-                                      const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                      DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
+void DependencyCollector::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct,
+                                              const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                              DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
 {
-    if (!AddUnlisted(CurrentDependencies.Structs, ListedDependencies.Structs, Struct))
+    if (!AddUnlisted(Tree->Structs, ListedDependencies.Structs, Struct))
     {
         return;
     }
@@ -328,11 +317,12 @@ void QuorifyCore::AddStructDependency(const std::shared_ptr<IQCW_UUserDefinedStr
     Frame.Stage = FCollectionFrame::EStage::Members;
 }
 
-void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
-                                         const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                         DependencyNode& Node, bool bIsRoot, std::vector<FCollectionFrame>& Path)
+void DependencyCollector::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Interface,
+                                                 const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                                 DependencyNode& Node, bool bIsRoot,
+                                                 std::vector<FCollectionFrame>& Path)
 {
-    if (!AddUnlisted(CurrentDependencies.InterfaceClasses, ListedDependencies.InterfaceClasses, Interface))
+    if (!AddUnlisted(Tree->InterfaceClasses, ListedDependencies.InterfaceClasses, Interface))
     {
         return;
     }
@@ -342,22 +332,22 @@ void QuorifyCore::AddInterfaceDependency(const std::shared_ptr<IQCW_UClass>& Int
     Frame.Stage = FCollectionFrame::EStage::Functions;
 }
 
-void QuorifyCore::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
-                                    const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
-                                    DependencyNode& Node, bool bIsRoot)
+void DependencyCollector::AddEnumDependency(const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum,
+                                            const std::shared_ptr<IQCW_UPropertyWrapper>& PropertyWrapper,
+                                            DependencyNode& Node, bool bIsRoot)
 {
-    if (!AddUnlisted(CurrentDependencies.Enums, ListedDependencies.Enums, Enum))
+    if (!AddUnlisted(Tree->Enums, ListedDependencies.Enums, Enum))
     {
         return;
     }
     const std::shared_ptr<DependencyNode> EnumDependency =
         MakeDependencyNode(Enum, EDependencyType::UserDefinedEnum, PropertyWrapper, Node, bIsRoot);
     EnumDependency->ConversionSettings.PopulateFromClassName(ContextHelpers::GetCppTypeName(Enum, 0, false).GetData());
-    EnumNodes.emplace(Enum, EnumDependency);
+    Nodes.Enums.emplace(Enum, EnumDependency);
 }
 
-bool QuorifyCore::NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
-                                std::shared_ptr<IQCW_FProperty>& Through)
+bool DependencyCollector::NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
+                                        std::shared_ptr<IQCW_FProperty>& Through)
 {
     using EStage = FCollectionFrame::EStage;
     while (true)
@@ -379,105 +369,52 @@ bool QuorifyCore::NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UO
         }
         const bool bStarting = !Frame.bStageStarted;
         Frame.bStageStarted = true;
-        const auto NextStage = [&Frame](EStage Next) {
-            Frame.Stage = Next;
-            Frame.bStageStarted = false;
-            Frame.Index = 0;
-            Frame.GraphIndex = 0;
-            Frame.ItemIndex = 0;
-        };
         switch (Stage)
         {
         case EStage::Parent:
-        {
-            NextStage(EStage::ClassProperties);
-            const std::shared_ptr<IQCW_UClass> Parent = Frame.GeneratedClass->GetSuperClass();
-            if (Parent && Parent->IsNative())
+            if (NextParent(Frame, Referenced, Through))
             {
-                RefuseBlueprintLeftOnLostClass(*GetHostEngine(), *Frame.Blueprint, *Parent);
-            }
-            if (Parent && !Parent->IsNative())
-            {
-                Referenced = Parent;
-                Through = Frame.Property;
                 return true;
             }
-            if (Parent && IsTaggedAsQuorified(*Parent))
-            {
-                PrepareRequorifyNode(Frame.Node, Frame.GeneratedClass);
-            }
             break;
-        }
         case EStage::ClassProperties:
-            NextStage(EStage::FunctionGraphs);
+            Frame.EnterStage(EStage::FunctionGraphs);
             RecurseObject(*Frame.GeneratedClass, Frame.Properties);
             break;
         case EStage::FunctionGraphs:
-            if (bStarting)
+            if (!NextFunctionGraph(Frame, bStarting))
             {
-                Frame.FunctionGraphs = Frame.Blueprint->GetFunctionGraphs();
-            }
-            if (!NextFunctionGraph(Frame))
-            {
-                NextStage(EStage::Events);
+                Frame.EnterStage(EStage::Events);
             }
             break;
         case EStage::Events:
-            if (bStarting)
+            if (!NextEventSignature(Frame, bStarting))
             {
-                Frame.Blueprint->GetAllGraphs(Frame.Graphs);
-                Frame.SignatureGraphs = Frame.Blueprint->GetScannedGraphs();
-            }
-            if (!NextEventSignature(Frame))
-            {
-                NextStage(EStage::DelegateBindings);
+                Frame.EnterStage(EStage::DelegateBindings);
             }
             break;
         case EStage::DelegateBindings:
             if (!NextDelegateBinding(Frame))
             {
-                NextStage(EStage::Interfaces);
+                Frame.EnterStage(EStage::Interfaces);
             }
             break;
         case EStage::Interfaces:
-            if (bStarting)
+            if (NextInterface(Frame, bStarting, Referenced, Through))
             {
-                Frame.Implemented = Frame.Blueprint->GetImplementedInterfaces();
+                return true;
             }
-            while (Frame.Index < Frame.Implemented.size())
-            {
-                const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented = Frame.Implemented[Frame.Index++];
-                std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
-                if (Interface && !Interface->HasAnyClassFlags(ClassFlags::Native))
-                {
-                    Referenced = std::move(Interface);
-                    Through = Frame.Property;
-                    return true;
-                }
-            }
-            NextStage(EStage::Done);
+            Frame.EnterStage(EStage::Done);
             break;
         case EStage::Members:
-            NextStage(EStage::Done);
+            Frame.EnterStage(EStage::Done);
             RecurseObject(*Frame.Struct, Frame.Properties);
             break;
         case EStage::Functions:
-            if (bStarting)
+            if (!NextInterfaceFunction(Frame, bStarting))
             {
-                Frame.Functions = GetHostEngine()->GetFunctions(Frame.Interface, FieldListFlags::AllMembers);
+                Frame.EnterStage(EStage::Done);
             }
-            if (Frame.Index < Frame.Functions.size())
-            {
-                const std::shared_ptr<IQCW_UFunction>& Function = Frame.Functions[Frame.Index++];
-                if (!Function)
-                {
-                    ReportAndThrow<QuorifyCoreImplException>(L"User interface, %s returned a null function",
-                                                             Frame.Interface->GetName().c_str());
-                }
-                RecurseObject(*Function, Frame.Properties);
-                break;
-            }
-            NextStage(EStage::Done);
             break;
         case EStage::Done:
             break;
@@ -485,8 +422,53 @@ bool QuorifyCore::NextReference(FCollectionFrame& Frame, std::shared_ptr<IQCW_UO
     }
 }
 
-bool QuorifyCore::NextFunctionGraph(FCollectionFrame& Frame)
+bool DependencyCollector::NextParent(FCollectionFrame& Frame, std::shared_ptr<IQCW_UObject>& Referenced,
+                                     std::shared_ptr<IQCW_FProperty>& Through)
 {
+    Frame.EnterStage(FCollectionFrame::EStage::ClassProperties);
+    const std::shared_ptr<IQCW_UClass> Parent = Frame.GeneratedClass->GetSuperClass();
+    if (!Parent)
+    {
+        return false;
+    }
+    if (!Parent->IsNative())
+    {
+        Referenced = Parent;
+        Through = Frame.Property;
+        return true;
+    }
+    MeetNativeParent(*Frame.Node, *Frame.Blueprint, Parent);
+    return false;
+}
+
+bool DependencyCollector::NextInterface(FCollectionFrame& Frame, bool bStarting,
+                                        std::shared_ptr<IQCW_UObject>& Referenced,
+                                        std::shared_ptr<IQCW_FProperty>& Through)
+{
+    if (bStarting)
+    {
+        Frame.Implemented = Frame.Blueprint->GetImplementedInterfaces();
+    }
+    while (Frame.Index < Frame.Implemented.size())
+    {
+        const std::shared_ptr<IQCW_FBPInterfaceDescription>& Implemented = Frame.Implemented[Frame.Index++];
+        std::shared_ptr<IQCW_UClass> Interface = Implemented ? Implemented->GetInterfaceClass() : nullptr;
+        if (Interface && !Interface->HasAnyClassFlags(ClassFlags::Native))
+        {
+            Referenced = std::move(Interface);
+            Through = Frame.Property;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DependencyCollector::NextFunctionGraph(FCollectionFrame& Frame, bool bStarting)
+{
+    if (bStarting)
+    {
+        Frame.FunctionGraphs = Frame.Blueprint->GetFunctionGraphs();
+    }
     while (Frame.Index < Frame.FunctionGraphs.size())
     {
         const std::shared_ptr<IQCW_UEdGraph>& Graph = Frame.FunctionGraphs[Frame.Index++];
@@ -505,8 +487,13 @@ bool QuorifyCore::NextFunctionGraph(FCollectionFrame& Frame)
     return false;
 }
 
-bool QuorifyCore::NextEventSignature(FCollectionFrame& Frame)
+bool DependencyCollector::NextEventSignature(FCollectionFrame& Frame, bool bStarting)
 {
+    if (bStarting)
+    {
+        Frame.Blueprint->GetAllGraphs(Frame.Graphs);
+        Frame.SignatureGraphs = Frame.Blueprint->GetScannedGraphs();
+    }
     // Each event of each graph, against every signature graph named like it.
     while (true)
     {
@@ -542,7 +529,7 @@ bool QuorifyCore::NextEventSignature(FCollectionFrame& Frame)
     }
 }
 
-bool QuorifyCore::NextDelegateBinding(FCollectionFrame& Frame)
+bool DependencyCollector::NextDelegateBinding(FCollectionFrame& Frame)
 {
     // The AddDelegate nodes of each graph whose delegate pin is not connected.
     while (true)
@@ -580,25 +567,45 @@ bool QuorifyCore::NextDelegateBinding(FCollectionFrame& Frame)
     }
 }
 
-void QuorifyCore::FinishExpansion(FCollectionFrame& Frame)
+bool DependencyCollector::NextInterfaceFunction(FCollectionFrame& Frame, bool bStarting)
+{
+    if (bStarting)
+    {
+        Frame.Functions = GetHostEngine()->GetFunctions(Frame.Interface, FieldListFlags::AllMembers);
+    }
+    if (Frame.Index >= Frame.Functions.size())
+    {
+        return false;
+    }
+    const std::shared_ptr<IQCW_UFunction>& Function = Frame.Functions[Frame.Index++];
+    if (!Function)
+    {
+        ReportAndThrow<QuorifyCoreImplException>(L"User interface, %s returned a null function",
+                                                 Frame.Interface->GetName().c_str());
+    }
+    RecurseObject(*Function, Frame.Properties);
+    return true;
+}
+
+void DependencyCollector::FinishExpansion(FCollectionFrame& Frame)
 {
     if (Frame.Blueprint)
     {
-        BlueprintNodes.emplace(Frame.Blueprint, Frame.Node);
+        Nodes.Blueprints.emplace(Frame.Blueprint, Frame.Node);
     }
     else if (Frame.Struct)
     {
-        StructNodes.emplace(Frame.Struct, Frame.Node);
-        HandleRowDataTableStruct(Frame.Struct);
+        Nodes.Structs.emplace(Frame.Struct, Frame.Node);
+        MarkRowStructOfDataTable(Frame.Struct, *Frame.Node);
     }
     else if (Frame.Interface)
     {
         Frame.Node->ConversionSettings.PopulateFromClassName(CppNameWithoutClassSuffix(Frame.Interface).GetData());
-        InterfaceNodes.emplace(Frame.Interface, Frame.Node);
+        Nodes.Interfaces.emplace(Frame.Interface, Frame.Node);
     }
 }
 
-void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties)
+void DependencyCollector::RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties)
 {
     const std::shared_ptr<const IQCW_UStruct> Shared = Struct.AsShared<const IQCW_UStruct>();
     const std::vector<std::shared_ptr<IQCW_FProperty>> Fields =
@@ -607,32 +614,5 @@ void QuorifyCore::RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProper
     {
         Properties.push_back(FPendingProperty{*Field, nullptr});
     }
-}
-
-void QuorifyCore::HandleRowDataTableStruct(const std::shared_ptr<IQCW_UScriptStruct>& RowStruct) const
-{
-    const auto Struct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
-    if (!Struct)
-    {
-        return;
-    }
-    const auto DataTableStructCheck = [this, &RowStruct, &Struct](std::shared_ptr<IQCW_UObject> Asset) {
-        const auto Table = std::dynamic_pointer_cast<IQCW_UDataTable>(Asset);
-        if (!Table)
-        {
-            return;
-        }
-        const std::shared_ptr<IQCW_UScriptStruct> TableRow = Table->GetRowStruct();
-        if (!TableRow || !(TableRow == RowStruct))
-        {
-            return;
-        }
-        const auto Found = StructNodes.find(Struct);
-        if (Found != StructNodes.end() && Found->second)
-        {
-            Found->second->IsDataTableRowStruct = true;
-        }
-    };
-    BlueprintUtilities::GatherReferencers(Struct, DataTableStructCheck);
 }
 } // namespace Quorify
