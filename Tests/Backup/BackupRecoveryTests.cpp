@@ -696,9 +696,10 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
 }
 
 // A crashed session the next start cannot know the files of is refused, at every start until it is put right, naming
-// it and what to do: a link where its folder was (a session is never read through a link, nor passed over), or a
-// folder of copies without a manifest. Its copies and mark are kept, and the lock taken over is left as it was found,
-// so that the next start, in another process or this one, sees what this one saw.
+// it and what to do: a link where its folder was (a session is never read through a link, nor passed over), a
+// folder of copies without a manifest, or a manifest without its lists (damaged, not a session of no files). Its
+// copies and mark are kept, and the lock taken over is left as it was found, so that the next start, in another
+// process or this one, sees what this one saw.
 TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
 {
     const StandIn::ProjectFolder Elsewhere("Elsewhere");
@@ -738,6 +739,17 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
                     L"cannot be read: " + Dir() + L"manifest.json is missing, while the folder holds backup copies, so "
                     L"the files its run changed are not known. Its copies are kept there; to go on without it, put its "
                     L"files back by hand and move that folder out of " + Root + L".";
+         },
+         [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+        {"its manifest without its lists",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             WriteBytes(Folder / "manifest.json", "{}");
+         },
+         [&]() {
+             return L"Backup session refused: the backup session in " + Dir() + L", left by a process that is gone, "
+                    L"cannot be read: \"BackupEntries\" is missing. Its copies are kept there; to go on without it, "
+                    L"put its files back by hand and move that folder out of " + Root + L".";
          },
          [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
     };
