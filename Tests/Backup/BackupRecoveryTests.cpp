@@ -160,9 +160,9 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const BackupOperationResult Taken = Next->RecoverSession(Config(true));
     ASSERT_TRUE(Taken.Success) << WideToUtf8(Taken.Message);
-    EXPECT_THAT(Strings(Taken.RestoredFiles), ElementsAre(Wide(Window), Wide(New), Wide(Door)));
-
-    // Put back byte for byte, last registered first; what the rollback replaced is kept beside the copies.
+    // Put back byte for byte, last registered first; the window, never written, needs nothing. What the rollback
+    // replaced is kept beside the copies.
+    EXPECT_THAT(Strings(Taken.RestoredFiles), ElementsAre(Wide(New), Wide(Door)));
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_EQ(ReadBytes(Window), "window");
     EXPECT_FALSE(fs::exists(New));
@@ -184,9 +184,8 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
                             L"Kept the file the rollback replaces: " + Wide(New) + L" -> " + KeptNewName,
                             L"Kept the file the rollback replaces: " + Wide(Door) + L" -> " + KeptDoorName,
                             L"Rolled back the unfinished backup session in " + Dir() +
-                                L": 3 files put back; the files it replaced are kept in " + Kept));
-    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Restored: " + Wide(Window),
-                                                         L"Deleted new file: " + Wide(New),
+                                L": 2 files put back; the files it replaced are kept in " + Kept));
+    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Deleted new file: " + Wide(New),
                                                          L"Restored: " + Wide(Door)}));
     EXPECT_TRUE(Next->IsSessionActive());
     EXPECT_EQ(Next->GetSessionDirectory().GetData(), Dir());

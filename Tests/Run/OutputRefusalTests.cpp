@@ -241,7 +241,7 @@ TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)
         const Results R = Core->Quorify(nullptr);
 
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_EQ(R.Message, Each.Message() + L"\n\nAll modified files have been restored to their original state.");
+        EXPECT_EQ(R.Message, Each.Message() + L"\n\nNothing was changed: every file is as it was before the run.");
         EXPECT_TRUE(Scene.Files.Written.empty());
         EXPECT_TRUE(std::filesystem::is_empty(Scene.Project.Root() / "Content"));
         Scene.Editor.WhileProgressFrame = nullptr;

@@ -498,6 +498,39 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
         Prepare();
     }
 }
+// The disk fills up once the backups list the run's files: the run's first write fails, and so does every write after
+// it, the restore's own included. No file was changed, and the run says so instead of a failed restoration.
+TEST_F(RunCrashTest, ADiskFullFromTheFirstWriteChangesNothingAndSaysSo)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    int32_t ManifestWrites = 0;
+    // Full once the manifest has been written before the first copy and with every output.
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        const bool bFull = ManifestWrites >= 2;
+        ManifestWrites += Operation == "WriteFile" && Path.ends_with(L"/manifest.json") ? 1 : 0;
+        return bFull && (Operation == "WriteFile" || Operation == "CopyFile" || Operation == "CreateNewFile");
+    };
+    Core->SetBackupFileSystem(Files);
+    for (const char* Target : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                               "Source/Sample/Public/DoorState.h", "Source/Sample/Sample.build.cs"})
+    {
+        Scene.Files.FailingWrites.insert(ProjectPath(Target));
+    }
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Failed to save header file: " + ProjectPath("Source/Sample/Public/Door.h") +
+                             L" (check if it's read-only)\n\nNothing was changed: every file is as it was before the "
+                             L"run.");
+    // The project's files as they were; the failed write's crash report is beside the module.
+    FProjectFiles After = ProjectFiles();
+    EXPECT_EQ(After.erase("Binaries/QuorifyCore.zip"), 1u);
+    EXPECT_EQ(After, Before);
+}
+
 // The same on a real file system that fills up: the backups' folder is a 1 MiB tmpfs with a few pages left, as few as
 // none, so that the backups run out of room at each of their writes in turn. Killed after its last write, the run
 // leaves its session for the next start, which, with room again, puts every file back byte for byte, or refuses naming

@@ -144,8 +144,9 @@ private:
     {
         Restored,
         Deleted,
-        // A new file that was never written: nothing to do.
-        Absent,
+        // The file is as it was backed up (a new file never written, an existing one with its content and read-only
+        // state): nothing to do.
+        Unchanged,
         Failed
     };
 
@@ -157,8 +158,11 @@ private:
     // Makes the session's state the manifest's (the session's activity aside).
     void ApplyManifest(FLoadedManifest&& Manifest);
     // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the
-    // entry's state, Result's lists and the log; an absent new file changes nothing.
+    // entry's state, Result's lists and the log; a file that is as it was backed up changes nothing.
     EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result);
+    // An existing file whose content is what was backed up needs no copy, only its read-only state put back:
+    // Unchanged or Restored then; nothing when it needs its copy (or nothing tells, as copies are not verified).
+    std::optional<EPutBack> PutBackWithoutCopy(const BackupEntry& Entry);
     // Before a rollback replaces or deletes a file that holds what the session did not back up (written by
     // the crashed run, or by a person since), copies it into the session's "Replaced" folder. False when it
     // could not be kept.

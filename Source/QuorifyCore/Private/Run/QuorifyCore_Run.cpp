@@ -515,7 +515,12 @@ void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession, bool bR
 void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
 {
     const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
-    if (RestoreResult.Success)
+    if (RestoreResult.Success && RestoreResult.RestoredFiles.IsEmpty())
+    {
+        // Every file was as it was backed up: the run had changed none.
+        R.Message += L"\n\nNothing was changed: every file is as it was before the run.";
+    }
+    else if (RestoreResult.Success)
     {
         R.Message += RestoredNote;
     }
