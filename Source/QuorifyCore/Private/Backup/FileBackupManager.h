@@ -18,6 +18,7 @@ namespace Quorify
 {
 class IBackupFileSystem;
 class IQCW_OstrelEngine;
+enum class EBackupReadResult;
 struct FBackupFileStatus;
 
 // Keeps a copy of every file a run is about to change or create, in a session folder with a
@@ -48,8 +49,11 @@ public:
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
     // be restored, with manifest entries left out as unsafe, or whose manifest on disk may not be its state (a
-    // write of it failed since), stays unmarked, so that the next start tries them again.
-    void MarkSessionFinished();
+    // write of it failed since), stays unmarked, so that the next start tries them again. Succeeds once the session
+    // is marked finished on disk: its unfinished mark removed or, when that fails, a finished mark written beside it
+    // (the message then says so). Fails, saying why, when the session stays unfinished; when neither mark could be
+    // changed, committing the session and destroying this manager try again, and a commit is refused while it fails.
+    BackupOperationResult MarkSessionFinished();
 
     // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
     // step that only one start can win, and deals with what processes that are gone left under the root of
@@ -196,6 +200,9 @@ private:
     // claim is in the way.
     EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours,
                           QRFY_FString& OutProblem);
+    // Reads the unfinished mark of the session in Folder into OutText: Missing when there is none, or when its run has
+    // finished all the same (a finished mark beside it holds the same text). OutPath names the mark a read failed on.
+    EBackupReadResult ReadUnfinishedMark(const QRFY_FString& Folder, std::string& OutText, QRFY_FString& OutPath);
     // Removes what interrupted writes left in a left session's folder, its "Replaced" folder and the folders of its
     // files (the session loaded).
     void RemoveStrayTemporaryFiles(const QRFY_FString& Folder);
@@ -280,6 +287,8 @@ private:
     bool bManifestOnDisk = false;
     // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
     bool bManifestBehind = false;
+    // The session's run has finished, and neither its unfinished mark could be removed nor a finished mark written.
+    bool bFinishNotRecorded = false;
     uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
     // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
     // shares), and the room kept for paths not registered yet, by path.

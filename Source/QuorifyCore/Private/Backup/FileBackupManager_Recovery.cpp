@@ -147,9 +147,9 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     for (std::size_t Index = 0; Index < Folders.size(); ++Index)
     {
         const QRFY_FString Folder = Root + Folders[Index].Name + L"/";
-        const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
+        QRFY_FString Marker;
         std::string Text;
-        const EBackupReadResult Read = FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Text);
+        const EBackupReadResult Read = ReadUnfinishedMark(Folder, Text, Marker);
         if (Read == EBackupReadResult::Missing)
         {
             continue;
@@ -248,6 +248,33 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
                                                    *Named));
     }
     return Result;
+}
+
+EBackupReadResult FileBackupManager::ReadUnfinishedMark(const QRFY_FString& Folder, std::string& OutText,
+                                                        QRFY_FString& OutPath)
+{
+    OutPath = Folder + BackupSessionFolders::UnfinishedMarkerName;
+    const EBackupReadResult Read = FileSystem->ReadFile(OutPath, BackupSessionLock::MaxFileBytes, OutText);
+    if (Read != EBackupReadResult::Read)
+    {
+        return Read;
+    }
+    // A finished mark speaks only for the run whose unfinished mark holds its text: one left by an earlier session of
+    // the same folder does not.
+    const QRFY_FString FinishedPath = Folder + BackupSessionFolders::FinishedMarkerName;
+    std::string Finished;
+    const EBackupReadResult FinishedRead =
+        FileSystem->ReadFile(FinishedPath, BackupSessionLock::MaxFileBytes, Finished);
+    if (FinishedRead == EBackupReadResult::Read && Finished == OutText)
+    {
+        return EBackupReadResult::Missing;
+    }
+    if (FinishedRead == EBackupReadResult::Read || FinishedRead == EBackupReadResult::Missing)
+    {
+        return EBackupReadResult::Read;
+    }
+    OutPath = FinishedPath;
+    return FinishedRead;
 }
 
 bool FileBackupManager::HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
