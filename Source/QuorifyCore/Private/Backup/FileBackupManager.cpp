@@ -194,7 +194,7 @@ BackupOperationResult FileBackupManager::MarkSessionFinished()
         Result.Message = QRFY_FString::Printf(L"%s is no longer a folder of its own", *SessionDirectory);
         return Result;
     }
-    if (bManifestBehind)
+    if (ManifestOnDisk.IsBehind())
     {
         // The manifest on disk may not say what the session did: the next start rolls it back through it again.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session left unfinished, as its manifest could not be "
@@ -413,11 +413,7 @@ void FileBackupManager::ForgetSession()
     bFinishNotRecorded = false;
     BackupEntries.clear();
     BackupPaths.clear();
-    bManifestPending = false;
-    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
-    bManifestBehindBeforeUnsaved = false;
-    bManifestOnDisk = false;
-    bManifestBehind = false;
+    ManifestOnDisk.Reset();
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
     UnsafeEntries = QRFY_TArray<QRFY_FString>();

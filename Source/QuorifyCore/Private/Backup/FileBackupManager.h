@@ -3,6 +3,7 @@
 #include "Backup/BackupConfig.h"
 #include "Backup/BackupEntry.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupManifestDiskState.h"
 #include "Backup/BackupSessionLock.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -278,15 +279,8 @@ private:
     // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
     std::set<QRFY_FString> BackupPaths;
     int32_t OpenManifestBatches = 0;
-    // A registration of an open batch is not in the manifest on disk yet.
-    bool bManifestPending = false;
-    // Registrations not in the manifest on disk yet, in order, and whether the manifest was behind before them.
-    QRFY_TArray<QRFY_FString> UnsavedRegistrations;
-    bool bManifestBehindBeforeUnsaved = false;
-    // A manifest of this session is on disk.
-    bool bManifestOnDisk = false;
-    // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
-    bool bManifestBehind = false;
+    // Whether the manifest on disk is the session's state.
+    BackupManifestDiskState ManifestOnDisk;
     // The session's run has finished, and neither its unfinished mark could be removed nor a finished mark written.
     bool bFinishNotRecorded = false;
     uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;

@@ -169,7 +169,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         Entry.BackupPath = MakeUniqueBackupPath(Normalized);
         // A session folder that holds a copy always holds a manifest of its session: a rollback that finds copies and
         // no manifest cannot know which files its run changed.
-        if (!bManifestOnDisk && !SaveManifest())
+        if (!ManifestOnDisk.IsOnDisk() && !SaveManifest())
         {
             Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
             return Result;
@@ -221,11 +221,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     }
     BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
-    if (UnsavedRegistrations.IsEmpty())
-    {
-        bManifestBehindBeforeUnsaved = bManifestBehind;
-    }
-    UnsavedRegistrations.Add(Normalized);
+    ManifestOnDisk.AddUnsaved(Normalized);
     if (!SaveManifestAfterRegistration())
     {
         Result.Message = ManifestWriteFailure(OnlyPath(Normalized));

@@ -360,7 +360,7 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         return Unreadable(Problem);
     }
     RemoveStrayTemporaryFiles(Folder);
-    if (!bManifestOnDisk && HoldsBackupCopies(Folder))
+    if (!ManifestOnDisk.IsOnDisk() && HoldsBackupCopies(Folder))
     {
         // Its run copied files and never wrote a manifest: which files it changed is not known, so nothing tells
         // that its rollback is whole.
