@@ -327,34 +327,6 @@ QRFY_FString FileBackupManager::LockPath() const
     return Configuration.BackupRootDirectory + BackupSessionFolders::LockFileName;
 }
 
-bool FileBackupManager::CreateLock(QRFY_FString& OutMessage)
-{
-    const QRFY_FString Lock = LockPath();
-    const std::wstring& LockText = Lock.GetData();
-    if (!FileSystem->CreateDirectories(LockText.substr(0, LockText.find_last_of(L'/') + 1)))
-    {
-        OutMessage = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
-        return false;
-    }
-    // Taken exclusively, as version-control tools take theirs: one open session per root, so two
-    // sessions never share "Current/" nor clean up each other's folders.
-    // The process is named so that a later start can tell whether it still runs.
-    const std::string Text = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(SessionDirectory, SessionId));
-    switch (FileSystem->CreateNewFile(Lock, Text))
-    {
-    case EBackupCreateResult::Created:
-        HeldLock = Text;
-        return true;
-    case EBackupCreateResult::AlreadyExists:
-        OutMessage = RefusalMessage(Configuration.BackupRootDirectory);
-        return false;
-    case EBackupCreateResult::Failed:
-        break;
-    }
-    OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
-    return false;
-}
-
 bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
 {
     const QRFY_FString FolderFailure =

@@ -297,7 +297,10 @@ bool FileBackupManager::LoadManifest()
         return false;
     }
     QRFY_FString Refused;
-    if (!SessionActive && (!CreateLock(Refused) || !OpenSessionFolder(Refused)))
+    // The root's lock is taken for the session loaded, never over what another process left under it.
+    if (!SessionActive && (!TakeRootLock(Configuration.BackupRootDirectory, SessionDirectory, SessionId, nullptr,
+                                         Refused) ||
+                           !OpenSessionFolder(Refused)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
         return false;
