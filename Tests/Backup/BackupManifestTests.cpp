@@ -183,7 +183,8 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
                                 EntryJson(R() + "/A.h", Session + "copyA2", "5") + "," +
                                 EntryJson(R() + "/B.h", "", "4") + "," + EntryJson(R() + "/C.h", "", "99") + "," +
                                 R"({"OriginalPath": ")" + R() + R"(/D.h"}],
-        "ModificationOrder": [")" + R() + "/A.h\", \"" + R() + "/B.h\"]}");
+        "ModificationOrder": [")" + R() + "/A.h\", \"" + R() + "/B.h\", \"" + R() + "/C.h\", \"" + R() +
+                                "/D.h\"]}");
     Scene.Logs.clear();
     ASSERT_TRUE(Manager->LoadManifest());
     EXPECT_THAT(LogMessages(5), ElementsAre(L"Loaded backup manifest: 3 entries"));
@@ -202,7 +203,7 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
     EXPECT_EQ(D.State, EBackupEntryState::None);
 
     // A manifest without a configuration keeps the one in force.
-    WriteManifest(*Manager, R"({"BackupEntries": []})");
+    WriteManifest(*Manager, R"({"BackupEntries": [], "ModificationOrder": []})");
     ASSERT_TRUE(Manager->LoadManifest());
     EXPECT_EQ(Manager->GetConfiguration().MaxBackupsToRetain, -1);
     EXPECT_EQ(Manager->GetSessionId().GetData(), L"0badf00d");
@@ -247,11 +248,13 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
         {R() + "/Backups/Current/manifest.json", Session + "__manifest.json", InBackups},
     };
     std::string Entries = EntryJson(Good, Session + "__Good.h");
+    std::string Order = "\"" + Good + "\"";
     for (const Case& Each : Unsafe)
     {
         Entries += "," + EntryJson(Each.Original, Each.Backup);
+        Order += ",\"" + Each.Original + "\"";
     }
-    WriteManifest(*Manager, R"({"BackupEntries": [)" + Entries + "]}");
+    WriteManifest(*Manager, R"({"BackupEntries": [)" + Entries + "], \"ModificationOrder\": [" + Order + "]}");
     Scene.Logs.clear();
     ASSERT_TRUE(Manager->LoadManifest());
     EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Utf8ToWide(Good)));
@@ -350,8 +353,15 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalTimestamp\": 0", "\"OriginalTimestamp\": -7") + "]}",
         "{\"BackupEntries\": [" + Entry + ", 5]}",
         "{\"BackupEntries\": {}}",
-        "{\"ModificationOrder\": [\"a\", 1]}",
-        "{\"ModificationOrder\": \"a\"}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [\"a\", 1]}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": \"a\"}",
+        // Without its lists a manifest is damaged, not a session of no files; an entry its order leaves out would
+        // never be put back.
+        "{}",
+        "{\"SessionId\": \"ffffffff\", \"TotalBackupSize\": 0}",
+        "{\"ModificationOrder\": []}",
+        "{\"BackupEntries\": []}",
+        "{\"BackupEntries\": [" + Entry + "], \"ModificationOrder\": []}",
         "{\"BackupEntries\": [" + Entry + "]} trailing",
     };
     for (const std::string& Text : Cases)

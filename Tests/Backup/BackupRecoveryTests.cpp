@@ -39,7 +39,8 @@ pid_t GoneProcessId()
 class BackupRecoveryTest : public BackupTest
 {
 protected:
-    void Crash(bool bFinished)
+    // bMarkStuck: the run finished, but its unfinished mark could not be removed.
+    void Crash(bool bFinished, bool bMarkStuck = false)
     {
         Door = WriteProjectFile("Source/Game/Door.h", "door");
         Window = WriteProjectFile("Source/Game/Window.h", "window");
@@ -54,7 +55,11 @@ protected:
         WriteBytes(New, "new, as the run left it");
         if (bFinished)
         {
+            Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+                return bMarkStuck && Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished");
+            };
             Crashed->MarkSessionFinished();
+            Files->FailWhen = nullptr;
         }
         // The process is gone: its lock and its session's unfinished mark name an id no process has, and nothing of
         // it runs to release the lock.
@@ -66,7 +71,13 @@ protected:
         Lock->ProcessId = GoneProcessId();
         StaleLock = BackupSessionLock::Write(*Lock);
         WriteBytes(LockFile(), StaleLock);
-        if (!bFinished)
+        if (bMarkStuck)
+        {
+            // The finished mark beside the stuck one holds its text.
+            ASSERT_EQ(ReadBytes(Folder / "session.finished"), ReadBytes(Folder / "session.unfinished"));
+            WriteBytes(Folder / "session.finished", StaleLock);
+        }
+        if (!bFinished || bMarkStuck)
         {
             WriteBytes(Folder / "session.unfinished", StaleLock);
         }
@@ -160,9 +171,9 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const BackupOperationResult Taken = Next->RecoverSession(Config(true));
     ASSERT_TRUE(Taken.Success) << WideToUtf8(Taken.Message);
-    EXPECT_THAT(Strings(Taken.RestoredFiles), ElementsAre(Wide(Window), Wide(New), Wide(Door)));
-
-    // Put back byte for byte, last registered first; what the rollback replaced is kept beside the copies.
+    // Put back byte for byte, last registered first; the window, never written, needs nothing. What the rollback
+    // replaced is kept beside the copies.
+    EXPECT_THAT(Strings(Taken.RestoredFiles), ElementsAre(Wide(New), Wide(Door)));
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_EQ(ReadBytes(Window), "window");
     EXPECT_FALSE(fs::exists(New));
@@ -184,9 +195,8 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
                             L"Kept the file the rollback replaces: " + Wide(New) + L" -> " + KeptNewName,
                             L"Kept the file the rollback replaces: " + Wide(Door) + L" -> " + KeptDoorName,
                             L"Rolled back the unfinished backup session in " + Dir() +
-                                L": 3 files put back; the files it replaced are kept in " + Kept));
-    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Restored: " + Wide(Window),
-                                                         L"Deleted new file: " + Wide(New),
+                                L": 2 files put back; the files it replaced are kept in " + Kept));
+    EXPECT_THAT(LogMessages(5), ::testing::IsSupersetOf({L"Deleted new file: " + Wide(New),
                                                          L"Restored: " + Wide(Door)}));
     EXPECT_TRUE(Next->IsSessionActive());
     EXPECT_EQ(Next->GetSessionDirectory().GetData(), Dir());
@@ -326,6 +336,113 @@ TEST_F(BackupRecoveryTest, AFinishedSessionIsTakenOverAsItIsForTheHost)
     EXPECT_FALSE(fs::exists(New));
     ASSERT_TRUE(Host->CommitSession(true).Success);
     EXPECT_FALSE(fs::exists(LockFile()));
+}
+
+// A run that has finished but cannot remove its unfinished mark marks itself finished beside it, with the mark's text:
+// the next start takes its session over as a finished one, for the host to undo. The finished mark speaks only for the
+// run whose mark holds its text, and one that cannot be read is named, as an unfinished mark is.
+TEST_F(BackupRecoveryTest, AFinishedMarkBesideAStuckOneKeepsThatRunOnly)
+{
+    const std::wstring Root = Wide(BackupRoot()) + L"/";
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Change;
+        // Empty when the start is not refused.
+        std::function<std::wstring()> Refusal;
+        bool bKept = false;
+    };
+    const std::vector<Case> Cases{
+        {"the finished mark holds the stuck mark's text", [] {}, nullptr, true},
+        {"the finished mark of an earlier run of the same folder",
+         [&]() {
+             std::optional<FBackupSessionLock> Earlier = BackupSessionLock::Parse(StaleLock);
+             Earlier->SessionId = L"0000000e";
+             WriteBytes(Folder / "session.finished", BackupSessionLock::Write(*Earlier));
+         },
+         nullptr},
+        {"a finished mark that cannot be read",
+         [&]() {
+             fs::remove(Folder / "session.finished");
+             fs::create_directory(Folder / "session.finished");
+         },
+         [&]() {
+             return L"Backup session refused: the backup session in " + Dir() + L" cannot be read: " + Dir() +
+                    L"session.finished is not a regular file. Its copies are kept there; to go on without it, put its "
+                    L"files back by hand and move that folder out of " + Root + L".";
+         }},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        fs::remove(New);
+        Crash(true, true);
+        Each.Change();
+        const std::shared_ptr<FileBackupManager> Next = MakeManager();
+        const BackupOperationResult Taken = Next->RecoverSession(Config(true));
+        if (Each.Refusal)
+        {
+            EXPECT_FALSE(Taken.Success);
+            EXPECT_EQ(Taken.Message.GetData(), Each.Refusal());
+            EXPECT_EQ(ReadBytes(Door), "door, as the run left it");
+            continue;
+        }
+        ASSERT_TRUE(Taken.Success) << WideToUtf8(Taken.Message);
+        EXPECT_EQ(ReadBytes(Door), Each.bKept ? "door, as the run left it" : "door");
+        EXPECT_EQ(fs::exists(New), Each.bKept);
+        if (Each.bKept)
+        {
+            EXPECT_THAT(LogMessages(3), ElementsAre(L"Took over the backup session of a process that is gone; its run "
+                                                    L"had finished, so nothing was rolled back: " + Dir()));
+            ASSERT_TRUE(Next->RestoreAllBackups().Success);
+            EXPECT_EQ(ReadBytes(Door), "door");
+            EXPECT_FALSE(fs::exists(New));
+        }
+        ASSERT_TRUE(Next->CommitSession(true).Success);
+    }
+}
+
+// When neither the unfinished mark can be removed nor a finished mark written, marking fails saying what the user can
+// do. The session is not committed while that lasts: its commit, or the end of its manager, tries again first, so that
+// no start rolls back the run.
+TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessionEnds)
+{
+    const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
+    for (const bool bCommit : {true, false})
+    {
+        SCOPED_TRACE(bCommit ? "committed" : "its manager destroyed");
+        std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+        const std::wstring Session = Manager->GetSessionDirectory().GetData();
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+        WriteBytes(File, "door, as the run left it");
+        Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+            return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
+                   (Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
+        };
+        const BackupOperationResult Marked = Manager->MarkSessionFinished();
+        EXPECT_FALSE(Marked.Success);
+        EXPECT_EQ(Marked.Message.GetData(),
+                  Session + L"session.unfinished could not be removed, nor " + Session + L"session.finished written. "
+                  L"Delete " + Session + L"session.unfinished by hand to keep the session's run: while it is there, an "
+                  L"editor started anew rolls the run back");
+        const BackupOperationResult Refused = Manager->CommitSession(true);
+        EXPECT_FALSE(Refused.Success);
+        EXPECT_EQ(Refused.Message.GetData(),
+                  L"Backup session not committed, as it could not be marked finished: " + Marked.Message.GetData());
+        EXPECT_TRUE(Manager->IsSessionActive());
+
+        Files->FailWhen = nullptr;
+        if (bCommit)
+        {
+            ASSERT_TRUE(Manager->CommitSession(false).Success);
+        }
+        Manager.reset();
+        EXPECT_FALSE(fs::exists(PathOf(Session) / "session.unfinished"));
+        ASSERT_TRUE(MakeManager()->RecoverSession(Config(true)).Success);
+        EXPECT_EQ(ReadBytes(File), "door, as the run left it");
+        WriteBytes(File, "door");
+    }
 }
 
 // A session stays unfinished while a file could not be restored, or while its manifest on disk may not say what the
@@ -696,9 +813,10 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
 }
 
 // A crashed session the next start cannot know the files of is refused, at every start until it is put right, naming
-// it and what to do: a link where its folder was (a session is never read through a link, nor passed over), or a
-// folder of copies without a manifest. Its copies and mark are kept, and the lock taken over is left as it was found,
-// so that the next start, in another process or this one, sees what this one saw.
+// it and what to do: a link where its folder was (a session is never read through a link, nor passed over), a
+// folder of copies without a manifest, or a manifest without its lists (damaged, not a session of no files). Its
+// copies and mark are kept, and the lock taken over is left as it was found, so that the next start, in another
+// process or this one, sees what this one saw.
 TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
 {
     const StandIn::ProjectFolder Elsewhere("Elsewhere");
@@ -738,6 +856,17 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
                     L"cannot be read: " + Dir() + L"manifest.json is missing, while the folder holds backup copies, so "
                     L"the files its run changed are not known. Its copies are kept there; to go on without it, put its "
                     L"files back by hand and move that folder out of " + Root + L".";
+         },
+         [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+        {"its manifest without its lists",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             WriteBytes(Folder / "manifest.json", "{}");
+         },
+         [&]() {
+             return L"Backup session refused: the backup session in " + Dir() + L", left by a process that is gone, "
+                    L"cannot be read: \"BackupEntries\" is missing. Its copies are kept there; to go on without it, "
+                    L"put its files back by hand and move that folder out of " + Root + L".";
          },
          [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
     };

@@ -322,9 +322,10 @@ TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
     EXPECT_FALSE(Unknown.Success);
     EXPECT_EQ(Unknown.Message.GetData(), L"File not registered for backup: " + Wide(Root() / "Other.h"));
 
-    // A new file that never got written: restoring everything leaves it alone, restoring it
-    // alone marks it restored without a log line.
-    EXPECT_THAT(Strings(Manager->RestoreAllBackups().RestoredFiles), ElementsAre(Wide(Door)));
+    // A new file that never got written, and a file as it was backed up: restoring everything leaves them alone,
+    // restoring one alone marks it restored without a log line.
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().RestoredFiles), IsEmpty());
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->State, EBackupEntryState::Registered);
     EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Registered);
     Scene.Logs.clear();
     const BackupOperationResult Absent = Manager->RestoreFile(Wide(Fresh));
@@ -358,6 +359,7 @@ TEST_F(BackupRegisterRestoreTest, ModifiedFilesAreListedAndRestored)
     Manager->MarkFileModified(Wide(Root() / "Unknown.h"));
     EXPECT_THAT(Strings(Manager->GetModifiedFiles()), ElementsAre(Wide(Door)));
     WriteBytes(Door, "changed");
+    WriteBytes(Arch, "changed");
     EXPECT_THAT(Strings(Manager->RestoreAllBackups().RestoredFiles), ElementsAre(Wide(Arch), Wide(Door)));
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_THAT(Strings(Manager->GetModifiedFiles()), IsEmpty());
@@ -389,6 +391,43 @@ TEST_F(BackupRegisterRestoreTest, ReadOnlyStateAfterRestore)
         ASSERT_TRUE(Manager->CommitSession(true).Success);
         fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
     }
+}
+
+// A file that is as it was backed up needs no copy: a restore on a full disk, where no copy can be written, puts back
+// what changed (a read-only state, a new file) and leaves the rest as it is, listing only what it put back.
+TEST_F(BackupRegisterRestoreTest, ARestoreWritesNothingForAFileAsItWasBackedUp)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Locked = WriteProjectFile("Source/Game/Locked.h", "locked");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::remove);
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    for (const fs::path& File : {Door, Locked, Fresh})
+    {
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+    }
+    // The run made the locked file writable and wrote the new one; then the disk filled up.
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
+    WriteBytes(Fresh, "generated");
+    Files->FailWhen = [](const std::string& Operation, const std::wstring&) {
+        return Operation == "CopyFile" || Operation == "WriteFile";
+    };
+    const int64_t CopiesBefore = CountCalls("CopyFile");
+    const BackupOperationResult Restored = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message.GetData());
+    EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Fresh), Wide(Locked)));
+    EXPECT_EQ(CountCalls("CopyFile"), CopiesBefore);
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_EQ(ReadBytes(Locked), "locked");
+    EXPECT_FALSE(IsOwnerWritable(Locked));
+    EXPECT_FALSE(fs::exists(Fresh));
+
+    // Changed, it needs its copy, and a copy that cannot be written fails the restore.
+    WriteBytes(Door, "changed");
+    const BackupOperationResult Failed = Manager->RestoreAllBackups();
+    EXPECT_FALSE(Failed.Success);
+    EXPECT_THAT(Strings(Failed.FailedFiles), ElementsAre(Wide(Door)));
+    fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(BackupRegisterRestoreTest, ReadOnlyFileIsBackedUpAgainInAReusedFolder)

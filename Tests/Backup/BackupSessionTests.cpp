@@ -312,6 +312,7 @@ TEST_F(BackupSessionTest, NothingIsLoggedWithLoggingOff)
     {
         const std::shared_ptr<FileBackupManager> Manager = BeginManager(Configuration);
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+        WriteBytes(Door, "changed");
         Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
         EXPECT_FALSE(Manager->RestoreAllBackups().Success);
     }

@@ -56,6 +56,7 @@ TEST_F(FileBackupManagerWrapperTest, PassesFailedRestoresOn)
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
     ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
     FileBackupManagerWrapper Host(Manager);
+    WriteBytes(Door, "changed");
     Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
     const FileBackupResult Restored = Host.RestoreAllBackups();
     EXPECT_FALSE(Restored.Success);

@@ -4,11 +4,13 @@
 #include "Support/TestFiles.h"
 
 #include "Host/QCW_All.h"
+#include "StandInHost/ProjectFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,7 +57,20 @@ public:
         std::filesystem::create_symlink(Scene.Project.Root() / Target, Scene.Project.Root() / Relative);
     }
 
+    // Moves a file of the project into a folder outside it and leaves a link to it in its place; returns where the
+    // link leads, every link resolved.
+    std::wstring MoveOutside(const std::string& Relative)
+    {
+        Outside = std::make_unique<StandIn::ProjectFolder>("Outside");
+        const std::filesystem::path Moved =
+            Outside->WriteFile(std::filesystem::path(Relative).filename().string(), Scene.Project.ReadFile(Relative));
+        std::filesystem::remove(Scene.Project.Root() / Relative);
+        std::filesystem::create_symlink(Moved, Scene.Project.Root() / Relative);
+        return Utf8ToWide(std::filesystem::canonical(Moved).string());
+    }
+
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    std::unique_ptr<StandIn::ProjectFolder> Outside;
 };
 
 struct FOutputCase
@@ -132,6 +147,13 @@ const std::vector<FOutputCase> OutputCases{
          return L"Invalid output file, " + Test.ProjectPath("Source/Sample/Private/Door.cpp") +
                 L" leaves its module Sample once links and \"..\" are resolved: it is " +
                 Test.Resolved("Content/Door.cpp");
+     }},
+    {"BuildRulesLinkedOutsideTheProject",
+     [](OutputTest& Test, FConversionSettings&) {
+         const std::wstring Outside = Test.MoveOutside("Source/Sample/Sample.build.cs");
+         return L"Invalid build rules file, " + Test.ProjectPath("Source/Sample/Sample.build.cs") +
+                L" is a symbolic link to " + Outside +
+                L": the run adds the modules the generated code needs to it, and never writes through a link";
      }},
     {"LinkWhereTheHeaderGoes",
      [](OutputTest& Test, FConversionSettings&) {
@@ -219,7 +241,7 @@ TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)
         const Results R = Core->Quorify(nullptr);
 
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_EQ(R.Message, Each.Message() + L"\n\nAll modified files have been restored to their original state.");
+        EXPECT_EQ(R.Message, Each.Message() + L"\n\nNothing was changed: every file is as it was before the run.");
         EXPECT_TRUE(Scene.Files.Written.empty());
         EXPECT_TRUE(std::filesystem::is_empty(Scene.Project.Root() / "Content"));
         Scene.Editor.WhileProgressFrame = nullptr;

@@ -236,6 +236,27 @@ protected:
         return Reap(Child);
     }
 
+    // The editor started again after a finished run's process died: its session is taken over as it is, nothing rolled
+    // back, and the host can undo the run, which gives the project Before back.
+    void ExpectKeptForTheHostToUndo(const FProjectFiles& Before, const FProjectFiles& Converted)
+    {
+        Restart();
+        IFileBackupManager* Host = Core->GetFileBackupManager();
+        ASSERT_NE(Host, nullptr);
+        EXPECT_TRUE(Host->IsSessionActive());
+        EXPECT_EQ(ProjectFiles(), Converted);
+        EXPECT_TRUE(Logged(L"Took over the backup session of a process that is gone; its run had finished, so nothing "
+                           L"was rolled back: " + Host->GetSessionDirectory()));
+        for (const StandIn::LogLine& Line : Scene.Logs)
+        {
+            EXPECT_FALSE(Line.Message.starts_with(L"Rolling back")) << WideToUtf8(Line.Message);
+        }
+        const FileBackupResult Restored = Host->RestoreAllBackups();
+        EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
+        EXPECT_EQ(ProjectFiles(), Before);
+        EXPECT_TRUE(Host->CommitSession(true).Success);
+    }
+
     // The project's files when the run has begun its session, before it writes anything.
     Results RunAndSeeTheStart(FProjectFiles& AtStart)
     {
@@ -387,22 +408,7 @@ TEST_P(RunFinishedCrashTest, AFinishedRunIsKeptForTheHostAfterItsProcessDies)
     ASSERT_NE(Converted, Before);
 
     // The host reaches the backups first: nothing is rolled back, and the last run can still be undone.
-    Restart();
-    IFileBackupManager* Backups = Core->GetFileBackupManager();
-    ASSERT_NE(Backups, nullptr);
-    EXPECT_TRUE(Backups->IsSessionActive());
-    EXPECT_EQ(ProjectFiles(), Converted);
-    const std::wstring Session = Backups->GetSessionDirectory();
-    EXPECT_TRUE(Logged(L"Took over the backup session of a process that is gone; its run had finished, so nothing was "
-                       L"rolled back: " + Session));
-    for (const StandIn::LogLine& Line : Scene.Logs)
-    {
-        EXPECT_FALSE(Line.Message.starts_with(L"Rolling back")) << WideToUtf8(Line.Message);
-    }
-    const FileBackupResult Restored = Backups->RestoreAllBackups();
-    EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message);
-    EXPECT_EQ(ProjectFiles(), Before);
-    EXPECT_TRUE(Backups->CommitSession(true).Success);
+    ExpectKeptForTheHostToUndo(Before, Converted);
 }
 
 const FCrashPoint FinishedPoints[] = {
@@ -498,6 +504,138 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
         Prepare();
     }
 }
+// A run whose session cannot be marked finished at its end, as when another program holds its unfinished mark open, is
+// no success. Its mark written beside the stuck one, the next start does not roll the run back, and the host can still
+// undo it; when that cannot be written either, the editor does not end the session while that lasts, and deleting the
+// mark by hand, as the message says, keeps the run. A run that stopped half-way with its mark stuck is rolled back all
+// the same.
+TEST_F(RunCrashTest, ARunWhoseSessionCannotBeMarkedFinishedIsNoSuccessAndIsKept)
+{
+    enum class EMark
+    {
+        // Only the unfinished mark cannot be removed.
+        Stuck,
+        // Nor can a finished mark be written beside it.
+        StuckAndNoneBeside,
+        // Stuck, and the run is killed half-way.
+        StuckAndKilledHalfway
+    };
+    const fs::path Backups = Scene.Project.Root() / "Saved/QuorifyBackups";
+    for (const EMark Mark : {EMark::Stuck, EMark::StuckAndNoneBeside, EMark::StuckAndKilledHalfway})
+    {
+        SCOPED_TRACE(static_cast<int>(Mark));
+        Restart();
+        Prepare();
+        const FProjectFiles Before = ProjectFiles();
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Files->FailWhen = [Mark](const std::string& Operation, const std::wstring& Path) {
+            return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
+                   (Mark == EMark::StuckAndNoneBeside && Operation == "WriteFile" &&
+                    Path.ends_with(L"/session.finished"));
+        };
+        Core->SetBackupFileSystem(Files);
+        if (Mark == EMark::StuckAndKilledHalfway)
+        {
+            ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
+            Restart();
+            ASSERT_NE(Core->GetFileBackupManager(), nullptr);
+            EXPECT_EQ(ProjectFiles(), Before);
+            continue;
+        }
+        // The run (and, with no mark beside, the host's commit of its session) in a child that sends the results and
+        // ends without a word to the backups, as a process that dies.
+        int Pipe[2] = {-1, -1};
+        ASSERT_EQ(::pipe(Pipe), 0);
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0)
+        {
+            const Results R = Run();
+            // The host heard what the run returns.
+            const bool bHeard = Reports.size() == 1 && Reports[0].Code == R.Code && Reports[0].Message == R.Message;
+            std::string Sent = (bHeard ? std::to_string(R.Code) : "heard otherwise:") + " " + WideToUtf8(R.Message) +
+                               '\x1e';
+            if (Mark == EMark::StuckAndNoneBeside)
+            {
+                const FileBackupResult Committed = Core->GetFileBackupManager()->CommitSession(true);
+                Sent += std::to_string(Committed.Success) + " " + WideToUtf8(Committed.Message) + '\x1e';
+            }
+            _exit(::write(Pipe[1], Sent.data(), Sent.size()) == static_cast<ssize_t>(Sent.size()) ? 0 : 4);
+        }
+        ::close(Pipe[1]);
+        std::string Received;
+        char Buffer[4096];
+        for (ssize_t Read = 0; (Read = ::read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
+        {
+            Received.append(Buffer, static_cast<std::size_t>(Read));
+        }
+        ::close(Pipe[0]);
+        ::waitpid(Child, nullptr, 0);
+        std::wstring Session;
+        for (const fs::directory_entry& Entry : fs::directory_iterator(Backups))
+        {
+            Session = Entry.is_directory() ? Utf8ToWide(Entry.path().string()) + L"/" : Session;
+        }
+        const std::wstring Stuck = Session + L"session.unfinished";
+        const std::wstring Beside = Session + L"session.finished";
+        const std::wstring Closed =
+            Mark == EMark::Stuck
+                ? Stuck + L" could not be removed, so " + Beside + L" marks the session finished instead, and the "
+                  L"next start keeps its run"
+                : Stuck + L" could not be removed, nor " + Beside + L" written. Delete " + Stuck + L" by hand to keep "
+                  L"the session's run: while it is there, an editor started anew rolls the run back";
+        std::wstring Expected = L"2 Quorification completed, but its backup session could not be closed: " + Closed +
+                                L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
+        EXPECT_EQ(Utf8ToWide(Received.substr(0, Received.find('\x1e'))), Expected);
+        if (Mark == EMark::StuckAndNoneBeside)
+        {
+            // That editor does not end the session while the mark stays (its next run commits it first), and the user
+            // deletes the mark.
+            EXPECT_EQ(Utf8ToWide(Received.substr(Received.find('\x1e') + 1)),
+                      L"0 Backup session not committed, as it could not be marked finished: " + Closed + L"\x1e");
+            ASSERT_TRUE(fs::remove(WideToUtf8(Stuck)));
+        }
+        const FProjectFiles Converted = ProjectFiles();
+        EXPECT_NE(Converted, Before);
+
+        // The editor is started anew: the run is kept, and the host can undo it.
+        ExpectKeptForTheHostToUndo(Before, Converted);
+    }
+}
+
+// The disk fills up once the backups list the run's files: the run's first write fails, and so does every write after
+// it, the restore's own included. No file was changed, and the run says so instead of a failed restoration.
+TEST_F(RunCrashTest, ADiskFullFromTheFirstWriteChangesNothingAndSaysSo)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    int32_t ManifestWrites = 0;
+    // Full once the manifest has been written before the first copy and with every output.
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        const bool bFull = ManifestWrites >= 2;
+        ManifestWrites += Operation == "WriteFile" && Path.ends_with(L"/manifest.json") ? 1 : 0;
+        return bFull && (Operation == "WriteFile" || Operation == "CopyFile" || Operation == "CreateNewFile");
+    };
+    Core->SetBackupFileSystem(Files);
+    for (const char* Target : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                               "Source/Sample/Public/DoorState.h", "Source/Sample/Sample.build.cs"})
+    {
+        Scene.Files.FailingWrites.insert(ProjectPath(Target));
+    }
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Failed to save header file: " + ProjectPath("Source/Sample/Public/Door.h") +
+                             L" (check if it's read-only)\n\nNothing was changed: every file is as it was before the "
+                             L"run.");
+    // The project's files as they were; the failed write's crash report is beside the module.
+    FProjectFiles After = ProjectFiles();
+    EXPECT_EQ(After.erase("Binaries/QuorifyCore.zip"), 1u);
+    EXPECT_EQ(After, Before);
+}
+
 // The same on a real file system that fills up: the backups' folder is a 1 MiB tmpfs with a few pages left, as few as
 // none, so that the backups run out of room at each of their writes in turn. Killed after its last write, the run
 // leaves its session for the next start, which, with room again, puts every file back byte for byte, or refuses naming

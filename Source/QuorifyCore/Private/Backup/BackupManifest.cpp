@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 namespace Quorify
@@ -87,6 +88,20 @@ const Json* Find(const Json& Object, const char* Name)
 {
     const auto Found = Object.find(Name);
     return Found == Object.end() ? nullptr : &*Found;
+}
+
+const Json& RequiredArray(const Json& Object, const char* Name, const char* Expected)
+{
+    const Json* Value = Find(Object, Name);
+    if (Value == nullptr)
+    {
+        throw std::invalid_argument(std::string("\"") + Name + "\" is missing");
+    }
+    if (!Value->is_array())
+    {
+        WrongType(Name, Expected);
+    }
+    return *Value;
 }
 
 void ReadText(const Json& Object, const char* Name, QRFY_FString& Out)
@@ -362,30 +377,31 @@ FParsedBackupManifest BackupManifest::Parse(const std::string& Text, const Backu
     {
         ReadConfiguration(*Configuration, Parsed.Configuration);
     }
-    if (const Json* Entries = Find(Document, Key::BackupEntries))
+    // Every manifest a session writes has both lists: one without them is damaged, not a session of no files, and
+    // an entry the order does not list would never be put back.
+    const Json& Entries = RequiredArray(Document, Key::BackupEntries, "an array of objects");
+    for (const Json& Element : Entries)
     {
-        if (!Entries->is_array())
-        {
-            WrongType(Key::BackupEntries, "an array of objects");
-        }
-        for (const Json& Element : *Entries)
-        {
-            Parsed.Entries.push_back(EntryFromJson(Element));
-        }
+        Parsed.Entries.push_back(EntryFromJson(Element));
     }
-    if (const Json* Order = Find(Document, Key::ModificationOrder))
+    const Json& Order = RequiredArray(Document, Key::ModificationOrder, "an array of strings");
+    std::set<QRFY_FString> Ordered;
+    for (const Json& Element : Order)
     {
-        if (!Order->is_array())
+        if (!Element.is_string())
         {
             WrongType(Key::ModificationOrder, "an array of strings");
         }
-        for (const Json& Element : *Order)
+        const QRFY_FString Path(Utf8ToWide(Element.get_ref<const std::string&>()));
+        Parsed.ModificationOrder.Add(Path);
+        Ordered.insert(Path);
+    }
+    for (const BackupEntry& Entry : Parsed.Entries)
+    {
+        if (!Ordered.contains(Entry.OriginalPath))
         {
-            if (!Element.is_string())
-            {
-                WrongType(Key::ModificationOrder, "an array of strings");
-            }
-            Parsed.ModificationOrder.Add(QRFY_FString(Utf8ToWide(Element.get_ref<const std::string&>())));
+            throw std::invalid_argument(std::string("\"") + Key::ModificationOrder + "\" does not list \"" +
+                                        Utf8(Entry.OriginalPath) + "\"");
         }
     }
     return Parsed;

@@ -56,9 +56,10 @@ public:
                              const std::map<QRFY_FString, BackupEntry>& Entries,
                              const QRFY_TArray<QRFY_FString>& ModificationOrder);
 
-    // Reads a manifest text over Base. Throws a standard exception for text that is not JSON or
-    // a value of the wrong type (a number where text belongs, a signed or fractional number
-    // where an unsigned one belongs, and the like). An unknown state reads as None.
+    // Reads a manifest text over Base. Throws a standard exception for text that is not JSON, a value of
+    // the wrong type (a number where text belongs, a signed or fractional number where an unsigned one
+    // belongs, and the like), a missing list of entries or order, or an entry the order does not list. An
+    // unknown state reads as None.
     static FParsedBackupManifest Parse(const std::string& Text, const BackupConfig& Base);
 };
 } // namespace Quorify

@@ -100,7 +100,7 @@ bool BackupSessionFolders::IsReservedName(const QRFY_FString& Name)
 {
     const std::wstring& Text = Name.GetData();
     return Text == BackupManifest::FileName || Text == OpenMarkerName || Text == UnfinishedMarkerName ||
-           Text == ReplacedFolderName;
+           Text == FinishedMarkerName || Text == ReplacedFolderName;
 }
 
 bool BackupSessionFolders::IsSameFolder(const QRFY_FString& Left, const QRFY_FString& Right)

@@ -18,6 +18,9 @@ public:
     // In a session folder from its start until its run has finished: a session left so by a process that is
     // gone is a crashed run, rolled back by the next start.
     static constexpr const wchar_t* UnfinishedMarkerName = L"session.unfinished";
+    // Beside an unfinished mark that could not be removed once its run had finished: it holds that mark's text, and
+    // so says that this run, and no later one in the same folder, has finished.
+    static constexpr const wchar_t* FinishedMarkerName = L"session.finished";
     // In a session folder: what a rollback replaced or deleted, kept under the copy names of the files.
     static constexpr const wchar_t* ReplacedFolderName = L"Replaced";
 

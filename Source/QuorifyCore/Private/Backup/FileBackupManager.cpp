@@ -42,6 +42,11 @@ FileBackupManager::~FileBackupManager()
     if (SessionActive)
     {
         QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
+        if (bFinishNotRecorded)
+        {
+            // Its run has finished: one more try to say so, as the next start would roll it back otherwise.
+            MarkSessionFinished();
+        }
     }
     ReleaseLock();
     ManagersOfThisProcess().erase(this);
@@ -100,6 +105,17 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     if (!SessionActive)
     {
         return NoActiveSessionResult();
+    }
+    if (bFinishNotRecorded)
+    {
+        // Its run has finished: a session ended while still marked unfinished would be rolled back by the next start.
+        const BackupOperationResult Finished = MarkSessionFinished();
+        if (!Finished.Success)
+        {
+            BackupOperationResult Refused;
+            Refused.Message = L"Backup session not committed, as it could not be marked finished: " + Finished.Message;
+            return Refused;
+        }
     }
     BackupOperationResult Result;
     Result.Success = true;
@@ -161,27 +177,66 @@ void FileBackupManager::ResetSession()
     EndSession();
 }
 
-void FileBackupManager::MarkSessionFinished()
+BackupOperationResult FileBackupManager::MarkSessionFinished()
 {
-    if (!SessionActive || HasFailedEntries() || !IsSessionFolderIntact())
+    if (!SessionActive)
     {
-        return;
+        return NoActiveSessionResult();
     }
-    if (bManifestBehind)
+    BackupOperationResult Result;
+    if (HasFailedEntries())
+    {
+        Result.Message = L"some of its files could not be restored, so the next start tries them again";
+        return Result;
+    }
+    if (!IsSessionFolderIntact())
+    {
+        Result.Message = QRFY_FString::Printf(L"%s is no longer a folder of its own", *SessionDirectory);
+        return Result;
+    }
+    if (ManifestOnDisk.IsBehind())
     {
         // The manifest on disk may not say what the session did: the next start rolls it back through it again.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session left unfinished, as its manifest could not be "
                                                    L"written: %s",
                                                    *SessionDirectory));
-        return;
+        Result.Message = QRFY_FString::Printf(L"its manifest %s%s could not be written, so the next start rolls the "
+                                              L"session back",
+                                              *SessionDirectory, BackupManifest::FileName);
+        return Result;
     }
     const QRFY_FString Marker = SessionDirectory + BackupSessionFolders::UnfinishedMarkerName;
     FBackupFileStatus Status;
-    if (!FileSystem->GetStatus(Marker, Status) ||
-        ((Status.bExists || Status.bIsSymbolicLink) && !FileSystem->RemoveFile(Marker)))
+    if (FileSystem->GetStatus(Marker, Status) &&
+        (!(Status.bExists || Status.bIsSymbolicLink) || FileSystem->RemoveFile(Marker)))
     {
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to mark the backup session finished: %s", *Marker));
+        bFinishNotRecorded = false;
+        Result.Success = true;
+        return Result;
     }
+    // The mark stays (held open by another program, say): a mark beside it that holds the same text says that this
+    // very run has finished, and the next start trusts it over the unfinished one.
+    const QRFY_FString Finished = SessionDirectory + BackupSessionFolders::FinishedMarkerName;
+    std::string Text;
+    if (FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Text) == EBackupReadResult::Read &&
+        FileSystem->WriteFile(Finished, Text))
+    {
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session marked finished by %s, as %s could not be removed",
+                                                   *Finished, *Marker));
+        bFinishNotRecorded = false;
+        Result.Success = true;
+        Result.Message = QRFY_FString::Printf(L"%s could not be removed, so %s marks the session finished instead, "
+                                              L"and the next start keeps its run",
+                                              *Marker, *Finished);
+        return Result;
+    }
+    QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to mark the backup session finished: %s", *Marker));
+    bFinishNotRecorded = true;
+    Result.Message = QRFY_FString::Printf(L"%s could not be removed, nor %s written. Delete %s by hand to keep the "
+                                          L"session's run: while it is there, an editor started anew rolls the run "
+                                          L"back",
+                                          *Marker, *Finished, *Marker);
+    return Result;
 }
 
 BackupOperationResult FileBackupManager::CleanupOldBackups()
@@ -272,34 +327,6 @@ QRFY_FString FileBackupManager::LockPath() const
     return Configuration.BackupRootDirectory + BackupSessionFolders::LockFileName;
 }
 
-bool FileBackupManager::CreateLock(QRFY_FString& OutMessage)
-{
-    const QRFY_FString Lock = LockPath();
-    const std::wstring& LockText = Lock.GetData();
-    if (!FileSystem->CreateDirectories(LockText.substr(0, LockText.find_last_of(L'/') + 1)))
-    {
-        OutMessage = QRFY_FString::Printf(L"Failed to create backup session directory: %s", *SessionDirectory);
-        return false;
-    }
-    // Taken exclusively, as version-control tools take theirs: one open session per root, so two
-    // sessions never share "Current/" nor clean up each other's folders.
-    // The process is named so that a later start can tell whether it still runs.
-    const std::string Text = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(SessionDirectory, SessionId));
-    switch (FileSystem->CreateNewFile(Lock, Text))
-    {
-    case EBackupCreateResult::Created:
-        HeldLock = Text;
-        return true;
-    case EBackupCreateResult::AlreadyExists:
-        OutMessage = RefusalMessage(Configuration.BackupRootDirectory);
-        return false;
-    case EBackupCreateResult::Failed:
-        break;
-    }
-    OutMessage = QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
-    return false;
-}
-
 bool FileBackupManager::OpenSessionFolder(QRFY_FString& OutMessage)
 {
     const QRFY_FString FolderFailure =
@@ -355,13 +382,10 @@ void FileBackupManager::ReleaseLock()
 void FileBackupManager::ForgetSession()
 {
     SessionActive = false;
+    bFinishNotRecorded = false;
     BackupEntries.clear();
     BackupPaths.clear();
-    bManifestPending = false;
-    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
-    bManifestBehindBeforeUnsaved = false;
-    bManifestOnDisk = false;
-    bManifestBehind = false;
+    ManifestOnDisk.Reset();
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalBackupSize = 0;
     UnsafeEntries = QRFY_TArray<QRFY_FString>();

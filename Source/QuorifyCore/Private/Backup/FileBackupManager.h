@@ -3,6 +3,7 @@
 #include "Backup/BackupConfig.h"
 #include "Backup/BackupEntry.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupManifestDiskState.h"
 #include "Backup/BackupSessionLock.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -13,11 +14,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
 class IBackupFileSystem;
 class IQCW_OstrelEngine;
+enum class EBackupReadResult;
+struct FBackupDirectoryEntry;
 struct FBackupFileStatus;
 
 // Keeps a copy of every file a run is about to change or create, in a session folder with a
@@ -48,8 +52,11 @@ public:
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
     // be restored, with manifest entries left out as unsafe, or whose manifest on disk may not be its state (a
-    // write of it failed since), stays unmarked, so that the next start tries them again.
-    void MarkSessionFinished();
+    // write of it failed since), stays unmarked, so that the next start tries them again. Succeeds once the session
+    // is marked finished on disk: its unfinished mark removed or, when that fails, a finished mark written beside it
+    // (the message then says so). Fails, saying why, when the session stays unfinished; when neither mark could be
+    // changed, committing the session and destroying this manager try again, and a commit is refused while it fails.
+    BackupOperationResult MarkSessionFinished();
 
     // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
     // step that only one start can win, and deals with what processes that are gone left under the root of
@@ -144,8 +151,9 @@ private:
     {
         Restored,
         Deleted,
-        // A new file that was never written: nothing to do.
-        Absent,
+        // The file is as it was backed up (a new file never written, an existing one with its content and read-only
+        // state): nothing to do.
+        Unchanged,
         Failed
     };
 
@@ -157,8 +165,11 @@ private:
     // Makes the session's state the manifest's (the session's activity aside).
     void ApplyManifest(FLoadedManifest&& Manifest);
     // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the
-    // entry's state, Result's lists and the log; an absent new file changes nothing.
+    // entry's state, Result's lists and the log; a file that is as it was backed up changes nothing.
     EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result);
+    // An existing file whose content is what was backed up needs no copy, only its read-only state put back:
+    // Unchanged or Restored then; nothing when it needs its copy (or nothing tells, as copies are not verified).
+    std::optional<EPutBack> PutBackWithoutCopy(const BackupEntry& Entry);
     // Before a rollback replaces or deletes a file that holds what the session did not back up (written by
     // the crashed run, or by a person since), copies it into the session's "Replaced" folder. False when it
     // could not be kept.
@@ -166,15 +177,52 @@ private:
     bool HoldsReplacedFiles() const;
     // Rolls back the session loaded; answers the paths that could not be put back.
     QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
+    // A lock a start took over from a process that is gone, and its text, to hand it back as it was.
+    struct FGoneLock
+    {
+        std::optional<FBackupSessionLock> Lock;
+        std::string Text;
+    };
+    // An unfinished session left under the root, and whose it is, as its mark says.
+    struct FLeftSession
+    {
+        QRFY_FString Folder;
+        std::optional<FBackupSessionLock> Owner;
+        // Left by a run of this process that has returned, not by a process that is gone.
+        bool bOurs = false;
+    };
+    // What a start finds under the root: the unfinished sessions to roll back, newest first, and the first one a
+    // process that is alive still runs.
+    struct FLeftSessions
+    {
+        std::vector<FLeftSession> ToRollBack;
+        std::optional<FLeftSession> Running;
+        // The session the lock taken over names is one a process that is alive still runs.
+        bool bNamedRuns = false;
+    };
     // What RecoverSession does; with a Planned folder and id, the lock names that session (about to begin) and is
-    // kept even when no session is held.
+    // kept even when no session is held. Its steps: the lock, the sessions left under the root, their rollback, and
+    // the session the lock taken over names held.
     BackupOperationResult Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
                                   const QRFY_FString& PlannedId);
-    // Takes the root's lock for this manager: made anew, or taken over from a process that is gone, which is then
-    // given in OutGone, with the text of its lock in OutGoneText. The lock names Planned or, without it, the session
-    // the lock taken over named.
+    // The session folders under Root, newest first; false, with the refusal, when they cannot be listed or a link
+    // stands where a session folder belongs.
+    bool ListSessionFolders(const QRFY_FString& Root, std::vector<FBackupDirectoryEntry>& OutFolders,
+                            QRFY_FString& OutRefusal);
+    // Sorts the unfinished sessions under Root by what becomes of them; Named is the folder the lock Gone taken over
+    // names. False, with the refusal, when one of them cannot be read.
+    bool FindLeftSessions(const QRFY_FString& Root, const QRFY_FString& Named,
+                          const std::optional<FBackupSessionLock>& Gone, FLeftSessions& Out, QRFY_FString& OutRefusal);
+    // Holds the session Named for the host (bHeld: it is held already, rolled back last); false, with the refusal,
+    // when it cannot be read.
+    bool HoldNamedSession(const QRFY_FString& Named, const FGoneLock& Gone, const FLeftSessions& Left, bool bHeld,
+                          const BackupConfig& Base, QRFY_FString& OutRefusal);
+    static bool IsFolderNamed(const QRFY_FString& Folder, const QRFY_FString& Named);
+    // The one way this manager takes the root's lock: made anew, naming Planned (or, without it, a session that will
+    // never have a folder). A lock that stands is refused, unless OutGone is given and its process is gone: it is then
+    // taken over, named in OutGone, and the lock names Planned or, without it, the session the lock taken over named.
     bool TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder, const QRFY_FString& PlannedId,
-                      std::optional<FBackupSessionLock>& OutGone, std::string& OutGoneText, QRFY_FString& OutMessage);
+                      FGoneLock* OutGone, QRFY_FString& OutMessage);
     // Puts the lock a start took over back as it found it, in one step, while the lock is still this manager's: a
     // start that refuses what that lock names leaves it for the next start, which then sees what this one saw.
     void HandBackLock(const std::string& GoneText);
@@ -187,11 +235,18 @@ private:
         Changed,
         Failed
     };
+    // Takes over the lock that stands under Root when its process is gone, naming the session it named when
+    // bNameLeftSession, else the fresh one; OutMessage says why when it is not Won or Changed.
+    EClaim TakeOverStaleLock(const QRFY_FString& Root, bool bNameLeftSession, const QRFY_FString& FreshFolder,
+                             const QRFY_FString& FreshId, FGoneLock& OutGone, QRFY_FString& OutMessage);
     // Replaces the lock StaleText of a process that is gone by Ours: first a numbered claim beside it is made,
     // which only one start can make, then the claim is renamed over the lock. OutProblem says why it failed when a
     // claim is in the way.
     EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours,
                           QRFY_FString& OutProblem);
+    // Reads the unfinished mark of the session in Folder into OutText: Missing when there is none, or when its run has
+    // finished all the same (a finished mark beside it holds the same text). OutPath names the mark a read failed on.
+    EBackupReadResult ReadUnfinishedMark(const QRFY_FString& Folder, std::string& OutText, QRFY_FString& OutPath);
     // Removes what interrupted writes left in a left session's folder, its "Replaced" folder and the folders of its
     // files (the session loaded).
     void RemoveStrayTemporaryFiles(const QRFY_FString& Folder);
@@ -204,6 +259,11 @@ private:
     // bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
     bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
                              const BackupConfig& Base, bool bKeep, bool bOurs, BackupOperationResult& Result);
+    // Says that the session in Folder was rolled back, PutBack files put back, and where what it replaced is kept.
+    void LogRolledBack(const QRFY_FString& Folder, int32_t PutBack) const;
+    // Gives an unfinished mark of an older version, which names no process, the process Owner of the lock that named
+    // its session.
+    void NameOwnerInOlderMark(const QRFY_FString& Folder, const FBackupSessionLock& Owner);
     // The refusal of a new session while the unfinished session in Folder is of process ProcessId, which still runs;
     // the files its manifest lists as not put back go into Result's failed files.
     QRFY_FString RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId, const BackupConfig& Base,
@@ -229,8 +289,6 @@ private:
     static bool IsHeldInThisProcess(const QRFY_FString& Folder);
     // The session folder is a real folder, not a link to somewhere else.
     bool IsSessionFolderIntact() const;
-    // Takes the lock of the backup root for the session in SessionDirectory, if no one holds it.
-    bool CreateLock(QRFY_FString& OutMessage);
     // With the lock held, makes the session folder and marks it open. On failure nothing is held and
     // OutMessage says why.
     bool OpenSessionFolder(QRFY_FString& OutMessage);
@@ -267,15 +325,10 @@ private:
     // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
     std::set<QRFY_FString> BackupPaths;
     int32_t OpenManifestBatches = 0;
-    // A registration of an open batch is not in the manifest on disk yet.
-    bool bManifestPending = false;
-    // Registrations not in the manifest on disk yet, in order, and whether the manifest was behind before them.
-    QRFY_TArray<QRFY_FString> UnsavedRegistrations;
-    bool bManifestBehindBeforeUnsaved = false;
-    // A manifest of this session is on disk.
-    bool bManifestOnDisk = false;
-    // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
-    bool bManifestBehind = false;
+    // Whether the manifest on disk is the session's state.
+    BackupManifestDiskState ManifestOnDisk;
+    // The session's run has finished, and neither its unfinished mark could be removed nor a finished mark written.
+    bool bFinishNotRecorded = false;
     uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
     // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
     // shares), and the room kept for paths not registered yet, by path.

@@ -169,7 +169,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         Entry.BackupPath = MakeUniqueBackupPath(Normalized);
         // A session folder that holds a copy always holds a manifest of its session: a rollback that finds copies and
         // no manifest cannot know which files its run changed.
-        if (!bManifestOnDisk && !SaveManifest())
+        if (!ManifestOnDisk.IsOnDisk() && !SaveManifest())
         {
             Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
             return Result;
@@ -221,11 +221,7 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     }
     BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
-    if (UnsavedRegistrations.IsEmpty())
-    {
-        bManifestBehindBeforeUnsaved = bManifestBehind;
-    }
-    UnsavedRegistrations.Add(Normalized);
+    ManifestOnDisk.AddUnsaved(Normalized);
     if (!SaveManifestAfterRegistration())
     {
         Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
@@ -328,13 +324,37 @@ std::optional<bool> FileBackupManager::DeleteNewFile(const QRFY_FString& Path)
     return FileSystem->RemoveFile(Path);
 }
 
+std::optional<FileBackupManager::EPutBack> FileBackupManager::PutBackWithoutCopy(const BackupEntry& Entry)
+{
+    // Nothing is written for a file the run did not change, so that a restore on a full disk does not fail for it.
+    FBackupFileStatus Status;
+    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() ||
+        !FileSystem->GetStatus(Entry.OriginalPath, Status) || !Status.bIsRegularFile || Status.bIsSymbolicLink ||
+        ComputeFileHash(Entry.OriginalPath) != Entry.ContentHash)
+    {
+        return std::nullopt;
+    }
+    const bool bWritable = !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly);
+    if (Status.bOwnerWritable == bWritable)
+    {
+        return EPutBack::Unchanged;
+    }
+    return FileSystem->SetOwnerWritable(Entry.OriginalPath, bWritable) ? std::optional(EPutBack::Restored)
+                                                                       : std::nullopt;
+}
+
 FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, BackupOperationResult& Result)
 {
     const QRFY_FString& Path = Entry.OriginalPath;
     EPutBack Outcome = EPutBack::Failed;
     if (Entry.FileExistedBeforeBackup)
     {
-        Outcome = RestoreSingleFile(Entry) ? EPutBack::Restored : EPutBack::Failed;
+        const std::optional<EPutBack> WithoutCopy = PutBackWithoutCopy(Entry);
+        if (WithoutCopy == EPutBack::Unchanged)
+        {
+            return EPutBack::Unchanged;
+        }
+        Outcome = WithoutCopy || RestoreSingleFile(Entry) ? EPutBack::Restored : EPutBack::Failed;
     }
     else if (const std::optional<bool> Deleted = DeleteNewFile(Path))
     {
@@ -342,7 +362,7 @@ FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, Backu
     }
     else
     {
-        return EPutBack::Absent;
+        return EPutBack::Unchanged;
     }
     Entry.State = Outcome == EPutBack::Failed ? EBackupEntryState::Failed : EBackupEntryState::Restored;
     (Outcome == EPutBack::Failed ? Result.FailedFiles : Result.RestoredFiles).Add(Path);
@@ -411,8 +431,8 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
     case EPutBack::Failed:
         Result.Message = Entry.FileExistedBeforeBackup ? L"Failed to restore file" : L"Failed to delete new file";
         return Result;
-    case EPutBack::Absent:
-        // A new file that was never written counts as restored here.
+    case EPutBack::Unchanged:
+        // A file as it was backed up counts as restored here.
         Entry.State = EBackupEntryState::Restored;
         Result.RestoredFiles.Add(Normalized);
         break;

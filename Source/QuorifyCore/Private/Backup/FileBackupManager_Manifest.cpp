@@ -69,13 +69,13 @@ bool FileBackupManager::SaveManifest()
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
                                                        *SessionDirectory));
-            bManifestBehind = true;
+            ManifestOnDisk.MarkWriteFailed();
             return false;
         }
         if (!FileSystem->WriteFile(Path, Text))
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s could not be written", *Path));
-            bManifestBehind = true;
+            ManifestOnDisk.MarkWriteFailed();
             return false;
         }
         QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Saved backup manifest: %s", *Path));
@@ -83,13 +83,10 @@ bool FileBackupManager::SaveManifest()
     catch (const std::exception& Error)
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s", Utf8ToWide(Error.what()).c_str()));
-        bManifestBehind = true;
+        ManifestOnDisk.MarkWriteFailed();
         return false;
     }
-    bManifestPending = false;
-    UnsavedRegistrations.Empty();
-    bManifestOnDisk = true;
-    bManifestBehind = false;
+    ManifestOnDisk.MarkCurrent();
     return true;
 }
 
@@ -97,7 +94,6 @@ bool FileBackupManager::SaveManifestAfterRegistration()
 {
     if (OpenManifestBatches > 0)
     {
-        bManifestPending = true;
         return true;
     }
     return SaveUnsavedRegistrations().IsEmpty();
@@ -105,13 +101,13 @@ bool FileBackupManager::SaveManifestAfterRegistration()
 
 QRFY_TArray<QRFY_FString> FileBackupManager::SaveUnsavedRegistrations()
 {
-    if (SaveManifest() || UnsavedRegistrations.IsEmpty())
+    if (SaveManifest() || ManifestOnDisk.Unsaved().IsEmpty())
     {
         return QRFY_TArray<QRFY_FString>();
     }
-    // Not on disk, so not registered: their files must not change, and nothing of them stays in the session.
-    QRFY_TArray<QRFY_FString> Dropped = std::move(UnsavedRegistrations);
-    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
+    // Not on disk, so not registered: their files must not change, and nothing of them stays in the session. The
+    // manifest on disk is as it was before them.
+    QRFY_TArray<QRFY_FString> Dropped = ManifestOnDisk.TakeUnsaved();
     const bool bFolderIntact = IsSessionFolderIntact();
     for (int64_t Index = Dropped.Num() - 1; Index >= 0; --Index)
     {
@@ -143,9 +139,6 @@ QRFY_TArray<QRFY_FString> FileBackupManager::SaveUnsavedRegistrations()
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not backed up, as the manifest could not be written: %s", *Path));
     }
     RecountManifest();
-    bManifestPending = false;
-    // The manifest on disk is as it was before these registrations.
-    bManifestBehind = bManifestBehindBeforeUnsaved;
     return Dropped;
 }
 
@@ -173,7 +166,7 @@ BackupOperationResult FileBackupManager::ManifestBatch::End()
 {
     BackupOperationResult Result;
     Result.Success = true;
-    if (Manager->bManifestPending)
+    if (!Manager->ManifestOnDisk.Unsaved().IsEmpty())
     {
         Result.FailedFiles = Manager->SaveUnsavedRegistrations();
         if (!Result.FailedFiles.IsEmpty())
@@ -280,10 +273,7 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
     UnsafeEntries = std::move(Manifest.SkippedPaths);
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
-    UnsavedRegistrations.Empty();
-    bManifestPending = false;
-    bManifestOnDisk = true;
-    bManifestBehind = false;
+    ManifestOnDisk.MarkCurrent();
     RecountManifest();
 }
 
@@ -307,7 +297,10 @@ bool FileBackupManager::LoadManifest()
         return false;
     }
     QRFY_FString Refused;
-    if (!SessionActive && (!CreateLock(Refused) || !OpenSessionFolder(Refused)))
+    // The root's lock is taken for the session loaded, never over what another process left under it.
+    if (!SessionActive && (!TakeRootLock(Configuration.BackupRootDirectory, SessionDirectory, SessionId, nullptr,
+                                         Refused) ||
+                           !OpenSessionFolder(Refused)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
         return false;

@@ -40,14 +40,6 @@ constexpr int32_t MaxClaims = 64;
 // Times the lock is read again after it changed while being taken.
 constexpr int32_t MaxLockAttempts = 8;
 
-// A session folder under the root that is marked unfinished, and what its mark says.
-struct FUnfinishedSession
-{
-    QRFY_FString Folder;
-    std::optional<FBackupSessionLock> Owner;
-    // Left by a run of this process that has returned, not by a process that is gone.
-    bool bOurs = false;
-};
 } // namespace
 
 BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Config)
@@ -77,9 +69,8 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         // No session was ever begun here: nothing is left over, and nothing is made.
         return Result;
     }
-    std::optional<FBackupSessionLock> Gone;
-    std::string GoneText;
-    if (!TakeRootLock(Root, PlannedFolder, PlannedId, Gone, GoneText, Result.Message))
+    FGoneLock Gone;
+    if (!TakeRootLock(Root, PlannedFolder, PlannedId, &Gone, Result.Message))
     {
         Result.Success = false;
         return Result;
@@ -89,13 +80,13 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     BackupConfig Base = Config;
     Base.BackupRootDirectory = Root;
     Configuration = Base;
-    const QRFY_FString Named = Gone ? SessionFolderOf(*Gone, Root) : QRFY_FString();
+    const QRFY_FString Named = Gone.Lock ? SessionFolderOf(*Gone.Lock, Root) : QRFY_FString();
     const auto Refuse = [&](QRFY_FString Message) {
-        if (Gone)
+        if (Gone.Lock)
         {
             // What the lock taken over named may be recorded nowhere else: the next start finds it as this one did.
             ForgetSession();
-            HandBackLock(GoneText);
+            HandBackLock(Gone.Text);
         }
         else
         {
@@ -105,28 +96,65 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
         Result.Message = std::move(Message);
         return Result;
     };
-
-    // Every session folder still marked unfinished, newest first. A mark names the process of its run, as the lock
-    // does; an older mark names none, and its session's owner is then the lock's, if the lock named it.
-    std::vector<FBackupDirectoryEntry> Folders;
-    if (!FileSystem->ListSubdirectories(Root, Folders))
+    FLeftSessions Left;
+    QRFY_FString Refusal;
+    if (!FindLeftSessions(Root, Named, Gone.Lock, Left, Refusal))
     {
-        return Refuse(QRFY_FString::Printf(L"Backup session refused: the backup sessions in %s cannot be listed",
-                                           *Root));
+        return Refuse(Refusal);
     }
-    std::erase_if(Folders, [](const FBackupDirectoryEntry& Folder) {
+    if (Left.Running && !PlannedFolder.IsEmpty())
+    {
+        // No session begins over the files a running session has changed, or left as they are: a new one would
+        // take them for the originals.
+        return Refuse(RunningSessionRefusal(Left.Running->Folder, Left.Running->Owner->ProcessId, Base, Result));
+    }
+    // The session rolled back last stays loaded when it is the one to hold.
+    const bool bHoldLast = !Left.ToRollBack.empty() && IsFolderNamed(Left.ToRollBack.back().Folder, Named);
+    for (const FLeftSession& Session : Left.ToRollBack)
+    {
+        const bool bKeep = bHoldLast && &Session == &Left.ToRollBack.back();
+        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Session.bOurs, Result))
+        {
+            // The session keeps its unfinished mark, naming its process: the next start tries again.
+            return Refuse(Result.Message);
+        }
+    }
+    if (!HoldNamedSession(Named, Gone, Left, bHoldLast, Base, Refusal))
+    {
+        return Refuse(Refusal);
+    }
+    return Result;
+}
+
+bool FileBackupManager::IsFolderNamed(const QRFY_FString& Folder, const QRFY_FString& Named)
+{
+    return !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Folder, Named);
+}
+
+bool FileBackupManager::ListSessionFolders(const QRFY_FString& Root, std::vector<FBackupDirectoryEntry>& OutFolders,
+                                           QRFY_FString& OutRefusal)
+{
+    const QRFY_FString Unlisted =
+        QRFY_FString::Printf(L"Backup session refused: the backup sessions in %s cannot be listed", *Root);
+    if (!FileSystem->ListSubdirectories(Root, OutFolders))
+    {
+        OutRefusal = Unlisted;
+        return false;
+    }
+    std::erase_if(OutFolders, [](const FBackupDirectoryEntry& Folder) {
         return !BackupSessionFolders::IsSessionFolderName(Folder.Name);
     });
-    std::sort(Folders.begin(), Folders.end(), [](const FBackupDirectoryEntry& Left, const FBackupDirectoryEntry& Right) {
-        return Left.LastWriteNanoseconds > Right.LastWriteNanoseconds;
-    });
+    std::sort(OutFolders.begin(), OutFolders.end(),
+              [](const FBackupDirectoryEntry& Left, const FBackupDirectoryEntry& Right) {
+                  return Left.LastWriteNanoseconds > Right.LastWriteNanoseconds;
+              });
     // A link where a session folder belongs may stand for a session left unfinished, which is never read or rolled
     // back through a link, nor passed over as if there were none.
     std::vector<FBackupFolderItem> Items;
     if (!FileSystem->ListEntries(Root, Items))
     {
-        return Refuse(QRFY_FString::Printf(L"Backup session refused: the backup sessions in %s cannot be listed",
-                                           *Root));
+        OutRefusal = Unlisted;
+        return false;
     }
     std::sort(Items.begin(), Items.end(),
               [](const FBackupFolderItem& Left, const FBackupFolderItem& Right) { return Left.Name < Right.Name; });
@@ -134,35 +162,48 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
     {
         if (Item.bIsSymbolicLink && BackupSessionFolders::IsSessionFolderName(QRFY_FString(Item.Name)))
         {
-            return Refuse(QRFY_FString::Printf(
+            OutRefusal = QRFY_FString::Printf(
                 L"Backup session refused: %s%s is a symbolic link where a backup session folder belongs; a backup "
                 L"session is never read or rolled back through a link. Put the session folder back in its place, or "
                 L"remove the link once the files of that session are as they should be, and try again.",
-                *Root, Item.Name.c_str()));
+                *Root, Item.Name.c_str());
+            return false;
         }
     }
-    std::vector<FUnfinishedSession> ToRollBack;
-    std::optional<FUnfinishedSession> Running;
-    bool bNamedRuns = false;
+    return true;
+}
+
+bool FileBackupManager::FindLeftSessions(const QRFY_FString& Root, const QRFY_FString& Named,
+                                         const std::optional<FBackupSessionLock>& Gone, FLeftSessions& Out,
+                                         QRFY_FString& OutRefusal)
+{
+    // Every session folder still marked unfinished, newest first. A mark names the process of its run, as the lock
+    // does; an older mark names none, and its session's owner is then the lock's, if the lock named it.
+    std::vector<FBackupDirectoryEntry> Folders;
+    if (!ListSessionFolders(Root, Folders, OutRefusal))
+    {
+        return false;
+    }
     for (std::size_t Index = 0; Index < Folders.size(); ++Index)
     {
         const QRFY_FString Folder = Root + Folders[Index].Name + L"/";
-        const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
+        QRFY_FString Marker;
         std::string Text;
-        const EBackupReadResult Read = FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Text);
+        const EBackupReadResult Read = ReadUnfinishedMark(Folder, Text, Marker);
         if (Read == EBackupReadResult::Missing)
         {
             continue;
         }
         if (Read != EBackupReadResult::Read)
         {
-            return Refuse(QRFY_FString::Printf(
+            OutRefusal = QRFY_FString::Printf(
                 L"Backup session refused: the backup session in %s cannot be read: %s. Its copies are kept there; to "
                 L"go on without it, put its files back by hand and move that folder out of %s.",
-                *Folder, DescribeReadFailure(Read, Marker, BackupSessionLock::MaxFileBytes).c_str(), *Root));
+                *Folder, DescribeReadFailure(Read, Marker, BackupSessionLock::MaxFileBytes).c_str(), *Root);
+            return false;
         }
-        FUnfinishedSession Session{Folder, BackupSessionLock::Parse(Text)};
-        const bool bNamed = !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Folder, Named);
+        FLeftSession Session{Folder, BackupSessionLock::Parse(Text)};
+        const bool bNamed = IsFolderNamed(Folder, Named);
         if (!Session.Owner && bNamed)
         {
             Session.Owner = Gone;
@@ -184,70 +225,84 @@ BackupOperationResult FileBackupManager::Recover(const BackupConfig& Config, con
             if (!Session.bOurs)
             {
                 // A run that is still going is never rolled back under, nor held.
-                bNamedRuns |= bNamed;
-                if (!Running)
+                Out.bNamedRuns |= bNamed;
+                if (!Out.Running)
                 {
-                    Running = Session;
+                    Out.Running = Session;
                 }
                 continue;
             }
         }
-        ToRollBack.push_back(std::move(Session));
+        Out.ToRollBack.push_back(std::move(Session));
     }
-    if (Running && !PlannedFolder.IsEmpty())
-    {
-        // No session begins over the files a running session has changed, or left as they are: a new one would
-        // take them for the originals.
-        return Refuse(RunningSessionRefusal(Running->Folder, Running->Owner->ProcessId, Base, Result));
-    }
-    const auto IsNamed = [&](const FUnfinishedSession& Session) {
-        return !Named.IsEmpty() && BackupSessionFolders::IsSameFolder(Session.Folder, Named);
-    };
-    // The session rolled back last stays loaded when it is the one to hold.
-    const bool bHoldLast = !ToRollBack.empty() && IsNamed(ToRollBack.back());
-    for (const FUnfinishedSession& Session : ToRollBack)
-    {
-        const bool bKeep = bHoldLast && &Session == &ToRollBack.back();
-        if (!RollBackLeftSession(Session.Folder, Session.Owner, Base, bKeep, Session.bOurs, Result))
-        {
-            // The session keeps its unfinished mark, naming its process: the next start tries again.
-            return Refuse(Result.Message);
-        }
-    }
+    return true;
+}
 
+bool FileBackupManager::HoldNamedSession(const QRFY_FString& Named, const FGoneLock& Gone, const FLeftSessions& Left,
+                                         bool bHeld, const BackupConfig& Base, QRFY_FString& OutRefusal)
+{
     // The session the lock named is held for the host, to restore or commit.
     FBackupFileStatus Status;
-    if (Named.IsEmpty() || bNamedRuns || (FileSystem->GetStatus(Named, Status) && !Stands(Status)))
+    if (Named.IsEmpty() || Left.bNamedRuns || (FileSystem->GetStatus(Named, Status) && !Stands(Status)))
     {
-        if (!Named.IsEmpty() && !bNamedRuns)
+        if (!Named.IsEmpty() && !Left.bNamedRuns)
         {
             // The process ended before it made its folder: nothing was backed up, so nothing was changed.
             QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Removed the lock of a backup session whose process is gone "
                                                        L"and which has no folder: %s",
                                                        *Named));
         }
-        return Result;
+        return true;
     }
     QRFY_FString Problem;
-    if (!bHoldLast && !HoldLeftSession(Named, Gone->SessionId, Base, Problem))
+    if (!bHeld && !HoldLeftSession(Named, Gone.Lock->SessionId, Base, Problem))
     {
-        return Refuse(QRFY_FString::Printf(
+        OutRefusal = QRFY_FString::Printf(
             L"Backup session refused: the backup session in %s, left by a process that is gone, cannot be read: %s. "
             L"Its copies are kept there; to go on without it, put its files back by hand and move that folder out of "
             L"%s.",
-            *Named, *Problem, *Root));
+            *Named, *Problem, *Base.BackupRootDirectory);
+        return false;
     }
-    if (!bHoldLast)
+    if (!bHeld)
     {
         RemoveStrayTemporaryFiles(Named);
     }
-    if (std::none_of(ToRollBack.begin(), ToRollBack.end(), IsNamed))
+    if (std::none_of(Left.ToRollBack.begin(), Left.ToRollBack.end(),
+                     [&](const FLeftSession& Session) { return IsFolderNamed(Session.Folder, Named); }))
     {
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
                                                    L"had finished, so nothing was rolled back: %s",
                                                    *Named));
     }
-    return Result;
+    return true;
+}
+
+EBackupReadResult FileBackupManager::ReadUnfinishedMark(const QRFY_FString& Folder, std::string& OutText,
+                                                        QRFY_FString& OutPath)
+{
+    OutPath = Folder + BackupSessionFolders::UnfinishedMarkerName;
+    const EBackupReadResult Read = FileSystem->ReadFile(OutPath, BackupSessionLock::MaxFileBytes, OutText);
+    if (Read != EBackupReadResult::Read)
+    {
+        return Read;
+    }
+    // A finished mark speaks only for the run whose unfinished mark holds its text: one left by an earlier session of
+    // the same folder does not.
+    const QRFY_FString FinishedPath = Folder + BackupSessionFolders::FinishedMarkerName;
+    std::string Finished;
+    const EBackupReadResult FinishedRead =
+        FileSystem->ReadFile(FinishedPath, BackupSessionLock::MaxFileBytes, Finished);
+    if (FinishedRead == EBackupReadResult::Read && Finished == OutText)
+    {
+        return EBackupReadResult::Missing;
+    }
+    if (FinishedRead == EBackupReadResult::Read || FinishedRead == EBackupReadResult::Missing)
+    {
+        return EBackupReadResult::Read;
+    }
+    OutPath = FinishedPath;
+    return FinishedRead;
 }
 
 bool FileBackupManager::HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
@@ -333,7 +388,7 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         return Unreadable(Problem);
     }
     RemoveStrayTemporaryFiles(Folder);
-    if (!bManifestOnDisk && HoldsBackupCopies(Folder))
+    if (!ManifestOnDisk.IsOnDisk() && HoldsBackupCopies(Folder))
     {
         // Its run copied files and never wrote a manifest: which files it changed is not known, so nothing tells
         // that its rollback is whole.
@@ -341,14 +396,9 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
                                                L"its run changed are not known",
                                                *Folder, BackupManifest::FileName));
     }
-    const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
-    std::string Mark;
-    if (Owner && FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Mark) == EBackupReadResult::Read &&
-        !BackupSessionLock::Parse(Mark))
+    if (Owner)
     {
-        // An older mark names no process: it is given the one the lock named, so that the session stays a crashed
-        // run whatever becomes of the lock.
-        FileSystem->WriteFile(Marker, BackupSessionLock::Write(*Owner));
+        NameOwnerInOlderMark(Folder, *Owner);
     }
     QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolling back the unfinished backup session of %s: %s",
                                                bOurs ? L"an earlier run in this editor" : L"a process that is gone",
@@ -390,17 +440,35 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         return false;
     }
     MarkSessionFinished();
-    const QRFY_FString KeptIn =
-        HoldsReplacedFiles() ? QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/", *Folder,
-                                                    BackupSessionFolders::ReplacedFolderName)
-                             : QRFY_FString();
-    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
-                                               *Folder, Result.RestoredFiles.Num() - PutBackBefore, *KeptIn));
+    LogRolledBack(Folder, Result.RestoredFiles.Num() - PutBackBefore);
     if (!bKeep)
     {
         ForgetSession();
     }
     return true;
+}
+
+void FileBackupManager::LogRolledBack(const QRFY_FString& Folder, int32_t PutBack) const
+{
+    const QRFY_FString KeptIn =
+        HoldsReplacedFiles() ? QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/", *Folder,
+                                                    BackupSessionFolders::ReplacedFolderName)
+                             : QRFY_FString();
+    QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
+                                               *Folder, PutBack, *KeptIn));
+}
+
+void FileBackupManager::NameOwnerInOlderMark(const QRFY_FString& Folder, const FBackupSessionLock& Owner)
+{
+    // An older mark names no process: it is given the one the lock named, so that the session stays a crashed run
+    // whatever becomes of the lock.
+    const QRFY_FString Marker = Folder + BackupSessionFolders::UnfinishedMarkerName;
+    std::string Mark;
+    if (FileSystem->ReadFile(Marker, BackupSessionLock::MaxFileBytes, Mark) == EBackupReadResult::Read &&
+        !BackupSessionLock::Parse(Mark))
+    {
+        FileSystem->WriteFile(Marker, BackupSessionLock::Write(Owner));
+    }
 }
 
 void FileBackupManager::RemoveStrayTemporaryFiles(const QRFY_FString& Folder)
@@ -544,8 +612,7 @@ bool FileBackupManager::HoldsReplacedFiles() const
 }
 
 bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder,
-                                     const QRFY_FString& PlannedId, std::optional<FBackupSessionLock>& OutGone,
-                                     std::string& OutGoneText, QRFY_FString& OutMessage)
+                                     const QRFY_FString& PlannedId, FGoneLock* OutGone, QRFY_FString& OutMessage)
 {
     const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
     // Without a planned session the lock names one that will never have a folder, until it is taken over.
@@ -561,6 +628,9 @@ bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FStrin
     }
     for (int32_t Attempt = 0; Attempt < MaxLockAttempts; ++Attempt)
     {
+        // Taken exclusively, as version-control tools take theirs: one open session per root, so two sessions never
+        // share "Current/" nor clean up each other's folders. The process is named so that a later start can tell
+        // whether it still runs.
         const std::string Fresh = BackupSessionLock::Write(BackupSessionLock::ForThisProcess(FreshFolder, FreshId));
         switch (FileSystem->CreateNewFile(Lock, Fresh))
         {
@@ -573,54 +643,73 @@ bool FileBackupManager::TakeRootLock(const QRFY_FString& Root, const QRFY_FStrin
         case EBackupCreateResult::AlreadyExists:
             break;
         }
-        std::string Stale;
-        const EBackupReadResult Read = FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Stale);
-        if (Read == EBackupReadResult::Missing)
-        {
-            continue;
-        }
-        if (Read != EBackupReadResult::Read)
-        {
-            OutMessage =
-                QRFY_FString::Printf(L"Backup session refused: %s; remove it and try again.",
-                                     DescribeReadFailure(Read, Lock, BackupSessionLock::MaxFileBytes).c_str());
-            return false;
-        }
-        const std::optional<FBackupSessionLock> Owner = BackupSessionLock::Parse(Stale);
-        if (!Owner || BackupSessionLock::IsOwnerAlive(*Owner))
+        if (OutGone == nullptr)
         {
             OutMessage = RefusalMessage(Root);
             return false;
         }
-        // The lock of a process that is gone names the session it held: the lock taken over names it too, unless a
-        // session is about to begin.
-        const QRFY_FString Left = SessionFolderOf(*Owner, Root);
-        const bool bNameLeft = PlannedFolder.IsEmpty() && !Left.IsEmpty();
-        const std::string Ours = BackupSessionLock::Write(
-            BackupSessionLock::ForThisProcess(bNameLeft ? Left : FreshFolder, bNameLeft ? Owner->SessionId : FreshId));
-        QRFY_FString Problem;
-        switch (ClaimStaleLock(Root, Stale, Ours, Problem))
+        const EClaim Claim = TakeOverStaleLock(Root, PlannedFolder.IsEmpty(), FreshFolder, FreshId, *OutGone,
+                                               OutMessage);
+        if (Claim != EClaim::Changed)
         {
-        case EClaim::Won:
-            HeldLock = Ours;
-            OutGone = Owner;
-            OutGoneText = Stale;
-            return true;
-        case EClaim::Busy:
-            OutMessage = QRFY_FString::Printf(L"Backup session refused: another start is taking over the backup "
-                                              L"session left in %s; try again once it has.",
-                                              *Root);
-            return false;
-        case EClaim::Failed:
-            OutMessage = !Problem.IsEmpty() ? Problem
-                                            : QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
-            return false;
-        case EClaim::Changed:
-            break;
+            return Claim == EClaim::Won;
         }
     }
     OutMessage = RefusalMessage(Root);
     return false;
+}
+
+FileBackupManager::EClaim FileBackupManager::TakeOverStaleLock(const QRFY_FString& Root, bool bNameLeftSession,
+                                                               const QRFY_FString& FreshFolder,
+                                                               const QRFY_FString& FreshId, FGoneLock& OutGone,
+                                                               QRFY_FString& OutMessage)
+{
+    const QRFY_FString Lock = Root + BackupSessionFolders::LockFileName;
+    std::string Stale;
+    const EBackupReadResult Read = FileSystem->ReadFile(Lock, BackupSessionLock::MaxFileBytes, Stale);
+    if (Read == EBackupReadResult::Missing)
+    {
+        return EClaim::Changed;
+    }
+    if (Read != EBackupReadResult::Read)
+    {
+        OutMessage = QRFY_FString::Printf(L"Backup session refused: %s; remove it and try again.",
+                                          DescribeReadFailure(Read, Lock, BackupSessionLock::MaxFileBytes).c_str());
+        return EClaim::Failed;
+    }
+    const std::optional<FBackupSessionLock> Owner = BackupSessionLock::Parse(Stale);
+    if (!Owner || BackupSessionLock::IsOwnerAlive(*Owner))
+    {
+        OutMessage = RefusalMessage(Root);
+        return EClaim::Failed;
+    }
+    // The lock of a process that is gone names the session it held: the lock taken over names it too, unless a
+    // session is about to begin.
+    const QRFY_FString Left = SessionFolderOf(*Owner, Root);
+    const bool bNameLeft = bNameLeftSession && !Left.IsEmpty();
+    const std::string Ours = BackupSessionLock::Write(
+        BackupSessionLock::ForThisProcess(bNameLeft ? Left : FreshFolder, bNameLeft ? Owner->SessionId : FreshId));
+    QRFY_FString Problem;
+    const EClaim Claim = ClaimStaleLock(Root, Stale, Ours, Problem);
+    switch (Claim)
+    {
+    case EClaim::Won:
+        HeldLock = Ours;
+        OutGone = FGoneLock{Owner, Stale};
+        break;
+    case EClaim::Busy:
+        OutMessage = QRFY_FString::Printf(L"Backup session refused: another start is taking over the backup session "
+                                          L"left in %s; try again once it has.",
+                                          *Root);
+        break;
+    case EClaim::Failed:
+        OutMessage = !Problem.IsEmpty() ? Problem
+                                        : QRFY_FString::Printf(L"Failed to create backup session lock: %s", *Lock);
+        break;
+    case EClaim::Changed:
+        break;
+    }
+    return Claim;
 }
 
 FileBackupManager::EClaim FileBackupManager::ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText,

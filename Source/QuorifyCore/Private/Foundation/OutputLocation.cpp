@@ -123,6 +123,14 @@ std::wstring WhyNotWritable(const FOutputFiles& Files)
         return std::wstring();
     }
     const std::wstring& ModuleName = Files.ModuleName.GetData();
+    // The run edits the build-rules file as well: never through a link, which would take the module's folder for
+    // wherever the link leads.
+    if (IsSymbolicLink(Files.ModulePath.GetData()))
+    {
+        return StringUtilities::Printf(L"Invalid build rules file, %s is a symbolic link to %s: the run adds the "
+                                       L"modules the generated code needs to it, and never writes through a link",
+                                       *Files.ModulePath, Text(Resolved(Files.ModulePath.GetData())).c_str());
+    }
     const fs::path ModuleFolder = Resolved(Files.ModulePath.GetData()).parent_path();
     const fs::path Folder = Resolved(Files.Folder.GetData());
     if (!IsWithin(Folder, ModuleFolder))

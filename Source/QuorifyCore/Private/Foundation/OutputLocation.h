@@ -43,8 +43,9 @@ FOutputFiles OutputFilesOf(const FConversionSettings& Settings, const FMergedSou
 void MakeFilePaths(const QRFY_FString& BasePath, QRFY_FString& OutHeaderPath, QRFY_FString& OutSourcePath);
 
 // Why the files of an output may not be written, or empty when they may. Once links, "." and ".." are resolved, the
-// folder and both files must lie inside the folder of the output's module, and neither file may be a symbolic link:
-// the run never writes through a link planted in the way. An output in no module gives no finding here; whether
+// folder and both files must lie inside the folder of the output's module, and neither file nor the module's
+// build-rules file (which the run extends) may be a symbolic link: the run never writes through a link planted in the
+// way. An output in no module gives no finding here; whether
 // there is a module is a check of its own.
 std::wstring WhyNotWritable(const FOutputFiles& Files);
 } // namespace Quorify::OutputLocation

@@ -58,15 +58,30 @@ public:
     SessionFinishMark() = default;
     SessionFinishMark(const SessionFinishMark&) = delete;
     SessionFinishMark& operator=(const SessionFinishMark&) = delete;
-    ~SessionFinishMark() { Finish(); }
-    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
-    void Finish()
+    ~SessionFinishMark()
     {
-        if (Manager && Manager->IsSessionActive())
+        Results Ignored;
+        Finish(Ignored);
+    }
+    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
+    // A run that succeeded but whose session could not be marked finished as it should be is no success: R says what
+    // became of the session and what the user can do.
+    void Finish(Results& R)
+    {
+        if (!Manager || !Manager->IsSessionActive())
         {
-            Manager->MarkSessionFinished();
+            Manager.reset();
+            return;
         }
+        const BackupOperationResult Marked = Manager->MarkSessionFinished();
         Manager.reset();
+        if (R.IsSuccess() && (!Marked.Success || !Marked.Message.IsEmpty()))
+        {
+            R.Code = 2;
+            R.Message = L"Quorification completed, but its backup session could not be closed: " +
+                        Marked.Message.GetData() +
+                        L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
+        }
     }
 
 private:
@@ -234,17 +249,17 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     ForgetPreviousRun();
     // The host hears the result once, and only once the session's state on disk is final: a host that dies inside its
     // callback leaves the run as it was told, and one whose callback throws has the run neither undone nor reported
-    // again.
+    // again. Every caller reports R itself, which marking the session finished may turn into a failure.
     SessionFinishMark FinishMark;
     bool bReported = false;
     bool bReportedSuccess = false;
-    const std::function<void(Results)> Notify = [&](Results Reported) {
-        FinishMark.Finish();
+    const std::function<void(Results)> Notify = [&](Results) {
+        FinishMark.Finish(R);
         bReported = true;
-        bReportedSuccess = Reported.IsSuccess();
+        bReportedSuccess = R.IsSuccess();
         if (OnResult)
         {
-            OnResult(std::move(Reported));
+            OnResult(R);
         }
     };
     const auto Report = [&]() {
@@ -512,7 +527,12 @@ void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession, bool bR
 void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
 {
     const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
-    if (RestoreResult.Success)
+    if (RestoreResult.Success && RestoreResult.RestoredFiles.IsEmpty())
+    {
+        // Every file was as it was backed up: the run had changed none.
+        R.Message += L"\n\nNothing was changed: every file is as it was before the run.";
+    }
+    else if (RestoreResult.Success)
     {
         R.Message += RestoredNote;
     }
