@@ -610,11 +610,12 @@ TEST_F(RunCrashTest, ADiskFullFromTheFirstWriteChangesNothingAndSaysSo)
     Prepare();
     const FProjectFiles Before = ProjectFiles();
     const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
-    int32_t ManifestWrites = 0;
-    // Full once the manifest has been written before the first copy and with every output.
-    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
-        const bool bFull = ManifestWrites >= 2;
-        ManifestWrites += Operation == "WriteFile" && Path.ends_with(L"/manifest.json") ? 1 : 0;
+    // Full once the manifest has been written before the first copy and with every output. The count lives as long
+    // as the file system, which the core still asks when it is destroyed after this body.
+    const auto ManifestWrites = std::make_shared<int32_t>(0);
+    Files->FailWhen = [ManifestWrites](const std::string& Operation, const std::wstring& Path) {
+        const bool bFull = *ManifestWrites >= 2;
+        *ManifestWrites += Operation == "WriteFile" && Path.ends_with(L"/manifest.json") ? 1 : 0;
         return bFull && (Operation == "WriteFile" || Operation == "CopyFile" || Operation == "CreateNewFile");
     };
     Core->SetBackupFileSystem(Files);
