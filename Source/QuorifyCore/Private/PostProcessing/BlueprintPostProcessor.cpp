@@ -125,6 +125,8 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         }
         QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
         UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Blueprint));
+        // The class it merges into holds its variables only now.
+        RemoveVariablesTheNativeClassTakes();
     }
     const bool bAnimBlueprint = IsAnimBlueprint();
     if (!bAnimBlueprint)

@@ -127,6 +127,10 @@ private:
     // Multicast-delegate nodes of the Blueprint's own delegates that the native class now declares name them in
     // the native class; every other delegate node keeps the class that declares its delegate.
     void FixUpDelegateReferences();
+    // Removes each Blueprint variable whose value the native class now holds, whatever its C++ name: after the run
+    // the Blueprint and its native class share one variable per value. Its nodes then name a member that no longer
+    // resolves, until the variable-node fix-up re-points them; its values were recorded before.
+    void RemoveVariablesTheNativeClassTakes();
 
     // The temporary world and the construction script (BlueprintPostProcessor_World.cpp).
     void CreatePostProcessWorld();

@@ -83,6 +83,7 @@ void BlueprintPostProcessor::ProcessReparenting()
     if (!BlueprintContext->IsRequorify)
     {
         BlueprintUtilities::ReparentBlueprint(*Blueprint, *QuorifiedClass);
+        RemoveVariablesTheNativeClassTakes();
         const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
             Blueprint->GetSimpleConstructionScript();
         if (BlueprintUtilities::IsScriptObject(ConstructionScript) && !ConstructionScript->GetRootNodes().empty())
@@ -119,6 +120,19 @@ void BlueprintPostProcessor::ProcessReparenting()
         else
         {
             Tracker->NotifyNodeDestroyed(*Blueprint, *Record.OwningNode);
+        }
+    }
+}
+
+void BlueprintPostProcessor::RemoveVariablesTheNativeClassTakes()
+{
+    for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : Blueprint->GetNewVariables())
+    {
+        FPropertyRecord Probe;
+        Probe.PropertyName = Variable->GetVarName();
+        if (UObjectUtilities::FindPropertyToApply(QuorifiedClass, Probe, BlueprintContext))
+        {
+            Engine().RemoveMemberVariable(Blueprint, Variable->GetVarName());
         }
     }
 }
