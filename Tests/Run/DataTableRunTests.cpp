@@ -1,8 +1,8 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
 // both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
 // property bags, over the values of data assets of a converted Blueprint class, and over a Blueprint's pin, variable
-// and object values: what the table, the struct's default instance, the bags, the data assets and the Blueprint hold
-// after the run, as the editor reads them.
+// and object values (also of a child Blueprint converted with it): what the table, the struct's default instance, the
+// bags, the data assets and the Blueprint hold after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -84,6 +84,23 @@ protected:
         EXPECT_TRUE(Collect(Root).IsValid());
         PlaceOutputs();
         return Core->Quorify(nullptr);
+    }
+
+    // What an object holds in each property of that name its class has, native or the Blueprint's.
+    static std::vector<std::wstring> ValuesOf(const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name)
+    {
+        std::vector<std::wstring> Values;
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Object, 0);
+                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+            }
+        }
+        return Values;
     }
 
     // The table's rows as the editor splits its text.
@@ -882,21 +899,6 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
         Placed.Set(Variables[Index], Cases[Index].Edited);
         StandIn::SetPropertyValueText(*Variables[Index].Record(), *FrontDefaults, Cases[Index].Edited);
     }
-    // What an object holds in each property of that name its class has, native or the Blueprint's.
-    const auto ValuesOf = [](const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name) {
-        std::vector<std::wstring> Values;
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
-        {
-            if (Property->GetName() == Name)
-            {
-                std::wstring Text;
-                Property->ExportText_InContainer(Text, Object, 0);
-                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
-            }
-        }
-        return Values;
-    };
     // The links as they are to be after the run: a variable node's value pin is named after the native member.
     std::vector<std::wstring> Links = StandIn::LinksOf(*Door.Record());
     for (std::wstring& Link : Links)
@@ -960,4 +962,105 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
     std::sort(Links.begin(), Links.end());
     EXPECT_EQ(After, Links);
 }
+
+// A child Blueprint converted in the same run as its parent, met before or after it: the child's defaults and a placed
+// child keep what they set on the parent's variables, under the native members, and what they set on their own.
+class ChildWithParentRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChildWithParentRunTest, TheChildKeepsWhatItSetsOnTheParentsVariables)
+{
+    const bool bChildFirst = GetParam();
+    const std::wstring RestState = AddRestState();
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::PropertyRef DoorState =
+        Door.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Flags(PropertyFlags::Edit).Of(State);
+    StandIn::PropertyRef DoorHinge =
+        Door.Variable(EPropertyKind::Struct, L"Hinge", HingeText(L"30.000000", L"NewEnumerator1"))
+            .Flags(PropertyFlags::Edit)
+            .Of(Hinge);
+    // Named otherwise in C++.
+    StandIn::PropertyRef DoorSpeed = Door.Variable(EPropertyKind::Float, L"Open Speed", L"").Flags(PropertyFlags::Edit);
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::PropertyRef Lock = FrontDoor.Variable(EPropertyKind::Int, L"Lock", L"0").Flags(PropertyFlags::Edit);
+    // The door names the kind of its front door: collected from the door, the run meets the child first.
+    Door.Variable(EPropertyKind::Class, L"Front Kind", L"None").MetaClass(FrontDoor.GeneratedClass());
+    AfterNativeTypes = [&] {
+        const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Enum, L"State")
+            .Flags(PropertyFlags::Edit)
+            .Default(L"Closed")
+            .Of(StandIn::EnumRef(Scene.Objects,
+                                 std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+        NativeDoor.Property(EPropertyKind::Struct, L"Hinge")
+            .Flags(PropertyFlags::Edit)
+            .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                      Find(L"/Script/Sample.DoorHinge"))));
+        NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        StandIn::ClassRef NativeFront = Build.NativeClass(L"FrontDoor", NativeDoor, L"Sample").Prefix(L"A");
+        NativeFront.Property(EPropertyKind::Int, L"Lock").Flags(PropertyFlags::Edit).Default(L"0");
+        NativeDoor.Property(EPropertyKind::Class, L"FrontKind").MetaClass(NativeFront).Default(L"None");
+    };
+    // The door's defaults; the child's set the parent's variables and its own; a placed child sets them otherwise.
+    const std::shared_ptr<IQCW_UObject> DoorDefaults = Door.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*DoorState.Record(), *DoorDefaults, L"NewEnumerator0");
+    StandIn::SetPropertyValueText(*DoorHinge.Record(), *DoorDefaults, HingeText(L"30.000000", L"NewEnumerator1"));
+    StandIn::SetPropertyValueText(*DoorSpeed.Record(), *DoorDefaults, L"2.000000");
+    const std::shared_ptr<IQCW_UObject> FrontDefaults = FrontDoor.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*DoorState.Record(), *FrontDefaults, L"NewEnumerator2");
+    StandIn::SetPropertyValueText(*DoorHinge.Record(), *FrontDefaults, HingeText(L"60.000000", L"NewEnumerator2"));
+    StandIn::SetPropertyValueText(*DoorSpeed.Record(), *FrontDefaults, L"3.500000");
+    StandIn::SetPropertyValueText(*Lock.Record(), *FrontDefaults, L"7");
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Actor(L"FrontDoor1", FrontDoor.GeneratedClass());
+    Instances.Archetype(Placed, FrontDoor.GeneratedClass());
+    Placed.Set(DoorState, L"NewEnumerator1").Set(DoorHinge, HingeText(L"45.000000", L"NewEnumerator0"));
+    Placed.Set(DoorSpeed, L"4.500000").Set(Lock, L"3");
+
+    ASSERT_TRUE(Collect(bChildFirst ? Door.Get() : FrontDoor.Get()).IsValid());
+    const std::vector<std::wstring> Met = VisitOrder();
+    const auto Position = [&](const wchar_t* Name) { return std::find(Met.begin(), Met.end(), Name) - Met.begin(); };
+    ASSERT_EQ(Position(L"/Game/BP_FrontDoor") < Position(L"/Game/BP_Door"), bChildFirst);
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        std::wstring& TypeName = Node.ConversionSettings.TypeName;
+        if (TypeName.starts_with(L"BP_"))
+        {
+            TypeName.erase(0, 3);
+            Node.ConversionSettings.OutputFileName = TypeName;
+        }
+    });
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << R.Message;
+    // Each value is on the native member alone: the door's defaults, the child's and the placed child's.
+    const std::vector<std::tuple<std::shared_ptr<IQCW_UObject>, const wchar_t*, std::wstring>> Expected = {
+        {DoorDefaults, L"State", L"Closed"},
+        {DoorDefaults, L"Hinge", L"(OpenAngle=30.000000,RestState=Open)"},
+        {DoorDefaults, L"OpenSpeed", L"2.000000"},
+        {FrontDefaults, L"State", L"HalfOpen"},
+        {FrontDefaults, L"Hinge", L"(OpenAngle=60.000000,RestState=HalfOpen)"},
+        {FrontDefaults, L"OpenSpeed", L"3.500000"},
+        {FrontDefaults, L"Lock", L"7"},
+        {Placed.Get(), L"State", L"Open"},
+        {Placed.Get(), L"Hinge", L"(OpenAngle=45.000000,RestState=Closed)"},
+        {Placed.Get(), L"OpenSpeed", L"4.500000"},
+        {Placed.Get(), L"Lock", L"3"},
+    };
+    for (const auto& [Object, Member, Value] : Expected)
+    {
+        EXPECT_EQ(ValuesOf(Object, Member), std::vector<std::wstring>{L"native " + Value})
+            << WideToUtf8(Object->GetName() + L"." + Member);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunOrder, ChildWithParentRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "ChildFirst" : "ParentFirst";
+                         });
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "Utilities/UObjectUtilities.h"
@@ -21,12 +22,15 @@ QRFY_FString WithoutGenVariable(const QRFY_FString& Name)
     return Name.Replace(GenVariableSuffix, L"", CaseInsensitive);
 }
 
-// The name the recorded property has on the target: a Blueprint variable's generated C++ name.
+// The name the recorded property has on the target: a Blueprint variable's generated C++ name. The variable is the
+// Blueprint's own, or one it inherits from an ancestor the run converts too: the objects of a child recorded before
+// its parent was re-parented hold the parent's variables under their Blueprint names.
 QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversionContext* Context)
 {
-    if (Context != nullptr)
+    for (const BlueprintConversionContext* Owner = Context; Owner != nullptr;
+         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
     {
-        const FieldConversionContext* Field = Context->Variables.FindByPredicate(
+        const FieldConversionContext* Field = Owner->Variables.FindByPredicate(
             [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Record.PropertyName; });
         if (Field != nullptr)
         {
