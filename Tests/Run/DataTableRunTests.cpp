@@ -1,8 +1,8 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
 // both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
 // property bags, over the values of data assets of a converted Blueprint class, and over a Blueprint's pin, variable
-// and object values: what the table, the struct's default instance, the bags, the data assets and the Blueprint hold
-// after the run, as the editor reads them.
+// and object values (also of a child Blueprint converted with it): what the table, the struct's default instance, the
+// bags, the data assets and the Blueprint hold after the run, as the editor reads them.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -84,6 +84,23 @@ protected:
         EXPECT_TRUE(Collect(Root).IsValid());
         PlaceOutputs();
         return Core->Quorify(nullptr);
+    }
+
+    // What an object holds in each property of that name its class has, native or the Blueprint's.
+    static std::vector<std::wstring> ValuesOf(const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name)
+    {
+        std::vector<std::wstring> Values;
+        for (const std::shared_ptr<IQCW_FProperty>& Property :
+             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Object, 0);
+                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+            }
+        }
+        return Values;
     }
 
     // The table's rows as the editor splits its text.
@@ -733,6 +750,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
          L"(" + FrameHinge + L"=" + HingeText(L"30.000000", L"NewEnumerator2") + L"," + Width + L"=2.000000)",
          L"(Hinge=(OpenAngle=30.000000,RestState=HalfOpen),Width=2.000000)"},
         {L"Notes", nullptr, EPropertyKind::Str, nullptr, L"", L"", L""},
+        {L"Spare State", nullptr, EPropertyKind::Byte, nullptr, L"NewEnumerator0", L"", L""},
     };
     // The project's own data-asset class, the parent of the door data.
     const StandIn::ClassRef SampleData =
@@ -788,7 +806,8 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             .Flags(PropertyFlags::Edit | PropertyFlags::InstancedReference)
             .Default(L"None");
     };
-    // The front asset holds a value in every variable but the notes; the back asset has notes too, and a state.
+    // The front asset holds a value in every variable but the notes and the spare state; the back asset has those
+    // too, a state and a speed.
     const std::shared_ptr<StandIn::GenericAssetRecord> Front = Assets.DataAsset(L"DA_Front", DoorData.GeneratedClass());
     const std::shared_ptr<StandIn::GenericAssetRecord> Back = Assets.DataAsset(L"DA_Back", DoorData.GeneratedClass());
     for (std::size_t Index = 0; Index < Cases.size(); ++Index)
@@ -799,8 +818,10 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
         }
     }
     StandIn::SetPropertyValueText(*Variables[0], *StandIn::Wrap(Back), L"9");
+    StandIn::SetPropertyValueText(*Variables[1], *StandIn::Wrap(Back), L"4.000000");
     StandIn::SetPropertyValueText(*Variables[2], *StandIn::Wrap(Back), L"NewEnumerator1");
     StandIn::SetPropertyValueText(*Variables[5], *StandIn::Wrap(Back), L"\"Hinge squeaks\"");
+    StandIn::SetPropertyValueText(*Variables[6], *StandIn::Wrap(Back), L"NewEnumerator2");
     // The side asset holds only an instanced lock of its own.
     const std::shared_ptr<StandIn::GenericAssetRecord> Side = Assets.DataAsset(L"DA_Side", DoorData.GeneratedClass());
     StandIn::SetPropertyValueText(*Lock.Record(), *StandIn::Wrap(Side), L"/Game/DA_Side.DA_Side:DoorLock_0");
@@ -831,18 +852,22 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     });
     const Results R = Core->Quorify(nullptr);
 
-    // The back asset's notes have no native member: the asset stays as it was, and the run says so.
+    // The back asset's notes and spare state have no native member: the asset stays as it was, and the run says so.
     EXPECT_EQ(R.Code, 3u) << R.Message;
-    EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Back.DA_Back (DoorData has no property for its value of "
-                             L"Notes)\n"),
+    EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Back.DA_Back (DoorData has no property for its values of "
+                             L"Notes, Spare State)\n"),
               std::wstring::npos)
         << R.Message;
     EXPECT_EQ(Scene.Objects.FindByPath(L"/Game/DA_Back.DA_Back").get(), Back.get());
     EXPECT_TRUE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Back)));
     EXPECT_EQ(ValueOf(Back, L"Count"), L"9");
     EXPECT_EQ(ValueOf(Back, L"Notes"), L"\"Hinge squeaks\"");
-    // Its state variable now holds the native enum, and the state it held under the native name.
+    // Its state now holds the native enum, and the state it held under the native name; the speed is on the native
+    // member, which the Blueprint's variable became; the spare state, which the Blueprint keeps, holds the native enum.
     EXPECT_EQ(ValueOf(Back, L"State"), L"Open");
+    EXPECT_EQ(ValueOf(Back, L"OpenSpeed"), L"4.000000");
+    EXPECT_EQ(ValueOf(Back, L"Open Speed"), L"<no property>");
+    EXPECT_EQ(ValueOf(Back, L"Spare State"), L"HalfOpen");
     // The side asset's lock would not reach a new object: it stays as it was too.
     EXPECT_NE(R.Message.find(L"\nBP_DoorData_C in /Game/DA_Side.DA_Side (the instanced objects it holds in Lock "
                              L"cannot be carried over)\n"),
@@ -901,9 +926,32 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
          L"(OpenAngle=30.000000,RestState=Open)"},
         {L"Health", L"Health", EPropertyKind::Float, L"120.000000", L"100.000000", L"75.000000", L"75.000000",
          L"120.000000"},
-        // Named otherwise in C++: the editor keeps the variable beside the native member.
+        // Named otherwise in C++: the Blueprint's variable goes, as one named like the native member does.
         {L"Open Speed", L"OpenSpeed", EPropertyKind::Float, L"2.000000", L"1.000000", L"3.500000", L"3.500000",
          L"2.000000"},
+        {L"Door State", L"DoorState", EPropertyKind::Byte, L"NewEnumerator1", L"Closed", L"NewEnumerator2", L"HalfOpen",
+         L"Open"},
+        {L"Spare Hinges", L"SpareHinges", EPropertyKind::Array,
+         L"(" + HingeText(L"10.000000", L"NewEnumerator0") + L")", L"",
+         L"(" + HingeText(L"20.000000", L"NewEnumerator1") + L"," + HingeText(L"25.000000", L"NewEnumerator2") + L")",
+         L"((OpenAngle=20.000000,RestState=Open),(OpenAngle=25.000000,RestState=HalfOpen))",
+         L"((OpenAngle=10.000000,RestState=Closed))"},
+    };
+    // A variable's or member's type: a door state, a hinge or an array of hinges, of the user's types or the native.
+    const auto Typed = [](StandIn::PropertyRef Made, EPropertyKind Kind, const StandIn::EnumRef& Enum,
+                          const StandIn::StructRef& Struct) {
+        if (Kind == EPropertyKind::Byte || Kind == EPropertyKind::Enum)
+        {
+            Made.Of(Enum);
+        }
+        else if (Kind == EPropertyKind::Struct)
+        {
+            Made.Of(Struct);
+        }
+        else if (Kind == EPropertyKind::Array)
+        {
+            Made.Element(EPropertyKind::Struct).Of(Struct);
+        }
     };
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     const std::shared_ptr<IQCW_UObject> DoorDefaults = Door.GeneratedClass().Get()->GetDefaultObject();
@@ -911,37 +959,40 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
     for (const FVariableCase& Case : Cases)
     {
         StandIn::PropertyRef Made = Door.Variable(Case.Kind, Case.Variable, Case.Default).Flags(PropertyFlags::Edit);
-        if (Case.Kind == EPropertyKind::Byte)
-        {
-            Made.Of(State);
-        }
-        else if (Case.Kind == EPropertyKind::Struct)
-        {
-            Made.Of(Hinge);
-        }
+        Typed(Made, Case.Kind, State, Hinge);
         StandIn::SetPropertyValueText(*Made.Record(), *DoorDefaults, Case.Default);
         Variables.push_back(Made);
     }
     AfterNativeTypes = [&] {
         const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        const StandIn::EnumRef NativeState(
+            Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState")));
+        const StandIn::StructRef NativeHinge(
+            Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(Find(L"/Script/Sample.DoorHinge")));
         StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
         for (const FVariableCase& Case : Cases)
         {
             StandIn::PropertyRef Member =
                 Native.Property(Case.Kind == EPropertyKind::Byte ? EPropertyKind::Enum : Case.Kind, Case.Native);
             Member.Flags(PropertyFlags::Edit).Default(Case.NativeDefault);
-            if (Case.Kind == EPropertyKind::Byte)
-            {
-                Member.Of(StandIn::EnumRef(
-                    Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
-            }
-            else if (Case.Kind == EPropertyKind::Struct)
-            {
-                Member.Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
-                                                                Find(L"/Script/Sample.DoorHinge"))));
-            }
+            Typed(Member, Case.Kind, NativeState, NativeHinge);
         }
     };
+    // The door's event graph reads every variable into a node of its own and sets it from another, one set after the
+    // other.
+    StandIn::GraphRef Events = Door.EventGraph();
+    StandIn::PinRef Then = Events.Node(L"Start").Out(L"then", StandIn::PinTypes::Exec());
+    for (const FVariableCase& Case : Cases)
+    {
+        const std::wstring Native = Case.Native;
+        Events.VariableGet(Case.Variable)
+            .Pin(Case.Variable)
+            .LinkTo(Events.Node(L"Use" + Native).In(L"In", StandIn::PinTypes::Of(L"wildcard")));
+        StandIn::NodeRef Set = Events.VariableSet(Case.Variable);
+        Then.LinkTo(Set.Pin(L"execute"));
+        Then = Set.Pin(L"then");
+        Events.Node(L"Pick" + Native).Out(L"Out", StandIn::PinTypes::Of(L"wildcard")).LinkTo(Set.Pin(Case.Variable));
+    }
     // A door placed in a level with every value edited, and a child Blueprint whose defaults set the same.
     StandIn::InstanceBuilder Instances(Scene);
     StandIn::InstanceRef Placed = Instances.Actor(L"Door1", Door.GeneratedClass());
@@ -953,21 +1004,26 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
         Placed.Set(Variables[Index], Cases[Index].Edited);
         StandIn::SetPropertyValueText(*Variables[Index].Record(), *FrontDefaults, Cases[Index].Edited);
     }
-    // What an object holds in each property of that name its class has, native or the Blueprint's.
-    const auto ValuesOf = [](const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name) {
-        std::vector<std::wstring> Values;
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+    // The links as they are to be after the run: a variable node's value pin is named after the native member.
+    std::vector<std::wstring> Links = StandIn::LinksOf(*Door.Record());
+    for (std::wstring& Link : Links)
+    {
+        for (const FVariableCase& Case : Cases)
         {
-            if (Property->GetName() == Name)
+            for (const std::wstring& Node :
+                 {L"Get" + std::wstring(Case.Variable), L"Set" + std::wstring(Case.Variable)})
             {
-                std::wstring Text;
-                Property->ExportText_InContainer(Text, Object, 0);
-                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+                const std::wstring Pin = L" " + Node + L"." + Case.Variable;
+                const std::size_t At = Link.find(Pin);
+                if (At != std::wstring::npos &&
+                    (At + Pin.size() == Link.size() || Link.compare(At + Pin.size(), 4, L" -> ") == 0))
+                {
+                    Link.replace(At, Pin.size(), L" " + Node + L"." + Case.Native);
+                }
             }
         }
-        return Values;
-    };
+    }
+    ASSERT_EQ(Links.size(), 3 * Cases.size());
 
     EXPECT_TRUE(Collect(Door.Get()).IsValid());
     PlaceOutputs();
@@ -981,12 +1037,135 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
     const Results R = Core->Quorify(nullptr);
 
     ASSERT_EQ(R.Code, 1u) << R.Message;
+    // One variable per value: the native member. The Blueprint keeps none of its own, whatever C++ names it.
+    EXPECT_TRUE(Door.Record()->NewVariables.empty());
+    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Nodes = Door.Record()->AllNodes();
     for (const FVariableCase& Case : Cases)
     {
         SCOPED_TRACE(WideToUtf8(Case.Variable));
         EXPECT_EQ(ValuesOf(Placed.Get(), Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
         EXPECT_EQ(ValuesOf(FrontDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.EditedAfter});
         EXPECT_EQ(ValuesOf(DoorDefaults, Case.Native), std::vector<std::wstring>{L"native " + Case.DefaultAfter});
+        // Its get and set nodes read and write the native member.
+        for (const wchar_t* Kind : {L"Get", L"Set"})
+        {
+            const std::wstring Name = Kind + std::wstring(Case.Variable);
+            const auto Node =
+                std::find_if(Nodes.begin(), Nodes.end(), [&](const auto& Each) { return Each->Name == Name; });
+            ASSERT_NE(Node, Nodes.end()) << WideToUtf8(Name);
+            const auto Variable = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(StandIn::Wrap(*Node));
+            ASSERT_TRUE(Variable);
+            const std::shared_ptr<IQCW_FProperty> Member = Variable->GetPropertyForVariable();
+            ASSERT_TRUE(Member) << WideToUtf8(Name);
+            EXPECT_EQ(Member->GetName(), Case.Native);
+            EXPECT_TRUE(Member->IsNative());
+        }
+    }
+    // Every link is there, on the pins the rebuilt nodes name after the native members.
+    std::vector<std::wstring> After = StandIn::LinksOf(*Door.Record());
+    std::sort(After.begin(), After.end());
+    std::sort(Links.begin(), Links.end());
+    EXPECT_EQ(After, Links);
+}
+
+// A child Blueprint converted in the same run as its parent, met before or after it: the child's defaults and a placed
+// child keep what they set on the parent's variables, under the native members, and what they set on their own.
+class ChildWithParentRunTest : public DataTableRunTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChildWithParentRunTest, TheChildKeepsWhatItSetsOnTheParentsVariables)
+{
+    const bool bChildFirst = GetParam();
+    const std::wstring RestState = AddRestState();
+    const auto HingeText = [&](const std::wstring& Degrees, const std::wstring& Rest) {
+        return L"(" + Angle + L"=" + Degrees + L"," + RestState + L"=" + Rest + L")";
+    };
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::PropertyRef DoorState =
+        Door.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Flags(PropertyFlags::Edit).Of(State);
+    StandIn::PropertyRef DoorHinge =
+        Door.Variable(EPropertyKind::Struct, L"Hinge", HingeText(L"30.000000", L"NewEnumerator1"))
+            .Flags(PropertyFlags::Edit)
+            .Of(Hinge);
+    // Named otherwise in C++.
+    StandIn::PropertyRef DoorSpeed = Door.Variable(EPropertyKind::Float, L"Open Speed", L"").Flags(PropertyFlags::Edit);
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::PropertyRef Lock = FrontDoor.Variable(EPropertyKind::Int, L"Lock", L"0").Flags(PropertyFlags::Edit);
+    // The door names the kind of its front door: collected from the door, the run meets the child first.
+    Door.Variable(EPropertyKind::Class, L"Front Kind", L"None").MetaClass(FrontDoor.GeneratedClass());
+    AfterNativeTypes = [&] {
+        const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Enum, L"State")
+            .Flags(PropertyFlags::Edit)
+            .Default(L"Closed")
+            .Of(StandIn::EnumRef(Scene.Objects,
+                                 std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+        NativeDoor.Property(EPropertyKind::Struct, L"Hinge")
+            .Flags(PropertyFlags::Edit)
+            .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                      Find(L"/Script/Sample.DoorHinge"))));
+        NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        StandIn::ClassRef NativeFront = Build.NativeClass(L"FrontDoor", NativeDoor, L"Sample").Prefix(L"A");
+        NativeFront.Property(EPropertyKind::Int, L"Lock").Flags(PropertyFlags::Edit).Default(L"0");
+        NativeDoor.Property(EPropertyKind::Class, L"FrontKind").MetaClass(NativeFront).Default(L"None");
+    };
+    // The door's defaults; the child's set the parent's variables and its own; a placed child sets them otherwise.
+    const std::shared_ptr<IQCW_UObject> DoorDefaults = Door.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*DoorState.Record(), *DoorDefaults, L"NewEnumerator0");
+    StandIn::SetPropertyValueText(*DoorHinge.Record(), *DoorDefaults, HingeText(L"30.000000", L"NewEnumerator1"));
+    StandIn::SetPropertyValueText(*DoorSpeed.Record(), *DoorDefaults, L"2.000000");
+    const std::shared_ptr<IQCW_UObject> FrontDefaults = FrontDoor.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*DoorState.Record(), *FrontDefaults, L"NewEnumerator2");
+    StandIn::SetPropertyValueText(*DoorHinge.Record(), *FrontDefaults, HingeText(L"60.000000", L"NewEnumerator2"));
+    StandIn::SetPropertyValueText(*DoorSpeed.Record(), *FrontDefaults, L"3.500000");
+    StandIn::SetPropertyValueText(*Lock.Record(), *FrontDefaults, L"7");
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Actor(L"FrontDoor1", FrontDoor.GeneratedClass());
+    Instances.Archetype(Placed, FrontDoor.GeneratedClass());
+    Placed.Set(DoorState, L"NewEnumerator1").Set(DoorHinge, HingeText(L"45.000000", L"NewEnumerator0"));
+    Placed.Set(DoorSpeed, L"4.500000").Set(Lock, L"3");
+
+    ASSERT_TRUE(Collect(bChildFirst ? Door.Get() : FrontDoor.Get()).IsValid());
+    const std::vector<std::wstring> Met = VisitOrder();
+    const auto Position = [&](const wchar_t* Name) { return std::find(Met.begin(), Met.end(), Name) - Met.begin(); };
+    ASSERT_EQ(Position(L"/Game/BP_FrontDoor") < Position(L"/Game/BP_Door"), bChildFirst);
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        std::wstring& TypeName = Node.ConversionSettings.TypeName;
+        if (TypeName.starts_with(L"BP_"))
+        {
+            TypeName.erase(0, 3);
+            Node.ConversionSettings.OutputFileName = TypeName;
+        }
+    });
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << R.Message;
+    // Each value is on the native member alone: the door's defaults, the child's and the placed child's.
+    const std::vector<std::tuple<std::shared_ptr<IQCW_UObject>, const wchar_t*, std::wstring>> Expected = {
+        {DoorDefaults, L"State", L"Closed"},
+        {DoorDefaults, L"Hinge", L"(OpenAngle=30.000000,RestState=Open)"},
+        {DoorDefaults, L"OpenSpeed", L"2.000000"},
+        {FrontDefaults, L"State", L"HalfOpen"},
+        {FrontDefaults, L"Hinge", L"(OpenAngle=60.000000,RestState=HalfOpen)"},
+        {FrontDefaults, L"OpenSpeed", L"3.500000"},
+        {FrontDefaults, L"Lock", L"7"},
+        {Placed.Get(), L"State", L"Open"},
+        {Placed.Get(), L"Hinge", L"(OpenAngle=45.000000,RestState=Closed)"},
+        {Placed.Get(), L"OpenSpeed", L"4.500000"},
+        {Placed.Get(), L"Lock", L"3"},
+    };
+    for (const auto& [Object, Member, Value] : Expected)
+    {
+        EXPECT_EQ(ValuesOf(Object, Member), std::vector<std::wstring>{L"native " + Value})
+            << WideToUtf8(Object->GetName() + L"." + Member);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RunOrder, ChildWithParentRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "ChildFirst" : "ParentFirst";
+                         });
 } // namespace

@@ -409,6 +409,24 @@ TEST_F(GeneratedCodeRunTest, AParentConstructorAfterTheClassBodyMacroIsPrivateUn
     EXPECT_EQ(Scene.Files.Written.size(), WrittenBefore);
 }
 
+TEST_F(GeneratedCodeRunTest, AChildConvertedWithItsParentCallsTheConstructorGeneratedForIt)
+{
+    // A chain of Blueprints on the native pawn, whose constructor takes the object initializer, converted together.
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Base.GeneratedClass());
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+
+    ASSERT_EQ(Convert(FrontDoor.Get()).Code, 1u);
+
+    // Each generated constructor takes it and passes it on: a child's calls the one generated for its parent.
+    for (const std::string Name : {"BP_Base", "BP_Door", "BP_FrontDoor"})
+    {
+        ExpectOnceInOrder(Header(Name), {"A" + Name + "(const FObjectInitializer& ObjectInitializer);"});
+        ExpectOnceInOrder(Source(Name), {"A" + Name + "::A" + Name +
+                                         "(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)"});
+    }
+}
+
 TEST_F(GeneratedCodeRunTest, ANativeInterfacesEventIsImplementedThroughItsNativeBodyOrLeftToTheBlueprint)
 {
     // Use has a native body that classes override; Touched is implemented by Blueprints alone.

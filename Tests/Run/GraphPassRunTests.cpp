@@ -5,6 +5,7 @@
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -1011,5 +1012,43 @@ TEST_F(RequorifyGraphPassRunTest, TheBindingOfTheNewDelegateGoesAndTheMergedCons
               (Texts{L"EventGraph: Prepare.then -> Latch.execute",
                      L"EventGraph: K2Node_Event_ReceiveBeginPlay.then -> Prepare.execute",
                      L"EventGraph: K2Node_Event_0.then -> Creak.execute"}));
+}
+
+TEST_F(RequorifyGraphPassRunTest, AMergedVariableThatCppNamesOtherwiseLeavesTheBlueprint)
+{
+    // The door has gained "Open Speed", which the merge declares as OpenSpeed; a node reads it, a placed door sets it.
+    StandIn::PropertyRef Speed = Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.0").Flags(PropertyFlags::Edit);
+    StandIn::NodeRef GetSpeed = Door.EventGraph().VariableGet(L"Open Speed");
+    GetSpeed.Pin(L"Open Speed").LinkTo(Door.EventGraph().Node(L"Swing").In(L"Rate", PinTypes::Of(L"real")));
+    StandIn::InstanceBuilder Instances(Scene);
+    StandIn::InstanceRef Placed = Instances.Actor(L"Door1", Door.GeneratedClass());
+    Instances.Archetype(Placed, Door.GeneratedClass());
+    Placed.Set(Speed, L"3.500000");
+    StandIn::ClassRef Native(Scene.Objects, std::static_pointer_cast<StandIn::ClassRecord>(
+                                                StandIn::SharedRecordOf(*Door.Get()->GetParentClass())));
+    Scene.Editor.OnCompiled = [Merge = Scene.Editor.OnCompiled, Native]() mutable {
+        Merge();
+        Native.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+    };
+    ASSERT_TRUE(Collect(Door.Get()).Root->IsRequorify);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    for (const auto& Variable : Door.Get()->GetNewVariables())
+    {
+        EXPECT_NE(Variable->GetVarName(), L"Open Speed");
+    }
+    const std::shared_ptr<IQCW_FProperty> Read =
+        std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(GetSpeed.Get())->GetPropertyForVariable();
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Read->GetName(), L"OpenSpeed");
+    EXPECT_TRUE(Read->IsNative());
+    const Texts Links = StandIn::LinksOf(*Door.Record());
+    EXPECT_NE(std::find(Links.begin(), Links.end(), L"EventGraph: GetOpen Speed.OpenSpeed -> Swing.Rate"), Links.end())
+        << testing::PrintToString(Links);
+    std::wstring Held;
+    Read->ExportText_InContainer(Held, Placed.Get(), 0);
+    EXPECT_EQ(Held, L"3.500000");
 }
 } // namespace

@@ -300,6 +300,46 @@ TEST_F(StandInAssets, ACompileKeepsOneMemberOfANameTheInheritedOneWithTheValuesO
     EXPECT_TRUE(Node->GetPropertyForVariable()->IsNative()) << "a node of the variable reads the parent's member";
 }
 
+TEST_F(StandInAssets, RemovingAVariableTakesItsMemberWithTheValuesObjectsHeldInItAndLeavesItsNodesUnresolved)
+{
+    StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
+    StandIn::PropertyRef CountVariable = Guard.Variable(EPropertyKind::Int, L"Guard Count");
+    StandIn::PropertyRef LabelVariable = Guard.Variable(EPropertyKind::Str, L"Label");
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Guard.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*CountVariable.Record(), *DefaultObject, L"3");
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_GateGuard", Guard.GeneratedClass());
+    const std::shared_ptr<IQCW_UObject> ChildDefaults = Gate.GeneratedClass().Get()->GetDefaultObject();
+    StandIn::SetPropertyValueText(*CountVariable.Record(), *ChildDefaults, L"4");
+    StandIn::InstanceBuilder Instances(Scenario);
+    StandIn::InstanceRef Placed = Instances.Object(L"Guard1", Guard.GeneratedClass());
+    Instances.Archetype(Placed, Guard.GeneratedClass());
+    Placed.Set(CountVariable, L"5").Set(LabelVariable, L"\"Gate\"");
+    StandIn::NodeRef GetCount = Guard.EventGraph().VariableGet(L"Guard Count");
+    GetCount.Pin(L"Guard Count").LinkTo(Guard.EventGraph().Node(L"Use").In(L"In"));
+
+    // A name the Blueprint has no variable of changes nothing; the editor finds a variable ignoring case.
+    StandIn::Engine::Get().RemoveMemberVariable(Guard.Get(), L"Count");
+    EXPECT_EQ(Guard.Get()->GetNewVariables().size(), 2u);
+    StandIn::Engine::Get().RemoveMemberVariable(Guard.Get(), L"guard count");
+
+    ASSERT_EQ(Guard.Get()->GetNewVariables().size(), 1u);
+    EXPECT_EQ(Guard.Get()->GetNewVariables()[0]->GetVarName(), L"Label");
+    EXPECT_FALSE(Guard.GeneratedClass().Get()->FindPropertyByName(L"Guard Count"));
+    EXPECT_EQ(Scenario.Editing.LogOf(L"RemoveMemberVariable"),
+              (Texts{L"RemoveMemberVariable:BP_Guard=Count", L"RemoveMemberVariable:BP_Guard=guard count"}));
+    // The node stays with its links, naming a member that no longer resolves.
+    const auto Node = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(GetCount.Get());
+    ASSERT_TRUE(Node);
+    EXPECT_FALSE(Node->GetPropertyForVariable());
+    EXPECT_EQ(StandIn::LinksOf(*Guard.Record()), Texts{L"EventGraph: GetGuard Count.Guard Count -> Use.In"});
+    // What the objects held in it went with it; their other values stay.
+    for (const std::shared_ptr<IQCW_UObject>& Object : {Placed.Get(), DefaultObject, ChildDefaults})
+    {
+        EXPECT_EQ(StandIn::OwnPropertyValueText(*CountVariable.Record(), Object.get()), nullptr) << Object->GetName();
+    }
+    EXPECT_EQ(Placed.Value(LabelVariable), L"\"Gate\"");
+}
+
 TEST_F(StandInAssets, ReferencersComeFromTheModelledDataAndTheScriptEachOnce)
 {
     StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0");

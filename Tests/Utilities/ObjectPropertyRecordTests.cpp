@@ -303,6 +303,36 @@ TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWh
     EXPECT_EQ(Edits(L"ImportText"), Texts{L"ImportText:Door1.DoorSpeed=2.000000"});
 }
 
+// A child Blueprint's objects recorded before the run re-parented its parent hold the parent's variables under their
+// Blueprint names; a variable the native class has no member for stays the Blueprint's and keeps its value there.
+TEST_F(ApplyPropertiesTest, AValueGoesToTheMemberItsVariableBecameInTheBlueprintOrAConvertedAncestorElseToTheVariable)
+{
+    DoorClass.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+    DoorClass.Property(EPropertyKind::Int, L"Count").Flags(PropertyFlags::Edit).Default(L"1");
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Door", DoorClass);
+    Base.Variable(EPropertyKind::Str, L"Spare Note").Flags(PropertyFlags::Edit);
+    StandIn::BlueprintRef Front = Build.Blueprint(L"BP_FrontDoor", Base.GeneratedClass());
+    BlueprintConversionContext& BaseContext = Manager.BlueprintContexts[Base.Get()];
+    // The native class gives the speed its C++ name; it has no member for the note, nor for the count's new name.
+    for (const auto& [Variable, Native] : {std::pair{L"Open Speed", L"OpenSpeed"},
+                                           std::pair{L"Spare Note", L"SpareNote"}, std::pair{L"Count", L"Count_0"}})
+    {
+        FieldConversionContext& Field = BaseContext.Variables.AddDefaulted_GetRef();
+        Field.PropertyName = Variable;
+        Field.QuorifiedName = Native;
+    }
+    BlueprintConversionContext& FrontContext = Manager.BlueprintContexts[Front.Get()];
+    FrontContext.Manager = &Manager;
+    FrontContext.ParentDependency.Field = Base.GeneratedClass().Get();
+    const StandIn::InstanceRef Door = Instances.Object(L"FrontDoor1", Front.GeneratedClass());
+    Records.Add(
+        Record(L"FrontDoor1", -1, {{L"Open Speed", L"2.000000"}, {L"Spare Note", L"\"Loose\""}, {L"Count", L"3"}}));
+
+    Apply(Door, &FrontContext);
+    EXPECT_EQ(Edits(L"ImportText"),
+              (Texts{L"ImportText:FrontDoor1.OpenSpeed=2.000000", L"ImportText:FrontDoor1.Spare Note=\"Loose\""}));
+}
+
 TEST_F(ApplyPropertiesTest, RecordedEnumeratorsAreImportedInTheTargetsEnum)
 {
     const StandIn::EnumRef OldState = Build.UserEnum(L"E_DoorState").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");

@@ -159,6 +159,8 @@ public:
         std::shared_ptr<Quorify::IQCW_UClass> GeneratedClass, const std::wstring& Name) override;
     void RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
                              const std::wstring& VariableName) override;
+    void RemoveMemberVariable(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,
+                              const std::wstring& VariableName) override;
     std::shared_ptr<Quorify::IQCW_UEdGraph> FindUserConstructionScript(
         std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint) override;
     void GatherSubobjectData(std::shared_ptr<Quorify::IQCW_UObject> Object,

@@ -151,6 +151,11 @@ void DefaultEngine::RemoveVariableNodes(std::shared_ptr<IQCW_UBlueprint>, const 
     throw NotModeled("IQCW_OstrelEngine::RemoveVariableNodes");
 }
 
+void DefaultEngine::RemoveMemberVariable(std::shared_ptr<IQCW_UBlueprint>, const std::wstring&)
+{
+    throw NotModeled("IQCW_OstrelEngine::RemoveMemberVariable");
+}
+
 std::shared_ptr<IQCW_UEdGraph> DefaultEngine::FindUserConstructionScript(std::shared_ptr<IQCW_UBlueprint>)
 {
     throw NotModeled("IQCW_OstrelEngine::FindUserConstructionScript");

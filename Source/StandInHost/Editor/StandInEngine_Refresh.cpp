@@ -133,6 +133,16 @@ void Engine::RemoveVariableNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Bluep
     }
 }
 
+// The variable and its member go, with the values objects held in it; the nodes that named it stay, unresolved.
+void Engine::RemoveMemberVariable(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint, const std::wstring& VariableName)
+{
+    LogEdit(L"RemoveMemberVariable:" + NameOf(Blueprint) + L"=" + VariableName);
+    if (BlueprintRecord* Editable = EditableOf(Blueprint))
+    {
+        StandIn::RemoveMemberVariable(*Editable, VariableName);
+    }
+}
+
 std::shared_ptr<Quorify::IQCW_UEdGraph> Engine::FindUserConstructionScript(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint)
 {
     const BlueprintRecord* Editable = EditableOf(Blueprint);

@@ -85,6 +85,31 @@ std::vector<std::shared_ptr<GraphRecord>> AllGraphsOf(const BlueprintRecord& Blu
     }
     return Graphs;
 }
+
+// A variable's member leaves the class. What an object held of its own in it passes to the successor, unless the
+// object holds a value of its own there; without a successor it is gone.
+void DropVariableMember(ClassRecord& Class, const std::shared_ptr<PropertyRecord>& Own, const PropertyRecord* Successor)
+{
+    std::erase(Class.Properties, Own);
+    EditorState* Editor = CurrentEditorOrNull();
+    if (Editor == nullptr)
+    {
+        return;
+    }
+    for (auto& [ObjectId, Values] : Editor->PropertyValues)
+    {
+        const auto Value = Values.find(Own->Id);
+        if (Value == Values.end())
+        {
+            continue;
+        }
+        if (Successor != nullptr)
+        {
+            Values.try_emplace(Successor->Id, Value->second);
+        }
+        Values.erase(Value);
+    }
+}
 } // namespace
 
 std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object)
@@ -133,7 +158,6 @@ void DropShadowedVariables(BlueprintRecord& Blueprint)
     {
         return;
     }
-    EditorState* Editor = CurrentEditorOrNull();
     std::erase_if(Blueprint.NewVariables, [&](const std::shared_ptr<VariableDescriptionRecord>& Variable) {
         const std::shared_ptr<PropertyRecord> Own = Variable ? Variable->Property.lock() : nullptr;
         const std::shared_ptr<PropertyRecord> Inherited = Own ? Super->FindProperty(Own->Name) : nullptr;
@@ -141,22 +165,30 @@ void DropShadowedVariables(BlueprintRecord& Blueprint)
         {
             return false;
         }
-        std::erase(Class->Properties, Own);
-        if (Editor == nullptr)
-        {
-            return true;
-        }
-        for (auto& [ObjectId, Values] : Editor->PropertyValues)
-        {
-            const auto Value = Values.find(Own->Id);
-            if (Value != Values.end())
-            {
-                Values.try_emplace(Inherited->Id, Value->second);
-                Values.erase(Value);
-            }
-        }
+        DropVariableMember(*Class, Own, Inherited.get());
         return true;
     });
+}
+
+bool RemoveMemberVariable(BlueprintRecord& Blueprint, const std::wstring& VariableName)
+{
+    const auto Found = std::find_if(Blueprint.NewVariables.begin(), Blueprint.NewVariables.end(),
+                                    [&](const std::shared_ptr<VariableDescriptionRecord>& Variable) {
+                                        return Variable && NamesEqual(Variable->VarName, VariableName);
+                                    });
+    if (Found == Blueprint.NewVariables.end())
+    {
+        return false;
+    }
+    const std::shared_ptr<PropertyRecord> Own = (*Found)->Property.lock();
+    Blueprint.NewVariables.erase(Found);
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    if (Own && Class)
+    {
+        DropVariableMember(*Class, Own, nullptr);
+        NoteObjectTouched(*Class);
+    }
+    return true;
 }
 
 std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint)

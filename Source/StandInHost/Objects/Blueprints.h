@@ -66,6 +66,10 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint);
 // naming it resolve to the inherited member), and each value an object held of its own for it passes to the inherited
 // member, unless the object holds one of its own there; the re-instancing then reads it in that member's type.
 void DropShadowedVariables(BlueprintRecord& Blueprint);
+// What the editor does when a Blueprint variable is removed: the variable and its member go, with every value an object
+// held of its own in it (the re-instanced objects have no member to take it), and nodes that name it name a member that
+// no longer resolves. False when the Blueprint has no variable of that name.
+bool RemoveMemberVariable(BlueprintRecord& Blueprint, const std::wstring& VariableName);
 // Every link of the Blueprint's graphs, once from its output pin: "Graph: Node.Pin -> Node.Pin", in graph, node
 // and pin order.
 std::vector<std::wstring> LinksOf(const BlueprintRecord& Blueprint);

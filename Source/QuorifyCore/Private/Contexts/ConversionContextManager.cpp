@@ -123,6 +123,15 @@ const BlueprintConversionContext* ConversionContextManager::GetContextForBluepri
     return FindIn(BlueprintContexts, Blueprint);
 }
 
+const BlueprintConversionContext* ConversionContextManager::GetContextForParent(
+    const BlueprintConversionContext& Blueprint) const
+{
+    const auto Parent = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Blueprint.ParentDependency.Field);
+    const auto ParentBlueprint =
+        Parent ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Parent->GetClassGeneratedBy()) : nullptr;
+    return ParentBlueprint ? GetContextForBlueprint(*ParentBlueprint) : nullptr;
+}
+
 StructConversionContext* ConversionContextManager::GetContextForStruct(const IQCW_UUserDefinedStruct& Struct)
 {
     return FindIn(StructContexts, Struct);

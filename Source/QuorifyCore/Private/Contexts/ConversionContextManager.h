@@ -59,6 +59,9 @@ public:
     const EnumConversionContext* GetContextForEnum(const IQCW_UUserDefinedEnum& Enum) const;
     InterfaceConversionContext* GetContextForInterface(const IQCW_UClass& Class);
     const InterfaceConversionContext* GetContextForInterface(const IQCW_UClass& Class) const;
+    // The context of the Blueprint whose class is the Blueprint's parent, when the run converts that one too; else
+    // null.
+    const BlueprintConversionContext* GetContextForParent(const BlueprintConversionContext& Blueprint) const;
 
     // Calls the visitor once per stored context, in key order.
     void ForEachBlueprintContext(

@@ -71,6 +71,21 @@ QRFY_FString NativeNameOf(const FunctionConversionContext& Function)
     }
     return Name;
 }
+
+UObjectUtilities::FAdaptValue CarryOverValues(FValueTextRewriter& Values)
+{
+    return [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
+        if (Values.MayChange(Property))
+        {
+            return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
+        }
+        const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
+            return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
+        };
+        return ContextHelpers::RemapPropertyValueText(
+            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
+    };
+}
 } // namespace PostProcessDetail
 
 using namespace PostProcessDetail;
@@ -125,6 +140,8 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         }
         QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
         UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Blueprint));
+        // The class it merges into holds its variables only now.
+        RemoveVariablesTheNativeClassTakes();
     }
     const bool bAnimBlueprint = IsAnimBlueprint();
     if (!bAnimBlueprint)
@@ -134,22 +151,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     FixUpGraphs();
     FixUpVariableNodes();
     FixUpArchetypeInstances();
-    // A recorded value goes to the native member walked by its type: a value of an enum or a struct the run converted
-    // (also a member of a struct value, an element, a key) names the native enumerators and members, which the native
-    // member reads; any other value is remapped as recorded.
+    // A recorded value goes to the native member walked by its type.
     FValueTextRewriter Values(Engine(), RunValueTypes(*Context, *BlueprintContext->Manager));
-    const UObjectUtilities::FAdaptValue CarryOver =
-        [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
-        if (Values.MayChange(Property))
-        {
-            return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
-        }
-        const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
-            return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
-        };
-        return ContextHelpers::RemapPropertyValueText(
-            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
-    };
+    const UObjectUtilities::FAdaptValue CarryOver = CarryOverValues(Values);
     if (!bAnimBlueprint)
     {
         if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())

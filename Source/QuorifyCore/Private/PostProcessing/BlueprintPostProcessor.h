@@ -11,6 +11,7 @@
 #include "QRFY_TArray.h"
 #include "RunState/RunServices.h"
 #include "Utilities/ObjectRecords.h"
+#include "Utilities/UObjectUtilities.h"
 
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 
 namespace Quorify
 {
+class FValueTextRewriter;
 class IQCW_OstrelEngine;
 class PinLinkTracker;
 struct BlueprintConversionContext;
@@ -129,6 +131,15 @@ private:
     // Multicast-delegate nodes of the Blueprint's own delegates that the native class now declares name them in
     // the native class; every other delegate node keeps the class that declares its delegate.
     void FixUpDelegateReferences();
+    // Removes each Blueprint variable whose value the native class now holds, whatever its C++ name: after the run
+    // the Blueprint and its native class share one variable per value. Its nodes then name a member that no longer
+    // resolves, until the variable-node fix-up re-points them; its values were recorded before.
+    void RemoveVariablesTheNativeClassTakes();
+    // Right after the re-parenting the recorded values go to the members that hold them now, on the class default
+    // object, the descendants' default objects and the instances: the compile against the native class and the
+    // removed variables dropped them, and a child Blueprint the run converts next records its values from these
+    // objects.
+    void PutBackRecordedValues(const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& Instances);
 
     // The temporary world and the construction script (BlueprintPostProcessor_World.cpp).
     void CreatePostProcessWorld();
@@ -174,5 +185,9 @@ const FunctionConversionContext* FindFunctionContext(const BlueprintConversionCo
 // The name the native class gives the function: its C++ name, without "_Implementation" for an interface
 // implementation (kind 2).
 QRFY_FString NativeNameOf(const FunctionConversionContext& Function);
+// What a recorded value becomes on the native member it goes to: a value of an enum or a struct the run converted
+// (also a member of a struct value, an element, a key) walked by Values for the native enumerators and members, any
+// other value remapped as recorded. Values must outlive the result.
+UObjectUtilities::FAdaptValue CarryOverValues(FValueTextRewriter& Values);
 } // namespace PostProcessDetail
 } // namespace Quorify

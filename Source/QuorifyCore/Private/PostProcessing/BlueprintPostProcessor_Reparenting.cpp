@@ -9,6 +9,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintValueRewrites.h"
+#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/BlueprintUtilities.h"
@@ -83,6 +84,8 @@ void BlueprintPostProcessor::ProcessReparenting()
     if (!BlueprintContext->IsRequorify)
     {
         BlueprintUtilities::ReparentBlueprint(*Blueprint, *QuorifiedClass);
+        RemoveVariablesTheNativeClassTakes();
+        PutBackRecordedValues(ArchetypeInstances);
         const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
             Blueprint->GetSimpleConstructionScript();
         if (BlueprintUtilities::IsScriptObject(ConstructionScript) && !ConstructionScript->GetRootNodes().empty())
@@ -119,6 +122,50 @@ void BlueprintPostProcessor::ProcessReparenting()
         else
         {
             Tracker->NotifyNodeDestroyed(*Blueprint, *Record.OwningNode);
+        }
+    }
+}
+
+void BlueprintPostProcessor::RemoveVariablesTheNativeClassTakes()
+{
+    for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : Blueprint->GetNewVariables())
+    {
+        FPropertyRecord Probe;
+        Probe.PropertyName = Variable->GetVarName();
+        if (UObjectUtilities::FindPropertyToApply(QuorifiedClass, Probe, BlueprintContext))
+        {
+            Engine().RemoveMemberVariable(Blueprint, Variable->GetVarName());
+        }
+    }
+}
+
+void BlueprintPostProcessor::PutBackRecordedValues(const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& Instances)
+{
+    FValueTextRewriter Values(Engine(), RunValueTypes(*Context, *BlueprintContext->Manager));
+    const UObjectUtilities::FAdaptValue CarryOver = CarryOverValues(Values);
+    // The records stay as recorded for the main pass, which writes them again.
+    QRFY_TArray<FObjectRecord> Records = ObjectRecords;
+    const auto PutBack = [&](const std::shared_ptr<IQCW_UObject>& Object,
+                             const std::shared_ptr<IQCW_UBlueprint>& Owner) {
+        if (Object && Engine().IsValid(Object))
+        {
+            UObjectUtilities::ApplyPropertiesToObject(*Object, Owner, BlueprintContext, Records, CarryOver);
+        }
+    };
+    PutBack(BlueprintDefaultObject(), Blueprint);
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
+    {
+        if (Child)
+        {
+            PutBack(DefaultObjectOf(AuthoritativeClassOf(*Child)), Child);
+        }
+    }
+    // Default objects among the instances are those of the descendants, put back above.
+    for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
+    {
+        if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
+        {
+            PutBack(Instance, nullptr);
         }
     }
 }

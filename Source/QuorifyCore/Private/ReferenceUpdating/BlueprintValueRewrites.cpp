@@ -78,15 +78,17 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
     // The kept values, not the objects' current ones: a struct compiled at the end of the run has already dropped
     // from those what an update wrote under native names before the struct had them.
     QRFY_TArray<FObjectRecord> Records = Plan.Before;
-    WriteBackClassValues(*Plan.Blueprint, *DefaultObject, Plan.Manager->GetContextForBlueprint(*Plan.Blueprint), Values,
-                         Records);
-    // A data asset still of the Blueprint's class (one that stayed as it was) takes its kept values into the variables
-    // they were read from; a recreated one (its old object merged into the new) is left alone.
+    const BlueprintConversionContext* BlueprintContext = Plan.Manager->GetContextForBlueprint(*Plan.Blueprint);
+    WriteBackClassValues(*Plan.Blueprint, *DefaultObject, BlueprintContext, Values, Records);
+    // A data asset still of the Blueprint's class (one that stayed as it was) takes its kept values into the members
+    // that hold them now: the native member a variable became, else the variable. A value of no converted type goes
+    // back as kept, since the variable it was read from went with what the asset held in it. A recreated data asset
+    // (its old object merged into the new) is left alone.
     const UObjectUtilities::FAdaptValue Adapt = [&Values](const FPropertyRecord& Record,
                                                           const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
         if (!Values.MayChange(Property))
         {
-            return std::nullopt;
+            return Record.ValueText;
         }
         return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
     };
@@ -97,7 +99,8 @@ void WriteBack(IQCW_OstrelEngine& Engine, const FBlueprintValuePlan& Plan)
             continue;
         }
         QRFY_TArray<FObjectRecord> AssetRecords = Kept.Records;
-        UObjectUtilities::ApplyPropertiesToObject(*Kept.DataAsset, Plan.Blueprint, nullptr, AssetRecords, Adapt);
+        UObjectUtilities::ApplyPropertiesToObject(*Kept.DataAsset, Plan.Blueprint, BlueprintContext, AssetRecords,
+                                                  Adapt);
     }
 }
 

@@ -40,6 +40,19 @@ void AddQuorifiedTypeName(const DependencyNode& Node, ConversionContextManager& 
     }
 }
 
+// The constructor form of the class generated for a parent Blueprint the run converts too: the form its nearest native
+// ancestor's constructor takes, which each generated constructor down the chain takes and passes on.
+int32_t GeneratedParentConstructorKind(const BlueprintConversionContext& Context,
+                                       const ConversionContextManager& Manager)
+{
+    const BlueprintConversionContext* Topmost = &Context;
+    while (const BlueprintConversionContext* Parent = Manager.GetContextForParent(*Topmost))
+    {
+        Topmost = Parent;
+    }
+    return Topmost->ParentConstructorInfo.Kind;
+}
+
 void FillContextForNode(const DependencyNode& Node, ConversionContextManager& Manager)
 {
     if (!Node.IsConvertibleBlueprint() || !Node.Object)
@@ -119,6 +132,7 @@ void QuorifyCore::FillConversionContexts()
                 {
                     ResolveTypeDependency(Context.ParentDependency);
                     Context.ParentTypeName = Context.ParentDependency.CPPTypeName;
+                    Context.ParentConstructorInfo.Kind = GeneratedParentConstructorKind(Context, ContextManager);
                 }
                 for (FieldConversionContext& Variable : Context.Variables)
                 {

@@ -50,8 +50,9 @@ public:
                                         const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records,
                                         const FAdaptValue& Adapt = {});
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
-    // record, or as the Blueprint variable's generated C++ name when the context has the variable. Empty when the
-    // class has none.
+    // record, or as the Blueprint variable's generated C++ name when the context has the variable (else the Blueprint's
+    // own variable of the record's name, which the Blueprint keeps where the class has no member for it). Empty when
+    // the class has none.
     static std::shared_ptr<IQCW_FProperty> FindPropertyToApply(const std::shared_ptr<IQCW_UClass>& TargetClass,
                                                                const FPropertyRecord& Record,
                                                                const BlueprintConversionContext* Context);

@@ -2,6 +2,7 @@
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "Utilities/UObjectUtilities.h"
@@ -21,12 +22,15 @@ QRFY_FString WithoutGenVariable(const QRFY_FString& Name)
     return Name.Replace(GenVariableSuffix, L"", CaseInsensitive);
 }
 
-// The name the recorded property has on the target: a Blueprint variable's generated C++ name.
+// The name the recorded property has on the target: a Blueprint variable's generated C++ name. The variable is the
+// Blueprint's own, or one it inherits from an ancestor the run converts too: the objects of a child recorded before
+// its parent was re-parented hold the parent's variables under their Blueprint names.
 QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversionContext* Context)
 {
-    if (Context != nullptr)
+    for (const BlueprintConversionContext* Owner = Context; Owner != nullptr;
+         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
     {
-        const FieldConversionContext* Field = Context->Variables.FindByPredicate(
+        const FieldConversionContext* Field = Owner->Variables.FindByPredicate(
             [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Record.PropertyName; });
         if (Field != nullptr)
         {
@@ -56,6 +60,20 @@ std::shared_ptr<IQCW_FProperty> FindTargetProperty(const std::shared_ptr<IQCW_UC
     return nullptr;
 }
 
+// The property a record's value goes to: the native member its variable became, or, where the class has none of that
+// name, the Blueprint's own variable the record was read from, which the Blueprint keeps then.
+std::shared_ptr<IQCW_FProperty> FindPropertyForRecord(const std::shared_ptr<IQCW_UClass>& TargetClass,
+                                                      const FPropertyRecord& Record, const QRFY_FString& Name)
+{
+    if (std::shared_ptr<IQCW_FProperty> Found = FindTargetProperty(TargetClass, Name))
+    {
+        return Found;
+    }
+    std::shared_ptr<IQCW_FProperty> Kept =
+        Name == Record.PropertyName ? nullptr : FindTargetProperty(TargetClass, Record.PropertyName);
+    return Kept && !Kept->IsNative() ? Kept : nullptr;
+}
+
 std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_ptr<IQCW_UObject>>& Type)
 {
     return Type.has_value() ? *Type : nullptr;
@@ -67,7 +85,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
     for (FPropertyRecord& Record : Records)
     {
         const QRFY_FString Name = TargetNameOf(Record, Context);
-        const std::shared_ptr<IQCW_FProperty> TargetProperty = FindTargetProperty(Target->GetClass(), Name);
+        const std::shared_ptr<IQCW_FProperty> TargetProperty = FindPropertyForRecord(Target->GetClass(), Record, Name);
         if (!TargetProperty)
         {
             continue;
@@ -149,6 +167,6 @@ std::shared_ptr<IQCW_FProperty> UObjectUtilities::FindPropertyToApply(const std:
                                                                       const FPropertyRecord& Record,
                                                                       const BlueprintConversionContext* Context)
 {
-    return FindTargetProperty(TargetClass, TargetNameOf(Record, Context));
+    return FindPropertyForRecord(TargetClass, Record, TargetNameOf(Record, Context));
 }
 } // namespace Quorify

@@ -198,6 +198,9 @@ public:
         std::shared_ptr<IQCW_UClass> GeneratedClass, const std::wstring& Name) = 0;
     // Removes the Blueprint's nodes of that variable.
     virtual void RemoveVariableNodes(std::shared_ptr<IQCW_UBlueprint> Blueprint, const std::wstring& VariableName) = 0;
+    // Removes the Blueprint's variable of that name: its property leaves the generated class, with the values objects
+    // held in it, and the nodes that name it name a member that no longer resolves.
+    virtual void RemoveMemberVariable(std::shared_ptr<IQCW_UBlueprint> Blueprint, const std::wstring& VariableName) = 0;
     // The user construction script graph, or empty.
     virtual std::shared_ptr<IQCW_UEdGraph> FindUserConstructionScript(std::shared_ptr<IQCW_UBlueprint> Blueprint) = 0;
     // Handles of the roots of the object's subobject tree.
