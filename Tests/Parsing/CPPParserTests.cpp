@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -333,17 +334,43 @@ TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
 
     const std::set<QRFY_FString> Includes{QRFY_FString(L"A.h"), QRFY_FString(L"B.h"), QRFY_FString(L"C.h"),
                                           QRFY_FString(L"D.h")};
-    EXPECT_EQ(FilterExistingIncludes(Source, Includes).ToStdVector(), (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
-    EXPECT_EQ(FilterExistingIncludes(Source, {}).Num(), 0);
-    EXPECT_EQ(FilterExistingIncludes(Source, {QRFY_FString(L"A.h"), QRFY_FString(L"int x")}).Num(), 0);
+    EXPECT_EQ(FilterExistingIncludes(Source, Includes, 1).ToStdVector(),
+              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+    EXPECT_EQ(FilterExistingIncludes(Source, {}, 1).Num(), 0);
 
     // Includes commented out at the start of the text and in comments one right after another.
     CPPParser Commented =
         Parser(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n");
-    const std::set<QRFY_FString> Lines{QRFY_FString(L"#include \"A.h\""), QRFY_FString(L"#include \"B.h\""),
-                                       QRFY_FString(L"#include \"C.h\""), QRFY_FString(L"#include \"D.h\"")};
-    EXPECT_EQ(FilterExistingIncludes(Commented, Lines).ToStdVector(),
-              (std::vector<std::wstring>{L"#include \"B.h\"", L"#include \"C.h\"", L"#include \"D.h\""}));
+    EXPECT_EQ(FilterExistingIncludes(Commented, Includes, 1).ToStdVector(),
+              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+
+    // An include counts where the new ones go: a whole path, on a live line above that place, in no branch that does
+    // not hold the place. One only the editor's build compiles does not hold for code every build compiles.
+    const std::wstring Code = L"\nvoid Touch() {}\n";
+    const struct
+    {
+        int32_t FileKind;
+        std::wstring Text;
+        std::vector<std::wstring> Missing;
+    } Rows[] = {
+        {1, L"#include \"MyA.h\"\n#include <B.h>\n" + Code, {L"A.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#endif\n#if 0\n#include \"C.h\"\n#endif\n" + Code,
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#else\n#include \"C.h\"\n#endif\n" + Code,
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#ifndef SOURCE_GUARD\n#include \"A.h\"\n#if !SHIPPING\n#include \"B.h\"\n#endif\n" + Code + L"#endif\n",
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n" + Code + L"#include \"B.h\"\nconst char* Name = \"#include \\\"C.h\\\"\";\n",
+         {L"B.h", L"C.h", L"D.h"}},
+        {0, L"#pragma once\n#ifndef HEADER_GUARD\n#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#endif\n"
+            L"#include \"Door.generated.h\"\n#include \"C.h\"\n#endif\n",
+         {L"B.h", L"C.h", L"D.h"}},
+    };
+    for (const auto& Row : Rows)
+    {
+        CPPParser File = Parser(Row.Text);
+        EXPECT_EQ(FilterExistingIncludes(File, Includes, Row.FileKind).ToStdVector(), Row.Missing) << Row.Text;
+    }
 }
 
 TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
@@ -503,6 +530,15 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n#else\n" + Constructor + L"#endif\n",
         L"#if WITH_EDITOR\n#include \"MyActor.h\"\n#else\n" + Constructor + L"#endif\n",
         L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor,
+        // A region that holds code takes no includes: the code below it would lack them where it is not compiled.
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Engine/Texture2D.h\"\nstatic void DrawDoorGizmo() {}\n"
+        L"#endif\n" + Constructor,
+        L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>#if WITH_EDITORONLY_DATA\n"
+        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor,
+        // A region that holds the whole text holds the includes too; those of its other regions go above them.
+        L"// Doors\n#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"#endif // WITH_DOORS\n",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\nstatic int32 Gizmos = 0;\n"
+        L"#endif\n" + Constructor + L"#endif\n",
     };
     const std::wstring Code = L"#include \"New.h\"\n";
     for (const std::wstring& Row : Rows)
@@ -512,6 +548,22 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         EXPECT_EQ(Source.HasIncludePlace(1), Text.bMarked) << Row;
         EXPECT_EQ(Source.AddIncludes(QRFY_FString(Code), 1), Text.bMarked) << Row;
         EXPECT_EQ(Source.Content.GetData(), Text.Expected) << Row;
+    }
+
+    // Includes only inside the region that holds the first code leave no place; the region's line says why.
+    const std::pair<std::wstring, int32_t> Refused[] = {
+        {L"#if WITH_EDITOR\n#include \"MyActor.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor, 1},
+        {L"// Doors\n#define DOOR_GIZMOS 1\n#if WITH_DOORS\n#if WITH_EDITOR\n#include \"MyActor.h\"\n"
+         L"static int32 Gizmos;\n#endif\n#endif\n" + Constructor,
+         3},
+        {L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor, 0},
+        {L"#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor, 0},
+    };
+    for (const auto& [Text, Line] : Refused)
+    {
+        CPPParser Source = Parser(Text);
+        EXPECT_FALSE(Source.HasIncludePlace(1)) << Text;
+        EXPECT_EQ(Source.LineOfRegionHoldingFirstCode(), Line) << Text;
     }
 }
 

@@ -797,6 +797,30 @@ const std::vector<FMergeCase> MergeCases{
      "static const float DoorSpeed = 2.f;\n" + SourceWithConstructor("\n"), AddsMeshes,
      L"Cannot merge into ADoor: <source> has no #include line before its first code, below which the includes the "
      L"merged code needs could go"},
+    // Includes go above an editor-only region that holds code, never into it: the code below the region needs them in
+    // every build. One that only such a region includes does not count.
+    {"SourceWithAnEditorOnlyRegionHoldingCode", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#if WITH_EDITOR\n#include \"Components/ArrowComponent.h\"\nstatic void DrawDoorGizmo() {}\n"
+                           "#endif\n\n"),
+     AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n\n// Requorified code below\n\n" + MeshInclude, "#if WITH_EDITOR\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceIncludingTheComponentOnlyForTheEditor", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#if WITH_EDITORONLY_DATA\n" + MeshInclude + "#endif\n\n"), AddsMeshes, L"", {},
+     {"#if WITH_EDITORONLY_DATA\n" + MeshInclude + "#endif\n", "// Requorified code below\n\n" + MeshInclude,
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWhollyInsideARegion", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "#ifndef SAMPLE_DOOR_SOURCE\n#define SAMPLE_DOOR_SOURCE\n" + SourceWithConstructor("\n") +
+         "#endif // SAMPLE_DOOR_SOURCE\n",
+     AddsMeshes, L"", {},
+     {"#ifndef SAMPLE_DOOR_SOURCE", "#include \"Door.h\"\n\n// Requorified code below\n\n" + MeshInclude,
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>", "#endif // SAMPLE_DOOR_SOURCE"}},
+    {"SourceWhoseIncludesStandOnlyInARegionHoldingCode", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "// Door\n#if WITH_EDITORONLY_DATA\n" + DoorSource + "static void DrawDoorGizmo() {}\n#endif\n\n" +
+         SourceWithConstructor("").substr(DoorSource.size()),
+     AddsMeshes,
+     L"Cannot merge into ADoor: <source> has no #include line above the conditional region at line 2, which holds its "
+     L"first code: includes the merged code needs would hold only where that region is compiled"},
     // The members its authors declared in a list are all members; what a specifier list names is none.
     {"MembersDeclaredInAListAndASpecifierList",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"

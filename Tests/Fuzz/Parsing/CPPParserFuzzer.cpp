@@ -84,6 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.GetConstructorKind(); });
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
+    Ask(Text, [](CPPParser& Parser) {
+        // The includes in force where new ones go are includes of the text; a region blocks only a text without place.
+        for (int32_t FileKind : {0, 1})
+        {
+            for (const std::wstring& Path : Parser.IncludesHoldingAtIncludePlace(FileKind))
+            {
+                FuzzChecks::Require(Parser.Content.GetData().find(Path) != std::wstring::npos,
+                                    "include out of the text");
+            }
+        }
+        FuzzChecks::Require(Parser.LineOfRegionHoldingFirstCode() == 0 || !Parser.HasIncludePlace(1),
+                            "a blocking region beside a place for includes");
+    });
     Ask(Text, [](CPPParser& Parser) { Parser.HasClassDefinition(); });
     Ask(Text, [](CPPParser& Parser) {
         const bool bReadable = Parser.WhyNoClassBody(QRFY_FString(L"H")).IsEmpty();

@@ -54,16 +54,25 @@ QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstri
     return Wrapped;
 }
 
-// Why a file has no place for include lines (FileKind 0 header, 1 source), naming it.
-QRFY_FString NoIncludePlace(int32_t FileKind, const QRFY_FString& Where)
+// Why the parsed file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
+QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRFY_FString& Where)
 {
-    return FileKind == HeaderFile
-               ? QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
-                                      L"the merged code needs could go",
-                                      *Where)
-               : QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the "
-                                      L"merged code needs could go",
-                                      *Where);
+    if (FileKind == HeaderFile)
+    {
+        return QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
+                                    L"the merged code needs could go",
+                                    *Where);
+    }
+    if (const int32_t RegionLine = Parser.LineOfRegionHoldingFirstCode(); RegionLine > 0)
+    {
+        return QRFY_FString::Printf(L"%s has no #include line above the conditional region at line %d, which holds "
+                                    L"its first code: includes the merged code needs would hold only where that region "
+                                    L"is compiled",
+                                    *Where, RegionLine);
+    }
+    return QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the merged "
+                                L"code needs could go",
+                                *Where);
 }
 } // namespace
 
@@ -147,26 +156,34 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
         }
     }
 
-    // The forward declarations the header lacks, once, above every inserted type.
-    if (Wrote && !ForwardDeclarations.empty())
+    if (Wrote)
     {
-        CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
-        std::set<QRFY_FString> Missing;
-        for (const QRFY_FString& Declaration : ForwardDeclarations)
-        {
-            if (!HeaderParser.Contains(Declaration))
-            {
-                Missing.insert(Declaration);
-            }
-        }
-        if (!Missing.empty())
-        {
-            HeaderParser.AddCodeAfterGeneratedInclude(
-                QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n")));
-            Header = HeaderParser.Content;
-        }
+        AddMissingForwardDeclarations(Header);
     }
     return true;
+}
+
+void RequorifyCodeBuilder::AddMissingForwardDeclarations(QRFY_FString& Header) const
+{
+    // The forward declarations the header lacks, once, above every inserted type.
+    if (ForwardDeclarations.empty())
+    {
+        return;
+    }
+    CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
+    std::set<QRFY_FString> Missing;
+    for (const QRFY_FString& Declaration : ForwardDeclarations)
+    {
+        if (!HeaderParser.HasForwardDeclaration(Declaration))
+        {
+            Missing.insert(Declaration);
+        }
+    }
+    if (!Missing.empty())
+    {
+        HeaderParser.AddCodeAfterGeneratedInclude(QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n")));
+        Header = HeaderParser.Content;
+    }
 }
 
 QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath) const
@@ -245,11 +262,12 @@ QRFY_FString RequorifyCodeBuilder::WhyNoIncludes(int32_t FileKind, const QRFY_FS
         }
     }
     CPPParser Parser(Existing, QRFY_FString(), ModuleName);
-    if (Includes.empty() || FilterExistingIncludes(Parser, Includes).Num() == 0 || Parser.HasIncludePlace(FileKind))
+    if (Includes.empty() || FilterExistingIncludes(Parser, Includes, FileKind).Num() == 0 ||
+        Parser.HasIncludePlace(FileKind))
     {
         return QRFY_FString();
     }
-    return NoIncludePlace(FileKind, Where);
+    return NoIncludePlace(Parser, FileKind, Where);
 }
 
 QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(const QRFY_FString& ClassName,
@@ -690,7 +708,7 @@ QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) 
 void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes,
                                              int32_t FileKind)
 {
-    const QRFY_TArray<QRFY_FString> FilteredIncludes = FilterExistingIncludes(Parser, Includes);
+    const QRFY_TArray<QRFY_FString> FilteredIncludes = FilterExistingIncludes(Parser, Includes, FileKind);
     if (FilteredIncludes.Num() == 0)
     {
         return;
@@ -702,7 +720,7 @@ void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<Q
     {
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
             L"Cannot merge into " + std::wstring(Parser.ClassName.GetData()) + L": " +
-                NoIncludePlace(FileKind, QRFY_FString(FileKind == HeaderFile ? L"its header" : L"its source"))
+                NoIncludePlace(Parser, FileKind, QRFY_FString(FileKind == HeaderFile ? L"its header" : L"its source"))
                     .GetData(),
             Parser.Content.GetData(), std::wstring(L"AddIncludesToFile"), 0);
     }

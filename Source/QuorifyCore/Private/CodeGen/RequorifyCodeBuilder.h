@@ -71,6 +71,8 @@ private:
     // class.
     bool MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
                                CPPParser& CppParser);
+    // Inserts the forward declarations the header does not have in force below its generated-header include.
+    void AddMissingForwardDeclarations(QRFY_FString& Header) const;
     // For a class an earlier merge gave some of the type's members already: leaves only what the class lacks in the
     // type (sections, constructor and replication lines, definitions the source lacks). False when nothing is left.
     bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, const QRFY_FString& Header,

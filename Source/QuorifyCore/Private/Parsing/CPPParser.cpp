@@ -6,6 +6,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/ConditionalBranches.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 
@@ -410,23 +411,34 @@ bool CPPParser::AddCodeToClassHead(const QRFY_FString& Code)
     return InsertBefore(static_cast<int32_t>(Last) + 1, Code);
 }
 
-bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
+int32_t CPPParser::LineAfterGeneratedInclude()
 {
     if (Content.IsEmpty())
     {
-        return false;
+        return -1;
     }
     Rewind();
     AdvanceReadHeadUntilString(QRFY_FString(GeneratedInclude));
     if (HeadIndex >= ContentLength || HeadIndex == 0)
     {
-        return false;
+        return -1;
     }
     AdvanceReadHeadUntilChar(L'\n');
     if (HeadIndex < ContentLength)
     {
         AdvanceReadHead();
     }
+    return HeadIndex;
+}
+
+bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
+{
+    const int32_t Line = LineAfterGeneratedInclude();
+    if (Line == -1)
+    {
+        return false;
+    }
+    HeadIndex = Line;
     InsertAtLineStart(Code);
     return true;
 }
@@ -474,7 +486,7 @@ int32_t CPPParser::IncludePlace(int32_t FileKind)
     if (FileKind != 0)
     {
         // Below the includes the source starts with, whatever other directives stand between them and its code.
-        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData());
+        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData()).Line;
         return Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
     }
     EatUntilString(QRFY_FString(L".generated.h"));
@@ -493,6 +505,59 @@ int32_t CPPParser::IncludePlace(int32_t FileKind)
 bool CPPParser::HasIncludePlace(int32_t FileKind)
 {
     return IncludePlace(FileKind) != -1;
+}
+
+std::set<std::wstring> CPPParser::IncludesHoldingAtIncludePlace(int32_t FileKind)
+{
+    const int32_t Place = IncludePlace(FileKind);
+    // Without a place, what holds at the end of the text.
+    return ConditionalBranches(Content.GetData())
+        .IncludesHoldingAt(Place == -1 ? Content.GetData().size() : static_cast<std::size_t>(Place));
+}
+
+bool CPPParser::HasForwardDeclaration(const QRFY_FString& Declaration)
+{
+    const std::wstring& Data = Content.GetData();
+    const std::wstring& Wanted = Declaration.GetData();
+    const int32_t Line = LineAfterGeneratedInclude();
+    if (Content.IsEmpty() || Wanted.empty() || Line == -1)
+    {
+        return false;
+    }
+    const ConditionalBranches Branches(Data);
+    // The last code character before the position that is not blank; a directive ends what stood before it.
+    wchar_t Last = L';';
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        if (Cursor.PassedDirective() != EDirective::None)
+        {
+            Last = L';';
+        }
+        // It begins a declaration: no word of another ("friend") stands right before it.
+        if (!IsCppIdentifierChar(Last) && Data.compare(Position, Wanted.size(), Wanted) == 0 &&
+            Branches.HoldsAt(Position, static_cast<std::size_t>(Line)))
+        {
+            return true;
+        }
+        if (!IsBlankCharacter(Data[Position]))
+        {
+            Last = Data[Position];
+        }
+    }
+    return false;
+}
+
+int32_t CPPParser::LineOfRegionHoldingFirstCode() const
+{
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Region = LineAfterLeadingIncludes(Data).Region;
+    if (Region == std::wstring::npos)
+    {
+        return 0;
+    }
+    return 1 +
+           static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Region), L'\n'));
 }
 
 bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)

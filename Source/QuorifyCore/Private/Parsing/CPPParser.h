@@ -7,6 +7,7 @@
 #include "QRFY_FString.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,23 @@ public:
     bool AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code);
     // FileKind 0: before the generated-header include of a header; 1: on the line after the last
     // "#include" line that a source file starts with (LineAfterLeadingIncludes: other directives,
-    // such as a "#define", may stand between it and the first code; one inside a conditional
-    // region does not count). False when there is no such place.
+    // such as a "#define", may stand between it and the first code; includes are never put into a
+    // conditional region that holds code below them, unless it holds the whole text). False when
+    // there is no such place.
     bool AddIncludes(const QRFY_FString& Code, int32_t FileKind);
     // Whether AddIncludes finds its place.
     bool HasIncludePlace(int32_t FileKind);
+    // The paths (as written between quotes or angle brackets) of the "#include" lines that hold where AddIncludes puts
+    // new ones (ConditionalBranches): above that place, outside any conditional region or in a branch that holds the
+    // place too. An include only the editor's build compiles holds nothing for code every build compiles.
+    std::set<std::wstring> IncludesHoldingAtIncludePlace(int32_t FileKind);
+    // Whether a header declares Declaration (a forward declaration, "class UStaticMesh;") where new forward
+    // declarations go, after the generated-header include: as code that begins a declaration (not "friend class
+    // UStaticMesh;"), outside branches that do not hold that place.
+    bool HasForwardDeclaration(const QRFY_FString& Declaration);
+    // For a source without a place for includes because its includes stand only inside the conditional region that
+    // holds its first code: the line (from 1) of that region's "#if"; 0 otherwise.
+    int32_t LineOfRegionHoldingFirstCode() const;
     bool AddCodeAtEnd(const QRFY_FString& Code);
 
     // The class's C++ name as written in the code, with its prefix letter.
@@ -108,6 +121,8 @@ private:
     ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
     // Where AddIncludes inserts, or -1.
     int32_t IncludePlace(int32_t FileKind);
+    // The start of the line after the first generated-header include, or -1.
+    int32_t LineAfterGeneratedInclude();
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.
