@@ -312,6 +312,12 @@ TEST(CPPParserTest, FindConstructorInASource)
         {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n}\n", 1},
         {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n", 0},
         {L"#include \"MyActor.h\"\n\nvoid AMyActor::Tick(float DeltaTime)\n{\n}\n", 0},
+        // The qualified name as tokens.
+        {L"#include \"MyActor.h\"\n\nAMyActor ::AMyActor()\n{\n}\n", 1},
+        {L"#include \"MyActor.h\"\n\nAMyActor:: // constructor\n"
+         L"\tAMyActor(const FObjectInitializer& Init) : Super(Init)\n{\n}\n",
+         2},
+        {L"#include \"MyActor.h\"\n\nAMyActor::~AMyActor()\n{\n}\nAMyActorBase::AMyActor()\n{\n}\n", 0},
     };
     for (const Row& Each : Rows)
     {
@@ -382,6 +388,37 @@ TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
     EXPECT_TRUE(Parser(Expand(SourceTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
     EXPECT_TRUE(Parser(L"void amyactor::getlifetimereplicatedprops() {}").HasGetLifetimeReplicatedProps());
     EXPECT_FALSE(Parser(L"void AOther::GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
+    EXPECT_TRUE(
+        Parser(L"void AMyActor ::\n\t/* all */ GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
+    EXPECT_FALSE(Parser(L"// AMyActor::GetLifetimeReplicatedProps\nconst TCHAR* Name = TEXT(\"AMyActor::"
+                        L"GetLifetimeReplicatedProps\");\n").HasGetLifetimeReplicatedProps());
+}
+
+TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsName)
+{
+    const struct
+    {
+        const wchar_t* Text;
+        bool bDefined;
+    } Rows[] = {
+        {L"void AMyActor::Close()\n{\n}\n", true},
+        {L"void AMyActor ::Close() const {}\n", true},
+        {L"void AMyActor::\n\tClose()\n{\n}\n", true},
+        {L"void AMyActor /* door */ :: // closes\n\tClose() {}\n", true},
+        {L"namespace Doors\n{\nvoid AMyActor::Close() {}\n}\n", true},
+        // A mention in a literal, a comment or a disabled branch, a call, a declaration or another class's is none.
+        {L"const TCHAR* Hint = TEXT(\"AMyActor::Close() {}\");\n", false},
+        {L"// void AMyActor::Close() {}\n/* void AMyActor::Close() {} */\n", false},
+        {L"#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
+        {L"void Use(AMyActor& Door)\n{\n\tDoor.AMyActor::Close();\n}\n", false},
+        {L"void AMyActorBase::Close() {}\nvoid AMyActor::CloseAll() {}\nvoid AMyActor::Closed::Close() {}\n", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(Parser(Row.Text).DefinesFunction(QRFY_FString(L"AMyActor::Close")), Row.bDefined) << Row.Text;
+    }
+    EXPECT_TRUE(Parser(L"AMyActor :: AMyActor() {}\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
+    EXPECT_FALSE(Parser(L"AMyActor::AMyActor();\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
 }
 
 TEST(CPPParserTest, InsertionsLandAtTheirPlacesWithEitherLineEnd)

@@ -821,6 +821,40 @@ const std::vector<FMergeCase> MergeCases{
      AddsMeshes,
      L"Cannot merge into ADoor: <source> has no #include line above the conditional region at line 2, which holds its "
      L"first code: includes the merged code needs would hold only where that region is compiled"},
+    // Qualified names are read as tokens: blanks, line breaks and comments may stand around "::".
+    {"SourceWritingQualifiedNamesWithBlanks",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\tvirtual void GetLifetimeReplicatedProps(TArray<"
+                                                          "FLifetimeProperty>& OutLifetimeProps) const override;\n"),
+     DoorSource + "#include \"Net/OstrelNetwork.h\"\n\nADoor ::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                  "Super(ObjectInitializer)\n{\n}\n\nvoid ADoor :: /* replication */\n\tGetLifetimeReplicatedProps("
+                  "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps("
+                  "OutLifetimeProps);\n}\n",
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+     },
+     L"", {"float Width = 2.f;"},
+     {"ADoor ::ADoor(", "Frame = CreateDefaultSubobject<UStaticMeshComponent>", "void ADoor :: /* replication */",
+      "OutLifetimeProps) const\n{", "DOREPLIFETIME(ADoor, Width);"}},
+    // A definition is one in code: a name in a literal or in a branch "#if 0" disables is none.
+    {"SourceNamingDefinitionsOnlyInALiteralAndADisabledBranch",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n"),
+     DoorSource + "\nstatic const TCHAR* DoorHint = TEXT(\"Call ADoor::Close() to shut it\");\n\n#if 0\n"
+                  "void ADoor::Knock()\n{\n}\n#endif\n",
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsWidth(Door, Build);
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Close"));
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Knock"));
+     },
+     L"", {"\tfloat Width = 2.f;", "\tvoid Close();", "\tvoid Knock();"},
+     {"TEXT(\"Call ADoor::Close() to shut it\")", "#if 0\nvoid ADoor::Knock()", "\tClose_Deprecated();\n}",
+      "\tKnock_Deprecated();\n}"}},
+    // A constructor without a body cannot take the component code: the message names it and says what to do.
+    {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
+     AddsMeshes,
+     L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
+     L"code has no body to go into: declare it as \"ADoor();\" there, define it in <source> (\"ADoor::ADoor()\" with "
+     L"an empty body), and convert again"},
     // The members its authors declared in a list are all members; what a specifier list names is none.
     {"MembersDeclaredInAListAndASpecifierList",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"

@@ -6,6 +6,7 @@
 #include "HostAllocation.h"
 
 #include "Parsing/CPPParser.h"
+#include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QuorifyCoreExceptions.h"
@@ -84,6 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.GetConstructorKind(); });
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
+    Ask(Text, [](CPPParser& Parser) {
+        Parser.ContainsCode(QRFY_FString(L"\tFrame = CreateDefaultSubobject(TEXT(\"Frame\"));\n"));
+        Parser.HasForwardDeclaration(QRFY_FString(L"class UStaticMesh;"));
+        // A definition the text has is a qualified name in it, at a place in its code.
+        for (const wchar_t* Name : {L"AMyActor::Close", L"AMyActor::AMyActor"})
+        {
+            std::size_t NameEnd = 0;
+            const std::wstring Member = std::wstring(Name).substr(10);
+            const std::size_t Found = FindQualifiedName(Parser.Content.GetData(), L"AMyActor", Member, 0, NameEnd);
+            FuzzChecks::Require(!Parser.DefinesFunction(QRFY_FString(Name)) || Found != std::wstring::npos,
+                                "a definition without its name");
+            FuzzChecks::Require(
+                Found == std::wstring::npos ||
+                    (NameEnd > Found && NameEnd <= Parser.Content.GetData().size() &&
+                     Parser.Content.GetData().compare(NameEnd - Member.size(), Member.size(), Member) == 0),
+                "qualified name out of place");
+        }
+        int32_t Line = 0;
+        const EConstructorForm Form = Parser.ConstructorForm(Line);
+        FuzzChecks::Require((Form == EConstructorForm::None) == (Line == 0), "constructor line out of step");
+    });
     Ask(Text, [](CPPParser& Parser) {
         // The includes in force where new ones go are includes of the text; a region blocks only a text without place.
         for (int32_t FileKind : {0, 1})

@@ -274,8 +274,10 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
     Rewind();
     if (!IsHeader())
     {
-        return ContainsIgnoringCase(Content.GetData(),
-                                    QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName).GetData());
+        // The qualified name in code, as tokens ("ADoor ::GetLifetimeReplicatedProps" too).
+        std::size_t NameEnd = 0;
+        return FindQualifiedName(Content.GetData(), ClassName.GetData(), ReplicationFunction, 0, NameEnd, true) !=
+               std::wstring::npos;
     }
     // Declared or defined in the class's own body.
     FTypeDefinition Definition;
@@ -297,6 +299,67 @@ bool CPPParser::Contains(const QRFY_FString& Text)
     Rewind();
     AdvanceReadHeadUntilString(Text);
     return HeadIndex < ContentLength;
+}
+
+bool CPPParser::ContainsCode(const QRFY_FString& Text) const
+{
+    const std::wstring& Wanted = Text.GetData();
+    const std::size_t First = Wanted.find_first_not_of(L" \t\r\n");
+    if (Content.IsEmpty() || First == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::size_t Last = Wanted.find_last_not_of(L" \t\r\n");
+    return FindInCode(Content.GetData(), Wanted.substr(First, Last + 1 - First), ECodeLanguage::Cpp, 0, false) !=
+           std::wstring::npos;
+}
+
+bool CPPParser::DefinesFunction(const QRFY_FString& QualifiedName) const
+{
+    const std::wstring& Name = QualifiedName.GetData();
+    const std::size_t Colons = Name.find(L"::");
+    if (Content.IsEmpty() || Colons == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::wstring Scope = Name.substr(0, Colons);
+    const std::wstring Member = Name.substr(Colons + 2);
+    FConstructorSite Site;
+    const bool bFound = Member == Scope ? FindConstructorDefinition(Content.GetData(), Scope, Site)
+                                        : FindMemberFunctionDefinition(Content.GetData(), Scope, Member, Site);
+    return bFound && Site.BodyOpen != std::wstring::npos;
+}
+
+EConstructorForm CPPParser::ConstructorForm(int32_t& Line)
+{
+    Line = 0;
+    if (Content.IsEmpty())
+    {
+        return EConstructorForm::None;
+    }
+    Rewind();
+    FConstructorSite Site;
+    if (!FindConstructorSite(1, Site))
+    {
+        return EConstructorForm::None;
+    }
+    const std::wstring& Data = Content.GetData();
+    const std::size_t At = std::min(Site.ParametersOpen, Data.size());
+    Line = 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(At), L'\n'));
+    if (Site.BodyOpen != std::wstring::npos)
+    {
+        // A body that never closes takes no code either.
+        return Site.BodyClose != std::wstring::npos ? EConstructorForm::WithBody : EConstructorForm::Declared;
+    }
+    switch (BodilessFormOf(Data, Site))
+    {
+    case EBodilessForm::Defaulted:
+        return EConstructorForm::Defaulted;
+    case EBodilessForm::Deleted:
+        return EConstructorForm::Deleted;
+    default:
+        return EConstructorForm::Declared;
+    }
 }
 
 bool CPPParser::InsertBefore(int32_t Index, const QRFY_FString& Code)

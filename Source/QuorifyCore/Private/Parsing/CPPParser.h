@@ -13,6 +13,21 @@
 
 namespace Quorify
 {
+// How a text writes a class's constructor (CPPParser::ConstructorForm).
+enum class EConstructorForm : uint8_t
+{
+    // No constructor.
+    None,
+    // With its body here.
+    WithBody,
+    // Only declared here ("ADoor();", or by the older class-body macro): its body is elsewhere, if anywhere.
+    Declared,
+    // "= default".
+    Defaulted,
+    // "= delete".
+    Deleted
+};
+
 // Reads and edits an existing native C++ header or source file: where a class's constructor
 // is and in which access section, whether GetLifetimeReplicatedProps exists, and insertion of
 // prepared code at well-defined places. Head steps skip comments; no transcript is kept
@@ -41,7 +56,7 @@ public:
     // The Kind of the same constructor; "(1) ..." on failure.
     int32_t GetConstructorKind();
     // Header: declared or defined in the class's definition; source: "<ClassName>::GetLifetimeReplicatedProps"
-    // occurs (ignoring case).
+    // stands in code (FindQualifiedName, ignoring case).
     bool HasGetLifetimeReplicatedProps();
     // Whether the text defines the class (FindTypeDefinition with "class" or "struct"), with a closed body.
     bool HasClassDefinition() const;
@@ -58,6 +73,16 @@ public:
     std::vector<std::wstring> ClassNamespaces() const;
     // Whether Text occurs outside the comments the head steps over (case-sensitive).
     bool Contains(const QRFY_FString& Text);
+    // Whether Text, without the blanks around it, stands in code: starting outside comments, literals and branches
+    // that "#if 0" disables (case-sensitive).
+    bool ContainsCode(const QRFY_FString& Text) const;
+    // Whether the text defines the function QualifiedName ("<Class>::<Function>"; a constructor when both names are
+    // one) in code: the qualified name as tokens (FindQualifiedName), its parameters and a body. A mention in a
+    // comment, a literal or a disabled branch, a call or a declaration is none.
+    bool DefinesFunction(const QRFY_FString& QualifiedName) const;
+    // The class's constructor (the one FindConstructor finds) as this text writes it; Line receives the line (from 1)
+    // of its parameters, 0 without one. Throws as GetConstructorKind does.
+    EConstructorForm ConstructorForm(int32_t& Line);
 
     // Insertions: true when Code is now in Content, false when no place was found (nothing
     // changed). Code is inserted as given. Bodies end at the "}" that balances their "{" in
