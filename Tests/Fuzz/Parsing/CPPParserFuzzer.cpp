@@ -12,6 +12,7 @@
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -213,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QRFY_FString Own(Text);
     // The index of a class body answers as the search does, for every name.
     const MemberNameIndex Members(Own, ClassName, ModuleName);
-    for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
+    for (const EMemberUse Use :
+         {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember, EMemberUse::Variable})
     {
         const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"), Use);
         FuzzChecks::Require(
@@ -229,11 +231,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     for (const wchar_t* Name : {L"Tick", L"Count"})
     {
         const int32_t Any = Members.Find(QRFY_FString(Name), EMemberUse::AnyMember);
-        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember})
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember, EMemberUse::Variable})
         {
             const int32_t Found = Members.Find(QRFY_FString(Name), Use);
             FuzzChecks::Require(Found == -1 || (Any != -1 && Any <= Found), "member uses out of step");
         }
+        // The first member of a name is its first function or its first variable.
+        const int32_t Function = Members.Find(QRFY_FString(Name), EMemberUse::Function);
+        const int32_t Variable = Members.Find(QRFY_FString(Name), EMemberUse::Variable);
+        FuzzChecks::Require(Any == (Function == -1   ? Variable
+                                    : Variable == -1 ? Function
+                                                     : std::min(Function, Variable)),
+                            "member uses out of step");
     }
     if (Text.size() <= 2048)
     {

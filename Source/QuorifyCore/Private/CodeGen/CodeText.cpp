@@ -5,7 +5,6 @@
 #include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CppTypeScan.h"
-#include "Parsing/NativeHeaderText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -185,7 +184,7 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
     return true;
 }
 
-bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form)
+bool DeclaresDelegateType(const std::wstring& Code, const std::wstring& Name)
 {
     const auto IsBlank = [](wchar_t Character) {
         return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
@@ -193,13 +192,6 @@ bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberF
     if (Name.empty())
     {
         return false;
-    }
-    if (Form != EMemberForm::DelegateType)
-    {
-        // The declarations of the body, not every mention of the name (a specifier list, an initializer, a body).
-        const std::size_t Open = Code.find(L'{');
-        return Open != std::wstring::npos &&
-               BodyDeclaresMember(Code, Open, Code.size(), Name, Form == EMemberForm::Function);
     }
     for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
     {

@@ -7,6 +7,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
 #include "Parsing/CppTypeScan.h"
+#include "Parsing/NativeHeaderText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -55,25 +56,37 @@ QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstri
     return Wrapped;
 }
 
-// The members of Type that the body of the class or struct BodyName in Header declares already.
+// The members of Type that the body of the class or struct BodyName in Header declares already. One pass over the
+// body answers every name (MemberNameIndex); a delegate type declared in the class is looked for in the body's code.
 std::set<QRFY_FString> DeclaredMembers(const CodeBuilder::EmittedType& Type, const QRFY_FString& Header,
-                                       const QRFY_FString& BodyName)
+                                       const QRFY_FString& BodyName, const QRFY_FString& ModuleName)
 {
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
-    int32_t Open = 0;
-    int32_t Close = 0;
+    const MemberNameIndex Members(Header, BodyName, ModuleName);
+    std::wstring Body;
+    bool bBodyRead = false;
     std::set<QRFY_FString> Declared;
-    if (!CodeText::FindTypeBody(Code, L"", BodyName.GetData(), Open, Close))
-    {
-        return Declared;
-    }
-    const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
     for (const CodeBuilder::EmittedType::FMember& Member : Type.Members)
     {
-        const CodeText::EMemberForm Form = Member.IsDelegateType ? CodeText::EMemberForm::DelegateType
-                                           : Member.IsProperty   ? CodeText::EMemberForm::Variable
-                                                                 : CodeText::EMemberForm::Function;
-        if (CodeText::DeclaresMember(Body, Member.Name.GetData(), Form))
+        if (!Member.IsDelegateType)
+        {
+            if (Members.Find(Member.Name, Member.IsProperty ? EMemberUse::Variable : EMemberUse::Function) != -1)
+            {
+                Declared.insert(Member.Name);
+            }
+            continue;
+        }
+        if (!bBodyRead)
+        {
+            const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+            int32_t Open = 0;
+            int32_t Close = 0;
+            if (CodeText::FindTypeBody(Code, L"", BodyName.GetData(), Open, Close))
+            {
+                Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
+            }
+            bBodyRead = true;
+        }
+        if (CodeText::DeclaresDelegateType(Body, Member.Name.GetData()))
         {
             Declared.insert(Member.Name);
         }
@@ -442,7 +455,7 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
     {
         return true;
     }
-    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, ClassName);
+    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, ClassName, ModuleName);
     // A class may declare GetLifetimeReplicatedProps of its own; any other member it shares with the Blueprint came
     // from an earlier merge.
     if (std::none_of(Declared.begin(), Declared.end(),
@@ -640,7 +653,7 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
         return false;
     }
 
-    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, BodyName);
+    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, BodyName, ModuleName);
     EmittedType Added;
     std::set<QRFY_FString> AddedNames;
     for (const EmittedType::FMember& Member : Type.Members)
@@ -752,7 +765,7 @@ QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) 
     QRFY_FString Block;
     for (const auto& [Name, Text] : FileScopeDelegates)
     {
-        if (CodeText::DeclaresMember(Code, Name.GetData(), CodeText::EMemberForm::DelegateType))
+        if (CodeText::DeclaresDelegateType(Code, Name.GetData()))
         {
             continue;
         }

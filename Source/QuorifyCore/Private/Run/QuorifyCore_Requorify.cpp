@@ -2,7 +2,6 @@
 // parent's header and records whether the parent was generated from this very Blueprint.
 #include "Run/QuorifyCoreImpl.h"
 
-#include "CodeGen/RequorifyCodeBuilder.h"
 #include "Contexts/ContextHelpers.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/ModuleGlobals.h"
@@ -116,18 +115,14 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     // A class is merged into its own definition: a header without it (or with two, or whose head cannot be read) is
-    // refused before anything is written.
-    // (A builder that handed its texts over found its refusal then.)
-    for (const auto& [BasePath, Output] : Outputs)
+    // refused before anything is written. A builder works its refusal out once, when it hands its texts over.
+    for (auto& [BasePath, Output] : Outputs)
     {
-        const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get());
-        const QRFY_FString Refusal = Merge != nullptr
-                                         ? Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath)
-                                         : Output.MergeRefusal;
-        if (!Refusal.IsEmpty())
+        HandOverText(Output);
+        if (!Output.MergeRefusal.IsEmpty())
         {
             R.Code = 2;
-            R.Message = Refusal.GetData();
+            R.Message = Output.MergeRefusal.GetData();
             return false;
         }
     }
