@@ -421,6 +421,32 @@ TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsNa
     EXPECT_FALSE(Parser(L"AMyActor::AMyActor();\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
 }
 
+TEST(CPPParserTest, TheConstructorFormTellsWhetherItsBodyIsHere)
+{
+    // HeaderWithBody puts the body's first line on line 7.
+    const struct
+    {
+        std::wstring Text;
+        EConstructorForm Form;
+        int32_t Line;
+    } Rows[] = {
+        {HeaderWithBody(L"public:\n\tAMyActor() {}"), EConstructorForm::WithBody, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor();"), EConstructorForm::Declared, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor() = default;"), EConstructorForm::Defaulted, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor()\n\t\tnoexcept = /* generated */ default;"), EConstructorForm::Defaulted,
+         8},
+        {HeaderWithBody(L"public:\n\tAMyActor() = delete;"), EConstructorForm::Deleted, 8},
+        {HeaderWithBody(L"public:\n\tint32 Count = 0;"), EConstructorForm::None, 0},
+        {L"#include \"MyActor.h\"\n\nAMyActor ::AMyActor()\n{\n}\n", EConstructorForm::WithBody, 3},
+    };
+    for (const auto& Row : Rows)
+    {
+        int32_t Line = -1;
+        EXPECT_EQ(Parser(Row.Text).ConstructorForm(Line), Row.Form) << Row.Text;
+        EXPECT_EQ(Line, Row.Line) << Row.Text;
+    }
+}
+
 TEST(CPPParserTest, InsertionsLandAtTheirPlacesWithEitherLineEnd)
 {
     // Insertions before a closing brace or at the end keep their order; the line-start ones put a

@@ -849,6 +849,16 @@ const std::vector<FMergeCase> MergeCases{
      L"", {"\tfloat Width = 2.f;", "\tvoid Close();", "\tvoid Knock();"},
      {"TEXT(\"Call ADoor::Close() to shut it\")", "#if 0\nvoid ADoor::Knock()", "\tClose_Deprecated();\n}",
       "\tKnock_Deprecated();\n}"}},
+    // A function named like a virtual function of an engine class the class derives from, which the class does not
+    // declare itself: named apart, so that it does not override the engine's.
+    {"FunctionNamedLikeAnEngineVirtual", DoorTop + DoorClass(PlainHead), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         StandIn::FunctionRef Tick = Door.GeneratedClass().Function(L"Tick");
+         Tick.Param(EPropertyKind::Float, L"DeltaSeconds");
+         Door.FunctionGraph(Tick);
+     },
+     L"", {"\tvoid Tick_DUPLICATE_0(float DeltaSeconds);", "\tvoid Tick_DUPLICATE_0_Deprecated(float DeltaSeconds);"},
+     {"void ADoor::Tick_DUPLICATE_0(float DeltaSeconds)"}},
     // A constructor without a body cannot take the component code: the message names it and says what to do.
     {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
      AddsMeshes,
