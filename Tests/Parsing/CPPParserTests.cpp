@@ -421,6 +421,32 @@ TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsNa
     EXPECT_FALSE(Parser(L"AMyActor::AMyActor();\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
 }
 
+TEST(CPPParserTest, ADelegateTypeIsDeclaredByCode)
+{
+    const std::wstring Declared = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n";
+    const struct
+    {
+        std::wstring Text;
+        bool bDeclared;
+    } Rows[] = {
+        {Declared, true},
+        {L"DECLARE_DYNAMIC_MULTICAST_DELEGATE( /* opened */ FOnOpened );\n", true},
+        // One in a live branch counts: another would not compile where that branch is taken.
+        {L"#if WITH_EDITOR\n" + Declared + L"#endif\n", true},
+        {L"// " + Declared, false},
+        {L"#if 0\n" + Declared + L"#endif\n", false},
+        {L"const TCHAR* Hint = TEXT(\"" + Declared.substr(0, Declared.size() - 2) + L"\");\n", false},
+        {L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpenedLate, float, Angle);\n", false},
+        {L"void Use(FOnOpened Event);\n", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(Parser(Row.Text).DeclaresDelegateType(QRFY_FString(L"FOnOpened")), Row.bDeclared) << Row.Text;
+    }
+    EXPECT_TRUE(Parser(HeaderWithBody(L"\t" + Declared)).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
+    EXPECT_FALSE(Parser(Declared + HeaderWithBody(L"")).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
+}
+
 TEST(CPPParserTest, TheConstructorFormTellsWhetherItsBodyIsHere)
 {
     // HeaderWithBody puts the body's first line on line 7.

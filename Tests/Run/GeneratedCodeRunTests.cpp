@@ -859,6 +859,19 @@ const std::vector<FMergeCase> MergeCases{
      },
      L"", {"\tvoid Tick_DUPLICATE_0(float DeltaSeconds);", "\tvoid Tick_DUPLICATE_0_Deprecated(float DeltaSeconds);"},
      {"void ADoor::Tick_DUPLICATE_0(float DeltaSeconds)"}},
+    // A delegate type whose only declaration "#if 0" disables is declared anew for the dispatcher that needs it.
+    {"DelegateDeclaredOnlyInADisabledBranch",
+     DoorTop + "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif\n\n" +
+         DoorClass(PlainHead),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         StandIn::FunctionRef Signature = Door.GeneratedClass().Function(L"OnOpened__DelegateSignature");
+         Signature.Param(EPropertyKind::Float, L"Angle");
+         Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature);
+     },
+     L"",
+     {"UDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
+      "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif", "\tFOnOpened OnOpened;"}},
     // A constructor without a body cannot take the component code: the message names it and says what to do.
     {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
      AddsMeshes,

@@ -89,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) {
         Parser.ContainsCode(QRFY_FString(L"\tFrame = CreateDefaultSubobject(TEXT(\"Frame\"));\n"));
         Parser.HasForwardDeclaration(QRFY_FString(L"class UStaticMesh;"));
+        FuzzChecks::Require(!Parser.DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")) ||
+                                Parser.DeclaresDelegateType(QRFY_FString(L"FOnOpened")),
+                            "a delegate of the class that the text does not declare");
         // A definition the text has is a qualified name in it, at a place in its code.
         for (const wchar_t* Name : {L"AMyActor::Close", L"AMyActor::AMyActor"})
         {

@@ -55,10 +55,6 @@ std::wstring MaskCommentsAndLiterals(const std::wstring& Text);
 bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
                   int32_t& Close);
 
-// True when Code (masked by MaskCommentsAndLiterals) declares the dynamic delegate type Name: the first argument of a
-// dynamic delegate declaration macro.
-bool DeclaresDelegateType(const std::wstring& Code, const std::wstring& Name);
-
 // An edit of an existing text: Length characters at Offset become Replacement.
 struct TextEdit
 {

@@ -62,31 +62,15 @@ std::set<QRFY_FString> DeclaredMembers(const CodeBuilder::EmittedType& Type, con
                                        const QRFY_FString& BodyName, const QRFY_FString& ModuleName)
 {
     const MemberNameIndex Members(Header, BodyName, ModuleName);
-    std::wstring Body;
-    bool bBodyRead = false;
+    const CPPParser Body(Header, BodyName, ModuleName);
     std::set<QRFY_FString> Declared;
     for (const CodeBuilder::EmittedType::FMember& Member : Type.Members)
     {
-        if (!Member.IsDelegateType)
-        {
-            if (Members.Find(Member.Name, Member.IsProperty ? EMemberUse::Variable : EMemberUse::Function) != -1)
-            {
-                Declared.insert(Member.Name);
-            }
-            continue;
-        }
-        if (!bBodyRead)
-        {
-            const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
-            int32_t Open = 0;
-            int32_t Close = 0;
-            if (CodeText::FindTypeBody(Code, L"", BodyName.GetData(), Open, Close))
-            {
-                Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
-            }
-            bBodyRead = true;
-        }
-        if (CodeText::DeclaresDelegateType(Body, Member.Name.GetData()))
+        const bool bDeclared =
+            Member.IsDelegateType
+                ? Body.DeclaresDelegateTypeInClass(Member.Name)
+                : Members.Find(Member.Name, Member.IsProperty ? EMemberUse::Variable : EMemberUse::Function) != -1;
+        if (bDeclared)
         {
             Declared.insert(Member.Name);
         }
@@ -761,11 +745,11 @@ QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) 
     {
         return QRFY_FString();
     }
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+    const CPPParser Parser(Header, QRFY_FString(), ModuleName);
     QRFY_FString Block;
     for (const auto& [Name, Text] : FileScopeDelegates)
     {
-        if (CodeText::DeclaresDelegateType(Code, Name.GetData()))
+        if (Parser.DeclaresDelegateType(Name))
         {
             continue;
         }

@@ -539,6 +539,55 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
     return false;
 }
 
+bool CPPParser::DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const
+{
+    static constexpr std::wstring_view Macro = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE";
+    const std::wstring& Data = Content.GetData();
+    if (Name.empty() || From >= To)
+    {
+        return false;
+    }
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp, From);
+    for (std::size_t Position = Cursor.Next(); Position < To; Position = Cursor.Next())
+    {
+        if (Data.compare(Position, Macro.size(), Macro) != 0 ||
+            (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
+        {
+            continue;
+        }
+        // The macro's name, its "(", and the type's name as its first argument.
+        std::size_t Open = Position + Macro.size();
+        while (Open < To && IsCppIdentifierChar(Data[Open]))
+        {
+            ++Open;
+        }
+        Open = SkipTrivia(Data, Open, To);
+        const std::size_t Start = Open < To && Data[Open] == L'(' ? SkipTrivia(Data, Open + 1, To) : To;
+        const std::size_t End = Start + Name.size();
+        if (End < To && Data.compare(Start, Name.size(), Name) == 0 && !IsCppIdentifierChar(Data[End]))
+        {
+            const std::size_t Next = SkipTrivia(Data, End, To);
+            if (Next < To && (Data[Next] == L',' || Data[Next] == L')'))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CPPParser::DeclaresDelegateTypeInClass(const QRFY_FString& Name) const
+{
+    FTypeDefinition Definition;
+    return !Content.IsEmpty() && FindClassDefinition(Definition) &&
+           DeclaresDelegateTypeIn(Name.GetData(), Definition.BodyOpen + 1, Definition.BodyClose);
+}
+
+bool CPPParser::DeclaresDelegateType(const QRFY_FString& Name) const
+{
+    return DeclaresDelegateTypeIn(Name.GetData(), 0, Content.GetData().size());
+}
+
 int32_t CPPParser::IncludePlace(int32_t FileKind)
 {
     if (Content.IsEmpty())

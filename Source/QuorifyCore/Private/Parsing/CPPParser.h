@@ -117,6 +117,12 @@ public:
     // declarations go, after the generated-header include: as code that begins a declaration (not "friend class
     // UStaticMesh;"), outside branches that do not hold that place.
     bool HasForwardDeclaration(const QRFY_FString& Declaration);
+    // Whether the class's definition declares the dynamic delegate type Name in its body, or the text declares it
+    // anywhere: as the first argument of a "DECLARE_DYNAMIC_MULTICAST_DELEGATE..." macro in code. One in a comment, a
+    // literal or a branch that "#if 0" disables is none. (One in a live conditional branch counts: a second
+    // declaration would not compile where that branch is taken.)
+    bool DeclaresDelegateTypeInClass(const QRFY_FString& Name) const;
+    bool DeclaresDelegateType(const QRFY_FString& Name) const;
     // For a source without a place for includes because its includes stand only inside the conditional region that
     // holds its first code: the line (from 1) of that region's "#if"; 0 otherwise.
     int32_t LineOfRegionHoldingFirstCode() const;
@@ -148,6 +154,8 @@ private:
     int32_t IncludePlace(int32_t FileKind);
     // The start of the line after the first generated-header include, or -1.
     int32_t LineAfterGeneratedInclude();
+    // DeclaresDelegateType in the code from From up to To.
+    bool DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const;
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.
