@@ -431,17 +431,58 @@ TEST(RequorifyCodeBuilder, AnEmptyExistingSourceStartsFromTheBoilerplate)
                         {{"Source/Game/Public/Door.h", Merged.Header}, {"Source/Game/Private/Door.cpp", Merged.Source}});
 }
 
-TEST(RequorifyCodeBuilder, AConstructorDefinedInNeitherFileRefusesTheMergeInsteadOfDroppingItsComponents)
+TEST(RequorifyCodeBuilder, AConstructorWithoutABodyRefusesTheMergeInsteadOfDroppingItsComponents)
 {
-    // The header only declares the constructor and the source does not define it (another source does): there is
-    // no body for the component lines, and a second definition would not link.
-    const std::wstring Header = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
-                                L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tADoor();\n};\n";
-    const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>(
-        [&] { Merge(Header, L"#include \"Door.h\"\n", MergedDoor()); });
-    EXPECT_TRUE(Message.starts_with(L"The constructor of ADoor is declared, but its body is in neither its header nor "
-                                    L"its source: the component code cannot be added to it"))
-        << WideToUtf8(Message);
+    // The component lines need the constructor's body: one that is only declared here (another source defines it),
+    // defaulted or deleted has none, and a second definition would not compile or link. The merge is refused before
+    // anything is written, naming the constructor and what the user can do; the merge itself fails the same way.
+    const auto HeaderWith = [](const wchar_t* Constructor) {
+        return L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"Door.generated.h\"\n\nUCLASS()\n"
+               L"class MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n\t" +
+               std::wstring(Constructor) + L"\n};\n";
+    };
+    const struct
+    {
+        std::wstring Header;
+        std::wstring Refusal;
+    } Rows[] = {
+        {HeaderWith(L"ADoor();"), L"the constructor of ADoor is declared, but its body is in neither Door.h nor "
+                                  L"Door.cpp: the component code cannot be added to it"},
+        {HeaderWith(L"ADoor() = default;"),
+         L"its constructor at line 11 of Door.h is defaulted (\"= default\"), so the component code has no body to go "
+         L"into: declare it as \"ADoor();\" there, define it in Door.cpp (\"ADoor::ADoor()\" with an empty body), "
+         L"and convert again"},
+        {HeaderWith(L"ADoor() noexcept\n\t\t= default;"), L"its constructor at line 11 of Door.h is defaulted"},
+        {HeaderWith(L"ADoor() = delete;"), L"its constructor at line 11 of Door.h is deleted (\"= delete\"), so the "
+                                           L"class cannot create the components the Blueprint adds"},
+    };
+    for (const auto& Row : Rows)
+    {
+        CodeBuilder::ClassArgs Args = MergedDoor();
+        for (CodeBuilder::FunctionArgs& Function : Args.Functions)
+        {
+            Function.OwnerClass = &Args;
+        }
+        RequorifyCodeBuilder Builder{QRFY_FString(Row.Header), QRFY_FString(L"#include \"Door.h\"\n"),
+                                     QRFY_FString(L"MyGame")};
+        Builder.Class(Args);
+        const std::wstring Refusal = Builder.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).GetData();
+        EXPECT_TRUE(Refusal.starts_with(L"Cannot merge into ADoor: " + Row.Refusal)) << WideToUtf8(Refusal);
+        const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>([&] { CodeTextOf(Builder); });
+        EXPECT_TRUE(Message.starts_with(L"Cannot merge into ADoor: " + Row.Refusal.substr(0, 24)))
+            << WideToUtf8(Message);
+    }
+    // A source that defines the constructor, however its name is spelled, takes the lines; so does a header that
+    // defines it.
+    for (const auto& [Header, Source] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {HeaderWith(L"ADoor();"), L"#include \"Door.h\"\n\nADoor /* the door */ ::\n\tADoor()\n{\n}\n"},
+             {HeaderWith(L"ADoor() {}"), L"#include \"Door.h\"\n"}})
+    {
+        const Texts Merged = Merge(Header, Source, MergedDoor());
+        EXPECT_EQ(Occurrences(Merged.Header + Merged.Source, L"Frame = CreateDefaultSubobject"), 1)
+            << WideToUtf8(Merged.Header + Merged.Source);
+        EXPECT_EQ(Occurrences(Merged.Source, L"ADoor::ADoor"), 0) << WideToUtf8(Merged.Source);
+    }
 }
 
 TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefused)

@@ -3,13 +3,16 @@
 // engine's headers would refuse.
 #include "CompileCheck/HeaderTool.h"
 #include "CompileCheck/TypeCheck.h"
+#include "Foundation/EngineVirtuals.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -220,6 +223,66 @@ TEST_F(StandInHeaders, ADelegateParameterMustBeACompleteType)
     std::string Defined = Declared;
     Defined.replace(Defined.find("struct FHinge;"), 14, "struct FHinge\n{\n\tint32 Angle;\n};");
     EXPECT_EQ(Check({{"Source/Game/Private/Swing.cpp", Defined}}, {"Source/Game/Private/Swing.cpp"}), "");
+}
+
+TEST_F(StandInHeaders, AnOverrideOfAnEngineVirtualMustSaySo)
+{
+    // A member function of a class that overrides a virtual of the engine without "override" is one by accident: the
+    // engine would run it in place of its own. One named apart is no override; one that says so is meant.
+    const auto Door = [](const std::string& Member, const std::string& Configuration = "") {
+        return std::map<std::string, std::string>{
+            {"Source/Game/Public/Door.h",
+             Configuration + "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Pawn.h\"\n"
+                             "#include \"Door.generated.h\"\n\nUCLASS()\nclass GAME_API ADoor : public APawn\n{\n"
+                             "\tGENERATED_BODY()\npublic:\n\tUFUNCTION()\n\t" + Member + "\n};\n"}};
+    };
+    const std::vector<std::string> Checked = {"Source/Game/Public/Door.h"};
+    for (const char* Accidental : {"void Tick(float DeltaSeconds);", "void BeginPlay();",
+                                   "void OnConstruction(const FTransform& Transform);", "void Restart();"})
+    {
+        const std::string Messages = Check(Door(Accidental), Checked);
+        EXPECT_NE(Messages.find("suggest-override"), std::string::npos) << Accidental << "\n" << Messages;
+    }
+    EXPECT_EQ(Check(Door("void Tick_DUPLICATE_0(float DeltaSeconds);"), Checked), "");
+    EXPECT_EQ(Check(Door("void Tick(float DeltaSeconds) override;"), Checked), "");
+    // A virtual the engine declares for its editor alone is one in the editor's build only.
+    const std::string EditorOnly = "void PostEditUndo();";
+    EXPECT_EQ(Check(Door(EditorOnly), Checked), "");
+    const std::string Messages = Check(Door(EditorOnly, "// Checked with and without WITH_EDITOR.\n"), Checked);
+    EXPECT_NE(Messages.find("(with WITH_EDITOR 1)"), std::string::npos) << Messages;
+}
+
+TEST(EngineHeaders, EveryEngineVirtualTheCoreNamesApartIsDeclaredVirtualOnItsClass)
+{
+    // The compile check catches an override by accident only where the stand-in engine declares the virtual.
+    const std::map<std::string, std::string> Headers = {
+        {"UObject", "UObject/Object.h"},
+        {"AActor", "GameFramework/Actor.h"},
+        {"APawn", "GameFramework/Pawn.h"},
+        {"UActorComponent", "Components/ActorComponent.h"},
+        {"USceneComponent", "Components/SceneComponent.h"},
+        {"UPrimitiveComponent", "Components/PrimitiveComponent.h"},
+        {"UUserWidget", "Blueprint/UserWidget.h"},
+    };
+    for (const Quorify::FEngineClassVirtuals& Class : Quorify::EngineClassVirtuals)
+    {
+        const std::string ClassName(Class.ClassName.begin(), Class.ClassName.end());
+        ASSERT_TRUE(Headers.contains(ClassName)) << ClassName;
+        std::ifstream In(std::filesystem::path(QRFY_ENGINE_HEADERS) / Headers.at(ClassName));
+        const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        // The class's definition (not a forward declaration), and the virtuals in it.
+        std::smatch Definition;
+        ASSERT_TRUE(std::regex_search(Text, Definition, std::regex("\\nclass " + ClassName + "\\b[^;{]*\\{")))
+            << ClassName;
+        const auto Body = Text.begin() + Definition.position(0);
+        for (const std::wstring_view Name : Class.Names)
+        {
+            const std::string Narrow(Name.begin(), Name.end());
+            const std::regex Virtual("\\n\\s*virtual [^;(]*\\b" + Narrow + "\\(");
+            EXPECT_TRUE(std::regex_search(Body, Text.end(), Virtual))
+                << ClassName << "::" << Narrow << " is not declared virtual in " << Headers.at(ClassName);
+        }
+    }
 }
 
 TEST(HeaderTool, CommentsAndLiteralsAreBlankedWithTheirLineFeedsKept)

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
+#include <utility>
 
 namespace CompileCheck
 {
@@ -68,7 +69,10 @@ std::vector<std::filesystem::path> CodeFiles(const std::filesystem::path& Root)
 
 std::string CompilerFlags(const std::filesystem::path& Root, const std::vector<std::filesystem::path>& Files)
 {
-    std::string Flags = "-std=c++20 -fsyntax-only -w -I" + Quoted(QRFY_ENGINE_HEADERS) + " -I" +
+    // A member function that overrides a virtual member without saying so is an error: generated code writes
+    // "override" where it means to, so any other override is one by accident. (Hiding one is no override: the engine
+    // still calls its own, and hand-written classes do it.)
+    std::string Flags = "-std=c++20 -fsyntax-only -Werror=suggest-override -I" + Quoted(QRFY_ENGINE_HEADERS) + " -I" +
                         Quoted((Root / GeneratedFolder).string());
     const std::filesystem::path Source = Root / "Source";
     if (std::filesystem::is_directory(Source))
@@ -105,6 +109,22 @@ std::string CompilerFlags(const std::filesystem::path& Root, const std::vector<s
         Flags += " -D" + Macro + "=";
     }
     return Flags;
+}
+
+// The configurations a project is checked in: the game's build ("WITH_EDITOR" 0), and the editor's as well when a file
+// of the project tells them apart.
+std::vector<std::pair<std::string, std::string>> Configurations(const std::vector<std::filesystem::path>& Files)
+{
+    std::vector<std::pair<std::string, std::string>> Listed{{"", " -DWITH_EDITOR=0 -DWITH_EDITORONLY_DATA=0"}};
+    for (const std::filesystem::path& File : Files)
+    {
+        if (ReadText(File).find("WITH_EDITOR") != std::string::npos)
+        {
+            Listed.emplace_back(" (with WITH_EDITOR 1)", " -DWITH_EDITOR=1 -DWITH_EDITORONLY_DATA=1");
+            break;
+        }
+    }
+    return Listed;
 }
 
 struct FRunning
@@ -155,6 +175,7 @@ std::vector<FFailure> TypeCheckProject(const std::filesystem::path& Root, const 
         }
     }
     const std::string Flags = CompilerFlags(Root, Files);
+    const std::vector<std::pair<std::string, std::string>> Builds = Configurations(Files);
 
     std::vector<FFailure> Failures;
     std::vector<FRunning> Running;
@@ -177,18 +198,22 @@ std::vector<FFailure> TypeCheckProject(const std::filesystem::path& Root, const 
             Unit = Generated / ("check_" + std::to_string(Index) + ".cpp");
             WriteText(Unit, "#include \"" + File.string() + "\"\n");
         }
-        if (Running.size() == ParallelCompiles)
+        for (const auto& [Name, Defines] : Builds)
         {
-            FinishOldest();
+            if (Running.size() == ParallelCompiles)
+            {
+                FinishOldest();
+            }
+            const std::string Command =
+                std::string(QRFY_CHECK_COMPILER) + " " + Flags + Defines + " " + Quoted(Unit.string()) + " 2>&1";
+            FILE* Pipe = popen(Command.c_str(), "r");
+            if (Pipe == nullptr)
+            {
+                Failures.push_back(FFailure{Checked[Index] + Name, "the compiler could not be started: " + Command});
+                continue;
+            }
+            Running.push_back(FRunning{Checked[Index] + Name, Pipe});
         }
-        const std::string Command = std::string(QRFY_CHECK_COMPILER) + " " + Flags + " " + Quoted(Unit.string()) + " 2>&1";
-        FILE* Pipe = popen(Command.c_str(), "r");
-        if (Pipe == nullptr)
-        {
-            Failures.push_back(FFailure{Checked[Index], "the compiler could not be started: " + Command});
-            continue;
-        }
-        Running.push_back(FRunning{Checked[Index], Pipe});
     }
     while (!Running.empty())
     {

@@ -253,7 +253,8 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
 
     const BlueprintConversionContext& Context = Fill(Door);
 
-    EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset"}))
+    // Reset, which AActor declares virtual, is named apart; the binding names its new name.
+    EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset_DUPLICATE_0"}))
         << "an event without a function falls back to the first function that fits";
 }
 

@@ -112,14 +112,16 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
         << "a component without a description has none";
 
     EXPECT_EQ(FunctionsOf(Context),
-              (Texts{L"Fire_DUPLICATE_0:0", L"Reset:0", L"HandleOpened:0", L"Sword_OnComponentHit:3",
+              (Texts{L"Fire_DUPLICATE_0:0", L"Reset_DUPLICATE_1:0", L"HandleOpened:0", L"Sword_OnComponentHit:3",
                      L"Use_Implementation:2", L"Interact_Implementation:2"}));
     ASSERT_EQ(Context.Functions[0].Parameters.Num(), 1);
     EXPECT_EQ(Context.Functions[0].Parameters[0].QuorifiedName.GetData(), L"InSpeed");
     EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the door\""}));
     EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened"}))
         << "the custom event's function, though Reset fits the signature first";
-    EXPECT_EQ(Renames(), (Texts{L"Fire->Fire_DUPLICATE_0|ADoor|AQuPawn|" + HeaderPathOf(L"QuPawn") + L"|10"}));
+    // Reset would override the engine's virtual AActor::Reset, whose header no run reads.
+    EXPECT_EQ(Renames(), (Texts{L"Fire->Fire_DUPLICATE_0|ADoor|AQuPawn|" + HeaderPathOf(L"QuPawn") + L"|10",
+                                L"Reset->Reset_DUPLICATE_1|ADoor|AActor||-1"}));
     EXPECT_TRUE(Context.Blueprint == Door.Get());
 }
 

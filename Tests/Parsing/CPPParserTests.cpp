@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -311,6 +312,12 @@ TEST(CPPParserTest, FindConstructorInASource)
         {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n}\n", 1},
         {L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\tTick = true;\n", 0},
         {L"#include \"MyActor.h\"\n\nvoid AMyActor::Tick(float DeltaTime)\n{\n}\n", 0},
+        // The qualified name as tokens.
+        {L"#include \"MyActor.h\"\n\nAMyActor ::AMyActor()\n{\n}\n", 1},
+        {L"#include \"MyActor.h\"\n\nAMyActor:: // constructor\n"
+         L"\tAMyActor(const FObjectInitializer& Init) : Super(Init)\n{\n}\n",
+         2},
+        {L"#include \"MyActor.h\"\n\nAMyActor::~AMyActor()\n{\n}\nAMyActorBase::AMyActor()\n{\n}\n", 0},
     };
     for (const Row& Each : Rows)
     {
@@ -333,17 +340,43 @@ TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
 
     const std::set<QRFY_FString> Includes{QRFY_FString(L"A.h"), QRFY_FString(L"B.h"), QRFY_FString(L"C.h"),
                                           QRFY_FString(L"D.h")};
-    EXPECT_EQ(FilterExistingIncludes(Source, Includes).ToStdVector(), (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
-    EXPECT_EQ(FilterExistingIncludes(Source, {}).Num(), 0);
-    EXPECT_EQ(FilterExistingIncludes(Source, {QRFY_FString(L"A.h"), QRFY_FString(L"int x")}).Num(), 0);
+    EXPECT_EQ(FilterExistingIncludes(Source, Includes, 1).ToStdVector(),
+              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+    EXPECT_EQ(FilterExistingIncludes(Source, {}, 1).Num(), 0);
 
     // Includes commented out at the start of the text and in comments one right after another.
     CPPParser Commented =
         Parser(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n");
-    const std::set<QRFY_FString> Lines{QRFY_FString(L"#include \"A.h\""), QRFY_FString(L"#include \"B.h\""),
-                                       QRFY_FString(L"#include \"C.h\""), QRFY_FString(L"#include \"D.h\"")};
-    EXPECT_EQ(FilterExistingIncludes(Commented, Lines).ToStdVector(),
-              (std::vector<std::wstring>{L"#include \"B.h\"", L"#include \"C.h\"", L"#include \"D.h\""}));
+    EXPECT_EQ(FilterExistingIncludes(Commented, Includes, 1).ToStdVector(),
+              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+
+    // An include counts where the new ones go: a whole path, on a live line above that place, in no branch that does
+    // not hold the place. One only the editor's build compiles does not hold for code every build compiles.
+    const std::wstring Code = L"\nvoid Touch() {}\n";
+    const struct
+    {
+        int32_t FileKind;
+        std::wstring Text;
+        std::vector<std::wstring> Missing;
+    } Rows[] = {
+        {1, L"#include \"MyA.h\"\n#include <B.h>\n" + Code, {L"A.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#endif\n#if 0\n#include \"C.h\"\n#endif\n" + Code,
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#else\n#include \"C.h\"\n#endif\n" + Code,
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#ifndef SOURCE_GUARD\n#include \"A.h\"\n#if !SHIPPING\n#include \"B.h\"\n#endif\n" + Code + L"#endif\n",
+         {L"B.h", L"C.h", L"D.h"}},
+        {1, L"#include \"A.h\"\n" + Code + L"#include \"B.h\"\nconst char* Name = \"#include \\\"C.h\\\"\";\n",
+         {L"B.h", L"C.h", L"D.h"}},
+        {0, L"#pragma once\n#ifndef HEADER_GUARD\n#include \"A.h\"\n#if WITH_EDITOR\n#include \"B.h\"\n#endif\n"
+            L"#include \"Door.generated.h\"\n#include \"C.h\"\n#endif\n",
+         {L"B.h", L"C.h", L"D.h"}},
+    };
+    for (const auto& Row : Rows)
+    {
+        CPPParser File = Parser(Row.Text);
+        EXPECT_EQ(FilterExistingIncludes(File, Includes, Row.FileKind).ToStdVector(), Row.Missing) << Row.Text;
+    }
 }
 
 TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
@@ -355,6 +388,89 @@ TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
     EXPECT_TRUE(Parser(Expand(SourceTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
     EXPECT_TRUE(Parser(L"void amyactor::getlifetimereplicatedprops() {}").HasGetLifetimeReplicatedProps());
     EXPECT_FALSE(Parser(L"void AOther::GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
+    EXPECT_TRUE(
+        Parser(L"void AMyActor ::\n\t/* all */ GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
+    EXPECT_FALSE(Parser(L"// AMyActor::GetLifetimeReplicatedProps\nconst TCHAR* Name = TEXT(\"AMyActor::"
+                        L"GetLifetimeReplicatedProps\");\n").HasGetLifetimeReplicatedProps());
+}
+
+TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsName)
+{
+    const struct
+    {
+        const wchar_t* Text;
+        bool bDefined;
+    } Rows[] = {
+        {L"void AMyActor::Close()\n{\n}\n", true},
+        {L"void AMyActor ::Close() const {}\n", true},
+        {L"void AMyActor::\n\tClose()\n{\n}\n", true},
+        {L"void AMyActor /* door */ :: // closes\n\tClose() {}\n", true},
+        {L"namespace Doors\n{\nvoid AMyActor::Close() {}\n}\n", true},
+        // A mention in a literal, a comment or a disabled branch, a call, a declaration or another class's is none.
+        {L"const TCHAR* Hint = TEXT(\"AMyActor::Close() {}\");\n", false},
+        {L"// void AMyActor::Close() {}\n/* void AMyActor::Close() {} */\n", false},
+        {L"#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
+        {L"void Use(AMyActor& Door)\n{\n\tDoor.AMyActor::Close();\n}\n", false},
+        {L"void AMyActorBase::Close() {}\nvoid AMyActor::CloseAll() {}\nvoid AMyActor::Closed::Close() {}\n", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(Parser(Row.Text).DefinesFunction(QRFY_FString(L"AMyActor::Close")), Row.bDefined) << Row.Text;
+    }
+    EXPECT_TRUE(Parser(L"AMyActor :: AMyActor() {}\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
+    EXPECT_FALSE(Parser(L"AMyActor::AMyActor();\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
+}
+
+TEST(CPPParserTest, ADelegateTypeIsDeclaredByCode)
+{
+    const std::wstring Declared = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n";
+    const struct
+    {
+        std::wstring Text;
+        bool bDeclared;
+    } Rows[] = {
+        {Declared, true},
+        {L"DECLARE_DYNAMIC_MULTICAST_DELEGATE( /* opened */ FOnOpened );\n", true},
+        // One in a live branch counts: another would not compile where that branch is taken.
+        {L"#if WITH_EDITOR\n" + Declared + L"#endif\n", true},
+        {L"// " + Declared, false},
+        {L"#if 0\n" + Declared + L"#endif\n", false},
+        {L"const TCHAR* Hint = TEXT(\"" + Declared.substr(0, Declared.size() - 2) + L"\");\n", false},
+        {L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpenedLate, float, Angle);\n", false},
+        {L"void Use(FOnOpened Event);\n", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(Parser(Row.Text).DeclaresDelegateType(QRFY_FString(L"FOnOpened")), Row.bDeclared) << Row.Text;
+    }
+    EXPECT_TRUE(Parser(HeaderWithBody(L"\t" + Declared)).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
+    EXPECT_FALSE(Parser(Declared + HeaderWithBody(L"")).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
+}
+
+TEST(CPPParserTest, TheConstructorFormTellsWhetherItsBodyIsHere)
+{
+    // HeaderWithBody puts the body's first line on line 7.
+    const struct
+    {
+        std::wstring Text;
+        EConstructorForm Form;
+        int32_t Line;
+    } Rows[] = {
+        {HeaderWithBody(L"public:\n\tAMyActor() {}"), EConstructorForm::WithBody, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor();"), EConstructorForm::Declared, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor() = default;"), EConstructorForm::Defaulted, 8},
+        {HeaderWithBody(L"public:\n\tAMyActor()\n\t\tnoexcept = /* generated */ default;"), EConstructorForm::Defaulted,
+         8},
+        {HeaderWithBody(L"public:\n\tAMyActor() = delete;"), EConstructorForm::Deleted, 8},
+        {HeaderWithBody(L"public:\n\tint32 Count = 0;"), EConstructorForm::None, 0},
+        {L"#include \"MyActor.h\"\n\nAMyActor ::AMyActor()\n{\n}\n", EConstructorForm::WithBody, 3},
+    };
+    for (const auto& Row : Rows)
+    {
+        int32_t Line = -1;
+        EXPECT_EQ(Parser(Row.Text).ConstructorForm(Line), Row.Form) << Row.Text;
+        EXPECT_EQ(Line, Row.Line) << Row.Text;
+    }
 }
 
 TEST(CPPParserTest, InsertionsLandAtTheirPlacesWithEitherLineEnd)
@@ -503,6 +619,15 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n#else\n" + Constructor + L"#endif\n",
         L"#if WITH_EDITOR\n#include \"MyActor.h\"\n#else\n" + Constructor + L"#endif\n",
         L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor,
+        // A region that holds code takes no includes: the code below it would lack them where it is not compiled.
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Engine/Texture2D.h\"\nstatic void DrawDoorGizmo() {}\n"
+        L"#endif\n" + Constructor,
+        L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>#if WITH_EDITORONLY_DATA\n"
+        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor,
+        // A region that holds the whole text holds the includes too; those of its other regions go above them.
+        L"// Doors\n#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"#endif // WITH_DOORS\n",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\nstatic int32 Gizmos = 0;\n"
+        L"#endif\n" + Constructor + L"#endif\n",
     };
     const std::wstring Code = L"#include \"New.h\"\n";
     for (const std::wstring& Row : Rows)
@@ -512,6 +637,22 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         EXPECT_EQ(Source.HasIncludePlace(1), Text.bMarked) << Row;
         EXPECT_EQ(Source.AddIncludes(QRFY_FString(Code), 1), Text.bMarked) << Row;
         EXPECT_EQ(Source.Content.GetData(), Text.Expected) << Row;
+    }
+
+    // Includes only inside the region that holds the first code leave no place; the region's line says why.
+    const std::pair<std::wstring, int32_t> Refused[] = {
+        {L"#if WITH_EDITOR\n#include \"MyActor.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor, 1},
+        {L"// Doors\n#define DOOR_GIZMOS 1\n#if WITH_DOORS\n#if WITH_EDITOR\n#include \"MyActor.h\"\n"
+         L"static int32 Gizmos;\n#endif\n#endif\n" + Constructor,
+         3},
+        {L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor, 0},
+        {L"#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor, 0},
+    };
+    for (const auto& [Text, Line] : Refused)
+    {
+        CPPParser Source = Parser(Text);
+        EXPECT_FALSE(Source.HasIncludePlace(1)) << Text;
+        EXPECT_EQ(Source.LineOfRegionHoldingFirstCode(), Line) << Text;
     }
 }
 

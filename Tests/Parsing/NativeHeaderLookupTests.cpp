@@ -298,6 +298,10 @@ public:
                     << Each.Name;
             }
         }
+        // A member that is no function: a variable or a nested type.
+        EXPECT_EQ(Members.Find(Name, EMemberUse::Variable),
+                  Each.Lines[0] == 0 ? Members.Find(Name, EMemberUse::AnyMember) : -1)
+            << Each.Name;
     }
 }
 

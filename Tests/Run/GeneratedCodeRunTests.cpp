@@ -815,6 +815,87 @@ const std::vector<FMergeCase> MergeCases{
      "static const float DoorSpeed = 2.f;\n" + SourceWithConstructor("\n"), AddsMeshes,
      L"Cannot merge into ADoor: <source> has no #include line before its first code, below which the includes the "
      L"merged code needs could go"},
+    // Includes go above an editor-only region that holds code, never into it: the code below the region needs them in
+    // every build. One that only such a region includes does not count.
+    {"SourceWithAnEditorOnlyRegionHoldingCode", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#if WITH_EDITOR\n#include \"Components/ArrowComponent.h\"\nstatic void DrawDoorGizmo() {}\n"
+                           "#endif\n\n"),
+     AddsMeshes, L"", {},
+     {"#include \"Door.h\"\n\n// Requorified code below\n\n" + MeshInclude, "#if WITH_EDITOR\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceIncludingTheComponentOnlyForTheEditor", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("#if WITH_EDITORONLY_DATA\n" + MeshInclude + "#endif\n\n"), AddsMeshes, L"", {},
+     {"#if WITH_EDITORONLY_DATA\n" + MeshInclude + "#endif\n", "// Requorified code below\n\n" + MeshInclude,
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"SourceWhollyInsideARegion", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "#ifndef SAMPLE_DOOR_SOURCE\n#define SAMPLE_DOOR_SOURCE\n" + SourceWithConstructor("\n") +
+         "#endif // SAMPLE_DOOR_SOURCE\n",
+     AddsMeshes, L"", {},
+     {"#ifndef SAMPLE_DOOR_SOURCE", "#include \"Door.h\"\n\n// Requorified code below\n\n" + MeshInclude,
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>", "#endif // SAMPLE_DOOR_SOURCE"}},
+    {"SourceWhoseIncludesStandOnlyInARegionHoldingCode", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     "// Door\n#if WITH_EDITORONLY_DATA\n" + DoorSource + "static void DrawDoorGizmo() {}\n#endif\n\n" +
+         SourceWithConstructor("").substr(DoorSource.size()),
+     AddsMeshes,
+     L"Cannot merge into ADoor: <source> has no #include line above the conditional region at line 2, which holds its "
+     L"first code: includes the merged code needs would hold only where that region is compiled"},
+    // Qualified names are read as tokens: blanks, line breaks and comments may stand around "::".
+    {"SourceWritingQualifiedNamesWithBlanks",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\tvirtual void GetLifetimeReplicatedProps(TArray<"
+                                                          "FLifetimeProperty>& OutLifetimeProps) const override;\n"),
+     DoorSource + "#include \"Net/OstrelNetwork.h\"\n\nADoor ::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                  "Super(ObjectInitializer)\n{\n}\n\nvoid ADoor :: /* replication */\n\tGetLifetimeReplicatedProps("
+                  "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps("
+                  "OutLifetimeProps);\n}\n",
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+     },
+     L"", {"float Width = 2.f;"},
+     {"ADoor ::ADoor(", "Frame = CreateDefaultSubobject<UStaticMeshComponent>", "void ADoor :: /* replication */",
+      "OutLifetimeProps) const\n{", "DOREPLIFETIME(ADoor, Width);"}},
+    // A definition is one in code: a name in a literal or in a branch "#if 0" disables is none.
+    {"SourceNamingDefinitionsOnlyInALiteralAndADisabledBranch",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tUPROPERTY(meta = (QUORIFIED))\n\tfloat Width = 2.f;\n"),
+     DoorSource + "\nstatic const TCHAR* DoorHint = TEXT(\"Call ADoor::Close() to shut it\");\n\n#if 0\n"
+                  "void ADoor::Knock()\n{\n}\n#endif\n",
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsWidth(Door, Build);
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Close"));
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Knock"));
+     },
+     L"", {"\tfloat Width = 2.f;", "\tvoid Close();", "\tvoid Knock();"},
+     {"TEXT(\"Call ADoor::Close() to shut it\")", "#if 0\nvoid ADoor::Knock()", "\tClose_Deprecated();\n}",
+      "\tKnock_Deprecated();\n}"}},
+    // A function named like a virtual function of an engine class the class derives from, which the class does not
+    // declare itself: named apart, so that it does not override the engine's.
+    {"FunctionNamedLikeAnEngineVirtual", DoorTop + DoorClass(PlainHead), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         StandIn::FunctionRef Tick = Door.GeneratedClass().Function(L"Tick");
+         Tick.Param(EPropertyKind::Float, L"DeltaSeconds");
+         Door.FunctionGraph(Tick);
+     },
+     L"", {"\tvoid Tick_DUPLICATE_0(float DeltaSeconds);", "\tvoid Tick_DUPLICATE_0_Deprecated(float DeltaSeconds);"},
+     {"void ADoor::Tick_DUPLICATE_0(float DeltaSeconds)"}},
+    // A delegate type whose only declaration "#if 0" disables is declared anew for the dispatcher that needs it.
+    {"DelegateDeclaredOnlyInADisabledBranch",
+     DoorTop + "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif\n\n" +
+         DoorClass(PlainHead),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         StandIn::FunctionRef Signature = Door.GeneratedClass().Function(L"OnOpened__DelegateSignature");
+         Signature.Param(EPropertyKind::Float, L"Angle");
+         Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened").Of(Signature);
+     },
+     L"",
+     {"UDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
+      "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif", "\tFOnOpened OnOpened;"}},
+    // A constructor without a body cannot take the component code: the message names it and says what to do.
+    {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
+     AddsMeshes,
+     L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
+     L"code has no body to go into: declare it as \"ADoor();\" there, define it in <source> (\"ADoor::ADoor()\" with "
+     L"an empty body), and convert again"},
     // The members its authors declared in a list are all members; what a specifier list names is none.
     {"MembersDeclaredInAListAndASpecifierList",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"

@@ -188,6 +188,27 @@ const std::vector<FNameCase> NameCases{
     {"StructMemberNamedStaticStruct", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Hinge", L"StaticStruct"); },
      L"", {"\tfloat StaticStruct_DUPLICATE_"}, {"float StaticStruct "},
      {{L"StaticStruct", L"StaticStruct_DUPLICATE_"}}},
+    // Members named like a virtual function of an engine class the door derives from, which the engine does not
+    // reflect: a function of that name would override the engine's, and the engine would run it every frame, at begin
+    // play, at construction.
+    {"FunctionNamedTick",
+     [](NameClashTest& Test) {
+         Test.Function(L"Tick", [](StandIn::FunctionRef& Made) { Made.Param(EPropertyKind::Float, L"DeltaSeconds"); });
+     },
+     L"", {"\tvoid Tick_DUPLICATE_", "(float DeltaSeconds);"}, {"void Tick("}, {{L"Tick", L"Tick_DUPLICATE_"}}},
+    {"FunctionNamedBeginPlay", Function(L"BeginPlay"), L"", {"\tvoid BeginPlay_DUPLICATE_"}, {"void BeginPlay("},
+     {{L"BeginPlay", L"BeginPlay_DUPLICATE_"}}},
+    {"FunctionNamedOnConstruction",
+     [](NameClashTest& Test) {
+         StandIn::StructRef Transform = Test.Build.NativeStruct(L"Transform", L"CoreUObject");
+         Test.Function(L"OnConstruction", [&Transform](StandIn::FunctionRef& Made) {
+             Made.Param(EPropertyKind::Struct, L"Transform").Of(Transform);
+         });
+     },
+     L"", {"\tvoid OnConstruction_DUPLICATE_"}, {"void OnConstruction("},
+     {{L"OnConstruction", L"OnConstruction_DUPLICATE_"}}},
+    {"VariableNamedTick", Variable(L"Tick"), L"", {"\tfloat Tick_DUPLICATE_"}, {"float Tick "},
+     {{L"Tick", L"Tick_DUPLICATE_"}}},
     // Another member of the same class.
     {"VariableAndFunctionNamedOpen",
      [](NameClashTest& Test) {

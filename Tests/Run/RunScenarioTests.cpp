@@ -27,7 +27,25 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-using RunScenarioTest = DoorSceneFixture;
+class RunScenarioTest : public DoorSceneFixture
+{
+protected:
+    // Converts the tree once with the Blueprints kept on their Blueprint parents (no post-processor re-parents them),
+    // so that a second conversion finds every type of its output files declared already. The editor knows no class
+    // ADoor afterwards (a class it knows cannot be made anew, and its node would not be ready).
+    void ConvertKeepingBlueprintParents()
+    {
+        FRunServices WithoutPostProcessor = MakeDefaultRunServices();
+        WithoutPostProcessor.MakePostProcessor = nullptr;
+        Core->SetRunServices(std::move(WithoutPostProcessor));
+        Scene.Editor.OnCompiled = [this] {
+            Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
+        };
+        Prepare();
+        ASSERT_EQ(Run().Code, 1u);
+        Scene.Editor.OnCompiled = nullptr;
+    }
+};
 
 TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
 {
@@ -394,30 +412,51 @@ TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
 
 TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
 {
-    // The Blueprints keep their Blueprint parents (no post-processor re-parents them here): the second conversion
-    // finds every type of its output files declared already. The editor knows no class ADoor yet (a class it knows
-    // cannot be made anew, and its node would not be ready).
-    FRunServices WithoutPostProcessor = MakeDefaultRunServices();
-    WithoutPostProcessor.MakePostProcessor = nullptr;
-    Core->SetRunServices(std::move(WithoutPostProcessor));
-    Scene.Editor.OnCompiled = [this] {
-        Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1);
-    };
-    Prepare();
-    ASSERT_EQ(Run().Code, 1u);
+    ConvertKeepingBlueprintParents();
     std::vector<std::string> First;
     for (const char* File : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
                              "Source/Sample/Public/DoorState.h"})
     {
         First.push_back(Scene.Project.ReadFile(File));
     }
-    Scene.Editor.OnCompiled = nullptr;
     Prepare();
 
     EXPECT_EQ(Run().Code, 1u);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), First[0]);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), First[1]);
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
+}
+
+TEST_F(RunScenarioTest, ConvertingAgainDefinesWhatTheSourceNamesOnlyInALiteralOrADisabledBranch)
+{
+    // The second conversion finds the types of its files declared by the first. Since then the user's source names
+    // ADoor::Close() in a literal and keeps an old ADoor::Knock() that "#if 0" disables, and the Blueprint gained both
+    // functions: the class declares each once, and the source defines each once, in code.
+    ConvertKeepingBlueprintParents();
+    const std::string Edited = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp") +
+                               "\nstatic const TCHAR* DoorHint = TEXT(\"Call ADoor::Close() to shut it\");\n\n#if 0\n"
+                               "void ADoor::Knock()\n{\n}\n#endif\n";
+    Write("Source/Sample/Private/Door.cpp", Edited);
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Close"));
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Knock"));
+    Prepare();
+
+    ASSERT_EQ(Run().Code, 1u);
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    const std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    const auto Count = [](const std::string& Text, const std::string& Part) {
+        int Found = 0;
+        for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        {
+            ++Found;
+        }
+        return Found;
+    };
+    EXPECT_EQ(Count(Header, "\tvoid Close();"), 1) << Header;
+    EXPECT_EQ(Count(Header, "\tvoid Knock();"), 1) << Header;
+    EXPECT_TRUE(Source.starts_with(Edited)) << Source;
+    EXPECT_EQ(Count(Source, "void ADoor::Close()\n{"), 1) << Source;
+    EXPECT_EQ(Count(Source, "\tKnock_Deprecated();"), 1) << Source;
 }
 
 TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsListed)

@@ -6,11 +6,13 @@
 #include "HostAllocation.h"
 
 #include "Parsing/CPPParser.h"
+#include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Ask(Text, [](CPPParser& Parser) { Parser.GetConstructorKind(); });
     Ask(Text, [](CPPParser& Parser) { Parser.HasGetLifetimeReplicatedProps(); });
     Ask(Text, [](CPPParser& Parser) { Parser.Contains(QRFY_FString(L"#include")); });
+    Ask(Text, [](CPPParser& Parser) {
+        Parser.ContainsCode(QRFY_FString(L"\tFrame = CreateDefaultSubobject(TEXT(\"Frame\"));\n"));
+        Parser.HasForwardDeclaration(QRFY_FString(L"class UStaticMesh;"));
+        FuzzChecks::Require(!Parser.DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")) ||
+                                Parser.DeclaresDelegateType(QRFY_FString(L"FOnOpened")),
+                            "a delegate of the class that the text does not declare");
+        // A definition the text has is a qualified name in it, at a place in its code.
+        for (const wchar_t* Name : {L"AMyActor::Close", L"AMyActor::AMyActor"})
+        {
+            std::size_t NameEnd = 0;
+            const std::wstring Member = std::wstring(Name).substr(10);
+            const std::size_t Found = FindQualifiedName(Parser.Content.GetData(), L"AMyActor", Member, 0, NameEnd);
+            FuzzChecks::Require(!Parser.DefinesFunction(QRFY_FString(Name)) || Found != std::wstring::npos,
+                                "a definition without its name");
+            FuzzChecks::Require(
+                Found == std::wstring::npos ||
+                    (NameEnd > Found && NameEnd <= Parser.Content.GetData().size() &&
+                     Parser.Content.GetData().compare(NameEnd - Member.size(), Member.size(), Member) == 0),
+                "qualified name out of place");
+        }
+        int32_t Line = 0;
+        const EConstructorForm Form = Parser.ConstructorForm(Line);
+        FuzzChecks::Require((Form == EConstructorForm::None) == (Line == 0), "constructor line out of step");
+    });
+    Ask(Text, [](CPPParser& Parser) {
+        // The includes in force where new ones go are includes of the text; a region blocks only a text without place.
+        for (int32_t FileKind : {0, 1})
+        {
+            for (const std::wstring& Path : Parser.IncludesHoldingAtIncludePlace(FileKind))
+            {
+                FuzzChecks::Require(Parser.Content.GetData().find(Path) != std::wstring::npos,
+                                    "include out of the text");
+            }
+        }
+        FuzzChecks::Require(Parser.LineOfRegionHoldingFirstCode() == 0 || !Parser.HasIncludePlace(1),
+                            "a blocking region beside a place for includes");
+    });
     Ask(Text, [](CPPParser& Parser) { Parser.HasClassDefinition(); });
     Ask(Text, [](CPPParser& Parser) {
         const bool bReadable = Parser.WhyNoClassBody(QRFY_FString(L"H")).IsEmpty();
@@ -178,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QRFY_FString Own(Text);
     // The index of a class body answers as the search does, for every name.
     const MemberNameIndex Members(Own, ClassName, ModuleName);
-    for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
+    for (const EMemberUse Use :
+         {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember, EMemberUse::Variable})
     {
         const int32_t Position = FindMemberDeclarationIn(Own, ClassName, ModuleName, QRFY_FString(L"Tick"), Use);
         FuzzChecks::Require(
@@ -194,11 +234,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     for (const wchar_t* Name : {L"Tick", L"Count"})
     {
         const int32_t Any = Members.Find(QRFY_FString(Name), EMemberUse::AnyMember);
-        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember})
+        for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::HandWrittenMember, EMemberUse::Variable})
         {
             const int32_t Found = Members.Find(QRFY_FString(Name), Use);
             FuzzChecks::Require(Found == -1 || (Any != -1 && Any <= Found), "member uses out of step");
         }
+        // The first member of a name is its first function or its first variable.
+        const int32_t Function = Members.Find(QRFY_FString(Name), EMemberUse::Function);
+        const int32_t Variable = Members.Find(QRFY_FString(Name), EMemberUse::Variable);
+        FuzzChecks::Require(Any == (Function == -1   ? Variable
+                                    : Variable == -1 ? Function
+                                                     : std::min(Function, Variable)),
+                            "member uses out of step");
     }
     if (Text.size() <= 2048)
     {

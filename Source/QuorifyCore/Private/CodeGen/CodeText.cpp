@@ -2,10 +2,8 @@
 
 #include "CodeGen/CodeText.h"
 
-#include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CppTypeScan.h"
-#include "Parsing/NativeHeaderText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -183,61 +181,6 @@ bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::w
     Open = static_cast<int32_t>(Definition.BodyOpen);
     Close = static_cast<int32_t>(Definition.BodyClose);
     return true;
-}
-
-bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form)
-{
-    const auto IsBlank = [](wchar_t Character) {
-        return Character == L' ' || Character == L'\t' || Character == L'\n' || Character == L'\r';
-    };
-    if (Name.empty())
-    {
-        return false;
-    }
-    if (Form != EMemberForm::DelegateType)
-    {
-        // The declarations of the body, not every mention of the name (a specifier list, an initializer, a body).
-        const std::size_t Open = Code.find(L'{');
-        return Open != std::wstring::npos &&
-               BodyDeclaresMember(Code, Open, Code.size(), Name, Form == EMemberForm::Function);
-    }
-    for (std::size_t At = Code.find(Name); At != std::wstring::npos; At = Code.find(Name, At + 1))
-    {
-        std::size_t End = At + Name.size();
-        if ((At > 0 && IsCppIdentifierChar(Code[At - 1])) || (End < Code.size() && IsCppIdentifierChar(Code[End])))
-        {
-            continue;
-        }
-        std::size_t After = End;
-        while (After < Code.size() && IsBlank(Code[After]))
-        {
-            ++After;
-        }
-        const wchar_t Next = After < Code.size() ? Code[After] : L'\0';
-        if (Next == L',' || Next == L')')
-        {
-            std::size_t Before = At;
-            while (Before > 0 && IsBlank(Code[Before - 1]))
-            {
-                --Before;
-            }
-            if (Before == 0 || Code[Before - 1] != L'(')
-            {
-                continue;
-            }
-            std::size_t MacroEnd = Before - 1;
-            std::size_t MacroStart = MacroEnd;
-            while (MacroStart > 0 && IsCppIdentifierChar(Code[MacroStart - 1]))
-            {
-                --MacroStart;
-            }
-            if (Code.compare(MacroStart, 34, L"DECLARE_DYNAMIC_MULTICAST_DELEGATE") == 0)
-            {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit>& Edits)

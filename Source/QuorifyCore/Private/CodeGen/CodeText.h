@@ -55,21 +55,6 @@ std::wstring MaskCommentsAndLiterals(const std::wstring& Text);
 bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
                   int32_t& Close);
 
-// How a member is recognised in code.
-enum class EMemberForm
-{
-    // A function or constructor the class body declares at its own level.
-    Function,
-    // A variable (or a nested type) the class body declares at its own level: any declarator of a member
-    // declaration ("int32 Rows, Columns;"), not a name inside a specifier list, an initializer or a function.
-    Variable,
-    // The first argument of a dynamic delegate declaration macro.
-    DelegateType
-};
-// True when Code (masked by MaskCommentsAndLiterals) names Name in that form. For a function or a variable, Code is a
-// class body from its "{" (BodyDeclaresMember); a delegate type is found in any code.
-bool DeclaresMember(const std::wstring& Code, const std::wstring& Name, EMemberForm Form);
-
 // An edit of an existing text: Length characters at Offset become Replacement.
 struct TextEdit
 {

@@ -7,8 +7,10 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
 #include "Parsing/CppTypeScan.h"
+#include "Parsing/NativeHeaderText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -54,16 +56,109 @@ QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstri
     return Wrapped;
 }
 
-// Why a file has no place for include lines (FileKind 0 header, 1 source), naming it.
-QRFY_FString NoIncludePlace(int32_t FileKind, const QRFY_FString& Where)
+// The members of Type that the body of the class or struct BodyName in Header declares already. One pass over the
+// body answers every name (MemberNameIndex); a delegate type declared in the class is looked for in the body's code.
+std::set<QRFY_FString> DeclaredMembers(const CodeBuilder::EmittedType& Type, const QRFY_FString& Header,
+                                       const QRFY_FString& BodyName, const QRFY_FString& ModuleName)
 {
-    return FileKind == HeaderFile
-               ? QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
-                                      L"the merged code needs could go",
-                                      *Where)
-               : QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the "
-                                      L"merged code needs could go",
-                                      *Where);
+    const MemberNameIndex Members(Header, BodyName, ModuleName);
+    const CPPParser Body(Header, BodyName, ModuleName);
+    std::set<QRFY_FString> Declared;
+    for (const CodeBuilder::EmittedType::FMember& Member : Type.Members)
+    {
+        const bool bDeclared =
+            Member.IsDelegateType
+                ? Body.DeclaresDelegateTypeInClass(Member.Name)
+                : Members.Find(Member.Name, Member.IsProperty ? EMemberUse::Variable : EMemberUse::Function) != -1;
+        if (bDeclared)
+        {
+            Declared.insert(Member.Name);
+        }
+    }
+    return Declared;
+}
+
+// The lines of the members named in Names, in order.
+QRFY_FString LinesOfMembers(const QRFY_TArray<CodeBuilder::EmittedType::FMemberLines>& Lines,
+                            const std::set<QRFY_FString>& Names)
+{
+    QRFY_FString Text;
+    for (const CodeBuilder::EmittedType::FMemberLines& Line : Lines)
+    {
+        if (Names.contains(Line.MemberName))
+        {
+            Text.Append(Line.Text);
+        }
+    }
+    return Text;
+}
+
+// The definitions of Type, but for those named in Skipped, that the parsed source does not define in its code.
+QRFY_FString DefinitionsTheSourceLacks(const CodeBuilder::EmittedType& Type, const CPPParser& Source,
+                                       const std::set<QRFY_FString>& Skipped)
+{
+    QRFY_FString Lacked;
+    for (const CodeBuilder::EmittedType::FDefinition& Definition : Type.Definitions)
+    {
+        if (!Skipped.contains(Definition.QualifiedName) && !Source.DefinesFunction(Definition.QualifiedName))
+        {
+            Lacked.Append(Definition.Text);
+        }
+    }
+    return Lacked;
+}
+
+// Why the component code of the merged class ClassName has no constructor body to go into, naming the header and the
+// source as HeaderWhere and SourceWhere; empty when it has one, or needs none (no component code, or no constructor
+// at all: the merge then defines one).
+QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, const CodeBuilder::EmittedType& Type,
+                               CPPParser& HeaderParser, CPPParser& CppParser, const QRFY_FString& HeaderWhere,
+                               const QRFY_FString& SourceWhere)
+{
+    if (Type.ConstructorBody.IsEmpty() || CppParser.GetConstructorKind() != 0)
+    {
+        return QRFY_FString();
+    }
+    int32_t Line = 0;
+    switch (HeaderParser.ConstructorForm(Line))
+    {
+    case EConstructorForm::Defaulted:
+        return QRFY_FString::Printf(L"its constructor at line %d of %s is defaulted (\"= default\"), so the component "
+                                    L"code has no body to go into: declare it as \"%s();\" there, define it in %s "
+                                    L"(\"%s::%s()\" with an empty body), and convert again",
+                                    Line, *HeaderWhere, *ClassName, *SourceWhere, *ClassName, *ClassName);
+    case EConstructorForm::Deleted:
+        return QRFY_FString::Printf(L"its constructor at line %d of %s is deleted (\"= delete\"), so the class cannot "
+                                    L"create the components the Blueprint adds",
+                                    Line, *HeaderWhere);
+    case EConstructorForm::Declared:
+        return QRFY_FString::Printf(L"the constructor of %s is declared, but its body is in neither %s nor %s: the "
+                                    L"component code cannot be added to it",
+                                    *ClassName, *HeaderWhere, *SourceWhere);
+    default:
+        return QRFY_FString();
+    }
+}
+
+// Why the parsed file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
+QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRFY_FString& Where)
+{
+    if (FileKind == HeaderFile)
+    {
+        return QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
+                                    L"the merged code needs could go",
+                                    *Where);
+    }
+    if (const int32_t RegionLine = Parser.LineOfRegionHoldingFirstCode(); RegionLine > 0)
+    {
+        return QRFY_FString::Printf(L"%s has no #include line above the conditional region at line %d, which holds "
+                                    L"its first code: includes the merged code needs would hold only where that region "
+                                    L"is compiled",
+                                    *Where, RegionLine);
+    }
+    return QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the merged "
+                                L"code needs could go",
+                                *Where);
 }
 } // namespace
 
@@ -147,26 +242,34 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
         }
     }
 
-    // The forward declarations the header lacks, once, above every inserted type.
-    if (Wrote && !ForwardDeclarations.empty())
+    if (Wrote)
     {
-        CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
-        std::set<QRFY_FString> Missing;
-        for (const QRFY_FString& Declaration : ForwardDeclarations)
-        {
-            if (!HeaderParser.Contains(Declaration))
-            {
-                Missing.insert(Declaration);
-            }
-        }
-        if (!Missing.empty())
-        {
-            HeaderParser.AddCodeAfterGeneratedInclude(
-                QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n")));
-            Header = HeaderParser.Content;
-        }
+        AddMissingForwardDeclarations(Header);
     }
     return true;
+}
+
+void RequorifyCodeBuilder::AddMissingForwardDeclarations(QRFY_FString& Header) const
+{
+    // The forward declarations the header lacks, once, above every inserted type.
+    if (ForwardDeclarations.empty())
+    {
+        return;
+    }
+    CPPParser HeaderParser(Header, QRFY_FString(), ModuleName);
+    std::set<QRFY_FString> Missing;
+    for (const QRFY_FString& Declaration : ForwardDeclarations)
+    {
+        if (!HeaderParser.HasForwardDeclaration(Declaration))
+        {
+            Missing.insert(Declaration);
+        }
+    }
+    if (!Missing.empty())
+    {
+        HeaderParser.AddCodeAfterGeneratedInclude(QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n")));
+        Header = HeaderParser.Content;
+    }
 }
 
 QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath) const
@@ -194,7 +297,13 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, 
         {
             continue;
         }
-        const QRFY_FString Why = CPPParser(ExistingHeader, Name, ModuleName).WhyNoClassBody(HeaderPath);
+        CPPParser HeaderParser(ExistingHeader, Name, ModuleName);
+        QRFY_FString Why = HeaderParser.WhyNoClassBody(HeaderPath);
+        if (Why.IsEmpty())
+        {
+            CPPParser CppParser(ExistingSource, Name, ModuleName);
+            Why = NoConstructorBody(Name, Found->second, HeaderParser, CppParser, HeaderPath, SourcePath);
+        }
         if (!Why.IsEmpty())
         {
             return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Name, *Why);
@@ -245,11 +354,12 @@ QRFY_FString RequorifyCodeBuilder::WhyNoIncludes(int32_t FileKind, const QRFY_FS
         }
     }
     CPPParser Parser(Existing, QRFY_FString(), ModuleName);
-    if (Includes.empty() || FilterExistingIncludes(Parser, Includes).Num() == 0 || Parser.HasIncludePlace(FileKind))
+    if (Includes.empty() || FilterExistingIncludes(Parser, Includes, FileKind).Num() == 0 ||
+        Parser.HasIncludePlace(FileKind))
     {
         return QRFY_FString();
     }
-    return NoIncludePlace(FileKind, Where);
+    return NoIncludePlace(Parser, FileKind, Where);
 }
 
 QRFY_TArray<CodeBuilder::EmittedType::FBase> RequorifyCodeBuilder::MissingBases(const QRFY_FString& ClassName,
@@ -324,30 +434,16 @@ RequorifyCodeBuilder::EMergeAction RequorifyCodeBuilder::ActionFor(const QRFY_FS
 bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type,
                                                    const QRFY_FString& Header, CPPParser& CppParser) const
 {
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
-    int32_t Open = 0;
-    int32_t Close = 0;
-    if (!CodeText::FindTypeBody(Code, L"", ClassName.GetData(), Open, Close))
+    CPPParser HeaderParser(Header, ClassName, ModuleName);
+    if (!HeaderParser.HasClassDefinition())
     {
         return true;
     }
-    const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
-    std::set<QRFY_FString> Declared;
-    bool bMergedBefore = false;
-    for (const EmittedType::FMember& Member : Type.Members)
-    {
-        const CodeText::EMemberForm Form = Member.IsDelegateType ? CodeText::EMemberForm::DelegateType
-                                           : Member.IsProperty   ? CodeText::EMemberForm::Variable
-                                                                 : CodeText::EMemberForm::Function;
-        if (CodeText::DeclaresMember(Body, Member.Name.GetData(), Form))
-        {
-            Declared.insert(Member.Name);
-            // A class may declare GetLifetimeReplicatedProps of its own; any other member it shares with the
-            // Blueprint came from an earlier merge.
-            bMergedBefore = bMergedBefore || Member.Name != ReplicationFunction;
-        }
-    }
-    if (!bMergedBefore)
+    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, ClassName, ModuleName);
+    // A class may declare GetLifetimeReplicatedProps of its own; any other member it shares with the Blueprint came
+    // from an earlier merge.
+    if (std::none_of(Declared.begin(), Declared.end(),
+                     [](const QRFY_FString& Name) { return Name != ReplicationFunction; }))
     {
         return true;
     }
@@ -367,14 +463,13 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
             Type.AddCode(Member.Text, Member.Access, Member.IsProperty);
         }
     }
-    // Lines an earlier merge wrote are in the source or the header already.
-    CPPParser HeaderParser(Header, ClassName, ModuleName);
+    // Lines an earlier merge wrote are in the code of the source or the header already.
     const auto LinesOfMissingMembers = [&](const QRFY_TArray<EmittedType::FMemberLines>& Lines) {
         QRFY_FString Text;
         for (const EmittedType::FMemberLines& Line : Lines)
         {
-            if (!Declared.contains(Line.MemberName) && !CppParser.Contains(Line.Text) &&
-                !HeaderParser.Contains(Line.Text))
+            if (!Declared.contains(Line.MemberName) && !CppParser.ContainsCode(Line.Text) &&
+                !HeaderParser.ContainsCode(Line.Text))
             {
                 Text.Append(Line.Text);
             }
@@ -389,18 +484,9 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
     {
         Type.ReplicationBody = LinesOfMissingMembers(Type.ReplicationLines);
     }
-    Type.SourceDefinitions.Empty();
-    const QRFY_FString Constructor = ClassName + L"::" + ClassName;
-    const QRFY_FString Replication = ClassName + L"::" + ReplicationFunction;
-    for (const EmittedType::FDefinition& Definition : Type.Definitions)
-    {
-        // The constructor and GetLifetimeReplicatedProps are written by their own steps.
-        if (Definition.QualifiedName != Constructor && Definition.QualifiedName != Replication &&
-            !CppParser.Contains(Definition.QualifiedName + L"("))
-        {
-            Type.SourceDefinitions.Append(Definition.Text);
-        }
-    }
+    // The constructor and GetLifetimeReplicatedProps are written by their own steps.
+    Type.SourceDefinitions = DefinitionsTheSourceLacks(
+        Type, CppParser, {ClassName + L"::" + ClassName, ClassName + L"::" + ReplicationFunction});
     return !Type.IsEmpty() || !Type.ConstructorBody.IsEmpty() || !Type.ReplicationBody.IsEmpty() ||
            !Type.SourceDefinitions.IsEmpty();
 }
@@ -464,34 +550,52 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
 
     Type.Declaration = MakeSectionTemplate();
 
-    if (!Type.ConstructorBody.IsEmpty())
-    {
-        const QRFY_FString BodyCode = QRFY_FString::Printf(L"\n%s%s%s", *Indentation, Marker, *Type.ConstructorBody);
-        bool bAdded = true;
-        if (CppParser.GetConstructorKind() != 0)
-        {
-            bAdded = CppParser.AddCodeToConstructor(BodyCode);
-        }
-        else if (HeaderParser.GetConstructorKind() != 0)
-        {
-            bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
-        }
-        else
-        {
-            Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
-        }
-        // A constructor that is declared but whose body is in neither file (another source defines it) cannot
-        // take the component code: dropping it would lose the components, defining it again would not link.
-        if (!bAdded)
-        {
-            ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
-                L"The constructor of " + std::wstring(ClassName.GetData()) +
-                    L" is declared, but its body is in neither its header nor its source: the component code "
-                    L"cannot be added to it",
-                HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
-        }
-    }
+    AddConstructorCode(ClassName, Type, HeaderParser, CppParser);
+    AppendToSource(ClassName, Type, HeaderParser, CppParser);
+    HeaderParser.AddCodeToClassBody(Type.GetCode());
+    return true;
+}
 
+void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
+                                              CPPParser& CppParser)
+{
+    if (Type.ConstructorBody.IsEmpty())
+    {
+        return;
+    }
+    const QRFY_FString BodyCode =
+        QRFY_FString::Printf(L"\n%s%s%s", *GetCoreSettings()->GetIndentation(), Marker, *Type.ConstructorBody);
+    bool bAdded = true;
+    if (CppParser.GetConstructorKind() != 0)
+    {
+        bAdded = CppParser.AddCodeToConstructor(BodyCode);
+    }
+    else if (HeaderParser.GetConstructorKind() != 0)
+    {
+        bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
+    }
+    else
+    {
+        Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
+    }
+    // A constructor that is declared but whose body is in neither file (another source defines it), or that is
+    // defaulted, cannot take the component code: dropping it would lose the components, defining it again would not
+    // compile or link. MergeRefusal turns such files away before the run writes anything.
+    if (!bAdded)
+    {
+        const QRFY_FString Why = NoConstructorBody(ClassName, Type, HeaderParser, CppParser,
+                                                   QRFY_FString(L"its header"), QRFY_FString(L"its source"));
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " +
+                (Why.IsEmpty() ? std::wstring(L"its constructor has no body that takes the component code")
+                               : Why.GetData()),
+            HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
+    }
+}
+
+void RequorifyCodeBuilder::AppendToSource(const QRFY_FString& ClassName, const EmittedType& Type,
+                                          CPPParser& HeaderParser, CPPParser& CppParser) const
+{
     // What goes to the end of the source: the definitions, then a new GetLifetimeReplicatedProps when the class has
     // no body of it to take the replication lines. One marker above them, and the class's namespaces around them.
     QRFY_FString Appended = Type.SourceDefinitions;
@@ -508,7 +612,7 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
         {
             Appended.Appendf(L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
                              L"const\n{\n%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n%s}",
-                             *ClassName, *Indentation, *Type.ReplicationBody);
+                             *ClassName, *GetCoreSettings()->GetIndentation(), *Type.ReplicationBody);
         }
     }
     if (!Appended.IsEmpty())
@@ -516,9 +620,6 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
         CppParser.AddCodeAtEnd(
             QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
     }
-
-    HeaderParser.AddCodeToClassBody(Type.GetCode());
-    return true;
 }
 
 bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type,
@@ -528,62 +629,37 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     // An interface's functions live in its "I" class.
     const bool IsStruct = Type.Kind == EmittedType::EKind::Struct;
     const QRFY_FString BodyName = Type.Kind == EmittedType::EKind::Interface ? L"I" + Name.RightChop(1) : Name;
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
-    FTypeDefinition Definition;
-    if (!FindTypeDefinition(Code, BodyName.GetData(), IsStruct ? ETypeKeyword::Struct : ETypeKeyword::Class,
-                            Definition) ||
-        Definition.BodyClose == std::wstring::npos)
+    FTypeDefinition TypeDefinition;
+    if (!FindTypeDefinition(CodeText::MaskCommentsAndLiterals(Header.GetData()), BodyName.GetData(),
+                            IsStruct ? ETypeKeyword::Struct : ETypeKeyword::Class, TypeDefinition) ||
+        TypeDefinition.BodyClose == std::wstring::npos)
     {
         return false;
     }
-    int32_t Open = static_cast<int32_t>(Definition.BodyOpen);
-    int32_t Close = static_cast<int32_t>(Definition.BodyClose);
-    const std::wstring Body = Code.substr(static_cast<std::size_t>(Open), static_cast<std::size_t>(Close - Open));
 
+    const std::set<QRFY_FString> Declared = DeclaredMembers(Type, Header, BodyName, ModuleName);
     EmittedType Added;
     std::set<QRFY_FString> AddedNames;
     for (const EmittedType::FMember& Member : Type.Members)
     {
-        if (!CodeText::DeclaresMember(Body, Member.Name.GetData(), Member.IsDelegateType
-                                                                    ? CodeText::EMemberForm::DelegateType
-                                                                    : Member.IsProperty ? CodeText::EMemberForm::Variable
-                                                                                        : CodeText::EMemberForm::Function))
+        if (!Declared.contains(Member.Name))
         {
             Added.AddCode(Member.Text, Member.Access, Member.IsProperty);
             AddedNames.insert(Member.Name);
         }
     }
-
     CPPParser CppParser(Source, Name, ModuleName);
-    QRFY_FString NewDefinitions;
-    for (const EmittedType::FDefinition& Definition : Type.Definitions)
-    {
-        if (!CppParser.Contains(Definition.QualifiedName + L"("))
-        {
-            NewDefinitions.Append(Definition.Text);
-        }
-    }
-    // Lines of the new members go into the constructor and replication bodies the source has already; a body the
-    // source lacks comes whole with the new definitions.
-    const auto LinesOfAddedMembers = [&AddedNames](const QRFY_TArray<EmittedType::FMemberLines>& Lines) {
-        QRFY_FString Text;
-        for (const EmittedType::FMemberLines& Line : Lines)
-        {
-            if (AddedNames.contains(Line.MemberName))
-            {
-                Text.Append(Line.Text);
-            }
-        }
-        return Text;
-    };
-    const QRFY_FString ConstructorLines = LinesOfAddedMembers(Type.ConstructorLines);
-    const QRFY_FString ReplicationLines = LinesOfAddedMembers(Type.ReplicationLines);
-    const bool HasConstructor = CppParser.Contains(Name + L"::" + Name + L"(");
-    const bool HasReplication = CppParser.Contains(Name + L"::GetLifetimeReplicatedProps(");
+    const QRFY_FString NewDefinitions = DefinitionsTheSourceLacks(Type, CppParser, {});
     if (Added.IsEmpty() && NewDefinitions.IsEmpty())
     {
         return false;
     }
+    // Lines of the new members go into the constructor and replication bodies the source has already; a body the
+    // source lacks comes whole with the new definitions.
+    const QRFY_FString ConstructorLines = LinesOfMembers(Type.ConstructorLines, AddedNames);
+    const QRFY_FString ReplicationLines = LinesOfMembers(Type.ReplicationLines, AddedNames);
+    const bool HasConstructor = CppParser.DefinesFunction(Name + L"::" + Name);
+    const bool HasReplication = CppParser.DefinesFunction(Name + L"::" + ReplicationFunction);
 
     if (!HeaderIncludes.empty() || !SourceIncludes.empty())
     {
@@ -592,15 +668,14 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
         AddIncludesToFile(CppParser, SourceIncludes, SourceFile);
         Header = HeaderParser.Content;
     }
-    if (!Added.IsEmpty())
+    int32_t Open = 0;
+    int32_t Close = 0;
+    // The header may have gained includes above the type: its body is found again.
+    if (!Added.IsEmpty() && CodeText::FindTypeBody(CodeText::MaskCommentsAndLiterals(Header.GetData()),
+                                                   IsStruct ? L"struct" : L"class", BodyName.GetData(), Open, Close))
     {
-        // The header may have gained includes above the type: find its body again.
-        const std::wstring Updated = CodeText::MaskCommentsAndLiterals(Header.GetData());
-        if (CodeText::FindTypeBody(Updated, IsStruct ? L"struct" : L"class", BodyName.GetData(), Open, Close))
-        {
-            Added.Declaration = MakeSectionTemplate();
-            Header.InsertAt(Close, Added.GetCode());
-        }
+        Added.Declaration = MakeSectionTemplate();
+        Header.InsertAt(Close, Added.GetCode());
     }
     if (!ConstructorLines.IsEmpty() && HasConstructor)
     {
@@ -613,7 +688,7 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     if (!NewDefinitions.IsEmpty())
     {
         CppParser.AddCodeAtEnd(
-            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(NewDefinitions, Definition.Namespaces)));
+            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(NewDefinitions, TypeDefinition.Namespaces)));
     }
     Source = CppParser.Content;
     return true;
@@ -670,11 +745,11 @@ QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) 
     {
         return QRFY_FString();
     }
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(Header.GetData());
+    const CPPParser Parser(Header, QRFY_FString(), ModuleName);
     QRFY_FString Block;
     for (const auto& [Name, Text] : FileScopeDelegates)
     {
-        if (CodeText::DeclaresMember(Code, Name.GetData(), CodeText::EMemberForm::DelegateType))
+        if (Parser.DeclaresDelegateType(Name))
         {
             continue;
         }
@@ -690,7 +765,7 @@ QRFY_FString RequorifyCodeBuilder::MissingDelegates(const QRFY_FString& Header) 
 void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes,
                                              int32_t FileKind)
 {
-    const QRFY_TArray<QRFY_FString> FilteredIncludes = FilterExistingIncludes(Parser, Includes);
+    const QRFY_TArray<QRFY_FString> FilteredIncludes = FilterExistingIncludes(Parser, Includes, FileKind);
     if (FilteredIncludes.Num() == 0)
     {
         return;
@@ -702,7 +777,7 @@ void RequorifyCodeBuilder::AddIncludesToFile(CPPParser& Parser, const std::set<Q
     {
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
             L"Cannot merge into " + std::wstring(Parser.ClassName.GetData()) + L": " +
-                NoIncludePlace(FileKind, QRFY_FString(FileKind == HeaderFile ? L"its header" : L"its source"))
+                NoIncludePlace(Parser, FileKind, QRFY_FString(FileKind == HeaderFile ? L"its header" : L"its source"))
                     .GetData(),
             Parser.Content.GetData(), std::wstring(L"AddIncludesToFile"), 0);
     }

@@ -71,6 +71,16 @@ private:
     // class.
     bool MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
                                CPPParser& CppParser);
+    // Puts the component code into the constructor the source or the header defines, or a new definition when neither
+    // declares one. Throws RequorifyCodeBuilderException when the constructor has no body here to take it.
+    void AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
+                            CPPParser& CppParser);
+    // Appends the class's new definitions to the source, with the replication lines in the class's
+    // GetLifetimeReplicatedProps body or a new definition of it.
+    void AppendToSource(const QRFY_FString& ClassName, const EmittedType& Type, CPPParser& HeaderParser,
+                        CPPParser& CppParser) const;
+    // Inserts the forward declarations the header does not have in force below its generated-header include.
+    void AddMissingForwardDeclarations(QRFY_FString& Header) const;
     // For a class an earlier merge gave some of the type's members already: leaves only what the class lacks in the
     // type (sections, constructor and replication lines, definitions the source lacks). False when nothing is left.
     bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, const QRFY_FString& Header,

@@ -7,6 +7,9 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
+#include "Foundation/CppNames.h"
+#include "Foundation/EngineVirtuals.h"
+#include "Host/QCW_Objects.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Results.h"
 
@@ -75,16 +78,34 @@ std::wstring Folded(const QRFY_FString& Name)
     return Text;
 }
 
-// The native ancestor whose header has a hand-written member of that name, or none.
+// The native ancestor of Class that has a member of that name its authors wrote: one whose header declares it by hand,
+// else an engine class that declares a virtual function of the name, which the engine does not reflect (its header
+// and line are not known then). None when no ancestor has one.
 std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manager, const IQCW_UClass& Class,
                                                  const QRFY_FString& Name)
 {
-    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
-    if (Lookup == nullptr || Name.IsEmpty())
+    if (Name.IsEmpty())
     {
         return std::nullopt;
     }
-    return Lookup->FindNativeParentHeader(Class, Name, EMemberUse::HandWrittenMember);
+    if (NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup())
+    {
+        if (std::optional<NativeClassInfo> Found =
+                Lookup->FindNativeParentHeader(Class, Name, EMemberUse::HandWrittenMember))
+        {
+            return Found;
+        }
+    }
+    for (std::shared_ptr<IQCW_UClass> Ancestor = Class.GetSuperClass(); Ancestor; Ancestor = Ancestor->GetSuperClass())
+    {
+        QRFY_FString AncestorName;
+        if (Ancestor->IsNative() && GetEngineCppTypeName(Ancestor, false, AncestorName) &&
+            IsEngineVirtualOf(AncestorName.GetData(), Name.GetData()))
+        {
+            return NativeClassInfo{AncestorName, QRFY_FString(), -1};
+        }
+    }
+    return std::nullopt;
 }
 } // namespace
 

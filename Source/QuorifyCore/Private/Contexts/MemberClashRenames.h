@@ -14,13 +14,15 @@ QRFY_FString CompanionNameOf(const FunctionConversionContext& Function);
 
 // Gives each variable and component of the context a new name (ContextHelpers::MakeDuplicateName) when the header of
 // a native ancestor of Class (the class a merge goes into, first) uses its name for a member its authors wrote, a
-// function or a variable; records each rename with that class, header and line. The variable's name map, the
-// component's variable and the attach parents that name it follow.
+// function or a variable, or an engine class among its ancestors declares a virtual function of the name
+// (EngineVirtuals.h); records each rename with that class, header and line (none for an engine class). The
+// variable's name map, the component's variable and the attach parents that name it follow.
 void RenameVariablesOnHandWrittenMember(BlueprintConversionContext& Context, const IQCW_UClass& Class);
 
 // Gives the function a new name when the header of a native ancestor of Class uses its name, or the name of its
-// companion, for a member its authors wrote (a variable as well as a function); records the rename with that
-// class, header and line.
+// companion, for a member its authors wrote (a variable as well as a function), or an engine class among its
+// ancestors declares a virtual function of its name, which it would override ("Tick", "BeginPlay"); records the
+// rename with that class, header and line.
 void RenameFunctionOnHandWrittenMember(FunctionConversionContext& Function, BlueprintConversionContext& Context,
                                        const IQCW_UClass& Class);
 

@@ -6,6 +6,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/ConditionalBranches.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 
@@ -273,8 +274,10 @@ bool CPPParser::HasGetLifetimeReplicatedProps()
     Rewind();
     if (!IsHeader())
     {
-        return ContainsIgnoringCase(Content.GetData(),
-                                    QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *ClassName).GetData());
+        // The qualified name in code, as tokens ("ADoor ::GetLifetimeReplicatedProps" too).
+        std::size_t NameEnd = 0;
+        return FindQualifiedName(Content.GetData(), ClassName.GetData(), ReplicationFunction, 0, NameEnd, true) !=
+               std::wstring::npos;
     }
     // Declared or defined in the class's own body.
     FTypeDefinition Definition;
@@ -296,6 +299,67 @@ bool CPPParser::Contains(const QRFY_FString& Text)
     Rewind();
     AdvanceReadHeadUntilString(Text);
     return HeadIndex < ContentLength;
+}
+
+bool CPPParser::ContainsCode(const QRFY_FString& Text) const
+{
+    const std::wstring& Wanted = Text.GetData();
+    const std::size_t First = Wanted.find_first_not_of(L" \t\r\n");
+    if (Content.IsEmpty() || First == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::size_t Last = Wanted.find_last_not_of(L" \t\r\n");
+    return FindInCode(Content.GetData(), Wanted.substr(First, Last + 1 - First), ECodeLanguage::Cpp, 0, false) !=
+           std::wstring::npos;
+}
+
+bool CPPParser::DefinesFunction(const QRFY_FString& QualifiedName) const
+{
+    const std::wstring& Name = QualifiedName.GetData();
+    const std::size_t Colons = Name.find(L"::");
+    if (Content.IsEmpty() || Colons == std::wstring::npos)
+    {
+        return false;
+    }
+    const std::wstring Scope = Name.substr(0, Colons);
+    const std::wstring Member = Name.substr(Colons + 2);
+    FConstructorSite Site;
+    const bool bFound = Member == Scope ? FindConstructorDefinition(Content.GetData(), Scope, Site)
+                                        : FindMemberFunctionDefinition(Content.GetData(), Scope, Member, Site);
+    return bFound && Site.BodyOpen != std::wstring::npos;
+}
+
+EConstructorForm CPPParser::ConstructorForm(int32_t& Line)
+{
+    Line = 0;
+    if (Content.IsEmpty())
+    {
+        return EConstructorForm::None;
+    }
+    Rewind();
+    FConstructorSite Site;
+    if (!FindConstructorSite(1, Site))
+    {
+        return EConstructorForm::None;
+    }
+    const std::wstring& Data = Content.GetData();
+    const std::size_t At = std::min(Site.ParametersOpen, Data.size());
+    Line = 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(At), L'\n'));
+    if (Site.BodyOpen != std::wstring::npos)
+    {
+        // A body that never closes takes no code either.
+        return Site.BodyClose != std::wstring::npos ? EConstructorForm::WithBody : EConstructorForm::Declared;
+    }
+    switch (BodilessFormOf(Data, Site))
+    {
+    case EBodilessForm::Defaulted:
+        return EConstructorForm::Defaulted;
+    case EBodilessForm::Deleted:
+        return EConstructorForm::Deleted;
+    default:
+        return EConstructorForm::Declared;
+    }
 }
 
 bool CPPParser::InsertBefore(int32_t Index, const QRFY_FString& Code)
@@ -410,23 +474,34 @@ bool CPPParser::AddCodeToClassHead(const QRFY_FString& Code)
     return InsertBefore(static_cast<int32_t>(Last) + 1, Code);
 }
 
-bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
+int32_t CPPParser::LineAfterGeneratedInclude()
 {
     if (Content.IsEmpty())
     {
-        return false;
+        return -1;
     }
     Rewind();
     AdvanceReadHeadUntilString(QRFY_FString(GeneratedInclude));
     if (HeadIndex >= ContentLength || HeadIndex == 0)
     {
-        return false;
+        return -1;
     }
     AdvanceReadHeadUntilChar(L'\n');
     if (HeadIndex < ContentLength)
     {
         AdvanceReadHead();
     }
+    return HeadIndex;
+}
+
+bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
+{
+    const int32_t Line = LineAfterGeneratedInclude();
+    if (Line == -1)
+    {
+        return false;
+    }
+    HeadIndex = Line;
     InsertAtLineStart(Code);
     return true;
 }
@@ -464,6 +539,55 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
     return false;
 }
 
+bool CPPParser::DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const
+{
+    static constexpr std::wstring_view Macro = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE";
+    const std::wstring& Data = Content.GetData();
+    if (Name.empty() || From >= To)
+    {
+        return false;
+    }
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp, From);
+    for (std::size_t Position = Cursor.Next(); Position < To; Position = Cursor.Next())
+    {
+        if (Data.compare(Position, Macro.size(), Macro) != 0 ||
+            (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
+        {
+            continue;
+        }
+        // The macro's name, its "(", and the type's name as its first argument.
+        std::size_t Open = Position + Macro.size();
+        while (Open < To && IsCppIdentifierChar(Data[Open]))
+        {
+            ++Open;
+        }
+        Open = SkipTrivia(Data, Open, To);
+        const std::size_t Start = Open < To && Data[Open] == L'(' ? SkipTrivia(Data, Open + 1, To) : To;
+        const std::size_t End = Start + Name.size();
+        if (End < To && Data.compare(Start, Name.size(), Name) == 0 && !IsCppIdentifierChar(Data[End]))
+        {
+            const std::size_t Next = SkipTrivia(Data, End, To);
+            if (Next < To && (Data[Next] == L',' || Data[Next] == L')'))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CPPParser::DeclaresDelegateTypeInClass(const QRFY_FString& Name) const
+{
+    FTypeDefinition Definition;
+    return !Content.IsEmpty() && FindClassDefinition(Definition) &&
+           DeclaresDelegateTypeIn(Name.GetData(), Definition.BodyOpen + 1, Definition.BodyClose);
+}
+
+bool CPPParser::DeclaresDelegateType(const QRFY_FString& Name) const
+{
+    return DeclaresDelegateTypeIn(Name.GetData(), 0, Content.GetData().size());
+}
+
 int32_t CPPParser::IncludePlace(int32_t FileKind)
 {
     if (Content.IsEmpty())
@@ -474,7 +598,7 @@ int32_t CPPParser::IncludePlace(int32_t FileKind)
     if (FileKind != 0)
     {
         // Below the includes the source starts with, whatever other directives stand between them and its code.
-        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData());
+        const std::size_t Line = LineAfterLeadingIncludes(Content.GetData()).Line;
         return Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
     }
     EatUntilString(QRFY_FString(L".generated.h"));
@@ -493,6 +617,59 @@ int32_t CPPParser::IncludePlace(int32_t FileKind)
 bool CPPParser::HasIncludePlace(int32_t FileKind)
 {
     return IncludePlace(FileKind) != -1;
+}
+
+std::set<std::wstring> CPPParser::IncludesHoldingAtIncludePlace(int32_t FileKind)
+{
+    const int32_t Place = IncludePlace(FileKind);
+    // Without a place, what holds at the end of the text.
+    return ConditionalBranches(Content.GetData())
+        .IncludesHoldingAt(Place == -1 ? Content.GetData().size() : static_cast<std::size_t>(Place));
+}
+
+bool CPPParser::HasForwardDeclaration(const QRFY_FString& Declaration)
+{
+    const std::wstring& Data = Content.GetData();
+    const std::wstring& Wanted = Declaration.GetData();
+    const int32_t Line = LineAfterGeneratedInclude();
+    if (Content.IsEmpty() || Wanted.empty() || Line == -1)
+    {
+        return false;
+    }
+    const ConditionalBranches Branches(Data);
+    // The last code character before the position that is not blank; a directive ends what stood before it.
+    wchar_t Last = L';';
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
+    {
+        if (Cursor.PassedDirective() != EDirective::None)
+        {
+            Last = L';';
+        }
+        // It begins a declaration: no word of another ("friend") stands right before it.
+        if (!IsCppIdentifierChar(Last) && Data.compare(Position, Wanted.size(), Wanted) == 0 &&
+            Branches.HoldsAt(Position, static_cast<std::size_t>(Line)))
+        {
+            return true;
+        }
+        if (!IsBlankCharacter(Data[Position]))
+        {
+            Last = Data[Position];
+        }
+    }
+    return false;
+}
+
+int32_t CPPParser::LineOfRegionHoldingFirstCode() const
+{
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Region = LineAfterLeadingIncludes(Data).Region;
+    if (Region == std::wstring::npos)
+    {
+        return 0;
+    }
+    return 1 +
+           static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Region), L'\n'));
 }
 
 bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)

@@ -7,11 +7,27 @@
 #include "QRFY_FString.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace Quorify
 {
+// How a text writes a class's constructor (CPPParser::ConstructorForm).
+enum class EConstructorForm : uint8_t
+{
+    // No constructor.
+    None,
+    // With its body here.
+    WithBody,
+    // Only declared here ("ADoor();", or by the older class-body macro): its body is elsewhere, if anywhere.
+    Declared,
+    // "= default".
+    Defaulted,
+    // "= delete".
+    Deleted
+};
+
 // Reads and edits an existing native C++ header or source file: where a class's constructor
 // is and in which access section, whether GetLifetimeReplicatedProps exists, and insertion of
 // prepared code at well-defined places. Head steps skip comments; no transcript is kept
@@ -40,7 +56,7 @@ public:
     // The Kind of the same constructor; "(1) ..." on failure.
     int32_t GetConstructorKind();
     // Header: declared or defined in the class's definition; source: "<ClassName>::GetLifetimeReplicatedProps"
-    // occurs (ignoring case).
+    // stands in code (FindQualifiedName, ignoring case).
     bool HasGetLifetimeReplicatedProps();
     // Whether the text defines the class (FindTypeDefinition with "class" or "struct"), with a closed body.
     bool HasClassDefinition() const;
@@ -57,6 +73,16 @@ public:
     std::vector<std::wstring> ClassNamespaces() const;
     // Whether Text occurs outside the comments the head steps over (case-sensitive).
     bool Contains(const QRFY_FString& Text);
+    // Whether Text, without the blanks around it, stands in code: starting outside comments, literals and branches
+    // that "#if 0" disables (case-sensitive).
+    bool ContainsCode(const QRFY_FString& Text) const;
+    // Whether the text defines the function QualifiedName ("<Class>::<Function>"; a constructor when both names are
+    // one) in code: the qualified name as tokens (FindQualifiedName), its parameters and a body. A mention in a
+    // comment, a literal or a disabled branch, a call or a declaration is none.
+    bool DefinesFunction(const QRFY_FString& QualifiedName) const;
+    // The class's constructor (the one FindConstructor finds) as this text writes it; Line receives the line (from 1)
+    // of its parameters, 0 without one. Throws as GetConstructorKind does.
+    EConstructorForm ConstructorForm(int32_t& Line);
 
     // Insertions: true when Code is now in Content, false when no place was found (nothing
     // changed). Code is inserted as given. Bodies end at the "}" that balances their "{" in
@@ -77,11 +103,29 @@ public:
     bool AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code);
     // FileKind 0: before the generated-header include of a header; 1: on the line after the last
     // "#include" line that a source file starts with (LineAfterLeadingIncludes: other directives,
-    // such as a "#define", may stand between it and the first code; one inside a conditional
-    // region does not count). False when there is no such place.
+    // such as a "#define", may stand between it and the first code; includes are never put into a
+    // conditional region that holds code below them, unless it holds the whole text). False when
+    // there is no such place.
     bool AddIncludes(const QRFY_FString& Code, int32_t FileKind);
     // Whether AddIncludes finds its place.
     bool HasIncludePlace(int32_t FileKind);
+    // The paths (as written between quotes or angle brackets) of the "#include" lines that hold where AddIncludes puts
+    // new ones (ConditionalBranches): above that place, outside any conditional region or in a branch that holds the
+    // place too. An include only the editor's build compiles holds nothing for code every build compiles.
+    std::set<std::wstring> IncludesHoldingAtIncludePlace(int32_t FileKind);
+    // Whether a header declares Declaration (a forward declaration, "class UStaticMesh;") where new forward
+    // declarations go, after the generated-header include: as code that begins a declaration (not "friend class
+    // UStaticMesh;"), outside branches that do not hold that place.
+    bool HasForwardDeclaration(const QRFY_FString& Declaration);
+    // Whether the class's definition declares the dynamic delegate type Name in its body, or the text declares it
+    // anywhere: as the first argument of a "DECLARE_DYNAMIC_MULTICAST_DELEGATE..." macro in code. One in a comment, a
+    // literal or a branch that "#if 0" disables is none. (One in a live conditional branch counts: a second
+    // declaration would not compile where that branch is taken.)
+    bool DeclaresDelegateTypeInClass(const QRFY_FString& Name) const;
+    bool DeclaresDelegateType(const QRFY_FString& Name) const;
+    // For a source without a place for includes because its includes stand only inside the conditional region that
+    // holds its first code: the line (from 1) of that region's "#if"; 0 otherwise.
+    int32_t LineOfRegionHoldingFirstCode() const;
     bool AddCodeAtEnd(const QRFY_FString& Code);
 
     // The class's C++ name as written in the code, with its prefix letter.
@@ -108,6 +152,10 @@ private:
     ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
     // Where AddIncludes inserts, or -1.
     int32_t IncludePlace(int32_t FileKind);
+    // The start of the line after the first generated-header include, or -1.
+    int32_t LineAfterGeneratedInclude();
+    // DeclaresDelegateType in the code from From up to To.
+    bool DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const;
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.

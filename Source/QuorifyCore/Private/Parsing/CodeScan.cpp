@@ -318,17 +318,70 @@ std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t L
     return Limit;
 }
 
-std::size_t LineAfterLeadingIncludes(const std::wstring& Text)
+namespace
+{
+// A conditional region open at the start of a source: its "#", the place for includes before it, and whether a
+// branch of it held an include.
+struct FLeadingRegion
+{
+    std::size_t Hash = NotFound;
+    std::size_t FoundBefore = NotFound;
+    bool bHeldInclude = false;
+};
+
+// How many of the conditional regions open at the code position From (OpenRegions of them, outermost first) hold the
+// rest of the text: no code other than blanks stands below their "#endif".
+std::size_t RegionsHoldingTheRest(const std::wstring& Text, std::size_t From, std::size_t OpenRegions)
+{
+    std::size_t Holding = OpenRegions;
+    std::size_t Depth = OpenRegions;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Holding > 0; Position = Cursor.Next())
+    {
+        const EDirective Directive = Cursor.PassedDirective();
+        if (Directive == EDirective::If)
+        {
+            ++Depth;
+        }
+        else if (Directive == EDirective::EndIf && Depth > 0)
+        {
+            --Depth;
+        }
+        // Code at this depth stands below the "#endif" of every region from this depth in.
+        if (!IsBlankCharacter(Text[Position]) && Depth < Holding)
+        {
+            Holding = Depth;
+        }
+    }
+    return Holding;
+}
+
+// The place for includes when the first code, at Index, lies in the open Regions and Found is the place so far. Those
+// regions that hold the rest of the text hold every line the merge adds too; includes inside the next one would hold
+// only where it is compiled, while the merged code holds everywhere.
+FIncludePlace PlaceAtCodeInRegions(const std::wstring& Text, std::size_t Index, std::size_t Found,
+                                   const std::vector<FLeadingRegion>& Regions)
+{
+    const std::size_t Holding = RegionsHoldingTheRest(Text, Index, Regions.size());
+    if (Holding == Regions.size())
+    {
+        return FIncludePlace{Found, NotFound};
+    }
+    const FLeadingRegion& Region = Regions[Holding];
+    if (Region.FoundBefore != NotFound)
+    {
+        return FIncludePlace{Region.FoundBefore, NotFound};
+    }
+    return FIncludePlace{NotFound, Found == NotFound ? NotFound : Region.Hash};
+}
+} // namespace
+
+FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text)
 {
     const std::size_t Size = Text.size();
-    // The place so far, and per open conditional region the place before it and whether a branch of it held one.
+    // The place so far, and the conditional regions open.
     std::size_t Found = NotFound;
-    struct FRegion
-    {
-        std::size_t FoundBefore = NotFound;
-        bool bHeldInclude = false;
-    };
-    std::vector<FRegion> Regions;
+    std::vector<FLeadingRegion> Regions;
     // A byte order mark that starts the text is no code.
     std::size_t Index = Size > 0 && Text[0] == L'\xFEFF' ? 1 : 0;
     while (Index < Size)
@@ -356,7 +409,7 @@ std::size_t LineAfterLeadingIncludes(const std::wstring& Text)
         const std::size_t LineAfter = End < Size ? End + 1 : Size;
         if (Kind == EDirective::If)
         {
-            Regions.push_back(FRegion{Found, false});
+            Regions.push_back(FLeadingRegion{Hash, Found, false});
         }
         else if (Kind == EDirective::Else && !Regions.empty())
         {
@@ -392,7 +445,8 @@ std::size_t LineAfterLeadingIncludes(const std::wstring& Text)
             Index = EndOfDisabledBranch(Text, End);
         }
     }
-    return Found;
+    return Index >= Size || Regions.empty() ? FIncludePlace{Found, NotFound}
+                                            : PlaceAtCodeInRegions(Text, Index, Found, Regions);
 }
 
 CodeCursor::CodeCursor(const std::wstring& InText, ECodeLanguage InLanguage, std::size_t From)
@@ -430,6 +484,7 @@ std::size_t CodeCursor::Next()
         }
         else if (Character == L'#' && bLineStart)
         {
+            DirectiveStart = Index;
             Index = DirectiveEnd(Text, Index, &Directive);
             if (Language == ECodeLanguage::Cpp && Directive == EDirective::If && DisablesItsBranch(Text, Before, Index))
             {
@@ -509,6 +564,7 @@ void CodeCursor::SkipDisabledBranches()
             return;
         }
         EDirective Kind = EDirective::None;
+        DirectiveStart = Hash;
         Index = DirectiveEnd(Text, Hash, &Kind);
         if (Kind == EDirective::EndIf)
         {

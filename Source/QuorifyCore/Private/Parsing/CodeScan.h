@@ -50,6 +50,8 @@ public:
     // The preprocessor line passed over right before the position Next returned last (None when
     // there was none).
     EDirective PassedDirective() const { return Directive; }
+    // The "#" of that line (after disabled branches, of the line that ends them).
+    std::size_t PassedDirectiveStart() const { return DirectiveStart; }
 
 private:
     // A literal that starts with a quote (Quote is '"' or '\''; C++ strings, character literals
@@ -73,6 +75,7 @@ private:
     std::size_t RunEnd = 0;
     bool bRunIsNumber = false;
     EDirective Directive = EDirective::None;
+    std::size_t DirectiveStart = std::wstring::npos;
 };
 
 // Where the comment that starts at Position ends: just after its "*/", or on the line feed that
@@ -83,13 +86,25 @@ std::size_t CommentEnd(const std::wstring& Text, std::size_t Position);
 // a preprocessor line; Limit when there is none.
 std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t Limit);
 
+// Where include lines go in a C++ source file (LineAfterLeadingIncludes).
+struct FIncludePlace
+{
+    // The start of the line the includes go on (the end of the text when that line is the last); npos for none.
+    std::size_t Line = std::wstring::npos;
+    // Without a place because the includes before the first code stand only inside a conditional region that holds
+    // code and does not hold the whole text: the "#" of that region's "#if". Includes there would hold only where the
+    // region is compiled, the code below it everywhere. npos otherwise.
+    std::size_t Region = std::wstring::npos;
+};
+
 // Where include lines go in a C++ source file, before its first code and after the includes it starts with: the start
-// of the line after the last "#include" line, passing other directives (a "#define", a "#pragma"). An include inside
-// a conditional region counts in the branch that goes on to the first code; below the "#endif" of a region that ends
-// before it, the line after that "#endif" counts (the includes of the branch taken are all in there). A branch that
-// "#if 0" disables is passed over. The end of the text when that line is the last; npos when no include precedes the
-// first code.
-std::size_t LineAfterLeadingIncludes(const std::wstring& Text);
+// of the line after the last "#include" line, passing other directives (a "#define", a "#pragma"). Below the "#endif"
+// of a region that ends before the first code, the line after that "#endif" counts (the includes of the branch taken
+// are all in there). When the first code lies inside a conditional region, the place is the one before the outermost
+// region still open there, if an include precedes that region; a text that region holds whole (nothing but comments
+// and blank lines after its "#endif") keeps the place inside, in the branch that goes on to the first code. A branch
+// that "#if 0" disables is passed over.
+FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text);
 
 // A C# string literal read by ReadCSharpStringLiteral.
 struct FStringLiteral

@@ -207,19 +207,35 @@ bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t L
            !(After < Text.size() && IsCppIdentifierChar(Text[After]));
 }
 
-// The first definition of a function called Name (a whole word followed by "(" and, after the parameters, a
-// body) from From up to Limit (npos: the end of the text). Declarations and calls are passed over; parameters that
-// never close end the search, as nothing after them can be a definition.
-bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Name, std::size_t From,
-                                 std::size_t Limit, FConstructorSite& Out)
+// The first definition of a function called Name, or Scope::Name when Scope is not empty (a name followed by "("
+// and, after the parameters, a body) from From up to Limit (npos: the end of the text). Declarations and calls are
+// passed over; parameters that never close end the search, as nothing after them can be a definition.
+bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
+                                 std::size_t From, std::size_t Limit, FConstructorSite& Out)
 {
-    for (std::size_t Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false);
-         Found != NotFound && Found < Limit; Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false))
+    // The next mention of the name from From, and where it ends.
+    std::size_t NameEnd = NotFound;
+    const auto Next = [&] {
+        if (!Scope.empty())
+        {
+            return FindQualifiedName(Text, Scope, Name, From, NameEnd);
+        }
+        for (std::size_t Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false); Found != NotFound;
+             Found = FindInCode(Text, Name, ECodeLanguage::Cpp, Found + 1, false))
+        {
+            if (IsWholeWordAt(Text, Found, Name.size()))
+            {
+                NameEnd = Found + Name.size();
+                return Found;
+            }
+        }
+        return NotFound;
+    };
+    for (std::size_t Found = Next(); Found != NotFound && Found < Limit; Found = Next())
     {
         From = Found + 1;
         std::size_t Parenthesis = NotFound;
-        if (!IsWholeWordAt(Text, Found, Name.size()) ||
-            !CalledOrDeclaredAt(Text, Found + Name.size(), Limit, Parenthesis))
+        if (!CalledOrDeclaredAt(Text, NameEnd, Limit, Parenthesis))
         {
             continue;
         }
@@ -237,6 +253,35 @@ bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& N
         Out = FConstructorSite();
     }
     return false;
+}
+
+// The first position at or after From that is neither blank nor in a comment.
+std::size_t SkipBlanksAndComments(const std::wstring& Text, std::size_t From)
+{
+    std::size_t Index = From;
+    while (Index < Text.size())
+    {
+        if (IsBlankCharacter(Text[Index]))
+        {
+            ++Index;
+            continue;
+        }
+        const std::size_t AfterComment = CommentEnd(Text, Index);
+        if (AfterComment == Index)
+        {
+            break;
+        }
+        Index = AfterComment;
+    }
+    return Index;
+}
+
+// Whether Wanted stands at Position (exact case, or ignoring it).
+bool WordAt(const std::wstring& Text, std::size_t Position, const std::wstring& Wanted, bool bIgnoreCase)
+{
+    const std::wstring_view Have = std::wstring_view(Text).substr(std::min(Position, Text.size()), Wanted.size());
+    return (bIgnoreCase ? EqualsIgnoringCase(Have, Wanted) : Have == Wanted) &&
+           IsWholeWordAt(Text, Position, Wanted.size());
 }
 
 // Whether one parameter, given by its words (without "const", "class", "struct", "volatile")
@@ -348,6 +393,36 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
     return false;
 }
 
+std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
+                              std::size_t From, std::size_t& NameEnd, bool bIgnoreCase)
+{
+    NameEnd = NotFound;
+    if (Scope.empty() || Name.empty())
+    {
+        return NotFound;
+    }
+    for (std::size_t Found = FindInCode(Text, Scope, ECodeLanguage::Cpp, From, bIgnoreCase); Found != NotFound;
+         Found = FindInCode(Text, Scope, ECodeLanguage::Cpp, Found + 1, bIgnoreCase))
+    {
+        if (!IsWholeWordAt(Text, Found, Scope.size()))
+        {
+            continue;
+        }
+        const std::size_t Colons = SkipBlanksAndComments(Text, Found + Scope.size());
+        if (Text.compare(Colons, 2, L"::") != 0)
+        {
+            continue;
+        }
+        const std::size_t NameStart = SkipBlanksAndComments(Text, Colons + 2);
+        if (WordAt(Text, NameStart, Name, bIgnoreCase))
+        {
+            NameEnd = NameStart + Name.size();
+            return Found;
+        }
+    }
+    return NotFound;
+}
+
 bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out)
 {
     Out = FConstructorSite();
@@ -355,18 +430,12 @@ bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& Cla
     {
         return false;
     }
-    const std::wstring Qualified = ClassName + L"::" + ClassName;
     std::size_t From = 0;
-    for (std::size_t Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false); Found != NotFound;
-         Found = FindInCode(Text, Qualified, ECodeLanguage::Cpp, From, false))
+    std::size_t After = NotFound;
+    for (std::size_t Found = FindQualifiedName(Text, ClassName, ClassName, From, After); Found != NotFound;
+         Found = FindQualifiedName(Text, ClassName, ClassName, From, After))
     {
         From = Found + 1;
-        const std::size_t After = Found + Qualified.size();
-        if ((Found > 0 && IsCppIdentifierChar(Text[Found - 1])) ||
-            (After < Text.size() && IsCppIdentifierChar(Text[After])))
-        {
-            continue;
-        }
         const std::size_t Parenthesis = SkipTrivia(Text, After, Text.size());
         if (Parenthesis >= Text.size() || Text[Parenthesis] != L'(')
         {
@@ -398,7 +467,7 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
     {
         return false;
     }
-    return FindFunctionDefinitionNamed(Text, ClassName + L"::" + FunctionName, 0, NotFound, Out);
+    return FindFunctionDefinitionNamed(Text, ClassName, FunctionName, 0, NotFound, Out);
 }
 
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
@@ -409,7 +478,43 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
     {
         return false;
     }
-    return FindFunctionDefinitionNamed(Text, FunctionName, BodyStart + 1, BodyEnd, Out);
+    return FindFunctionDefinitionNamed(Text, std::wstring(), FunctionName, BodyStart + 1, BodyEnd, Out);
+}
+
+EBodilessForm BodilessFormOf(const std::wstring& Text, const FConstructorSite& Site)
+{
+    if (Site.bDeclaredByClassMacro || Site.ParametersClose >= Text.size())
+    {
+        return EBodilessForm::Declared;
+    }
+    // The first code after the parameters that is no blank and no qualifier tells.
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, Site.ParametersClose + 1);
+    bool bAssigned = false;
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        if (!bAssigned && Character == L'=')
+        {
+            bAssigned = true;
+            continue;
+        }
+        if (bAssigned && StartsWord(Text, Position))
+        {
+            const std::wstring_view Word = std::wstring_view(Text).substr(Position, WordEnd(Text, Position) - Position);
+            return Word == L"default"  ? EBodilessForm::Defaulted
+                   : Word == L"delete" ? EBodilessForm::Deleted
+                                       : EBodilessForm::Declared;
+        }
+        if (bAssigned || !IsCppIdentifierChar(Character))
+        {
+            return EBodilessForm::Declared;
+        }
+    }
+    return EBodilessForm::Declared;
 }
 
 int32_t ConstructorKindOf(const std::wstring& Text, const FConstructorSite& Site)

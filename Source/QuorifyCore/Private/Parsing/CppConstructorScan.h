@@ -38,13 +38,18 @@ struct FConstructorSite
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct = false);
 
-// The first out-of-class constructor definition "<ClassName>::<ClassName>" (exact case, whole
-// words, in code) followed by blanks and "(", and a body. Access stays 3. False when there is
-// none.
+// The first place at or after From (a position in code) where "<Scope>::<Name>" stands in code as tokens: Scope and
+// Name whole words (exact case, or ignoring it), blanks, line breaks and comments allowed around the "::" ("ADoor
+// ::Open", "ADoor::\n\tOpen"). NameEnd receives where Name ends. npos when there is none.
+std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
+                              std::size_t From, std::size_t& NameEnd, bool bIgnoreCase = false);
+
+// The first out-of-class constructor definition "<ClassName>::<ClassName>" (FindQualifiedName)
+// followed by blanks and "(", and a body. Access stays 3. False when there is none.
 bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
 
 // The first definition of the member function FunctionName of ClassName outside the class
-// ("<ClassName>::<FunctionName>", exact case, whole words, in code) whose parameters are followed
+// ("<ClassName>::<FunctionName>", FindQualifiedName) whose parameters are followed
 // by nothing but qualifiers ("const", "override", "final", "noexcept", "volatile", "&") and the
 // body's "{". A declaration or a call of it is passed over. False when there is none.
 bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
@@ -55,6 +60,18 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
 // declaration or a call inside another member's body is passed over. False when there is none.
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                        const std::wstring& FunctionName, FConstructorSite& Out);
+
+// How a constructor without a body (BodyOpen npos) is declared after its parameters.
+enum class EBodilessForm : uint8_t
+{
+    // ";", or a body in another file.
+    Declared,
+    // "= default".
+    Defaulted,
+    // "= delete".
+    Deleted
+};
+EBodilessForm BodilessFormOf(const std::wstring& Text, const FConstructorSite& Site);
 
 // 2 when one of the constructor's parameters is a reference to an FObjectInitializer, however it
 // is written ("const FObjectInitializer& ObjectInitializer", "const class FObjectInitializer&",

@@ -1,4 +1,4 @@
-// Picking out the includes that a parsed file does not contain yet.
+// Picking out the includes that a parsed file does not have in force yet.
 
 #include "FilterExistingIncludes.h"
 
@@ -6,12 +6,18 @@
 
 namespace Quorify
 {
-QRFY_TArray<QRFY_FString> FilterExistingIncludes(CPPParser& Parser, const std::set<QRFY_FString>& Includes)
+QRFY_TArray<QRFY_FString> FilterExistingIncludes(CPPParser& Parser, const std::set<QRFY_FString>& Includes,
+                                                 int32_t FileKind)
 {
     QRFY_TArray<QRFY_FString> Missing;
+    if (Includes.empty())
+    {
+        return Missing;
+    }
+    const std::set<std::wstring> Present = Parser.IncludesHoldingAtIncludePlace(FileKind);
     for (const QRFY_FString& Include : Includes)
     {
-        if (!Parser.Contains(Include))
+        if (!Present.contains(Include.GetData()))
         {
             Missing.Add(Include);
         }

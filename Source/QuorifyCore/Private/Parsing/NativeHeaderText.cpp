@@ -512,20 +512,17 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& C
     EarlierOutputTracker EarlierOutput(Data, static_cast<std::size_t>(BodyStart));
     ForEachDeclaredName(Data, static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd),
                         [&](const FDeclaredName& Name) {
-                            std::array<int32_t, 3>& Uses =
+                            std::array<int32_t, 4>& Uses =
                                 FirstUses
                                     .try_emplace(Data.substr(Name.Start, Name.End - Name.Start),
-                                                 std::array<int32_t, 3>{-1, -1, -1})
+                                                 std::array<int32_t, 4>{-1, -1, -1, -1})
                                     .first->second;
                             const int32_t Start = static_cast<int32_t>(Name.Start);
                             const auto Note = [&Uses, Start](EMemberUse Use) {
                                 int32_t& First = Uses[static_cast<std::size_t>(Use)];
                                 First = First == -1 ? Start : First;
                             };
-                            if (Name.bFunction)
-                            {
-                                Note(EMemberUse::Function);
-                            }
+                            Note(Name.bFunction ? EMemberUse::Function : EMemberUse::Variable);
                             Note(EMemberUse::AnyMember);
                             if (Uses[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] == -1 &&
                                 !EarlierOutput.IsEarlierOutput(Name.Start))
@@ -533,21 +530,6 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& C
                                 Note(EMemberUse::HandWrittenMember);
                             }
                         });
-}
-
-bool BodyDeclaresMember(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd, const std::wstring& Name,
-                        bool bFunction)
-{
-    bool bFound = false;
-    if (Name.empty() || BodyStart >= BodyEnd || BodyEnd > Text.size())
-    {
-        return false;
-    }
-    ForEachDeclaredName(Text, BodyStart, BodyEnd, [&](const FDeclaredName& Declared) {
-        bFound = bFound || (Declared.bFunction == bFunction &&
-                            Text.compare(Declared.Start, Declared.End - Declared.Start, Name) == 0);
-    });
-    return bFound;
 }
 
 int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const

@@ -44,7 +44,9 @@ enum class EMemberUse : uint8_t
     AnyMember,
     // AnyMember, passing over the declarations an earlier run wrote (their reflection macro carries the tag of
     // generated code): the members the class's own authors wrote.
-    HandWrittenMember
+    HandWrittenMember,
+    // A member that is no function: a variable or a nested type.
+    Variable
 };
 
 // Index of the first character of the first declaration of FunctionName in the body of ClassName that Use counts; -1
@@ -52,11 +54,6 @@ enum class EMemberUse : uint8_t
 // or, when that is not found, FindClassBody's.
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                                 const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
-
-// Whether the class body of Text from BodyStart (its "{") up to BodyEnd declares Name as those uses read declarations:
-// as a function (bFunction), or as a member that is no function (a variable or a nested type).
-bool BodyDeclaresMember(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd, const std::wstring& Name,
-                        bool bFunction);
 
 // The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
 // body, in time linear in it, after which each question is a lookup.
@@ -70,7 +67,7 @@ public:
 
 private:
     // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
-    std::unordered_map<std::wstring, std::array<int32_t, 3>> FirstUses;
+    std::unordered_map<std::wstring, std::array<int32_t, 4>> FirstUses;
 };
 
 // IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the

@@ -2,7 +2,6 @@
 // parent's header when the tree was collected): the files it merges into are checked before anything is written.
 #include "Run/QuorifyCoreImpl.h"
 
-#include "CodeGen/RequorifyCodeBuilder.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -13,18 +12,14 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     // A class is merged into its own definition: a header without it (or with two, or whose head cannot be read) is
-    // refused before anything is written.
-    // (A builder that handed its texts over found its refusal then.)
-    for (const auto& [BasePath, Output] : Outputs)
+    // refused before anything is written. A builder works its refusal out once, when it hands its texts over.
+    for (auto& [BasePath, Output] : Outputs)
     {
-        const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get());
-        const QRFY_FString Refusal = Merge != nullptr
-                                         ? Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath)
-                                         : Output.MergeRefusal;
-        if (!Refusal.IsEmpty())
+        HandOverText(Output);
+        if (!Output.MergeRefusal.IsEmpty())
         {
             R.Code = 2;
-            R.Message = Refusal.GetData();
+            R.Message = Output.MergeRefusal.GetData();
             return false;
         }
     }
