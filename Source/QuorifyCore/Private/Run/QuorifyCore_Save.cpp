@@ -53,8 +53,9 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
     // the backup manifest on disk, written once for all of them, before any of them changes.
-    // A builder is done with once its text is made (a new file's during emission): each is released then, and each
-    // text once its files are written, so that the run does not hold every emitted type beside every text.
+    // Emission handed each file's texts over as it finished the file (a merge's too, once its files accepted it) and
+    // freed its builder; each text is dropped once its files are written, so that the run does not hold every
+    // emitted type beside every text.
     struct FOutputFile
     {
         FOutputText Text;
