@@ -4,6 +4,7 @@
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueText.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 
@@ -32,23 +33,6 @@ std::shared_ptr<IQCW_UEnum> EnumOf(const IQCW_FProperty& Property)
         return ByteProperty->GetEnum();
     }
     return nullptr;
-}
-
-// The replacement's name for the enumerator in Cell: looked up by name, else by the enumerator's authored name; empty
-// when the referenced enum knows neither or the replacement has no name for the value.
-std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
-                           const std::wstring& Cell)
-{
-    int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumLookupFlags::None);
-    if (Value == -1)
-    {
-        const int32_t Index = ReferencedEnum.GetIndexByNameString(Cell, EnumLookupFlags::CheckAuthoredName);
-        if (Index != -1)
-        {
-            Value = ReferencedEnum.GetValueByIndex(Index);
-        }
-    }
-    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 
 // The items of a list as the engine writes values ("(A=1,B=(2,3))" gives "A=1" and "B=(2,3)"), each with its spaces,
@@ -359,7 +343,7 @@ std::wstring FValueTextRewriter::RewriteEnum(const IQCW_UEnum& Enum, const std::
         return Text;
     }
     const FEnumRewrite& Rewrite = Found->second;
-    const std::wstring NewName = RemapEnumCell(*Rewrite.Referenced, *Rewrite.Replacement, Text);
+    const std::wstring NewName = RemapEnumerator(*Rewrite.Referenced, *Rewrite.Replacement, Text);
     if (NewName.empty() || NewName == Text)
     {
         return Text;
