@@ -2,6 +2,7 @@
 // multicast-delegate nodes, array calls, struct nodes and variable nodes; and the node tail every node goes through.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
@@ -93,9 +94,8 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
                         {
                             continue;
                         }
-                        const int64_t Value = CurrentEnum->GetValueByNameString(Record.PinName, EnumLookupFlags::None);
                         const std::wstring NewName =
-                            Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
+                            RemapEnumerator(*CurrentEnum, *ReplacementEnum, Record.PinName.GetData());
                         if (!NewName.empty())
                         {
                             Record.PinName = QRFY_FString(NewName);
