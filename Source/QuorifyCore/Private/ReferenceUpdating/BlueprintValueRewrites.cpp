@@ -10,6 +10,7 @@
 #include "Utilities/FListFilterArgs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -34,6 +35,21 @@ struct FBlueprintValuePlan
     // type of the run, whichever updates reach the Blueprint afterwards.
     QuorificationContext* RunContext = nullptr;
 };
+
+// The run's value rewrite types as last made: every Blueprint of the run asks for them, and making them walks every
+// converted type. They hold while the type index's generation and the context manager are those they were made for.
+struct FRunValueTypes
+{
+    uint64_t Generation = 0;
+    const ConversionContextManager* Manager = nullptr;
+    std::shared_ptr<const FValueRewriteTypes> Types;
+};
+
+FRunValueTypes& KeptRunValueTypes()
+{
+    static FRunValueTypes Kept;
+    return Kept;
+}
 
 // The rewriter of the plan's types: the run's shared index for a converted Blueprint whose updates met none but the
 // run's types, else one of its own.
@@ -186,8 +202,20 @@ std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, c
 std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
                                                         const ConversionContextManager& Manager)
 {
-    return Context.QuorifiedTypes.ValueRewriteTypes(
-        Manager, [&] { return std::make_shared<const FValueRewriteTypes>(RunValueRewrites(Context, Manager)); });
+    FRunValueTypes& Kept = KeptRunValueTypes();
+    const uint64_t Generation = Context.QuorifiedTypes.Generation();
+    if (!Kept.Types || Kept.Generation != Generation || Kept.Manager != &Manager)
+    {
+        Kept.Types = std::make_shared<const FValueRewriteTypes>(RunValueRewrites(Context, Manager));
+        Kept.Generation = Generation;
+        Kept.Manager = &Manager;
+    }
+    return Kept.Types;
+}
+
+void ForgetRunValueTypes()
+{
+    KeptRunValueTypes() = FRunValueTypes();
 }
 
 void RecordValuesForNativeClass(IQCW_OstrelEngine& Engine, IQCW_UObject& Object, const std::shared_ptr<IQCW_UClass>& Class,

@@ -39,9 +39,12 @@ struct FKeptDataAssetValues
 // Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
 // their text.
 std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager);
-// The same as a rewriter's index, made once while the run's native types stay as they are.
+// The same as a rewriter's index, made once while the run's native types stay as they are (the generation of the
+// context's type index) and kept for the context manager until then.
 std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
                                                         const ConversionContextManager& Manager);
+// Lets go of the index RunValueTypes keeps (and the host's types it holds): when the core that made it goes.
+void ForgetRunValueTypes();
 
 // Records the editable values of an object of a converted Blueprint's class (a data asset, or the class default
 // object) that the native class is to take. A property the class inherits under the name a Blueprint variable's value
