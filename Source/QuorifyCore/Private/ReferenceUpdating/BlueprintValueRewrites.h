@@ -9,7 +9,7 @@
 // with every converted type of the run re-pointed.
 
 #include "QRFY_TArray.h"
-#include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/ValueTypeRewrite.h"
 #include "Utilities/ObjectRecords.h"
 #include "Utilities/UObjectUtilities.h"
 
