@@ -108,7 +108,7 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     std::shared_ptr<const IQCW_UClass> InterfacePtr;
     // What a referenced enum or struct asks of the values that hold it, and its walker; none for a class.
-    std::optional<FDataTableRewrite> ValueRewrite;
+    std::optional<FValueTypeRewrite> ValueRewrite;
     std::optional<FValueTextRewriter> Values;
     QRFY_TArray<FObjectRecord> ObjectRecords;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> NodesToRefresh;

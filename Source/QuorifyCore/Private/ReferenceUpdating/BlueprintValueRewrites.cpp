@@ -28,7 +28,7 @@ struct FBlueprintValuePlan
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
     const ConversionContextManager* Manager = nullptr;
     QRFY_TArray<FObjectRecord> Before;
-    std::vector<FDataTableRewrite> Rewrites;
+    std::vector<FValueTypeRewrite> Rewrites;
     // The data assets of a converted Blueprint's class: the class default object's archetype instances leave them out.
     std::vector<FKeptDataAssetValues> DataAssets;
     // Set for a converted Blueprint kept before its re-parenting: the write-back walks the values for every converted
@@ -60,7 +60,7 @@ FValueTextRewriter PlanRewriter(IQCW_OstrelEngine& Engine, const FBlueprintValue
         return FValueTextRewriter(Engine, Plan.Rewrites);
     }
     std::shared_ptr<const FValueRewriteTypes> RunTypes = RunValueTypes(*Plan.RunContext, *Plan.Manager);
-    const auto IsRunType = [&RunTypes](const FDataTableRewrite& Rewrite) {
+    const auto IsRunType = [&RunTypes](const FValueTypeRewrite& Rewrite) {
         return Rewrite.Referenced && (RunTypes->Enums.contains(Rewrite.Referenced->GetPathName()) ||
                                       RunTypes->Structs.contains(Rewrite.Referenced->GetPathName()));
     };
@@ -69,8 +69,8 @@ FValueTextRewriter PlanRewriter(IQCW_OstrelEngine& Engine, const FBlueprintValue
     {
         return FValueTextRewriter(Engine, std::move(RunTypes));
     }
-    std::vector<FDataTableRewrite> Rewrites = Plan.Rewrites;
-    const std::vector<FDataTableRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
+    std::vector<FValueTypeRewrite> Rewrites = Plan.Rewrites;
+    const std::vector<FValueTypeRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
     Rewrites.insert(Rewrites.end(), RunRewrites.begin(), RunRewrites.end());
     return FValueTextRewriter(Engine, Rewrites);
 }
@@ -177,15 +177,15 @@ void KeepDataAssetValues(QuorificationContext& Context, FBlueprintValuePlan& Pla
 }
 } // namespace
 
-std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager)
+std::vector<FValueTypeRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager)
 {
-    using EKind = FDataTableRewrite::EKind;
-    std::vector<FDataTableRewrite> Rewrites;
+    using EKind = FValueTypeRewrite::EKind;
+    std::vector<FValueTypeRewrite> Rewrites;
     for (const auto& [Enum, EnumContext] : Manager.EnumContexts)
     {
         if (const std::shared_ptr<IQCW_UEnum> Native = Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
         {
-            Rewrites.push_back(FDataTableRewrite{EKind::EnumValues, Enum, Native, &Manager});
+            Rewrites.push_back(FValueTypeRewrite{EKind::EnumValues, Enum, Native, &Manager});
         }
     }
     for (const auto& [Struct, StructContext] : Manager.StructContexts)
@@ -193,7 +193,7 @@ std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, c
         if (const std::shared_ptr<IQCW_UScriptStruct> Native =
                 Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
         {
-            Rewrites.push_back(FDataTableRewrite{EKind::StructValues, Struct, Native, &Manager});
+            Rewrites.push_back(FValueTypeRewrite{EKind::StructValues, Struct, Native, &Manager});
         }
     }
     return Rewrites;
@@ -364,7 +364,7 @@ std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context,
 } // namespace
 
 void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                         const ConversionContextManager& Manager, const FDataTableRewrite& ValueRewrite)
+                         const ConversionContextManager& Manager, const FValueTypeRewrite& ValueRewrite)
 {
     if (const std::shared_ptr<FBlueprintValuePlan> Plan = PlanOf(Context, Blueprint, Manager))
     {

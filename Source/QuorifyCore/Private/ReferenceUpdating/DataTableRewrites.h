@@ -29,7 +29,7 @@ FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table);
 // Queues Rewrite of Table on the context, to run with the context's deferred actions. The first rewrite queued for a
 // table in a run takes the table's snapshot; later ones for the same table (by host identity) share it.
 void QueueDataTableRewrite(QuorificationContext& Context, const std::shared_ptr<IQCW_UDataTable>& Table,
-                           FDataTableRewrite Rewrite);
+                           FValueTypeRewrite Rewrite);
 
 // One CSV cell: unchanged unless it holds a comma, a double quote or a line break; then wrapped in double quotes with
 // every double quote doubled.

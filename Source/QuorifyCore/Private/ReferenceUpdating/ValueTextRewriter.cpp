@@ -146,28 +146,28 @@ std::wstring TypePathOf(const IQCW_FProperty& Property)
 }
 } // namespace
 
-std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
+std::optional<FValueTypeRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
                                                 const std::shared_ptr<IQCW_UField>& Replacement,
                                                 const ConversionContextManager& Manager)
 {
-    using EKind = FDataTableRewrite::EKind;
+    using EKind = FValueTypeRewrite::EKind;
     if (std::dynamic_pointer_cast<const IQCW_UEnum>(Referenced))
     {
-        return FDataTableRewrite{EKind::EnumValues, Referenced, Replacement, &Manager};
+        return FValueTypeRewrite{EKind::EnumValues, Referenced, Replacement, &Manager};
     }
     if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Referenced))
     {
-        return FDataTableRewrite{EKind::StructValues, Referenced, Replacement, &Manager};
+        return FValueTypeRewrite{EKind::StructValues, Referenced, Replacement, &Manager};
     }
     return std::nullopt;
 }
 
-FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rewrites) : Count(Rewrites.size())
+FValueRewriteTypes::FValueRewriteTypes(const std::vector<FValueTypeRewrite>& Rewrites) : Count(Rewrites.size())
 {
     for (std::size_t Index = 0; Index < Rewrites.size(); ++Index)
     {
-        const FDataTableRewrite& Rewrite = Rewrites[Index];
-        if (Rewrite.Kind == FDataTableRewrite::EKind::EnumValues)
+        const FValueTypeRewrite& Rewrite = Rewrites[Index];
+        if (Rewrite.Kind == FValueTypeRewrite::EKind::EnumValues)
         {
             const auto Referenced = std::dynamic_pointer_cast<const IQCW_UEnum>(Rewrite.Referenced);
             const auto Replacement = std::dynamic_pointer_cast<IQCW_UEnum>(Rewrite.Replacement);
@@ -178,7 +178,7 @@ FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rew
                 Enums.emplace(Replacement->GetPathName(), Entry);
             }
         }
-        else if (Rewrite.Kind == FDataTableRewrite::EKind::StructValues)
+        else if (Rewrite.Kind == FValueTypeRewrite::EKind::StructValues)
         {
             const auto Referenced = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
             const auto Replacement = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Rewrite.Replacement);
@@ -193,7 +193,7 @@ FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rew
     }
 }
 
-FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
+FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FValueTypeRewrite>& Rewrites)
     : FValueTextRewriter(InEngine, std::make_shared<const FValueRewriteTypes>(Rewrites))
 {
 }

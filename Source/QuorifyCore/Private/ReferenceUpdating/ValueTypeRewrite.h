@@ -12,7 +12,7 @@ namespace Quorify
 class ConversionContextManager;
 
 // What one converted type asks of the values that hold it.
-struct FDataTableRewrite
+struct FValueTypeRewrite
 {
     enum class EKind
     {
