@@ -5,6 +5,7 @@
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "IQuorifyCore.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "Run/QuorifyCoreImpl.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/StandInEngine.h"
@@ -75,6 +76,7 @@ void ResetModuleState()
     Quorify::GetCoreSettings()->ResetForTests();
     Quorify::ContextHelpers::ResetUniqueNames();
     Quorify::GConversionContextManager = nullptr;
+    Quorify::ForgetRunValueTypes();
     Quorify::GSharedHostEngine = Engine.GetSharedEngine();
     Quorify::GPostProcessCopyFlags = Saved().PostProcessCopyFlags;
     Quorify::SetMinidumpPlatform(Saved().CrashReportPlatform);

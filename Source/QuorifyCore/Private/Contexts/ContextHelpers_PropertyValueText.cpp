@@ -4,6 +4,7 @@
 
 #include "Contexts/DefaultValueText.h"
 #include "Contexts/PropertyValueText.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 
@@ -39,12 +40,7 @@ QRFY_FString RemapEnumValue(const QRFY_FString& ValueText, const IQCW_UEnum& Pro
     {
         return ValueText;
     }
-    const int64_t Value = UserEnum->GetValueByNameString(ValueText.GetData(), 0);
-    if (Value == -1)
-    {
-        return ValueText;
-    }
-    std::wstring Name = PropertyEnum.GetNameStringByValue(Value);
+    std::wstring Name = RemapEnumerator(*UserEnum, PropertyEnum, ValueText.GetData());
     return Name.empty() ? ValueText : QRFY_FString(std::move(Name));
 }
 } // namespace

@@ -31,6 +31,7 @@ class IQCW_FEdGraphPinType;
 class IQCW_FMemberReference;
 class IQCW_UField;
 class IQCW_UFunction;
+class IQCW_UK2Node_BaseMCDelegate;
 class IQCW_UK2Node_CallFunction;
 class IQCW_UK2Node_MacroInstance;
 class IQCW_UObject;
@@ -81,6 +82,8 @@ private:
     // A default text typed by the pin type (a pin's, a user-defined pin's, a variable's) re-pointed for the
     // referenced enum or struct wherever the type holds it; false when nothing changed.
     bool RewriteDefault(const IQCW_FEdGraphPinType& PinType, std::wstring& Text);
+    // A multicast-delegate node of the referenced Blueprint's own delegate names the native member (KindNodes.cpp).
+    void UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& BaseMCDelegateNode);
     // The struct node's edit inside its retargeting (KindNodes.cpp).
     void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
                         QRFY_TArray<PinConnectionInfo>& OutputRecords);
@@ -108,7 +111,7 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     std::shared_ptr<const IQCW_UClass> InterfacePtr;
     // What a referenced enum or struct asks of the values that hold it, and its walker; none for a class.
-    std::optional<FDataTableRewrite> ValueRewrite;
+    std::optional<FValueTypeRewrite> ValueRewrite;
     std::optional<FValueTextRewriter> Values;
     QRFY_TArray<FObjectRecord> ObjectRecords;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> NodesToRefresh;

@@ -60,7 +60,7 @@ BlueprintReferenceUpdate::BlueprintReferenceUpdate(QuorificationContext& InConte
 {
     if (ValueRewrite)
     {
-        Values.emplace(*Engine, std::vector<FDataTableRewrite>{*ValueRewrite});
+        Values.emplace(*Engine, std::vector<FValueTypeRewrite>{*ValueRewrite});
     }
 }
 

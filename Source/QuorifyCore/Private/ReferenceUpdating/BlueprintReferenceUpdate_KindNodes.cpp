@@ -2,6 +2,7 @@
 // multicast-delegate nodes, array calls, struct nodes and variable nodes; and the node tail every node goes through.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
@@ -44,6 +45,32 @@ void SetShowPins(const std::shared_ptr<IQCW_UEdGraphNode>& Node, const QRFY_TArr
         StructMemberSetNode->SetShowPinForProperties(ShowPins);
     }
 }
+
+// The select node's edit inside its retargeting: the option records are renamed to the replacement's enumerators of
+// the same values before the rebuild, so that each option keeps its links, and the node takes the replacement enum.
+void EditSelectNode(IQCW_UK2Node_Select& SelectNode, IQCW_UEdGraphNode& EditedNode,
+                    const std::shared_ptr<IQCW_UEnum>& ReplacementEnum, QRFY_TArray<PinConnectionInfo>& Inputs)
+{
+    const std::shared_ptr<IQCW_UEnum> CurrentEnum = SelectNode.GetEnum();
+    for (int32_t Index = 0; CurrentEnum && ReplacementEnum && Index < Inputs.Num(); ++Index)
+    {
+        PinConnectionInfo& Record = Inputs[Index];
+        if (Record.PinName == QRFY_FString(L"Index"))
+        {
+            continue;
+        }
+        const std::wstring NewName = RemapEnumerator(*CurrentEnum, *ReplacementEnum, Record.PinName.GetData());
+        if (!NewName.empty())
+        {
+            Record.PinName = QRFY_FString(NewName);
+        }
+    }
+    SelectNode.SetEnum(ReplacementEnum);
+    if (const std::shared_ptr<IQCW_UEdGraphPin> IndexPin = EditedNode.FindPinChecked(L"Index", AnyDirection))
+    {
+        EditedNode.NotifyPinChanged(IndexPin);
+    }
+}
 } // namespace
 
 bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
@@ -79,33 +106,11 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
         }
         if (NamesReferencedEnum(SelectNode->GetEnum()))
         {
-            // The option records are renamed to the replacement's enumerators of the same values before the
-            // rebuild, so that each option keeps its links.
             ReferenceUpdater::RetargetNodeKeepingLinks(
                 *Node, ReferencedType, ReplacementType, false,
                 [SelectNode, ReplacementEnum](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
                                               QRFY_TArray<PinConnectionInfo>&) {
-                    const std::shared_ptr<IQCW_UEnum> CurrentEnum = SelectNode->GetEnum();
-                    for (int32_t Index = 0; CurrentEnum && ReplacementEnum && Index < Inputs.Num(); ++Index)
-                    {
-                        PinConnectionInfo& Record = Inputs[Index];
-                        if (Record.PinName == QRFY_FString(L"Index"))
-                        {
-                            continue;
-                        }
-                        const int64_t Value = CurrentEnum->GetValueByNameString(Record.PinName, EnumLookupFlags::None);
-                        const std::wstring NewName =
-                            Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
-                        if (!NewName.empty())
-                        {
-                            Record.PinName = QRFY_FString(NewName);
-                        }
-                    }
-                    SelectNode->SetEnum(ReplacementEnum);
-                    if (const std::shared_ptr<IQCW_UEdGraphPin> IndexPin = EditedNode.FindPinChecked(L"Index", AnyDirection))
-                    {
-                        EditedNode.NotifyPinChanged(IndexPin);
-                    }
+                    EditSelectNode(*SelectNode, EditedNode, ReplacementEnum, Inputs);
                 });
         }
         return true;
@@ -133,45 +138,50 @@ bool BlueprintReferenceUpdate::UpdateEnumCastOrDelegateNode()
     }
     if (const auto BaseMCDelegateNode = std::dynamic_pointer_cast<IQCW_UK2Node_BaseMCDelegate>(Node))
     {
-        const std::shared_ptr<IQCW_FMemberReference> DelegateReference = BaseMCDelegateNode->GetDelegateReference();
-        if (!DelegateReference)
-        {
-            return true;
-        }
-        bool bApplies = IsReferencedObject(DelegateReference->GetMemberParentClass());
-        if (!bApplies && DelegateReference->IsSelfContext())
-        {
-            const std::shared_ptr<IQCW_UClass> NodeClass = BaseMCDelegateNode->GetK2NodeReferencedObject();
-            bApplies = NodeClass && IsReferencedObject(NodeClass->GetAuthoritativeClass());
-        }
-        const auto BPGC = std::dynamic_pointer_cast<const IQCW_UBlueprintGeneratedClass>(ReferencedType.AsSharedConst());
-        const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
-        const BlueprintConversionContext* BlueprintContext =
-            bApplies && GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
-        if (BlueprintContext == nullptr)
-        {
-            return true;
-        }
-        const QRFY_FString DelegateMemberName(DelegateReference->GetMemberName());
-        const FieldConversionContext* Delegate =
-            BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Field) {
-                return Field.IsMulticastDelegate && Field.PropertyName == DelegateMemberName;
-            });
-        if (Delegate == nullptr)
-        {
-            return true;
-        }
-        DelegateReference->SetExternalMember(Delegate->QuorifiedName.GetData(),
-                                             std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
-        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-        Node->GetAllPins(Pins);
-        if (Pins.Num() > DelegateTargetPinIndex && Pins[DelegateTargetPinIndex])
-        {
-            Pins[DelegateTargetPinIndex]->GetPinType()->SetPinSubCategoryObject(ReplacementType.AsShared());
-        }
+        UpdateDelegateNode(*BaseMCDelegateNode);
         return true;
     }
     return false;
+}
+
+void BlueprintReferenceUpdate::UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& BaseMCDelegateNode)
+{
+    const std::shared_ptr<IQCW_FMemberReference> DelegateReference = BaseMCDelegateNode.GetDelegateReference();
+    if (!DelegateReference)
+    {
+        return;
+    }
+    bool bApplies = IsReferencedObject(DelegateReference->GetMemberParentClass());
+    if (!bApplies && DelegateReference->IsSelfContext())
+    {
+        const std::shared_ptr<IQCW_UClass> NodeClass = BaseMCDelegateNode.GetK2NodeReferencedObject();
+        bApplies = NodeClass && IsReferencedObject(NodeClass->GetAuthoritativeClass());
+    }
+    const auto BPGC = std::dynamic_pointer_cast<const IQCW_UBlueprintGeneratedClass>(ReferencedType.AsSharedConst());
+    const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
+    const BlueprintConversionContext* BlueprintContext =
+        bApplies && GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
+    if (BlueprintContext == nullptr)
+    {
+        return;
+    }
+    const QRFY_FString DelegateMemberName(DelegateReference->GetMemberName());
+    const FieldConversionContext* Delegate =
+        BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Field) {
+            return Field.IsMulticastDelegate && Field.PropertyName == DelegateMemberName;
+        });
+    if (Delegate == nullptr)
+    {
+        return;
+    }
+    DelegateReference->SetExternalMember(Delegate->QuorifiedName.GetData(),
+                                         std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node->GetAllPins(Pins);
+    if (Pins.Num() > DelegateTargetPinIndex && Pins[DelegateTargetPinIndex])
+    {
+        Pins[DelegateTargetPinIndex]->GetPinType()->SetPinSubCategoryObject(ReplacementType.AsShared());
+    }
 }
 
 void BlueprintReferenceUpdate::UpdateArrayStructOrVariableNode()

@@ -10,6 +10,7 @@
 #include "Utilities/FListFilterArgs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -27,13 +28,28 @@ struct FBlueprintValuePlan
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
     const ConversionContextManager* Manager = nullptr;
     QRFY_TArray<FObjectRecord> Before;
-    std::vector<FDataTableRewrite> Rewrites;
+    std::vector<FValueTypeRewrite> Rewrites;
     // The data assets of a converted Blueprint's class: the class default object's archetype instances leave them out.
     std::vector<FKeptDataAssetValues> DataAssets;
     // Set for a converted Blueprint kept before its re-parenting: the write-back walks the values for every converted
     // type of the run, whichever updates reach the Blueprint afterwards.
     QuorificationContext* RunContext = nullptr;
 };
+
+// The run's value rewrite types as last made: every Blueprint of the run asks for them, and making them walks every
+// converted type. They hold while the type index's generation and the context manager are those they were made for.
+struct FRunValueTypes
+{
+    uint64_t Generation = 0;
+    const ConversionContextManager* Manager = nullptr;
+    std::shared_ptr<const FValueRewriteTypes> Types;
+};
+
+FRunValueTypes& KeptRunValueTypes()
+{
+    static FRunValueTypes Kept;
+    return Kept;
+}
 
 // The rewriter of the plan's types: the run's shared index for a converted Blueprint whose updates met none but the
 // run's types, else one of its own.
@@ -44,7 +60,7 @@ FValueTextRewriter PlanRewriter(IQCW_OstrelEngine& Engine, const FBlueprintValue
         return FValueTextRewriter(Engine, Plan.Rewrites);
     }
     std::shared_ptr<const FValueRewriteTypes> RunTypes = RunValueTypes(*Plan.RunContext, *Plan.Manager);
-    const auto IsRunType = [&RunTypes](const FDataTableRewrite& Rewrite) {
+    const auto IsRunType = [&RunTypes](const FValueTypeRewrite& Rewrite) {
         return Rewrite.Referenced && (RunTypes->Enums.contains(Rewrite.Referenced->GetPathName()) ||
                                       RunTypes->Structs.contains(Rewrite.Referenced->GetPathName()));
     };
@@ -53,8 +69,8 @@ FValueTextRewriter PlanRewriter(IQCW_OstrelEngine& Engine, const FBlueprintValue
     {
         return FValueTextRewriter(Engine, std::move(RunTypes));
     }
-    std::vector<FDataTableRewrite> Rewrites = Plan.Rewrites;
-    const std::vector<FDataTableRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
+    std::vector<FValueTypeRewrite> Rewrites = Plan.Rewrites;
+    const std::vector<FValueTypeRewrite> RunRewrites = RunValueRewrites(*Plan.RunContext, *Plan.Manager);
     Rewrites.insert(Rewrites.end(), RunRewrites.begin(), RunRewrites.end());
     return FValueTextRewriter(Engine, Rewrites);
 }
@@ -164,15 +180,15 @@ void KeepDataAssetValues(QuorificationContext& Context, FBlueprintValuePlan& Pla
 }
 } // namespace
 
-std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager)
+std::vector<FValueTypeRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager)
 {
-    using EKind = FDataTableRewrite::EKind;
-    std::vector<FDataTableRewrite> Rewrites;
+    using EKind = FValueTypeRewrite::EKind;
+    std::vector<FValueTypeRewrite> Rewrites;
     for (const auto& [Enum, EnumContext] : Manager.EnumContexts)
     {
         if (const std::shared_ptr<IQCW_UEnum> Native = Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
         {
-            Rewrites.push_back(FDataTableRewrite{EKind::EnumValues, Enum, Native, &Manager});
+            Rewrites.push_back(FValueTypeRewrite{EKind::EnumValues, Enum, Native, &Manager});
         }
     }
     for (const auto& [Struct, StructContext] : Manager.StructContexts)
@@ -180,7 +196,7 @@ std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, c
         if (const std::shared_ptr<IQCW_UScriptStruct> Native =
                 Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
         {
-            Rewrites.push_back(FDataTableRewrite{EKind::StructValues, Struct, Native, &Manager});
+            Rewrites.push_back(FValueTypeRewrite{EKind::StructValues, Struct, Native, &Manager});
         }
     }
     return Rewrites;
@@ -189,8 +205,20 @@ std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, c
 std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
                                                         const ConversionContextManager& Manager)
 {
-    return Context.QuorifiedTypes.ValueRewriteTypes(
-        Manager, [&] { return std::make_shared<const FValueRewriteTypes>(RunValueRewrites(Context, Manager)); });
+    FRunValueTypes& Kept = KeptRunValueTypes();
+    const uint64_t Generation = Context.QuorifiedTypes.Generation();
+    if (!Kept.Types || Kept.Generation != Generation || Kept.Manager != &Manager)
+    {
+        Kept.Types = std::make_shared<const FValueRewriteTypes>(RunValueRewrites(Context, Manager));
+        Kept.Generation = Generation;
+        Kept.Manager = &Manager;
+    }
+    return Kept.Types;
+}
+
+void ForgetRunValueTypes()
+{
+    KeptRunValueTypes() = FRunValueTypes();
 }
 
 void RecordValuesForNativeClass(IQCW_OstrelEngine& Engine, IQCW_UObject& Object, const std::shared_ptr<IQCW_UClass>& Class,
@@ -339,7 +367,7 @@ std::shared_ptr<FBlueprintValuePlan> PlanOf(QuorificationContext& Context,
 } // namespace
 
 void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                         const ConversionContextManager& Manager, const FDataTableRewrite& ValueRewrite)
+                         const ConversionContextManager& Manager, const FValueTypeRewrite& ValueRewrite)
 {
     if (const std::shared_ptr<FBlueprintValuePlan> Plan = PlanOf(Context, Blueprint, Manager))
     {

@@ -9,7 +9,7 @@
 // with every converted type of the run re-pointed.
 
 #include "QRFY_TArray.h"
-#include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/ValueTypeRewrite.h"
 #include "Utilities/ObjectRecords.h"
 #include "Utilities/UObjectUtilities.h"
 
@@ -38,10 +38,13 @@ struct FKeptDataAssetValues
 
 // Every converted enum and struct of the run that a native type replaced: what the values of the run's types ask of
 // their text.
-std::vector<FDataTableRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager);
-// The same as a rewriter's index, made once while the run's native types stay as they are.
+std::vector<FValueTypeRewrite> RunValueRewrites(QuorificationContext& Context, const ConversionContextManager& Manager);
+// The same as a rewriter's index, made once while the run's native types stay as they are (the generation of the
+// context's type index) and kept for the context manager until then.
 std::shared_ptr<const FValueRewriteTypes> RunValueTypes(QuorificationContext& Context,
                                                         const ConversionContextManager& Manager);
+// Lets go of the index RunValueTypes keeps (and the host's types it holds): when the core that made it goes.
+void ForgetRunValueTypes();
 
 // Records the editable values of an object of a converted Blueprint's class (a data asset, or the class default
 // object) that the native class is to take. A property the class inherits under the name a Blueprint variable's value
@@ -76,7 +79,7 @@ void WriteBackClassValues(IQCW_UBlueprint& Blueprint, IQCW_UObject& DefaultObjec
 // converted Blueprint's data assets those its native class is to take, and queues their write-back at the end of the
 // run on the context; every one adds its rewrite to it. A data asset recreated meanwhile is passed over then.
 void KeepBlueprintValues(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                         const ConversionContextManager& Manager, const FDataTableRewrite& ValueRewrite);
+                         const ConversionContextManager& Manager, const FValueTypeRewrite& ValueRewrite);
 
 // The same for a converted Blueprint before the native class takes its variables: the compile against it drops each
 // variable the native class declares under the same name, and what the Blueprint's objects and data assets held in

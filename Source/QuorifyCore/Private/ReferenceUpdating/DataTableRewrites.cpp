@@ -171,11 +171,11 @@ struct FDataTableRewritePlan
 {
     std::shared_ptr<IQCW_UDataTable> Table;
     FDataTableSnapshot Before;
-    std::vector<FDataTableRewrite> Rewrites;
+    std::vector<FValueTypeRewrite> Rewrites;
 };
 
 // The struct context of a row-struct rewrite's struct, or null.
-const StructConversionContext* RowStructContextOf(const FDataTableRewrite& Rewrite)
+const StructConversionContext* RowStructContextOf(const FValueTypeRewrite& Rewrite)
 {
     const auto RowStruct = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
     return RowStruct && Rewrite.Manager ? Rewrite.Manager->GetContextForStruct(*RowStruct) : nullptr;
@@ -188,12 +188,12 @@ const StructConversionContext* RowStructContextOf(const FDataTableRewrite& Rewri
 // holds the converted struct).
 void RunRewrite(IQCW_OstrelEngine& Engine, const FDataTableRewritePlan& Plan, std::size_t Index)
 {
-    using EKind = FDataTableRewrite::EKind;
-    const FDataTableRewrite& Own = Plan.Rewrites[Index];
+    using EKind = FValueTypeRewrite::EKind;
+    const FValueTypeRewrite& Own = Plan.Rewrites[Index];
     // The row struct's rewrite gives the header's names and the row struct the rows are written for.
     const auto RowRewrite =
         std::find_if(Plan.Rewrites.begin(), Plan.Rewrites.end(),
-                     [](const FDataTableRewrite& Rewrite) { return Rewrite.Kind == EKind::RowStruct; });
+                     [](const FValueTypeRewrite& Rewrite) { return Rewrite.Kind == EKind::RowStruct; });
     const StructConversionContext* RowContext =
         RowRewrite == Plan.Rewrites.end() ? nullptr : RowStructContextOf(*RowRewrite);
     if (Own.Kind == EKind::RowStruct && RowContext == nullptr)
@@ -276,7 +276,7 @@ FDataTableSnapshot TakeDataTableSnapshot(IQCW_UDataTable& Table)
 }
 
 void QueueDataTableRewrite(QuorificationContext& Context, const std::shared_ptr<IQCW_UDataTable>& Table,
-                           FDataTableRewrite Rewrite)
+                           FValueTypeRewrite Rewrite)
 {
     std::shared_ptr<FDataTableRewritePlan> Plan = Context.DeferredActions.FindPlan<FDataTableRewritePlan>(Table);
     if (!Plan)

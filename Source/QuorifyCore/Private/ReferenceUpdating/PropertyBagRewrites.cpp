@@ -41,7 +41,7 @@ struct FPropertyBagValuePlan
 {
     std::shared_ptr<IQCW_UStateTree> StateTree;
     std::map<std::size_t, std::map<std::wstring, std::wstring>> Before;
-    std::vector<FDataTableRewrite> Rewrites;
+    std::vector<FValueTypeRewrite> Rewrites;
 };
 
 // Writes every kept value whose type may hold a converted type, re-pointed for all of them and read by the entry's
@@ -87,13 +87,13 @@ struct FPropertyBagValueAction
 void UpdatePropertyBags(QuorificationContext& Context, const std::shared_ptr<IQCW_UStateTree>& StateTree,
                         const std::shared_ptr<const IQCW_UObject>& ReferencedObject,
                         const std::shared_ptr<IQCW_UObject>& ReplacementObject,
-                        const std::optional<FDataTableRewrite>& ValueRewrite)
+                        const std::optional<FValueTypeRewrite>& ValueRewrite)
 {
     std::shared_ptr<FPropertyBagValuePlan> Plan = Context.DeferredActions.FindPlan<FPropertyBagValuePlan>(StateTree);
     std::optional<FValueTextRewriter> Values;
     if (ValueRewrite)
     {
-        Values.emplace(*Context.Engine, std::vector<FDataTableRewrite>{*ValueRewrite});
+        Values.emplace(*Context.Engine, std::vector<FValueTypeRewrite>{*ValueRewrite});
     }
     std::size_t BagIndex = 0;
     StateTree->VisitPropertyBags([&](IQCW_FInstancedPropertyBag& Bag) {

@@ -8,7 +8,7 @@
 // names, in an array or a set and inside struct values, at any depth).
 
 #include "Host/QCW_Fwd.h"
-#include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/ValueTypeRewrite.h"
 
 #include <memory>
 #include <optional>
@@ -24,5 +24,5 @@ struct QuorificationContext;
 void UpdatePropertyBags(QuorificationContext& Context, const std::shared_ptr<IQCW_UStateTree>& StateTree,
                         const std::shared_ptr<const IQCW_UObject>& ReferencedObject,
                         const std::shared_ptr<IQCW_UObject>& ReplacementObject,
-                        const std::optional<FDataTableRewrite>& ValueRewrite);
+                        const std::optional<FValueTypeRewrite>& ValueRewrite);
 } // namespace Quorify

@@ -43,7 +43,7 @@ struct FAssetUpdate
 };
 
 // What a converted enum or struct asks of the values that hold it; nothing for another referenced type.
-std::optional<FDataTableRewrite> ValueRewriteOf(const FAssetUpdate& Update)
+std::optional<FValueTypeRewrite> ValueRewriteOf(const FAssetUpdate& Update)
 {
     return Quorify::ValueRewriteOf(Update.ReferencedObject, Update.ReplacementType.AsShared(), Update.Manager);
 }
@@ -58,10 +58,10 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
     const auto EditorData = std::dynamic_pointer_cast<IQCW_UUserDefinedStructEditorData>(Struct->GetEditorData());
     if (EditorData)
     {
-        const std::optional<FDataTableRewrite> ValueRewrite = ValueRewriteOf(Update);
+        const std::optional<FValueTypeRewrite> ValueRewrite = ValueRewriteOf(Update);
         FValueTextRewriter Defaults(Update.Engine(),
-                                    ValueRewrite ? std::vector<FDataTableRewrite>{*ValueRewrite}
-                                                 : std::vector<FDataTableRewrite>());
+                                    ValueRewrite ? std::vector<FValueTypeRewrite>{*ValueRewrite}
+                                                 : std::vector<FValueTypeRewrite>());
         const std::vector<std::shared_ptr<IQCW_FProperty>> Properties =
             Update.Engine().GetProperties(Struct, FieldListFlags::AllMembers);
         for (const std::shared_ptr<IQCW_FStructVariableDescription>& Member : EditorData->GetVariablesDescriptions())
@@ -104,14 +104,14 @@ void UpdateUserStruct(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UUs
 // the table starts from that text, and a table the host refuses the rewritten rows for is put back to it.
 void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataTable>& Table)
 {
-    using EKind = FDataTableRewrite::EKind;
+    using EKind = FValueTypeRewrite::EKind;
     const std::shared_ptr<IQCW_UScriptStruct> RowStruct = Table->GetRowStruct();
     const std::shared_ptr<IQCW_UField> Replacement = Update.ReplacementType.AsShared();
     if (const auto UserRowStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(RowStruct);
         UserRowStruct && UserRowStruct == Update.ReferencedObject)
     {
         QueueDataTableRewrite(Update.Context, Table,
-                              FDataTableRewrite{EKind::RowStruct, UserRowStruct, Replacement, &Update.Manager});
+                              FValueTypeRewrite{EKind::RowStruct, UserRowStruct, Replacement, &Update.Manager});
         return;
     }
     if (!RowStruct)
@@ -125,14 +125,14 @@ void UpdateDataTable(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
             return;
         }
         QueueDataTableRewrite(Update.Context, Table,
-                              FDataTableRewrite{EKind::EnumValues, ReferencedEnum, Replacement, &Update.Manager});
+                              FValueTypeRewrite{EKind::EnumValues, ReferencedEnum, Replacement, &Update.Manager});
         return;
     }
     if (const auto ReferencedStruct =
             std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Update.ReferencedObject))
     {
         QueueDataTableRewrite(Update.Context, Table,
-                              FDataTableRewrite{EKind::StructValues, ReferencedStruct, Replacement, &Update.Manager});
+                              FValueTypeRewrite{EKind::StructValues, ReferencedStruct, Replacement, &Update.Manager});
     }
 }
 

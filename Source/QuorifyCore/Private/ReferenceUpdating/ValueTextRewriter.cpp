@@ -4,6 +4,7 @@
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueText.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 
@@ -32,23 +33,6 @@ std::shared_ptr<IQCW_UEnum> EnumOf(const IQCW_FProperty& Property)
         return ByteProperty->GetEnum();
     }
     return nullptr;
-}
-
-// The replacement's name for the enumerator in Cell: looked up by name, else by the enumerator's authored name; empty
-// when the referenced enum knows neither or the replacement has no name for the value.
-std::wstring RemapEnumCell(const IQCW_UEnum& ReferencedEnum, const IQCW_UEnum& ReplacementEnum,
-                           const std::wstring& Cell)
-{
-    int64_t Value = ReferencedEnum.GetValueByNameString(Cell, EnumLookupFlags::None);
-    if (Value == -1)
-    {
-        const int32_t Index = ReferencedEnum.GetIndexByNameString(Cell, EnumLookupFlags::CheckAuthoredName);
-        if (Index != -1)
-        {
-            Value = ReferencedEnum.GetValueByIndex(Index);
-        }
-    }
-    return Value == -1 ? std::wstring() : ReplacementEnum.GetNameStringByValue(Value);
 }
 
 // The items of a list as the engine writes values ("(A=1,B=(2,3))" gives "A=1" and "B=(2,3)"), each with its spaces,
@@ -162,28 +146,28 @@ std::wstring TypePathOf(const IQCW_FProperty& Property)
 }
 } // namespace
 
-std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
+std::optional<FValueTypeRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
                                                 const std::shared_ptr<IQCW_UField>& Replacement,
                                                 const ConversionContextManager& Manager)
 {
-    using EKind = FDataTableRewrite::EKind;
+    using EKind = FValueTypeRewrite::EKind;
     if (std::dynamic_pointer_cast<const IQCW_UEnum>(Referenced))
     {
-        return FDataTableRewrite{EKind::EnumValues, Referenced, Replacement, &Manager};
+        return FValueTypeRewrite{EKind::EnumValues, Referenced, Replacement, &Manager};
     }
     if (std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Referenced))
     {
-        return FDataTableRewrite{EKind::StructValues, Referenced, Replacement, &Manager};
+        return FValueTypeRewrite{EKind::StructValues, Referenced, Replacement, &Manager};
     }
     return std::nullopt;
 }
 
-FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rewrites) : Count(Rewrites.size())
+FValueRewriteTypes::FValueRewriteTypes(const std::vector<FValueTypeRewrite>& Rewrites) : Count(Rewrites.size())
 {
     for (std::size_t Index = 0; Index < Rewrites.size(); ++Index)
     {
-        const FDataTableRewrite& Rewrite = Rewrites[Index];
-        if (Rewrite.Kind == FDataTableRewrite::EKind::EnumValues)
+        const FValueTypeRewrite& Rewrite = Rewrites[Index];
+        if (Rewrite.Kind == FValueTypeRewrite::EKind::EnumValues)
         {
             const auto Referenced = std::dynamic_pointer_cast<const IQCW_UEnum>(Rewrite.Referenced);
             const auto Replacement = std::dynamic_pointer_cast<IQCW_UEnum>(Rewrite.Replacement);
@@ -194,7 +178,7 @@ FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rew
                 Enums.emplace(Replacement->GetPathName(), Entry);
             }
         }
-        else if (Rewrite.Kind == FDataTableRewrite::EKind::StructValues)
+        else if (Rewrite.Kind == FValueTypeRewrite::EKind::StructValues)
         {
             const auto Referenced = std::dynamic_pointer_cast<const IQCW_UUserDefinedStruct>(Rewrite.Referenced);
             const auto Replacement = std::dynamic_pointer_cast<IQCW_UScriptStruct>(Rewrite.Replacement);
@@ -209,7 +193,7 @@ FValueRewriteTypes::FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rew
     }
 }
 
-FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites)
+FValueTextRewriter::FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FValueTypeRewrite>& Rewrites)
     : FValueTextRewriter(InEngine, std::make_shared<const FValueRewriteTypes>(Rewrites))
 {
 }
@@ -359,7 +343,7 @@ std::wstring FValueTextRewriter::RewriteEnum(const IQCW_UEnum& Enum, const std::
         return Text;
     }
     const FEnumRewrite& Rewrite = Found->second;
-    const std::wstring NewName = RemapEnumCell(*Rewrite.Referenced, *Rewrite.Replacement, Text);
+    const std::wstring NewName = RemapEnumerator(*Rewrite.Referenced, *Rewrite.Replacement, Text);
     if (NewName.empty() || NewName == Text)
     {
         return Text;

@@ -10,7 +10,7 @@
 
 #include "Host/QCW_Fwd.h"
 #include "Host/QCW_Properties.h"
-#include "ReferenceUpdating/DataTableRewrites.h"
+#include "ReferenceUpdating/ValueTypeRewrite.h"
 
 #include <cstddef>
 #include <map>
@@ -25,7 +25,7 @@ namespace Quorify
 class ConversionContextManager;
 
 // What a converted enum or struct asks of the values that hold it; nothing for another referenced type (a class).
-std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
+std::optional<FValueTypeRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW_UObject>& Referenced,
                                                 const std::shared_ptr<IQCW_UField>& Replacement,
                                                 const ConversionContextManager& Manager);
 
@@ -34,7 +34,7 @@ std::optional<FDataTableRewrite> ValueRewriteOf(const std::shared_ptr<const IQCW
 // Made once for a list and shared by every rewriter of it, so that a rewriter made per object costs nothing per type.
 struct FValueRewriteTypes
 {
-    explicit FValueRewriteTypes(const std::vector<FDataTableRewrite>& Rewrites);
+    explicit FValueRewriteTypes(const std::vector<FValueTypeRewrite>& Rewrites);
 
     struct FEnumRewrite
     {
@@ -64,7 +64,7 @@ struct FValueRewriteTypes
 class FValueTextRewriter
 {
 public:
-    FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FDataTableRewrite>& Rewrites);
+    FValueTextRewriter(IQCW_OstrelEngine& InEngine, const std::vector<FValueTypeRewrite>& Rewrites);
     FValueTextRewriter(IQCW_OstrelEngine& InEngine, std::shared_ptr<const FValueRewriteTypes> InTypes);
 
     // True when the property's type holds the type of the rewrite at that index: as itself, an element, a key, a

@@ -10,6 +10,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <utility>
@@ -29,6 +30,8 @@ QuorifyCore::~QuorifyCore()
     {
         GConversionContextManager = nullptr;
     }
+    // Nor do the value rewrites kept for its runs, with the host's types they hold.
+    ForgetRunValueTypes();
 }
 
 IQuorifyCoreSettings* QuorifyCore::GetCoreSettings()

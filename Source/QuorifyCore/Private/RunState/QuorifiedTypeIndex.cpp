@@ -1,4 +1,5 @@
-// An index of the host's native types by C++ name, listed once per kind until reset, and the lookup that lists afresh.
+// An index of the host's native types by C++ name, listed once per kind until reset (each reset a new generation),
+// and the lookup that lists afresh.
 
 #include "RunState/QuorifiedTypeIndex.h"
 
@@ -9,6 +10,20 @@
 
 namespace Quorify
 {
+namespace
+{
+// Generations are numbered across the process, so that two indexes (two runs' contexts) never share one.
+uint64_t NextGeneration()
+{
+    static uint64_t Last = 0;
+    return ++Last;
+}
+} // namespace
+
+QuorifiedTypeIndex::QuorifiedTypeIndex() : CurrentGeneration(NextGeneration())
+{
+}
+
 template <>
 std::vector<std::shared_ptr<IQCW_UClass>> QuorifiedTypeIndex::ListHostTypes<IQCW_UClass>()
 {
@@ -69,19 +84,7 @@ void QuorifiedTypeIndex::Reset()
     Classes = {};
     Enums = {};
     Structs = {};
-    ValueRewriteManager = nullptr;
-    ValueRewrites.reset();
-}
-
-std::shared_ptr<const FValueRewriteTypes> QuorifiedTypeIndex::ValueRewriteTypes(const ConversionContextManager& Manager,
-                                                                                const FMakeValueRewriteTypes& Make)
-{
-    if (!ValueRewrites || ValueRewriteManager != &Manager)
-    {
-        ValueRewrites = Make();
-        ValueRewriteManager = &Manager;
-    }
-    return ValueRewrites;
+    CurrentGeneration = NextGeneration();
 }
 
 template std::shared_ptr<IQCW_UClass> QuorifiedTypeIndex::Find<IQCW_UClass>(const std::wstring&);

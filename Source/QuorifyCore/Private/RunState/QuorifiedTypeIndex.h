@@ -3,7 +3,7 @@
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,9 +11,6 @@
 
 namespace Quorify
 {
-class ConversionContextManager;
-struct FValueRewriteTypes;
-
 // The host's native types of one kind (IQCW_UClass, IQCW_UEnum, IQCW_UScriptStruct) by C++ name (prefix and name;
 // an enum's name alone), listed from the host once and then answered from the index: a run looks up each converted
 // type more than once after compiling, and listing every type of the project for each lookup costs the project's
@@ -22,16 +19,17 @@ struct FValueRewriteTypes;
 class QuorifiedTypeIndex
 {
 public:
+    QuorifiedTypeIndex();
+
     template <typename T>
     std::shared_ptr<T> Find(const std::wstring& CppName);
+    // Forgets every listing and takes a new generation.
     void Reset();
 
-    // The rewrites of the values of the run's converted enums and structs (those that Manager knows and this index
-    // finds native types for), made by Make on the first call for Manager and kept until the index is reset: every
-    // Blueprint of the run asks for them, and making them walks every converted type.
-    using FMakeValueRewriteTypes = std::function<std::shared_ptr<const FValueRewriteTypes>()>;
-    std::shared_ptr<const FValueRewriteTypes> ValueRewriteTypes(const ConversionContextManager& Manager,
-                                                                const FMakeValueRewriteTypes& Make);
+    // The index's generation: a number no index of the process had before, taken anew by every reset. What is worked
+    // out from the types the index finds (the run's value rewrites) is kept under it, and worked out again once the
+    // generation changes.
+    uint64_t Generation() const { return CurrentGeneration; }
 
     // What FindQuorifiedType walks: the host's types of the kind.
     template <typename T>
@@ -50,8 +48,7 @@ private:
     FTable<IQCW_UClass> Classes;
     FTable<IQCW_UEnum> Enums;
     FTable<IQCW_UScriptStruct> Structs;
-    const ConversionContextManager* ValueRewriteManager = nullptr;
-    std::shared_ptr<const FValueRewriteTypes> ValueRewrites;
+    uint64_t CurrentGeneration;
 };
 
 // The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name; an

@@ -2,6 +2,7 @@
 // rebuild left behind.
 
 #include "Foundation/CachedCast.h"
+#include "Foundation/EnumeratorRemap.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintGraphUtilities.h"
@@ -84,19 +85,14 @@ void WriteDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin)
     {
         return;
     }
-    // A value the live enum has no enumerator for gives no name: an empty name would erase the pin's default.
-    const auto ReplacementNameOf = [&](const std::wstring& Name) {
-        const int64_t Value = ReferencedEnum->GetValueByNameString(Name, 0);
-        return Value == -1 ? std::wstring() : ReplacementEnum->GetNameStringByValue(Value);
-    };
-    std::wstring ReplacementName = ReplacementNameOf(Text.GetData());
+    std::wstring ReplacementName = RemapEnumerator(*ReferencedEnum, *ReplacementEnum, Text.GetData());
     if (ReplacementName.empty() && !Text.IsEmpty() && ReplacementEnum->GetValueByNameString(Text.GetData(), 0) != -1)
     {
         ReplacementName = Text.GetData();
     }
     if (ReplacementName.empty())
     {
-        ReplacementName = ReplacementNameOf(LivePin.GetDefaultValue());
+        ReplacementName = RemapEnumerator(*ReferencedEnum, *ReplacementEnum, LivePin.GetDefaultValue());
     }
     if (!ReplacementName.empty())
     {
