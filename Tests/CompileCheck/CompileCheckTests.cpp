@@ -229,12 +229,13 @@ TEST_F(StandInHeaders, AnOverrideOfAnEngineVirtualMustSaySo)
 {
     // A member function of a class that overrides a virtual of the engine without "override" is one by accident: the
     // engine would run it in place of its own. One named apart is no override; one that says so is meant.
-    const auto Door = [](const std::string& Member, const std::string& Configuration = "") {
+    const auto Door = [](const std::string& Member) {
         return std::map<std::string, std::string>{
             {"Source/Game/Public/Door.h",
-             Configuration + "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Pawn.h\"\n"
-                             "#include \"Door.generated.h\"\n\nUCLASS()\nclass GAME_API ADoor : public APawn\n{\n"
-                             "\tGENERATED_BODY()\npublic:\n\tUFUNCTION()\n\t" + Member + "\n};\n"}};
+             "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Pawn.h\"\n"
+             "#include \"Door.generated.h\"\n\nUCLASS()\nclass GAME_API ADoor : public APawn\n{\n"
+             "\tGENERATED_BODY()\npublic:\n\tUFUNCTION()\n\t" +
+                 Member + "\n};\n"}};
     };
     const std::vector<std::string> Checked = {"Source/Game/Public/Door.h"};
     for (const char* Accidental : {"void Tick(float DeltaSeconds);", "void BeginPlay();",
@@ -245,11 +246,10 @@ TEST_F(StandInHeaders, AnOverrideOfAnEngineVirtualMustSaySo)
     }
     EXPECT_EQ(Check(Door("void Tick_DUPLICATE_0(float DeltaSeconds);"), Checked), "");
     EXPECT_EQ(Check(Door("void Tick(float DeltaSeconds) override;"), Checked), "");
-    // A virtual the engine declares for its editor alone is one in the editor's build only.
-    const std::string EditorOnly = "void PostEditUndo();";
-    EXPECT_EQ(Check(Door(EditorOnly), Checked), "");
-    const std::string Messages = Check(Door(EditorOnly, "// Checked with and without WITH_EDITOR.\n"), Checked);
-    EXPECT_NE(Messages.find("(with WITH_EDITOR 1)"), std::string::npos) << Messages;
+    // A virtual the engine declares for its editor alone is one in the editor's build only, which is checked too.
+    const std::string Messages = Check(Door("void PostEditUndo();"), Checked);
+    EXPECT_NE(Messages.find("Door.h (with WITH_EDITOR 1)"), std::string::npos) << Messages;
+    EXPECT_EQ(Messages.find("Door.h: "), std::string::npos) << Messages;
 }
 
 TEST(EngineHeaders, EveryEngineVirtualTheCoreNamesApartIsDeclaredVirtualOnItsClass)

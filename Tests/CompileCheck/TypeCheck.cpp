@@ -111,21 +111,13 @@ std::string CompilerFlags(const std::filesystem::path& Root, const std::vector<s
     return Flags;
 }
 
-// The configurations a project is checked in: the game's build ("WITH_EDITOR" 0), and the editor's as well when a file
-// of the project tells them apart.
-std::vector<std::pair<std::string, std::string>> Configurations(const std::vector<std::filesystem::path>& Files)
-{
-    std::vector<std::pair<std::string, std::string>> Listed{{"", " -DWITH_EDITOR=0 -DWITH_EDITORONLY_DATA=0"}};
-    for (const std::filesystem::path& File : Files)
-    {
-        if (ReadText(File).find("WITH_EDITOR") != std::string::npos)
-        {
-            Listed.emplace_back(" (with WITH_EDITOR 1)", " -DWITH_EDITOR=1 -DWITH_EDITORONLY_DATA=1");
-            break;
-        }
-    }
-    return Listed;
-}
+// The configurations every file is checked in: the game's build ("WITH_EDITOR" 0) and the editor's. The engine's own
+// headers tell them apart (virtuals for the editor alone), so a file that never names "WITH_EDITOR" can still build in
+// one and not in the other.
+const std::vector<std::pair<std::string, std::string>> Configurations{
+    {"", " -DWITH_EDITOR=0 -DWITH_EDITORONLY_DATA=0"},
+    {" (with WITH_EDITOR 1)", " -DWITH_EDITOR=1 -DWITH_EDITORONLY_DATA=1"},
+};
 
 struct FRunning
 {
@@ -175,7 +167,6 @@ std::vector<FFailure> TypeCheckProject(const std::filesystem::path& Root, const 
         }
     }
     const std::string Flags = CompilerFlags(Root, Files);
-    const std::vector<std::pair<std::string, std::string>> Builds = Configurations(Files);
 
     std::vector<FFailure> Failures;
     std::vector<FRunning> Running;
@@ -198,7 +189,7 @@ std::vector<FFailure> TypeCheckProject(const std::filesystem::path& Root, const 
             Unit = Generated / ("check_" + std::to_string(Index) + ".cpp");
             WriteText(Unit, "#include \"" + File.string() + "\"\n");
         }
-        for (const auto& [Name, Defines] : Builds)
+        for (const auto& [Name, Defines] : Configurations)
         {
             if (Running.size() == ParallelCompiles)
             {

@@ -5,8 +5,7 @@
 // listed source. The include folders are those a game module gets: the project's Source folder and each module's
 // folder with its Public, Private and Classes folders. Each header of the project gets its ".generated.h" from the
 // header tool; each "<MODULE>_API" the project's files name is defined empty. Every file is checked in the game's build
-// ("WITH_EDITOR" and "WITH_EDITORONLY_DATA" 0) and, when a file of the project names "WITH_EDITOR", in the editor's
-// too (both 1). A member function that overrides a virtual member of a base without "override" fails the check
+// ("WITH_EDITOR" and "WITH_EDITORONLY_DATA" 0) and in the editor's (both 1). A member function that overrides a virtual member of a base without "override" fails the check
 // (-Werror=suggest-override).
 
 #include <filesystem>
