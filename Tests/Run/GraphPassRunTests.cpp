@@ -96,9 +96,9 @@ public:
         return Labels;
     }
     // The function of the create-delegate node that alone feeds the node's "Delegate" pin; else what feeds it.
-    std::wstring BoundFunction(const std::wstring& NodeName) const
+    std::wstring BoundFunction(const std::wstring& NodeName, const std::wstring& PinName = L"Delegate") const
     {
-        const Texts Linked = LinkedTo(NodeName, L"Delegate");
+        const Texts Linked = LinkedTo(NodeName, PinName);
         const std::shared_ptr<StandIn::NodeRecord> Bound =
             Linked.size() == 1 ? NodeNamed(Linked[0].substr(0, Linked[0].find(L'.'))) : nullptr;
         if (Bound && Bound->Kind == StandIn::ENodeKind::CreateDelegate)
@@ -471,7 +471,8 @@ TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
 {
     // "Arm" binds the door's OnOpened to "Handle Armed Opened" (not at begin play: the binding stays in the
     // Blueprint). "Disarm" unbinds that, then the door's "Handle Opened" (bound at begin play, by the constructor
-    // after the run) and the bell's OnRing from "Handle Ring" (another object's delegate, bound at begin play).
+    // after the run) and the bell's OnRing from "Handle Ring" (another object's delegate, bound at begin play). A
+    // macro instance takes "Handle Opened" as a delegate too.
     StandIn::GraphRef Events = Door.EventGraph();
     const auto DeclaredEvent = [&](const std::wstring& Name) {
         Door.GeneratedClass().Function(Name);
@@ -497,6 +498,10 @@ TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
     StandIn::NodeRef GetBell = Events.VariableGet(L"Bell");
     GetBell.Record()->Name = L"GetBellToUnbind";
     GetBell.Pin(L"Bell").LinkTo(UnbindRing.Pin(L"self"));
+    StandIn::NodeRef Forward = Events.Node(L"ForwardHandler", StandIn::ENodeKind::MacroInstance);
+    StandIn::NodeRef(Graphs.NodeNamed(L"K2Node_CustomEvent_Handle Opened"))
+        .Pin(L"OutputDelegate")
+        .LinkTo(Forward.UserPin(L"Handler", 0, PinTypes::Of(L"delegate")));
 
     const Results R = Convert();
 
@@ -522,6 +527,7 @@ TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
     }
     EXPECT_EQ(Graphs.BoundFunction(L"BindArmed"), L"HandleArmedOpened");
     EXPECT_EQ(Graphs.BoundFunction(L"BindRing"), L"HandleRing");
+    EXPECT_EQ(Graphs.BoundFunction(L"ForwardHandler", L"Handler"), L"HandleOpened");
 }
 
 // How a binding of the door's own OnOpened is reached: Wire links the binding's "execute" into the door's event

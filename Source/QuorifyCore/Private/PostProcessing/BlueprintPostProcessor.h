@@ -111,9 +111,13 @@ private:
     // Bindings of the Blueprint's own delegates that the native class now declares go, with the execution flow
     // closed around them: the native constructor binds them instead.
     void RemoveAddDelegateNodes();
-    // The delegate pins of add- and remove-delegate nodes and of calls that end at a replaced event or at a
-    // create-delegate node name the native function.
+    // The delegate inputs of every node (bindings, unbindings, calls and any other that takes a delegate) that end at
+    // a replaced event or at a create-delegate node name the native function.
     void UpdateExternalAddDelegateNodes();
+    // One delegate input of Node: fed by an event that now overrides a "_Deprecated" function, it takes a new
+    // create-delegate node of the native function; fed by a create-delegate node of a converted function, that node
+    // names the function's C++ name.
+    void RepointDelegateInput(const std::shared_ptr<IQCW_UEdGraphPin>& DelegatePin, const IQCW_UEdGraphNode& Node);
     // The field context of the Blueprint's own multicast delegate that the node binds or calls, when the native
     // class declares that delegate now: the node names it in the Blueprint's class (or, once re-pointed, in the
     // native class under its C++ name). Null for a delegate another class declares, and for a node without a

@@ -2,9 +2,9 @@
 // now declared natively (the native constructor binds them), are taken out with the execution flow closed around
 // them. A delegate pin that ends at an event overriding a "_Deprecated" function gets a create-delegate node bound to
 // the native function of the same name; one that ends at a create-delegate node has that node bound to the
-// function's C++ name. Every node that takes a delegate is re-pointed so (bindings, unbindings and calls): an
-// unbinding removes what the object and function compare equal to, so it must name the function its binding (in the
-// Blueprint or in the native constructor) now names.
+// function's C++ name. Every node that takes a delegate is re-pointed so (bindings, unbindings, calls and any
+// other): an unbinding removes what the object and function compare equal to, so it must name the function its
+// binding (in the Blueprint or in the native constructor) now names.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
@@ -117,96 +117,86 @@ void BlueprintPostProcessor::RemoveAddDelegateNodes()
     }
 }
 
-void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
+void BlueprintPostProcessor::RepointDelegateInput(const std::shared_ptr<IQCW_UEdGraphPin>& DelegatePin,
+                                                 const IQCW_UEdGraphNode& Node)
 {
-    const std::shared_ptr<IQCW_OstrelEngine> HostEngine = Context->Engine;
-    const auto ProcessDelegatePinLinkedToEvent = [HostEngine, this](std::shared_ptr<IQCW_UEdGraphPin> DelegatePin,
-                                                                    std::shared_ptr<IQCW_UEdGraphNode> Node) {
-        const FPinList Linked = LinkedPinsOf(*DelegatePin);
-        if (Linked.IsEmpty())
+    const FPinList Linked = LinkedPinsOf(*DelegatePin);
+    if (Linked.IsEmpty())
+    {
+        return;
+    }
+    const std::shared_ptr<IQCW_UEdGraphNode> LinkedNode = Linked[0]->GetOwningNode();
+    if (const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(LinkedNode))
+    {
+        const std::shared_ptr<IQCW_UFunction> EventSignatureFunction = EventNode->FindEventSignatureFunction();
+        if (!EventSignatureFunction)
         {
             return;
         }
-        const std::shared_ptr<IQCW_UEdGraphNode> LinkedNode = Linked[0]->GetOwningNode();
-        if (const auto EventNode = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(LinkedNode))
+        QRFY_FString FuncName(EventSignatureFunction->GetName());
+        if (!FuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
         {
-            const std::shared_ptr<IQCW_UFunction> EventSignatureFunction = EventNode->FindEventSignatureFunction();
-            if (!EventSignatureFunction)
-            {
-                return;
-            }
-            QRFY_FString FuncName(EventSignatureFunction->GetName());
-            if (!FuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
-            {
-                return;
-            }
-            FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
-
-            const std::shared_ptr<IQCW_UEdGraph> EventGraph = EventNode->GetGraph();
-            const std::shared_ptr<IQCW_GraphNodeCreator> CreateDelegateNodeCreator =
-                EventGraph ? HostEngine->CreateAddDelegateNode(EventGraph) : nullptr;
-            const std::shared_ptr<IQCW_UEdGraphNode> MadeNode =
-                CreateDelegateNodeCreator ? CreateDelegateNodeCreator->CreateNode(false) : nullptr;
-            const auto CreateDelegateNode = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(MadeNode);
-            if (!CreateDelegateNode)
-            {
-                ReportAndThrow<BlueprintPostProcessorException>(
-                    L"Unable to create a create-delegate node for %s in graph, %s", EventNode->GetName().c_str(),
-                    EventGraph ? EventGraph->GetName().c_str() : L"(none)");
-            }
-            const std::shared_ptr<IQCW_UEdGraphNode> CreateDelegateGraphNode = CreateDelegateNode;
-            CreateDelegateGraphNode->SetNodePosX(Node->GetNodePosX());
-            CreateDelegateGraphNode->SetNodePosY(Node->GetNodePosY() + Node->GetNodeHeight() + CreateDelegateGapY);
-            CreateDelegateNodeCreator->Finalize();
-
-            const std::shared_ptr<IQCW_UEdGraphPin> OutPin = CreateDelegateNode->GetDelegateOutPin();
-            if (!OutPin)
-            {
-                ReportAndThrow<BlueprintPostProcessorException>(L"Create-delegate node, %s has no delegate output",
-                                                                CreateDelegateGraphNode->GetName().c_str());
-            }
-            const std::shared_ptr<IQCW_UEdGraphSchema_K2> Schema = DelegatePin->GetSchema();
-            if (!Schema || !Schema->TryCreateConnection(DelegatePin, OutPin))
-            {
-                DelegatePin->MakeLinkTo(OutPin);
-                DelegatePin->GetOwningNode()->PinConnectionListChanged(DelegatePin);
-                OutPin->GetOwningNode()->PinConnectionListChanged(OutPin);
-            }
-            CreateDelegateNode->SetFunction(FuncName.GetData());
-            CreateDelegateNode->HandleAnyChange(true);
-            CreateDelegateGraphNode->ReconstructNode();
+            return;
         }
-        else if (const auto CreateDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(LinkedNode))
+        FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
+
+        const std::shared_ptr<IQCW_UEdGraph> EventGraph = EventNode->GetGraph();
+        const std::shared_ptr<IQCW_GraphNodeCreator> CreateDelegateNodeCreator =
+            EventGraph ? Context->Engine->CreateAddDelegateNode(EventGraph) : nullptr;
+        const std::shared_ptr<IQCW_UEdGraphNode> MadeNode =
+            CreateDelegateNodeCreator ? CreateDelegateNodeCreator->CreateNode(false) : nullptr;
+        const auto CreateDelegateNode = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(MadeNode);
+        if (!CreateDelegateNode)
         {
-            if (const FunctionConversionContext* Function =
-                    PostProcessDetail::FindFunctionContext(*BlueprintContext, CreateDelegate->GetFunctionName()))
-            {
-                CreateDelegate->SetFunction(Function->TypeName.GetData());
-                CreateDelegate->HandleAnyChange(true);
-                CreateDelegate->ReconstructNode();
-            }
+            ReportAndThrow<BlueprintPostProcessorException>(
+                L"Unable to create a create-delegate node for %s in graph, %s", EventNode->GetName().c_str(),
+                EventGraph ? EventGraph->GetName().c_str() : L"(none)");
         }
-    };
+        const std::shared_ptr<IQCW_UEdGraphNode> CreateDelegateGraphNode = CreateDelegateNode;
+        CreateDelegateGraphNode->SetNodePosX(Node.GetNodePosX());
+        CreateDelegateGraphNode->SetNodePosY(Node.GetNodePosY() + Node.GetNodeHeight() + CreateDelegateGapY);
+        CreateDelegateNodeCreator->Finalize();
 
+        const std::shared_ptr<IQCW_UEdGraphPin> OutPin = CreateDelegateNode->GetDelegateOutPin();
+        if (!OutPin)
+        {
+            ReportAndThrow<BlueprintPostProcessorException>(L"Create-delegate node, %s has no delegate output",
+                                                            CreateDelegateGraphNode->GetName().c_str());
+        }
+        const std::shared_ptr<IQCW_UEdGraphSchema_K2> Schema = DelegatePin->GetSchema();
+        if (!Schema || !Schema->TryCreateConnection(DelegatePin, OutPin))
+        {
+            DelegatePin->MakeLinkTo(OutPin);
+            DelegatePin->GetOwningNode()->PinConnectionListChanged(DelegatePin);
+            OutPin->GetOwningNode()->PinConnectionListChanged(OutPin);
+        }
+        CreateDelegateNode->SetFunction(FuncName.GetData());
+        CreateDelegateNode->HandleAnyChange(true);
+        CreateDelegateGraphNode->ReconstructNode();
+    }
+    else if (const auto CreateDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(LinkedNode))
+    {
+        if (const FunctionConversionContext* Function =
+                PostProcessDetail::FindFunctionContext(*BlueprintContext, CreateDelegate->GetFunctionName()))
+        {
+            CreateDelegate->SetFunction(Function->TypeName.GetData());
+            CreateDelegate->HandleAnyChange(true);
+            CreateDelegate->ReconstructNode();
+        }
+    }
+}
+
+void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
+{
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint->GetAllGraphs(Graphs);
     for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
     {
-        // Add- and remove-delegate nodes alike; a node that calls or clears a delegate takes none.
-        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>> DelegateNodes;
-        Graph->GetMCDelegateNodes(DelegateNodes);
-        for (const std::shared_ptr<IQCW_UK2Node_BaseMCDelegate>& Node : DelegateNodes)
-        {
-            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->GetDelegatePin();
-            if (HasConnections(DelegatePin))
-            {
-                ProcessDelegatePinLinkedToEvent(DelegatePin, Node);
-            }
-        }
-
-        QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CallFunction>> CallNodes;
-        Graph->GetCallFunctionNodes(CallNodes);
-        for (const std::shared_ptr<IQCW_UK2Node_CallFunction>& Node : CallNodes)
+        // Every node that takes a delegate: bindings, unbindings, calls, function results, macro instances. The
+        // create-delegate nodes made on the way take none.
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> Nodes;
+        Graph->GetNodes(Nodes);
+        for (const std::shared_ptr<IQCW_UEdGraphNode>& Node : Nodes)
         {
             QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
             Node->GetAllPins(Pins);
@@ -214,7 +204,7 @@ void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
             {
                 if (Pin->GetDirection() == InputDirection && Pin->GetPinType()->GetPinCategory() == DelegatePinCategory)
                 {
-                    ProcessDelegatePinLinkedToEvent(Pin, Node);
+                    RepointDelegateInput(Pin, *Node);
                 }
             }
         }
