@@ -45,6 +45,16 @@ protected:
         ASSERT_EQ(Run().Code, 1u);
         Scene.Editor.OnCompiled = nullptr;
     }
+
+    // DoorHinge: "Open Angle" and a "Rest State" of the door's enum, which gains a third enumerator, "Half Open".
+    StandIn::StructRef HingeWithARestState()
+    {
+        State.Entry(L"NewEnumerator2", L"Half Open");
+        StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
+        Hinge.Property(EPropertyKind::Float, L"Open Angle");
+        Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+        return Hinge;
+    }
 };
 
 TEST_F(RunScenarioTest, ConvertsTheTreeEndToEnd)
@@ -976,10 +986,7 @@ class HingeMemberRunTest : public RunScenarioTest, public testing::WithParamInte
 TEST_P(HingeMemberRunTest, EveryEnumMemberReadsItsNativeEnumeratorWithEveryLinkKept)
 {
     Scene.Editing.bRebuiltMemberPinsTakeMemberDefaults = GetParam();
-    State.Entry(L"NewEnumerator2", L"Half Open");
-    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
-    Hinge.Property(EPropertyKind::Float, L"Open Angle");
-    Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+    StandIn::StructRef Hinge = HingeWithARestState();
     Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
     Gate.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
@@ -1112,10 +1119,7 @@ class NestedSplitPinRunTest : public RunScenarioTest, public testing::WithParamI
 TEST_P(NestedSplitPinRunTest, EveryLevelKeepsItsLinksAndDefaultsUnderTheNativeMemberNames)
 {
     Scene.Editing.bRebuiltMemberPinsTakeMemberDefaults = GetParam();
-    State.Entry(L"NewEnumerator2", L"Half Open");
-    StandIn::StructRef Hinge = Build.UserStruct(L"DoorHinge");
-    Hinge.Property(EPropertyKind::Float, L"Open Angle");
-    Hinge.Property(EPropertyKind::Byte, L"Rest State").Of(State);
+    StandIn::StructRef Hinge = HingeWithARestState();
     StandIn::StructRef Frame = Build.UserStruct(L"DoorFrame");
     Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge);
     Frame.Property(EPropertyKind::Byte, L"Lock State").Of(State);
