@@ -117,6 +117,7 @@ TEST(StandInDefaults, EveryDefaultCanBeInstantiated)
         Make<StandIn::DefaultUK2Node_AddDelegate, IQCW_UK2Node_AddDelegate>(Record),
         Make<StandIn::DefaultUK2Node_RemoveDelegate, IQCW_UK2Node_RemoveDelegate>(Record),
         Make<StandIn::DefaultUK2Node_CreateDelegate, IQCW_UK2Node_CreateDelegate>(Record),
+        Make<StandIn::DefaultUK2Node_SpawnActorFromClass, IQCW_UK2Node_SpawnActorFromClass>(Record),
         Make<StandIn::DefaultUK2Node_Variable, IQCW_UK2Node_Variable>(Record),
         Make<StandIn::DefaultUK2Node_VariableSet, IQCW_UK2Node_VariableSet>(Record),
         Make<StandIn::DefaultUK2Node_StructOperation, IQCW_UK2Node_StructOperation>(Record),
@@ -225,6 +226,7 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
     const auto Select = Make<StandIn::DefaultUK2Node_Select, IQCW_UK2Node_Select>(Record);
     const auto CreateDelegate = Make<StandIn::DefaultUK2Node_CreateDelegate, IQCW_UK2Node_CreateDelegate>(Record);
     const auto Variable = Make<StandIn::DefaultUK2Node_Variable, IQCW_UK2Node_Variable>(Record);
+    const auto Spawn = Make<StandIn::DefaultUK2Node_SpawnActorFromClass, IQCW_UK2Node_SpawnActorFromClass>(Record);
     const auto Property = Make<StandIn::DefaultFProperty, IQCW_FProperty>();
     const auto ObjectProperty = Make<StandIn::DefaultFObjectPropertyBase, IQCW_FObjectPropertyBase>();
     const auto VariableDescription = Make<StandIn::DefaultFBPVariableDescription, IQCW_FBPVariableDescription>();
@@ -287,6 +289,8 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
         {"IQCW_UK2Node_Select::SetEnum", [&] { Select->SetEnum(nullptr); }},
         {"IQCW_UK2Node_CreateDelegate::GetDelegateOutPin", [&] { CreateDelegate->GetDelegateOutPin(); }},
         {"IQCW_UK2Node_Variable::GetPropertyForVariable", [&] { Variable->GetPropertyForVariable(); }},
+        {"IQCW_UK2Node_SpawnActorFromClass::GetClassToSpawn", [&] { Spawn->GetClassToSpawn(); }},
+        {"IQCW_UK2Node_SpawnActorFromClass::GetClassPin", [&] { Spawn->GetClassPin(); }},
         {"IQCW_UEdGraphPin::TakeOverFromPin", [&] { Pin->TakeOverFromPin(Pin); }},
         {"IQCW_FEdGraphPinType::SetPinSubCategoryObject", [&] { PinType->SetPinSubCategoryObject(Object); }},
         {"IQCW_OstrelEngine::RenameGraph", [&] { Engine->RenameGraph(Graph, L"Open"); }},

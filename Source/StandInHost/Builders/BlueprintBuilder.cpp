@@ -451,6 +451,18 @@ NodeRef& NodeRef::WildcardType(std::shared_ptr<PinTypeRecord> Type)
     return *this;
 }
 
+NodeRef& NodeRef::SelfContext()
+{
+    if (!Data->Reference)
+    {
+        throw std::logic_error("stand-in builder: the node has no member reference");
+    }
+    Data->Reference->ParentClass.reset();
+    Data->Reference->bSelfContext = true;
+    GraphEdit::ReconstructNode(Data);
+    return *this;
+}
+
 std::shared_ptr<Quorify::IQCW_UEdGraphNode> NodeRef::Get() const
 {
     return WrapAs<Quorify::IQCW_UEdGraphNode>(std::static_pointer_cast<EngineObject>(Data));
@@ -590,6 +602,26 @@ NodeRef GraphRef::RemoveDelegate(const PropertyRef& DelegateProperty)
 NodeRef GraphRef::CallDelegate(const PropertyRef& DelegateProperty)
 {
     return MCDelegate(ENodeKind::CallDelegate, L"K2Node_CallDelegate_", DelegateProperty);
+}
+
+NodeRef GraphRef::ClearDelegate(const PropertyRef& DelegateProperty)
+{
+    return MCDelegate(ENodeKind::ClearDelegate, L"K2Node_ClearDelegate_", DelegateProperty);
+}
+
+NodeRef GraphRef::AssignDelegate(const PropertyRef& DelegateProperty, const std::wstring& EventName)
+{
+    NodeRef Made = MCDelegate(ENodeKind::AssignDelegate, L"K2Node_AssignDelegate_", DelegateProperty);
+    Made.Bind(CustomEvent(EventName));
+    return Made;
+}
+
+NodeRef GraphRef::SpawnActor(const std::wstring& Name, const ClassRef& Class)
+{
+    NodeRef Made = Place(NewNode(ENodeKind::SpawnActor, Name));
+    Made.Record()->FindPin(L"Class", 0)->DefaultObject = Class.Record();
+    GraphEdit::ReconstructNode(Made.Record());
+    return Made;
 }
 
 NodeRef GraphRef::Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind)

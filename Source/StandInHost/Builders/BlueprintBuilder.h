@@ -163,6 +163,9 @@ public:
     NodeRef& ShowPin(const std::wstring& Member, bool bShow);
     // The type this select's options or this call's generic parameters take; the node is rebuilt.
     NodeRef& WildcardType(std::shared_ptr<PinTypeRecord> Type);
+    // The node's member reference names its member on the object running the graph, as the editor names a member of
+    // the Blueprint's class or of an ancestor (no parent class); the node is rebuilt.
+    NodeRef& SelfContext();
 
     std::shared_ptr<Quorify::IQCW_UEdGraphNode> Get() const;
     const std::shared_ptr<NodeRecord>& Record() const { return Data; }
@@ -214,6 +217,14 @@ public:
     NodeRef RemoveDelegate(const PropertyRef& DelegateProperty);
     // A node that calls the multicast delegate, with an input per parameter of its signature.
     NodeRef CallDelegate(const PropertyRef& DelegateProperty);
+    // A node that removes every binding of the multicast delegate.
+    NodeRef ClearDelegate(const PropertyRef& DelegateProperty);
+    // A node that assigns an event to the multicast delegate, made as the editor makes it: with a new custom event
+    // named EventName bound to it.
+    NodeRef AssignDelegate(const PropertyRef& DelegateProperty, const std::wstring& EventName);
+    // A node that spawns an actor of the class (the default of its input "Class"), with an input per property of the
+    // class exposed on spawn.
+    NodeRef SpawnActor(const std::wstring& Name, const ClassRef& Class);
     // A call of the function (a plain call, a parent's implementation, an array function or an interface
     // message); its reference names the function in its class, or in the Blueprint's own class on itself.
     NodeRef Call(const std::wstring& Name, const FunctionRef& Function, ENodeKind Kind = ENodeKind::CallFunction);

@@ -358,6 +358,18 @@ void DefaultUK2Node_CreateDelegate::SetFunction(const std::wstring&)
     throw NotModeled("IQCW_UK2Node_CreateDelegate::SetFunction");
 }
 
+// IQCW_UK2Node_SpawnActorFromClass
+
+std::shared_ptr<IQCW_UClass> DefaultUK2Node_SpawnActorFromClass::GetClassToSpawn() const
+{
+    throw NotModeled("IQCW_UK2Node_SpawnActorFromClass::GetClassToSpawn");
+}
+
+std::shared_ptr<IQCW_UEdGraphPin> DefaultUK2Node_SpawnActorFromClass::GetClassPin() const
+{
+    throw NotModeled("IQCW_UK2Node_SpawnActorFromClass::GetClassPin");
+}
+
 // IQCW_UK2Node_Variable
 
 std::wstring DefaultUK2Node_Variable::GetVarName() const

@@ -344,6 +344,18 @@ public:
     std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetDelegateOutPin() const override;
 };
 
+class DefaultUK2Node_SpawnActorFromClass : public virtual Quorify::IQCW_UK2Node_SpawnActorFromClass,
+                                           public DefaultUK2Node
+{
+public:
+    using DefaultUK2Node::DefaultUK2Node;
+    using Quorify::IQCW_UK2Node_SpawnActorFromClass::AsShared;
+    using Quorify::IQCW_UK2Node_SpawnActorFromClass::AsSharedConst;
+
+    std::shared_ptr<Quorify::IQCW_UClass> GetClassToSpawn() const override;
+    std::shared_ptr<Quorify::IQCW_UEdGraphPin> GetClassPin() const override;
+};
+
 class DefaultUK2Node_Variable : public virtual Quorify::IQCW_UK2Node_Variable, public DefaultUK2Node
 {
 public:

@@ -331,10 +331,16 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         break;
     case ENodeKind::AddDelegate:
     case ENodeKind::RemoveDelegate:
+    case ENodeKind::AssignDelegate:
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
         Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));
         Add(L"Delegate", 0, MakePinType(L"delegate"));
+        break;
+    case ENodeKind::ClearDelegate:
+        Add(L"execute", 0, MakePinType(L"exec"));
+        Add(L"then", 1, MakePinType(L"exec"));
+        Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));
         break;
     case ENodeKind::CallDelegate:
         Add(L"execute", 0, MakePinType(L"exec"));

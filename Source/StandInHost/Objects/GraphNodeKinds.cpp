@@ -275,6 +275,32 @@ void RebuildShowPins(NodeRecord& Node)
     Node.ShowPins = std::move(Rebuilt);
 }
 
+// A property the editor shows as an input of a spawn node of its class.
+bool IsExposedOnSpawn(const PropertyRecord& Property)
+{
+    const auto Found = Property.MetaData.find(L"ExposeOnSpawn");
+    return Found != Property.MetaData.end() && Found->second != L"false";
+}
+
+void AppendSpawnPins(const NodeRecord& Node, SpecList& Pins)
+{
+    Pins.Exec(L"execute", 0);
+    Pins.Exec(L"then", 1);
+    Pins.Add(L"Class", 0, MakePinType(L"class"));
+    const std::shared_ptr<ClassRecord> Class = GraphEdit::SpawnClassOf(Node);
+    for (const StructRecord* Current = Class.get(); Current; Current = Current->Super.get())
+    {
+        for (const std::shared_ptr<PropertyRecord>& Property : Current->Properties)
+        {
+            if (Property && IsExposedOnSpawn(*Property))
+            {
+                Pins.Add(Property->Name, 0, GraphEdit::PinTypeOfProperty(*Property));
+            }
+        }
+    }
+    Pins.Add(L"ReturnValue", 1, MakePinType(L"object", Class));
+}
+
 std::shared_ptr<PinRecord> OldPin(const NodeRecord& Node, const std::wstring& Name)
 {
     const std::shared_ptr<PinRecord> Pin = Node.FindPin(Name);
@@ -346,6 +372,9 @@ void AppendKindPins(const NodeRecord& Node, std::vector<PinSpec>& Specs)
     case ENodeKind::MakeStruct:
     case ENodeKind::SetFieldsInStruct:
         AppendStructPins(Node, Pins);
+        break;
+    case ENodeKind::SpawnActor:
+        AppendSpawnPins(Node, Pins);
         break;
     case ENodeKind::MacroInstance:
         for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
@@ -424,6 +453,23 @@ void AfterRebuild(NodeRecord& Node)
             Pin->Type->SubCategoryObject = Node.WildcardType->SubCategoryObject;
         }
     }
+}
+
+std::shared_ptr<ClassRecord> SpawnClassOf(const NodeRecord& Node)
+{
+    const std::shared_ptr<PinRecord> ClassPin = Node.FindPin(L"Class", 0);
+    if (!ClassPin)
+    {
+        return nullptr;
+    }
+    for (const std::weak_ptr<PinRecord>& Linked : ClassPin->LinkedTo)
+    {
+        if (const std::shared_ptr<PinRecord> Other = Linked.lock())
+        {
+            return std::dynamic_pointer_cast<ClassRecord>(Other->Type->SubCategoryObject.lock());
+        }
+    }
+    return std::dynamic_pointer_cast<ClassRecord>(ClassPin->DefaultObject.lock());
 }
 
 bool IsOutputParameter(const PropertyRecord& Parameter)

@@ -250,6 +250,18 @@ public:
     using StructNodeWrapper::StructNodeWrapper;
 };
 
+class SpawnActorNode final : public NodeWrapper<DefaultUK2Node_SpawnActorFromClass>
+{
+public:
+    using NodeWrapper::NodeWrapper;
+
+    std::shared_ptr<IQCW_UClass> GetClassToSpawn() const override
+    {
+        return WrapAs<IQCW_UClass>(std::static_pointer_cast<EngineObject>(GraphEdit::SpawnClassOf(*Self())));
+    }
+    std::shared_ptr<IQCW_UEdGraphPin> GetClassPin() const override { return WrapPin(Self()->FindPin(L"Class", 0)); }
+};
+
 class MacroInstanceNode final : public NodeWrapper<DefaultUK2Node_MacroInstance>
 {
 public:
@@ -281,6 +293,7 @@ std::shared_ptr<IQCW_UObject> MakeKindNodeWrapper(ENodeKind Kind, const std::sha
     case ENodeKind::MakeStruct: return std::make_shared<MakeStructNode>(Self);
     case ENodeKind::SetFieldsInStruct: return std::make_shared<SetFieldsInStructNode>(Self);
     case ENodeKind::MacroInstance: return std::make_shared<MacroInstanceNode>(Self);
+    case ENodeKind::SpawnActor: return std::make_shared<SpawnActorNode>(Self);
     default: return nullptr;
     }
 }

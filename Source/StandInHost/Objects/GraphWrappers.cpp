@@ -419,6 +419,7 @@ public:
     using MCDelegateWrapper::MCDelegateWrapper;
 };
 
+// Calls and clears of a multicast delegate.
 class CallDelegateNode final : public MCDelegateWrapper<DefaultUK2Node_BaseMCDelegate>
 {
 public:
@@ -539,9 +540,11 @@ std::shared_ptr<IQCW_UObject> NodeRecord::MakeWrapper(const std::shared_ptr<Engi
     case ENodeKind::CustomEvent: return std::make_shared<CustomEventNode>(Self);
     case ENodeKind::ComponentBoundEvent: return std::make_shared<ComponentBoundEventNode>(Self);
     case ENodeKind::FunctionEntry: return std::make_shared<FunctionEntryNode>(Self);
-    case ENodeKind::AddDelegate: return std::make_shared<AddDelegateNode>(Self);
+    case ENodeKind::AddDelegate:
+    case ENodeKind::AssignDelegate: return std::make_shared<AddDelegateNode>(Self);
     case ENodeKind::RemoveDelegate: return std::make_shared<RemoveDelegateNode>(Self);
-    case ENodeKind::CallDelegate: return std::make_shared<CallDelegateNode>(Self);
+    case ENodeKind::CallDelegate:
+    case ENodeKind::ClearDelegate: return std::make_shared<CallDelegateNode>(Self);
     case ENodeKind::CreateDelegate: return std::make_shared<CreateDelegateNode>(Self);
     case ENodeKind::Self: return std::make_shared<SelfNode>(Self);
     case ENodeKind::VariableGet: return std::make_shared<VariableGetNode>(Self);

@@ -108,6 +108,11 @@ enum class ENodeKind
     RemoveDelegate,
     // A node that calls a multicast delegate: "execute", "then", "self" and an input per parameter of its signature.
     CallDelegate,
+    // A node that removes every binding of a multicast delegate: "execute", "then" and "self".
+    ClearDelegate,
+    // A node that binds an event the editor made with it (a custom event of the delegate's signature) to a multicast
+    // delegate; an add-delegate node with its pins.
+    AssignDelegate,
     // A node that makes a delegate of a function of the Blueprint.
     CreateDelegate,
     // The object running the graph: the output "self", typed as the Blueprint's class.
@@ -141,7 +146,11 @@ enum class ENodeKind
     CastByteToEnum,
     EnumEquality,
     // A cast to the node's class: "execute", "then", "CastFailed", "Object" and "As<class without _C>".
-    DynamicCast
+    DynamicCast,
+    // A node that spawns an actor of the class its input "Class" names (its default, or the class of what is linked
+    // to it): "execute", "then", "Class", an input per property of that class exposed on spawn (metadata
+    // "ExposeOnSpawn"), the class's own before its parents', named after the property, and "ReturnValue".
+    SpawnActor
 };
 
 // What a node refers to: an event's or a function entry's function, a variable node's variable. Shared with the
@@ -298,6 +307,9 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node);
 void AppendUserPins(const NodeRecord& Node, std::vector<PinSpec>& Specs);
 // True for the entry and result nodes of function graphs.
 bool IsTerminator(const NodeRecord& Node);
+// The class a spawn node spawns: what is linked to its input "Class", else that pin's default object; empty when
+// it names none.
+std::shared_ptr<ClassRecord> SpawnClassOf(const NodeRecord& Node);
 // Makes the node's pins from its definition (a new node has none).
 void AllocateDefaultPins(const std::shared_ptr<NodeRecord>& Node);
 std::shared_ptr<PinRecord> AddPin(const std::shared_ptr<NodeRecord>& Node, const PinSpec& Spec);

@@ -306,6 +306,18 @@ public:
     virtual std::shared_ptr<IQCW_UEdGraphPin> GetDelegateOutPin() const = 0;
 };
 
+// A node that spawns an actor of a class: besides its own pins it shows one input per property of that class (its
+// own and inherited) exposed on spawn, named after the property, and is rebuilt from the class it spawns.
+class IQCW_UK2Node_SpawnActorFromClass : public virtual IQCW_UK2Node
+{
+public:
+    // The class the node spawns: its class pin's default, or the class of what is linked to that pin; empty when it
+    // names none.
+    virtual std::shared_ptr<IQCW_UClass> GetClassToSpawn() const = 0;
+    // The input that names the class to spawn.
+    virtual std::shared_ptr<IQCW_UEdGraphPin> GetClassPin() const = 0;
+};
+
 // A node that reads or writes a variable.
 class IQCW_UK2Node_Variable : public virtual IQCW_UK2Node
 {
