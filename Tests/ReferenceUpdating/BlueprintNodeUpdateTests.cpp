@@ -247,7 +247,7 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     {
         Nodes.push_back(Graph.Call(Case.Node, Case.Function, DoorClass, Case.Kind));
     }
-    // A call of the Blueprint's own function, looked up in its own context.
+    // A call of the Blueprint's own function, looked up in its own context; it stays a call on itself.
     StandIn::NodeRef SelfOpen = Graph.Call(L"SelfOpen", L"Open Door", Fancy.GeneratedClass());
 
     Update(Fancy, DoorClass, NativeDoor);
@@ -258,7 +258,7 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
         const std::shared_ptr<IQCW_UFunction> Target = Call->GetTargetFunction();
         EXPECT_EQ(Target ? Target->GetName() : L"(none)", Cases[Index].Target) << Cases[Index].Node;
     }
-    EXPECT_EQ(ReferenceOf(SelfOpen), L"OpenDoor@Door");
+    EXPECT_EQ(ReferenceOf(SelfOpen), L"OpenDoor@self");
 }
 
 TEST_F(BlueprintNodeUpdateTest, OverridesOfGeneratedFunctionsNameTheBlueprintsRenamedVersion)
@@ -301,6 +301,7 @@ TEST_F(BlueprintNodeUpdateTest, ClassPinsCastsAndDelegatesNameTheNativeClass)
     OnOpenedContext.QuorifiedName = QRFY_FString(L"OnOpened");
     OnOpenedContext.IsMulticastDelegate = true;
     Manager.BlueprintContexts[Door.Get()].Variables.Add(OnOpenedContext);
+    NativeDoor.Property(EPropertyKind::MulticastDelegate, L"OnOpened");
     StandIn::InstanceBuilder Instances(Scene);
     const StandIn::InstanceRef PlacedDoor = Instances.Actor(L"Door1", DoorClass);
 

@@ -5,17 +5,24 @@
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Quorify;
@@ -894,6 +901,525 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
     EXPECT_EQ(Errors, Texts(Errors.size(), L"The header of /Script/Sample.Door, the parent class of BP_Door, cannot "
                                            L"be read. A run that did not succeed re-parented the Blueprint onto it: "
                                            L"reload /Game/BP_Door without saving, then try again."));
+}
+
+// Every place that names a member of a converted door, as the editor makes it: the door itself, its unconverted child
+// BP_FrontDoor and grandchild BP_InnerDoor (on themselves, in self context), a gate that holds a door and a level
+// script that holds a front door (through their object references). Each member comes twice: one whose C++ name
+// differs from its Blueprint name and one whose name is kept.
+enum class EPlace
+{
+    Door,
+    FrontDoor,
+    InnerDoor,
+    Gate,
+    LevelScript
+};
+enum class EMemberUse
+{
+    Get,
+    Set,
+    Call,
+    Bind,
+    Unbind,
+    Clear,
+    Broadcast,
+    Assign,
+    CreateDelegate,
+    Override,
+    Spawn
+};
+
+struct FMemberUse
+{
+    EMemberUse Use;
+    // The node's name (both nodes of a use share one for a spawn node, which shows both variables).
+    const wchar_t* Renamed;
+    const wchar_t* Kept;
+    // The native member each node reaches after the run.
+    const wchar_t* RenamedMember;
+    const wchar_t* KeptMember;
+};
+
+const FMemberUse MemberUses[] = {
+    {EMemberUse::Get, L"GetR", L"GetK", L"Door::DoorState", L"Door::Health"},
+    {EMemberUse::Set, L"SetR", L"SetK", L"Door::DoorState", L"Door::Health"},
+    {EMemberUse::Call, L"CallR", L"CallK", L"Door::OpenDoor", L"Door::Open"},
+    {EMemberUse::Bind, L"BindR", L"BindK", L"Door::OnOpened", L"Door::OnClosed"},
+    {EMemberUse::Unbind, L"UnbindR", L"UnbindK", L"Door::OnOpened", L"Door::OnClosed"},
+    {EMemberUse::Clear, L"ClearR", L"ClearK", L"Door::OnOpened", L"Door::OnClosed"},
+    {EMemberUse::Broadcast, L"BroadcastR", L"BroadcastK", L"Door::OnOpened", L"Door::OnClosed"},
+    {EMemberUse::Assign, L"AssignR", L"AssignK", L"Door::OnOpened", L"Door::OnClosed"},
+    {EMemberUse::CreateDelegate, L"MakeR", L"MakeK", L"Door::HandleOpened", L"Door::Knock"},
+    {EMemberUse::Override, L"OverrideR", L"OverrideK", L"Door::OpenDoor_Deprecated", L"Door::Open_Deprecated"},
+    {EMemberUse::Spawn, L"Spawn", L"Spawn", L"DoorState", L"Health"},
+};
+
+class MemberReferenceRunTest : public RunFixture
+{
+protected:
+    MemberReferenceRunTest()
+    {
+        Door = Build.Blueprint(L"BP_Door", Pawn);
+        StandIn::ClassRef DoorClass = Door.GeneratedClass();
+        for (const wchar_t* Name : {L"Door State", L"Health"})
+        {
+            Door.Variable(EPropertyKind::Float, Name, L"1.0").Flags(PropertyFlags::Edit).Meta(L"ExposeOnSpawn", L"true");
+        }
+        for (const wchar_t* Name : {L"On Opened", L"OnClosed"})
+        {
+            Door.Variable(EPropertyKind::MulticastDelegate, Name)
+                .Of(DoorClass.Function(std::wstring(Name) + L"__DelegateSignature"));
+        }
+        for (const wchar_t* Name : {L"Open Door", L"Open"})
+        {
+            Door.FunctionGraph(DoorClass.Function(Name));
+        }
+        Graphs.emplace(EPlace::Door, Door.EventGraph());
+        for (const wchar_t* Name : {L"Handle Opened", L"Knock"})
+        {
+            DoorClass.Function(Name);
+            Graphs.at(EPlace::Door).CustomEvent(Name);
+        }
+        FrontDoor = Build.Blueprint(L"BP_FrontDoor", DoorClass);
+        InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
+        Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+        Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
+        LevelScript = Build.Blueprint(L"BP_Map", Build.Actor());
+        LevelScript.Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
+        StandIn::AssetBuilder(Scene).World(L"W_Map", &LevelScript);
+        for (auto& [Place, Blueprint] : {std::pair{EPlace::FrontDoor, &FrontDoor}, std::pair{EPlace::InnerDoor, &InnerDoor},
+                                         std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
+        {
+            Graphs.emplace(Place, Blueprint->EventGraph());
+        }
+
+        // What the generated header declares, as the editor knows it once compiled.
+        Scene.Editor.OnCompiled = [this] {
+            StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+            for (const std::wstring Name : {L"DoorState", L"Health"})
+            {
+                if (NotCompiled.contains(Name))
+                {
+                    continue;
+                }
+                StandIn::PropertyRef Made = Native.Property(EPropertyKind::Float, Name).Flags(PropertyFlags::Edit);
+                if (!NotCompiled.contains(Name + L" ExposeOnSpawn"))
+                {
+                    Made.Meta(L"ExposeOnSpawn", L"true");
+                }
+            }
+            for (const std::wstring Name : {L"OnOpened", L"OnClosed"})
+            {
+                if (!NotCompiled.contains(Name))
+                {
+                    Native.Property(EPropertyKind::MulticastDelegate, Name)
+                        .Of(Native.Function(Name + L"__DelegateSignature"));
+                }
+            }
+            for (const std::wstring Base : {L"OpenDoor", L"Open", L"HandleOpened", L"Knock"})
+            {
+                for (const std::wstring Name : {Base, Base + L"_Deprecated"})
+                {
+                    if (!NotCompiled.contains(Name))
+                    {
+                        Native.Function(Name);
+                    }
+                }
+            }
+        };
+    }
+
+    const StandIn::BlueprintRef& BlueprintOf(EPlace Place) const
+    {
+        switch (Place)
+        {
+        case EPlace::Door: return Door;
+        case EPlace::FrontDoor: return FrontDoor;
+        case EPlace::InnerDoor: return InnerDoor;
+        case EPlace::Gate: return Gate;
+        default: return LevelScript;
+        }
+    }
+    // The door's members are the object's own in the door and its descendants, another object's elsewhere.
+    static bool OnItself(EPlace Place) { return Place != EPlace::Gate && Place != EPlace::LevelScript; }
+    StandIn::ClassRef DoorClass() { return Door.GeneratedClass(); }
+    StandIn::FunctionRef DoorFunction(const std::wstring& Name)
+    {
+        return StandIn::FunctionRef(Scene.Objects, DoorClass().Record()->FindFunction(Name, false));
+    }
+    StandIn::PropertyRef DoorDelegate(const std::wstring& Name)
+    {
+        return StandIn::PropertyRef(Scene.Objects, DoorClass().Record()->FindProperty(Name));
+    }
+
+    // The node, named, runs after a node "Before<Name>" and before a node "After<Name>".
+    static void InFlow(StandIn::GraphRef& Graph, const StandIn::NodeRef& Node)
+    {
+        const std::wstring& Name = Node.Record()->Name;
+        Graph.Node(L"Before" + Name).Out(L"then", PinTypes::Exec()).LinkTo(Node.Pin(L"execute"));
+        Node.Pin(L"then").LinkTo(Graph.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
+    }
+    // The object whose member the node names: the node's Blueprint itself, or the object its variable Front holds.
+    void OnObject(EPlace Place, StandIn::NodeRef Node)
+    {
+        if (OnItself(Place))
+        {
+            if (Node.Record()->Kind != StandIn::ENodeKind::CreateDelegate)
+            {
+                Node.SelfContext();
+            }
+            return;
+        }
+        StandIn::GraphRef& Graph = Graphs.at(Place);
+        StandIn::NodeRef Front(nullptr);
+        for (const std::shared_ptr<StandIn::NodeRecord>& Each : Graph.Record()->LiveNodes())
+        {
+            if (Each->Name == L"GetFront")
+            {
+                Front = StandIn::NodeRef(Each);
+            }
+        }
+        if (!Front.Record())
+        {
+            Front = Graph.VariableGet(L"Front");
+            Front.Record()->Name = L"GetFront";
+        }
+        Front.Pin(L"Front").LinkTo(Node.Pin(L"self"));
+    }
+    // A variable node of the door's variable: on itself, or of the class Front holds.
+    StandIn::NodeRef VariableNode(EPlace Place, const std::wstring& Name, bool bSet, const std::wstring& Variable)
+    {
+        StandIn::GraphRef& Graph = Graphs.at(Place);
+        StandIn::NodeRef Made = OnItself(Place) ? (bSet ? Graph.VariableSet(Variable) : Graph.VariableGet(Variable))
+                                                : Graph.VariableNode(Name, bSet,
+                                                                     StandIn::MakeMemberReference(
+                                                                         Variable, Place == EPlace::Gate
+                                                                                       ? DoorClass().Record()
+                                                                                       : FrontDoor.GeneratedClass().Record()));
+        Made.Record()->Name = Name;
+        if (!OnItself(Place))
+        {
+            OnObject(Place, Made);
+        }
+        return Made;
+    }
+
+    // The two nodes of the use in the place: one names the member the C++ code names otherwise, one the member whose
+    // name is kept.
+    void AddUse(EPlace Place, const FMemberUse& Use)
+    {
+        StandIn::GraphRef& Graph = Graphs.at(Place);
+        const auto Named = [](StandIn::NodeRef Node, const std::wstring& Name) {
+            Node.Record()->Name = Name;
+            return Node;
+        };
+        for (const bool bRenamed : {true, false})
+        {
+            const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
+            const std::wstring Variable = bRenamed ? L"Door State" : L"Health";
+            const std::wstring Function = bRenamed ? L"Open Door" : L"Open";
+            const std::wstring Delegate = bRenamed ? L"On Opened" : L"OnClosed";
+            switch (Use.Use)
+            {
+            case EMemberUse::Get:
+                VariableNode(Place, Name, false, Variable)
+                    .Pin(Variable)
+                    .LinkTo(Graph.Node(L"Show" + Name).In(L"Value", PinTypes::Of(L"real")));
+                break;
+            case EMemberUse::Set:
+            {
+                StandIn::NodeRef Made = VariableNode(Place, Name, true, Variable);
+                InFlow(Graph, Made);
+                if (bRenamed)
+                {
+                    Made.Pin(Variable).Default(L"2.5");
+                }
+                else
+                {
+                    Graph.Node(L"Source" + Name).Out(L"Out", PinTypes::Of(L"real")).LinkTo(Made.Pin(Variable));
+                }
+                break;
+            }
+            case EMemberUse::Call:
+            {
+                StandIn::NodeRef Made = Graph.Call(Name, DoorFunction(Function));
+                OnObject(Place, Made);
+                InFlow(Graph, Made);
+                break;
+            }
+            case EMemberUse::Bind:
+            case EMemberUse::Unbind:
+            case EMemberUse::Clear:
+            case EMemberUse::Broadcast:
+            case EMemberUse::Assign:
+            {
+                const StandIn::PropertyRef Property = DoorDelegate(Delegate);
+                StandIn::NodeRef Made =
+                    Use.Use == EMemberUse::Bind     ? Graph.AddDelegate(Property)
+                    : Use.Use == EMemberUse::Unbind ? Graph.RemoveDelegate(Property)
+                    : Use.Use == EMemberUse::Clear  ? Graph.ClearDelegate(Property)
+                    : Use.Use == EMemberUse::Assign ? Graph.AssignDelegate(Property, L"Assigned" + Name)
+                                                    : Graph.CallDelegate(Property);
+                Named(Made, Name);
+                OnObject(Place, Made);
+                InFlow(Graph, Made);
+                if (Use.Use == EMemberUse::Bind || Use.Use == EMemberUse::Unbind)
+                {
+                    Made.Bind(Graph.CustomEvent(L"Handle" + Name));
+                }
+                break;
+            }
+            case EMemberUse::CreateDelegate:
+            {
+                StandIn::NodeRef Made = Named(Graph.Node(Name, StandIn::ENodeKind::CreateDelegate), Name);
+                OnObject(Place, Made);
+                Made.Pin(L"OutputDelegate").LinkTo(Graph.Node(L"Use" + Name).In(L"Delegate", PinTypes::Of(L"delegate")));
+                // Bound once the node is wired, as the editor binds it.
+                Made.Record()->FunctionName = bRenamed ? L"Handle Opened" : L"Knock";
+                break;
+            }
+            case EMemberUse::Override:
+                Named(Graph.Event(Function, DoorClass()), Name)
+                    .Pin(L"then")
+                    .LinkTo(Graph.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
+                break;
+            case EMemberUse::Spawn:
+                if (bRenamed)
+                {
+                    StandIn::NodeRef Made = Graph.SpawnActor(
+                        Name, Place == EPlace::LevelScript ? FrontDoor.GeneratedClass() : DoorClass());
+                    InFlow(Graph, Made);
+                    Made.Pin(L"Door State").Default(L"3.5");
+                    Graph.Node(L"Source" + Name).Out(L"Out", PinTypes::Of(L"real")).LinkTo(Made.Pin(L"Health"));
+                    Made.Pin(L"ReturnValue").LinkTo(Graph.Node(L"Spawned").In(L"Actor", PinTypes::Of(L"object")));
+                }
+                break;
+            }
+        }
+    }
+
+    Results Convert()
+    {
+        EXPECT_TRUE(Collect(Door.Get()).IsValid());
+        PlaceOutputs();
+        Core->ForEachDependencyNode([](DependencyNode& Node) {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        });
+        return Core->Quorify(nullptr);
+    }
+
+    std::shared_ptr<StandIn::NodeRecord> NodeIn(EPlace Place, const std::wstring& Name) const
+    {
+        return GraphReading(BlueprintOf(Place)).NodeNamed(Name);
+    }
+    // "Pin -> Node.Pin" for each link of the node, "Pin = Text" for each default text and "Pin (orphaned)", sorted.
+    static Texts WiringOf(const StandIn::NodeRecord& Node)
+    {
+        Texts Wiring;
+        for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node.Pins)
+        {
+            for (const std::weak_ptr<StandIn::PinRecord>& Linked : Pin->LinkedTo)
+            {
+                Wiring.push_back(Pin->Name + L" -> " + Linked.lock()->Label());
+            }
+            if (!Pin->DefaultValue.empty())
+            {
+                Wiring.push_back(Pin->Name + L" = " + Pin->DefaultValue);
+            }
+            if (Pin->bOrphaned)
+            {
+                Wiring.push_back(Pin->Name + L" (orphaned)");
+            }
+        }
+        std::sort(Wiring.begin(), Wiring.end());
+        return Wiring;
+    }
+    // What the node reaches as the editor resolves it: "Class::Member", or a description of what it lacks.
+    std::wstring Reached(const std::shared_ptr<StandIn::NodeRecord>& Node, EMemberUse Use, bool bRenamed) const
+    {
+        const std::shared_ptr<IQCW_UObject> Wrapped = StandIn::Wrap(Node);
+        const auto OwnerAndName = [](const std::shared_ptr<IQCW_UObject>& Member) {
+            return Member ? Member->GetOuter()->GetName() + L"::" + Member->GetName() : std::wstring(L"nothing");
+        };
+        const auto PropertyOwnerAndName = [](const std::shared_ptr<IQCW_FProperty>& Property) {
+            const StandIn::PropertyRecord* Record = Property ? StandIn::PropertyRecordOf(*Property) : nullptr;
+            const std::shared_ptr<StandIn::StructRecord> Owner = Record ? Record->Owner.lock() : nullptr;
+            return Owner ? Owner->Name + L"::" + Record->Name : std::wstring(L"nothing");
+        };
+        switch (Use)
+        {
+        case EMemberUse::Get:
+        case EMemberUse::Set:
+            return PropertyOwnerAndName(
+                std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Wrapped)->GetPropertyForVariable());
+        case EMemberUse::Call:
+            return OwnerAndName(std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Wrapped)->GetTargetFunction());
+        case EMemberUse::CreateDelegate:
+        {
+            // The function of the class of the object the node's "self" takes, or of its own Blueprint's class.
+            const std::shared_ptr<StandIn::PinRecord> Self = Node->FindPin(L"self", 0);
+            std::shared_ptr<StandIn::ClassRecord> Scope = StandIn::OwningBlueprintClass(*Node);
+            if (Self && !Self->LinkedTo.empty())
+            {
+                Scope = std::dynamic_pointer_cast<StandIn::ClassRecord>(
+                    Self->LinkedTo[0].lock()->Type->SubCategoryObject.lock());
+            }
+            const std::shared_ptr<StandIn::FunctionRecord> Function =
+                Scope ? Scope->FindFunction(Node->FunctionName, true) : nullptr;
+            return Function ? Function->Outer->Name + L"::" + Function->Name : L"nothing for " + Node->FunctionName;
+        }
+        case EMemberUse::Override:
+            return OwnerAndName(std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Wrapped)->FindEventSignatureFunction());
+        case EMemberUse::Spawn:
+        {
+            const std::wstring PinName = bRenamed ? L"DoorState" : L"Health";
+            const std::shared_ptr<StandIn::PinRecord> Pin = Node->FindPin(PinName, 0);
+            return Pin && !Pin->bOrphaned ? PinName : L"no pin " + PinName;
+        }
+        default:
+            return PropertyOwnerAndName(
+                std::dynamic_pointer_cast<IQCW_UK2Node_BaseMCDelegate>(Wrapped)->GetDelegateProperty());
+        }
+    }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    StandIn::BlueprintRef LevelScript{Scene.Objects, nullptr};
+    std::map<EPlace, StandIn::GraphRef> Graphs;
+    // What the compile leaves out: native members by name, metadata as "<Member> <Key>".
+    std::set<std::wstring> NotCompiled;
+};
+
+const wchar_t* NameOf(EPlace Place)
+{
+    switch (Place)
+    {
+    case EPlace::Door: return L"door";
+    case EPlace::FrontDoor: return L"child";
+    case EPlace::InnerDoor: return L"grandchild";
+    case EPlace::Gate: return L"gate";
+    default: return L"level script";
+    }
+}
+
+// The uses each place makes: an event overrides only an ancestor's function, and the level script, which holds a front
+// door, reads and writes the door's variables, spawns a front door and binds a function of it.
+std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
+{
+    std::vector<std::pair<EPlace, FMemberUse>> Rows;
+    for (const EPlace Place : {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+    {
+        for (const FMemberUse& Use : MemberUses)
+        {
+            const bool bOverride = Use.Use == EMemberUse::Override;
+            const bool bInLevelScript = Use.Use == EMemberUse::Get || Use.Use == EMemberUse::Set ||
+                                        Use.Use == EMemberUse::CreateDelegate || Use.Use == EMemberUse::Spawn;
+            if ((bOverride && (Place == EPlace::Door || Place == EPlace::Gate)) ||
+                (Place == EPlace::LevelScript && !bInLevelScript))
+            {
+                continue;
+            }
+            Rows.emplace_back(Place, Use);
+        }
+    }
+    return Rows;
+}
+
+TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberWithItsLinksAndValues)
+{
+    const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
+    for (const auto& [Place, Use] : Rows)
+    {
+        AddUse(Place, Use);
+    }
+    // The wiring each node has now; after the run a pin named after a variable is named after its C++ name.
+    std::map<std::pair<EPlace, std::wstring>, Texts> Before;
+    for (const auto& [Place, Use] : Rows)
+    {
+        for (const std::wstring Name : {Use.Renamed, Use.Kept})
+        {
+            Texts Wiring = WiringOf(*NodeIn(Place, Name));
+            for (std::wstring& Line : Wiring)
+            {
+                if (Line.starts_with(L"Door State "))
+                {
+                    Line.replace(0, 10, L"DoorState");
+                }
+            }
+            std::sort(Wiring.begin(), Wiring.end());
+            Before[{Place, Name}] = Wiring;
+        }
+    }
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    // The generated variable keeps what shows it on a spawn node.
+    const std::string Header = Scene.Project.ReadFile("Source/Sample/Public/Door.h");
+    EXPECT_NE(Header.find("UPROPERTY(EditAnywhere, meta = (ExposeOnSpawn=\"true\", QUORIFIED))\n\tfloat DoorState"),
+              std::string::npos)
+        << Header;
+    for (const auto& [Place, Use] : Rows)
+    {
+        for (const bool bRenamed : {true, false})
+        {
+            const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
+            SCOPED_TRACE(WideToUtf8(std::wstring(NameOf(Place)) + L": " + Name));
+            const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
+            ASSERT_TRUE(Node);
+            EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
+            // A descendant names the member on itself still.
+            const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
+                                      Use.Use != EMemberUse::Spawn;
+            if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
+            {
+                EXPECT_TRUE(Node->Reference->bSelfContext);
+            }
+            // The editor rebuilds the node when it loads the Blueprint: what it names then keeps every link and value.
+            StandIn::GraphEdit::ReconstructNode(Node);
+            EXPECT_EQ(WiringOf(*Node), (Before[{Place, Name}]));
+        }
+    }
+}
+
+TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
+{
+    // The compile declares no HandleOpened and no OpenDoor_Deprecated, and shows DoorState on no spawn node: the door's
+    // event and function still become what the native class overrides, and its variable the native one, but a
+    // create-delegate node, an override and a spawn input of the old names have nothing to reach. The calls of
+    // "Open Door" reach the native OpenDoor, and the uses of kept names reach theirs; Health and OnClosed, which the
+    // native class does not declare, stay the door's own: none of those is named.
+    NotCompiled = {L"HandleOpened", L"OpenDoor_Deprecated", L"DoorState ExposeOnSpawn", L"Health", L"OnClosed"};
+    for (const auto& [Place, Use] : {std::pair{EPlace::FrontDoor, EMemberUse::Call},
+                                     std::pair{EPlace::FrontDoor, EMemberUse::Override},
+                                     std::pair{EPlace::Gate, EMemberUse::Get},
+                                     std::pair{EPlace::Gate, EMemberUse::Bind},
+                                     std::pair{EPlace::Gate, EMemberUse::CreateDelegate},
+                                     std::pair{EPlace::LevelScript, EMemberUse::CreateDelegate},
+                                     std::pair{EPlace::Gate, EMemberUse::Spawn}})
+    {
+        AddUse(Place, *std::find_if(std::begin(MemberUses), std::end(MemberUses),
+                                    [Use](const FMemberUse& Each) { return Each.Use == Use; }));
+    }
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 3u);
+    EXPECT_EQ(R.UnreplacedTypes, (std::set<std::wstring>{
+                                     L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
+                                     L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
+                                     L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)",
+                                     L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
+                                 }));
+    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)"), std::wstring::npos)
+        << WideToUtf8(R.Message);
+    EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
+    EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");
+    EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"BindK"), EMemberUse::Bind, false), L"BP_Door_C::OnClosed");
 }
 
 // A door an earlier run converted: BP_Door derives from the native ADoor it became (its header and source, with a

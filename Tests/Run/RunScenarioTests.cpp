@@ -772,6 +772,7 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
         StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
         NativeDoor.Property(EPropertyKind::Float, L"Health");
         NativeDoor.Property(EPropertyKind::Byte, L"State").Of(NativeState);
+        NativeDoor.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
         NativeDoor.Function(L"Open").Param(EPropertyKind::Float, L"Speed");
     };
 

@@ -62,6 +62,12 @@ TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
     StandIn::StructRef Hinge = Build.UserStruct(L"S_Hinge");
     Hinge.Property(EPropertyKind::Float, L"Angle");
     Hinge.Property(EPropertyKind::Bool, L"Locked");
+    // A spawn node shows the variables of the spawned class and of its parents that are exposed on spawn.
+    Door.Variable(EPropertyKind::Float, L"Door State").Meta(L"ExposeOnSpawn", L"true");
+    Door.Variable(EPropertyKind::Float, L"Secret");
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    FrontDoor.Variable(EPropertyKind::Bool, L"Bell").Meta(L"ExposeOnSpawn", L"true");
+    const StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened");
     const struct
     {
         StandIn::NodeRef Node;
@@ -91,6 +97,10 @@ TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
          {L"S_Hinge in struct:S_Hinge", L"Angle_0 out real (Angle)", L"Locked_1 out bool (Locked)"}},
         {Events.StructNode(L"MakeHinge", ENodeKind::MakeStruct, Hinge).ShowPin(L"Angle", false),
          {L"Locked_1 in bool (Locked)", L"S_Hinge out struct:S_Hinge"}},
+        {Events.SpawnActor(L"SpawnFront", FrontDoor.GeneratedClass()),
+         {L"execute in exec", L"then out exec", L"Class in class", L"Bell in bool", L"Door State in real",
+          L"ReturnValue out object:BP_FrontDoor_C"}},
+        {Events.ClearDelegate(OnOpened), {L"execute in exec", L"then out exec", L"self in object:BP_Door_C"}},
     };
     for (const auto& Case : Cases)
     {
@@ -115,6 +125,16 @@ TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
     EXPECT_EQ(PinsOf(Cases[3].Node), (Texts{L"execute in exec", L"Selection in byte:EDoorState",
                                             L"Shut out exec (Shut)"}));
     EXPECT_FALSE(Switch->FindPinChecked(L"NewEnumerator0", 2)) << "a checked lookup can answer empty";
+
+    // A spawn node spawns the class linked to its class pin, and is rebuilt for it.
+    const auto Spawn = std::dynamic_pointer_cast<IQCW_UK2Node_SpawnActorFromClass>(Cases[11].Node.Get());
+    Events.Node(L"PickClass")
+        .Out(L"Class", PinTypes::Of(L"class", Door.GeneratedClass()))
+        .LinkTo(Cases[11].Node.Pin(L"Class"));
+    EXPECT_EQ(Spawn->GetClassToSpawn()->GetName(), L"BP_Door_C");
+    Spawn->ReconstructNode();
+    EXPECT_EQ(PinsOf(Cases[11].Node), (Texts{L"execute in exec", L"then out exec", L"Class in class",
+                                             L"Door State in real", L"ReturnValue out object:BP_Door_C"}));
 }
 
 TEST_F(StandInNodeKinds, PinTypesAreLiveAndEditsReachTheVariablesAndParametersTheyStandFor)

@@ -5,8 +5,12 @@
 // pointed at the native type that replaced it, and every link of a rebuilt node is made again.
 //
 // One object holds the working state of one Blueprint's update; its steps run in this order: the class-level changes
-// (ClassLevel.cpp), the node pass (Nodes.cpp, Calls.cpp, KindNodes.cpp), the finishing steps (Finish.cpp). Work
-// that must wait for the end of the run is queued in the run's QuorificationContext.
+// (ClassLevel.cpp), the node pass (Nodes.cpp, Calls.cpp, KindNodes.cpp, Members.cpp), the finishing steps
+// (Finish.cpp). Work that must wait for the end of the run is queued in the run's QuorificationContext.
+//
+// A member of a converted Blueprint is reached by its C++ name wherever the Blueprint names it: on the converted class
+// itself, on a descendant in self context (the member keeps its self context), or on another object. A reference
+// that names such a member and cannot be re-pointed is named in the run's list of what could not be replaced.
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -14,13 +18,18 @@
 #include "Utilities/ObjectRecords.h"
 #include "Utilities/PinConnectionInfo.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Quorify
 {
 class ConversionContextManager;
+struct BlueprintConversionContext;
+struct FieldConversionContext;
+struct FunctionConversionContext;
 class IQCW_OstrelEngine;
 class IQCW_UBlueprint;
 class IQCW_UClass;
@@ -33,6 +42,8 @@ class IQCW_UField;
 class IQCW_UFunction;
 class IQCW_UK2Node_BaseMCDelegate;
 class IQCW_UK2Node_CallFunction;
+class IQCW_UK2Node_CreateDelegate;
+class IQCW_UK2Node_SpawnActorFromClass;
 class IQCW_UK2Node_MacroInstance;
 class IQCW_UObject;
 class PinLinkTracker;
@@ -41,17 +52,20 @@ struct QuorificationContext;
 class BlueprintReferenceUpdate
 {
 public:
-    // Re-points the Blueprint from ReferencedType to ReplacementType. Throws ReferenceUpdaterException ("Node, %s
-    // returned null pin", "Can't get CDO for %s") and lets the exceptions of the host and of the utilities pass;
-    // what changed before stays changed.
+    // Re-points the Blueprint from ReferencedType to ReplacementType; each reference to a converted member that
+    // cannot be re-pointed goes into UnreplacedTypes. Throws ReferenceUpdaterException ("Node, %s returned null pin",
+    // "Can't get CDO for %s") and lets the exceptions of the host and of the utilities pass; what changed before
+    // stays changed.
     static void UpdateBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
                                 const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                const ConversionContextManager& Manager, PinLinkTracker& Tracker);
+                                const ConversionContextManager& Manager, PinLinkTracker& Tracker,
+                                std::set<std::wstring>& UnreplacedTypes);
 
 private:
     BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
                              const IQCW_UField& InReferencedType, IQCW_UField& InReplacementType,
-                             const ConversionContextManager& InManager, PinLinkTracker& InTracker);
+                             const ConversionContextManager& InManager, PinLinkTracker& InTracker,
+                             std::set<std::wstring>& InUnreplacedTypes);
 
     // Implemented interfaces, variable nodes, the default-object record and the variables' types.
     void UpdateClassLevel();
@@ -64,6 +78,9 @@ private:
     // Switch, loop, select, equality and byte-cast nodes of an enum, dynamic casts and multicast-delegate nodes.
     // False when the node is of none of these kinds.
     bool UpdateEnumCastOrDelegateNode();
+    // Create-delegate and spawn nodes, which name members of a class by name (Members.cpp). False when the node is
+    // of neither kind.
+    bool UpdateMemberNamingNode();
     // Array calls, struct nodes and variable nodes.
     void UpdateArrayStructOrVariableNode();
     // Records the node's pins and queues a changed node for its refresh.
@@ -82,8 +99,13 @@ private:
     // A default text typed by the pin type (a pin's, a user-defined pin's, a variable's) re-pointed for the
     // referenced enum or struct wherever the type holds it; false when nothing changed.
     bool RewriteDefault(const IQCW_FEdGraphPinType& PinType, std::wstring& Text);
-    // A multicast-delegate node of the referenced Blueprint's own delegate names the native member (KindNodes.cpp).
+    // A multicast-delegate node of a converted Blueprint's delegate names the native member (KindNodes.cpp).
     void UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& BaseMCDelegateNode);
+    // A create-delegate node of an object of the referenced class or a descendant binds the native function its
+    // event or function became; a spawn node of such a class shows each exposed variable under its C++ name, with
+    // its link and value (Members.cpp).
+    void UpdateCreateDelegateNode(IQCW_UK2Node_CreateDelegate& CreateDelegateNode);
+    void UpdateSpawnNode(IQCW_UK2Node_SpawnActorFromClass& SpawnNode);
     // The struct node's edit inside its retargeting (KindNodes.cpp).
     void EditStructNode(IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& InputRecords,
                         QRFY_TArray<PinConnectionInfo>& OutputRecords);
@@ -94,6 +116,20 @@ private:
     // Finishing steps (Finish.cpp).
     void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;
     void ApplyClassDefaults();
+
+    // The context of the nearest converted Blueprint, from Class up through its ancestors to the referenced class,
+    // that Declares accepts; the replacement class stands for the referenced one. Null when there is none (Members.cpp).
+    const BlueprintConversionContext* DeclaringContext(
+        std::shared_ptr<const IQCW_UClass> Class,
+        const std::function<bool(const BlueprintConversionContext&)>& Declares) const;
+    // The function or variable of that Blueprint name as the nearest converted ancestor of Class that declares it
+    // converted it, or null.
+    const FunctionConversionContext* ConvertedFunctionOf(const std::shared_ptr<const IQCW_UClass>& Class,
+                                                         const std::wstring& Name) const;
+    const FieldConversionContext* ConvertedVariableOf(const std::shared_ptr<const IQCW_UClass>& Class,
+                                                      const std::wstring& Name) const;
+    // Names the node being visited, and the member it names, among what could not be replaced.
+    void ReportUnresolved(const std::wstring& MemberName) const;
 
     // Raises "Can't get CDO for <Blueprint>".
     [[noreturn]] void ThrowMissingDefaultObject() const;
@@ -106,6 +142,7 @@ private:
     IQCW_UField& ReplacementType;
     const ConversionContextManager& Manager;
     PinLinkTracker& Tracker;
+    std::set<std::wstring>& UnreplacedTypes;
 
     std::shared_ptr<IQCW_UBlueprint> BP;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;

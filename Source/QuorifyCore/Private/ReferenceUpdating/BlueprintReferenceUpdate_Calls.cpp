@@ -67,7 +67,13 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
     if (const std::shared_ptr<IQCW_UFunction> NativeFunc =
             QuorifiedUClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
     {
+        // A call on the object running the graph (a descendant calling an inherited function) stays one.
+        const bool bSelfContext = CallFunctionNode.GetFunctionReference()->IsSelfContext();
         CallFunctionNode.SetFromFunction(NativeFunc);
+        if (bSelfContext)
+        {
+            CallFunctionNode.GetFunctionReference()->SetSelfMember(NativeFunc->GetName());
+        }
     }
 }
 } // namespace Quorify

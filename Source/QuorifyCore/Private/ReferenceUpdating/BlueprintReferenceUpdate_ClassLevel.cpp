@@ -42,9 +42,11 @@ void RebuildWithoutOrphans(IQCW_UEdGraphNode& Node)
 
 void BlueprintReferenceUpdate::UpdateBlueprint(QuorificationContext& Context, IQCW_UBlueprint& Blueprint,
                                                const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker)
+                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker,
+                                               std::set<std::wstring>& UnreplacedTypes)
 {
-    BlueprintReferenceUpdate Update(Context, Blueprint, ReferencedType, ReplacementType, Manager, Tracker);
+    BlueprintReferenceUpdate Update(Context, Blueprint, ReferencedType, ReplacementType, Manager, Tracker,
+                                    UnreplacedTypes);
     Update.UpdateClassLevel();
     Update.UpdateNodes();
     Update.Finish();
@@ -52,9 +54,11 @@ void BlueprintReferenceUpdate::UpdateBlueprint(QuorificationContext& Context, IQ
 
 BlueprintReferenceUpdate::BlueprintReferenceUpdate(QuorificationContext& InContext, IQCW_UBlueprint& InBlueprint,
                                                    const IQCW_UField& InReferencedType, IQCW_UField& InReplacementType,
-                                                   const ConversionContextManager& InManager, PinLinkTracker& InTracker)
+                                                   const ConversionContextManager& InManager, PinLinkTracker& InTracker,
+                                                   std::set<std::wstring>& InUnreplacedTypes)
     : Context(InContext), Engine(InContext.Engine), ReferencedType(InReferencedType),
-      ReplacementType(InReplacementType), Manager(InManager), Tracker(InTracker), BP(InBlueprint.AsShared()),
+      ReplacementType(InReplacementType), Manager(InManager), Tracker(InTracker),
+      UnreplacedTypes(InUnreplacedTypes), BP(InBlueprint.AsShared()),
       ValueRewrite(ValueRewriteOf(static_cast<const IQCW_UObject&>(InReferencedType).AsSharedConst(),
                                   InReplacementType.AsShared(), InManager))
 {

@@ -151,36 +151,60 @@ void BlueprintReferenceUpdate::UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& B
     {
         return;
     }
-    bool bApplies = IsReferencedObject(DelegateReference->GetMemberParentClass());
-    if (!bApplies && DelegateReference->IsSelfContext())
+    // The class the delegate is looked up in: the one the reference names, or, for a delegate of the object running
+    // the graph, the node's own Blueprint class (the converted class itself or a descendant).
+    const bool bSelfContext = DelegateReference->IsSelfContext();
+    std::shared_ptr<const IQCW_UClass> Scope = DelegateReference->GetMemberParentClass();
+    if (bSelfContext)
     {
         const std::shared_ptr<IQCW_UClass> NodeClass = BaseMCDelegateNode.GetK2NodeReferencedObject();
-        bApplies = NodeClass && IsReferencedObject(NodeClass->GetAuthoritativeClass());
+        Scope = NodeClass ? NodeClass->GetAuthoritativeClass() : nullptr;
     }
-    const auto BPGC = std::dynamic_pointer_cast<const IQCW_UBlueprintGeneratedClass>(ReferencedType.AsSharedConst());
-    const auto GeneratedBy = BPGC ? std::dynamic_pointer_cast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
-    const BlueprintConversionContext* BlueprintContext =
-        bApplies && GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
-    if (BlueprintContext == nullptr)
+    const std::wstring DelegateMemberName = DelegateReference->GetMemberName();
+    const FieldConversionContext* Delegate = ConvertedVariableOf(Scope, DelegateMemberName);
+    if (Delegate == nullptr || !Delegate->IsMulticastDelegate)
     {
         return;
     }
-    const QRFY_FString DelegateMemberName(DelegateReference->GetMemberName());
-    const FieldConversionContext* Delegate =
-        BlueprintContext->Variables.FindByPredicate([&](const FieldConversionContext& Field) {
-            return Field.IsMulticastDelegate && Field.PropertyName == DelegateMemberName;
-        });
-    if (Delegate == nullptr)
+    const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
+    // A delegate the native class does not declare is still the Blueprint's own: the node is left to it.
+    if (!ReplacementClass || !ReplacementClass->FindPropertyByName(Delegate->QuorifiedName.GetData()))
     {
+        if (!BaseMCDelegateNode.GetDelegateProperty())
+        {
+            ReportUnresolved(DelegateMemberName);
+        }
         return;
     }
-    DelegateReference->SetExternalMember(Delegate->QuorifiedName.GetData(),
-                                         std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
-    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
-    Node->GetAllPins(Pins);
-    if (Pins.Num() > DelegateTargetPinIndex && Pins[DelegateTargetPinIndex])
+    // A delegate of the object running the graph keeps its self context under its C++ name; one of another object
+    // names the native class.
+    if (bSelfContext)
     {
-        Pins[DelegateTargetPinIndex]->GetPinType()->SetPinSubCategoryObject(ReplacementType.AsShared());
+        if (Delegate->QuorifiedName == QRFY_FString(DelegateMemberName))
+        {
+            return;
+        }
+        DelegateReference->SetSelfMember(Delegate->QuorifiedName.GetData());
+    }
+    else
+    {
+        if (Delegate->QuorifiedName == QRFY_FString(DelegateMemberName) &&
+            IsReplacementObject(DelegateReference->GetMemberParentClass()))
+        {
+            return;
+        }
+        DelegateReference->SetExternalMember(Delegate->QuorifiedName.GetData(), ReplacementClass);
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+        Node->GetAllPins(Pins);
+        if (Pins.Num() > DelegateTargetPinIndex && Pins[DelegateTargetPinIndex])
+        {
+            Pins[DelegateTargetPinIndex]->GetPinType()->SetPinSubCategoryObject(ReplacementType.AsShared());
+        }
+    }
+    NodeChanged = true;
+    if (!BaseMCDelegateNode.GetDelegateProperty())
+    {
+        ReportUnresolved(DelegateMemberName);
     }
 }
 
@@ -291,10 +315,32 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
             }
         }
     }
-    if (IsReferencedObject(VariableReference->GetMemberParentClass()))
+    // A variable of the referenced class is the native class's now, unless the native class does not declare it
+    // and the Blueprint keeps it.
+    const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
+    if (IsReferencedObject(VariableReference->GetMemberParentClass()) && ReplacementClass &&
+        ReplacementClass->FindPropertyByName(VariableReference->GetMemberName()))
     {
-        VariableReference->SetExternalMember(VariableReference->GetMemberName(),
-                                             std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared()));
+        VariableReference->SetExternalMember(VariableReference->GetMemberName(), ReplacementClass);
+    }
+    // A variable of a converted Blueprint that the fix-up could not point at a member (no native member has its C++
+    // name) reaches nothing.
+    const std::shared_ptr<IQCW_UClass> NodeClass = VariableNode->GetK2NodeReferencedObject();
+    if (VariableReference->IsLocalScope() || VariableReference->ResolveMember(NodeClass))
+    {
+        return;
+    }
+    const QRFY_FString MemberName(VariableReference->GetMemberName());
+    const std::shared_ptr<IQCW_UClass> Scope =
+        VariableReference->IsSelfContext() ? NodeClass : VariableReference->GetMemberParentClass();
+    const bool bConverted = DeclaringContext(Scope, [&](const BlueprintConversionContext& Declaring) {
+                                return Declaring.Variables.ContainsByPredicate([&](const FieldConversionContext& Field) {
+                                    return Field.PropertyName == MemberName || Field.QuorifiedName == MemberName;
+                                });
+                            }) != nullptr;
+    if (bConverted)
+    {
+        ReportUnresolved(MemberName.GetData());
     }
 }
 

@@ -15,6 +15,8 @@ namespace Quorify
 namespace
 {
 const wchar_t* const DeprecatedSuffix = L"_Deprecated";
+// A function context of an interface function's implementation, named "<Name>_Implementation".
+constexpr int32_t InterfaceImplementationKind = 2;
 } // namespace
 
 void BlueprintReferenceUpdate::UpdateNodes()
@@ -39,7 +41,7 @@ void BlueprintReferenceUpdate::UpdateNodes()
             {
                 UpdateCallTarget(*CallFunctionNode);
             }
-            else if (!UpdateEnumCastOrDelegateNode())
+            else if (!UpdateEnumCastOrDelegateNode() && !UpdateMemberNamingNode())
             {
                 UpdateArrayStructOrVariableNode();
             }
@@ -132,8 +134,9 @@ bool BlueprintReferenceUpdate::UpdateEditablePinNode()
 }
 
 // A function or event of a Blueprint below the referenced class that overrides a function the native class
-// generated anew now overrides the Blueprint's renamed version of it. False: the reference already names that
-// version, and the node needs nothing more.
+// generated anew now overrides the Blueprint's renamed version of it: "<C++ name>_Deprecated", the name the converted
+// Blueprint's own function graphs and events implement. False: the reference already names that version, and the node
+// needs nothing more.
 bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunction>& SignatureFunction,
                                                 const std::shared_ptr<IQCW_FMemberReference>& Reference)
 {
@@ -141,12 +144,7 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
         std::const_pointer_cast<IQCW_UClass>(
             CachedPointerCast<const IQCW_UClass>(static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst()));
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
-    if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass))
-    {
-        return true;
-    }
-    const std::shared_ptr<IQCW_UFunction> NativeFunction = FindQuorifiedSuperFunction(SignatureFunction);
-    if (!NativeFunction || !IsQuorifiedFunction(*NativeFunction) || !Reference)
+    if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass) || !Reference)
     {
         return true;
     }
@@ -154,6 +152,35 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
     if (FunctionName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
     {
         return false;
+    }
+    // A function of a converted ancestor: the converted Blueprint no longer declares it under its Blueprint name, so
+    // the signature is found by the name the conversion gave it.
+    const std::shared_ptr<IQCW_UClass> ParentClass = Reference->GetMemberParentClass();
+    if (const FunctionConversionContext* Function =
+            ConvertedFunctionOf(ParentClass ? ParentClass : GeneratedClass, FunctionName.GetData()))
+    {
+        QRFY_FString Implemented(Function->TypeName);
+        if (Function->Kind == InterfaceImplementationKind)
+        {
+            Implemented.RemoveFromEnd(L"_Implementation");
+        }
+        Implemented.Append(DeprecatedSuffix);
+        const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
+        if (QuorifiedUClass && QuorifiedUClass->FindFunctionByName(Implemented.GetData(), FunctionSearch::IncludeSuper))
+        {
+            Reference->SetExternalMemberFromClass(Implemented.GetData(), ReferencedTypeClass);
+            NodeChanged = true;
+        }
+        else if (!SignatureFunction)
+        {
+            ReportUnresolved(FunctionName.GetData());
+        }
+        return true;
+    }
+    const std::shared_ptr<IQCW_UFunction> NativeFunction = FindQuorifiedSuperFunction(SignatureFunction);
+    if (!NativeFunction || !IsQuorifiedFunction(*NativeFunction))
+    {
+        return true;
     }
     Reference->SetExternalMemberFromClass((FunctionName + DeprecatedSuffix).GetData(), ReferencedTypeClass);
     return true;
@@ -173,21 +200,18 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
         QuorifiedUClass)
     {
         QRFY_FString NodeFuncName(FunctionReference->GetMemberName());
-        // A function of a converted Blueprint is called by its C++ name.
-        const auto BPGC = CachedPointerCast<IQCW_UBlueprintGeneratedClass>(MemberParentClass);
-        const auto GeneratedBy = BPGC ? CachedPointerCast<IQCW_UBlueprint>(BPGC->GetClassGeneratedBy()) : nullptr;
-        const BlueprintConversionContext* BlueprintContext =
-            GeneratedBy ? Manager.GetContextForBlueprint(*GeneratedBy) : nullptr;
-        const FunctionConversionContext* Function =
-            BlueprintContext ? BlueprintContext->Functions.FindByPredicate([&](const FunctionConversionContext& Each) {
-                return Each.OriginalName == NodeFuncName.GetData();
-            })
-                             : nullptr;
+        // A function of a converted Blueprint is called by its C++ name: the name the converted class that declares
+        // it gave it, also where a descendant calls it on itself.
+        const FunctionConversionContext* Function = ConvertedFunctionOf(MemberParentClass, NodeFuncName.GetData());
         if (Function != nullptr)
         {
             NodeFuncName = Function->TypeName;
         }
         UpdateFunctionCall(CallFunctionNode, MemberParentClass, QuorifiedUClass, NodeFuncName);
+        if (Function != nullptr && !CallFunctionNode.GetTargetFunction())
+        {
+            ReportUnresolved(Function->OriginalName);
+        }
         // A call that reaches the native function shows its parameters under their C++ names: the links and defaults
         // the run recorded for a renamed parameter go back to its new pin, not to a near-named one ("Widths" beside
         // "Width").

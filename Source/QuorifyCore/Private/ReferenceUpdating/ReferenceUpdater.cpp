@@ -6,6 +6,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
+#include "Utilities/BlueprintUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <utility>
@@ -43,6 +44,35 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
     {
         CollectReferencers(Package->GetPathName(), Referencers);
     }
+    CollectDescendantReferencers();
+}
+
+void ReferenceUpdater::CollectDescendantReferencers()
+{
+    // The descendants of a converted Blueprint name its members on themselves, with no reference to its class, and
+    // the assets that refer to a descendant name its members through it (a spawn of the child class, a delegate of a
+    // child object): they are referencers too.
+    const auto* Class = dynamic_cast<const IQCW_UClass*>(ReferencedType);
+    const auto Blueprint =
+        Class ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy()) : nullptr;
+    if (!Blueprint)
+    {
+        return;
+    }
+    IQCW_OstrelEngine& Engine = *Context->Engine;
+    BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Descendant) {
+        Referencers.AddUnique(Descendant);
+        const std::shared_ptr<IQCW_UPackage> Package = Descendant->GetPackage();
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> DescendantReferencers;
+        if (Package)
+        {
+            Engine.GetAssetReferencers(Package->GetPathName(), DescendantReferencers);
+        }
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : DescendantReferencers)
+        {
+            Referencers.AddUnique(Referencer);
+        }
+    });
 }
 
 ReferenceUpdater::~ReferenceUpdater() = default;

@@ -26,7 +26,8 @@ class ReferenceUpdater
 {
 public:
     // Checks the two types and collects the assets that refer to the referenced type's package (transitively through
-    // the user-defined structs among them). Throws ReferenceUpdaterException when both types are the same object or
+    // the user-defined structs among them), and for a Blueprint class its descendant Blueprints and the assets that
+    // refer to those. Throws ReferenceUpdaterException when both types are the same object or
     // either is not a class, struct or enum. The pointers must outlive the updater.
     ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
                      IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
@@ -73,6 +74,8 @@ public:
 private:
     void CollectReferencers(const std::wstring& PackagePath,
                             QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
+    // Adds the descendants of a referenced Blueprint class and the assets that refer to them.
+    void CollectDescendantReferencers();
 
     QuorificationContext* Context;
     const IQCW_UField* ReferencedType;

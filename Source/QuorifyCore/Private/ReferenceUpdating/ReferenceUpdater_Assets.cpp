@@ -369,7 +369,7 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Handle))
     {
         BlueprintReferenceUpdate::UpdateBlueprint(Context, *Blueprint, ReferencedType, ReplacementType, Manager,
-                                                  Tracker);
+                                                  Tracker, UnreplacedTypes);
         return;
     }
     const FAssetUpdate Update{Context, ReplacementType, Manager,

@@ -1,0 +1,207 @@
+// Members of converted Blueprints named by name: the converted ancestor that declares a member, create-delegate
+// nodes that bind a function of an object by its name, spawn nodes that show an input per exposed variable of the
+// class they spawn, and the report of a reference that cannot be re-pointed.
+
+#include "Contexts/ConversionContextManager.h"
+#include "Foundation/CachedCast.h"
+#include "Host/QCW_All.h"
+#include "ReferenceUpdating/BlueprintReferenceUpdate.h"
+#include "ReferenceUpdating/ReferenceUpdater.h"
+#include "Utilities/PinLinkTracker.h"
+
+#include <map>
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t InputDirection = 0;
+// A function context of an interface function's implementation, named "<Name>_Implementation".
+constexpr int32_t InterfaceImplementationKind = 2;
+
+// The name of the native function a converted function became: its C++ name, an interface implementation's
+// without "_Implementation".
+std::wstring NativeFunctionName(const FunctionConversionContext& Function)
+{
+    QRFY_FString Name = Function.TypeName;
+    if (Function.Kind == InterfaceImplementationKind)
+    {
+        Name.RemoveFromEnd(L"_Implementation");
+    }
+    return Name.GetData();
+}
+
+// The class of the object a create-delegate node binds a function of: what is linked to its "self" pin, else the
+// object running the graph.
+std::shared_ptr<const IQCW_UClass> ScopeClassOf(const IQCW_UEdGraphNode& Node,
+                                                const std::shared_ptr<IQCW_UClass>& BlueprintClass)
+{
+    const std::shared_ptr<IQCW_UEdGraphPin> SelfPin = Node.FindPin(L"self", InputDirection);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+    if (SelfPin)
+    {
+        SelfPin->GetLinkedTo(Linked);
+    }
+    if (Linked.Num() == 0 || !Linked[0])
+    {
+        return BlueprintClass;
+    }
+    return CachedPointerCast<const IQCW_UClass>(
+        std::shared_ptr<const IQCW_UObject>(Linked[0]->GetPinType()->GetPinSubCategoryObject()));
+}
+} // namespace
+
+const BlueprintConversionContext* BlueprintReferenceUpdate::DeclaringContext(
+    std::shared_ptr<const IQCW_UClass> Class, const std::function<bool(const BlueprintConversionContext&)>& Declares) const
+{
+    const auto ReferencedClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
+    const auto ReplacementClass = CachedPointerCast<const IQCW_UClass>(
+        static_cast<const IQCW_UObject&>(ReplacementType).AsSharedConst());
+    // Only the referenced class and what derives from it (before or after it was re-parented onto the replacement)
+    // have its members.
+    if (!Class || !ReferencedClass ||
+        !(Class->IsChildOf(ReferencedClass) || (ReplacementClass && Class->IsChildOf(ReplacementClass))))
+    {
+        return nullptr;
+    }
+    // The walk keeps nothing per class: the chain of classes is as long as the project makes it.
+    while (Class)
+    {
+        if (IsReplacementObject(Class))
+        {
+            Class = ReferencedClass;
+        }
+        const auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
+        const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
+        if (Context != nullptr && Declares(*Context))
+        {
+            return Context;
+        }
+        if (IsReferencedObject(Class))
+        {
+            return nullptr;
+        }
+        Class = Class->GetSuperClass();
+    }
+    return nullptr;
+}
+
+const FunctionConversionContext* BlueprintReferenceUpdate::ConvertedFunctionOf(
+    const std::shared_ptr<const IQCW_UClass>& Class, const std::wstring& Name) const
+{
+    const auto Named = [&Name](const FunctionConversionContext& Function) { return Function.OriginalName == Name; };
+    const BlueprintConversionContext* Declaring = DeclaringContext(
+        Class, [&](const BlueprintConversionContext& Context) { return Context.Functions.ContainsByPredicate(Named); });
+    return Declaring ? Declaring->Functions.FindByPredicate(Named) : nullptr;
+}
+
+const FieldConversionContext* BlueprintReferenceUpdate::ConvertedVariableOf(
+    const std::shared_ptr<const IQCW_UClass>& Class, const std::wstring& Name) const
+{
+    const QRFY_FString Wanted(Name);
+    const auto Named = [&Wanted](const FieldConversionContext& Variable) { return Variable.PropertyName == Wanted; };
+    const BlueprintConversionContext* Declaring = DeclaringContext(
+        Class, [&](const BlueprintConversionContext& Context) { return Context.Variables.ContainsByPredicate(Named); });
+    return Declaring ? Declaring->Variables.FindByPredicate(Named) : nullptr;
+}
+
+void BlueprintReferenceUpdate::ReportUnresolved(const std::wstring& MemberName) const
+{
+    UnreplacedTypes.insert(QRFY_FString::Printf(L"%s of %s in %s (node %s)", MemberName.c_str(),
+                                                ReferencedType.GetName().c_str(), BP->GetPathName().c_str(),
+                                                Node->GetName().c_str())
+                               .GetData());
+}
+
+bool BlueprintReferenceUpdate::UpdateMemberNamingNode()
+{
+    if (const auto CreateDelegateNode = CachedPointerCast<IQCW_UK2Node_CreateDelegate>(Node))
+    {
+        UpdateCreateDelegateNode(*CreateDelegateNode);
+        return true;
+    }
+    if (const auto SpawnNode = CachedPointerCast<IQCW_UK2Node_SpawnActorFromClass>(Node))
+    {
+        UpdateSpawnNode(*SpawnNode);
+        return true;
+    }
+    return false;
+}
+
+void BlueprintReferenceUpdate::UpdateCreateDelegateNode(IQCW_UK2Node_CreateDelegate& CreateDelegateNode)
+{
+    const std::wstring FunctionName = CreateDelegateNode.GetFunctionName();
+    const std::shared_ptr<const IQCW_UClass> Scope = ScopeClassOf(*Node, BP->GetGeneratedClass());
+    const FunctionConversionContext* Function = FunctionName.empty() ? nullptr : ConvertedFunctionOf(Scope, FunctionName);
+    if (Function == nullptr)
+    {
+        return;
+    }
+    // The event or function became (or implements) the native function of its C++ name, which a delegate binds, as
+    // the converted Blueprint's own create-delegate nodes do.
+    const std::wstring NativeName = NativeFunctionName(*Function);
+    const auto ReplacementClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
+    if (!ReplacementClass || !ReplacementClass->FindFunctionByName(NativeName, FunctionSearch::IncludeSuper))
+    {
+        if (!Scope->FindFunctionByName(FunctionName, FunctionSearch::IncludeSuper))
+        {
+            ReportUnresolved(FunctionName);
+        }
+        return;
+    }
+    if (NativeName == FunctionName)
+    {
+        return;
+    }
+    CreateDelegateNode.SetFunction(NativeName);
+    CreateDelegateNode.HandleAnyChange(true);
+    Node->ReconstructNode();
+}
+
+void BlueprintReferenceUpdate::UpdateSpawnNode(IQCW_UK2Node_SpawnActorFromClass& SpawnNode)
+{
+    const std::shared_ptr<IQCW_UClass> Class = SpawnNode.GetClassToSpawn();
+    // Each input named after a converted variable of the class is shown under the variable's C++ name once the node
+    // is rebuilt for the class as it is now.
+    std::map<std::wstring, std::wstring> Renames;
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+    Node->GetAllPins(Pins);
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+    {
+        const std::wstring PinName = Pin && Pin->GetDirection() == InputDirection ? Pin->GetPinName() : std::wstring();
+        const FieldConversionContext* Variable = PinName.empty() ? nullptr : ConvertedVariableOf(Class, PinName);
+        if (Variable != nullptr && Variable->QuorifiedName != QRFY_FString(PinName))
+        {
+            Renames.emplace(PinName, Variable->QuorifiedName.GetData());
+        }
+    }
+    if (Renames.empty())
+    {
+        return;
+    }
+    // The link and the value of each renamed input go to the input of the C++ name; the run's records follow.
+    ReferenceUpdater::RetargetNodeKeepingLinks(
+        *Node, ReferencedType, ReplacementType, false,
+        [this, &Renames](IQCW_UEdGraphNode& EditedNode, QRFY_TArray<PinConnectionInfo>& Inputs,
+                         QRFY_TArray<PinConnectionInfo>&) {
+            for (PinConnectionInfo& Record : Inputs)
+            {
+                const auto Renamed = Renames.find(Record.PinName.GetData());
+                if (Renamed != Renames.end())
+                {
+                    Record.PinName = QRFY_FString(Renamed->second);
+                    Tracker.NotifyPinNameChanged(*BP, EditedNode, QRFY_FString(Renamed->first), Record.PinName);
+                }
+            }
+        });
+    NodeChanged = true;
+    for (const auto& [OldName, NewName] : Renames)
+    {
+        if (!Node->FindPin(NewName, InputDirection))
+        {
+            ReportUnresolved(OldName);
+        }
+    }
+}
+} // namespace Quorify
