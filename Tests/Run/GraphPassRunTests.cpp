@@ -1019,7 +1019,7 @@ protected:
             }
             for (const std::wstring Base : {L"OpenDoor", L"Open", L"HandleOpened", L"Knock"})
             {
-                for (const std::wstring Name : {Base, Base + L"_Deprecated"})
+                for (const std::wstring& Name : {Base, Base + L"_Deprecated"})
                 {
                     if (!NotCompiled.contains(Name))
                     {
@@ -1306,6 +1306,12 @@ const wchar_t* NameOf(EPlace Place)
     }
 }
 
+const FMemberUse& UseOf(EMemberUse Use)
+{
+    return *std::find_if(std::begin(MemberUses), std::end(MemberUses),
+                         [Use](const FMemberUse& Each) { return Each.Use == Use; });
+}
+
 // The uses each place makes: an event overrides only an ancestor's function, and the level script, which holds a front
 // door, reads and writes the door's variables, spawns a front door and binds a function of it.
 std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
@@ -1402,8 +1408,7 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
                                      std::pair{EPlace::LevelScript, EMemberUse::CreateDelegate},
                                      std::pair{EPlace::Gate, EMemberUse::Spawn}})
     {
-        AddUse(Place, *std::find_if(std::begin(MemberUses), std::end(MemberUses),
-                                    [Use](const FMemberUse& Each) { return Each.Use == Use; }));
+        AddUse(Place, UseOf(Use));
     }
 
     const Results R = Convert();
