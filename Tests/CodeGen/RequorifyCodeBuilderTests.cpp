@@ -447,7 +447,8 @@ TEST(RequorifyCodeBuilder, AConstructorWithoutABodyRefusesTheMergeInsteadOfDropp
         std::wstring Refusal;
     } Rows[] = {
         {HeaderWith(L"ADoor();"), L"the constructor of ADoor is declared, but its body is in neither Door.h nor "
-                                  L"Door.cpp: the component code cannot be added to it"},
+                                  L"Door.cpp nor another source of its module: the component code cannot be added to "
+                                  L"it"},
         {HeaderWith(L"ADoor() = default;"),
          L"its constructor at line 11 of Door.h is defaulted (\"= default\"), so the component code has no body to go "
          L"into: declare it as \"ADoor();\" there, define it in Door.cpp (\"ADoor::ADoor()\" with an empty body), "

@@ -890,12 +890,14 @@ const std::vector<FMergeCase> MergeCases{
      L"",
      {"UDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
       "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif", "\tFOnOpened OnOpened;"}},
-    // A constructor without a body cannot take the component code: the message names it and says what to do.
+    // A constructor without a body cannot take the component code: the message names it and says what to do, in the
+    // form the class's parent needs (ASamplePawn has only the constructor that takes the object initializer).
     {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
      AddsMeshes,
      L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
-     L"code has no body to go into: declare it as \"ADoor();\" there, define it in <source> (\"ADoor::ADoor()\" with "
-     L"an empty body), and convert again"},
+     L"code has no body to go into: declare it as \"ADoor(const FObjectInitializer& ObjectInitializer);\" there, "
+     L"define it in <source> (\"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\" "
+     L"with an empty body), and convert again"},
     // The members its authors declared in a list are all members; what a specifier list names is none.
     {"MembersDeclaredInAListAndASpecifierList",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"

@@ -3,6 +3,7 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "Contexts/ContextHelpers.h"
 #include "FilterExistingIncludes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
@@ -93,14 +94,17 @@ QRFY_FString LinesOfMembers(const QRFY_TArray<CodeBuilder::EmittedType::FMemberL
     return Text;
 }
 
-// The definitions of Type, but for those named in Skipped, that the parsed source does not define in its code.
+// The definitions of Type, but for those named in Skipped, that the parsed source does not define in its code, nor
+// (when given) DefinedElsewhere says another source does.
 QRFY_FString DefinitionsTheSourceLacks(const CodeBuilder::EmittedType& Type, const CPPParser& Source,
-                                       const std::set<QRFY_FString>& Skipped)
+                                       const std::set<QRFY_FString>& Skipped,
+                                       const std::function<bool(const QRFY_FString&)>& DefinedElsewhere = nullptr)
 {
     QRFY_FString Lacked;
     for (const CodeBuilder::EmittedType::FDefinition& Definition : Type.Definitions)
     {
-        if (!Skipped.contains(Definition.QualifiedName) && !Source.DefinesFunction(Definition.QualifiedName))
+        if (!Skipped.contains(Definition.QualifiedName) && !Source.DefinesFunction(Definition.QualifiedName) &&
+            !(DefinedElsewhere && DefinedElsewhere(Definition.QualifiedName)))
         {
             Lacked.Append(Definition.Text);
         }
@@ -108,35 +112,61 @@ QRFY_FString DefinitionsTheSourceLacks(const CodeBuilder::EmittedType& Type, con
     return Lacked;
 }
 
-// Why the component code of the merged class ClassName has no constructor body to go into, naming the header and the
-// source as HeaderWhere and SourceWhere; empty when it has one, or needs none (no component code, or no constructor
-// at all: the merge then defines one).
-QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, const CodeBuilder::EmittedType& Type,
-                               CPPParser& HeaderParser, CPPParser& CppParser, const QRFY_FString& HeaderWhere,
+// A subobject name folded as the engine compares names: ignoring case.
+std::wstring FoldedName(const std::wstring& Name)
+{
+    std::wstring Folded = Name;
+    for (wchar_t& Character : Folded)
+    {
+        if (Character >= L'A' && Character <= L'Z')
+        {
+            Character = static_cast<wchar_t>(Character - L'A' + L'a');
+        }
+    }
+    return Folded;
+}
+
+// The constructor the class's merge adds: its declaration and the head of its definition, in the form the class's
+// parent needs (BaseConstructorKind 2: the parent's constructor takes the object initializer).
+constexpr int32_t ObjectInitializerKind = 2;
+
+QRFY_FString AddedConstructorDeclaration(const QRFY_FString& ClassName, int32_t BaseConstructorKind)
+{
+    return BaseConstructorKind == ObjectInitializerKind
+               ? QRFY_FString::Printf(L"%s(const FObjectInitializer& ObjectInitializer);", *ClassName)
+               : QRFY_FString::Printf(L"%s();", *ClassName);
+}
+
+QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseConstructorKind)
+{
+    return BaseConstructorKind == ObjectInitializerKind
+               ? QRFY_FString::Printf(L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)",
+                                      *ClassName, *ClassName)
+               : QRFY_FString::Printf(L"%s::%s()", *ClassName, *ClassName);
+}
+
+// Why the component code of the merged class ClassName cannot go into the constructor its header declares without a
+// body here, with the form Form at Line, naming the header and the source as HeaderWhere and SourceWhere.
+QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, EConstructorForm Form, int32_t Line,
+                               int32_t BaseConstructorKind, const QRFY_FString& HeaderWhere,
                                const QRFY_FString& SourceWhere)
 {
-    if (Type.ConstructorBody.IsEmpty() || CppParser.GetConstructorKind() != 0)
-    {
-        return QRFY_FString();
-    }
-    int32_t Line = 0;
-    switch (HeaderParser.ConstructorForm(Line))
+    switch (Form)
     {
     case EConstructorForm::Defaulted:
         return QRFY_FString::Printf(L"its constructor at line %d of %s is defaulted (\"= default\"), so the component "
-                                    L"code has no body to go into: declare it as \"%s();\" there, define it in %s "
-                                    L"(\"%s::%s()\" with an empty body), and convert again",
-                                    Line, *HeaderWhere, *ClassName, *SourceWhere, *ClassName, *ClassName);
+                                    L"code has no body to go into: declare it as \"%s\" there, define it in %s "
+                                    L"(\"%s\" with an empty body), and convert again",
+                                    Line, *HeaderWhere, *AddedConstructorDeclaration(ClassName, BaseConstructorKind),
+                                    *SourceWhere, *AddedConstructorHead(ClassName, BaseConstructorKind));
     case EConstructorForm::Deleted:
         return QRFY_FString::Printf(L"its constructor at line %d of %s is deleted (\"= delete\"), so the class cannot "
                                     L"create the components the Blueprint adds",
                                     Line, *HeaderWhere);
-    case EConstructorForm::Declared:
-        return QRFY_FString::Printf(L"the constructor of %s is declared, but its body is in neither %s nor %s: the "
-                                    L"component code cannot be added to it",
-                                    *ClassName, *HeaderWhere, *SourceWhere);
     default:
-        return QRFY_FString();
+        return QRFY_FString::Printf(L"the constructor of %s is declared, but its body is in neither %s nor %s nor "
+                                    L"another source of its module: the component code cannot be added to it",
+                                    *ClassName, *HeaderWhere, *SourceWhere);
     }
 }
 
@@ -159,6 +189,20 @@ QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRF
     return QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the merged "
                                 L"code needs could go",
                                 *Where);
+}
+// Why definitions cannot be appended to the parsed source, named Where, in the conditional regions its includes
+// stand in; empty when they can.
+QRFY_FString NoDefinitionPlace(const CPPParser& Source, const QRFY_FString& Where)
+{
+    const int32_t Line = Source.Content.IsEmpty() ? 0 : Source.LineOfRegionSplittingDefinitions();
+    if (Line == 0)
+    {
+        return QRFY_FString();
+    }
+    return QRFY_FString::Printf(L"%s holds its includes in a branch of the conditional region at line %d that another "
+                                L"branch follows: the definitions the merge appends would stand in another branch than "
+                                L"the includes they need",
+                                *Where, Line);
 }
 } // namespace
 
@@ -301,8 +345,13 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, 
         QRFY_FString Why = HeaderParser.WhyNoClassBody(HeaderPath);
         if (Why.IsEmpty())
         {
+            // What the class lacks, planned as the merge plans it.
+            EmittedType Lacked = Found->second;
             CPPParser CppParser(ExistingSource, Name, ModuleName);
-            Why = NoConstructorBody(Name, Found->second, HeaderParser, CppParser, HeaderPath, SourcePath);
+            if (LeaveOutWhatTheClassHas(Name, Lacked, ExistingHeader, CppParser))
+            {
+                Why = PlanClass(Name, Lacked, ExistingHeader, ExistingSource, HeaderPath, SourcePath).Refusal;
+            }
         }
         if (!Why.IsEmpty())
         {
@@ -316,6 +365,20 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, 
     for (const auto& [FileKind, Path] : {std::pair{HeaderFile, &HeaderPath}, std::pair{SourceFile, &SourcePath}})
     {
         const QRFY_FString Why = WhyNoIncludes(FileKind, *Path);
+        if (!Why.IsEmpty())
+        {
+            return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Named, *Why);
+        }
+    }
+    // The definitions of the types written whole, and of a type the header declares already, go to the end of the
+    // source, into the regions its includes stand in.
+    const bool bAppendsOthers = std::any_of(EmittedTypes.begin(), EmittedTypes.end(), [&](const auto& Entry) {
+        const EMergeAction Action = ActionFor(Entry.first, Entry.second);
+        return (Action == EMergeAction::Insert || Action == EMergeAction::Update) && Entry.second.Definitions.Num() > 0;
+    });
+    if (bAppendsOthers)
+    {
+        const QRFY_FString Why = NoDefinitionPlace(CPPParser(ExistingSource, QRFY_FString(), ModuleName), SourcePath);
         if (!Why.IsEmpty())
         {
             return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Named, *Why);
@@ -468,8 +531,12 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
         QRFY_FString Text;
         for (const EmittedType::FMemberLines& Line : Lines)
         {
+            const bool bInAModuleSource =
+                std::any_of(ModuleSources.begin(), ModuleSources.end(), [&](const FModuleSource& Other) {
+                    return CPPParser(Other.Text, ClassName, ModuleName).ContainsCode(Line.Text);
+                });
             if (!Declared.contains(Line.MemberName) && !CppParser.ContainsCode(Line.Text) &&
-                !HeaderParser.ContainsCode(Line.Text))
+                !HeaderParser.ContainsCode(Line.Text) && !bInAModuleSource)
             {
                 Text.Append(Line.Text);
             }
@@ -486,7 +553,8 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
     }
     // The constructor and GetLifetimeReplicatedProps are written by their own steps.
     Type.SourceDefinitions = DefinitionsTheSourceLacks(
-        Type, CppParser, {ClassName + L"::" + ClassName, ClassName + L"::" + ReplicationFunction});
+        Type, CppParser, {ClassName + L"::" + ClassName, ClassName + L"::" + ReplicationFunction},
+        [this](const QRFY_FString& QualifiedName) { return !ModuleSourcesDefining(QualifiedName).empty(); });
     return !Type.IsEmpty() || !Type.ConstructorBody.IsEmpty() || !Type.ReplicationBody.IsEmpty() ||
            !Type.SourceDefinitions.IsEmpty();
 }
@@ -524,18 +592,29 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
         return bAddedBases;
     }
 
+    // Where the constructor and replication code go, refused as MergeRefusal refuses it before anything is written.
+    const FClassPlan Plan = PlanClass(ClassName, Type, HeaderParser.Content, CppParser.Content,
+                                      QRFY_FString(L"its header"), QRFY_FString(L"its source"));
+    if (!Plan.Refusal.IsEmpty())
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " + Plan.Refusal.GetData(),
+            HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
+    }
+    NameSubobjectsApart(ClassName, Type, Plan);
+
     if (HeaderParser.HasGetLifetimeReplicatedProps())
     {
         RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
     }
     if (!Type.ConstructorBody.IsEmpty() && HeaderParser.GetConstructorKind() == 0)
     {
-        Type.PublicFunctions.Appendf(L"%s%s();\n", *Indentation, *ClassName);
+        Type.PublicFunctions.Appendf(L"%s%s\n", *Indentation,
+                                     *AddedConstructorDeclaration(ClassName, Type.BaseConstructorKind));
     }
-    // The component code goes into a constructor the header defines when the source has none: the headers that code
+    // The component code goes into a constructor the header defines when no source does: the headers that code
     // needs, the header must include then (those it includes already are left out below).
-    if (!Type.ConstructorBody.IsEmpty() && CppParser.GetConstructorKind() == 0 &&
-        HeaderParser.GetConstructorKind() != 0)
+    if (!Type.ConstructorBody.IsEmpty() && Plan.ConstructorFile == InHeader)
     {
         HeaderIncludes.insert(Type.ConstructorIncludes.begin(), Type.ConstructorIncludes.end());
     }
@@ -550,14 +629,257 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
 
     Type.Declaration = MakeSectionTemplate();
 
-    AddConstructorCode(ClassName, Type, HeaderParser, CppParser);
-    AppendToSource(ClassName, Type, HeaderParser, CppParser);
+    AddConstructorCode(ClassName, Type, Plan, HeaderParser, CppParser);
+    AppendToSource(ClassName, Type, Plan, HeaderParser, CppParser);
     HeaderParser.AddCodeToClassBody(Type.GetCode());
     return true;
 }
 
-void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
-                                              CPPParser& CppParser)
+std::vector<int32_t> RequorifyCodeBuilder::ModuleSourcesDefining(const QRFY_FString& QualifiedName) const
+{
+    std::vector<int32_t> Defining;
+    for (int32_t Index = 0; Index < static_cast<int32_t>(ModuleSources.size()); ++Index)
+    {
+        if (CPPParser(ModuleSources[Index].Text, QRFY_FString(), ModuleName).DefinesFunction(QualifiedName))
+        {
+            Defining.push_back(Index);
+        }
+    }
+    return Defining;
+}
+
+RequorifyCodeBuilder::FClassPlan RequorifyCodeBuilder::PlanClass(const QRFY_FString& ClassName, const EmittedType& Type,
+                                                                 const QRFY_FString& Header, const QRFY_FString& Source,
+                                                                 const QRFY_FString& HeaderWhere,
+                                                                 const QRFY_FString& SourceWhere) const
+{
+    FClassPlan Plan;
+    CPPParser HeaderParser(Header, ClassName, ModuleName);
+    CPPParser CppParser(Source, ClassName, ModuleName);
+    const auto ParserOf = [&](int32_t File) {
+        return File == InHeader   ? HeaderParser
+               : File == InSource ? CppParser
+                                  : CPPParser(ModuleSources[File].Text, ClassName, ModuleName);
+    };
+    const auto NameOf = [&](int32_t File) {
+        return File == InHeader ? HeaderWhere : File == InSource ? SourceWhere : ModuleSources[File].Path;
+    };
+    // The one source of the module, besides the class's own, that defines QualifiedName; refused when two do.
+    const auto DefiningModuleSource = [&](const QRFY_FString& QualifiedName, const wchar_t* What) {
+        const std::vector<int32_t> Defining = ModuleSourcesDefining(QualifiedName);
+        if (Defining.size() > 1 && Plan.Refusal.IsEmpty())
+        {
+            Plan.Refusal = QRFY_FString::Printf(L"its %s is defined in both %s and %s: the code the merge adds to it "
+                                                L"would go into only one of them",
+                                                What, *ModuleSources[Defining[0]].Path,
+                                                *ModuleSources[Defining[1]].Path);
+        }
+        return Defining.empty() ? NewDefinition : Defining[0];
+    };
+    // Code that goes into a body of File needs Includes there: a file that lacks some needs a place for them above
+    // that body.
+    const auto NeedsIncludes = [&](int32_t File, const std::set<QRFY_FString>& Includes, int32_t BodyEnd) {
+        if (File == InHeader || File == NewDefinition || !Plan.Refusal.IsEmpty())
+        {
+            return;
+        }
+        CPPParser Parser = ParserOf(File);
+        // The source of the class takes the builder's source includes as well.
+        std::set<QRFY_FString> Added = Includes;
+        if (File == InSource)
+        {
+            Added.insert(SourceIncludes.begin(), SourceIncludes.end());
+        }
+        if (Added.empty() || FilterExistingIncludes(Parser, Added, SourceFile).Num() == 0)
+        {
+            return;
+        }
+        if (!Parser.HasIncludePlace(SourceFile))
+        {
+            Plan.Refusal = NoIncludePlace(Parser, SourceFile, NameOf(File));
+            return;
+        }
+        const std::size_t Place = Parser.SourcePlaces().Line;
+        if (BodyEnd >= 0 && static_cast<std::size_t>(BodyEnd) < Place)
+        {
+            Plan.Refusal = QRFY_FString::Printf(L"the body that takes its code at line %d of %s stands above the line "
+                                                L"%d, where the includes that code needs go",
+                                                Parser.LineAt(static_cast<std::size_t>(BodyEnd)), *NameOf(File),
+                                                Parser.LineAt(Place));
+        }
+    };
+
+    // The component code: into the constructor the source defines, else another source of the module, else the
+    // header; a new constructor when none is declared.
+    if (!Type.ConstructorBody.IsEmpty())
+    {
+        int32_t Line = 0;
+        if (CppParser.GetConstructorKind() != 0)
+        {
+            Plan.ConstructorFile = InSource;
+        }
+        else if (const int32_t Other = DefiningModuleSource(ClassName + L"::" + ClassName, L"constructor");
+                 Other != NewDefinition)
+        {
+            Plan.ConstructorFile = Other;
+        }
+        else if (const EConstructorForm Form = HeaderParser.ConstructorForm(Line); Form == EConstructorForm::WithBody)
+        {
+            Plan.ConstructorFile = InHeader;
+        }
+        else if (Form != EConstructorForm::None && Plan.Refusal.IsEmpty())
+        {
+            Plan.Refusal = NoConstructorBody(ClassName, Form, Line, Type.BaseConstructorKind, HeaderWhere, SourceWhere);
+        }
+        if (Plan.ConstructorFile != NewDefinition && Plan.Refusal.IsEmpty())
+        {
+            // The subobjects the constructor creates already: the components' names are kept apart from theirs.
+            CPPParser Constructor = ParserOf(Plan.ConstructorFile);
+            std::map<std::wstring, int32_t> Existing;
+            for (const FSubobjectCreation& Created : Constructor.ConstructorSubobjects())
+            {
+                const int32_t CallLine = Constructor.LineAt(Created.Call);
+                if (Created.Name.empty())
+                {
+                    Plan.Refusal = QRFY_FString::Printf(
+                        L"the constructor creates a default subobject at line %d of %s under a name that is no string "
+                        L"literal, so the names of the components the Blueprint adds cannot be kept apart from it: "
+                        L"write the name there as TEXT(\"...\")",
+                        CallLine, *NameOf(Plan.ConstructorFile));
+                    break;
+                }
+                Existing.emplace(FoldedName(Created.Name), CallLine);
+            }
+            for (const auto& [Name, CallLine] : Existing)
+            {
+                Plan.TakenSubobjectNames.insert(Name);
+            }
+            for (int32_t Index = 0; Index < Type.Subobjects.Num(); ++Index)
+            {
+                const EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
+                const std::wstring Folded = FoldedName(Subobject.Name.GetData());
+                const auto Clash = Existing.find(Folded);
+                if (Type.ConstructorBody.Contains(Subobject.CreationLine, ESearchCase::CaseSensitive))
+                {
+                    if (Clash != Existing.end())
+                    {
+                        Plan.ClashingSubobjects.emplace_back(Index, Clash->second);
+                    }
+                    else
+                    {
+                        Plan.TakenSubobjectNames.insert(Folded);
+                    }
+                }
+            }
+        }
+        NeedsIncludes(Plan.ConstructorFile, Type.ConstructorIncludes,
+                      Plan.ConstructorFile == NewDefinition ? -1 : ParserOf(Plan.ConstructorFile).ConstructorBodyEnd());
+    }
+
+    // The replication lines: into the body of GetLifetimeReplicatedProps the source has, else another source of the
+    // module, else the header; a new definition when there is none.
+    if (!Type.ReplicationBody.IsEmpty())
+    {
+        if (CppParser.ReplicationBodyEnd() != -1)
+        {
+            Plan.ReplicationFile = InSource;
+        }
+        else if (const int32_t Other = DefiningModuleSource(ClassName + L"::" + ReplicationFunction,
+                                                            L"GetLifetimeReplicatedProps");
+                 Other != NewDefinition)
+        {
+            Plan.ReplicationFile = Other;
+        }
+        else if (HeaderParser.ReplicationBodyEnd() != -1)
+        {
+            Plan.ReplicationFile = InHeader;
+        }
+        NeedsIncludes(Plan.ReplicationFile, Type.ReplicationIncludes,
+                      Plan.ReplicationFile == NewDefinition ? -1 : ParserOf(Plan.ReplicationFile).ReplicationBodyEnd());
+    }
+
+    // What goes to the end of the source stands in the regions its includes stand in.
+    const bool bAppends = !Type.SourceDefinitions.IsEmpty() ||
+                          (!Type.ConstructorBody.IsEmpty() && Plan.ConstructorFile == NewDefinition) ||
+                          (!Type.ReplicationBody.IsEmpty() && Plan.ReplicationFile == NewDefinition);
+    if (bAppends && Plan.Refusal.IsEmpty())
+    {
+        Plan.Refusal = NoDefinitionPlace(CppParser, SourceWhere);
+    }
+    return Plan;
+}
+
+void RequorifyCodeBuilder::NameSubobjectsApart(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan)
+{
+    std::set<std::wstring> Taken = Plan.TakenSubobjectNames;
+    for (const auto& [Index, ClashLine] : Plan.ClashingSubobjects)
+    {
+        EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
+        QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
+        while (Taken.contains(FoldedName(NewName.GetData())))
+        {
+            NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
+        }
+        Taken.insert(FoldedName(NewName.GetData()));
+        // The component's creation line names it anew, wherever the type keeps that line.
+        const QRFY_FString NewLine = Subobject.CreationLine.Replace(
+            *QRFY_FString::Printf(L"(TEXT(\"%s\"));", *Subobject.Name),
+            *QRFY_FString::Printf(L"(TEXT(\"%s\"));", *NewName), ESearchCase::CaseSensitive);
+        Type.ConstructorBody = Type.ConstructorBody.Replace(*Subobject.CreationLine, *NewLine, ESearchCase::CaseSensitive);
+        for (EmittedType::FMemberLines& Lines : Type.ConstructorLines)
+        {
+            Lines.Text = Lines.Text.Replace(*Subobject.CreationLine, *NewLine, ESearchCase::CaseSensitive);
+        }
+        FRenameRecord Rename;
+        Rename.PreviousName = Subobject.Name.GetData();
+        Rename.NewName = NewName.GetData();
+        Rename.OwnerTypeName = ClassName.GetData();
+        Rename.NativeClassName = ClassName.GetData();
+        const QRFY_FString& Path = Plan.ConstructorFile == InHeader   ? ExistingHeaderPath
+                                   : Plan.ConstructorFile == InSource ? ExistingSourcePath
+                                                                      : ModuleSources[Plan.ConstructorFile].Path;
+        Rename.NativeHeaderPath = Path.GetData();
+        Rename.NativePosition = ClashLine;
+        SubobjectRenames.push_back(Rename);
+        Subobject.CreationLine = NewLine;
+        Subobject.Name = NewName;
+    }
+}
+
+void RequorifyCodeBuilder::AddToModuleSource(int32_t Index, const QRFY_FString& ClassName,
+                                             const std::set<QRFY_FString>& Includes,
+                                             const std::function<bool(CPPParser&)>& Insert)
+{
+    FModuleSource& Other = ModuleSources[static_cast<std::size_t>(Index)];
+    CPPParser Parser(Other.Text, ClassName, ModuleName);
+    if (!Includes.empty())
+    {
+        AddIncludesToFile(Parser, Includes, SourceFile);
+    }
+    if (!Insert(Parser))
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " + Other.Path.GetData() +
+                L" has no body that takes the merged code",
+            Parser.Content.GetData(), std::wstring(L"AddToModuleSource"), 0);
+    }
+    Other.Text = Parser.Content;
+    Other.bChanged = true;
+}
+
+void RequorifyCodeBuilder::AppendDefinitions(CPPParser& CppParser, const QRFY_FString& Code) const
+{
+    if (!CppParser.AddDefinitionsAtEnd(Code))
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(CppParser.ClassName.GetData()) + L": " +
+                NoDefinitionPlace(CppParser, QRFY_FString(L"its source")).GetData(),
+            CppParser.Content.GetData(), std::wstring(L"AppendDefinitions"), 0);
+    }
+}
+
+void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan,
+                                              CPPParser& HeaderParser, CPPParser& CppParser)
 {
     if (Type.ConstructorBody.IsEmpty())
     {
@@ -566,35 +888,37 @@ void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, Emi
     const QRFY_FString BodyCode =
         QRFY_FString::Printf(L"\n%s%s%s", *GetCoreSettings()->GetIndentation(), Marker, *Type.ConstructorBody);
     bool bAdded = true;
-    if (CppParser.GetConstructorKind() != 0)
+    switch (Plan.ConstructorFile)
     {
+    case InSource:
         bAdded = CppParser.AddCodeToConstructor(BodyCode);
-    }
-    else if (HeaderParser.GetConstructorKind() != 0)
-    {
+        break;
+    case InHeader:
         bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
+        break;
+    case NewDefinition:
+        Type.SourceDefinitions.Appendf(L"%s\n{\n%s}\n", *AddedConstructorHead(ClassName, Type.BaseConstructorKind),
+                                       *Type.ConstructorBody);
+        break;
+    default:
+        // In the source of the module that defines the constructor, with the headers the code needs.
+        AddToModuleSource(Plan.ConstructorFile, ClassName, Type.ConstructorIncludes,
+                          [&BodyCode](CPPParser& Parser) { return Parser.AddCodeToConstructor(BodyCode); });
+        break;
     }
-    else
-    {
-        Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
-    }
-    // A constructor that is declared but whose body is in neither file (another source defines it), or that is
-    // defaulted, cannot take the component code: dropping it would lose the components, defining it again would not
-    // compile or link. MergeRefusal turns such files away before the run writes anything.
+    // PlanClass refused a constructor without a body to take the code; one that still has none here is no place to
+    // drop the components.
     if (!bAdded)
     {
-        const QRFY_FString Why = NoConstructorBody(ClassName, Type, HeaderParser, CppParser,
-                                                   QRFY_FString(L"its header"), QRFY_FString(L"its source"));
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
-            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " +
-                (Why.IsEmpty() ? std::wstring(L"its constructor has no body that takes the component code")
-                               : Why.GetData()),
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) +
+                L": its constructor has no body that takes the component code",
             HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
     }
 }
 
 void RequorifyCodeBuilder::AppendToSource(const QRFY_FString& ClassName, const EmittedType& Type,
-                                          CPPParser& HeaderParser, CPPParser& CppParser) const
+                                          const FClassPlan& Plan, CPPParser& HeaderParser, CPPParser& CppParser)
 {
     // What goes to the end of the source: the definitions, then a new GetLifetimeReplicatedProps when the class has
     // no body of it to take the replication lines. One marker above them, and the class's namespaces around them.
@@ -602,23 +926,30 @@ void RequorifyCodeBuilder::AppendToSource(const QRFY_FString& ClassName, const E
     if (!Type.ReplicationBody.IsEmpty())
     {
         const QRFY_FString ReplicationCode = QRFY_FString::Printf(L"\n%s%s", Marker, *Type.ReplicationBody);
-        // Into the body the class has (a header that only declares the function has none there), else a new
-        // definition.
-        const bool bIntoExistingBody =
-            (CppParser.HasGetLifetimeReplicatedProps() && CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode)) ||
-            (HeaderParser.HasGetLifetimeReplicatedProps() &&
-             HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode));
-        if (!bIntoExistingBody)
+        switch (Plan.ReplicationFile)
         {
+        case InSource:
+            CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            break;
+        case InHeader:
+            HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            break;
+        case NewDefinition:
             Appended.Appendf(L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
                              L"const\n{\n%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n%s}",
                              *ClassName, *GetCoreSettings()->GetIndentation(), *Type.ReplicationBody);
+            break;
+        default:
+            AddToModuleSource(Plan.ReplicationFile, ClassName, Type.ReplicationIncludes, [&](CPPParser& Parser) {
+                return Parser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            });
+            break;
         }
     }
     if (!Appended.IsEmpty())
     {
-        CppParser.AddCodeAtEnd(
-            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
+        AppendDefinitions(CppParser,
+                          QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
     }
 }
 
@@ -687,8 +1018,8 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     }
     if (!NewDefinitions.IsEmpty())
     {
-        CppParser.AddCodeAtEnd(
-            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(NewDefinitions, TypeDefinition.Namespaces)));
+        AppendDefinitions(CppParser, QRFY_FString::Printf(L"\n%s%s", Marker,
+                                                          *InNamespaces(NewDefinitions, TypeDefinition.Namespaces)));
     }
     Source = CppParser.Content;
     return true;
@@ -720,7 +1051,7 @@ void RequorifyCodeBuilder::InsertNewType(EmittedType& Type, int32_t InsertedType
         const QRFY_FString NewDefinitions = DefinitionsOfInsertedTypes();
         if (!NewDefinitions.IsEmpty())
         {
-            CppParser.AddCodeAtEnd(NewDefinitions);
+            AppendDefinitions(CppParser, NewDefinitions);
         }
         SourceCode.Empty();
     }
