@@ -858,6 +858,20 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
     EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source);
     EXPECT_EQ(Again.Others, Merge.Others);
 
+    // A definition its authors moved to another source since is not given a second time.
+    std::wstring Moved = Merge.Merged.Source;
+    const std::size_t OpenStart = Moved.find(L"void ADoor::Open()");
+    const std::size_t OpenEnd = Moved.find(L"}\n", OpenStart) + 2;
+    const std::wstring Actions = L"#include \"Door.h\"\n\n" + Moved.substr(OpenStart, OpenEnd - OpenStart);
+    Moved.erase(OpenStart, OpenEnd - OpenStart);
+    const FModuleMerge AfterMove = MergeInModule(Merge.Merged.Header, Moved,
+                                                 {{ConstructionPath, Merge.Others.at(ConstructionPath)},
+                                                  {ReplicationPath, Merge.Others.at(ReplicationPath)},
+                                                  {L"Source/MyGame/Private/DoorActions.cpp", Actions}},
+                                                 MergedDoor());
+    EXPECT_EQ(AfterMove.Merged.Source, Moved);
+    EXPECT_EQ(AfterMove.Others.at(L"Source/MyGame/Private/DoorActions.cpp"), Actions);
+
     // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
     const FModuleMerge Twice = MergeInModule(
         Header, Source, {{ConstructionPath, Construction}, {L"Source/MyGame/Private/DoorEditor.cpp", Construction}},
@@ -918,4 +932,14 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
     EXPECT_EQ(Split.Refusal, L"Cannot merge into ADoor: Door.cpp holds its includes in a branch of the conditional "
                              L"region at line 1 that another branch follows: the definitions the merge appends would "
                              L"stand in another branch than the includes they need");
+
+    // An editor-only block above the source's own include is passed over; a constructor in it would take the
+    // component code above the includes it needs.
+    const FModuleMerge Above = MergeInModule(
+        Header,
+        L"#if WITH_EDITOR\n#include \"Door.h\"\nADoor::ADoor()\n{\n}\n#endif\n#include \"Door.h\"\n\nint32 Doors = 0;\n",
+        {}, MergedDoor());
+    EXPECT_EQ(Above.Refusal, L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
+                             L"the line 8, where the includes that code needs go");
+
 }

@@ -644,6 +644,60 @@ TEST_F(GeneratedCodeRunTest, AnEmptyExistingSourceReceivesEveryDefinition)
     ExpectOnceInOrder(Source("Door"), {"#include \"Door.h\"", "void ADoor::Open()", "Open_Deprecated();"});
 }
 
+TEST_F(GeneratedCodeRunTest, AnotherSourceTheMergeAddsToIsBackedUpAndRestoredWithTheRunsOwnFiles)
+{
+    // The replication lines go into the definition in DoorReplication.cpp, which the run backs up and writes like its
+    // own files: a failed compile that the user answers with a restore puts it back too.
+    const std::string Replicated =
+        "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+    const std::string Replication = "#include \"Door.h\"\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::"
+                                    "GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
+                                    "\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+    StandIn::BlueprintRef Door = Merged(L"Door", Replicated, "#include \"Door.h\"\n");
+    const std::wstring OtherPath = Write("Source/Sample/Private/DoorReplication.cpp", Replication);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+    const std::string DoorHeader = Header("Door");
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+
+    const Results R = Convert(Door.Get());
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(Scene.Files.Written.contains(OtherPath));
+    EXPECT_NE(Scene.Files.Written.at(OtherPath).find("DOREPLIFETIME(ADoor, Width);"), std::string::npos);
+    EXPECT_EQ(Source("DoorReplication"), Replication);
+    EXPECT_EQ(Header("Door"), DoorHeader);
+    EXPECT_EQ(Source("Door"), "#include \"Door.h\"\n");
+}
+
+TEST_F(GeneratedCodeRunTest, TwoMergesThatWouldChangeOneSourceAreRefusedBeforeAnythingIsWritten)
+{
+    // ADoor and AGate keep their replication in one source: each merge would write it from the text as it is now, and
+    // the second would drop the first's lines.
+    const std::string Replicated =
+        "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+    StandIn::BlueprintRef Gate = Merged(L"Gate", Replicated, "#include \"Gate.h\"\n");
+    StandIn::BlueprintRef Door = Merged(L"Door", Replicated, "#include \"Door.h\"\n");
+    std::string Shared = "#include \"Door.h\"\n#include \"Gate.h\"\n#include \"Net/OstrelNetwork.h\"\n";
+    for (const char* Class : {"ADoor", "AGate"})
+    {
+        Shared += std::string("\nvoid ") + Class + "::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                  "OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+    }
+    const std::wstring SharedPath = Write("Source/Sample/Private/Replication.cpp", Shared);
+    Gate.Variable(EPropertyKind::Float, L"Height", L"3.0").Flags(PropertyFlags::Net);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+    Door.Variable(EPropertyKind::Object, L"Gate").Of(Gate.GeneratedClass());
+
+    const Results R = Convert(Door.Get());
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Cannot merge: " + SharedPath + L" would be changed by the outputs of both " +
+                             HeaderPathOf(L"Door") + L" and " + HeaderPathOf(L"Gate") +
+                             L", each from the file as it is now. Convert them in separate runs.");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+}
+
 TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
 {
     StandIn::BlueprintRef Door = MergedDoor();
