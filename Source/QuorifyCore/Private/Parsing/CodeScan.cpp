@@ -538,7 +538,10 @@ FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text)
         const FBranchEnd RegionEnd = EndOfOpenBranch(Text, Index, Regions.size(), Holding, true);
         if (RegionEnd.Hash == NotFound)
         {
-            break;
+            // A region whose end is not found holds the rest after all: nothing is passed over.
+            FIncludePlace None;
+            None.Region = Found == NotFound ? PassedRegion : Regions[Holding].Hash;
+            return None;
         }
         if (CodeAbove == NotFound)
         {
