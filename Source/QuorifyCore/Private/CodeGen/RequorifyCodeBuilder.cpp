@@ -869,6 +869,11 @@ void RequorifyCodeBuilder::AddToModuleSource(int32_t Index, const QRFY_FString& 
 
 void RequorifyCodeBuilder::AppendDefinitions(CPPParser& CppParser, const QRFY_FString& Code) const
 {
+    // An empty source (without boilerplate to start from) takes nothing, as before.
+    if (CppParser.Content.IsEmpty())
+    {
+        return;
+    }
     if (!CppParser.AddDefinitionsAtEnd(Code))
     {
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
