@@ -664,7 +664,8 @@ struct FModuleMerge
 };
 
 FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Source,
-                           const std::vector<std::pair<std::wstring, std::wstring>>& Others, CodeBuilder::ClassArgs Args)
+                           const std::vector<std::pair<std::wstring, std::wstring>>& Others,
+                           CodeBuilder::ClassArgs Args)
 {
     for (CodeBuilder::FunctionArgs& Each : Args.Functions)
     {
@@ -736,7 +737,8 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
     const std::wstring HandWritten = L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));";
     std::wstring InlineHeader = Header;
     InlineHeader.replace(InlineHeader.find(L"ADoor();"), 8, L"ADoor()\n\t{\n\t\t" + HandWritten + L"\n\t}");
-    InlineHeader.insert(InlineHeader.find(L"#include \"Door.generated.h\""), L"#include \"Components/ArrowComponent.h\"\n");
+    InlineHeader.insert(InlineHeader.find(L"#include \"Door.generated.h\""),
+                        L"#include \"Components/ArrowComponent.h\"\n");
     const struct
     {
         const char* Name;
@@ -749,10 +751,12 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
     } Rows[] = {
         {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
         // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
-        {"the member of that name", Header, SourceCreating(L"Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"),
-         L"Arrow_DUPLICATE_0", L"Door.cpp", 6},
-        {"the initializer's form, in another case",
-         Header, SourceCreating(L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
+        {"the member of that name", Header,
+         SourceCreating(L"Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"), L"Arrow_DUPLICATE_0",
+         L"Door.cpp", 6},
+        {"the initializer's form, in another case", Header,
+         SourceCreating(
+             L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
          L"Arrow", L"Door.cpp", 6},
         {"a constructor the header defines", InlineHeader, L"#include \"Door.h\"\n", L"Arrow", L"Door.h", 18},
     };
@@ -761,11 +765,13 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
         std::wstring Existing = Row.Header;
         if (std::wstring(Row.Variable) == L"Arrow_DUPLICATE_0")
         {
-            Existing.insert(Existing.find(L"\tUPROPERTY()"), L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n\n");
+            Existing.insert(Existing.find(L"\tUPROPERTY()"),
+                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n\n");
         }
         else
         {
-            Existing.insert(Existing.find(L"\tUPROPERTY()"), L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
+            Existing.insert(Existing.find(L"\tUPROPERTY()"),
+                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
         }
         const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, DoorWithArrow(Row.Variable));
         ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
@@ -780,7 +786,8 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
         EXPECT_EQ(Occurrences(Both, std::wstring(Row.Variable) + L" = CreateDefaultSubobject<UArrowComponent>(TEXT(\"" +
                                         Rename.NewName + L"\"));"),
                   1)
-            << Row.Name << "\n" << WideToUtf8(Both);
+            << Row.Name << "\n"
+            << WideToUtf8(Both);
         EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), 2) << Row.Name;
 
         // Merged again, the component is in the class already: nothing changes, and nothing is renamed.
@@ -805,13 +812,14 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
         DoorWithArrow(L"Arrow"));
     EXPECT_TRUE(Apart.Renames.empty());
     EXPECT_EQ(Occurrences(Apart.Merged.Source, L"(TEXT(\"Arrow\"))"), 1) << WideToUtf8(Apart.Merged.Source);
-    const FModuleMerge Unreadable = MergeInModule(
-        Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);"), {},
-        DoorWithArrow(L"Arrow"));
-    EXPECT_EQ(Unreadable.Refusal,
-              L"Cannot merge into ADoor: the constructor creates a default subobject at line 6 of Door.cpp under a name "
-              L"that is no string literal, so the names of the components the Blueprint adds cannot be kept apart from "
-              L"it: write the name there as TEXT(\"...\")");
+    const FModuleMerge Unreadable =
+        MergeInModule(Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);"), {},
+                      DoorWithArrow(L"Arrow"));
+    EXPECT_EQ(
+        Unreadable.Refusal,
+        L"Cannot merge into ADoor: the constructor creates a default subobject at line 6 of Door.cpp under a name "
+        L"that is no string literal, so the names of the components the Blueprint adds cannot be kept apart from "
+        L"it: write the name there as TEXT(\"...\")");
 }
 
 TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCodeWhereTheyStand)
@@ -842,18 +850,17 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
               L"TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps("
               L"OutLifetimeProps);\n\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n}\n");
     EXPECT_EQ(Occurrences(Merge.Merged.Header, L"ADoor("), 1) << WideToUtf8(Merge.Merged.Header);
-    KeepForCompileCheck("CodeGen.DoorAcrossSources",
-                        {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
-                         {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source},
-                         {WideToUtf8(ConstructionPath), Merge.Others.at(ConstructionPath)},
-                         {WideToUtf8(ReplicationPath), Merge.Others.at(ReplicationPath)},
-                         {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+    KeepForCompileCheck("CodeGen.DoorAcrossSources", {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
+                                                      {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source},
+                                                      {WideToUtf8(ConstructionPath), Merge.Others.at(ConstructionPath)},
+                                                      {WideToUtf8(ReplicationPath), Merge.Others.at(ReplicationPath)},
+                                                      {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
 
     // Merged again, every file stays as it is.
-    const FModuleMerge Again = MergeInModule(Merge.Merged.Header, Merge.Merged.Source,
-                                             {{ConstructionPath, Merge.Others.at(ConstructionPath)},
-                                              {ReplicationPath, Merge.Others.at(ReplicationPath)}},
-                                             MergedDoor());
+    const FModuleMerge Again = MergeInModule(
+        Merge.Merged.Header, Merge.Merged.Source,
+        {{ConstructionPath, Merge.Others.at(ConstructionPath)}, {ReplicationPath, Merge.Others.at(ReplicationPath)}},
+        MergedDoor());
     EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header);
     EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source);
     EXPECT_EQ(Again.Others, Merge.Others);
@@ -909,16 +916,16 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
         << WideToUtf8(Rest.Merged.Source);
     EXPECT_TRUE(Rest.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}")) << WideToUtf8(Rest.Merged.Source);
 
-    const FModuleMerge Whole =
-        MergeInModule(Header, L"#if WITH_EDITOR\n#include \"Door.h\"\n" + Body + L"#endif // WITH_EDITOR\n", {},
-                      MergedDoor());
+    const FModuleMerge Whole = MergeInModule(
+        Header, L"#if WITH_EDITOR\n#include \"Door.h\"\n" + Body + L"#endif // WITH_EDITOR\n", {}, MergedDoor());
     ASSERT_EQ(Whole.Refusal, L"");
-    EXPECT_TRUE(Whole.Merged.Source.starts_with(L"#if WITH_EDITOR\n#include \"Door.h\"\n#include \"Engine/DataAsset.h\"\n" +
-                                                Block))
+    EXPECT_TRUE(Whole.Merged.Source.starts_with(
+        L"#if WITH_EDITOR\n#include \"Door.h\"\n#include \"Engine/DataAsset.h\"\n" + Block))
         << WideToUtf8(Whole.Merged.Source);
     EXPECT_TRUE(Whole.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}\n#endif // WITH_EDITOR\n"))
         << WideToUtf8(Whole.Merged.Source);
-    for (const auto& [Name, Merge] : {std::pair{"CodeGen.DoorInAnEditorRegion", &Rest}, {"CodeGen.DoorWhollyInARegion", &Whole}})
+    for (const auto& [Name, Merge] :
+         {std::pair{"CodeGen.DoorInAnEditorRegion", &Rest}, {"CodeGen.DoorWhollyInARegion", &Whole}})
     {
         KeepForCompileCheck(Name, {{"Source/MyGame/Public/Door.h", Merge->Merged.Header},
                                    {"Source/MyGame/Private/Door.cpp", Merge->Merged.Source},
@@ -935,11 +942,12 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
 
     // An editor-only block above the source's own include is passed over; a constructor in it would take the
     // component code above the includes it needs.
-    const FModuleMerge Above = MergeInModule(
-        Header,
-        L"#if WITH_EDITOR\n#include \"Door.h\"\nADoor::ADoor()\n{\n}\n#endif\n#include \"Door.h\"\n\nint32 Doors = 0;\n",
-        {}, MergedDoor());
-    EXPECT_EQ(Above.Refusal, L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
-                             L"the line 8, where the includes that code needs go");
-
+    const FModuleMerge Above =
+        MergeInModule(Header,
+                      L"#if WITH_EDITOR\n#include \"Door.h\"\nADoor::ADoor()\n{\n}\n#endif\n#include "
+                      L"\"Door.h\"\n\nint32 Doors = 0;\n",
+                      {}, MergedDoor());
+    EXPECT_EQ(Above.Refusal,
+              L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
+              L"the line 8, where the includes that code needs go");
 }

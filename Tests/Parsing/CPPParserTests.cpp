@@ -624,7 +624,8 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"#include \"MyActor.h\"\n<@>#pragma region Construction\n" + Constructor + L"#pragma endregion\n",
         L"#include \"MyActor.h\"\n<@>\n#if !UE_BUILD_SHIPPING\nstatic int32 DebugDoors = 0;\n#endif\n" + Constructor,
         L"// Copyright\n/* #include \"Old.h\" */\n#include \"MyActor.h\" // its own header\n<@>#if 0\n#include "
-        L"\"Older.h\"\n#endif\n" + Constructor,
+        L"\"Older.h\"\n#endif\n" +
+            Constructor,
         // An include of a region that ends before the code is in once the region ends.
         L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>" + Constructor,
         // One of the branch the code is in holds for it; one of a branch the code is not in does not.
@@ -634,13 +635,16 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor,
         // A region that holds code takes no includes: the code below it would lack them where it is not compiled.
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Engine/Texture2D.h\"\nstatic void DrawDoorGizmo() {}\n"
-        L"#endif\n" + Constructor,
+        L"#endif\n" +
+            Constructor,
         L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>#if WITH_EDITORONLY_DATA\n"
-        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor,
+        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" +
+            Constructor,
         // A region that holds the whole text holds the includes too; those of its other regions go above them.
         L"// Doors\n#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"#endif // WITH_DOORS\n",
         L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\nstatic int32 Gizmos = 0;\n"
-        L"#endif\n" + Constructor + L"#endif\n",
+        L"#endif\n" +
+            Constructor + L"#endif\n",
         // A region that holds the rest of the text below an include takes no includes either: they go above it, where
         // the definitions appended below it hold them too.
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor + L"#endif\n",
@@ -689,9 +693,10 @@ TEST(CPPParserTest, DefinitionsAppendedToASourceStandInTheRegionsItsIncludesStan
         L"#include \"MyActor.h\"\n<@>" + Constructor,
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor + L"#endif\n",
         L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"<#>#endif\n",
-        L"#ifndef DOOR_SOURCE\n#define DOOR_SOURCE\n#include \"MyActor.h\"\n<@>" + Constructor + L"<#>#endif // DOOR_SOURCE",
-        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor +
-            L"<#>  #  endif\n// The end.\n",
+        L"#ifndef DOOR_SOURCE\n#define DOOR_SOURCE\n#include \"MyActor.h\"\n<@>" + Constructor +
+            L"<#>#endif // DOOR_SOURCE",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n" +
+            Constructor + L"<#>  #  endif\n// The end.\n",
         L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor +
             L"#endif\n<#>#endif\n",
         L"\xFEFF#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"<#>#endif\n",
@@ -757,7 +762,8 @@ TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
     std::vector<int32_t> Lines;
     EXPECT_EQ(NamesOf(Parser(L"#include \"MyActor.h\"\n\nvoid AMyActor::Open()\n{\n\tX = CreateDefaultSubobject<U>("
                              L"TEXT(\"Open\"));\n}\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
-                             L"\t: Super(ObjectInitializer)\n{\n" + Body + L"}\n"),
+                             L"\t: Super(ObjectInitializer)\n{\n" +
+                             Body + L"}\n"),
                       Lines),
               Names);
     EXPECT_EQ(Lines, (std::vector<int32_t>{11, 12, 13, 14, 20}));

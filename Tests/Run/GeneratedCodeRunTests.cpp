@@ -648,8 +648,8 @@ TEST_F(GeneratedCodeRunTest, AnotherSourceTheMergeAddsToIsBackedUpAndRestoredWit
 {
     // The replication lines go into the definition in DoorReplication.cpp, which the run backs up and writes like its
     // own files: a failed compile that the user answers with a restore puts it back too.
-    const std::string Replicated =
-        "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+    const std::string Replicated = "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                                   "OutLifetimeProps) const override;\n";
     const std::string Replication = "#include \"Door.h\"\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::"
                                     "GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
                                     "\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
@@ -674,14 +674,15 @@ TEST_F(GeneratedCodeRunTest, TwoMergesThatWouldChangeOneSourceAreRefusedBeforeAn
 {
     // ADoor and AGate keep their replication in one source: each merge would write it from the text as it is now, and
     // the second would drop the first's lines.
-    const std::string Replicated =
-        "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+    const std::string Replicated = "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                                   "OutLifetimeProps) const override;\n";
     StandIn::BlueprintRef Gate = Merged(L"Gate", Replicated, "#include \"Gate.h\"\n");
     StandIn::BlueprintRef Door = Merged(L"Door", Replicated, "#include \"Door.h\"\n");
     std::string Shared = "#include \"Door.h\"\n#include \"Gate.h\"\n#include \"Net/OstrelNetwork.h\"\n";
     for (const char* Class : {"ADoor", "AGate"})
     {
-        Shared += std::string("\nvoid ") + Class + "::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+        Shared += std::string("\nvoid ") + Class +
+                  "::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
                   "OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
     }
     const std::wstring SharedPath = Write("Source/Sample/Private/Replication.cpp", Shared);
@@ -813,9 +814,10 @@ const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializ
 const std::string MeshInclude = "#include \"Components/StaticMeshComponent.h\"\n";
 const std::string ReplicationDeclaration =
     "\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
-const std::string ReplicationSource = DoorSource + "#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps("
-                                                   "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\t"
-                                                   "Super::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+const std::string ReplicationSource = DoorSource +
+                                      "#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps("
+                                      "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\t"
+                                      "Super::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
 
 const std::vector<FMergeCase> MergeCases{
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
@@ -1003,7 +1005,8 @@ const std::vector<FMergeCase> MergeCases{
     // A component named like a subobject the constructor creates already: two subobjects of one name stop the engine
     // when it builds the class default. The component is named apart, and the rename recorded.
     {"ComponentNamedLikeASubobjectOfTheConstructor",
-     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorTop +
+         DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
      SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
          .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
                  "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"),
@@ -1027,7 +1030,8 @@ const std::vector<FMergeCase> MergeCases{
      SourceWithConstructor("\n"), AddsReplicatedWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
      {"ADoor::ADoor(", "void ADoor::Open()"}, {}, {{"DoorReplication.cpp", ReplicationSource}},
      {{"DoorReplication.cpp",
-       {"#include \"Net/OstrelNetwork.h\"", "void ADoor::GetLifetimeReplicatedProps(", "DOREPLIFETIME(ADoor, Width);"}}}},
+       {"#include \"Net/OstrelNetwork.h\"", "void ADoor::GetLifetimeReplicatedProps(",
+        "DOREPLIFETIME(ADoor, Width);"}}}},
     {"ConstructorDefinedInAnotherSource", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
      L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"}, {}, {}, {{"DoorConstruction.cpp", SourceWithConstructor("\n")}},
      {{"DoorConstruction.cpp",
@@ -1036,7 +1040,8 @@ const std::vector<FMergeCase> MergeCases{
     {"ConstructorDefinedInTwoOtherSources", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
      L"Cannot merge into ADoor: its constructor is defined in both <private>/DoorConstruction.cpp and "
      L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
-     {}, {}, {}, {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
+     {}, {}, {},
+     {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
     // A class without a constructor gets one in the form its parent needs: ASamplePawn's takes the object initializer.
     {"ClassWithoutAConstructor", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},

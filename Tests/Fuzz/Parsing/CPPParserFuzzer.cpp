@@ -129,11 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         // includes', and a region that splits them only beside a place for the includes.
         const FIncludePlace Places = Parser.SourcePlaces();
         const std::wstring& Data = Parser.Content.GetData();
-        FuzzChecks::Require(Places.Line == std::wstring::npos || Places.Line <= Data.size(), "include place out of text");
+        FuzzChecks::Require(Places.Line == std::wstring::npos || Places.Line <= Data.size(),
+                            "include place out of text");
         if (Places.AppendAt != std::wstring::npos)
         {
             FuzzChecks::Require(Places.Line != std::wstring::npos && Places.AppendAt >= Places.Line &&
-                                    Places.AppendAt < Data.size() && (Places.AppendAt == 0 || Data[Places.AppendAt - 1] == L'\n'),
+                                    Places.AppendAt < Data.size() &&
+                                    (Places.AppendAt == 0 || Data[Places.AppendAt - 1] == L'\n'),
                                 "definition place out of place");
         }
         FuzzChecks::Require(Places.AppendRegion == std::wstring::npos ||

@@ -124,8 +124,9 @@ private:
     // class.
     bool MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
                                CPPParser& CppParser);
-    // Puts the component code into the constructor the source or the header defines, or a new definition when neither
-    // declares one. Throws RequorifyCodeBuilderException when the constructor has no body here to take it.
+    // Puts the component code where the plan says: the constructor the source, another source of the module or the
+    // header defines, or a new definition when none declares one. Throws RequorifyCodeBuilderException when the
+    // constructor has no body there to take it.
     void AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan,
                             CPPParser& HeaderParser, CPPParser& CppParser);
     // Appends the class's new definitions to the source, with the replication lines in the class's

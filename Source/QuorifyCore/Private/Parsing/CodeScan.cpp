@@ -521,8 +521,8 @@ FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text)
         {
             if (Regions[Region].FoundBefore != NotFound)
             {
-                FIncludePlace Place = PlaceInRegions(Text, Index, Regions[Region].FoundBefore,
-                                                     Regions[Region].FoundBeforeDepth, Regions);
+                FIncludePlace Place =
+                    PlaceInRegions(Text, Index, Regions[Region].FoundBefore, Regions[Region].FoundBeforeDepth, Regions);
                 Place.CodeAbove = CodeAbove;
                 return Place;
             }

@@ -176,8 +176,8 @@ std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t Fr
         if (bArguments || bTemplateArguments)
         {
             // A macro's or "noexcept"'s arguments, "decltype(...)", or the template arguments of the return type.
-            const std::size_t Closing = FindMatchingInCode(Text, Position, Character, bArguments ? L')' : L'>',
-                                                           ECodeLanguage::Cpp, Limit);
+            const std::size_t Closing =
+                FindMatchingInCode(Text, Position, Character, bArguments ? L')' : L'>', ECodeLanguage::Cpp, Limit);
             if (Closing == NotFound)
             {
                 return NotFound;

@@ -14,8 +14,8 @@
 #include "Parsing/ModuleSourceIndex.h"
 #include "Settings/QuorifyCoreSettings.h"
 
-#include <cwctype>
 #include <cwchar>
+#include <cwctype>
 #include <map>
 #include <set>
 
@@ -419,8 +419,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
                 Text.ModuleSources.emplace_back(Other.Path, std::move(Other.Text));
             }
         }
-        SubobjectRenames.insert(SubobjectRenames.end(), Merge->SubobjectRenames.begin(),
-                                Merge->SubobjectRenames.end());
+        SubobjectRenames.insert(SubobjectRenames.end(), Merge->SubobjectRenames.begin(), Merge->SubobjectRenames.end());
     }
     // The texts wait for the save stage beside those of every other file: they keep no room to grow.
     Text.Header.GetData().shrink_to_fit();
