@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -447,7 +449,8 @@ TEST(RequorifyCodeBuilder, AConstructorWithoutABodyRefusesTheMergeInsteadOfDropp
         std::wstring Refusal;
     } Rows[] = {
         {HeaderWith(L"ADoor();"), L"the constructor of ADoor is declared, but its body is in neither Door.h nor "
-                                  L"Door.cpp: the component code cannot be added to it"},
+                                  L"Door.cpp nor another source of its module: the component code cannot be added to "
+                                  L"it"},
         {HeaderWith(L"ADoor() = default;"),
          L"its constructor at line 11 of Door.h is defaulted (\"= default\"), so the component code has no body to go "
          L"into: declare it as \"ADoor();\" there, define it in Door.cpp (\"ADoor::ADoor()\" with an empty body), "
@@ -646,4 +649,305 @@ TEST(RequorifyCodeBuilder, AClassMergedBeforeGainsOnlyWhatALaterVersionOfTheBlue
     KeepForCompileCheck("CodeGen.DoorMergedTwice", {{"Source/MyGame/Public/Door.h", Later.Header},
                                                      {"Source/MyGame/Private/Door.cpp", Later.Source},
                                                      {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+}
+
+namespace
+{
+// The door of ExistingDoor.h.txt with the given source and the other sources of its module, merged with what Args
+// emits; the texts of every file after the merge (the module sources by name), the refusal, and the renames.
+struct FModuleMerge
+{
+    std::wstring Refusal;
+    Texts Merged;
+    std::map<std::wstring, std::wstring> Others;
+    std::vector<FRenameRecord> Renames;
+};
+
+FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Source,
+                           const std::vector<std::pair<std::wstring, std::wstring>>& Others,
+                           CodeBuilder::ClassArgs Args)
+{
+    for (CodeBuilder::FunctionArgs& Each : Args.Functions)
+    {
+        Each.OwnerClass = &Args;
+    }
+    RequorifyCodeBuilder Builder{QRFY_FString(Header), QRFY_FString(Source), QRFY_FString(L"MyGame")};
+    Builder.ExistingHeaderPath = QRFY_FString(L"Door.h");
+    Builder.ExistingSourcePath = QRFY_FString(L"Door.cpp");
+    for (const auto& [Path, Text] : Others)
+    {
+        Builder.ModuleSources.push_back(RequorifyCodeBuilder::FModuleSource{QRFY_FString(Path), QRFY_FString(Text)});
+    }
+    Builder.Class(Args);
+    FModuleMerge Result;
+    Result.Refusal = Builder.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).GetData();
+    if (!Result.Refusal.empty())
+    {
+        // The merge itself fails the same way rather than write what would not build.
+        const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>([&] { CodeTextOf(Builder); });
+        EXPECT_TRUE(Message.starts_with(L"Cannot merge into ADoor: ")) << WideToUtf8(Message);
+        EXPECT_NE(Message.find(Result.Refusal.substr(Result.Refusal.size() - 30)), std::wstring::npos)
+            << WideToUtf8(Message);
+        return Result;
+    }
+    Result.Merged = CodeTextOf(Builder);
+    for (std::size_t Index = 0; Index < Others.size(); ++Index)
+    {
+        const RequorifyCodeBuilder::FModuleSource& Other = Builder.ModuleSources[Index];
+        Result.Others[Other.Path.GetData()] = Other.Text.GetData();
+        EXPECT_EQ(Other.bChanged, Other.Text.GetData() != Others[Index].second) << WideToUtf8(Other.Path.GetData());
+    }
+    Result.Renames = Builder.SubobjectRenames;
+    return Result;
+}
+
+// The door's arrow component "Arrow", held by the member Variable.
+CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
+{
+    CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Components.Empty();
+    Args.Properties.Empty();
+    Args.Functions.Empty();
+    CodeBuilder::ComponentArgs& Arrow = Args.Components.AddDefaulted_GetRef();
+    Arrow.VariableName = QRFY_FString(Variable);
+    Arrow.ComponentName = QRFY_FString(L"Arrow");
+    Arrow.ComponentClass = QRFY_FString(L"UArrowComponent");
+    Arrow.IsSceneComponent = true;
+    Arrow.Parent = QRFY_FString(L"None");
+    Arrow.Socket = QRFY_FString(L"None");
+    CodeBuilder::PropertyArgs Member = Property(Variable, L"TObjectPtr<UArrowComponent>");
+    Member.Specifiers = Strings({L"VisibleAnywhere"});
+    Member.Dependencies.Add(
+        Dependency(L"Engine", L"Components/ArrowComponent.h", L"UArrowComponent", ETypeDependencyKind::Class));
+    Args.Properties.Add(Member);
+    return Args;
+}
+} // namespace
+
+TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructorCreatesAlready)
+{
+    // Two default subobjects of one name stop the engine when it builds the class default. The constructor's names
+    // (compared as the engine compares them, ignoring case) are read wherever it is defined; a clashing component
+    // gets a free name, recorded with the line it clashes with.
+    const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
+    const auto SourceCreating = [](const std::wstring& Line) {
+        return L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\t" + Line +
+               L"\n}\n";
+    };
+    const std::wstring HandWritten = L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));";
+    std::wstring InlineHeader = Header;
+    InlineHeader.replace(InlineHeader.find(L"ADoor();"), 8, L"ADoor()\n\t{\n\t\t" + HandWritten + L"\n\t}");
+    InlineHeader.insert(InlineHeader.find(L"#include \"Door.generated.h\""),
+                        L"#include \"Components/ArrowComponent.h\"\n");
+    const struct
+    {
+        const char* Name;
+        std::wstring Header;
+        std::wstring Source;
+        const wchar_t* Variable;
+        // The file and line of the subobject it clashes with.
+        const wchar_t* File;
+        int32_t Line;
+    } Rows[] = {
+        {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
+        // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
+        {"the member of that name", Header,
+         SourceCreating(L"Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"), L"Arrow_DUPLICATE_0",
+         L"Door.cpp", 6},
+        {"the initializer's form, in another case", Header,
+         SourceCreating(
+             L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
+         L"Arrow", L"Door.cpp", 6},
+        {"a constructor the header defines", InlineHeader, L"#include \"Door.h\"\n", L"Arrow", L"Door.h", 18},
+    };
+    for (const auto& Row : Rows)
+    {
+        std::wstring Existing = Row.Header;
+        if (std::wstring(Row.Variable) == L"Arrow_DUPLICATE_0")
+        {
+            Existing.insert(Existing.find(L"\tUPROPERTY()"),
+                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n\n");
+        }
+        else
+        {
+            Existing.insert(Existing.find(L"\tUPROPERTY()"),
+                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
+        }
+        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, DoorWithArrow(Row.Variable));
+        ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
+        ASSERT_EQ(Merge.Renames.size(), 1u) << Row.Name;
+        const FRenameRecord& Rename = Merge.Renames[0];
+        EXPECT_EQ(Rename.PreviousName, L"Arrow") << Row.Name;
+        EXPECT_TRUE(Rename.NewName.starts_with(L"Arrow_DUPLICATE_")) << Row.Name;
+        EXPECT_EQ(Rename.NativeClassName, L"ADoor") << Row.Name;
+        EXPECT_EQ(Rename.NativeHeaderPath, Row.File) << Row.Name;
+        EXPECT_EQ(Rename.NativePosition, Row.Line) << Row.Name;
+        const std::wstring Both = Merge.Merged.Header + Merge.Merged.Source;
+        EXPECT_EQ(Occurrences(Both, std::wstring(Row.Variable) + L" = CreateDefaultSubobject<UArrowComponent>(TEXT(\"" +
+                                        Rename.NewName + L"\"));"),
+                  1)
+            << Row.Name << "\n"
+            << WideToUtf8(Both);
+        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), 2) << Row.Name;
+
+        // Merged again, the component is in the class already: nothing changes, and nothing is renamed.
+        const FModuleMerge Again =
+            MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, DoorWithArrow(Row.Variable));
+        EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header) << Row.Name;
+        EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source) << Row.Name;
+        EXPECT_TRUE(Again.Renames.empty()) << Row.Name;
+        if (std::string(Row.Name) == "another member made as the subobject")
+        {
+            KeepForCompileCheck("CodeGen.DoorWithTwoArrows", {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
+                                                              {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source}});
+        }
+    }
+
+    // A name the constructor does not use is kept; one that is no string literal cannot be told apart and is refused,
+    // naming its line.
+    std::wstring Existing = Header;
+    Existing.insert(Existing.find(L"\tUPROPERTY()"), L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
+    const FModuleMerge Apart = MergeInModule(
+        Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"), {},
+        DoorWithArrow(L"Arrow"));
+    EXPECT_TRUE(Apart.Renames.empty());
+    EXPECT_EQ(Occurrences(Apart.Merged.Source, L"(TEXT(\"Arrow\"))"), 1) << WideToUtf8(Apart.Merged.Source);
+    const FModuleMerge Unreadable =
+        MergeInModule(Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);"), {},
+                      DoorWithArrow(L"Arrow"));
+    EXPECT_EQ(
+        Unreadable.Refusal,
+        L"Cannot merge into ADoor: the constructor creates a default subobject at line 6 of Door.cpp under a name "
+        L"that is no string literal, so the names of the components the Blueprint adds cannot be kept apart from "
+        L"it: write the name there as TEXT(\"...\")");
+}
+
+TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCodeWhereTheyStand)
+{
+    // The constructor and GetLifetimeReplicatedProps are defined in sources of their own: the component code and the
+    // replication lines go there, with the includes they need, and the class's source gets neither a second time.
+    const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
+    const std::wstring Source = L"// Copyright Sample\n\n#include \"Door.h\"\n";
+    const std::wstring Construction = L"#include \"Door.h\"\n\nADoor::ADoor()\n{\n\tExisting = 1;\n}\n";
+    const std::wstring Replication = L"#include \"Door.h\"\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::"
+                                     L"GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n"
+                                     L"{\n\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+    const std::wstring ConstructionPath = L"Source/MyGame/Private/DoorConstruction.cpp";
+    const std::wstring ReplicationPath = L"Source/MyGame/Private/DoorReplication.cpp";
+    const FModuleMerge Merge =
+        MergeInModule(Header, Source, {{ConstructionPath, Construction}, {ReplicationPath, Replication}}, MergedDoor());
+    ASSERT_EQ(Merge.Refusal, L"");
+    const std::wstring& Merged = Merge.Merged.Source;
+    EXPECT_EQ(Occurrences(Merged, L"ADoor::ADoor"), 0) << WideToUtf8(Merged);
+    EXPECT_EQ(Occurrences(Merged, L"GetLifetimeReplicatedProps"), 0) << WideToUtf8(Merged);
+    EXPECT_EQ(Occurrences(Merged, L"void ADoor::Open()"), 1) << WideToUtf8(Merged);
+    EXPECT_EQ(Merge.Others.at(ConstructionPath),
+              L"#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Components/SceneComponent.h\"\n\n\n"
+              L"ADoor::ADoor()\n{\n\tExisting = 1;\n\n\t// Requorified code below\n\n"
+              L"\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n\tSetRootComponent(Frame);\n}\n");
+    EXPECT_EQ(Merge.Others.at(ReplicationPath),
+              L"#include \"Door.h\"\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps("
+              L"TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps("
+              L"OutLifetimeProps);\n\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n}\n");
+    EXPECT_EQ(Occurrences(Merge.Merged.Header, L"ADoor("), 1) << WideToUtf8(Merge.Merged.Header);
+    KeepForCompileCheck("CodeGen.DoorAcrossSources", {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
+                                                      {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source},
+                                                      {WideToUtf8(ConstructionPath), Merge.Others.at(ConstructionPath)},
+                                                      {WideToUtf8(ReplicationPath), Merge.Others.at(ReplicationPath)},
+                                                      {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+
+    // Merged again, every file stays as it is.
+    const FModuleMerge Again = MergeInModule(
+        Merge.Merged.Header, Merge.Merged.Source,
+        {{ConstructionPath, Merge.Others.at(ConstructionPath)}, {ReplicationPath, Merge.Others.at(ReplicationPath)}},
+        MergedDoor());
+    EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header);
+    EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source);
+    EXPECT_EQ(Again.Others, Merge.Others);
+
+    // A definition its authors moved to another source since is not given a second time.
+    std::wstring Moved = Merge.Merged.Source;
+    const std::size_t OpenStart = Moved.find(L"void ADoor::Open()");
+    const std::size_t OpenEnd = Moved.find(L"}\n", OpenStart) + 2;
+    const std::wstring Actions = L"#include \"Door.h\"\n\n" + Moved.substr(OpenStart, OpenEnd - OpenStart);
+    Moved.erase(OpenStart, OpenEnd - OpenStart);
+    const FModuleMerge AfterMove = MergeInModule(Merge.Merged.Header, Moved,
+                                                 {{ConstructionPath, Merge.Others.at(ConstructionPath)},
+                                                  {ReplicationPath, Merge.Others.at(ReplicationPath)},
+                                                  {L"Source/MyGame/Private/DoorActions.cpp", Actions}},
+                                                 MergedDoor());
+    EXPECT_EQ(AfterMove.Merged.Source, Moved);
+    EXPECT_EQ(AfterMove.Others.at(L"Source/MyGame/Private/DoorActions.cpp"), Actions);
+
+    // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
+    const FModuleMerge Twice = MergeInModule(
+        Header, Source, {{ConstructionPath, Construction}, {L"Source/MyGame/Private/DoorEditor.cpp", Construction}},
+        MergedDoor());
+    EXPECT_EQ(Twice.Refusal, L"Cannot merge into ADoor: its constructor is defined in both " + ConstructionPath +
+                                 L" and Source/MyGame/Private/DoorEditor.cpp: the code the merge adds to it would go "
+                                 L"into only one of them");
+    const FModuleMerge NoPlace =
+        MergeInModule(Header, Source, {{ConstructionPath, L"static int32 Doors = 0;\n" + Construction}}, MergedDoor());
+    EXPECT_EQ(NoPlace.Refusal, L"Cannot merge into ADoor: " + ConstructionPath +
+                                   L" has no #include line before its first code, below which the includes the merged "
+                                   L"code needs could go");
+}
+
+TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOfTheSource)
+{
+    // A source whose editor-only region holds the rest of it below its own include: the includes go above the region
+    // and the definitions after it, so that both hold in the game's build. A source that one region holds whole takes
+    // both inside it.
+    std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
+    const std::wstring Replicated = L"\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                                    L"OutLifetimeProps) const override;\n\n";
+    Header.erase(Header.find(Replicated), Replicated.size());
+    const std::wstring Body = L"#include \"Engine/DataAsset.h\"\n\nADoor::ADoor()\n{\n\tExisting = 1;\n}\n";
+    const std::wstring Block = L"\n// Requorified code below\n\n#include \"Components/SceneComponent.h\"\n#include "
+                               L"\"Engine/StaticMesh.h\"\n#include \"Net/OstrelNetwork.h\"\n\n";
+    const FModuleMerge Rest =
+        MergeInModule(Header, L"#include \"Door.h\"\n#if WITH_EDITOR\n" + Body + L"#endif\n", {}, MergedDoor());
+    ASSERT_EQ(Rest.Refusal, L"");
+    EXPECT_TRUE(Rest.Merged.Source.starts_with(L"#include \"Door.h\"\n" + Block + L"#if WITH_EDITOR\n"))
+        << WideToUtf8(Rest.Merged.Source);
+    EXPECT_NE(Rest.Merged.Source.find(L"\tSetRootComponent(Frame);\n}\n#endif\n\n// Requorified code below\n\n"
+                                      L"void ADoor::Open()"),
+              std::wstring::npos)
+        << WideToUtf8(Rest.Merged.Source);
+    EXPECT_TRUE(Rest.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}")) << WideToUtf8(Rest.Merged.Source);
+
+    const FModuleMerge Whole = MergeInModule(
+        Header, L"#if WITH_EDITOR\n#include \"Door.h\"\n" + Body + L"#endif // WITH_EDITOR\n", {}, MergedDoor());
+    ASSERT_EQ(Whole.Refusal, L"");
+    EXPECT_TRUE(Whole.Merged.Source.starts_with(
+        L"#if WITH_EDITOR\n#include \"Door.h\"\n#include \"Engine/DataAsset.h\"\n" + Block))
+        << WideToUtf8(Whole.Merged.Source);
+    EXPECT_TRUE(Whole.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}\n#endif // WITH_EDITOR\n"))
+        << WideToUtf8(Whole.Merged.Source);
+    for (const auto& [Name, Merge] :
+         {std::pair{"CodeGen.DoorInAnEditorRegion", &Rest}, {"CodeGen.DoorWhollyInARegion", &Whole}})
+    {
+        KeepForCompileCheck(Name, {{"Source/MyGame/Public/Door.h", Merge->Merged.Header},
+                                   {"Source/MyGame/Private/Door.cpp", Merge->Merged.Source},
+                                   {"Source/MyGame/Public/Kinds/Kind.h", KindHeader()}});
+    }
+
+    // Includes in a branch that another branch follows: the definitions could not stand with them.
+    const FModuleMerge Split = MergeInModule(
+        Header, L"#if WITH_EDITOR\n#include \"Door.h\"\n" + Body + L"#else\n#include \"Door.h\"\n#endif\n", {},
+        MergedDoor());
+    EXPECT_EQ(Split.Refusal, L"Cannot merge into ADoor: Door.cpp holds its includes in a branch of the conditional "
+                             L"region at line 1 that another branch follows: the definitions the merge appends would "
+                             L"stand in another branch than the includes they need");
+
+    // An editor-only block above the source's own include is passed over; a constructor in it would take the
+    // component code above the includes it needs.
+    const FModuleMerge Above =
+        MergeInModule(Header,
+                      L"#if WITH_EDITOR\n#include \"Door.h\"\nADoor::ADoor()\n{\n}\n#endif\n#include "
+                      L"\"Door.h\"\n\nint32 Doors = 0;\n",
+                      {}, MergedDoor());
+    EXPECT_EQ(Above.Refusal,
+              L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
+              L"the line 8, where the includes that code needs go");
 }

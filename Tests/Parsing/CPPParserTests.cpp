@@ -412,6 +412,19 @@ TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsNa
         {L"#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
         {L"void Use(AMyActor& Door)\n{\n\tDoor.AMyActor::Close();\n}\n", false},
         {L"void AMyActorBase::Close() {}\nvoid AMyActor::CloseAll() {}\nvoid AMyActor::Closed::Close() {}\n", false},
+        // What a declarator may carry after the parameters: a trailing return type, an exception specification with
+        // its argument, a macro.
+        {L"auto AMyActor::Close() const -> int32\n{\n\treturn 0;\n}\n", true},
+        {L"auto AMyActor::Close() -> TArray<TPair<int32, float>>\n{\n}\n", true},
+        {L"auto AMyActor::Close() const -> decltype(Count)\n{\n}\n", true},
+        {L"void AMyActor::Close() noexcept(false)\n{\n}\n", true},
+        {L"void AMyActor::Close() const DOOR_API_CHECKED\n{\n}\n", true},
+        {L"void AMyActor::Close() UE_DEPRECATED_MACRO(5.1, \"Shut\") final\n{\n}\n", true},
+        {L"auto AMyActor::Close() const -> int32;\n", false},
+        {L"void Use()\n{\n\tif (AMyActor::Close() && bReady)\n\t{\n\t}\n}\n", false},
+        {L"void Use()\n{\n\tAMyActor::Close()->Open();\n}\n", false},
+        // A byte order mark does not hide the directive on the first line.
+        {L"\xFEFF#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
     };
     for (const auto& Row : Rows)
     {
@@ -611,7 +624,8 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"#include \"MyActor.h\"\n<@>#pragma region Construction\n" + Constructor + L"#pragma endregion\n",
         L"#include \"MyActor.h\"\n<@>\n#if !UE_BUILD_SHIPPING\nstatic int32 DebugDoors = 0;\n#endif\n" + Constructor,
         L"// Copyright\n/* #include \"Old.h\" */\n#include \"MyActor.h\" // its own header\n<@>#if 0\n#include "
-        L"\"Older.h\"\n#endif\n" + Constructor,
+        L"\"Older.h\"\n#endif\n" +
+            Constructor,
         // An include of a region that ends before the code is in once the region ends.
         L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>" + Constructor,
         // One of the branch the code is in holds for it; one of a branch the code is not in does not.
@@ -621,13 +635,27 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         L"static int32 Count = 0;\n#include \"MyActor.h\"\n" + Constructor,
         // A region that holds code takes no includes: the code below it would lack them where it is not compiled.
         L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Engine/Texture2D.h\"\nstatic void DrawDoorGizmo() {}\n"
-        L"#endif\n" + Constructor,
+        L"#endif\n" +
+            Constructor,
         L"#include \"MyActor.h\"\n#if WITH_EDITOR\n#include \"Editor.h\"\n#endif\n<@>#if WITH_EDITORONLY_DATA\n"
-        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" + Constructor,
+        L"#include \"Engine/Texture2D.h\"\nstatic int32 Gizmos = 0;\n#endif\n" +
+            Constructor,
         // A region that holds the whole text holds the includes too; those of its other regions go above them.
         L"// Doors\n#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"#endif // WITH_DOORS\n",
         L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\nstatic int32 Gizmos = 0;\n"
-        L"#endif\n" + Constructor + L"#endif\n",
+        L"#endif\n" +
+            Constructor + L"#endif\n",
+        // A region that holds the rest of the text below an include takes no includes either: they go above it, where
+        // the definitions appended below it hold them too.
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor + L"#endif\n",
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#if WITH_DOORS\n#include \"Editor.h\"\n" + Constructor +
+            L"#endif\n#endif\n",
+        // An editor-only block above the source's own include is passed over: the includes after it count.
+        L"#if WITH_EDITOR\n#include \"Editor.h\"\nstatic void DrawDoorGizmo() {}\n#endif\n#include \"MyActor.h\"\n<@>" +
+            Constructor,
+        L"#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n\n#include \"MyActor.h\"\n<@>" + Constructor,
+        // A byte order mark that starts the text is no code.
+        L"\xFEFF#include \"MyActor.h\"\n<@>" + Constructor,
     };
     const std::wstring Code = L"#include \"New.h\"\n";
     for (const std::wstring& Row : Rows)
@@ -654,6 +682,94 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         EXPECT_FALSE(Source.HasIncludePlace(1)) << Text;
         EXPECT_EQ(Source.LineOfRegionHoldingFirstCode(), Line) << Text;
     }
+}
+
+TEST(CPPParserTest, DefinitionsAppendedToASourceStandInTheRegionsItsIncludesStandIn)
+{
+    // "<@>" marks where the includes go and "<#>" where appended definitions go; no "<#>": at the end. Includes and
+    // definitions never end on different sides of a region.
+    const std::wstring Constructor = L"\nAMyActor::AMyActor()\n{\n}\n";
+    const std::wstring Rows[] = {
+        L"#include \"MyActor.h\"\n<@>" + Constructor,
+        L"#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor + L"#endif\n",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"<#>#endif\n",
+        L"#ifndef DOOR_SOURCE\n#define DOOR_SOURCE\n#include \"MyActor.h\"\n<@>" + Constructor +
+            L"<#>#endif // DOOR_SOURCE",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\nstatic int32 Gizmos = 0;\n#endif\n" +
+            Constructor + L"<#>  #  endif\n// The end.\n",
+        L"#if WITH_DOORS\n#include \"MyActor.h\"\n<@>#if WITH_EDITOR\n#include \"Editor.h\"\n" + Constructor +
+            L"#endif\n<#>#endif\n",
+        L"\xFEFF#if WITH_DOORS\n#include \"MyActor.h\"\n<@>" + Constructor + L"<#>#endif\n",
+    };
+    const std::wstring Code = L"\nvoid AMyActor::Open()\n{\n}";
+    const auto Put = [](std::wstring Text, const std::wstring& Marker, const std::wstring& With) {
+        if (const std::size_t At = Text.find(Marker); At != std::wstring::npos)
+        {
+            Text.replace(At, Marker.size(), With);
+        }
+        return Text;
+    };
+    for (const std::wstring& Row : Rows)
+    {
+        const std::wstring Definitions = Row.find(L"<#>") == std::wstring::npos ? Code : Code + L"\n";
+        const std::wstring Original = Put(Put(Row, L"<#>", L""), L"<@>", L"");
+        std::wstring Expected = Put(Put(Row, L"<#>", Definitions), L"<@>", L"");
+        if (Row.find(L"<#>") == std::wstring::npos)
+        {
+            Expected += Definitions;
+        }
+        CPPParser Source = Parser(Original);
+        EXPECT_EQ(Source.LineOfRegionSplittingDefinitions(), 0) << Row;
+        EXPECT_TRUE(Source.AddDefinitionsAtEnd(QRFY_FString(Code))) << Row;
+        EXPECT_EQ(Source.Content.GetData(), Expected) << Row;
+        CPPParser Includes = Parser(Original);
+        EXPECT_TRUE(Includes.AddIncludes(QRFY_FString(L"#include \"New.h\"\n"), 1)) << Row;
+        EXPECT_EQ(Includes.Content.GetData(), Put(Put(Row, L"<#>", L""), L"<@>", L"#include \"New.h\"\n")) << Row;
+    }
+
+    // Includes in a branch that another branch follows leave no place for definitions after the rest of the code in
+    // that branch; the region's line says why, and nothing is changed.
+    const std::wstring Split = L"// Doors\n#if WITH_EDITOR\n#include \"MyActor.h\"\n" + Constructor +
+                               L"#else\n#include \"MyActor.h\"\n" + Constructor + L"#endif\n";
+    CPPParser Source = Parser(Split);
+    EXPECT_EQ(Source.LineOfRegionSplittingDefinitions(), 2);
+    EXPECT_FALSE(Source.AddDefinitionsAtEnd(QRFY_FString(Code)));
+    EXPECT_EQ(Source.Content.GetData(), Split);
+}
+
+TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
+{
+    const std::wstring Body =
+        L"\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"
+        L"\tRoot = ObjectInitializer.CreateDefaultSubobject<USceneComponent>(this, TEXT( \"Root\" ));\n"
+        L"\tOptional = CreateOptionalDefaultSubobject<UArrowComponent>(L\"Optional\");\n"
+        L"\tEditor = CreateEditorOnlyDefaultSubobject<UArrowComponent>(FName(TEXT(\"Editor\")), true);\n"
+        L"\t// Old = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Old\"));\n"
+        L"\tHint = TEXT(\"CreateDefaultSubobject<UArrowComponent>(TEXT(\\\"Hint\\\"))\");\n"
+        L"#if 0\n\tGone = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Gone\"));\n#endif\n"
+        L"\tNamed = CreateDefaultSubobject<UArrowComponent>(ArrowName);\n";
+    const std::vector<std::wstring> Names = {L"Arrow", L"Root", L"Optional", L"Editor", L""};
+    const auto NamesOf = [](CPPParser Parser, std::vector<int32_t>& Lines) {
+        std::vector<std::wstring> Found;
+        for (const FSubobjectCreation& Created : Parser.ConstructorSubobjects())
+        {
+            Found.push_back(Created.Name);
+            Lines.push_back(Parser.LineAt(Created.Call));
+        }
+        return Found;
+    };
+    // In a source's constructor, and in one a header defines; not in another function of the source.
+    std::vector<int32_t> Lines;
+    EXPECT_EQ(NamesOf(Parser(L"#include \"MyActor.h\"\n\nvoid AMyActor::Open()\n{\n\tX = CreateDefaultSubobject<U>("
+                             L"TEXT(\"Open\"));\n}\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
+                             L"\t: Super(ObjectInitializer)\n{\n" +
+                             Body + L"}\n"),
+                      Lines),
+              Names);
+    EXPECT_EQ(Lines, (std::vector<int32_t>{11, 12, 13, 14, 20}));
+    Lines.clear();
+    EXPECT_EQ(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor()\n\t{\n" + Body + L"\t}")), Lines), Names);
+    EXPECT_TRUE(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor();")), Lines).empty());
 }
 
 namespace

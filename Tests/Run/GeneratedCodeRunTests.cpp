@@ -8,9 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -637,6 +644,61 @@ TEST_F(GeneratedCodeRunTest, AnEmptyExistingSourceReceivesEveryDefinition)
     ExpectOnceInOrder(Source("Door"), {"#include \"Door.h\"", "void ADoor::Open()", "Open_Deprecated();"});
 }
 
+TEST_F(GeneratedCodeRunTest, AnotherSourceTheMergeAddsToIsBackedUpAndRestoredWithTheRunsOwnFiles)
+{
+    // The replication lines go into the definition in DoorReplication.cpp, which the run backs up and writes like its
+    // own files: a failed compile that the user answers with a restore puts it back too.
+    const std::string Replicated = "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                                   "OutLifetimeProps) const override;\n";
+    const std::string Replication = "#include \"Door.h\"\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::"
+                                    "GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
+                                    "\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+    StandIn::BlueprintRef Door = Merged(L"Door", Replicated, "#include \"Door.h\"\n");
+    const std::wstring OtherPath = Write("Source/Sample/Private/DoorReplication.cpp", Replication);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+    const std::string DoorHeader = Header("Door");
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+
+    const Results R = Convert(Door.Get());
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(Scene.Files.Written.contains(OtherPath));
+    EXPECT_NE(Scene.Files.Written.at(OtherPath).find("DOREPLIFETIME(ADoor, Width);"), std::string::npos);
+    EXPECT_EQ(Source("DoorReplication"), Replication);
+    EXPECT_EQ(Header("Door"), DoorHeader);
+    EXPECT_EQ(Source("Door"), "#include \"Door.h\"\n");
+}
+
+TEST_F(GeneratedCodeRunTest, TwoMergesThatWouldChangeOneSourceAreRefusedBeforeAnythingIsWritten)
+{
+    // ADoor and AGate keep their replication in one source: each merge would write it from the text as it is now, and
+    // the second would drop the first's lines.
+    const std::string Replicated = "public:\n\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                                   "OutLifetimeProps) const override;\n";
+    StandIn::BlueprintRef Gate = Merged(L"Gate", Replicated, "#include \"Gate.h\"\n");
+    StandIn::BlueprintRef Door = Merged(L"Door", Replicated, "#include \"Door.h\"\n");
+    std::string Shared = "#include \"Door.h\"\n#include \"Gate.h\"\n#include \"Net/OstrelNetwork.h\"\n";
+    for (const char* Class : {"ADoor", "AGate"})
+    {
+        Shared += std::string("\nvoid ") + Class +
+                  "::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& "
+                  "OutLifetimeProps) const\n{\n\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+    }
+    const std::wstring SharedPath = Write("Source/Sample/Private/Replication.cpp", Shared);
+    Gate.Variable(EPropertyKind::Float, L"Height", L"3.0").Flags(PropertyFlags::Net);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+    Door.Variable(EPropertyKind::Object, L"Gate").Of(Gate.GeneratedClass());
+
+    const Results R = Convert(Door.Get());
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Cannot merge: " + SharedPath + L" would be changed by the outputs of both " +
+                             HeaderPathOf(L"Door") + L" and " + HeaderPathOf(L"Gate") +
+                             L", each from the file as it is now. Convert them in separate runs.");
+    EXPECT_TRUE(Scene.Files.Written.empty());
+}
+
 TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
 {
     StandIn::BlueprintRef Door = MergedDoor();
@@ -671,6 +733,10 @@ struct FMergeCase
     std::vector<std::string> SourceHas = {};
     // Members the run renames: the name, and how the new name begins.
     std::vector<std::pair<std::wstring, std::wstring>> Renames = {};
+    // Other sources of the module (name in its Private folder, text), and texts each holds after the merge, each once
+    // and in order.
+    std::vector<std::pair<std::string, std::string>> ModuleSources = {};
+    std::vector<std::pair<std::string, std::vector<std::string>>> ModuleSourcesHave = {};
 };
 
 void PrintTo(const FMergeCase& Case, std::ostream* Out)
@@ -714,6 +780,19 @@ void AddsMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
     Door.Component(L"Frame", Mesh).Child(L"Leaf", Mesh);
 }
 
+// An arrow component "Arrow", the root.
+void AddsArrow(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    Door.Component(L"Arrow", Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
+                                 .Meta(L"IncludePath", L"Components/ArrowComponent.h"));
+}
+
+void AddsReplicatedWidthAndOpen(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0").Flags(PropertyFlags::Net);
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+}
+
 void AddsRowsAndUnits(StandIn::BlueprintRef& Door, StandIn::Builder&)
 {
     Door.Variable(EPropertyKind::Int, L"Rows", L"3");
@@ -733,6 +812,12 @@ std::string SourceWithConstructor(const std::string& Above, const std::string& B
 const std::string InlineConstructor = "\npublic:\n\tADoor(const FObjectInitializer& ObjectInitializer) : "
                                       "Super(ObjectInitializer)\n\t{\n\t}\n";
 const std::string MeshInclude = "#include \"Components/StaticMeshComponent.h\"\n";
+const std::string ReplicationDeclaration =
+    "\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
+const std::string ReplicationSource = DoorSource +
+                                      "#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps("
+                                      "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\t"
+                                      "Super::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
 
 const std::vector<FMergeCase> MergeCases{
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
@@ -890,12 +975,14 @@ const std::vector<FMergeCase> MergeCases{
      L"",
      {"UDELEGATE(meta = (QUORIFIED))\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);",
       "#if 0\nDECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n#endif", "\tFOnOpened OnOpened;"}},
-    // A constructor without a body cannot take the component code: the message names it and says what to do.
+    // A constructor without a body cannot take the component code: the message names it and says what to do, in the
+    // form the class's parent needs (ASamplePawn has only the constructor that takes the object initializer).
     {"DefaultedConstructor", DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n"), DoorSource,
      AddsMeshes,
      L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
-     L"code has no body to go into: declare it as \"ADoor();\" there, define it in <source> (\"ADoor::ADoor()\" with "
-     L"an empty body), and convert again"},
+     L"code has no body to go into: declare it as \"ADoor(const FObjectInitializer& ObjectInitializer);\" there, "
+     L"define it in <source> (\"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\" "
+     L"with an empty body), and convert again"},
     // The members its authors declared in a list are all members; what a specifier list names is none.
     {"MembersDeclaredInAListAndASpecifierList",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Rows, Columns;\n\tUPROPERTY(EditAnywhere, meta = (Units = \"s\"))\n"
@@ -915,11 +1002,128 @@ const std::vector<FMergeCase> MergeCases{
      L"Cannot merge into ADoor: the class is defined more than once in <header>, at lines 8 and 15"},
     {"HeadThatCannotBeRead", DoorTop + DoorClass("class SAMPLE_API ADoor DOOR_FINAL : public ASamplePawn"), DoorSource,
      AddsWidth, L"Cannot merge into ADoor: the head of its definition at line 7 of <header> could not be read"},
+    // A component named like a subobject the constructor creates already: two subobjects of one name stop the engine
+    // when it builds the class default. The component is named apart, and the rename recorded.
+    {"ComponentNamedLikeASubobjectOfTheConstructor",
+     DoorTop +
+         DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
+         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
+                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"),
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> HingeArrow;", "TObjectPtr<UArrowComponent> Arrow;"},
+     {"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));",
+      "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}},
+    // The class's own member Arrow is made as the subobject "Arrow": the Blueprint's member is renamed apart, and so
+    // is its subobject.
+    {"ComponentNamedLikeAMemberMadeAsASubobject",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n"),
+     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
+         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
+                 "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"),
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;", "TObjectPtr<UArrowComponent> Arrow_DUPLICATE_"},
+     {"\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));", "(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}},
+    // Definitions the module keeps in other sources take the merged code where they stand, with its includes; the
+    // class's source defines neither again.
+    {"ReplicationDefinedInAnotherSource", DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
+     SourceWithConstructor("\n"), AddsReplicatedWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
+     {"ADoor::ADoor(", "void ADoor::Open()"}, {}, {{"DoorReplication.cpp", ReplicationSource}},
+     {{"DoorReplication.cpp",
+       {"#include \"Net/OstrelNetwork.h\"", "void ADoor::GetLifetimeReplicatedProps(",
+        "DOREPLIFETIME(ADoor, Width);"}}}},
+    {"ConstructorDefinedInAnotherSource", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
+     L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"}, {}, {}, {{"DoorConstruction.cpp", SourceWithConstructor("\n")}},
+     {{"DoorConstruction.cpp",
+       {"#include \"Door.h\"\n", MeshInclude, "ADoor::ADoor(", "Frame = CreateDefaultSubobject<UStaticMeshComponent>",
+        "Leaf->AttachToComponent(Frame"}}}},
+    {"ConstructorDefinedInTwoOtherSources", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
+     L"Cannot merge into ADoor: its constructor is defined in both <private>/DoorConstruction.cpp and "
+     L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
+     {}, {}, {},
+     {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
+    // A class without a constructor gets one in the form its parent needs: ASamplePawn's takes the object initializer.
+    {"ClassWithoutAConstructor", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
+     {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
+     {MeshInclude, "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    // A source whose editor-only region holds the rest of it below its own include: the includes go above the region
+    // and the appended definitions below it, so that both hold in the game's build as well.
+    {"SourceWhoseRestAnEditorOnlyRegionHolds", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
+     DoorSource + "#if WITH_EDITOR\n#include \"Components/ArrowComponent.h\"\n" +
+         SourceWithConstructor("\n").substr(DoorSource.size()) + "#endif\n",
+     AddsReplicatedWidthAndOpen, L"", {"float Width = 2.f;"},
+     {"#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Net/OstrelNetwork.h\"\n\n#if WITH_EDITOR\n",
+      "ADoor::ADoor(", "}\n#endif\n\n// Requorified code below\n\nvoid ADoor::Open()", "DOREPLIFETIME(ADoor, Width);"}},
 };
 
 class MergeRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<FMergeCase>
 {
 protected:
+    // Every header and source of the module, by path, without the branches "#if 0" disables.
+    std::map<std::string, std::string> ModuleTexts() const
+    {
+        std::map<std::string, std::string> Texts;
+        const std::regex Disabled("#if 0\n[\\s\\S]*?#endif\n");
+        for (const auto& Entry : std::filesystem::recursive_directory_iterator(Scene.Project.SourceDir() / "Sample"))
+        {
+            const std::string Extension = Entry.path().extension().string();
+            if (Entry.is_regular_file() && (Extension == ".h" || Extension == ".cpp"))
+            {
+                std::ifstream In(Entry.path());
+                std::stringstream Text;
+                Text << In.rdbuf();
+                Texts[Entry.path().string()] = std::regex_replace(Text.str(), Disabled, "");
+            }
+        }
+        return Texts;
+    }
+
+    // Across the module's files: no member of ADoor is defined twice (the constructor counts where the header defines
+    // it too), a constructor that creates subobjects once, and no two default subobjects share a name (the engine
+    // compares names ignoring case).
+    void ExpectOneDefinitionOfEachMemberAndNoSubobjectNameTwice() const
+    {
+        const std::regex OutOfClass("\\bADoor\\s*::\\s*(\\w+)\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()]*(:[^;{}]*)?\\{");
+        const std::regex InClass("\\n\\s*ADoor\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()]*(:[^;{}]*)?\\{");
+        const std::regex Created("Create\\w*DefaultSubobject<\\w+>\\((this,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
+        std::map<std::string, int> Definitions;
+        std::map<std::string, int> Subobjects;
+        for (const auto& [Path, Text] : ModuleTexts())
+        {
+            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), OutOfClass); It != std::sregex_iterator();
+                 ++It)
+            {
+                ++Definitions[(*It)[1].str()];
+            }
+            const auto Inline =
+                std::distance(std::sregex_iterator(Text.begin(), Text.end(), InClass), std::sregex_iterator());
+            if (Path.ends_with("Door.h") && Inline > 0)
+            {
+                Definitions["ADoor"] += static_cast<int>(Inline);
+            }
+            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Created); It != std::sregex_iterator(); ++It)
+            {
+                std::string Name = (*It)[2].str();
+                std::transform(Name.begin(), Name.end(), Name.begin(),
+                               [](unsigned char Character) { return static_cast<char>(std::tolower(Character)); });
+                ++Subobjects[Name];
+            }
+        }
+        for (const auto& [Name, Count] : Definitions)
+        {
+            EXPECT_EQ(Count, 1) << "ADoor::" << Name << " is defined " << Count << " times across the module";
+        }
+        if (!Subobjects.empty())
+        {
+            EXPECT_EQ(Definitions["ADoor"], 1) << "the constructor that creates the subobjects";
+        }
+        for (const auto& [Name, Count] : Subobjects)
+        {
+            EXPECT_EQ(Count, 1) << "two default subobjects are named " << Name;
+        }
+    }
+
     // Every character of Before stands in After, in order: After is Before with text inserted.
     static bool IsKeptIn(const std::string& Before, const std::string& After)
     {
@@ -944,6 +1148,11 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
         NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
     const std::wstring HeaderPath = WriteHeader(L"Door", Case.Header);
     const std::wstring SourcePath = Write("Source/Sample/Private/Door.cpp", Case.Source);
+    for (const auto& [Name, Text] : Case.ModuleSources)
+    {
+        Write("Source/Sample/Private/" + Name, Text);
+    }
+    const std::wstring Private = SourcePath.substr(0, SourcePath.rfind(L'/'));
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     Case.Arrange(Door, Build);
 
@@ -952,10 +1161,10 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     if (!Case.Refusal.empty())
     {
         std::wstring Message = Case.Refusal;
-        for (const auto& [Placeholder, Path] :
-             {std::pair<std::wstring, std::wstring>{L"<header>", HeaderPath}, {L"<source>", SourcePath}})
+        for (const auto& [Placeholder, Path] : {std::pair<std::wstring, std::wstring>{L"<header>", HeaderPath},
+                                                {L"<source>", SourcePath}, {L"<private>", Private}})
         {
-            if (const std::size_t At = Message.find(Placeholder); At != std::wstring::npos)
+            for (std::size_t At = Message.find(Placeholder); At != std::wstring::npos; At = Message.find(Placeholder))
             {
                 Message.replace(At, Placeholder.size(), Path);
             }
@@ -969,16 +1178,27 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     ExpectOnceInOrder(Header("Door"), Case.HeaderHas);
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
+    for (const auto& [Name, Has] : Case.ModuleSourcesHave)
+    {
+        ExpectOnceInOrder(Source(Name.substr(0, Name.size() - 4)), Has);
+    }
     // The hand-written text stays as it was, line by line, around what the merge inserted.
     EXPECT_TRUE(IsKeptIn(Case.Header, Header("Door"))) << Header("Door");
     EXPECT_TRUE(IsKeptIn(Case.Source, Source("Door"))) << Source("Door");
+    for (const auto& [Name, Text] : Case.ModuleSources)
+    {
+        EXPECT_TRUE(IsKeptIn(Text, Source(Name.substr(0, Name.size() - 4)))) << Name;
+    }
+    ExpectOneDefinitionOfEachMemberAndNoSubobjectNameTwice();
     for (const auto& Expected : Case.Renames)
     {
         const std::wstring& Previous = Expected.first;
         const std::wstring& NewStart = Expected.second;
+        // A member is named apart from one the header declares, a subobject from one the constructor creates.
         const bool bRecorded = std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Rename) {
             return Rename.PreviousName == Previous && Rename.NewName.starts_with(NewStart) &&
-                   Rename.NativeClassName == L"ADoor" && Rename.NativeHeaderPath == HeaderPath;
+                   Rename.NativeClassName == L"ADoor" &&
+                   (Rename.NativeHeaderPath == HeaderPath || Rename.NativeHeaderPath == SourcePath);
         });
         EXPECT_TRUE(bRecorded) << WideToUtf8(Previous) << " is not among the run's renames";
     }

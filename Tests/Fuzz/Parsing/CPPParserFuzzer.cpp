@@ -1,5 +1,5 @@
-// Runs every query and insertion of the C++ source parser, and the native header text search, on
-// arbitrary text. They must end, raise nothing but the declaration error, and change a text only
+// Runs every query and insertion of the C++ source parser, the native header text search and the scope words of the
+// module source index on arbitrary text. They must end, raise nothing but the declaration error, and change a text only
 // by inserting the given code (with at most a line end before it); code for a constructor goes
 // only where the queries find one.
 #include "FuzzChecks.h"
@@ -8,6 +8,7 @@
 #include "Parsing/CPPParser.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
+#include "Parsing/ModuleSourceIndex.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"
@@ -123,6 +124,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzChecks::Require(Parser.LineOfRegionHoldingFirstCode() == 0 || !Parser.HasIncludePlace(1),
                             "a blocking region beside a place for includes");
     });
+    Ask(Text, [](CPPParser& Parser) {
+        // Where includes and appended definitions go: places in the text, the definitions' at a line start after the
+        // includes', and a region that splits them only beside a place for the includes.
+        const FIncludePlace Places = Parser.SourcePlaces();
+        const std::wstring& Data = Parser.Content.GetData();
+        FuzzChecks::Require(Places.Line == std::wstring::npos || Places.Line <= Data.size(),
+                            "include place out of text");
+        if (Places.AppendAt != std::wstring::npos)
+        {
+            FuzzChecks::Require(Places.Line != std::wstring::npos && Places.AppendAt >= Places.Line &&
+                                    Places.AppendAt < Data.size() &&
+                                    (Places.AppendAt == 0 || Data[Places.AppendAt - 1] == L'\n'),
+                                "definition place out of place");
+        }
+        FuzzChecks::Require(Places.AppendRegion == std::wstring::npos ||
+                                (Places.Line != std::wstring::npos && Places.AppendAt == std::wstring::npos &&
+                                 Data[Places.AppendRegion] == L'#' && Parser.LineOfRegionSplittingDefinitions() > 0),
+                            "splitting region out of place");
+        FuzzChecks::Require(Places.CodeAbove == std::wstring::npos ||
+                                (Places.Line != std::wstring::npos && Places.CodeAbove < Places.Line),
+                            "code above the includes out of place");
+        // The subobjects of the constructor are calls in its body, named by literals of the text.
+        const int32_t BodyEnd = Parser.ConstructorBodyEnd();
+        for (const FSubobjectCreation& Created : Parser.ConstructorSubobjects())
+        {
+            FuzzChecks::Require(BodyEnd != -1 && Created.Call < static_cast<std::size_t>(BodyEnd) &&
+                                    Data.compare(Created.Call, 6, L"Create") == 0 &&
+                                    (Created.Name.empty() || Data.find(Created.Name) != std::wstring::npos),
+                                "subobject out of place");
+        }
+        const int32_t ReplicationEnd = Parser.ReplicationBodyEnd();
+        FuzzChecks::Require(ReplicationEnd == -1 || Data[static_cast<std::size_t>(ReplicationEnd)] == L'}',
+                            "replication body out of place");
+    });
+    for (const std::wstring& Word : ScopeWords(Text))
+    {
+        FuzzChecks::Require(!Word.empty() && Text.find(Word) != std::wstring::npos, "scope word out of the text");
+    }
     Ask(Text, [](CPPParser& Parser) { Parser.HasClassDefinition(); });
     Ask(Text, [](CPPParser& Parser) {
         const bool bReadable = Parser.WhyNoClassBody(QRFY_FString(L"H")).IsEmpty();
@@ -197,6 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return bInserted;
     });
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeAtEnd(Code); });
+    CheckInsertion(Text, [&Text](CPPParser& P) {
+        const bool bInserted = P.AddDefinitionsAtEnd(Code);
+        FuzzChecks::Require(bInserted == (!Text.empty() && Make(Text).LineOfRegionSplittingDefinitions() == 0),
+                            "definitions refused without a splitting region");
+        return bInserted;
+    });
 
     // One parser serving every operation in turn, as a merge uses it.
     CPPParser Shared = Make(Text);

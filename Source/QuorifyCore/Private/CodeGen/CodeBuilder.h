@@ -182,6 +182,9 @@ public:
         bool IsRequorify = false;
         // The constructor form of the parent's header; 2 takes an FObjectInitializer.
         int32_t ParentConstructorKind = 0;
+        // Merged into an existing native class (the parent): the constructor form of that class's own parent, which
+        // a constructor the merge adds to the class calls; 2 takes an FObjectInitializer.
+        int32_t MergedClassBaseConstructorKind = 0;
     };
 
     struct InterfaceArgs
@@ -259,6 +262,15 @@ public:
             QRFY_FString Text;
         };
 
+        // A default subobject the constructor body creates for a component: its member, its name as the string
+        // literal writes it, and the line that creates it.
+        struct FSubobject
+        {
+            QRFY_FString VariableName;
+            QRFY_FString Name;
+            QRFY_FString CreationLine;
+        };
+
         // The type's text; a class's holds all six section markers, a struct's or interface's the one its members
         // use, an enum's none.
         QRFY_FString Declaration;
@@ -288,6 +300,12 @@ public:
         // transform that is not finite uses. The plain file pair's source includes them; a merge that writes the
         // code into a constructor its header defines includes them there.
         std::set<QRFY_FString> ConstructorIncludes;
+        // The headers the replication lines need.
+        std::set<QRFY_FString> ReplicationIncludes;
+        // The subobjects the constructor body creates, in its order.
+        QRFY_TArray<FSubobject> Subobjects;
+        // A merged class: the constructor form of its parent (ClassArgs::MergedClassBaseConstructorKind).
+        int32_t BaseConstructorKind = 0;
         // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
         int32_t SourceOffset = 0;
         int32_t SourceLength = 0;

@@ -147,6 +147,7 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
     if (ReplicatedProperties.Num() > 0)
     {
         AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
+        Type.ReplicationIncludes.insert(QRFY_FString(L"Net/OstrelNetwork.h"));
         Type.AddMember(QRFY_FString(L"GetLifetimeReplicatedProps"),
                        QRFY_FString::Printf(
                            L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",

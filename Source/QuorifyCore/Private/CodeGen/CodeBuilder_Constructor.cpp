@@ -47,14 +47,20 @@ QRFY_FString VectorExpression(const wchar_t* TypeName, const QRFY_FString& Numbe
     return QRFY_FString::Printf(L"%s(%s)", TypeName, *Text);
 }
 
+// The line that creates the component's subobject under the name its string literal writes as Name.
+QRFY_FString CreationLine(const CodeBuilder::ComponentArgs& Component, const QRFY_FString& Name,
+                          const QRFY_FString& Indentation)
+{
+    return QRFY_FString::Printf(L"%s%s = CreateDefaultSubobject<%s>(TEXT(\"%s\"));\n", *Indentation,
+                                *Component.VariableName, *Component.ComponentClass, *Name);
+}
+
 // Creation, placement, transform and event bindings of one component.
 QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const QRFY_FString& ClassName,
                             const QRFY_FString& Indentation)
 {
-    QRFY_FString Lines;
     // The component's name and socket are the Blueprint's text, written into string literals.
-    Lines.Appendf(L"%s%s = CreateDefaultSubobject<%s>(TEXT(\"%s\"));\n", *Indentation, *Component.VariableName,
-                  *Component.ComponentClass, *CppText::StringLiteral(Component.ComponentName));
+    QRFY_FString Lines = CreationLine(Component, CppText::StringLiteral(Component.ComponentName), Indentation);
     if (Component.IsSceneComponent)
     {
         if (Component.Parent.Equals(L"None", ESearchCase::CaseSensitive))
@@ -141,6 +147,9 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
             Type.ConstructorIncludes.insert(QRFY_FString(DefaultValueText::NumericLimitsHeader));
         }
         Type.ConstructorLines.Add(EmittedType::FMemberLines{Component.VariableName, Lines});
+        const QRFY_FString Name = CppText::StringLiteral(Component.ComponentName);
+        Type.Subobjects.Add(
+            EmittedType::FSubobject{Component.VariableName, Name, CreationLine(Component, Name, Indentation)});
         Body.Append(Lines).Append(L"\n");
     }
     if (!Body.IsEmpty())
@@ -164,6 +173,7 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     if (Args.IsRequorify)
     {
         Type.ConstructorBody = Body;
+        Type.BaseConstructorKind = Args.MergedClassBaseConstructorKind;
     }
     const QRFY_FString Definition =
         TakesObjectInitializer

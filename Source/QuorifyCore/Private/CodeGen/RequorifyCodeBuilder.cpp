@@ -3,6 +3,7 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "CodeGen/RequorifyMergeText.h"
 #include "FilterExistingIncludes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CPPParser.h"
@@ -93,14 +94,17 @@ QRFY_FString LinesOfMembers(const QRFY_TArray<CodeBuilder::EmittedType::FMemberL
     return Text;
 }
 
-// The definitions of Type, but for those named in Skipped, that the parsed source does not define in its code.
+// The definitions of Type, but for those named in Skipped, that the parsed source does not define in its code, nor
+// (when given) DefinedElsewhere says another source does.
 QRFY_FString DefinitionsTheSourceLacks(const CodeBuilder::EmittedType& Type, const CPPParser& Source,
-                                       const std::set<QRFY_FString>& Skipped)
+                                       const std::set<QRFY_FString>& Skipped,
+                                       const std::function<bool(const QRFY_FString&)>& DefinedElsewhere = nullptr)
 {
     QRFY_FString Lacked;
     for (const CodeBuilder::EmittedType::FDefinition& Definition : Type.Definitions)
     {
-        if (!Skipped.contains(Definition.QualifiedName) && !Source.DefinesFunction(Definition.QualifiedName))
+        if (!Skipped.contains(Definition.QualifiedName) && !Source.DefinesFunction(Definition.QualifiedName) &&
+            !(DefinedElsewhere && DefinedElsewhere(Definition.QualifiedName)))
         {
             Lacked.Append(Definition.Text);
         }
@@ -108,59 +112,9 @@ QRFY_FString DefinitionsTheSourceLacks(const CodeBuilder::EmittedType& Type, con
     return Lacked;
 }
 
-// Why the component code of the merged class ClassName has no constructor body to go into, naming the header and the
-// source as HeaderWhere and SourceWhere; empty when it has one, or needs none (no component code, or no constructor
-// at all: the merge then defines one).
-QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, const CodeBuilder::EmittedType& Type,
-                               CPPParser& HeaderParser, CPPParser& CppParser, const QRFY_FString& HeaderWhere,
-                               const QRFY_FString& SourceWhere)
-{
-    if (Type.ConstructorBody.IsEmpty() || CppParser.GetConstructorKind() != 0)
-    {
-        return QRFY_FString();
-    }
-    int32_t Line = 0;
-    switch (HeaderParser.ConstructorForm(Line))
-    {
-    case EConstructorForm::Defaulted:
-        return QRFY_FString::Printf(L"its constructor at line %d of %s is defaulted (\"= default\"), so the component "
-                                    L"code has no body to go into: declare it as \"%s();\" there, define it in %s "
-                                    L"(\"%s::%s()\" with an empty body), and convert again",
-                                    Line, *HeaderWhere, *ClassName, *SourceWhere, *ClassName, *ClassName);
-    case EConstructorForm::Deleted:
-        return QRFY_FString::Printf(L"its constructor at line %d of %s is deleted (\"= delete\"), so the class cannot "
-                                    L"create the components the Blueprint adds",
-                                    Line, *HeaderWhere);
-    case EConstructorForm::Declared:
-        return QRFY_FString::Printf(L"the constructor of %s is declared, but its body is in neither %s nor %s: the "
-                                    L"component code cannot be added to it",
-                                    *ClassName, *HeaderWhere, *SourceWhere);
-    default:
-        return QRFY_FString();
-    }
-}
-
-// Why the parsed file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
-QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRFY_FString& Where)
-{
-    if (FileKind == HeaderFile)
-    {
-        return QRFY_FString::Printf(L"%s has no line that includes its generated header, above which the includes "
-                                    L"the merged code needs could go",
-                                    *Where);
-    }
-    if (const int32_t RegionLine = Parser.LineOfRegionHoldingFirstCode(); RegionLine > 0)
-    {
-        return QRFY_FString::Printf(L"%s has no #include line above the conditional region at line %d, which holds "
-                                    L"its first code: includes the merged code needs would hold only where that region "
-                                    L"is compiled",
-                                    *Where, RegionLine);
-    }
-    return QRFY_FString::Printf(L"%s has no #include line before its first code, below which the includes the merged "
-                                L"code needs could go",
-                                *Where);
-}
 } // namespace
+
+using namespace RequorifyMergeText;
 
 RequorifyCodeBuilder::RequorifyCodeBuilder(const QRFY_FString& InExistingHeader, const QRFY_FString& InExistingSource,
                                            const QRFY_FString& InModuleName)
@@ -301,8 +255,13 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, 
         QRFY_FString Why = HeaderParser.WhyNoClassBody(HeaderPath);
         if (Why.IsEmpty())
         {
+            // What the class lacks, planned as the merge plans it.
+            EmittedType Lacked = Found->second;
             CPPParser CppParser(ExistingSource, Name, ModuleName);
-            Why = NoConstructorBody(Name, Found->second, HeaderParser, CppParser, HeaderPath, SourcePath);
+            if (LeaveOutWhatTheClassHas(Name, Lacked, ExistingHeader, CppParser))
+            {
+                Why = PlanClass(Name, Lacked, ExistingHeader, ExistingSource, HeaderPath, SourcePath).Refusal;
+            }
         }
         if (!Why.IsEmpty())
         {
@@ -316,6 +275,20 @@ QRFY_FString RequorifyCodeBuilder::MergeRefusal(const QRFY_FString& HeaderPath, 
     for (const auto& [FileKind, Path] : {std::pair{HeaderFile, &HeaderPath}, std::pair{SourceFile, &SourcePath}})
     {
         const QRFY_FString Why = WhyNoIncludes(FileKind, *Path);
+        if (!Why.IsEmpty())
+        {
+            return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Named, *Why);
+        }
+    }
+    // The definitions of the types written whole, and of a type the header declares already, go to the end of the
+    // source, into the regions its includes stand in.
+    const bool bAppendsOthers = std::any_of(EmittedTypes.begin(), EmittedTypes.end(), [&](const auto& Entry) {
+        const EMergeAction Action = ActionFor(Entry.first, Entry.second);
+        return (Action == EMergeAction::Insert || Action == EMergeAction::Update) && Entry.second.Definitions.Num() > 0;
+    });
+    if (bAppendsOthers)
+    {
+        const QRFY_FString Why = NoDefinitionPlace(CPPParser(ExistingSource, QRFY_FString(), ModuleName), SourcePath);
         if (!Why.IsEmpty())
         {
             return QRFY_FString::Printf(L"Cannot merge into %s: %s", *Named, *Why);
@@ -468,8 +441,12 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
         QRFY_FString Text;
         for (const EmittedType::FMemberLines& Line : Lines)
         {
+            const bool bInAModuleSource =
+                std::any_of(ModuleSources.begin(), ModuleSources.end(), [&](const FModuleSource& Other) {
+                    return CPPParser(Other.Text, ClassName, ModuleName).ContainsCode(Line.Text);
+                });
             if (!Declared.contains(Line.MemberName) && !CppParser.ContainsCode(Line.Text) &&
-                !HeaderParser.ContainsCode(Line.Text))
+                !HeaderParser.ContainsCode(Line.Text) && !bInAModuleSource)
             {
                 Text.Append(Line.Text);
             }
@@ -486,7 +463,8 @@ bool RequorifyCodeBuilder::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName
     }
     // The constructor and GetLifetimeReplicatedProps are written by their own steps.
     Type.SourceDefinitions = DefinitionsTheSourceLacks(
-        Type, CppParser, {ClassName + L"::" + ClassName, ClassName + L"::" + ReplicationFunction});
+        Type, CppParser, {ClassName + L"::" + ClassName, ClassName + L"::" + ReplicationFunction},
+        [this](const QRFY_FString& QualifiedName) { return !ModuleSourcesDefining(QualifiedName).empty(); });
     return !Type.IsEmpty() || !Type.ConstructorBody.IsEmpty() || !Type.ReplicationBody.IsEmpty() ||
            !Type.SourceDefinitions.IsEmpty();
 }
@@ -524,18 +502,29 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
         return bAddedBases;
     }
 
+    // Where the constructor and replication code go, refused as MergeRefusal refuses it before anything is written.
+    const FClassPlan Plan = PlanClass(ClassName, Type, HeaderParser.Content, CppParser.Content,
+                                      QRFY_FString(L"its header"), QRFY_FString(L"its source"));
+    if (!Plan.Refusal.IsEmpty())
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " + Plan.Refusal.GetData(),
+            HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
+    }
+    NameSubobjectsApart(ClassName, Type, Plan);
+
     if (HeaderParser.HasGetLifetimeReplicatedProps())
     {
         RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
     }
     if (!Type.ConstructorBody.IsEmpty() && HeaderParser.GetConstructorKind() == 0)
     {
-        Type.PublicFunctions.Appendf(L"%s%s();\n", *Indentation, *ClassName);
+        Type.PublicFunctions.Appendf(L"%s%s\n", *Indentation,
+                                     *AddedConstructorDeclaration(ClassName, Type.BaseConstructorKind));
     }
-    // The component code goes into a constructor the header defines when the source has none: the headers that code
+    // The component code goes into a constructor the header defines when no source does: the headers that code
     // needs, the header must include then (those it includes already are left out below).
-    if (!Type.ConstructorBody.IsEmpty() && CppParser.GetConstructorKind() == 0 &&
-        HeaderParser.GetConstructorKind() != 0)
+    if (!Type.ConstructorBody.IsEmpty() && Plan.ConstructorFile == InHeader)
     {
         HeaderIncludes.insert(Type.ConstructorIncludes.begin(), Type.ConstructorIncludes.end());
     }
@@ -550,14 +539,51 @@ bool RequorifyCodeBuilder::MergeRequorifiedClass(const QRFY_FString& ClassName, 
 
     Type.Declaration = MakeSectionTemplate();
 
-    AddConstructorCode(ClassName, Type, HeaderParser, CppParser);
-    AppendToSource(ClassName, Type, HeaderParser, CppParser);
+    AddConstructorCode(ClassName, Type, Plan, HeaderParser, CppParser);
+    AppendToSource(ClassName, Type, Plan, HeaderParser, CppParser);
     HeaderParser.AddCodeToClassBody(Type.GetCode());
     return true;
 }
 
-void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
-                                              CPPParser& CppParser)
+void RequorifyCodeBuilder::AddToModuleSource(int32_t Index, const QRFY_FString& ClassName,
+                                             const std::set<QRFY_FString>& Includes,
+                                             const std::function<bool(CPPParser&)>& Insert)
+{
+    FModuleSource& Other = ModuleSources[static_cast<std::size_t>(Index)];
+    CPPParser Parser(Other.Text, ClassName, ModuleName);
+    if (!Includes.empty())
+    {
+        AddIncludesToFile(Parser, Includes, SourceFile);
+    }
+    if (!Insert(Parser))
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " + Other.Path.GetData() +
+                L" has no body that takes the merged code",
+            Parser.Content.GetData(), std::wstring(L"AddToModuleSource"), 0);
+    }
+    Other.Text = Parser.Content;
+    Other.bChanged = true;
+}
+
+void RequorifyCodeBuilder::AppendDefinitions(CPPParser& CppParser, const QRFY_FString& Code) const
+{
+    // An empty source (without boilerplate to start from) takes nothing, as before.
+    if (CppParser.Content.IsEmpty())
+    {
+        return;
+    }
+    if (!CppParser.AddDefinitionsAtEnd(Code))
+    {
+        ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
+            L"Cannot merge into " + std::wstring(CppParser.ClassName.GetData()) + L": " +
+                NoDefinitionPlace(CppParser, QRFY_FString(L"its source")).GetData(),
+            CppParser.Content.GetData(), std::wstring(L"AppendDefinitions"), 0);
+    }
+}
+
+void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan,
+                                              CPPParser& HeaderParser, CPPParser& CppParser)
 {
     if (Type.ConstructorBody.IsEmpty())
     {
@@ -566,35 +592,37 @@ void RequorifyCodeBuilder::AddConstructorCode(const QRFY_FString& ClassName, Emi
     const QRFY_FString BodyCode =
         QRFY_FString::Printf(L"\n%s%s%s", *GetCoreSettings()->GetIndentation(), Marker, *Type.ConstructorBody);
     bool bAdded = true;
-    if (CppParser.GetConstructorKind() != 0)
+    switch (Plan.ConstructorFile)
     {
+    case InSource:
         bAdded = CppParser.AddCodeToConstructor(BodyCode);
-    }
-    else if (HeaderParser.GetConstructorKind() != 0)
-    {
+        break;
+    case InHeader:
         bAdded = HeaderParser.AddCodeToConstructor(BodyCode);
+        break;
+    case NewDefinition:
+        Type.SourceDefinitions.Appendf(L"%s\n{\n%s}\n", *AddedConstructorHead(ClassName, Type.BaseConstructorKind),
+                                       *Type.ConstructorBody);
+        break;
+    default:
+        // In the source of the module that defines the constructor, with the headers the code needs.
+        AddToModuleSource(Plan.ConstructorFile, ClassName, Type.ConstructorIncludes,
+                          [&BodyCode](CPPParser& Parser) { return Parser.AddCodeToConstructor(BodyCode); });
+        break;
     }
-    else
-    {
-        Type.SourceDefinitions.Appendf(L"%s::%s()\n{\n%s}\n", *ClassName, *ClassName, *Type.ConstructorBody);
-    }
-    // A constructor that is declared but whose body is in neither file (another source defines it), or that is
-    // defaulted, cannot take the component code: dropping it would lose the components, defining it again would not
-    // compile or link. MergeRefusal turns such files away before the run writes anything.
+    // PlanClass refused a constructor without a body to take the code; one that still has none here is no place to
+    // drop the components.
     if (!bAdded)
     {
-        const QRFY_FString Why = NoConstructorBody(ClassName, Type, HeaderParser, CppParser,
-                                                   QRFY_FString(L"its header"), QRFY_FString(L"its source"));
         ReportAndThrowDiagnostic<RequorifyCodeBuilderException>(
-            L"Cannot merge into " + std::wstring(ClassName.GetData()) + L": " +
-                (Why.IsEmpty() ? std::wstring(L"its constructor has no body that takes the component code")
-                               : Why.GetData()),
+            L"Cannot merge into " + std::wstring(ClassName.GetData()) +
+                L": its constructor has no body that takes the component code",
             HeaderParser.Content.GetData(), std::wstring(L"MergeRequorifiedClass"), 0);
     }
 }
 
 void RequorifyCodeBuilder::AppendToSource(const QRFY_FString& ClassName, const EmittedType& Type,
-                                          CPPParser& HeaderParser, CPPParser& CppParser) const
+                                          const FClassPlan& Plan, CPPParser& HeaderParser, CPPParser& CppParser)
 {
     // What goes to the end of the source: the definitions, then a new GetLifetimeReplicatedProps when the class has
     // no body of it to take the replication lines. One marker above them, and the class's namespaces around them.
@@ -602,23 +630,30 @@ void RequorifyCodeBuilder::AppendToSource(const QRFY_FString& ClassName, const E
     if (!Type.ReplicationBody.IsEmpty())
     {
         const QRFY_FString ReplicationCode = QRFY_FString::Printf(L"\n%s%s", Marker, *Type.ReplicationBody);
-        // Into the body the class has (a header that only declares the function has none there), else a new
-        // definition.
-        const bool bIntoExistingBody =
-            (CppParser.HasGetLifetimeReplicatedProps() && CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode)) ||
-            (HeaderParser.HasGetLifetimeReplicatedProps() &&
-             HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode));
-        if (!bIntoExistingBody)
+        switch (Plan.ReplicationFile)
         {
+        case InSource:
+            CppParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            break;
+        case InHeader:
+            HeaderParser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            break;
+        case NewDefinition:
             Appended.Appendf(L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) "
                              L"const\n{\n%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n%s}",
                              *ClassName, *GetCoreSettings()->GetIndentation(), *Type.ReplicationBody);
+            break;
+        default:
+            AddToModuleSource(Plan.ReplicationFile, ClassName, Type.ReplicationIncludes, [&](CPPParser& Parser) {
+                return Parser.AddCodeToGetLifetimeReplicatedProps(ReplicationCode);
+            });
+            break;
         }
     }
     if (!Appended.IsEmpty())
     {
-        CppParser.AddCodeAtEnd(
-            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
+        AppendDefinitions(CppParser, QRFY_FString::Printf(L"\n%s%s", Marker,
+                                                          *InNamespaces(Appended, HeaderParser.ClassNamespaces())));
     }
 }
 
@@ -687,8 +722,8 @@ bool RequorifyCodeBuilder::UpdateDeclaredType(const QRFY_FString& Name, const Em
     }
     if (!NewDefinitions.IsEmpty())
     {
-        CppParser.AddCodeAtEnd(
-            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(NewDefinitions, TypeDefinition.Namespaces)));
+        AppendDefinitions(CppParser, QRFY_FString::Printf(L"\n%s%s", Marker,
+                                                          *InNamespaces(NewDefinitions, TypeDefinition.Namespaces)));
     }
     Source = CppParser.Content;
     return true;
@@ -720,7 +755,7 @@ void RequorifyCodeBuilder::InsertNewType(EmittedType& Type, int32_t InsertedType
         const QRFY_FString NewDefinitions = DefinitionsOfInsertedTypes();
         if (!NewDefinitions.IsEmpty())
         {
-            CppParser.AddCodeAtEnd(NewDefinitions);
+            AppendDefinitions(CppParser, NewDefinitions);
         }
         SourceCode.Empty();
     }

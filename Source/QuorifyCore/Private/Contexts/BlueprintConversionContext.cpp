@@ -12,6 +12,9 @@
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 #include "Parsing/CPPParser.h"
+#include "Settings/QuorifyCoreSettings.h"
+
+#include <algorithm>
 
 namespace Quorify
 {
@@ -139,6 +142,24 @@ void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Paren
                 {
                     ParentConstructorInfo.Access = AncestorCtorInfo.Access;
                 }
+            }
+        }
+
+        // A class an earlier run generated may take a constructor from a merge, which calls its parent's.
+        const bool bGenerated = Parent.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
+                                std::any_of(GetQuorifiedTagList().begin(), GetQuorifiedTagList().end(),
+                                            [&](const std::wstring& Tag) { return Parent.GetBoolMetaData(Tag); });
+        const std::shared_ptr<IQCW_UClass> Base = Parent.GetSuperClass();
+        if (bGenerated && Base && Base->IsNative())
+        {
+            TypeDependencyInfo BaseDependency;
+            BaseDependency.FillFrom(Base, 0);
+            const std::wstring BaseHeader = LoadHeader(BaseDependency.HeaderPath);
+            if (!BaseHeader.empty())
+            {
+                CPPParser BaseParser(QRFY_FString(BaseHeader), Manager->GetQuorifiedTypeName(Base),
+                                     BaseDependency.ModuleName);
+                ParentBaseConstructorKind = BaseParser.FindConstructor().Kind;
             }
         }
 

@@ -58,12 +58,15 @@ struct BlueprintConversionContext : BaseConversionContext
     bool IsRequorify = false;
     // What the parent's header declares as the class's constructor.
     ConstructorInfo ParentConstructorInfo;
+    // For a parent an earlier run generated, into which the Blueprint may be merged: the constructor form (Kind) that
+    // the header of that parent's own native parent declares, which a constructor the merge adds calls; 0 otherwise.
+    int32_t ParentBaseConstructorKind = 0;
     // Why the Blueprint cannot be converted; empty when it can.
     std::wstring ConversionError;
 
 private:
     // The phases of the fill, in their order; each writes the fields it names.
-    // ParentTypeName, ParentDependency, ParentConstructorInfo, ConversionError.
+    // ParentTypeName, ParentDependency, ParentConstructorInfo, ParentBaseConstructorKind, ConversionError.
     void FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
     void CheckParentConstructor(const IQCW_UClass& Parent);
     void FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass);

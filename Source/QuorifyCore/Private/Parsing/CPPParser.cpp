@@ -404,17 +404,16 @@ bool CPPParser::AddCodeToConstructor(const QRFY_FString& Code)
     return InsertBefore(static_cast<int32_t>(Site.BodyClose), Code);
 }
 
-bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
+bool CPPParser::FindReplicationSite(FConstructorSite& Site)
 {
     if (Content.IsEmpty())
     {
         return false;
     }
     Rewind();
-    // Only into the body of the class's own GetLifetimeReplicatedProps: a declaration has none, and the next body
-    // in the text belongs to another function.
+    // Only the body of the class's own GetLifetimeReplicatedProps: a declaration has none, and the next body in the
+    // text belongs to another function.
     const std::wstring& Data = Content.GetData();
-    FConstructorSite Site;
     FTypeDefinition Definition;
     const bool bFound =
         IsHeader() ? FindClassDefinition(Definition) &&
@@ -422,11 +421,65 @@ bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
                                                             ReplicationFunction, Site) ||
                           FindMemberFunctionDefinition(Data, ClassName.GetData(), ReplicationFunction, Site))
                    : FindMemberFunctionDefinition(Data, ClassName.GetData(), ReplicationFunction, Site);
-    if (!bFound || Site.BodyClose == std::wstring::npos)
+    return bFound && Site.BodyClose != std::wstring::npos;
+}
+
+bool CPPParser::AddCodeToGetLifetimeReplicatedProps(const QRFY_FString& Code)
+{
+    FConstructorSite Site;
+    if (!FindReplicationSite(Site))
     {
         return false;
     }
     return InsertBefore(static_cast<int32_t>(Site.BodyClose), Code);
+}
+
+int32_t CPPParser::ReplicationBodyEnd()
+{
+    FConstructorSite Site;
+    return FindReplicationSite(Site) ? static_cast<int32_t>(Site.BodyClose) : -1;
+}
+
+int32_t CPPParser::ConstructorBodyEnd()
+{
+    if (Content.IsEmpty())
+    {
+        return -1;
+    }
+    Rewind();
+    FConstructorSite Site;
+    if (!FindConstructorSite(1, Site) || Site.BodyClose == std::wstring::npos)
+    {
+        return -1;
+    }
+    return static_cast<int32_t>(Site.BodyClose);
+}
+
+std::vector<FSubobjectCreation> CPPParser::ConstructorSubobjects()
+{
+    if (Content.IsEmpty())
+    {
+        return {};
+    }
+    Rewind();
+    FConstructorSite Site;
+    if (!FindConstructorSite(1, Site) || Site.BodyClose == std::wstring::npos)
+    {
+        return {};
+    }
+    return SubobjectsCreatedIn(Content.GetData(), Site.BodyOpen, Site.BodyClose);
+}
+
+int32_t CPPParser::LineAt(std::size_t Position) const
+{
+    const std::wstring& Data = Content.GetData();
+    const std::size_t At = std::min(Position, Data.size());
+    return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(At), L'\n'));
+}
+
+FIncludePlace CPPParser::SourcePlaces() const
+{
+    return LineAfterLeadingIncludes(Content.GetData());
 }
 
 bool CPPParser::AddCodeToClassBody(const QRFY_FString& Code)
@@ -662,14 +715,8 @@ bool CPPParser::HasForwardDeclaration(const QRFY_FString& Declaration)
 
 int32_t CPPParser::LineOfRegionHoldingFirstCode() const
 {
-    const std::wstring& Data = Content.GetData();
-    const std::size_t Region = LineAfterLeadingIncludes(Data).Region;
-    if (Region == std::wstring::npos)
-    {
-        return 0;
-    }
-    return 1 +
-           static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Region), L'\n'));
+    const std::size_t Region = SourcePlaces().Region;
+    return Region == std::wstring::npos ? 0 : LineAt(Region);
 }
 
 bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
@@ -687,6 +734,36 @@ bool CPPParser::AddIncludes(const QRFY_FString& Code, int32_t FileKind)
     }
     InsertAtHeadIndex(Code);
     return true;
+}
+
+bool CPPParser::AddDefinitionsAtEnd(const QRFY_FString& Code)
+{
+    if (Content.IsEmpty())
+    {
+        return false;
+    }
+    const FIncludePlace Places = SourcePlaces();
+    if (Places.AppendRegion != std::wstring::npos)
+    {
+        return false;
+    }
+    if (Places.AppendAt == std::wstring::npos)
+    {
+        return AddCodeAtEnd(Code);
+    }
+    // On lines of their own before the region's "#endif".
+    QRFY_FString Lines = Code;
+    if (!Lines.EndsWith(L"\n", ESearchCase::CaseSensitive))
+    {
+        Lines.Append(LineEndOf(Content));
+    }
+    return InsertBefore(static_cast<int32_t>(Places.AppendAt), Lines);
+}
+
+int32_t CPPParser::LineOfRegionSplittingDefinitions() const
+{
+    const std::size_t Region = SourcePlaces().AppendRegion;
+    return Region == std::wstring::npos ? 0 : LineAt(Region);
 }
 
 bool CPPParser::AddCodeAtEnd(const QRFY_FString& Code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsing/CodeScan.h"
 #include "Parsing/ConstructorInfo.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
@@ -84,6 +85,18 @@ public:
     // of its parameters, 0 without one. Throws as GetConstructorKind does.
     EConstructorForm ConstructorForm(int32_t& Line);
 
+    // The subobjects that the body of the class's constructor (the one FindConstructor finds, with its body here)
+    // creates; none without such a body. Throws as GetConstructorKind does.
+    std::vector<FSubobjectCreation> ConstructorSubobjects();
+    // The "}" of the body of that constructor here, or of the class's GetLifetimeReplicatedProps (where
+    // AddCodeToGetLifetimeReplicatedProps puts code); -1 without one.
+    int32_t ConstructorBodyEnd();
+    int32_t ReplicationBodyEnd();
+    // The line (from 1) of Position.
+    int32_t LineAt(std::size_t Position) const;
+    // Of a source: where includes and appended definitions go (LineAfterLeadingIncludes).
+    FIncludePlace SourcePlaces() const;
+
     // Insertions: true when Code is now in Content, false when no place was found (nothing
     // changed). Code is inserted as given. Bodies end at the "}" that balances their "{" in
     // code: braces in comments, literals and preprocessor lines do not count.
@@ -127,6 +140,12 @@ public:
     // holds its first code: the line (from 1) of that region's "#if"; 0 otherwise.
     int32_t LineOfRegionHoldingFirstCode() const;
     bool AddCodeAtEnd(const QRFY_FString& Code);
+    // Definitions for the end of a source: at its end, or, when its includes stand inside conditional regions that
+    // hold the rest of the text, before the "#endif" of the innermost of them, on a line of their own, so that the
+    // definitions stand in the regions the includes stand in (SourcePlaces). False, nothing changed, when the branch
+    // of that region is followed by another ("#else"): LineOfRegionSplittingDefinitions names it.
+    bool AddDefinitionsAtEnd(const QRFY_FString& Code);
+    int32_t LineOfRegionSplittingDefinitions() const;
 
     // The class's C++ name as written in the code, with its prefix letter.
     QRFY_FString ClassName;
@@ -150,6 +169,9 @@ private:
     // numbers the declaration error); in a source, the first out-of-class definition.
     bool FindConstructorSite(int32_t MessageNumber, FConstructorSite& Site);
     ConstructorInfo FindConstructorReporting(int32_t MessageNumber);
+    // The class's GetLifetimeReplicatedProps with its body: in a header, in the class body or after it; in a source,
+    // out of the class.
+    bool FindReplicationSite(FConstructorSite& Site);
     // Where AddIncludes inserts, or -1.
     int32_t IncludePlace(int32_t FileKind);
     // The start of the line after the first generated-header include, or -1.

@@ -15,6 +15,7 @@ namespace
 constexpr std::size_t NotFound = std::wstring::npos;
 // The longest delimiter a C++ raw string may have.
 constexpr std::size_t RawDelimiterLimit = 16;
+constexpr wchar_t ByteOrderMark = L'\xFEFF';
 
 bool MatchesAt(const std::wstring& Text, std::size_t Position, const std::wstring& Wanted, bool bIgnoreCase)
 {
@@ -42,7 +43,8 @@ bool IsLineStart(const std::wstring& Text, std::size_t Position)
     {
         --Back;
     }
-    return Back == 0 || Text[Back - 1] == L'\n';
+    // A byte order mark that starts the text is no character of its first line.
+    return Back == 0 || Text[Back - 1] == L'\n' || (Back == 1 && Text[0] == ByteOrderMark);
 }
 
 EDirective DirectiveNamed(std::wstring_view Name)
@@ -297,7 +299,7 @@ std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t L
             ++Index;
             continue;
         }
-        if (Character == L' ' || Character == L'\t' || Character == L'\r')
+        if (Character == L' ' || Character == L'\t' || Character == L'\r' || (Index == 0 && Character == ByteOrderMark))
         {
             ++Index;
             continue;
@@ -320,12 +322,13 @@ std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t L
 
 namespace
 {
-// A conditional region open at the start of a source: its "#", the place for includes before it, and whether a
-// branch of it held an include.
+// A conditional region open at the start of a source: its "#", the place for includes before it (with the number of
+// regions around that place), and whether a branch of it held an include.
 struct FLeadingRegion
 {
     std::size_t Hash = NotFound;
     std::size_t FoundBefore = NotFound;
+    std::size_t FoundBeforeDepth = 0;
     bool bHeldInclude = false;
 };
 
@@ -356,97 +359,212 @@ std::size_t RegionsHoldingTheRest(const std::wstring& Text, std::size_t From, st
     return Holding;
 }
 
-// The place for includes when the first code, at Index, lies in the open Regions and Found is the place so far. Those
-// regions that hold the rest of the text hold every line the merge adds too; includes inside the next one would hold
-// only where it is compiled, while the merged code holds everywhere.
-FIncludePlace PlaceAtCodeInRegions(const std::wstring& Text, std::size_t Index, std::size_t Found,
-                                   const std::vector<FLeadingRegion>& Regions)
+// The directive that ends the branch, open at the code position From, of the region Target (0 the outermost of the
+// OpenRegions regions open there): the "#" of its "#else" or "#elif" (bElse), or of its "#endif". npos when the text
+// ends first. With bWholeRegion, an "#else" or "#elif" is passed over: the "#" of the region's "#endif".
+struct FBranchEnd
 {
-    const std::size_t Holding = RegionsHoldingTheRest(Text, Index, Regions.size());
-    if (Holding == Regions.size())
+    std::size_t Hash = NotFound;
+    bool bElse = false;
+};
+
+FBranchEnd EndOfOpenBranch(const std::wstring& Text, std::size_t From, std::size_t OpenRegions, std::size_t Target,
+                           bool bWholeRegion)
+{
+    std::size_t Depth = OpenRegions;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    // A directive that ends the text is reported once the walk has nothing more to yield.
+    for (bool bMore = true; bMore;)
     {
-        return FIncludePlace{Found, NotFound};
+        bMore = Cursor.Next() != NotFound;
+        const EDirective Directive = Cursor.PassedDirective();
+        if (Directive == EDirective::If)
+        {
+            ++Depth;
+        }
+        else if (Directive == EDirective::Else && Depth == Target + 1 && !bWholeRegion)
+        {
+            return FBranchEnd{Cursor.PassedDirectiveStart(), true};
+        }
+        else if (Directive == EDirective::EndIf && Depth > 0)
+        {
+            if (Depth == Target + 1)
+            {
+                return FBranchEnd{Cursor.PassedDirectiveStart(), false};
+            }
+            --Depth;
+        }
     }
-    const FLeadingRegion& Region = Regions[Holding];
-    if (Region.FoundBefore != NotFound)
+    return FBranchEnd{};
+}
+
+// The start of the line that holds Position.
+std::size_t LineStartOf(const std::wstring& Text, std::size_t Position)
+{
+    const std::size_t LineFeed = Position == 0 ? NotFound : Text.rfind(L'\n', Position - 1);
+    return LineFeed == NotFound ? 0 : LineFeed + 1;
+}
+
+// The place Line, inside Depth of the Regions open at the first code (at From): where definitions appended to the
+// text go to stand in the same regions.
+FIncludePlace PlaceInRegions(const std::wstring& Text, std::size_t From, std::size_t Line, std::size_t Depth,
+                             const std::vector<FLeadingRegion>& Regions)
+{
+    FIncludePlace Place;
+    Place.Line = Line;
+    if (Line == NotFound || Depth == 0 || Depth > Regions.size())
     {
-        return FIncludePlace{Region.FoundBefore, NotFound};
+        return Place;
     }
-    return FIncludePlace{NotFound, Found == NotFound ? NotFound : Region.Hash};
+    const FBranchEnd End = EndOfOpenBranch(Text, From, Regions.size(), Depth - 1, false);
+    if (End.bElse)
+    {
+        Place.AppendRegion = Regions[Depth - 1].Hash;
+    }
+    else if (End.Hash != NotFound)
+    {
+        Place.AppendAt = LineStartOf(Text, End.Hash);
+    }
+    return Place;
 }
 } // namespace
 
 FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text)
 {
     const std::size_t Size = Text.size();
-    // The place so far, and the conditional regions open.
+    // The place so far with the number of regions around it, and the conditional regions open.
     std::size_t Found = NotFound;
+    std::size_t FoundDepth = 0;
     std::vector<FLeadingRegion> Regions;
+    // The first code of a region passed over, and such a region that held includes (which tells why there may be
+    // no place).
+    std::size_t CodeAbove = NotFound;
+    std::size_t PassedRegion = NotFound;
     // A byte order mark that starts the text is no code.
-    std::size_t Index = Size > 0 && Text[0] == L'\xFEFF' ? 1 : 0;
-    while (Index < Size)
+    std::size_t Index = Size > 0 && Text[0] == ByteOrderMark ? 1 : 0;
+    while (true)
     {
-        const wchar_t Character = Text[Index];
-        if (IsBlankCharacter(Character))
+        while (Index < Size)
         {
-            ++Index;
-            continue;
-        }
-        const std::size_t AfterComment = CommentEnd(Text, Index);
-        if (AfterComment != Index)
-        {
-            Index = AfterComment;
-            continue;
-        }
-        // Only blanks and comments stand before a "#" here: it begins a directive. Anything else is the first code.
-        if (Character != L'#')
-        {
-            break;
-        }
-        EDirective Kind = EDirective::None;
-        const std::size_t Hash = Index;
-        const std::size_t End = DirectiveEnd(Text, Hash, &Kind);
-        const std::size_t LineAfter = End < Size ? End + 1 : Size;
-        if (Kind == EDirective::If)
-        {
-            Regions.push_back(FLeadingRegion{Hash, Found, false});
-        }
-        else if (Kind == EDirective::Else && !Regions.empty())
-        {
-            // An include of the branch that ends holds for no code of the next one.
-            Found = Regions.back().FoundBefore;
-        }
-        else if (Kind == EDirective::EndIf && !Regions.empty())
-        {
-            // Below the region, the includes of whichever branch was taken are all in.
-            const bool bHeldInclude = Regions.back().bHeldInclude;
-            Regions.pop_back();
-            if (bHeldInclude)
+            const wchar_t Character = Text[Index];
+            if (IsBlankCharacter(Character))
+            {
+                ++Index;
+                continue;
+            }
+            const std::size_t AfterComment = CommentEnd(Text, Index);
+            if (AfterComment != Index)
+            {
+                Index = AfterComment;
+                continue;
+            }
+            // Only blanks and comments stand before a "#" here: it begins a directive. Anything else is the first
+            // code.
+            if (Character != L'#')
+            {
+                break;
+            }
+            EDirective Kind = EDirective::None;
+            const std::size_t Hash = Index;
+            const std::size_t End = DirectiveEnd(Text, Hash, &Kind);
+            const std::size_t LineAfter = End < Size ? End + 1 : Size;
+            if (Kind == EDirective::If)
+            {
+                Regions.push_back(FLeadingRegion{Hash, Found, FoundDepth, false});
+            }
+            else if (Kind == EDirective::Else && !Regions.empty())
+            {
+                // An include of the branch that ends holds for no code of the next one.
+                Found = Regions.back().FoundBefore;
+                FoundDepth = Regions.back().FoundBeforeDepth;
+            }
+            else if (Kind == EDirective::EndIf && !Regions.empty())
+            {
+                // Below the region, the includes of whichever branch was taken are all in.
+                const bool bHeldInclude = Regions.back().bHeldInclude;
+                Regions.pop_back();
+                if (bHeldInclude)
+                {
+                    Found = LineAfter;
+                    FoundDepth = Regions.size();
+                    if (!Regions.empty())
+                    {
+                        Regions.back().bHeldInclude = true;
+                    }
+                }
+            }
+            else if (Kind == EDirective::Other && DirectiveWord(Text, Hash) == L"include")
             {
                 Found = LineAfter;
+                FoundDepth = Regions.size();
                 if (!Regions.empty())
                 {
                     Regions.back().bHeldInclude = true;
                 }
             }
-        }
-        else if (Kind == EDirective::Other && DirectiveWord(Text, Hash) == L"include")
-        {
-            Found = LineAfter;
-            if (!Regions.empty())
+            Index = End;
+            if (Kind != EDirective::Other && DisablesItsBranch(Text, Hash, End))
             {
-                Regions.back().bHeldInclude = true;
+                // On the directive that ends the disabled branch.
+                Index = EndOfDisabledBranch(Text, End);
             }
         }
-        Index = End;
-        if (Kind != EDirective::Other && DisablesItsBranch(Text, Hash, End))
+        if (Index >= Size || Regions.empty())
         {
-            // On the directive that ends the disabled branch.
-            Index = EndOfDisabledBranch(Text, End);
+            break;
         }
+        // The first code lies in the open regions. The outermost place that an include precedes, among the regions
+        // that hold the rest of the text (those hold every line the merge adds too) and the next one: includes inside
+        // that next one would hold only where it is compiled, the code below it everywhere.
+        const std::size_t Holding = RegionsHoldingTheRest(Text, Index, Regions.size());
+        for (std::size_t Region = 0; Region <= Holding && Region < Regions.size(); ++Region)
+        {
+            if (Regions[Region].FoundBefore != NotFound)
+            {
+                FIncludePlace Place =
+                    PlaceInRegions(Text, Index, Regions[Region].FoundBefore, Regions[Region].FoundBeforeDepth, Regions);
+                Place.CodeAbove = CodeAbove;
+                return Place;
+            }
+        }
+        if (Holding == Regions.size())
+        {
+            FIncludePlace Place = PlaceInRegions(Text, Index, Found, FoundDepth, Regions);
+            Place.CodeAbove = Place.Line == NotFound ? NotFound : CodeAbove;
+            return Place;
+        }
+        // No include stands above the region that holds the first code and ends before the rest of the text (an
+        // editor-only block above the source's own include): it is passed over, and the includes after it count.
+        const FBranchEnd RegionEnd = EndOfOpenBranch(Text, Index, Regions.size(), Holding, true);
+        if (RegionEnd.Hash == NotFound)
+        {
+            // A region whose end is not found holds the rest after all: nothing is passed over.
+            FIncludePlace None;
+            None.Region = Found == NotFound ? PassedRegion : Regions[Holding].Hash;
+            return None;
+        }
+        if (CodeAbove == NotFound)
+        {
+            CodeAbove = Index;
+        }
+        if (Found != NotFound && PassedRegion == NotFound)
+        {
+            PassedRegion = Regions[Holding].Hash;
+        }
+        Found = Regions[Holding].FoundBefore;
+        FoundDepth = Regions[Holding].FoundBeforeDepth;
+        Regions.resize(Holding);
+        Index = DirectiveEnd(Text, RegionEnd.Hash, nullptr);
     }
-    return Index >= Size || Regions.empty() ? FIncludePlace{Found, NotFound}
-                                            : PlaceAtCodeInRegions(Text, Index, Found, Regions);
+    if (Found == NotFound)
+    {
+        FIncludePlace None;
+        None.Region = PassedRegion;
+        return None;
+    }
+    FIncludePlace Place = PlaceInRegions(Text, Index < Size ? Index : Size, Found, FoundDepth, Regions);
+    Place.CodeAbove = CodeAbove;
+    return Place;
 }
 
 CodeCursor::CodeCursor(const std::wstring& InText, ECodeLanguage InLanguage, std::size_t From)
@@ -478,6 +596,12 @@ std::size_t CodeCursor::Next()
     {
         const wchar_t Character = Text[Index];
         const std::size_t Before = Index;
+        if (Index == 0 && Character == ByteOrderMark)
+        {
+            // A byte order mark that starts the text is no code, and a directive may follow it.
+            ++Index;
+            continue;
+        }
         if (Character == L'/')
         {
             Index = CommentEnd(Text, Index);

@@ -86,7 +86,7 @@ std::size_t CommentEnd(const std::wstring& Text, std::size_t Position);
 // a preprocessor line; Limit when there is none.
 std::size_t SkipTrivia(const std::wstring& Text, std::size_t From, std::size_t Limit);
 
-// Where include lines go in a C++ source file (LineAfterLeadingIncludes).
+// Where include lines go in a C++ source file (LineAfterLeadingIncludes), and where definitions appended to it go.
 struct FIncludePlace
 {
     // The start of the line the includes go on (the end of the text when that line is the last); npos for none.
@@ -95,15 +95,29 @@ struct FIncludePlace
     // code and does not hold the whole text: the "#" of that region's "#if". Includes there would hold only where the
     // region is compiled, the code below it everywhere. npos otherwise.
     std::size_t Region = std::wstring::npos;
+    // Where definitions appended to the text go, so that they stand inside the same conditional regions as the
+    // includes: npos for the end of the text; else the start of the line of the "#endif" of the innermost region
+    // around the place (a region that holds the rest of the text).
+    std::size_t AppendAt = std::wstring::npos;
+    // No place for appended definitions: the branch of the innermost region around the place is followed by another
+    // branch ("#else", "#elif"), so that nothing can stand in the place's branch and after the rest of the code. The
+    // "#" of that region's "#if"; npos otherwise.
+    std::size_t AppendRegion = std::wstring::npos;
+    // The first code of the text when it stands above the place, inside a conditional region that ends before the
+    // includes the place follows (an editor-only block above the source's own include); npos otherwise. Code merged
+    // into that stretch would come before the includes.
+    std::size_t CodeAbove = std::wstring::npos;
 };
 
 // Where include lines go in a C++ source file, before its first code and after the includes it starts with: the start
 // of the line after the last "#include" line, passing other directives (a "#define", a "#pragma"). Below the "#endif"
 // of a region that ends before the first code, the line after that "#endif" counts (the includes of the branch taken
-// are all in there). When the first code lies inside a conditional region, the place is the one before the outermost
-// region still open there, if an include precedes that region; a text that region holds whole (nothing but comments
-// and blank lines after its "#endif") keeps the place inside, in the branch that goes on to the first code. A branch
-// that "#if 0" disables is passed over.
+// are all in there). When the first code lies inside conditional regions, the place is the one before the outermost
+// region still open there that an include precedes, among the regions that hold the rest of the text and the first
+// one that does not; without one, a text those regions hold keeps the place inside, in the branch that goes on to the
+// first code. A region without an include above it that holds code and ends before the rest of the text (an
+// editor-only block above the source's own include) is passed over, and the includes after it count. A branch that
+// "#if 0" disables is passed over. A byte order mark that starts the text is no code.
 FIncludePlace LineAfterLeadingIncludes(const std::wstring& Text);
 
 // A C# string literal read by ReadCSharpStringLiteral.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace Quorify
 {
@@ -130,17 +131,21 @@ std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstruct
     return Closing == NotFound ? NotFound : std::max(StoppedAt, Closing);
 }
 
-// The "{" of the body that follows a member function's parameter list (From is just past its ")"): only the
-// qualifiers a member function may carry stand between; npos when anything else comes first, or Limit is reached.
+// The "{" of the body that follows a member function's parameter list (From is just past its ")"): only what a
+// member function's declarator may carry stands between: qualifiers ("const", "override", "&"), an exception
+// specification with its arguments ("noexcept(...)"), a macro (with or without arguments) and a trailing return type
+// ("-> int", "-> TArray<int32>", "-> decltype(...)"). npos when anything else comes first, or Limit is reached.
 std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t From, std::size_t Limit)
 {
-    static constexpr std::array<std::wstring_view, 5> Qualifiers = {L"const", L"override", L"final", L"noexcept",
-                                                                    L"volatile"};
     CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    // After "->": the return type's words, scopes, template arguments and pointers.
+    bool bReturnType = false;
+    // The last code character that was no blank: arguments follow only a word.
+    wchar_t Last = L')';
     for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < Limit; Position = Cursor.Next())
     {
         const wchar_t Character = Text[Position];
-        if (IsBlankCharacter(Character) || Character == L'&')
+        if (IsBlankCharacter(Character))
         {
             continue;
         }
@@ -148,20 +153,40 @@ std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t Fr
         {
             return Position;
         }
-        if (!StartsWord(Text, Position))
+        const wchar_t Before = Last;
+        Last = Character;
+        if (Character == L'&' || (bReturnType && (Character == L'*' || Character == L':')))
         {
-            if (IsCppIdentifierChar(Character) && Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
+            continue;
+        }
+        if (IsCppIdentifierChar(Character))
+        {
+            // A qualifier, a macro or a word of the return type.
+            continue;
+        }
+        if (Character == L'-' && !bReturnType && Position + 1 < Limit && Text[Position + 1] == L'>')
+        {
+            bReturnType = true;
+            Cursor.Next();
+            Last = L'>';
+            continue;
+        }
+        const bool bArguments = Character == L'(' && IsCppIdentifierChar(Before);
+        const bool bTemplateArguments = Character == L'<' && bReturnType && IsCppIdentifierChar(Before);
+        if (bArguments || bTemplateArguments)
+        {
+            // A macro's or "noexcept"'s arguments, "decltype(...)", or the template arguments of the return type.
+            const std::size_t Closing =
+                FindMatchingInCode(Text, Position, Character, bArguments ? L')' : L'>', ECodeLanguage::Cpp, Limit);
+            if (Closing == NotFound)
             {
-                // The rest of a qualifier.
-                continue;
+                return NotFound;
             }
-            return NotFound;
+            Cursor.Restart(Closing + 1);
+            Last = Text[Closing];
+            continue;
         }
-        const std::wstring_view Word = std::wstring_view(Text).substr(Position, WordEnd(Text, Position) - Position);
-        if (std::find(Qualifiers.begin(), Qualifiers.end(), Word) == Qualifiers.end())
-        {
-            return NotFound;
-        }
+        return NotFound;
     }
     return NotFound;
 }
@@ -479,6 +504,141 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
         return false;
     }
     return FindFunctionDefinitionNamed(Text, std::wstring(), FunctionName, BodyStart + 1, BodyEnd, Out);
+}
+
+namespace
+{
+// Whether Word names a call that creates a default subobject: "Create...DefaultSubobject".
+bool CreatesDefaultSubobject(std::wstring_view Word)
+{
+    return Word.starts_with(L"Create") && Word.ends_with(L"DefaultSubobject");
+}
+
+// The text between the quotes of the string literal that stands alone (past blanks and comments) from Start up to End,
+// inside "TEXT(...)" or "FName(...)" or bare, with any encoding prefix; false when the range holds anything else.
+bool ReadNameLiteral(const std::wstring& Text, std::size_t Start, std::size_t End, std::wstring& Name)
+{
+    std::size_t Index = SkipBlanksAndComments(Text, Start);
+    std::size_t Wrappers = 0;
+    while (Index < End && StartsWord(Text, Index))
+    {
+        const std::size_t WordStop = WordEnd(Text, Index);
+        const std::wstring_view Word = std::wstring_view(Text).substr(Index, WordStop - Index);
+        if (WordStop < End && Text[WordStop] == L'"' && (Word == L"L" || Word == L"u8" || Word == L"u" || Word == L"U"))
+        {
+            Index = WordStop;
+            break;
+        }
+        const std::size_t Open = SkipBlanksAndComments(Text, WordStop);
+        if ((Word != L"TEXT" && Word != L"FName") || Open >= End || Text[Open] != L'(')
+        {
+            return false;
+        }
+        ++Wrappers;
+        Index = SkipBlanksAndComments(Text, Open + 1);
+    }
+    if (Index >= End || Text[Index] != L'"')
+    {
+        return false;
+    }
+    const std::size_t Closing = Text.find(L'"', Index + 1);
+    if (Closing == NotFound || Closing >= End || Text.find(L'\\', Index + 1) < Closing ||
+        Text.find(L'\n', Index + 1) < Closing)
+    {
+        return false;
+    }
+    Name = Text.substr(Index + 1, Closing - Index - 1);
+    Index = Closing + 1;
+    for (; Wrappers > 0; --Wrappers)
+    {
+        Index = SkipBlanksAndComments(Text, Index);
+        if (Index >= End || Text[Index] != L')')
+        {
+            return false;
+        }
+        ++Index;
+    }
+    return SkipBlanksAndComments(Text, Index) >= End;
+}
+} // namespace
+
+std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, std::size_t BodyOpen,
+                                                    std::size_t BodyClose)
+{
+    std::vector<FSubobjectCreation> Created;
+    if (BodyOpen == NotFound || BodyClose == NotFound || BodyOpen >= BodyClose || BodyClose > Text.size())
+    {
+        return Created;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, BodyOpen + 1);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyClose; Position = Cursor.Next())
+    {
+        if (!StartsWord(Text, Position))
+        {
+            continue;
+        }
+        const std::size_t End = WordEnd(Text, Position);
+        if (!CreatesDefaultSubobject(std::wstring_view(Text).substr(Position, End - Position)))
+        {
+            continue;
+        }
+        // The call's template arguments, then its arguments.
+        std::size_t Open = SkipTrivia(Text, End, BodyClose);
+        if (Open < BodyClose && Text[Open] == L'<')
+        {
+            const std::size_t Closing = FindMatchingInCode(Text, Open, L'<', L'>', ECodeLanguage::Cpp, BodyClose);
+            Open = Closing == NotFound ? BodyClose : SkipTrivia(Text, Closing + 1, BodyClose);
+        }
+        if (Open >= BodyClose || Text[Open] != L'(')
+        {
+            continue;
+        }
+        const std::size_t Closing = FindMatchingInCode(Text, Open, L'(', L')', ECodeLanguage::Cpp, BodyClose);
+        if (Closing == NotFound)
+        {
+            break;
+        }
+        // The arguments, split at the commas outside brackets; the name is the first, or the second after "this".
+        std::vector<std::pair<std::size_t, std::size_t>> Arguments;
+        std::size_t ArgumentStart = Open + 1;
+        int64_t Depth = 0;
+        CodeCursor Inside(Text, ECodeLanguage::Cpp, Open + 1);
+        for (std::size_t At = Inside.Next(); At != NotFound && At < Closing; At = Inside.Next())
+        {
+            const wchar_t Character = Text[At];
+            if (Character == L'(' || Character == L'[' || Character == L'{')
+            {
+                ++Depth;
+            }
+            else if (Character == L')' || Character == L']' || Character == L'}')
+            {
+                --Depth;
+            }
+            else if (Character == L',' && Depth == 0)
+            {
+                Arguments.emplace_back(ArgumentStart, At);
+                ArgumentStart = At + 1;
+            }
+        }
+        Arguments.emplace_back(ArgumentStart, Closing);
+        std::size_t NameArgument = 0;
+        if (Arguments.size() > 1)
+        {
+            const std::size_t First = SkipBlanksAndComments(Text, Arguments[0].first);
+            if (WordAt(Text, First, L"this", false) && SkipBlanksAndComments(Text, First + 4) >= Arguments[0].second)
+            {
+                NameArgument = 1;
+            }
+        }
+        FSubobjectCreation& Creation = Created.emplace_back();
+        Creation.Call = Position;
+        if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
+        {
+            Creation.Name.clear();
+        }
+        Cursor.Restart(Closing + 1);
+    }
+    return Created;
 }
 
 EBodilessForm BodilessFormOf(const std::wstring& Text, const FConstructorSite& Site)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -49,9 +50,10 @@ std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scop
 bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
 
 // The first definition of the member function FunctionName of ClassName outside the class
-// ("<ClassName>::<FunctionName>", FindQualifiedName) whose parameters are followed
-// by nothing but qualifiers ("const", "override", "final", "noexcept", "volatile", "&") and the
-// body's "{". A declaration or a call of it is passed over. False when there is none.
+// ("<ClassName>::<FunctionName>", FindQualifiedName) whose parameters are followed by nothing but what a declarator
+// may carry (qualifiers such as "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a
+// trailing return type "-> int") and the body's "{". A declaration or a call of it is passed over. False when there
+// is none.
 bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
                                   const std::wstring& FunctionName, FConstructorSite& Out);
 
@@ -60,6 +62,22 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
 // declaration or a call inside another member's body is passed over. False when there is none.
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                        const std::wstring& FunctionName, FConstructorSite& Out);
+
+// A default subobject that a constructor's body creates: "CreateDefaultSubobject<T>(TEXT("Name"))", its optional,
+// editor-only and abstract forms, and the object initializer's "CreateDefaultSubobject<T>(this, TEXT("Name"))".
+struct FSubobjectCreation
+{
+    // The name as its string literal writes it, between the quotes (inside "TEXT(...)" or "FName(...)" or bare, with
+    // any encoding prefix); empty when the name is no such literal (a variable, a constant, a call).
+    std::wstring Name;
+    // The first character of the call's name.
+    std::size_t Call = std::wstring::npos;
+};
+
+// The subobjects created in code between BodyOpen (a body's "{") and BodyClose (its "}"), in order; a call in a
+// comment, a literal or a branch "#if 0" disables is none.
+std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, std::size_t BodyOpen,
+                                                    std::size_t BodyClose);
 
 // How a constructor without a body (BodyOpen npos) is declared after its parameters.
 enum class EBodilessForm : uint8_t

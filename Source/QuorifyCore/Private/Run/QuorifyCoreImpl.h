@@ -34,12 +34,16 @@ class IBackupFileSystem;
 struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
+class ModuleSourceIndex;
+class RequorifyCodeBuilder;
 
 // The texts of one output file as its code builder made them, with what the build rules need of the builder.
 struct FOutputText
 {
     QRFY_FString Header;
     QRFY_FString Source;
+    // Other sources of the module that a merge edited (the definitions of the merged class it added to), by path.
+    std::vector<std::pair<QRFY_FString, QRFY_FString>> ModuleSources;
     QRFY_FString ModulePath;
     std::set<QRFY_FString> DependencyModules;
     // The builder could not make them.
@@ -161,6 +165,11 @@ private:
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
     // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);
+    // Gives a merging builder the other sources of its module that name a class it merges into.
+    void GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files);
+    // Why two outputs would write one file (a source of the module that two merges edit, or one that is another
+    // output's file); empty when none does.
+    QRFY_FString WhyFileWrittenTwice() const;
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
     // can fail return false, with code 2 and a message, when they do.
@@ -254,6 +263,10 @@ private:
     BlueprintDependencies CurrentDependencies;
     ConversionContextManager ContextManager;
     PendingOutputs Outputs;
+    // The sources of the modules merges write into, indexed once per emission (the definitions of merged classes).
+    std::unique_ptr<ModuleSourceIndex> ModuleSources;
+    // The component subobjects merges named apart from those their classes' constructors create already.
+    std::vector<FRenameRecord> SubobjectRenames;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.

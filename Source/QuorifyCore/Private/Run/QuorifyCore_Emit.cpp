@@ -11,10 +11,13 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Parsing/ModuleSourceIndex.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <map>
+#include <set>
 
 namespace Quorify
 {
@@ -123,8 +126,11 @@ TArgs MakeTypeArgs(const TContext& Context, const OutputLocation::FOutputFiles& 
 
 void QuorifyCore::EmitCode()
 {
-    // Each run emits into builders of its own: those of an earlier run hold its types already.
+    // Each run emits into builders of its own: those of an earlier run hold its types already. The modules' sources
+    // are read afresh, as they stand before this run writes any.
     Outputs.clear();
+    ModuleSources = std::make_unique<ModuleSourceIndex>(GetHostEngine());
+    SubobjectRenames.clear();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {
@@ -196,6 +202,7 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
     Args.ParentClassName = Context->ParentTypeName;
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
     Args.ParentConstructorKind = Context->ParentConstructorInfo.Kind;
+    Args.MergedClassBaseConstructorKind = Context->ParentBaseConstructorKind;
     for (const ImplementedInterfaceConversionContext& Interface : Context->ImplementedInterfaces)
     {
         CodeBuilder::ImplementedInterface& Implemented = Args.Interfaces.AddDefaulted_GetRef();
@@ -358,8 +365,11 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
         if (bHeaderRead && Engine.LoadFileToString(SourceContents, Files.SourcePath.GetData()))
         {
             ModuleUtilities::RequireModule(Files.ModuleName, Files.ModulePath);
-            Builder = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
-                                                             QRFY_FString(SourceContents), Files.ModuleName);
+            auto Merge = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
+                                                                QRFY_FString(SourceContents), Files.ModuleName);
+            Merge->ExistingHeaderPath = HeaderPath;
+            Merge->ExistingSourcePath = Files.SourcePath;
+            Builder = std::move(Merge);
         }
         else if (!bHeaderRead || !HoldsQuorifiedDeclaration(HeaderContents))
         {
@@ -383,8 +393,13 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         return;
     }
     // A merge that the existing files refuse is not made: the merge-target check reports it.
-    if (const auto* Merge = dynamic_cast<const RequorifyCodeBuilder*>(Output.Builder.get()))
+    auto* Merge = dynamic_cast<RequorifyCodeBuilder*>(Output.Builder.get());
+    if (Merge != nullptr)
     {
+        if (!Output.bMerges)
+        {
+            GiveModuleSources(*Merge, Output.Files);
+        }
         Output.bMerges = true;
         Output.MergeRefusal = Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath);
         if (!Output.MergeRefusal.IsEmpty())
@@ -394,12 +409,95 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     }
     FOutputText& Text = Output.Text.emplace();
     Text.bFailed = !Output.Builder->GetCodeText(Text.Header, Text.Source);
+    if (Merge != nullptr)
+    {
+        // The other sources of the module the merge added to are written with the output's files.
+        for (RequorifyCodeBuilder::FModuleSource& Other : Merge->ModuleSources)
+        {
+            if (Other.bChanged)
+            {
+                Text.ModuleSources.emplace_back(Other.Path, std::move(Other.Text));
+            }
+        }
+        SubobjectRenames.insert(SubobjectRenames.end(), Merge->SubobjectRenames.begin(), Merge->SubobjectRenames.end());
+    }
     // The texts wait for the save stage beside those of every other file: they keep no room to grow.
     Text.Header.GetData().shrink_to_fit();
     Text.Source.GetData().shrink_to_fit();
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();
+}
+
+void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    if (!ModuleSources || Files.ModulePath.IsEmpty())
+    {
+        return;
+    }
+    // The folder of the module's build-rules file holds its sources.
+    const std::wstring ModuleFolder = Engine.GetPath(Files.ModulePath.GetData());
+    const std::wstring OwnSource = Engine.ConvertRelativePathToFull(Files.SourcePath.GetData());
+    std::set<std::wstring> Given;
+    for (const QRFY_FString& Name : Merge.EmissionOrder)
+    {
+        const auto Type = Merge.EmittedTypes.find(Name);
+        if (Type == Merge.EmittedTypes.end() || !Type->second.IsRequorified)
+        {
+            continue;
+        }
+        for (const std::wstring& Path : ModuleSources->SourcesNaming(ModuleFolder, Name.GetData()))
+        {
+            std::wstring Text;
+            if (Path == OwnSource || !Given.insert(Path).second || !Engine.LoadFileToString(Text, Path))
+            {
+                continue;
+            }
+            Merge.ModuleSources.push_back(RequorifyCodeBuilder::FModuleSource{QRFY_FString(Path), QRFY_FString(Text)});
+        }
+    }
+}
+
+QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
+{
+    // Paths compare as the host's file system does: ignoring case.
+    const auto Key = [](const QRFY_FString& Path) {
+        std::wstring Folded = GetHostEngine()->ConvertRelativePathToFull(Path.GetData());
+        for (wchar_t& Character : Folded)
+        {
+            Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
+        }
+        return Folded;
+    };
+    std::map<std::wstring, QRFY_FString> Writers;
+    for (const auto& [BasePath, Output] : Outputs)
+    {
+        if (!Output.Text)
+        {
+            continue;
+        }
+        std::vector<QRFY_FString> Paths{Output.Files.HeaderPath};
+        if (!Output.Text->Source.IsEmpty())
+        {
+            Paths.push_back(Output.Files.SourcePath);
+        }
+        for (const auto& [Path, Text] : Output.Text->ModuleSources)
+        {
+            Paths.push_back(Path);
+        }
+        for (const QRFY_FString& Path : Paths)
+        {
+            const auto [Writer, bFirst] = Writers.emplace(Key(Path), Output.Files.HeaderPath);
+            if (!bFirst && Writer->second != Output.Files.HeaderPath)
+            {
+                return QRFY_FString::Printf(L"Cannot merge: %s would be changed by the outputs of both %s and %s, "
+                                            L"each from the file as it is now. Convert them in separate runs.",
+                                            *Path, *Writer->second, *Output.Files.HeaderPath);
+            }
+        }
+    }
+    return QRFY_FString();
 }
 
 ParameterDependency QuorifyCore::MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath)

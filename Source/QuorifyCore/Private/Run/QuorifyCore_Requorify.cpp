@@ -23,6 +23,13 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
             return false;
         }
     }
+    // A source of a module that two merges edit would keep only one merge.
+    if (const QRFY_FString Why = WhyFileWrittenTwice(); !Why.IsEmpty())
+    {
+        R.Code = 2;
+        R.Message = Why.GetData();
+        return false;
+    }
     for (const auto& [Blueprint, Node] : DependencyNodes.Blueprints)
     {
         if (!Node || !Node->IsRequorify || !Node->ShouldConvert())

@@ -100,6 +100,14 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             {
                 return false;
             }
+            // The other sources of the module a merge added to are backed up like the output's own.
+            for (const auto& [Path, Text] : Output.Text.ModuleSources)
+            {
+                if (!RegisterTarget(Path, L"Failed to backup source file: "))
+                {
+                    return false;
+                }
+            }
         }
         // No target changes unless the manifest on disk lists them all.
         const BackupOperationResult Saved = Batch.End();
@@ -126,6 +134,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 OutputSourceFiles.Add(*Target);
             }
         }
+        for (const auto& [Path, Text] : Output.Text.ModuleSources)
+        {
+            OutputSourceFiles.Add(Path);
+        }
         NotifySourceControl(OutputSourceFiles);
         for (const QRFY_FString& Existing : OutputSourceFiles)
         {
@@ -141,6 +153,16 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         {
             ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                      *SourceFilePath);
+        }
+
+        for (const auto& [Path, Text] : Output.Text.ModuleSources)
+        {
+            if (!Engine.SaveStringToFile(Text.GetData(), Path.GetData()))
+            {
+                ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
+                                                         *Path);
+            }
+            Files.SourceControlFiles.Add(Path);
         }
 
         const QRFY_FString& ModulePath = Output.Text.ModulePath;
@@ -162,6 +184,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         // The files are written: their texts are not needed again.
         Output.Text.Header = QRFY_FString();
         Output.Text.Source = QRFY_FString();
+        Output.Text.ModuleSources.clear();
     }
     return true;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+// Texts a merge into an existing class writes besides the generated code: the constructor it adds, and why the existing
+// files cannot take what is merged into them.
+
+#include "QRFY_FString.h"
+
+#include <cstdint>
+
+namespace Quorify
+{
+class CPPParser;
+
+namespace RequorifyMergeText
+{
+// The constructor a merge adds to ClassName: its declaration and the head of its definition, in the form the class's
+// parent needs (BaseConstructorKind 2: the parent's constructor takes the object initializer).
+QRFY_FString AddedConstructorDeclaration(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
+QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
+
+// Why the parsed file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
+QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRFY_FString& Where);
+
+// Why definitions cannot be appended to the parsed source, named Where, in the conditional regions its includes stand
+// in; empty when they can.
+QRFY_FString NoDefinitionPlace(const CPPParser& Source, const QRFY_FString& Where);
+} // namespace RequorifyMergeText
+} // namespace Quorify

@@ -1,0 +1,4 @@
+﻿#if 0
+void AMyActor::Close() {}
+#endif
+#include "MyActor.h"
