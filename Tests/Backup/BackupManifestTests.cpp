@@ -177,12 +177,13 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
     const std::string Session = WideToUtf8(Manager->GetSessionDirectory().GetData());
     // A file listed twice is ambiguous and loads neither entry, unknown states read as 0, and the
     // root is never taken from the file.
-    WriteManifest(*Manager, R"({"SessionId": "0badf00d", "TotalBackupSize": 8,
-        "Configuration": {"BackupRootDirectory": "/", "MaxBackupsToRetain": -1, "EnableLogging": true},
+    WriteManifest(*Manager, R"({"SessionId": "0badf00d", "TotalBackupSize": 8, "Later": {"a": [1, {"b": null}], "c": []},
+        "Configuration": {"BackupRootDirectory": "/", "MaxBackupsToRetain": -1, "EnableLogging": true,
+                          "Later": [{"EnableLogging": 7}]},
         "BackupEntries": [)" + EntryJson(R() + "/A.h", Session + "copyA", "2") + "," +
                                 EntryJson(R() + "/A.h", Session + "copyA2", "5") + "," +
                                 EntryJson(R() + "/B.h", "", "4") + "," + EntryJson(R() + "/C.h", "", "99") + "," +
-                                R"({"OriginalPath": ")" + R() + R"(/D.h"}],
+                                R"({"OriginalPath": ")" + R() + R"(/D.h", "Later": {"State": [2.5]}}],
         "ModificationOrder": [")" + R() + "/A.h\", \"" + R() + "/B.h\", \"" + R() + "/C.h\", \"" + R() +
                                 "/D.h\"]}");
     Scene.Logs.clear();
@@ -346,6 +347,13 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         "{\"Configuration\": {\"MaxBackupsToRetain\": 2147483648}}",
         "{\"Configuration\": {\"EnableLogging\": 0}}",
         "{\"Configuration\": []}",
+        // An object or array where a known key wants a value (the lists otherwise whole).
+        "{\"Configuration\": {\"EnableLogging\": {}}, \"BackupEntries\": [], \"ModificationOrder\": []}",
+        "{\"SessionId\": [\"ffffffff\"], \"BackupEntries\": [], \"ModificationOrder\": []}",
+        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": {}") + "], \"ModificationOrder\": [\"" +
+            R() + "/Other.h\"]}",
+        "{\"BackupEntries\": [[]], \"ModificationOrder\": []}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [[\"a\"]]}",
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalSize\": 4", "\"OriginalSize\": 4.0") + "]}",
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": \"1\"") + "]}",
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": 1.0") + "]}",
@@ -522,19 +530,29 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
     }
 
     // The bound's arithmetic: an ordinary file of a large run (a 100-byte path, its copy in a 60-byte session folder)
-    // takes about 650 bytes, so the bound holds the two files each of some 10,000 Blueprints and more.
-    BackupEntry Ordinary;
-    Ordinary.OriginalPath = QRFY_FString(L"/" + std::wstring(99, L'a'));
-    Ordinary.BackupPath = QRFY_FString(std::wstring(60, L's') + L"__" + std::wstring(99, L'a') + L"__");
-    Ordinary.ContentHash = L"0123456789abcdef";
-    Ordinary.OriginalSize = 40000;
-    Ordinary.OriginalTimestamp = 1700000000;
-    Ordinary.FileExistedBeforeBackup = true;
-    Ordinary.State = EBackupEntryState::Registered;
-    const uint64_t Share = BackupManifest::EntryBytes(Ordinary) + BackupManifest::OrderBytes(Ordinary.OriginalPath);
-    EXPECT_GT(Share, 600u);
-    EXPECT_LT(Share, 700u);
-    EXPECT_GT(BackupManifest::MaxFileBytes / Share, 2 * 10000u);
+    // takes about 650 bytes, one at the longest paths (260 bytes, its copy in a 150-byte session folder) about 1,250.
+    // The bound holds the files of a run over 30,000 Blueprints and 6,000 types (two each, the build rules aside)
+    // five times over, or twice over at the longest paths.
+    const auto ShareOf = [](std::size_t PathBytes, std::size_t FolderBytes) {
+        BackupEntry File;
+        File.OriginalPath = QRFY_FString(L"/" + std::wstring(PathBytes - 1, L'a'));
+        File.BackupPath = QRFY_FString(std::wstring(FolderBytes, L's') + L"__" + std::wstring(PathBytes - 1, L'a'));
+        File.ContentHash = L"0123456789abcdef";
+        File.OriginalSize = 40000;
+        File.OriginalTimestamp = 1700000000;
+        File.FileExistedBeforeBackup = true;
+        File.State = EBackupEntryState::Registered;
+        return BackupManifest::EntryBytes(File) + BackupManifest::OrderBytes(File.OriginalPath);
+    };
+    const uint64_t Ordinary = ShareOf(100, 60);
+    EXPECT_GT(Ordinary, 600u);
+    EXPECT_LT(Ordinary, 700u);
+    const uint64_t Longest = ShareOf(260, 150);
+    EXPECT_GT(Longest, 1200u);
+    EXPECT_LT(Longest, 1300u);
+    constexpr uint64_t LargeRunFiles = 2 * (30000 + 6000);
+    EXPECT_GT(BackupManifest::MaxFileBytes / Ordinary, 5 * LargeRunFiles);
+    EXPECT_GT(BackupManifest::MaxFileBytes / Longest, 2 * LargeRunFiles);
 }
 
 // A registration that would make the manifest larger than the bound is refused, and the manifest on disk stays within
@@ -574,9 +592,14 @@ TEST_F(BackupManifestTest, ARegistrationThatWouldPassTheBoundIsRefused)
         if (bReserve)
         {
             ASSERT_TRUE(Manager.ReserveManifestRoom(Paths(Wide(Window))).Success);
+            const uint64_t Kept = Manager.GetManifestBytesWithRoomKept();
+            EXPECT_LE(Kept, Bound);
             const BackupOperationResult TooMuch = Manager.ReserveManifestRoom(Paths(L"/" + std::wstring(1000, L'x')));
             EXPECT_FALSE(TooMuch.Success);
-            EXPECT_EQ(TooMuch.Message.GetData(), Refusal(Bound));
+            EXPECT_EQ(Manager.GetManifestBytesWithRoomKept(), Kept);
+            const std::wstring Prefix = Refusal(Bound) + L", and with room for 1 more files it would take up to ";
+            ASSERT_TRUE(TooMuch.Message.GetData().starts_with(Prefix)) << WideToUtf8(TooMuch.Message.GetData());
+            EXPECT_GT(std::stoull(TooMuch.Message.GetData().substr(Prefix.size())), Kept + 1000);
         }
         for (const fs::path& File : bReserve ? std::vector<fs::path>{Door, New, Extra, Window}
                                               : std::vector<fs::path>{Door, Window, New, Extra})

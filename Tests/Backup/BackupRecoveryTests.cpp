@@ -501,7 +501,7 @@ TEST_F(BackupRecoveryTest, PlantedLocksAndManifestsAreRefusedAtOnce)
         {"an oversized lock", EPlant::Oversized, true, L"is larger than 65536 bytes"},
         {"a pipe at the manifest", EPlant::Pipe, false, L"is not a regular file"},
         {"a link to /dev/zero at the manifest", EPlant::LinkToZero, false, L"is not a regular file"},
-        {"an oversized manifest", EPlant::Oversized, false, L"is larger than 16777216 bytes"},
+        {"an oversized manifest", EPlant::Oversized, false, L"is larger than 268435456 bytes"},
     };
     // A hang fails the test program instead of stalling it.
     ::alarm(30);

@@ -6,7 +6,9 @@
 // 0 the first run into an empty module, 1 a second run of the same project, freshly loaded, into the module that
 // holds the first run's output. Each size also reports the process's peak resident memory per Blueprint after
 // PreQuorify and after the run (and the parts the conversion added to what the loaded project held),
-// and the share of the conversion's time each stage took, told apart by the progress tasks the run reports.
+// and the share of the conversion's time each stage took, told apart by the progress tasks the run reports. After
+// each run (not timed with it) the next start reads the run's backup manifest back, as after the editor died once the
+// run had written its last file, and rolls the run back through it: its size, the time and the memory that took.
 // BM_TypeCheck converts N=1000 Blueprints and type-checks the output with the compile check (the stand-in engine
 // headers, four compilers at once): the conversion should be small beside the compile the user waits for anyway.
 // Run for example with
@@ -18,6 +20,7 @@
 #include "BlueprintDependencies.h"
 #include "CompileCheck/TypeCheck.h"
 #include "DependencyNode.h"
+#include "IFileBackupManager.h"
 #include "IModuleInterface.h"
 #include "IQuorifyCore.h"
 #include "Results.h"
@@ -38,6 +41,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -88,6 +93,26 @@ uint64_t ResetPeakResidentKilobytes()
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     return StatusKilobytes("VmRSS:");
+}
+
+// Each file below Folder by its path relative to it, with its size.
+std::map<std::string, uint64_t> FileSizes(const std::filesystem::path& Folder)
+{
+    std::map<std::string, uint64_t> Sizes;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder))
+    {
+        if (Entry.is_regular_file())
+        {
+            Sizes.emplace(std::filesystem::relative(Entry.path(), Folder).generic_string(), Entry.file_size());
+        }
+    }
+    return Sizes;
+}
+
+std::string ReadBytes(const std::filesystem::path& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
 // The stages of a conversion, told apart by the progress tasks and frames the run reports: PreQuorify's collection,
@@ -283,6 +308,7 @@ public:
     }
 
     std::wstring PublicFolder() const { return Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string()); }
+    std::filesystem::path ModuleFolder() const { return Scene.Project.SourceDir() / "Bench"; }
 
 private:
     void Fill(int Index)
@@ -441,8 +467,19 @@ void BM_Conversion(benchmark::State& State)
         {
             Project.ReplaceModuleWith(Existing->ModuleFolder());
         }
+        const std::map<std::string, uint64_t> ModuleBefore = FileSizes(Project.ModuleFolder());
         std::unique_ptr<IModuleInterface> Module(InitializeModule());
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        // The run's session and its unfinished mark once the run has written its last file (its manifest whole).
+        std::filesystem::path Session;
+        std::string UnfinishedMark;
+        Project.Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+            if (Event == L"Frame:Updating Blueprints..." && Core->GetFileBackupManager() != nullptr)
+            {
+                Session = WideToUtf8(Core->GetFileBackupManager()->GetSessionDirectory());
+                UnfinishedMark = ReadBytes(Session / "session.unfinished");
+            }
+        };
         const uint64_t ResidentBefore = ResetPeakResidentKilobytes();
         const uint64_t WrittenBefore = BytesWrittenByProcess();
         const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
@@ -502,6 +539,36 @@ void BM_Conversion(benchmark::State& State)
             Project.CopyModuleTo(std::filesystem::path(Keep) /
                                  ("N" + std::to_string(Count) + "_run" + std::to_string(MeasuredRun + 1)));
         }
+
+        // The next start reads the run's manifest back. The editor dies once the run has written its last file: its
+        // unfinished mark of that moment is put back once the core is gone, and a new core's first look at the
+        // backups rolls the run back through the manifest, which must give the module as it was before the run.
+        Project.Scene.OnProgressEvent = nullptr;
+        if (UnfinishedMark.empty())
+        {
+            State.SkipWithError("the run's unfinished mark was not seen after its last write");
+            break;
+        }
+        State.counters["manifest_MB"] = static_cast<double>(std::filesystem::file_size(Session / "manifest.json")) / 1e6;
+        Core.reset();
+        Module.reset();
+        std::ofstream(Session / "session.unfinished", std::ios::binary) << UnfinishedMark;
+        const uint64_t ResidentBeforeReadBack = ResetPeakResidentKilobytes();
+        const auto ReadBackStart = std::chrono::steady_clock::now();
+        Module.reset(InitializeModule());
+        Core.reset(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        Core->GetFileBackupManager();
+        const std::chrono::duration<double> ReadBack = std::chrono::steady_clock::now() - ReadBackStart;
+        const uint64_t ReadBackPeak = StatusKilobytes("VmHWM:");
+        if (std::filesystem::exists(Session / "session.unfinished") || FileSizes(Project.ModuleFolder()) != ModuleBefore)
+        {
+            State.SkipWithError("the next start did not put the module back through the run's manifest");
+            break;
+        }
+        State.counters["readback_s"] = ReadBack.count();
+        State.counters["readback_peak_added_MB"] =
+            static_cast<double>(ReadBackPeak > ResidentBeforeReadBack ? ReadBackPeak - ResidentBeforeReadBack : 0) /
+            1024.0;
     }
 }
 BENCHMARK(BM_Conversion)
@@ -515,12 +582,14 @@ BENCHMARK(BM_Conversion)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The same first run over 10,000 Blueprints, on the main thread's default stack: run on its own (it takes minutes and
-// a few GB), never by a filter that names the sizes above.
+// The same first run over 10,000 and 30,000 Blueprints (with 2,000 and 6,000 types), on the main thread's default
+// stack: run on its own, one size at a time (they take minutes and several GB), never by a filter that names the
+// sizes above.
 BENCHMARK(BM_Conversion)
     ->Name("BM_LargeProject")
     ->ArgNames({"N", "second"})
     ->Args({10000, 0})
+    ->Args({30000, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

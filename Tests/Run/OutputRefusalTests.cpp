@@ -96,6 +96,16 @@ std::wstring NameWith(FConversionSettings& Settings, const std::wstring& Name, c
     return L"Invalid output file name, " + Name + L": " + Why;
 }
 
+const wchar_t* const ReservedCharacter = L"it holds one of < > : | ? *, which Windows does not take in a file name";
+const wchar_t* const DroppedAtTheEnd = L"it ends in a dot or a blank, which Windows drops from a file name";
+const wchar_t* const DeviceName =
+    L"Windows reserves it for a device (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9), also before an extension";
+
+std::function<std::wstring(OutputTest&, FConversionSettings&)> WindowsRefuses(std::wstring Name, const wchar_t* Why)
+{
+    return [Name, Why](OutputTest&, FConversionSettings& Settings) { return NameWith(Settings, Name, Why); };
+}
+
 const std::vector<FOutputCase> OutputCases{
     {"ParentFolderInTheName",
      [](OutputTest&, FConversionSettings& Settings) {
@@ -111,6 +121,22 @@ const std::vector<FOutputCase> OutputCases{
      }},
     {"DotsInTheName",
      [](OutputTest&, FConversionSettings& Settings) { return NameWith(Settings, L"..", L"it holds \"..\""); }},
+    // Names the editor's main platform cannot hold.
+    {"ColonInTheName", WindowsRefuses(L"Door:Stream", ReservedCharacter)},
+    {"LessThanInTheName", WindowsRefuses(L"<Door", ReservedCharacter)},
+    {"GreaterThanInTheName", WindowsRefuses(L"Door>", ReservedCharacter)},
+    {"PipeInTheName", WindowsRefuses(L"Door|Frame", ReservedCharacter)},
+    {"QuestionMarkInTheName", WindowsRefuses(L"Door?", ReservedCharacter)},
+    {"AsteriskInTheName", WindowsRefuses(L"Do*r", ReservedCharacter)},
+    {"DotAtTheEndOfTheName", WindowsRefuses(L"Door.", DroppedAtTheEnd)},
+    {"BlankAtTheEndOfTheName", WindowsRefuses(L"Door ", DroppedAtTheEnd)},
+    {"DeviceName", WindowsRefuses(L"CON", DeviceName)},
+    {"DeviceNameInLowerCase", WindowsRefuses(L"nul", DeviceName)},
+    {"DeviceNameWithAnExtension", WindowsRefuses(L"Aux.Door", DeviceName)},
+    {"DeviceNameWithBlanksBeforeItsExtension", WindowsRefuses(L"lpt9  .Door", DeviceName)},
+    {"NumberedDeviceName", WindowsRefuses(L"COM1", DeviceName)},
+    {"DeviceNameWithASuperscriptDigit", WindowsRefuses(L"Com\u00b2", DeviceName)},
+    {"PrinterDeviceName", WindowsRefuses(L"PRN.h", DeviceName)},
     {"EmptyName",
      [](OutputTest&, FConversionSettings& Settings) {
          Settings.OutputFileName.clear();
@@ -197,6 +223,19 @@ TEST_P(RefusedOutputTest, TheNodeIsNotReadyAndARunChangesNoFile)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(OutputCases),
                          [](const testing::TestParamInfo<FOutputCase>& Info) { return std::string(Info.param.Name); });
+
+// Names that only look like what Windows refuses are its file names all the same.
+TEST_F(OutputTest, NamesThatOnlyResembleWhatWindowsRefusesAreReady)
+{
+    DependencyNode& Node = Prepare();
+    for (const wchar_t* Name : {L"CONSOLE", L"Con_Door", L"NULL", L"AUXDoor", L"COM10", L"LPT", L"Door.CON",
+                                L"Door.h", L"Com\u00b4", L" Door", L".Door"})
+    {
+        Node.ConversionSettings.OutputFileName = Name;
+        EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready)
+            << WideToUtf8(Name) << ": " << WideToUtf8(Node.ConversionSettings.StatusMessage);
+    }
+}
 
 // What changes on disk between the readiness check and emission: emission refuses on its own, before any file is
 // written.

@@ -830,61 +830,83 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
     EXPECT_EQ(ProjectFiles(), Before);
 }
 
-// Every manifest a run writes can be read back: a run whose manifest would pass the bound is refused before its first
-// file is written (its build rules, backed up after its outputs are written, are kept room for from the start), and
-// one just under the bound, killed, is put back by the next start.
-TEST_F(RunCrashTest, ARunWhoseManifestWouldPassTheBoundIsRefusedBeforeItWritesAFile)
+// Every manifest a run writes can be read back: the run keeps room for every file it backs up (its outputs, and its
+// build rules, backed up after the outputs are written) when its session begins, at their largest, so that a run whose
+// manifest could pass the bound is refused then, before it changes anything; one with just that room, killed after its
+// last write, is put back by the next start.
+TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
 {
     Prepare();
     const FProjectFiles Before = ProjectFiles();
-    // The manifest of the whole run, measured in a child (the run changes the editor's objects for good), then undone.
+    // The room the run keeps and the manifest of the whole run, measured in a child (the run changes the editor's
+    // objects for good), then undone.
     int Pipe[2] = {-1, -1};
     ASSERT_EQ(::pipe(Pipe), 0);
     const pid_t Child = ::fork();
     ASSERT_GE(Child, 0);
     if (Child == 0)
     {
-        uint64_t Sizes[2] = {0, 0};
+        uint64_t Sizes[3] = {0, 0, 0};
+        Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+            if (Event == L"Frame:Filling Conversion Contexts...")
+            {
+                Sizes[0] = Core->GetBackupManager()->GetManifestBytesWithRoomKept();
+            }
+        };
         if (Core->Quorify(nullptr).Code == 1)
         {
             const FileBackupManager& Measured = *Core->GetBackupManager();
-            Sizes[0] = Measured.GetManifestBytes();
-            Sizes[1] = fs::file_size(fs::path(WideToUtf8(Measured.GetSessionDirectory().GetData())) / "manifest.json");
+            Sizes[1] = Measured.GetManifestBytes();
+            Sizes[2] = fs::file_size(fs::path(WideToUtf8(Measured.GetSessionDirectory().GetData())) / "manifest.json");
         }
         _exit(::write(Pipe[1], Sizes, sizeof(Sizes)) == sizeof(Sizes) ? 0 : 4);
     }
     ::close(Pipe[1]);
-    uint64_t Sizes[2] = {0, 0};
+    uint64_t Sizes[3] = {0, 0, 0};
     const bool bRead = ::read(Pipe[0], Sizes, sizeof(Sizes)) == sizeof(Sizes);
     ::close(Pipe[0]);
     ::waitpid(Child, nullptr, 0);
     ASSERT_TRUE(bRead);
-    const uint64_t Needed = Sizes[0];
-    ASSERT_GT(Needed, 0u);
-    EXPECT_EQ(Needed, Sizes[1]);
+    const uint64_t Kept = Sizes[0];
+    const uint64_t Written = Sizes[1];
+    ASSERT_GT(Written, 0u);
+    EXPECT_EQ(Written, Sizes[2]);
+    EXPECT_GE(Kept, Written);
     Restart();
     ASSERT_TRUE(Core->GetFileBackupManager()->RestoreAllBackups().Success);
     ASSERT_TRUE(Core->GetFileBackupManager()->CommitSession(true).Success);
     ASSERT_EQ(ProjectFiles(), Before);
 
-    Restart(Needed - 1);
+    // One byte less than that room: refused with the reason before the code is emitted.
+    Restart(Kept - 1);
     Prepare();
     Scene.Files.Written.clear();
+    bool bEmitted = false;
+    Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+        bEmitted = bEmitted || Event == L"Frame:Emitting Code...";
+    };
     const Results Refused = Run();
+    Scene.OnProgressEvent = nullptr;
     EXPECT_EQ(Refused.Code, 2u);
-    EXPECT_TRUE(Refused.Message.ends_with(L"Backup manifest size limit exceeded: the manifest of a backup session may "
-                                          L"take at most " + std::to_wstring(Needed - 1) + L" bytes"))
-        << WideToUtf8(Refused.Message);
+    const std::wstring& Message = Refused.Message;
+    EXPECT_TRUE(Message.starts_with(L"BackupManager failed to initialize backup system: Backup manifest size limit "
+                                    L"exceeded: the manifest of a backup session may take at most " +
+                                    std::to_wstring(Kept - 1) + L" bytes, and with room for "))
+        << WideToUtf8(Message);
+    EXPECT_TRUE(Message.ends_with(L" more files it would take up to " + std::to_wstring(Kept) +
+                                  L".\n\nNothing was changed: the run backs up every file it writes, and this one "
+                                  L"writes more than one backup session can list. Convert fewer assets at a time."))
+        << WideToUtf8(Message);
+    EXPECT_FALSE(bEmitted);
     EXPECT_TRUE(Scene.Files.Written.empty());
     EXPECT_EQ(ProjectFiles(), Before);
-    ASSERT_TRUE(Core->GetFileBackupManager()->CommitSession(true).Success);
+    EXPECT_FALSE(Core->GetBackupManager()->IsSessionActive());
 
-    // Room for the build rules is kept at their largest; within that, the run goes through.
-    const uint64_t JustEnough = Needed + 128;
-    Restart(JustEnough);
+    // With that room the run goes through; killed after its last write, the next start reads its manifest back.
+    Restart(Kept);
     Prepare();
     ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
-    Restart(JustEnough);
+    Restart(Kept);
     Prepare();
     FProjectFiles AtStart;
     const Results R = RunAndSeeTheStart(AtStart);

@@ -627,24 +627,62 @@ TEST_F(RunScenarioTest, PreQuorifyIsRefusedDuringARunAndLeavesItsTreeAndProgress
     EXPECT_EQ(Events.back(), L"Finish");
 }
 
-TEST_F(RunScenarioTest, ABackupSessionThatCannotBeginEndsTheRunUntouched)
+// A backup session that cannot begin, or whose manifest could not list every file the run backs up, ends the run
+// before it changes anything, saying why.
+enum class ESessionRefusal
 {
+    FileWhereTheBackupsGo,
+    RunTooLargeForTheManifest
+};
+
+class SessionRefusalTest : public RunScenarioTest, public testing::WithParamInterface<ESessionRefusal>
+{
+};
+
+TEST_P(SessionRefusalTest, TheRunEndsUntouched)
+{
+    std::wstring Expected;
+    std::wstring Ending;
+    if (GetParam() == ESessionRefusal::FileWhereTheBackupsGo)
+    {
+        Write("Saved/QuorifyBackups", "not a folder\n");
+        Expected = L"BackupManager failed to initialize backup system: Failed to create backup session directory: " +
+                   ProjectPath("Saved/QuorifyBackups/");
+    }
+    else
+    {
+        // Room for the door's header and source, the enum's, and the build rules, each at its largest, takes more.
+        Core->SetBackupFileSystem(nullptr, 2048);
+        Expected = L"BackupManager failed to initialize backup system: Backup manifest size limit exceeded: the "
+                   L"manifest of a backup session may take at most 2048 bytes, and with room for 5 more files it "
+                   L"would take up to ";
+        Ending = L".\n\nNothing was changed: the run backs up every file it writes, and this one writes more than one "
+                 L"backup session can list. Convert fewer assets at a time.";
+    }
     Prepare();
-    // A file where the backups' folder belongs.
-    Write("Saved/QuorifyBackups", "not a folder\n");
+    const auto Before = SnapshotOfFolder(Scene.Project.Root() / "Source");
 
     const Results R = Run();
 
-    const std::wstring Expected = L"BackupManager failed to initialize backup system: Failed to create backup session "
-                                  L"directory: " +
-                                  ProjectPath("Saved/QuorifyBackups/");
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message.rfind(Expected, 0), 0u) << WideToUtf8(R.Message);
+    EXPECT_TRUE(R.Message.ends_with(Ending)) << WideToUtf8(R.Message);
     EXPECT_EQ(Reports.size(), 1u);
+    // The run's own progress task never began.
     EXPECT_EQ(Scene.ProgressTasks.size(), 1u);
-    EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
+    EXPECT_EQ(SnapshotOfFolder(Scene.Project.Root() / "Source"), Before);
+    EXPECT_TRUE(Scene.Files.Written.empty());
     EXPECT_FALSE(Core->IsQuorifying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SessionRefusalTest,
+                         testing::Values(ESessionRefusal::FileWhereTheBackupsGo,
+                                         ESessionRefusal::RunTooLargeForTheManifest),
+                         [](const testing::TestParamInfo<ESessionRefusal>& Info) {
+                             return Info.param == ESessionRefusal::FileWhereTheBackupsGo
+                                        ? std::string("FileWhereTheBackupsGo")
+                                        : std::string("RunTooLargeForTheManifest");
+                         });
 
 // Targets that exist before a run: a read-only earlier output (its declaration carries the run's tag) is made
 // writable and replaced; the stray source beside a header-only output is checked out and made writable, but neither

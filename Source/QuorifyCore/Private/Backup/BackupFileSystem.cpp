@@ -471,6 +471,11 @@ EBackupReadResult ReadRegularFile(const std::string& Path, uint64_t MaxBytes, st
     }
     EBackupReadResult Result = static_cast<uint64_t>(Info.st_size) > MaxBytes ? EBackupReadResult::TooLarge
                                                                                : EBackupReadResult::Read;
+    if (Result == EBackupReadResult::Read)
+    {
+        // Room for the whole file at once: a manifest near its bound is not held twice while it grows.
+        OutBytes.reserve(static_cast<std::size_t>(Info.st_size));
+    }
     // The size is checked again while reading: a file that grows, or one whose size the system does not
     // report (those of /proc), is never read beyond the bound.
     std::vector<char> Buffer(CopyChunkSize);

@@ -6,9 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -82,98 +87,83 @@ Json ConfigurationToJson(const BackupConfig& Configuration)
     throw std::invalid_argument(std::string("\"") + Name + "\" is not " + Expected);
 }
 
-// Strict typed reads: the library would convert a signed or fractional number to an unsigned
-// one silently.
-const Json* Find(const Json& Object, const char* Name)
+// One value the parser met that is no object or array.
+struct FScalar
 {
-    const auto Found = Object.find(Name);
-    return Found == Object.end() ? nullptr : &*Found;
+    enum class EKind
+    {
+        Null,
+        Bool,
+        Signed,
+        Unsigned,
+        Float,
+        Text,
+        // An object or an array.
+        Container
+    };
+    EKind Kind = EKind::Null;
+    bool bValue = false;
+    int64_t Signed = 0;
+    uint64_t Unsigned = 0;
+    std::string* Text = nullptr;
+};
+
+// Strict typed reads: a signed or fractional number never passes for an unsigned one.
+void ReadText(const FScalar& Value, const char* Name, QRFY_FString& Out)
+{
+    if (Value.Kind != FScalar::EKind::Text)
+    {
+        WrongType(Name, "a string");
+    }
+    Out = QRFY_FString(Utf8ToWide(*Value.Text));
 }
 
-const Json& RequiredArray(const Json& Object, const char* Name, const char* Expected)
+void ReadBool(const FScalar& Value, const char* Name, bool& Out)
 {
-    const Json* Value = Find(Object, Name);
-    if (Value == nullptr)
+    if (Value.Kind != FScalar::EKind::Bool)
     {
-        throw std::invalid_argument(std::string("\"") + Name + "\" is missing");
+        WrongType(Name, "a boolean");
     }
-    if (!Value->is_array())
-    {
-        WrongType(Name, Expected);
-    }
-    return *Value;
+    Out = Value.bValue;
 }
 
-void ReadText(const Json& Object, const char* Name, QRFY_FString& Out)
+void ReadUnsigned(const FScalar& Value, const char* Name, uint64_t& Out)
 {
-    if (const Json* Value = Find(Object, Name))
+    if (Value.Kind != FScalar::EKind::Unsigned)
     {
-        if (!Value->is_string())
-        {
-            WrongType(Name, "a string");
-        }
-        Out = QRFY_FString(Utf8ToWide(Value->get_ref<const std::string&>()));
+        WrongType(Name, "an unsigned integer");
     }
+    Out = Value.Unsigned;
 }
 
-void ReadBool(const Json& Object, const char* Name, bool& Out)
+void ReadInt32(const FScalar& Value, const char* Name, int32_t& Out)
 {
-    if (const Json* Value = Find(Object, Name))
+    const bool bFits =
+        Value.Kind == FScalar::EKind::Unsigned
+            ? Value.Unsigned <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+            : Value.Kind == FScalar::EKind::Signed && Value.Signed >= std::numeric_limits<int32_t>::min() &&
+                  Value.Signed <= std::numeric_limits<int32_t>::max();
+    if (!bFits)
     {
-        if (!Value->is_boolean())
-        {
-            WrongType(Name, "a boolean");
-        }
-        Out = Value->get<bool>();
+        WrongType(Name, "a 32-bit integer");
     }
+    Out = static_cast<int32_t>(Value.Kind == FScalar::EKind::Unsigned ? static_cast<int64_t>(Value.Unsigned)
+                                                                       : Value.Signed);
 }
 
-void ReadUnsigned(const Json& Object, const char* Name, uint64_t& Out)
+void ReadState(const FScalar& Value, EBackupEntryState& Out)
 {
-    if (const Json* Value = Find(Object, Name))
-    {
-        if (!Value->is_number_unsigned())
-        {
-            WrongType(Name, "an unsigned integer");
-        }
-        Out = Value->get<uint64_t>();
-    }
-}
-
-void ReadInt32(const Json& Object, const char* Name, int32_t& Out)
-{
-    if (const Json* Value = Find(Object, Name))
-    {
-        const bool bFits = Value->is_number_unsigned()
-                               ? Value->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                               : Value->is_number_integer() &&
-                                     Value->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                     Value->get<int64_t>() <= std::numeric_limits<int32_t>::max();
-        if (!bFits)
-        {
-            WrongType(Name, "a 32-bit integer");
-        }
-        Out = static_cast<int32_t>(Value->get<int64_t>());
-    }
-}
-
-void ReadState(const Json& Object, EBackupEntryState& Out)
-{
-    const Json* Value = Find(Object, Key::State);
-    if (Value == nullptr)
-    {
-        return;
-    }
-    if (!Value->is_number_integer())
+    if (Value.Kind != FScalar::EKind::Signed && Value.Kind != FScalar::EKind::Unsigned)
     {
         WrongType(Key::State, "an integer");
     }
     Out = EBackupEntryState::None;
-    if (Value->is_number_unsigned() ? Value->get<uint64_t>() > 5 : Value->get<int64_t>() < 0)
+    if (Value.Kind == FScalar::EKind::Signed)
     {
+        // The parser gives only a negative number as signed.
         return;
     }
-    switch (Value->get<int64_t>())
+    switch (Value.Unsigned)
     {
     case 1:
         Out = EBackupEntryState::Registered;
@@ -192,41 +182,314 @@ void ReadState(const Json& Object, EBackupEntryState& Out)
     }
 }
 
-BackupEntry EntryFromJson(const Json& Object)
+// Reads a manifest as the parser meets its values, keeping only what the manager takes: a manifest as large as the bound
+// costs about the memory of its entries, never that of a document tree several times its size. A value of a known key
+// is checked for its type when it is met; the values of other keys, at any depth, are passed over. A key given twice
+// takes its last value, a list or the configuration given twice its last one as a whole.
+class ManifestReader final : public nlohmann::json_sax<Json>
 {
-    if (!Object.is_object())
+public:
+    ManifestReader(const BackupConfig& InBase, FParsedBackupManifest& OutParsed) : Base(InBase), Parsed(OutParsed)
     {
-        WrongType(Key::BackupEntries, "an array of objects");
+        Parsed.Configuration = Base;
     }
-    BackupEntry Entry;
-    ReadText(Object, Key::BackupPath, Entry.BackupPath);
-    ReadText(Object, Key::ContentHash, Entry.ContentHash);
-    ReadBool(Object, Key::FileExistedBeforeBackup, Entry.FileExistedBeforeBackup);
-    ReadText(Object, Key::OriginalPath, Entry.OriginalPath);
-    ReadUnsigned(Object, Key::OriginalSize, Entry.OriginalSize);
-    ReadUnsigned(Object, Key::OriginalTimestamp, Entry.OriginalTimestamp);
-    ReadState(Object, Entry.State);
-    ReadBool(Object, Key::WasReadOnly, Entry.WasReadOnly);
-    return Entry;
-}
 
-void ReadConfiguration(const Json& Object, BackupConfig& Configuration)
-{
-    if (!Object.is_object())
+    bool bHasEntries = false;
+    bool bHasOrder = false;
+
+    bool null() override { return Value(FScalar{}); }
+    bool boolean(bool Flag) override
     {
-        WrongType(Key::Configuration, "an object");
+        FScalar Scalar;
+        Scalar.Kind = FScalar::EKind::Bool;
+        Scalar.bValue = Flag;
+        return Value(Scalar);
     }
-    // The root and the verification of copies are never taken from the file: the root decides
-    // which folders clean-up may remove, and a file that could switch verification off could
-    // have any copy restored.
-    ReadBool(Object, Key::EnableLogging, Configuration.EnableLogging);
-    ReadUnsigned(Object, Key::MaxBackupSizeMB, Configuration.MaxBackupSizeMB);
-    ReadInt32(Object, Key::MaxBackupsToRetain, Configuration.MaxBackupsToRetain);
-    ReadBool(Object, Key::PreserveReadOnlyState, Configuration.PreserveReadOnlyState);
-    ReadBool(Object, Key::UseTimestampedFolders, Configuration.UseTimestampedFolders);
-    bool bVerifyInFile = false;
-    ReadBool(Object, Key::VerifyBackupIntegrity, bVerifyInFile); // type-checked like every key, not applied
-}
+    bool number_integer(number_integer_t Number) override
+    {
+        FScalar Scalar;
+        Scalar.Kind = FScalar::EKind::Signed;
+        Scalar.Signed = Number;
+        return Value(Scalar);
+    }
+    bool number_unsigned(number_unsigned_t Number) override
+    {
+        FScalar Scalar;
+        Scalar.Kind = FScalar::EKind::Unsigned;
+        Scalar.Unsigned = Number;
+        return Value(Scalar);
+    }
+    bool number_float(number_float_t, const string_t&) override
+    {
+        FScalar Scalar;
+        Scalar.Kind = FScalar::EKind::Float;
+        return Value(Scalar);
+    }
+    bool string(string_t& Text) override
+    {
+        FScalar Scalar;
+        Scalar.Kind = FScalar::EKind::Text;
+        Scalar.Text = &Text;
+        return Value(Scalar);
+    }
+    bool binary(binary_t&) override { return Value(FScalar{}); }
+    bool key(string_t& Name) override
+    {
+        if (Skipped == 0)
+        {
+            Frames.back().Key = std::move(Name);
+        }
+        return true;
+    }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& Error) override
+    {
+        throw std::invalid_argument(Error.what());
+    }
+
+private:
+    enum class EFrame
+    {
+        Document,
+        Configuration,
+        Entries,
+        Entry,
+        Order
+    };
+    struct FFrame
+    {
+        EFrame Kind;
+        std::string Key;
+    };
+
+    // An object or array begins: the frame it opens, or a value passed over.
+    bool Open(bool bObject)
+    {
+        if (Skipped > 0)
+        {
+            ++Skipped;
+            return true;
+        }
+        if (Frames.empty())
+        {
+            if (!bObject)
+            {
+                throw std::invalid_argument("the manifest is not a JSON object");
+            }
+            Frames.push_back({EFrame::Document, {}});
+            return true;
+        }
+        const FFrame& Frame = Frames.back();
+        const std::string& Name = Frame.Key;
+        switch (Frame.Kind)
+        {
+        case EFrame::Document:
+            if (Name == Key::Configuration)
+            {
+                if (!bObject)
+                {
+                    WrongType(Key::Configuration, "an object");
+                }
+                Parsed.Configuration = Base;
+                Frames.push_back({EFrame::Configuration, {}});
+                return true;
+            }
+            if (Name == Key::BackupEntries)
+            {
+                if (bObject)
+                {
+                    WrongType(Key::BackupEntries, "an array of objects");
+                }
+                bHasEntries = true;
+                Parsed.Entries.clear();
+                Frames.push_back({EFrame::Entries, {}});
+                return true;
+            }
+            if (Name == Key::ModificationOrder)
+            {
+                if (bObject)
+                {
+                    WrongType(Key::ModificationOrder, "an array of strings");
+                }
+                bHasOrder = true;
+                Parsed.ModificationOrder.Empty();
+                Frames.push_back({EFrame::Order, {}});
+                return true;
+            }
+            break;
+        case EFrame::Entries:
+            if (!bObject)
+            {
+                WrongType(Key::BackupEntries, "an array of objects");
+            }
+            Parsed.Entries.emplace_back();
+            Frames.push_back({EFrame::Entry, {}});
+            return true;
+        case EFrame::Order:
+            WrongType(Key::ModificationOrder, "an array of strings");
+        case EFrame::Configuration:
+        case EFrame::Entry:
+            break;
+        }
+        // An object or array is of the wrong type for every other known key; another key's is passed over.
+        FScalar Container;
+        Container.Kind = FScalar::EKind::Container;
+        Value(Container);
+        Skipped = 1;
+        return true;
+    }
+
+    bool Close()
+    {
+        if (Skipped > 0)
+        {
+            --Skipped;
+        }
+        else
+        {
+            Frames.pop_back();
+        }
+        return true;
+    }
+
+    // A value that is no object or array, or (as a Container) the start of one where no frame opens.
+    bool Value(const FScalar& Scalar)
+    {
+        if (Skipped > 0)
+        {
+            return true;
+        }
+        if (Frames.empty())
+        {
+            throw std::invalid_argument("the manifest is not a JSON object");
+        }
+        FFrame& Frame = Frames.back();
+        const std::string& Name = Frame.Key;
+        switch (Frame.Kind)
+        {
+        case EFrame::Document:
+            if (Name == Key::SessionId)
+            {
+                QRFY_FString SessionId;
+                ReadText(Scalar, Key::SessionId, SessionId);
+                Parsed.SessionId = std::move(SessionId);
+            }
+            else if (Name == Key::TotalBackupSize)
+            {
+                uint64_t Total = 0;
+                ReadUnsigned(Scalar, Key::TotalBackupSize, Total);
+                Parsed.TotalBackupSize = Total;
+            }
+            else if (Name == Key::Configuration)
+            {
+                WrongType(Key::Configuration, "an object");
+            }
+            else if (Name == Key::BackupEntries)
+            {
+                WrongType(Key::BackupEntries, "an array of objects");
+            }
+            else if (Name == Key::ModificationOrder)
+            {
+                WrongType(Key::ModificationOrder, "an array of strings");
+            }
+            break;
+        case EFrame::Configuration:
+            ReadConfigurationValue(Name, Scalar);
+            break;
+        case EFrame::Entries:
+            WrongType(Key::BackupEntries, "an array of objects");
+        case EFrame::Entry:
+            ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+            break;
+        case EFrame::Order:
+            if (Scalar.Kind != FScalar::EKind::Text)
+            {
+                WrongType(Key::ModificationOrder, "an array of strings");
+            }
+            Parsed.ModificationOrder.Add(QRFY_FString(Utf8ToWide(*Scalar.Text)));
+            break;
+        }
+        return true;
+    }
+
+    void ReadConfigurationValue(const std::string& Name, const FScalar& Scalar)
+    {
+        // The root and the verification of copies are never taken from the file: the root decides which folders
+        // clean-up may remove, and a file that could switch verification off could have any copy restored.
+        BackupConfig& Configuration = Parsed.Configuration;
+        if (Name == Key::EnableLogging)
+        {
+            ReadBool(Scalar, Key::EnableLogging, Configuration.EnableLogging);
+        }
+        else if (Name == Key::MaxBackupSizeMB)
+        {
+            ReadUnsigned(Scalar, Key::MaxBackupSizeMB, Configuration.MaxBackupSizeMB);
+        }
+        else if (Name == Key::MaxBackupsToRetain)
+        {
+            ReadInt32(Scalar, Key::MaxBackupsToRetain, Configuration.MaxBackupsToRetain);
+        }
+        else if (Name == Key::PreserveReadOnlyState)
+        {
+            ReadBool(Scalar, Key::PreserveReadOnlyState, Configuration.PreserveReadOnlyState);
+        }
+        else if (Name == Key::UseTimestampedFolders)
+        {
+            ReadBool(Scalar, Key::UseTimestampedFolders, Configuration.UseTimestampedFolders);
+        }
+        else if (Name == Key::VerifyBackupIntegrity)
+        {
+            bool bVerifyInFile = false;
+            ReadBool(Scalar, Key::VerifyBackupIntegrity, bVerifyInFile); // type-checked like every key, not applied
+        }
+    }
+
+    static void ReadEntryValue(const std::string& Name, const FScalar& Scalar, BackupEntry& Entry)
+    {
+        if (Name == Key::BackupPath)
+        {
+            ReadText(Scalar, Key::BackupPath, Entry.BackupPath);
+        }
+        else if (Name == Key::ContentHash)
+        {
+            ReadText(Scalar, Key::ContentHash, Entry.ContentHash);
+        }
+        else if (Name == Key::FileExistedBeforeBackup)
+        {
+            ReadBool(Scalar, Key::FileExistedBeforeBackup, Entry.FileExistedBeforeBackup);
+        }
+        else if (Name == Key::OriginalPath)
+        {
+            ReadText(Scalar, Key::OriginalPath, Entry.OriginalPath);
+        }
+        else if (Name == Key::OriginalSize)
+        {
+            ReadUnsigned(Scalar, Key::OriginalSize, Entry.OriginalSize);
+        }
+        else if (Name == Key::OriginalTimestamp)
+        {
+            ReadUnsigned(Scalar, Key::OriginalTimestamp, Entry.OriginalTimestamp);
+        }
+        else if (Name == Key::State)
+        {
+            ReadState(Scalar, Entry.State);
+        }
+        else if (Name == Key::WasReadOnly)
+        {
+            ReadBool(Scalar, Key::WasReadOnly, Entry.WasReadOnly);
+        }
+    }
+
+    const BackupConfig& Base;
+    FParsedBackupManifest& Parsed;
+    // The objects and arrays open around the value the parser is at, the document's first; Skipped counts those
+    // open inside a value passed over.
+    std::vector<FFrame> Frames;
+    uint64_t Skipped = 0;
+};
 } // namespace
 
 std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
@@ -354,51 +617,27 @@ uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)
 
 FParsedBackupManifest BackupManifest::Parse(const std::string& Text, const BackupConfig& Base)
 {
-    const Json Document = Json::parse(Text);
-    if (!Document.is_object())
-    {
-        throw std::invalid_argument("the manifest is not a JSON object");
-    }
     FParsedBackupManifest Parsed;
-    Parsed.Configuration = Base;
-    if (Find(Document, Key::SessionId) != nullptr)
-    {
-        QRFY_FString SessionId;
-        ReadText(Document, Key::SessionId, SessionId);
-        Parsed.SessionId = std::move(SessionId);
-    }
-    if (Find(Document, Key::TotalBackupSize) != nullptr)
-    {
-        uint64_t Total = 0;
-        ReadUnsigned(Document, Key::TotalBackupSize, Total);
-        Parsed.TotalBackupSize = Total;
-    }
-    if (const Json* Configuration = Find(Document, Key::Configuration))
-    {
-        ReadConfiguration(*Configuration, Parsed.Configuration);
-    }
+    ManifestReader Reader(Base, Parsed);
+    Json::sax_parse(Text, &Reader);
     // Every manifest a session writes has both lists: one without them is damaged, not a session of no files, and
     // an entry the order does not list would never be put back.
-    const Json& Entries = RequiredArray(Document, Key::BackupEntries, "an array of objects");
-    for (const Json& Element : Entries)
+    for (const auto& [bHas, Name] : {std::pair{Reader.bHasEntries, Key::BackupEntries},
+                                     std::pair{Reader.bHasOrder, Key::ModificationOrder}})
     {
-        Parsed.Entries.push_back(EntryFromJson(Element));
-    }
-    const Json& Order = RequiredArray(Document, Key::ModificationOrder, "an array of strings");
-    std::set<QRFY_FString> Ordered;
-    for (const Json& Element : Order)
-    {
-        if (!Element.is_string())
+        if (!bHas)
         {
-            WrongType(Key::ModificationOrder, "an array of strings");
+            throw std::invalid_argument(std::string("\"") + Name + "\" is missing");
         }
-        const QRFY_FString Path(Utf8ToWide(Element.get_ref<const std::string&>()));
-        Parsed.ModificationOrder.Add(Path);
-        Ordered.insert(Path);
+    }
+    std::set<std::wstring_view> Ordered;
+    for (const QRFY_FString& Path : Parsed.ModificationOrder)
+    {
+        Ordered.insert(Path.GetData());
     }
     for (const BackupEntry& Entry : Parsed.Entries)
     {
-        if (!Ordered.contains(Entry.OriginalPath))
+        if (!Ordered.contains(Entry.OriginalPath.GetData()))
         {
             throw std::invalid_argument(std::string("\"") + Key::ModificationOrder + "\" does not list \"" +
                                         Utf8(Entry.OriginalPath) + "\"");

@@ -31,12 +31,15 @@ class BackupManifest
 {
 public:
     static constexpr const wchar_t* FileName = L"manifest.json";
-    // The largest manifest read back, and so the largest a session may write: 16 MiB, which keeps what one parse holds
-    // in memory small. A file takes about 250 bytes besides its path, which it holds three times (itself, in its
-    // copy's path after the session folder, in the order): with 100-byte paths in a 60-byte session folder about 650
-    // bytes, so the bound holds some 25,000 files, the two each of over 10,000 Blueprints. A registration that would
-    // pass it is refused, before its file changes.
-    static constexpr uint64_t MaxFileBytes = 16 * 1024 * 1024;
+    // The largest manifest read back, and so the largest a session may write: 256 MiB. A file takes about 250 bytes
+    // besides its path, which it holds three times (itself, in its copy's path after the session folder, in the
+    // order): with 100-byte paths in a 60-byte session folder about 650 bytes, so the bound holds some 400,000 files,
+    // the two each of 200,000 Blueprints; with 260-byte paths in a 150-byte folder about 1,250 bytes, some 200,000
+    // files. A manifest is read as it is parsed, into its entries alone, so reading one as large as the bound takes
+    // about what the entries take, and one larger is refused unread, as damaged or planted. A run keeps room for all
+    // its files when its session begins, and one too large is refused then; a registration that would pass the bound
+    // is refused before its file changes.
+    static constexpr uint64_t MaxFileBytes = 256 * 1024 * 1024;
 
     // What Write gives is EmptyBytes for the session without entries and paths, plus, for a list that is not empty,
     // FirstElementBytes and the share of each element: EntryBytes for each entry, OrderBytes for each path of the
@@ -56,7 +59,7 @@ public:
                              const std::map<QRFY_FString, BackupEntry>& Entries,
                              const QRFY_TArray<QRFY_FString>& ModificationOrder);
 
-    // Reads a manifest text over Base. Throws a standard exception for text that is not JSON, a value of
+    // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a standard exception for text that is not JSON, a value of
     // the wrong type (a number where text belongs, a signed or fractional number where an unsigned one
     // belongs, and the like), a missing list of entries or order, or an entry the order does not list. An
     // unknown state reads as None.

@@ -81,8 +81,10 @@ public:
     // Keeps room in the manifest for files to be registered later, so that earlier registrations cannot take it:
     // a caller that changes files between its registrations reserves the later ones before it changes the first
     // file, and a session too large for the manifest is then refused before anything changes. Fails, reserving
-    // nothing, when the room is not there.
+    // nothing, when the room is not there; the message says how large the manifest could grow with it.
     BackupOperationResult ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths);
+    // The size the manifest can grow to with the files it keeps room for: each at its largest entry.
+    uint64_t GetManifestBytesWithRoomKept() const;
 
     // Registering and restoring files (FileBackupManager_Files.cpp). A registration succeeds only once its entry is
     // in the manifest on disk (or, in a batch, is left to the batch's end): one whose manifest cannot be written is

@@ -41,6 +41,13 @@ bool IsRestorable(EBackupEntryState State)
 constexpr uint64_t NumberedCopyNameBytes = 32;
 // The most digits a backup size can take in the manifest.
 constexpr uint64_t MaxDigits = 20;
+
+// The manifest of Bytes with room Reserved kept for files to come, whose sizes may give the backup size, now Total, its
+// most digits.
+uint64_t BytesWithRoomKept(uint64_t Bytes, uint64_t Reserved, uint64_t Total)
+{
+    return Bytes + Reserved + (Reserved > 0 ? MaxDigits - BackupManifest::DigitCount(Total) : 0);
+}
 } // namespace
 
 QRFY_FString FileBackupManager::ManifestLimitMessage() const
@@ -65,6 +72,11 @@ uint64_t FileBackupManager::ManifestBytesWith(const BackupEntry& Entry, uint64_t
            ManifestEntryBytes + BackupManifest::EntryBytes(Entry) + BackupManifest::FirstElementBytes +
            ManifestOrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + Kept +
            (Kept > 0 ? MaxDigits - BackupManifest::DigitCount(Total) : 0);
+}
+
+uint64_t FileBackupManager::GetManifestBytesWithRoomKept() const
+{
+    return BytesWithRoomKept(GetManifestBytes(), ManifestReserveBytes, TotalBackupSize);
 }
 
 void FileBackupManager::RecountManifest()
@@ -113,11 +125,12 @@ BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<Q
         AddedBytes += Bytes;
     }
     const uint64_t Reserved = ManifestReserveBytes + AddedBytes;
-    const uint64_t Needed =
-        GetManifestBytes() + Reserved + (Reserved > 0 ? MaxDigits - BackupManifest::DigitCount(TotalBackupSize) : 0);
+    const uint64_t Needed = BytesWithRoomKept(GetManifestBytes(), Reserved, TotalBackupSize);
     if (Needed > MaxManifestBytes)
     {
-        Result.Message = ManifestLimitMessage();
+        Result.Message = QRFY_FString::Printf(L"%s, and with room for %d more files it would take up to %llu",
+                                              *ManifestLimitMessage(), static_cast<int32_t>(Added.size()),
+                                              static_cast<unsigned long long>(Needed));
         return Result;
     }
     ManifestReserve.merge(Added);

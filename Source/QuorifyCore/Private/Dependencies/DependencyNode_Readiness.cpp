@@ -273,7 +273,8 @@ std::optional<NodeErrorStatus> OutputDirectoryExists(FReadiness& Check)
     return std::nullopt;
 }
 
-// The file name is named, holds no path separator or "..", and is not longer than the file system takes.
+// The file name is named, holds no path separator or "..", is a name Windows takes for a file, and is not longer than
+// the file system takes.
 std::optional<NodeErrorStatus> OutputFileNameIsValid(FReadiness& Check)
 {
     const std::wstring& FileName = Check.Settings.OutputFileName;

@@ -63,6 +63,34 @@ const wchar_t* WhyNotCppIdentifier(std::wstring_view Text)
     }
     return nullptr;
 }
+
+bool IsWindowsDeviceName(std::wstring_view Text)
+{
+    // Windows reads a name as a device by the part before its first dot, without the blanks that end that part, in
+    // any letter case; the superscript digits one to three count as digits there.
+    std::wstring_view Stem = Text.substr(0, Text.find(L'.'));
+    while (!Stem.empty() && Stem.back() == L' ')
+    {
+        Stem.remove_suffix(1);
+    }
+    std::wstring Upper;
+    for (const wchar_t Character : Stem)
+    {
+        Upper.push_back(Character >= L'a' && Character <= L'z' ? static_cast<wchar_t>(Character - L'a' + L'A')
+                                                               : Character);
+    }
+    if (Upper == L"CON" || Upper == L"PRN" || Upper == L"AUX" || Upper == L"NUL")
+    {
+        return true;
+    }
+    if (Upper.size() != 4 || (!Upper.starts_with(L"COM") && !Upper.starts_with(L"LPT")))
+    {
+        return false;
+    }
+    const wchar_t Digit = Upper[3];
+    return (Digit >= L'0' && Digit <= L'9') || Digit == L'\u00b9' || Digit == L'\u00b2' || Digit == L'\u00b3';
+}
+
 const wchar_t* WhyNotFileName(std::wstring_view Text)
 {
     for (const wchar_t Character : Text)
@@ -80,6 +108,22 @@ const wchar_t* WhyNotFileName(std::wstring_view Text)
     if (Text.find(L"..") != std::wstring_view::npos)
     {
         return L"it holds \"..\"";
+    }
+    // The editor's main platform is Windows: its file names take none of these characters (":" opens a stream of the
+    // file instead), nor end in a dot or a blank, which Windows drops, and a device name stands for the device
+    // whatever extension follows it.
+    if (Text.find_first_of(L"<>:|?*") != std::wstring_view::npos)
+    {
+        return L"it holds one of < > : | ? *, which Windows does not take in a file name";
+    }
+    if (!Text.empty() && (Text.back() == L'.' || Text.back() == L' '))
+    {
+        return L"it ends in a dot or a blank, which Windows drops from a file name";
+    }
+    if (IsWindowsDeviceName(Text))
+    {
+        return L"Windows reserves it for a device (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9), also before an "
+               L"extension";
     }
     static_assert(MaxOutputFileNameBytes == 243, "the reason below names the limit");
     if (WideToUtf8(std::wstring(Text)).size() > MaxOutputFileNameBytes)

@@ -20,9 +20,14 @@ const wchar_t* WhyNotCppIdentifier(std::wstring_view Text);
 
 // Why Text cannot name a generated file, or null when it can. The name stands inside the quotes of include lines
 // ("it holds a double quote or a control character"), names a file in the output folder itself ("it holds a path
-// separator", "it holds \"..\"") and must fit the file system with the longest suffix its files get, the engine's
-// ".generated.h" ("it is longer than the file system takes: ...").
+// separator", "it holds \"..\""), must be a file name Windows takes ("it holds one of < > : | ? *, ...", "it ends in a
+// dot or a blank, ...", "Windows reserves it for a device ...") and must fit the file system with the longest suffix
+// its files get, the engine's ".generated.h" ("it is longer than the file system takes: ...").
 const wchar_t* WhyNotFileName(std::wstring_view Text);
+// True for a name Windows takes for a device whatever extension follows: CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to
+// LPT9 (also with a superscript one, two or three), in any letter case, before the end or the first dot, blanks
+// before that dot aside ("nul", "Com1.h", "LPT2 .txt").
+bool IsWindowsDeviceName(std::wstring_view Text);
 // The longest base name of a generated file, in bytes of UTF-8: a file system's 255 less ".generated.h".
 inline constexpr std::size_t MaxOutputFileNameBytes = 255 - 12;
 

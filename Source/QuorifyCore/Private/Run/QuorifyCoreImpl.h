@@ -242,6 +242,8 @@ private:
     // The build-rules files of the modules the tree's outputs go to, as each node's record of its files names them:
     // those the run may extend once its outputs are written.
     QRFY_TArray<QRFY_FString> BuildRulesFilesOfTree();
+    // Every file the run may back up: the header and source of each output of the tree and the build-rules files.
+    QRFY_TArray<QRFY_FString> FilesToBackUpOfTree();
     // The folders whose headers the names the run makes up are kept apart from: those of the modules the run writes
     // into and the project's own source and plugin folders, none inside another.
     std::vector<std::wstring> ProjectTypeFolders();

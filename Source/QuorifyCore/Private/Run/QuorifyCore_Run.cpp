@@ -122,6 +122,27 @@ QRFY_TArray<QRFY_FString> QuorifyCore::BuildRulesFilesOfTree()
     return QRFY_TArray<QRFY_FString>(Files);
 }
 
+QRFY_TArray<QRFY_FString> QuorifyCore::FilesToBackUpOfTree()
+{
+    // The files of each output emission makes, as its one record of files names them.
+    std::set<QRFY_FString> Files;
+    if (CurrentDependencies.Root)
+    {
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (Node.ShouldConvert() && Node.Object)
+            {
+                Files.insert(FilesOf(Node).HeaderPath);
+                Files.insert(FilesOf(Node).SourcePath);
+            }
+        });
+    }
+    for (const QRFY_FString& BuildRules : BuildRulesFilesOfTree())
+    {
+        Files.insert(BuildRules);
+    }
+    return QRFY_TArray<QRFY_FString>(Files);
+}
+
 std::vector<std::wstring> QuorifyCore::ProjectTypeFolders()
 {
     // The folders of the modules the run writes into, and those of every other module of the project: a header the
@@ -367,13 +388,18 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     BackupOperationResult BackupResult = BackupManager->BeginSession(MakeBackupConfig(Engine));
     if (BackupResult.Success)
     {
-        // The build-rules files are backed up only once the outputs are written: the manifest keeps room for them
-        // from the start, so that a run whose manifest could not be read back is refused before its first file is
-        // written.
-        BackupResult = BackupManager->ReserveManifestRoom(BuildRulesFilesOfTree());
+        // The outputs are backed up once they are emitted, the build-rules files once the outputs are written: the
+        // manifest keeps room for every one of them from the start, so that a run whose manifest could not be read
+        // back is refused now, before anything changes, instead of once its code is emitted.
+        BackupResult = BackupManager->ReserveManifestRoom(FilesToBackUpOfTree());
         if (!BackupResult.Success)
         {
             BackupManager->CommitSession(true);
+            R.Code = 2;
+            R.Message = L"BackupManager failed to initialize backup system: " + BackupResult.Message.GetData() +
+                        L".\n\nNothing was changed: the run backs up every file it writes, and this one writes more "
+                        L"than one backup session can list. Convert fewer assets at a time.";
+            return false;
         }
     }
     if (!BackupResult.Success)
