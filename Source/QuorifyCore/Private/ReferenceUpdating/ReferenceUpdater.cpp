@@ -6,6 +6,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
+#include "Utilities/BlueprintUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <utility>
@@ -91,6 +92,12 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         }
         // Noted before anything of it changes: an update that throws half-way leaves it changed all the same.
         Context->NoteEditorChange(Referencer);
+        // A Blueprint's update retypes its members, which changes the objects of its class with it: the levels that
+        // place them are loaded and noted first, and its descendants and data assets noted.
+        if (const auto ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        {
+            BlueprintUtilities::PrepareClassChange(*Context, ReferencingBlueprint);
+        }
         UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
                                 UnreplacedTypes);
         if (std::shared_ptr<IQCW_UBlueprint> Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))

@@ -62,6 +62,7 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     // Set back by the exception handler when the run ends before the second command.
     bReplicationValidationOff = true;
     PostProcessReferencesOfTree(false);
+    NoteTrackedBlueprints(true);
     LinkTracker->RecombineAllSplitPins();
 
     const IRunPostProcessor::FResultCallback OnResult = [&R](EPostProcessResult Result,
@@ -94,5 +95,18 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     }
     Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
     bReplicationValidationOff = false;
+}
+
+void QuorifyCore::NoteTrackedBlueprints(bool bSplitPinsOnly)
+{
+    for (const BPConnectionContainer& Tracked : LinkTracker->Blueprints)
+    {
+        const bool bHasSplitPins = Tracked.Nodes.ContainsByPredicate(
+            [](const NodeConnectionContainer& Node) { return !Node.SplitPins.IsEmpty(); });
+        if (Tracked.Blueprint && (bHasSplitPins || !bSplitPinsOnly))
+        {
+            NoteEditorChange(std::const_pointer_cast<IQCW_UBlueprint>(Tracked.Blueprint));
+        }
+    }
 }
 } // namespace Quorify

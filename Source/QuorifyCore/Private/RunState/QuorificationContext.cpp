@@ -1,4 +1,5 @@
-// The run context's queue of assets for the host, each held once, and its actions deferred to the end of the run.
+// The run context's queue of assets for the host, each held once, its actions deferred to the end of the run and its
+// notes of what the run changed in the editor.
 
 #include "RunState/QuorificationContext.h"
 
@@ -37,9 +38,23 @@ void QuorificationContext::NoteEditorChange(const std::shared_ptr<IQCW_UObject>&
     }
 }
 
+void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance)
+{
+    if (!Instance)
+    {
+        return;
+    }
+    NoteEditorChange(Instance);
+    if (std::shared_ptr<IQCW_UObject> Package = Instance->GetPackage())
+    {
+        InstancePackages.AddUnique(std::move(Package));
+    }
+}
+
 void QuorificationContext::ForgetEditorChanges()
 {
     EditorChangedAssets.Empty();
     EditorChangedAssetSet.clear();
+    InstancePackages.Empty();
 }
 } // namespace Quorify
