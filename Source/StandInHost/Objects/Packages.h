@@ -31,6 +31,8 @@ public:
     using ObjectWrapper::ObjectWrapper;
 
     std::shared_ptr<Quorify::IQCW_UMetaData> GetMetaData() const override;
+    // The engine's class of packages.
+    std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override;
 };
 
 // The metadata store of a package (its outer).

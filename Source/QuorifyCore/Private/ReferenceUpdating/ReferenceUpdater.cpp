@@ -52,7 +52,9 @@ void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
                                           QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
 {
     IQCW_OstrelEngine& Engine = *Context->Engine;
-    Engine.GetAssetReferencers(PackagePath, OutReferencers);
+    // Each referencer is in memory before it is updated: one the editor has not loaded would read what it saved
+    // against the replaced type when it is next loaded.
+    BlueprintUtilities::GetLoadedReferencers(Engine, PackagePath, OutReferencers);
     std::set<std::wstring> VisitedPackages{PackagePath};
     // A struct that uses the type makes every asset that uses the struct a referencer too. The array grows while it
     // is walked, so chains of structs are followed; each package is asked once, so cycles end.
@@ -71,7 +73,7 @@ void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
             continue;
         }
         QRFY_TArray<std::shared_ptr<IQCW_UObject>> StructReferencers;
-        Engine.GetAssetReferencers(StructPackagePath, StructReferencers);
+        BlueprintUtilities::GetLoadedReferencers(Engine, StructPackagePath, StructReferencers);
         for (const std::shared_ptr<IQCW_UObject>& Referencer : StructReferencers)
         {
             OutReferencers.AddUnique(Referencer);

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Quorify
 {
+class IQCW_OstrelEngine;
 class IQCW_UBlueprint;
 class IQCW_UClass;
 class IQCW_UEdGraph;
@@ -46,6 +48,10 @@ public:
     static void ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint, const FBlueprintVisitor& Visitor);
     // Hands every asset that refers to the asset's package to the visitor.
     static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);
+    // The assets that refer to the package, each in memory: a package the host lists as not loaded (a level that is
+    // not open) is loaded first, its objects read from what was saved of it, and the host asked again.
+    static void GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
+                                     QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
     // Before the run changes the Blueprint's class in the editor (re-parents it, or retypes its members), which
     // changes the objects of its class and its descendants' classes with it: every package that refers to the
     // Blueprint or a descendant is loaded when it is not (a level that is not open, read from what was saved of it),

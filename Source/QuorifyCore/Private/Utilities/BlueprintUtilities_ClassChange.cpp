@@ -11,15 +11,12 @@
 
 namespace Quorify
 {
-namespace
+void BlueprintUtilities::GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
+                                              QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
 {
-// The assets that refer to the package, with every package the host had not loaded loaded first.
-QRFY_TArray<std::shared_ptr<IQCW_UObject>> LoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath)
-{
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-    Engine.GetAssetReferencers(PackagePath, Referencers);
+    Engine.GetAssetReferencers(PackagePath, OutReferencers);
     bool bLoadedAny = false;
-    for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+    for (const std::shared_ptr<IQCW_UObject>& Referencer : OutReferencers)
     {
         // The host lists an asset it has not loaded as its package.
         if (const auto Unloaded = std::dynamic_pointer_cast<IQCW_UPackage>(Referencer))
@@ -30,12 +27,10 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> LoadedReferencers(IQCW_OstrelEngine& 
     }
     if (bLoadedAny)
     {
-        Referencers.Empty();
-        Engine.GetAssetReferencers(PackagePath, Referencers);
+        OutReferencers.Empty();
+        Engine.GetAssetReferencers(PackagePath, OutReferencers);
     }
-    return Referencers;
 }
-} // namespace
 
 void BlueprintUtilities::PrepareClassChange(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint)
 {
@@ -60,7 +55,9 @@ void BlueprintUtilities::PrepareClassChange(QuorificationContext& Context, const
         {
             continue;
         }
-        for (const std::shared_ptr<IQCW_UObject>& Referencer : LoadedReferencers(Engine, Package->GetPathName()))
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+        GetLoadedReferencers(Engine, Package->GetPathName(), Referencers);
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
         {
             const auto DataAsset = std::dynamic_pointer_cast<IQCW_UDataAsset>(Referencer);
             const std::shared_ptr<IQCW_UClass> DataAssetClass = DataAsset ? DataAsset->GetClass() : nullptr;
