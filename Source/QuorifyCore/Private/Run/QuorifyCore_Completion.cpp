@@ -44,7 +44,6 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         }
         RunContext.Assets.Empty();
         RunContext.DeferredActions.RunAll();
-        NoteTrackedBlueprints(false);
         LinkTracker->RestoreAllPinLinks();
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
