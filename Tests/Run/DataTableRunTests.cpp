@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -1349,7 +1350,7 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
-// speed and a front door placed in level FrontDoor1 sets it otherwise. A hatch Blueprint the run does not convert
+// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the run does not convert
 // splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's re-parenting: its message
 // names every asset whose state in the editor is no longer what it was before the run, as a save of it would write
 // it.
@@ -1358,10 +1359,15 @@ struct FFailingStage
     const char* Name;
     // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
     const wchar_t* FailingEdit;
-    // What has changed by then: the door, its child and the placed front door at every stage, the hatch once its
-    // split pins are recombined for post-processing.
+    // What has changed by then: the door, its child, a data asset of the door and the placed front door at every
+    // stage, the hatch once its split pins are recombined for post-processing.
     bool bHatchChanged;
 };
+
+void PrintTo(const FFailingStage& Stage, std::ostream* Out)
+{
+    *Out << Stage.Name;
+}
 
 const FFailingStage FailingStages[] = {
     {"TheCompileMakesNoClassForTheChild", nullptr, false},
@@ -1405,8 +1411,9 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
         .In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge))
         .Split();
     StandIn::InstanceBuilder Instances(Scene);
-    Instances.ActorIn(StandIn::AssetBuilder(Scene).World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass())
-        .Set(Speed, L"3.500000");
+    Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass()).Set(Speed, L"3.500000");
+    StandIn::SetPropertyValueText(*Speed.Record(), *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())),
+                                  L"5.000000");
     AfterNativeTypes = [&] {
         StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
         NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
@@ -1457,8 +1464,8 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
         }
     }
     // Every stage comes after the door's values moved to the native member, on the child's defaults and the placed
-    // front door.
-    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/FrontDoor1"};
+    // front door, and after the data asset lost its value with the door's variable.
+    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/DA_Door", L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");
