@@ -279,9 +279,12 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
 
 std::shared_ptr<Quorify::IQCW_UPackage> Engine::LoadPackage(const std::wstring& PackagePath)
 {
-    return Current != nullptr ? WrapAs<Quorify::IQCW_UPackage>(std::shared_ptr<EngineObject>(
-                                    StandIn::LoadPackage(*Current, PackagePath)))
-                              : nullptr;
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<EngineObject> Package = StandIn::LoadPackage(*Current, PackagePath);
+    return WrapAs<Quorify::IQCW_UPackage>(Package);
 }
 
 std::shared_ptr<Quorify::IQCW_UProjectSettings> Engine::GetProjectSettingsObject()

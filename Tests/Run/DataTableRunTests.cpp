@@ -1,14 +1,15 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
 // both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
 // property bags, over the values of data assets of a converted Blueprint class, and over a Blueprint's pin, variable
-// and object values (also of a child Blueprint converted with it): what the table, the struct's default instance, the
-// bags, the data assets and the Blueprint hold after the run, as the editor reads them.
+// and object values (also of a child Blueprint converted with it, and of objects placed in levels that are not open
+// during the run): what the table, the struct's default instance, the bags, the data assets, the Blueprint and the
+// levels hold after the run, as the editor reads them; and what a run that fails after re-parenting names.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
-#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/LevelAssets.h"
@@ -1213,8 +1214,8 @@ protected:
             Native.Property(EPropertyKind::Enum, L"DoorState")
                 .Flags(PropertyFlags::Edit)
                 .Default(L"Closed")
-                .Of(StandIn::EnumRef(Scene.Objects,
-                                     std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+                .Of(StandIn::EnumRef(
+                    Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
             Native.Property(EPropertyKind::Struct, L"Hinge")
                 .Flags(PropertyFlags::Edit)
                 .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
@@ -1350,10 +1351,10 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
-// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the run does not convert
-// splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's re-parenting: its message
-// names every asset whose state in the editor is no longer what it was before the run, as a save of it would write
-// it.
+// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the
+// run does not convert splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's
+// re-parenting: its message names every asset whose state in the editor is no longer what it was before the run, as a
+// save of it would write it.
 struct FFailingStage
 {
     const char* Name;

@@ -314,7 +314,8 @@ bool MayReferToOthers(const EngineObject& Object)
            dynamic_cast<const StateTreeRecord*>(&Object) != nullptr ||
            dynamic_cast<const BlueprintRecord*>(&Object) != nullptr ||
            dynamic_cast<const GenericAssetRecord*>(&Object) != nullptr ||
-           dynamic_cast<const WorldRecord*>(&Object) != nullptr || dynamic_cast<const PackageRecord*>(&Object) != nullptr;
+           dynamic_cast<const WorldRecord*>(&Object) != nullptr ||
+           dynamic_cast<const PackageRecord*>(&Object) != nullptr;
 }
 
 std::wstring Listed(const std::vector<std::shared_ptr<EngineObject>>& Objects)

@@ -45,8 +45,10 @@ std::wstring Line(std::initializer_list<std::wstring> Fields)
         }
         for (const wchar_t Character : Field)
         {
-            Text += Character == L'\\' ? L"\\\\" : Character == L'\t' ? L"\\t" : Character == L'\n' ? L"\\n"
-                                                                                                    : std::wstring(1, Character);
+            Text += Character == L'\\'   ? L"\\\\"
+                    : Character == L'\t' ? L"\\t"
+                    : Character == L'\n' ? L"\\n"
+                                         : std::wstring(1, Character);
         }
     }
     return Text + L"\n";

@@ -46,8 +46,9 @@ std::shared_ptr<Quorify::IQCW_UMetaData> Package::GetMetaData() const
 std::shared_ptr<Quorify::IQCW_UClass> Package::GetClass() const
 {
     Scenario* Current = Engine::Get().CurrentScenario();
-    return Current != nullptr ? AssetBuilder(*Current).EngineClass(L"Package", Builder(*Current).Object(), L"CoreUObject").Get()
-                              : nullptr;
+    return Current != nullptr
+               ? AssetBuilder(*Current).EngineClass(L"Package", Builder(*Current).Object(), L"CoreUObject").Get()
+               : nullptr;
 }
 
 bool PackageMetaData::Holds(const EngineObject* Record) const

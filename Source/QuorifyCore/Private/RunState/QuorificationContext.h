@@ -29,8 +29,8 @@ struct QuorificationContext
     // package (what the user reloads), once, however often and through whichever handle it is noted.
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Notes an object placed in a level (an instance of a Blueprint's class) that the run is about to change in the
-    // editor: its package is noted as above and, unlike the assets a reference update changes, is handed to the host
-    // with the run's updated assets only through InstancePackages.
+    // editor, as NoteEditorChange does, and keeps its package in InstancePackages: no reference update hands that
+    // level to the host, so the run adds it to its updated assets once it succeeds.
     void NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance);
     void ForgetEditorChanges();
 

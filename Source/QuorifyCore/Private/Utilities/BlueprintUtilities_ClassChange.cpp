@@ -32,7 +32,8 @@ void BlueprintUtilities::GetLoadedReferencers(IQCW_OstrelEngine& Engine, const s
     }
 }
 
-void BlueprintUtilities::PrepareClassChange(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint)
+void BlueprintUtilities::PrepareClassChange(QuorificationContext& Context,
+                                            const std::shared_ptr<IQCW_UBlueprint>& Blueprint)
 {
     IQCW_OstrelEngine& Engine = *Context.Engine;
     const std::shared_ptr<IQCW_UClass> Generated = Blueprint ? Blueprint->GetGeneratedClass() : nullptr;
