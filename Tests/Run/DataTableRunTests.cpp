@@ -1236,6 +1236,11 @@ protected:
             }
             Actor.Set(DoorState, Each.State).Set(DoorHinge, Each.Hinge).Set(Speed, Each.Speed);
         }
+        // A door the editor shows in a world of its own, in the transient package, which belongs to no asset.
+        IQCW_OstrelEngine& Editor = StandIn::Engine::Get();
+        const std::shared_ptr<IQCW_UWorld> Preview =
+            Editor.CreateWorld(7, false, L"Preview", Editor.GetTransientPackage(), true, 5);
+        Instances.ActorIn(StandIn::SharedRecordOf(*Preview), L"PreviewDoor", Door.GeneratedClass());
         for (const wchar_t* Closed : {L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse"})
         {
             StandIn::SavePackage(Scene, Closed);
@@ -1305,6 +1310,7 @@ TEST_F(LevelRunTest, ThePlacedDoorsOfLevelsThatAreNotOpenKeepTheirValuesOnTheNat
     {
         EXPECT_NE(std::find(Updated.begin(), Updated.end(), Level), Updated.end()) << WideToUtf8(Level);
     }
+    EXPECT_EQ(std::find(Updated.begin(), Updated.end(), L"/Engine/Transient"), Updated.end());
     // The host saves them; each level loaded anew holds its values on the native members (the gate on its own
     // variable, now of the native enum).
     for (const std::wstring& Package : Updated)

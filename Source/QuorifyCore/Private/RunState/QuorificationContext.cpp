@@ -3,6 +3,7 @@
 
 #include "RunState/QuorificationContext.h"
 
+#include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 
@@ -40,12 +41,14 @@ void QuorificationContext::NoteEditorChange(const std::shared_ptr<IQCW_UObject>&
 
 void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance)
 {
-    if (!Instance)
+    std::shared_ptr<IQCW_UObject> Package = Instance ? Instance->GetPackage() : nullptr;
+    // An object of the transient package (an editor preview) belongs to no asset: nothing to reload or save.
+    if (!Instance || (Package && Engine && Package == std::shared_ptr<IQCW_UObject>(Engine->GetTransientPackage())))
     {
         return;
     }
     NoteEditorChange(Instance);
-    if (std::shared_ptr<IQCW_UObject> Package = Instance->GetPackage())
+    if (Package)
     {
         InstancePackages.AddUnique(std::move(Package));
     }

@@ -30,7 +30,8 @@ struct QuorificationContext
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Notes an object placed in a level (an instance of a Blueprint's class) that the run is about to change in the
     // editor, as NoteEditorChange does, and keeps its package in InstancePackages: no reference update hands that
-    // level to the host, so the run adds it to its updated assets once it succeeds.
+    // level to the host, so the run adds it to its updated assets once it succeeds. An object of the transient package
+    // is no asset's and is not noted.
     void NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance);
     void ForgetEditorChanges();
 
