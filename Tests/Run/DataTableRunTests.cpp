@@ -1310,7 +1310,7 @@ TEST_F(LevelRunTest, ThePlacedDoorsOfLevelsThatAreNotOpenKeepTheirValuesOnTheNat
     {
         EXPECT_NE(std::find(Updated.begin(), Updated.end(), Level), Updated.end()) << WideToUtf8(Level);
     }
-    EXPECT_EQ(std::find(Updated.begin(), Updated.end(), L"/Engine/Transient"), Updated.end());
+    EXPECT_EQ(std::count(Updated.begin(), Updated.end(), L"/Engine/Transient"), 0);
     // The host saves them; each level loaded anew holds its values on the native members (the gate on its own
     // variable, now of the native enum).
     for (const std::wstring& Package : Updated)
