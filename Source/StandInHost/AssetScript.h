@@ -20,5 +20,8 @@ struct AssetScript
     std::vector<std::wstring> ModifiedDataTables;
     // The package paths GetAssetReferencers was asked about, in call order.
     std::vector<std::wstring> ReferencerQueries;
+    // The packages saved and those loaded from their saved files (Editor/PackageFiles.h), in call order.
+    std::vector<std::wstring> SavedPackages;
+    std::vector<std::wstring> LoadedPackages;
 };
 } // namespace StandIn

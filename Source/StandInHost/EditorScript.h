@@ -27,6 +27,9 @@ struct EditorScript
     std::function<void()> OnCompiled;
     // Runs after every Blueprint compile with the Blueprint's name: a test makes there what the compile changes.
     std::function<void(const std::wstring& Blueprint)> OnBlueprintCompiled;
+    // Runs for every edit the core asks for, with its line of the edit log ("CompileBlueprint:BP_Door=0x20" ...), kept
+    // or not: a test fails the edit there by throwing, as an editor that cannot make it.
+    std::function<void(const std::wstring& Edit)> OnEdit;
     // Runs while a progress frame is shown, with its text: what the user or another program does meanwhile.
     std::function<void(const std::wstring& Text)> WhileProgressFrame;
     // The project's notice text for generated files.

@@ -1,12 +1,15 @@
 // Editor work of a conversion run: module files, project-file generation and live-coding compiles with scripted
-// outcomes, Blueprint compiles, asset scans and listings, referencers and console commands, all recorded.
+// outcomes, Blueprint compiles, asset scans and listings, referencers, loading packages and console commands, all
+// recorded.
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/AiAssets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/ValueImport.h"
@@ -272,6 +275,16 @@ void Engine::GetAssetReferencers(const std::wstring& PackagePath,
     {
         OutReferencers.Add(Wrap(Object));
     }
+}
+
+std::shared_ptr<Quorify::IQCW_UPackage> Engine::LoadPackage(const std::wstring& PackagePath)
+{
+    if (Current == nullptr)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<EngineObject> Package = StandIn::LoadPackage(*Current, PackagePath);
+    return WrapAs<Quorify::IQCW_UPackage>(Package);
 }
 
 std::shared_ptr<Quorify::IQCW_UProjectSettings> Engine::GetProjectSettingsObject()

@@ -490,8 +490,18 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
     PostProcessor->ProcessReparenting();
     Scene.Editing.Log.clear();
+    Context.ForgetEditorChanges();
 
     PostProcessor->Process(nullptr);
+
+    // The objects of the class the door merges into were noted before they changed: the placed parts, which are no
+    // objects of the door's.
+    Texts Noted;
+    for (const std::shared_ptr<IQCW_UObject>& Asset : Context.EditorChangedAssets)
+    {
+        Noted.push_back(Asset->GetPathName());
+    }
+    EXPECT_EQ(Noted, (Texts{L"/Game/Maps/Parts_1.Parts_1", L"/Game/Maps/Parts_2.Parts_2"}));
 
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{L"SetRelativeLocationAndRotation:Frame=0"});
     EXPECT_EQ(Edits(L"ChangeSubobjectClass"),

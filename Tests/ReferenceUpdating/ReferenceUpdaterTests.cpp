@@ -1,6 +1,8 @@
 #include "ReferenceUpdating/ReferenceUpdatingFixture.h"
 
 #include "StandInHost/Editor/EditorState.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/PackageFiles.h"
 
 using namespace Quorify;
 using StandIn::EPropertyKind;
@@ -138,6 +140,28 @@ TEST_F(ReferenceUpdaterTest, EveryReferencerIsUpdatedAndOnlyValidOnesAreMarkedAn
     EXPECT_TRUE(IsDirty(Loot.Record()));
     EXPECT_TRUE(IsDirty(Guard.Record()));
     EXPECT_FALSE(IsDirty(Stale.Record()));
+}
+
+// A level that places the type and is not open: the editor lists it by its package, and the updater has it loaded
+// before it collects the level, so that the level is updated, marked and listed as an open one is.
+TEST_F(ReferenceUpdaterTest, AReferencingLevelThatIsNotOpenIsLoadedBeforeItIsUpdated)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    StandIn::InstanceBuilder(Scene).ActorIn(Assets.World(L"Castle"), L"CastleDoor", Door.GeneratedClass());
+    StandIn::SavePackage(Scene, L"/Game/Castle");
+    StandIn::UnloadPackage(Scene, L"/Game/Castle");
+    const std::shared_ptr<IQCW_UField> Native = Field(Build.NativeClass(L"Door", Build.Actor()).Get());
+
+    const std::shared_ptr<IQCW_UField> Referenced = Field(Door.GeneratedClass().Get());
+    const std::unique_ptr<ReferenceUpdater> Updater = MakeUpdater(Referenced, Native);
+    std::set<ObjectMessage, ObjectMessageLess> Modified;
+    Updater->UpdateReferences(Modified, Unreplaced);
+
+    EXPECT_EQ(Scene.Assets.LoadedPackages, Texts{L"/Game/Castle"});
+    EXPECT_EQ(NamesOf(Updater->GetReferencers()), Texts{L"Castle"});
+    EXPECT_TRUE(Unreplaced.empty());
+    ASSERT_EQ(Modified.size(), 1u);
+    EXPECT_EQ(Modified.begin()->Object->GetName(), L"/Game/Castle");
 }
 
 TEST_F(ReferenceUpdaterTest, ConfigurationValuesNamingTheTypeAreFoundExactly)

@@ -1,15 +1,19 @@
 // Whole runs over data tables whose row struct holds a converted enum or struct in containers and nested structs, or
 // both in one table, over the member defaults of a struct that holds them, over the values of a state tree's
 // property bags, over the values of data assets of a converted Blueprint class, and over a Blueprint's pin, variable
-// and object values (also of a child Blueprint converted with it): what the table, the struct's default instance, the
-// bags, the data assets and the Blueprint hold after the run, as the editor reads them.
+// and object values (also of a child Blueprint converted with it, and of objects placed in levels that are not open
+// during the run): what the table, the struct's default instance, the bags, the data assets, the Blueprint and the
+// levels hold after the run, as the editor reads them; and what a run that fails after re-parenting names.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Enums.h"
+#include "StandInHost/Objects/LevelAssets.h"
+#include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
 
@@ -17,6 +21,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,6 +34,8 @@ using StandIn::EPropertyKind;
 
 namespace
 {
+using Texts = std::vector<std::wstring>;
+
 // A user enum of door states and a user struct of a door hinge; what the compile makes of them (and of the other
 // structs a case converts): native types named as the generated code names them and their members.
 class DataTableRunTest : public RunFixture
@@ -1168,4 +1178,308 @@ INSTANTIATE_TEST_SUITE_P(RunOrder, ChildWithParentRunTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& Info) {
                              return Info.param ? "ChildFirst" : "ParentFirst";
                          });
+
+// The door placed in levels that are open during the run or not. Castle (closed) places a door and Cellar (open)
+// another; Tower (closed) places only a front door, a child of the door the run does not convert; Gatehouse (closed)
+// places only a gate, a Blueprint the run does not convert whose "Door State" is of the converted enum. The door's
+// "Door State", "Hinge" and "Open Speed" become the native members DoorState, Hinge and OpenSpeed.
+class LevelRunTest : public DataTableRunTest
+{
+protected:
+    struct FPlaced
+    {
+        const wchar_t* Level;
+        const wchar_t* Actor;
+        // The door's values (the gate's state alone), as set and as the native members hold them after the run.
+        const wchar_t* State;
+        std::wstring Hinge;
+        const wchar_t* Speed;
+        const wchar_t* StateAfter;
+        const wchar_t* HingeAfter;
+        const wchar_t* SpeedAfter;
+    };
+
+    LevelRunTest()
+    {
+        DoorState = Door.Variable(EPropertyKind::Byte, L"Door State", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        DoorState.Of(State);
+        DoorHinge = Door.Variable(EPropertyKind::Struct, L"Hinge", L"(" + Angle + L"=30.000000)");
+        DoorHinge.Flags(PropertyFlags::Edit).Of(Hinge);
+        Speed = Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.000000").Flags(PropertyFlags::Edit);
+        GateState = Gate.Variable(EPropertyKind::Byte, L"Door State", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        GateState.Of(State);
+        AfterNativeTypes = [this] {
+            const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+            StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+            Native.Property(EPropertyKind::Enum, L"DoorState")
+                .Flags(PropertyFlags::Edit)
+                .Default(L"Closed")
+                .Of(StandIn::EnumRef(
+                    Scene.Objects, std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+            Native.Property(EPropertyKind::Struct, L"Hinge")
+                .Flags(PropertyFlags::Edit)
+                .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                          Find(L"/Script/Sample.DoorHinge"))));
+            Native.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        };
+        StandIn::InstanceBuilder Instances(Scene);
+        for (const FPlaced& Each : Placed)
+        {
+            const std::shared_ptr<StandIn::WorldRecord> World = Assets.World(Each.Level);
+            const bool bGate = std::wstring(Each.Level) == L"Gatehouse";
+            const StandIn::BlueprintRef& Class = bGate ? Gate : std::wstring(Each.Level) == L"Tower" ? FrontDoor : Door;
+            StandIn::InstanceRef Actor = Instances.ActorIn(World, Each.Actor, Class.GeneratedClass());
+            if (bGate)
+            {
+                Actor.Set(GateState, Each.State);
+                continue;
+            }
+            Actor.Set(DoorState, Each.State).Set(DoorHinge, Each.Hinge).Set(Speed, Each.Speed);
+        }
+        // A door the editor shows in a world of its own, in the transient package, which belongs to no asset.
+        IQCW_OstrelEngine& Editor = StandIn::Engine::Get();
+        const std::shared_ptr<IQCW_UWorld> Preview =
+            Editor.CreateWorld(7, false, L"Preview", Editor.GetTransientPackage(), true, 5);
+        Instances.ActorIn(StandIn::SharedRecordOf(*Preview), L"PreviewDoor", Door.GeneratedClass());
+        for (const wchar_t* Closed : {L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse"})
+        {
+            StandIn::SavePackage(Scene, Closed);
+            StandIn::UnloadPackage(Scene, Closed);
+        }
+    }
+
+    Results Convert()
+    {
+        EXPECT_TRUE(Collect(Door.Get()).IsValid());
+        PlaceOutputs();
+        Core->ForEachDependencyNode([](DependencyNode& Node) {
+            if (Node.ConversionSettings.TypeName == L"BP_Door")
+            {
+                Node.ConversionSettings.TypeName = L"Door";
+                Node.ConversionSettings.OutputFileName = L"Door";
+            }
+        });
+        return Core->Quorify(nullptr);
+    }
+
+    // The actor as the level holds it now, loaded anew from its saved file.
+    std::shared_ptr<IQCW_UObject> LoadedAgain(const FPlaced& Each)
+    {
+        const std::wstring Package = L"/Game/" + std::wstring(Each.Level);
+        StandIn::UnloadPackage(Scene, Package);
+        const std::shared_ptr<IQCW_UPackage> Loaded = StandIn::Engine::Get().LoadPackage(Package);
+        const std::shared_ptr<StandIn::EngineObject> World =
+            Loaded ? Scene.Objects.FindLiveByName(StandIn::RecordOf(*Loaded), Each.Level) : nullptr;
+        return StandIn::Wrap(World ? Scene.Objects.FindLiveByName(World.get(), Each.Actor) : nullptr);
+    }
+
+    const std::wstring AngleOf(const wchar_t* Degrees) const { return L"(" + Angle + L"=" + Degrees + L")"; }
+
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
+    StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorHinge{Scene.Objects, nullptr};
+    StandIn::PropertyRef Speed{Scene.Objects, nullptr};
+    StandIn::PropertyRef GateState{Scene.Objects, nullptr};
+    const std::vector<FPlaced> Placed = {
+        {L"Castle", L"CastleDoor", L"NewEnumerator2", AngleOf(L"60.000000"), L"3.500000", L"HalfOpen",
+         L"(OpenAngle=60.000000)", L"3.500000"},
+        {L"Cellar", L"CellarDoor", L"NewEnumerator1", AngleOf(L"45.000000"), L"2.500000", L"Open",
+         L"(OpenAngle=45.000000)", L"2.500000"},
+        {L"Tower", L"TowerDoor", L"NewEnumerator2", AngleOf(L"15.000000"), L"4.500000", L"HalfOpen",
+         L"(OpenAngle=15.000000)", L"4.500000"},
+        {L"Gatehouse", L"Gate", L"NewEnumerator1", L"", L"", L"Open", L"", L""},
+    };
+};
+
+TEST_F(LevelRunTest, ThePlacedDoorsOfLevelsThatAreNotOpenKeepTheirValuesOnTheNativeMembers)
+{
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << R.Message;
+    // The run loaded the closed levels before it changed the classes they place, and handed every level to the host
+    // with the assets it updated.
+    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse"}));
+    std::vector<std::wstring> Updated;
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        Updated.push_back(Package.Object->GetName());
+    }
+    for (const wchar_t* Level : {L"/Game/Castle", L"/Game/Cellar", L"/Game/Tower", L"/Game/Gatehouse"})
+    {
+        EXPECT_NE(std::find(Updated.begin(), Updated.end(), Level), Updated.end()) << WideToUtf8(Level);
+    }
+    EXPECT_EQ(std::count(Updated.begin(), Updated.end(), L"/Engine/Transient"), 0);
+    // The host saves them; each level loaded anew holds its values on the native members (the gate on its own
+    // variable, now of the native enum).
+    for (const std::wstring& Package : Updated)
+    {
+        StandIn::SavePackage(Scene, Package);
+    }
+    for (const FPlaced& Each : Placed)
+    {
+        SCOPED_TRACE(WideToUtf8(Each.Level));
+        const std::shared_ptr<IQCW_UObject> Actor = LoadedAgain(Each);
+        ASSERT_TRUE(Actor);
+        if (std::wstring(Each.Level) == L"Gatehouse")
+        {
+            EXPECT_EQ(ValuesOf(Actor, L"Door State"), Texts{L"Blueprint " + std::wstring(Each.StateAfter)});
+            continue;
+        }
+        EXPECT_EQ(ValuesOf(Actor, L"DoorState"), Texts{L"native " + std::wstring(Each.StateAfter)});
+        EXPECT_EQ(ValuesOf(Actor, L"Hinge"), Texts{L"native " + std::wstring(Each.HingeAfter)});
+        EXPECT_EQ(ValuesOf(Actor, L"OpenSpeed"), Texts{L"native " + std::wstring(Each.SpeedAfter)});
+        EXPECT_EQ(ValuesOf(Actor, L"Door State"), Texts{});
+        EXPECT_EQ(ValuesOf(Actor, L"Open Speed"), Texts{});
+    }
+}
+
+TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLevel)
+{
+    int DoorCompiles = 0;
+    Scene.Editor.OnBlueprintCompiled = [&](const std::wstring& Name) {
+        // The door's first compile re-parents it; its second is the post-processing's.
+        if (Name == L"BP_Door" && ++DoorCompiles == 2)
+        {
+            throw std::runtime_error("The editor could not compile BP_Door");
+        }
+    };
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
+    const std::wstring Reload = L"reload them without saving: ";
+    ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
+    EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
+              L"/Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar, /Game/Castle, /Game/Tower");
+}
+
+// A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
+// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the
+// run does not convert splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's
+// re-parenting: its message names every asset whose state in the editor is no longer what it was before the run, as a
+// save of it would write it.
+struct FFailingStage
+{
+    const char* Name;
+    // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
+    const wchar_t* FailingEdit;
+    // What has changed by then: the door, its child, a data asset of the door and the placed front door at every
+    // stage, the hatch once its split pins are recombined for post-processing.
+    bool bHatchChanged;
+};
+
+void PrintTo(const FFailingStage& Stage, std::ostream* Out)
+{
+    *Out << Stage.Name;
+}
+
+const FFailingStage FailingStages[] = {
+    {"TheCompileMakesNoClassForTheChild", nullptr, false},
+    {"TheParentsReparentingThrows", L"RefreshBlueprintNodes:BP_FrontDoor", false},
+    {"TheParentsPostProcessingThrows", L"CompileBlueprint:BP_Door=0x20", true},
+    {"TheChildsReparentingThrows", L"CompileBlueprint:BP_FrontDoor=0xC00", false},
+    {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
+};
+
+class FailedRunAfterReparentingTest : public DataTableRunTest, public testing::WithParamInterface<FFailingStage>
+{
+protected:
+    // What a save of every package of the project's content would write now.
+    std::map<std::wstring, std::wstring> ContentAsSaved() const
+    {
+        std::map<std::wstring, std::wstring> Saved;
+        for (const std::shared_ptr<StandIn::EngineObject>& Object : Scene.Objects.All())
+        {
+            if (dynamic_cast<const StandIn::PackageRecord*>(Object.get()) != nullptr &&
+                Object->PathName().starts_with(L"/Game/"))
+            {
+                Saved[Object->PathName()] = StandIn::PackageText(Scene, *Object);
+            }
+        }
+        return Saved;
+    }
+};
+
+TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTheEditor)
+{
+    const FFailingStage& Stage = GetParam();
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    const StandIn::PropertyRef Speed =
+        Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.000000").Flags(PropertyFlags::Edit);
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::SetPropertyValueText(*Speed.Record(), *FrontDoor.GeneratedClass().Get()->GetDefaultObject(), L"2.000000");
+    Build.Blueprint(L"BP_Hatch", Build.Actor())
+        .EventGraph()
+        .Node(L"Swing")
+        .In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge))
+        .Split();
+    StandIn::InstanceBuilder Instances(Scene);
+    Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass()).Set(Speed, L"3.500000");
+    StandIn::SetPropertyValueText(*Speed.Record(), *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())),
+                                  L"5.000000");
+    AfterNativeTypes = [&] {
+        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+        NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        if (Stage.FailingEdit != nullptr)
+        {
+            Build.NativeClass(L"FrontDoor", NativeDoor, L"Sample").Prefix(L"A");
+        }
+    };
+    Scene.Editor.OnEdit = [&](const std::wstring& Edit) {
+        if (Stage.FailingEdit != nullptr && Edit == Stage.FailingEdit)
+        {
+            throw std::runtime_error("The editor could not make " + WideToUtf8(Edit));
+        }
+    };
+    ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
+    PlaceOutputs();
+    Core->ForEachDependencyNode([](DependencyNode& Node) {
+        std::wstring& TypeName = Node.ConversionSettings.TypeName;
+        if (TypeName.starts_with(L"BP_"))
+        {
+            TypeName.erase(0, 3);
+            Node.ConversionSettings.OutputFileName = TypeName;
+        }
+    });
+    const std::map<std::wstring, std::wstring> Before = ContentAsSaved();
+
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Code, 2u);
+    const std::wstring Reload = L"reload them without saving: ";
+    const std::size_t Listed = R.Message.find(Reload);
+    ASSERT_NE(Listed, std::wstring::npos) << WideToUtf8(R.Message);
+    std::vector<std::wstring> Named;
+    std::wstringstream List(R.Message.substr(Listed + Reload.size()));
+    for (std::wstring Name; std::getline(List, Name, L',');)
+    {
+        Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
+    }
+    Texts Changed;
+    for (const auto& [Package, Text] : ContentAsSaved())
+    {
+        const auto Was = Before.find(Package);
+        if (Was == Before.end() || Was->second != Text)
+        {
+            Changed.push_back(Package);
+            EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+                << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
+        }
+    }
+    // Every stage comes after the door's values moved to the native member, on the child's defaults and the placed
+    // front door, and after the data asset lost its value with the door's variable.
+    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/DA_Door", L"/Game/FrontDoor1"};
+    if (Stage.bHatchChanged)
+    {
+        Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");
+    }
+    EXPECT_EQ(Changed, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FailedRunAfterReparentingTest, testing::ValuesIn(FailingStages),
+                         [](const testing::TestParamInfo<FFailingStage>& Info) { return Info.param.Name; });
 } // namespace

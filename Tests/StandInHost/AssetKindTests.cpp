@@ -3,6 +3,8 @@
 #include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFiles.h"
+#include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/CsvText.h"
 #include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Wrapping.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -428,6 +431,64 @@ TEST_F(StandInAssets, ABlueprintRefersToWhatItsClassAndItsGraphsName)
     EXPECT_EQ(ReferencerNames(L"/Game/BP_Door"), (Texts{L"BP_Child", L"BP_Caller", L"BP_Spawner"}));
     EXPECT_EQ(ReferencerNames(L"/Game/Mood"), (Texts{L"BP_Holder", L"BP_Switcher"}));
     EXPECT_EQ(ReferencerNames(L"/Game/S_Loot"), (Texts{L"BP_Taker", L"BP_Dropper"}));
+}
+
+// A level refers to the classes of the actors it places: while it is loaded by its world, and once it is saved and
+// closed by its package, from what its file names. Loading it makes its actors anew and reads each saved value into
+// the member of that name its class has now, in that member's type: a value no member can read is lost.
+TEST_F(StandInAssets, ALevelSavedAndClosedIsListedByItsPackageAndLoadsItsValuesIntoItsClassesAsTheyAreNow)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::BlueprintRef Guard = Build.Blueprint(L"BP_Guard", Build.Actor());
+    const StandIn::PropertyRef MoodVariable = Guard.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    const StandIn::PropertyRef Speed = Guard.Variable(EPropertyKind::Float, L"Walk Speed");
+    const StandIn::PropertyRef Health = Guard.Variable(EPropertyKind::Float, L"Health");
+    const std::shared_ptr<StandIn::WorldRecord> Keep = Assets.World(L"Keep");
+    StandIn::InstanceBuilder Instances(Scenario);
+    StandIn::InstanceRef Placed = Instances.ActorIn(Keep, L"Guard1", Guard.GeneratedClass());
+    Placed.Set(MoodVariable, L"NewEnumerator1").Set(Speed, L"2.500000").Set(Health, L"80.000000");
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_Guard"), Texts{L"Keep"});
+
+    StandIn::SavePackage(Scenario, L"/Game/Keep");
+    StandIn::UnloadPackage(Scenario, L"/Game/Keep");
+    EXPECT_TRUE(std::filesystem::exists(Scenario.Project.Root() / "Content/Keep.umap"));
+    EXPECT_FALSE(StandIn::Engine::Get().IsValid(Placed.Get()));
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Closed;
+    StandIn::Engine::Get().GetAssetReferencers(L"/Game/BP_Guard", Closed);
+    ASSERT_EQ(Closed.Num(), 1);
+    EXPECT_TRUE(IsA<IQCW_UPackage>(Closed[0].get()));
+    EXPECT_EQ(Closed[0]->GetName(), L"/Game/Keep");
+
+    // While the level is closed the mood takes the native enum, and the speed goes.
+    Guard.Get()->GetNewVariables()[0]->GetVarType()->SetPinSubCategoryObject(Native.Get());
+    ASSERT_TRUE(StandIn::RemoveMemberVariable(*Guard.Record(), L"Walk Speed"));
+    const auto LoadedGuard = [&] {
+        EXPECT_TRUE(StandIn::Engine::Get().LoadPackage(L"/Game/Keep"));
+        const std::shared_ptr<StandIn::EngineObject> World =
+            Scenario.Objects.FindLiveByName(Keep->Outer.get(), L"Keep");
+        const std::shared_ptr<StandIn::EngineObject> Actor =
+            World ? Scenario.Objects.FindLiveByName(World.get(), L"Guard1") : nullptr;
+        EXPECT_TRUE(Actor && Actor != Placed.Record());
+        return StandIn::Wrap(Actor);
+    };
+    std::shared_ptr<IQCW_UObject> Loaded = LoadedGuard();
+    ASSERT_TRUE(Loaded);
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_Guard"), Texts{L"Keep"});
+    EXPECT_EQ(StandIn::PropertyValueText(*Health.Record(), Loaded.get()), L"80.000000");
+    EXPECT_EQ(StandIn::OwnPropertyValueText(*MoodVariable.Record(), Loaded.get()), nullptr);
+    EXPECT_FALSE(Guard.GeneratedClass().Record()->FindProperty(L"Walk Speed"));
+
+    // What the class can read comes back after a save and a load; a destroyed actor is no reference.
+    StandIn::SetPropertyValueText(*MoodVariable.Record(), *Loaded, L"Angry");
+    StandIn::SavePackage(Scenario, L"/Game/Keep");
+    StandIn::UnloadPackage(Scenario, L"/Game/Keep");
+    Loaded = LoadedGuard();
+    ASSERT_TRUE(Loaded);
+    EXPECT_EQ(StandIn::PropertyValueText(*MoodVariable.Record(), Loaded.get()), L"Angry");
+    EXPECT_EQ(Scenario.Assets.LoadedPackages, (Texts{L"/Game/Keep", L"/Game/Keep"}));
+    std::dynamic_pointer_cast<IQCW_AActor>(Loaded)->Destroy();
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_Guard"), Texts{});
 }
 
 // The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node

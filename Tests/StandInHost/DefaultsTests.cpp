@@ -301,6 +301,7 @@ TEST(StandInDefaults, RewiringOperationsAnswerNotModeledByName)
         {"IQCW_OstrelEngine::RemoveImplementedInterface",
          [&] { Engine->RemoveImplementedInterface(Blueprint, L"/Script/Game.Openable", true); }},
         {"IQCW_OstrelEngine::ChangeSubobjectClass", [&] { Engine->ChangeSubobjectClass(nullptr, Class); }},
+        {"IQCW_OstrelEngine::LoadPackage", [&] { Engine->LoadPackage(L"/Game/Castle"); }},
     };
     for (const auto& [Operation, Invoke] : Cases)
     {

@@ -125,6 +125,11 @@ void DefaultEngine::GetAssetReferencers(const std::wstring&, QRFY_TArray<std::sh
     throw NotModeled("IQCW_OstrelEngine::GetAssetReferencers");
 }
 
+std::shared_ptr<IQCW_UPackage> DefaultEngine::LoadPackage(const std::wstring&)
+{
+    throw NotModeled("IQCW_OstrelEngine::LoadPackage");
+}
+
 void DefaultEngine::SearchAllAssets(bool)
 {
     throw NotModeled("IQCW_OstrelEngine::SearchAllAssets");

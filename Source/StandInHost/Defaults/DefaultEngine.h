@@ -47,6 +47,7 @@ public:
     bool GenerateProjectFiles(const std::wstring& RootDir, const std::wstring& ProjectFilePath) override;
     void GetAssetReferencers(const std::wstring& PackagePath,
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
+    std::shared_ptr<Quorify::IQCW_UPackage> LoadPackage(const std::wstring& PackagePath) override;
     void SearchAllAssets(bool bSynchronous) override;
     std::shared_ptr<Quorify::IQCW_UBlueprint> FindBlueprintObject(const std::wstring& PathName) override;
     bool GetChildNodes(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprint,

@@ -1,16 +1,21 @@
 #include "StandInHost/Editor/AssetRegistry.h"
 
+#include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/AiAssets.h"
 #include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/DataTables.h"
 #include "StandInHost/Objects/Enums.h"
 #include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/LevelAssets.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/ValueImport.h"
 
+#include "Host/QCW_Flags.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -177,6 +182,26 @@ void AddTableInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, c
         }
     }
 }
+
+// The classes of the actors a live world places, as a level refers to the classes of its actors. A world in the
+// transient package (one the editor made for its own work) is no asset of the registry.
+void AddPlacedClasses(std::vector<std::shared_ptr<EngineObject>>& Out, const WorldRecord& World,
+                      const ObjectRegistry& Objects)
+{
+    if ((World.Flags & Quorify::ObjectFlags::Garbage) != 0 || World.Outermost().PathName() == L"/Engine/Transient")
+    {
+        return;
+    }
+    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<InstanceRecord>())
+    {
+        const auto* Actor = static_cast<const InstanceRecord*>(Record.get());
+        if (Actor->Kind == EInstanceKind::Actor && Actor->Outer.get() == &World &&
+            (Actor->Flags & Quorify::ObjectFlags::Garbage) == 0)
+        {
+            AddLocked(Out, Actor->Class);
+        }
+    }
+}
 } // namespace
 
 std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset, const ObjectRegistry& Objects)
@@ -239,6 +264,16 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
             AddLocked(Out, Reference);
         }
     }
+    else if (const auto* World = dynamic_cast<const WorldRecord*>(&Asset))
+    {
+        AddPlacedClasses(Out, *World, Objects);
+    }
+    else if (const auto* Package = dynamic_cast<const PackageRecord*>(&Asset))
+    {
+        // A package that is not loaded, by what its saved file names.
+        const std::vector<std::shared_ptr<EngineObject>> Saved = SavedReferences(Objects, *Package);
+        Out.insert(Out.end(), Saved.begin(), Saved.end());
+    }
     return Out;
 }
 
@@ -278,7 +313,9 @@ bool MayReferToOthers(const EngineObject& Object)
            dynamic_cast<const BlackboardRecord*>(&Object) != nullptr ||
            dynamic_cast<const StateTreeRecord*>(&Object) != nullptr ||
            dynamic_cast<const BlueprintRecord*>(&Object) != nullptr ||
-           dynamic_cast<const GenericAssetRecord*>(&Object) != nullptr;
+           dynamic_cast<const GenericAssetRecord*>(&Object) != nullptr ||
+           dynamic_cast<const WorldRecord*>(&Object) != nullptr ||
+           dynamic_cast<const PackageRecord*>(&Object) != nullptr;
 }
 
 std::wstring Listed(const std::vector<std::shared_ptr<EngineObject>>& Objects)

@@ -38,9 +38,18 @@ EditorState* CurrentEditorOrNull()
 
 void LogEdit(const std::wstring& Line)
 {
-    if (Scenario* Current = Engine::Get().CurrentScenario(); Current != nullptr && Current->Editing.bKeepLog)
+    Scenario* Current = Engine::Get().CurrentScenario();
+    if (Current == nullptr)
+    {
+        return;
+    }
+    if (Current->Editing.bKeepLog)
     {
         Current->Editing.Log.push_back(Line);
+    }
+    if (Current->Editor.OnEdit)
+    {
+        Current->Editor.OnEdit(Line);
     }
 }
 } // namespace StandIn

@@ -62,6 +62,7 @@ struct EditorState
 EditorState& CurrentEditor();
 // The same, or null without a current scenario.
 EditorState* CurrentEditorOrNull();
-// Appends to the current scenario's log, when there is one and it is kept.
+// Appends to the current scenario's log, when there is one and it is kept, and hands the line to the scenario's
+// EditorScript::OnEdit.
 void LogEdit(const std::wstring& Line);
 } // namespace StandIn

@@ -2,6 +2,7 @@
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Components.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/ValueImport.h"
@@ -75,6 +76,8 @@ public:
             }
         }
         LogEdit(L"Destroy:" + Data().Name);
+        // The asset registry no longer counts the actor's class among its level's references.
+        NoteObjectTouched(Data());
     }
 };
 

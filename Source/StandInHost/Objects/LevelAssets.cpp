@@ -3,6 +3,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/Blueprints.h"
+#include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -98,6 +99,7 @@ void World::DestroyWorld(bool, std::shared_ptr<Quorify::IQCW_UWorld>)
         }
     }
     GetRecord()->Flags |= Quorify::ObjectFlags::Garbage;
+    NoteObjectTouched(*GetRecord());
     LogEdit(L"DestroyWorld:" + GetRecord()->Name);
 }
 } // namespace StandIn

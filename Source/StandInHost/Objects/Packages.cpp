@@ -1,5 +1,9 @@
 #include "StandInHost/Objects/Packages.h"
 
+#include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
+
 #include <stdexcept>
 
 namespace StandIn
@@ -37,6 +41,14 @@ std::shared_ptr<Quorify::IQCW_UMetaData> Package::GetMetaData() const
     Store->Name = L"PackageMetaData";
     Store->Outer = GetRecord();
     return WrapAs<Quorify::IQCW_UMetaData>(std::shared_ptr<EngineObject>(Store));
+}
+
+std::shared_ptr<Quorify::IQCW_UClass> Package::GetClass() const
+{
+    Scenario* Current = Engine::Get().CurrentScenario();
+    return Current != nullptr
+               ? AssetBuilder(*Current).EngineClass(L"Package", Builder(*Current).Object(), L"CoreUObject").Get()
+               : nullptr;
 }
 
 bool PackageMetaData::Holds(const EngineObject* Record) const

@@ -4,6 +4,8 @@
 
 #include "StandInHost/Objects/Wrapping.h"
 
+#include <filesystem>
+
 namespace StandIn
 {
 // A package: the outermost object of every asset and native type. Objects keep their own metadata pairs; the
@@ -14,6 +16,11 @@ struct PackageRecord : EngineObject
     uint64_t MetaDataId = 0;
     // Changed since it was last saved (an object inside it was marked dirty).
     bool bDirty = false;
+    // Its objects are in memory. A package that is not loaded holds none; its saved file is what loading reads
+    // (Editor/PackageFiles.h).
+    bool bLoaded = true;
+    // Where it was last saved; empty for a package never saved.
+    std::filesystem::path SavedFile;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
@@ -24,6 +31,8 @@ public:
     using ObjectWrapper::ObjectWrapper;
 
     std::shared_ptr<Quorify::IQCW_UMetaData> GetMetaData() const override;
+    // The engine's class of packages.
+    std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override;
 };
 
 // The metadata store of a package (its outer).

@@ -138,6 +138,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
             ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
                                                             *BlueprintContext->TypeName);
         }
+        NoteObjectsOfNativeClass();
         QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
         UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Blueprint));
         // The class it merges into holds its variables only now.
@@ -275,6 +276,27 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
                 Reference->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
                 break;
             }
+        }
+    }
+}
+
+void BlueprintPostProcessor::NoteObjectsOfNativeClass()
+{
+    const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass);
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    if (NativeDefaultObject)
+    {
+        NativeDefaultObject->GetArchetypeInstances(Instances);
+    }
+    for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
+    {
+        if (Instance && Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
+        {
+            Context->NoteEditorChange(Instance);
+        }
+        else
+        {
+            Context->NoteChangedInstance(Instance);
         }
     }
 }

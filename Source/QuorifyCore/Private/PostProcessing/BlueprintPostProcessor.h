@@ -84,6 +84,9 @@ private:
     void FixUpVariableNodes();
     // Instances of the native class get their empty component references back from their default subobjects.
     void FixUpArchetypeInstances();
+    // Notes every object of the native class in the run context before the class a Blueprint merges into gets its
+    // values: the default objects and instances of other Blueprints on that class take them too.
+    void NoteObjectsOfNativeClass();
     void CallPreReparent();
     // Re-points the Blueprint's references from its own generated class to the native class. Waits for the
     // reference updater's asset entry: until it is wired in, the Blueprint keeps these references.

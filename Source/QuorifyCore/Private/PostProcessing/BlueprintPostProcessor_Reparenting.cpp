@@ -38,6 +38,9 @@ void BlueprintPostProcessor::ProcessReparenting()
                                                         *BlueprintContext->TypeName);
     }
     const ConversionContextManager& Manager = *BlueprintContext->Manager;
+    // Before anything changes: every level that places the Blueprint's objects or its descendants' is in memory, so
+    // that its instances are recorded and put back below, and what the re-parenting changes is noted.
+    BlueprintUtilities::PrepareClassChange(*Context, Blueprint);
 
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())

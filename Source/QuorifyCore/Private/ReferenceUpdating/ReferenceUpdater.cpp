@@ -81,7 +81,9 @@ void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
                                           QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
 {
     IQCW_OstrelEngine& Engine = *Context->Engine;
-    Engine.GetAssetReferencers(PackagePath, OutReferencers);
+    // Each referencer is in memory before it is updated: one the editor has not loaded would read what it saved
+    // against the replaced type when it is next loaded.
+    BlueprintUtilities::GetLoadedReferencers(Engine, PackagePath, OutReferencers);
     std::set<std::wstring> VisitedPackages{PackagePath};
     // A struct that uses the type makes every asset that uses the struct a referencer too. The array grows while it
     // is walked, so chains of structs are followed; each package is asked once, so cycles end.
@@ -100,7 +102,7 @@ void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
             continue;
         }
         QRFY_TArray<std::shared_ptr<IQCW_UObject>> StructReferencers;
-        Engine.GetAssetReferencers(StructPackagePath, StructReferencers);
+        BlueprintUtilities::GetLoadedReferencers(Engine, StructPackagePath, StructReferencers);
         for (const std::shared_ptr<IQCW_UObject>& Referencer : StructReferencers)
         {
             OutReferencers.AddUnique(Referencer);
@@ -121,6 +123,12 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         }
         // Noted before anything of it changes: an update that throws half-way leaves it changed all the same.
         Context->NoteEditorChange(Referencer);
+        // A Blueprint's update retypes its members, which changes the objects of its class with it: the levels that
+        // place them are loaded and noted first, and its descendants and data assets noted.
+        if (const auto ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        {
+            BlueprintUtilities::PrepareClassChange(*Context, ReferencingBlueprint);
+        }
         UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
                                 UnreplacedTypes);
         if (std::shared_ptr<IQCW_UBlueprint> Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))

@@ -251,6 +251,9 @@ private:
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
     // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
+    // Has the tracker recombine every recorded split pin (before post-processing and reference updates), each
+    // Blueprint that has one noted first, converted or not (QuorifyCore_Blueprints.cpp).
+    void RecombineSplitPins();
     // Names the assets changed in the editor, for a run that failed after changing them.
     void AppendEditorChangesNote(Results& R) const;
     // Names the steps skipped because their component is not available, and the converted types no native type

@@ -62,7 +62,7 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     // Set back by the exception handler when the run ends before the second command.
     bReplicationValidationOff = true;
     PostProcessReferencesOfTree(false);
-    LinkTracker->RecombineAllSplitPins();
+    RecombineSplitPins();
 
     const IRunPostProcessor::FResultCallback OnResult = [&R](EPostProcessResult Result,
                                                              std::shared_ptr<IQCW_UBlueprint> Blueprint) {
@@ -94,5 +94,19 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     }
     Engine.ExecuteConsoleCommand(L"net.ValidateReplicatedPropertyRegistration 1");
     bReplicationValidationOff = false;
+}
+
+void QuorifyCore::RecombineSplitPins()
+{
+    for (const BPConnectionContainer& Tracked : LinkTracker->Blueprints)
+    {
+        const bool bHasSplitPins = Tracked.Nodes.ContainsByPredicate(
+            [](const NodeConnectionContainer& Node) { return !Node.SplitPins.IsEmpty(); });
+        if (Tracked.Blueprint && bHasSplitPins)
+        {
+            NoteEditorChange(std::const_pointer_cast<IQCW_UBlueprint>(Tracked.Blueprint));
+        }
+    }
+    LinkTracker->RecombineAllSplitPins();
 }
 } // namespace Quorify

@@ -27,6 +27,13 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             ForEachNodeChildrenFirst(*CurrentDependencies.Root,
                                      [this, &R](DependencyNode& Node) { UpdateReferencesForNode(Node, R); });
         }
+        // The levels whose placed instances the run changed, which no reference update reaches when they place only
+        // a descendant of a converted Blueprint: the host saves them with the assets the updates changed.
+        for (const std::shared_ptr<IQCW_UObject>& Package : RunContext.InstancePackages)
+        {
+            Package->MarkPackageDirty();
+            R.UpdatedAssets.insert(ObjectMessage(Package));
+        }
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
             Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);

@@ -218,7 +218,7 @@ void QuorifyCore::UpdateBlueprints(Results& R)
     {
         // No Blueprint is converted, but other Blueprints may split pins of a converted struct: recombined before
         // the references are re-pointed, split again at the end.
-        LinkTracker->RecombineAllSplitPins();
+        RecombineSplitPins();
     }
     if (!R.IsSuccess())
     {

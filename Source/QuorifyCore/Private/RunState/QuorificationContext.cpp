@@ -1,7 +1,9 @@
-// The run context's queue of assets for the host, each held once, and its actions deferred to the end of the run.
+// The run context's queue of assets for the host, each held once, its actions deferred to the end of the run and its
+// notes of what the run changed in the editor.
 
 #include "RunState/QuorificationContext.h"
 
+#include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 
@@ -37,9 +39,25 @@ void QuorificationContext::NoteEditorChange(const std::shared_ptr<IQCW_UObject>&
     }
 }
 
+void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance)
+{
+    std::shared_ptr<IQCW_UObject> Package = Instance ? Instance->GetPackage() : nullptr;
+    // An object of the transient package (an editor preview) belongs to no asset: nothing to reload or save.
+    if (!Instance || (Package && Engine && Package == std::shared_ptr<IQCW_UObject>(Engine->GetTransientPackage())))
+    {
+        return;
+    }
+    NoteEditorChange(Instance);
+    if (Package)
+    {
+        InstancePackages.AddUnique(std::move(Package));
+    }
+}
+
 void QuorificationContext::ForgetEditorChanges()
 {
     EditorChangedAssets.Empty();
     EditorChangedAssetSet.clear();
+    InstancePackages.Empty();
 }
 } // namespace Quorify

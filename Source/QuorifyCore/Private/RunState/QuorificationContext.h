@@ -28,6 +28,11 @@ struct QuorificationContext
     // before the change starts, so that a change that throws half-way is named too. What is noted is the asset's
     // package (what the user reloads), once, however often and through whichever handle it is noted.
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
+    // Notes an object placed in a level (an instance of a Blueprint's class) that the run is about to change in the
+    // editor, as NoteEditorChange does, and keeps its package in InstancePackages: no reference update hands that
+    // level to the host, so the run adds it to its updated assets once it succeeds. An object of the transient package
+    // is no asset's and is not noted.
+    void NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance);
     void ForgetEditorChanges();
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
@@ -35,6 +40,9 @@ struct QuorificationContext
     DeferredActionQueue DeferredActions;
     // The packages noted (an object without a package stands for itself), in the order they were first noted.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> EditorChangedAssets;
+    // The packages of the instances noted, each once, in the order first noted: the levels a successful run hands to
+    // the host to save.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> InstancePackages;
     QuorifiedTypeIndex QuorifiedTypes;
     ConfigSoftProperties ConfigProperties;
 

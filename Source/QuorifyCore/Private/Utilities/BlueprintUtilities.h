@@ -1,21 +1,25 @@
 #pragma once
 
 // Blueprint-wide operations around a change of a Blueprint's parent class: re-parenting, refreshing the
-// construction-script objects against what the parent allows, and visiting the assets that refer to an asset.
+// construction-script objects against what the parent allows, visiting the assets that refer to an asset, and
+// having in memory and noting what a change of a Blueprint's class reaches.
 
 #include "QRFY_TArray.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Quorify
 {
+class IQCW_OstrelEngine;
 class IQCW_UBlueprint;
 class IQCW_UClass;
 class IQCW_UEdGraph;
 class IQCW_UEdGraphNode;
 class IQCW_UObject;
 class IQCW_USimpleConstructionScript;
+struct QuorificationContext;
 
 class BlueprintUtilities
 {
@@ -44,5 +48,16 @@ public:
     static void ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint, const FBlueprintVisitor& Visitor);
     // Hands every asset that refers to the asset's package to the visitor.
     static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);
+    // The assets that refer to the package, each in memory: a package the host lists as not loaded (a level that is
+    // not open) is loaded first, its objects read from what was saved of it, and the host asked again.
+    static void GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
+                                     QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
+    // Before the run changes the Blueprint's class in the editor (re-parents it, or retypes its members), which
+    // changes the objects of its class and its descendants' classes with it: every package that refers to the
+    // Blueprint or a descendant is loaded when it is not (a level that is not open, read from what was saved of it),
+    // so that the instances it places are there to be recorded and changed as those of an open level; and the
+    // descendants, the assets of their classes among those referencers and the instances (by their levels) are noted
+    // in the run context, so that a run that fails names them and one that succeeds hands the levels to the host.
+    static void PrepareClassChange(QuorificationContext& Context, const std::shared_ptr<IQCW_UBlueprint>& Blueprint);
 };
 } // namespace Quorify

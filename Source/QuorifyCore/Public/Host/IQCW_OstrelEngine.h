@@ -57,8 +57,13 @@ public:
     virtual std::vector<std::shared_ptr<IQCW_UDataTable>> GetRowStructDataTables(
         std::shared_ptr<const IQCW_UScriptStruct> RowStruct) = 0;
     virtual bool GenerateProjectFiles(const std::wstring& RootDir, const std::wstring& ProjectFilePath) = 0;
+    // The assets that refer to the package. An asset whose package is not loaded is listed as that package, which
+    // holds none of its objects until LoadPackage loads it.
     virtual void GetAssetReferencers(const std::wstring& PackagePath,
                                      QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers) = 0;
+    // The package of that path with its objects in memory: one that is not loaded is loaded, its objects read from
+    // what was saved of it. Empty when there is no such package.
+    virtual std::shared_ptr<IQCW_UPackage> LoadPackage(const std::wstring& PackagePath) = 0;
     // With true it returns when the scan is done.
     virtual void SearchAllAssets(bool bSynchronous) = 0;
     virtual std::shared_ptr<IQCW_UBlueprint> FindBlueprintObject(const std::wstring& PathName) = 0;
