@@ -168,6 +168,10 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         if (const auto Compiled = std::dynamic_pointer_cast<BlueprintRecord>(SharedRecordOf(*Blueprint)))
         {
             DropUndeclaredFunctions(*Compiled);
+            if (Current != nullptr)
+            {
+                AddOverridingFunctions(*Compiled, Current->Objects);
+            }
             DropShadowedVariables(*Compiled);
             if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
             {

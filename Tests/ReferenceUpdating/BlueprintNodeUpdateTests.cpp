@@ -216,6 +216,10 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     DoorClass.Function(L"Bar");
     NativeDoor.Function(L"Foo");
     NativeDoor.Function(L"OpenDoor");
+    // The door derives from the native door, as the run leaves it. The native "Bar_Deprecated" is no version of the
+    // door's "Bar" that a parent call may run: the door's class has none.
+    DoorClass.Super(NativeDoor);
+    NativeDoor.Function(L"Bar_Deprecated");
     // BP_Fancy derives from BP_Door through BP_Mid: a parent call names its own parent class.
     StandIn::BlueprintRef Mid = Build.Blueprint(L"BP_Mid", DoorClass);
     StandIn::BlueprintRef Fancy = Build.Blueprint(L"BP_Fancy", Mid.GeneratedClass());

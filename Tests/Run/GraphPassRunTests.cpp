@@ -906,7 +906,7 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
 // Every place that names a member of a converted door, as the editor makes it: the door itself, its unconverted child
 // BP_FrontDoor and grandchild BP_InnerDoor (on themselves, in self context), a gate that holds a door and a level
 // script that holds a front door (through their object references). Each member comes twice: one whose C++ name
-// differs from its Blueprint name and one whose name is kept.
+// differs from its Blueprint name and one whose name is kept. The door's functions take a Speed.
 enum class EPlace
 {
     Door,
@@ -927,6 +927,8 @@ enum class EMemberUse
     Assign,
     CreateDelegate,
     Override,
+    // A call of the parent's version inside a descendant's override of the function.
+    ParentCall,
     Spawn
 };
 
@@ -951,9 +953,19 @@ const FMemberUse MemberUses[] = {
     {EMemberUse::Broadcast, L"BroadcastR", L"BroadcastK", L"Door::OnOpened", L"Door::OnClosed"},
     {EMemberUse::Assign, L"AssignR", L"AssignK", L"Door::OnOpened", L"Door::OnClosed"},
     {EMemberUse::CreateDelegate, L"MakeR", L"MakeK", L"Door::HandleOpened", L"Door::Knock"},
-    {EMemberUse::Override, L"OverrideR", L"OverrideK", L"Door::OpenDoor_Deprecated", L"Door::Open_Deprecated"},
+    // The door's graphs implement the native "_Deprecated" versions: the class the door's Blueprint generates has a
+    // function for each, which a descendant's override overrides and its parent call runs.
+    {EMemberUse::Override, L"OverrideR", L"OverrideK", L"BP_Door_C::OpenDoor_Deprecated",
+     L"BP_Door_C::Open_Deprecated"},
+    {EMemberUse::ParentCall, L"ParentR", L"ParentK", L"BP_Door_C::OpenDoor_Deprecated", L"BP_Door_C::Open_Deprecated"},
     {EMemberUse::Spawn, L"Spawn", L"Spawn", L"DoorState", L"Health"},
 };
+
+const FMemberUse& UseOf(EMemberUse Use)
+{
+    return *std::find_if(std::begin(MemberUses), std::end(MemberUses),
+                         [Use](const FMemberUse& Each) { return Each.Use == Use; });
+}
 
 class MemberReferenceRunTest : public RunFixture
 {
@@ -973,7 +985,9 @@ protected:
         }
         for (const wchar_t* Name : {L"Open Door", L"Open"})
         {
-            Door.FunctionGraph(DoorClass.Function(Name));
+            StandIn::FunctionRef Function = DoorClass.Function(Name);
+            Function.Param(EPropertyKind::Float, L"Speed");
+            Door.FunctionGraph(Function);
         }
         Graphs.emplace(EPlace::Door, Door.EventGraph());
         for (const wchar_t* Name : {L"Handle Opened", L"Knock"})
@@ -1021,9 +1035,14 @@ protected:
             {
                 for (const std::wstring& Name : {Base, Base + L"_Deprecated"})
                 {
-                    if (!NotCompiled.contains(Name))
+                    if (NotCompiled.contains(Name))
                     {
-                        Native.Function(Name);
+                        continue;
+                    }
+                    StandIn::FunctionRef Made = Native.Function(Name);
+                    if (Base.starts_with(L"Open"))
+                    {
+                        Made.Param(EPropertyKind::Float, L"Speed");
                     }
                 }
             }
@@ -1114,6 +1133,11 @@ protected:
             Node.Record()->Name = Name;
             return Node;
         };
+        if (Use.Use == EMemberUse::ParentCall &&
+            !GraphReading(BlueprintOf(Place)).NodeNamed(UseOf(EMemberUse::Override).Renamed))
+        {
+            AddUse(Place, UseOf(EMemberUse::Override));
+        }
         for (const bool bRenamed : {true, false})
         {
             const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
@@ -1184,6 +1208,32 @@ protected:
                     .Pin(L"then")
                     .LinkTo(Graph.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
                 break;
+            case EMemberUse::ParentCall:
+            {
+                // The override runs the parent's version first, with a Speed of its own or the one it was given. The
+                // editor names the version of the nearest class above that overrides it: the grandchild's parent, the
+                // front door, overrides it too.
+                const std::wstring OverrideName =
+                    bRenamed ? UseOf(EMemberUse::Override).Renamed : UseOf(EMemberUse::Override).Kept;
+                const StandIn::NodeRef Override(GraphReading(BlueprintOf(Place)).NodeNamed(OverrideName));
+                StandIn::NodeRef Made =
+                    Graph.Call(Name, Function, Place == EPlace::InnerDoor ? FrontDoor.GeneratedClass() : DoorClass(),
+                               StandIn::ENodeKind::CallParentFunction);
+                const std::shared_ptr<StandIn::PinRecord> Then = Override.Pin(L"then").Record();
+                const std::shared_ptr<StandIn::PinRecord> After = Then->LinkedTo.at(0).lock();
+                StandIn::GraphEdit::BreakAllLinks(Then);
+                Override.Pin(L"then").LinkTo(Made.Pin(L"execute"));
+                Made.Pin(L"then").LinkTo(StandIn::PinRef(After));
+                if (bRenamed)
+                {
+                    Made.Pin(L"Speed").Default(L"4.5");
+                }
+                else
+                {
+                    Override.Pin(L"Speed").LinkTo(Made.Pin(L"Speed"));
+                }
+                break;
+            }
             case EMemberUse::Spawn:
                 if (bRenamed)
                 {
@@ -1255,6 +1305,7 @@ protected:
             return PropertyOwnerAndName(
                 std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Wrapped)->GetPropertyForVariable());
         case EMemberUse::Call:
+        case EMemberUse::ParentCall:
             return OwnerAndName(std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Wrapped)->GetTargetFunction());
         case EMemberUse::CreateDelegate:
         {
@@ -1306,14 +1357,9 @@ const wchar_t* NameOf(EPlace Place)
     }
 }
 
-const FMemberUse& UseOf(EMemberUse Use)
-{
-    return *std::find_if(std::begin(MemberUses), std::end(MemberUses),
-                         [Use](const FMemberUse& Each) { return Each.Use == Use; });
-}
-
-// The uses each place makes: an event overrides only an ancestor's function, and the level script, which holds a front
-// door, reads and writes the door's variables, spawns a front door and binds a function of it.
+// The uses each place makes: an event overrides only an ancestor's function (and only there calls the parent's
+// version), and the level script, which holds a front door, reads and writes the door's variables, spawns a front
+// door and binds a function of it.
 std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
 {
     std::vector<std::pair<EPlace, FMemberUse>> Rows;
@@ -1321,7 +1367,7 @@ std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
     {
         for (const FMemberUse& Use : MemberUses)
         {
-            const bool bOverride = Use.Use == EMemberUse::Override;
+            const bool bOverride = Use.Use == EMemberUse::Override || Use.Use == EMemberUse::ParentCall;
             const bool bInLevelScript = Use.Use == EMemberUse::Get || Use.Use == EMemberUse::Set ||
                                         Use.Use == EMemberUse::CreateDelegate || Use.Use == EMemberUse::Spawn;
             if ((bOverride && (Place == EPlace::Door || Place == EPlace::Gate)) ||
@@ -1360,6 +1406,13 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
             Before[{Place, Name}] = Wiring;
         }
     }
+    // The door's own override of its native parent's begin play runs the parent's version, which stays as it is.
+    StandIn::GraphRef& DoorGraph = Graphs.at(EPlace::Door);
+    const StandIn::NodeRef ParentBeginPlay =
+        DoorGraph.Call(L"ParentBeginPlay", Pawn.Function(L"ReceiveBeginPlay"), StandIn::ENodeKind::CallParentFunction);
+    DoorGraph.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(ParentBeginPlay.Pin(L"execute"));
+    ParentBeginPlay.Pin(L"then").LinkTo(DoorGraph.Node(L"AfterParentBeginPlay").In(L"execute", PinTypes::Exec()));
+    const Texts BeginPlayWiring = WiringOf(*ParentBeginPlay.Record());
 
     const Results R = Convert();
 
@@ -1378,30 +1431,43 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
             const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
             ASSERT_TRUE(Node);
             EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
-            // A descendant names the member on itself still.
+            // A descendant names the member on itself still; a parent call names its parent class, as a call on itself
+            // would run the override again.
             const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
-                                      Use.Use != EMemberUse::Spawn;
+                                      Use.Use != EMemberUse::ParentCall && Use.Use != EMemberUse::Spawn;
             if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
             {
                 EXPECT_TRUE(Node->Reference->bSelfContext);
+            }
+            if (Use.Use == EMemberUse::ParentCall)
+            {
+                const std::shared_ptr<StandIn::ClassRecord> Parent = Node->Reference->ParentClass.lock();
+                EXPECT_FALSE(Node->Reference->bSelfContext);
+                EXPECT_EQ(Parent ? Parent->Name : L"none", BlueprintOf(Place).GeneratedClass().Record()->Super->Name);
             }
             // The editor rebuilds the node when it loads the Blueprint: what it names then keeps every link and value.
             StandIn::GraphEdit::ReconstructNode(Node);
             EXPECT_EQ(WiringOf(*Node), (Before[{Place, Name}]));
         }
     }
+    EXPECT_EQ(Reached(ParentBeginPlay.Record(), EMemberUse::ParentCall, false), L"SamplePawn::ReceiveBeginPlay");
+    EXPECT_FALSE(ParentBeginPlay.Record()->Reference->bSelfContext);
+    StandIn::GraphEdit::ReconstructNode(ParentBeginPlay.Record());
+    EXPECT_EQ(WiringOf(*ParentBeginPlay.Record()), BeginPlayWiring);
 }
 
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
 {
     // The compile declares no HandleOpened and no OpenDoor_Deprecated, and shows DoorState on no spawn node: the door's
     // event and function still become what the native class overrides, and its variable the native one, but a
-    // create-delegate node, an override and a spawn input of the old names have nothing to reach. The calls of
+    // create-delegate node, an override, a parent call in it (the door's class has no version of a function the
+    // native class lacks) and a spawn input of the old names have nothing to reach. The calls of
     // "Open Door" reach the native OpenDoor, and the uses of kept names reach theirs; Health and OnClosed, which the
     // native class does not declare, stay the door's own: none of those is named.
     NotCompiled = {L"HandleOpened", L"OpenDoor_Deprecated", L"DoorState ExposeOnSpawn", L"Health", L"OnClosed"};
     for (const auto& [Place, Use] : {std::pair{EPlace::FrontDoor, EMemberUse::Call},
                                      std::pair{EPlace::FrontDoor, EMemberUse::Override},
+                                     std::pair{EPlace::FrontDoor, EMemberUse::ParentCall},
                                      std::pair{EPlace::Gate, EMemberUse::Get},
                                      std::pair{EPlace::Gate, EMemberUse::Bind},
                                      std::pair{EPlace::Gate, EMemberUse::CreateDelegate},
@@ -1419,10 +1485,13 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
                                      L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
                                      L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)",
                                      L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
+                                     L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node ParentR)",
                                  }));
     EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)"), std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
+    EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"ParentK"), EMemberUse::ParentCall, false),
+              L"BP_Door_C::Open_Deprecated");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"BindK"), EMemberUse::Bind, false), L"BP_Door_C::OnClosed");
 }

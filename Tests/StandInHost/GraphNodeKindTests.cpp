@@ -3,6 +3,8 @@
 
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Objects/GraphWrappers.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -380,13 +383,14 @@ TEST_F(StandInGraphEditing, TheSchemaReplacesTheLinkOfAPinThatHoldsOneAndAddsToA
     }
 }
 
-TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclare)
+TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclareAndMakesThoseOfOverridingGraphs)
 {
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     StandIn::FunctionRef Open = DoorClass.Function(L"Open");
     DoorClass.Function(L"Ping");
     DoorClass.Function(L"Kept");
-    Native.Function(L"Open_Deprecated");
+    StandIn::FunctionRef NativeOpen = Native.Function(L"Open_Deprecated");
+    NativeOpen.Param(EPropertyKind::Float, L"Speed");
     StandIn::NodeRef Entry = Door.FunctionGraph(Open).Entry();
     StandIn::NodeRef Ping = Events.CustomEvent(L"Ping");
     const auto Functions = [&] {
@@ -405,6 +409,29 @@ TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclare)
     std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get())
         ->GetFunctionReference()
         ->SetExternalMemberFromClass(L"Open_Deprecated", Native.Get());
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
+    // The native door is no super class yet: the graph overrides nothing.
+    EXPECT_EQ(Functions(), Texts{L"Kept"});
+
+    // Re-parented onto the native door, the graph overrides its function: the class gets a function of that name over
+    // it, with its parameters, which the entry declares and later compiles keep.
+    DoorClass.Super(Native);
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(Functions(), (Texts{L"Kept", L"Open_Deprecated"}));
+    const std::shared_ptr<StandIn::FunctionRecord> Made = DoorClass.Record()->FindFunction(L"Open_Deprecated", false);
+    ASSERT_TRUE(Made);
+    EXPECT_EQ(Made->Super.get(), NativeOpen.Record().get());
+    ASSERT_EQ(Made->Properties.size(), 1u);
+    EXPECT_EQ(Made->Properties[0]->Name, L"Speed");
+    EXPECT_NE(Made->Properties[0]->Id, NativeOpen.Record()->Properties[0]->Id);
+    EXPECT_EQ(Made->Properties[0]->Owner.lock().get(), Made.get());
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(DoorClass.Record()->FindFunction(L"Open_Deprecated", false).get(), Made.get());
+
+    // An entry naming a function no super class has: the override goes, and nothing comes in its place.
+    std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get())
+        ->GetFunctionReference()
+        ->SetExternalMemberFromClass(L"Close_Deprecated", Native.Get());
     StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
     EXPECT_EQ(Functions(), Texts{L"Kept"});
 }

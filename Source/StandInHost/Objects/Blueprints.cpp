@@ -142,12 +142,60 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
         const bool bInGraph = std::any_of(Held.begin(), Held.end(), [&](const auto& Each) { return Each.get() == Node; });
         const std::shared_ptr<ClassRecord> Parent = Node->Reference->ParentClass.lock();
         const bool bOwnMember = Node->Reference->bSelfContext || (Parent && Parent->Id == Class->Id);
-        return bInGraph && bOwnMember && Node->Reference->MemberName == Function.Name;
+        // An override made for a function graph stays while its entry names the super class's function.
+        const bool bOverride = Function.Super && Parent && Parent->Id != Class->Id && Class->IsChildOf(*Parent);
+        return bInGraph && (bOwnMember || bOverride) && Node->Reference->MemberName == Function.Name;
     };
     std::erase_if(Class->Functions, [&](const std::weak_ptr<FunctionRecord>& Each) {
         const std::shared_ptr<FunctionRecord> Function = Each.lock();
         return Function && Function->DeclaringNode && !StillDeclares(*Function);
     });
+}
+
+void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Registry)
+{
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    if (!Class)
+    {
+        return;
+    }
+    for (const std::weak_ptr<GraphRecord>& Each : Blueprint.FunctionGraphs)
+    {
+        const std::shared_ptr<GraphRecord> Graph = Each.lock();
+        if (!Graph || Graph->bRemovedFromBlueprint)
+        {
+            continue;
+        }
+        const std::vector<std::shared_ptr<NodeRecord>> Nodes = Graph->LiveNodes();
+        const auto Entry = std::find_if(Nodes.begin(), Nodes.end(), [](const std::shared_ptr<NodeRecord>& Node) {
+            return Node->Kind == ENodeKind::FunctionEntry && Node->Reference;
+        });
+        if (Entry == Nodes.end() || (*Entry)->Reference->bSelfContext)
+        {
+            continue;
+        }
+        const MemberReferenceRecord& Reference = *(*Entry)->Reference;
+        const std::shared_ptr<ClassRecord> Parent = Reference.ParentClass.lock();
+        if (!Parent || Parent->Id == Class->Id || !Class->IsChildOf(*Parent) ||
+            Class->FindFunction(Reference.MemberName, false))
+        {
+            continue;
+        }
+        const std::shared_ptr<FunctionRecord> Overridden = Parent->FindFunction(Reference.MemberName, true);
+        if (!Overridden)
+        {
+            continue;
+        }
+        auto Made = Registry.Keep(MakeRecord<FunctionRecord>(Overridden->Name, Class));
+        Made->Super = Overridden;
+        Made->FunctionFlags = Overridden->FunctionFlags;
+        Made->DeclaringNode = *Entry;
+        for (const std::shared_ptr<PropertyRecord>& Parameter : Overridden->Properties)
+        {
+            Made->Properties.push_back(CopyPropertyRecord(*Parameter, Made));
+        }
+        Class->Functions.push_back(Made);
+    }
 }
 
 void DropShadowedVariables(BlueprintRecord& Blueprint)

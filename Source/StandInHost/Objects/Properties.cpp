@@ -17,6 +17,24 @@ std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstr
     return Record;
 }
 
+std::shared_ptr<PropertyRecord> CopyPropertyRecord(const PropertyRecord& Source,
+                                                   const std::shared_ptr<StructRecord>& Owner)
+{
+    auto Record = std::make_shared<PropertyRecord>(Source);
+    Record->Id = NextObjectId();
+    Record->Owner = Owner;
+    Record->TypeTextRequests.clear();
+    if (Source.Inner)
+    {
+        Record->Inner = CopyPropertyRecord(*Source.Inner, Owner);
+    }
+    if (Source.Value)
+    {
+        Record->Value = CopyPropertyRecord(*Source.Value, Owner);
+    }
+    return Record;
+}
+
 std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<PropertyRecord>& Record)
 {
     if (!Record)

@@ -74,6 +74,10 @@ struct PropertyRecord
 };
 
 std::shared_ptr<PropertyRecord> MakePropertyRecord(EPropertyKind Kind, std::wstring Name);
+// A property like Source (its element and value too) with ids of its own, declared by Owner, as a function that
+// overrides another gets its parameters.
+std::shared_ptr<PropertyRecord> CopyPropertyRecord(const PropertyRecord& Source,
+                                                   const std::shared_ptr<StructRecord>& Owner);
 
 // A new wrapper of the property's kind, or empty for an empty record.
 std::shared_ptr<Quorify::IQCW_FProperty> WrapProperty(const std::shared_ptr<PropertyRecord>& Record);

@@ -2,6 +2,7 @@
 // of a parent's implementation reach its renamed Blueprint version, and plain calls reach the native function.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
@@ -52,7 +53,14 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
         const QRFY_FString DeprecatedName = NodeFuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase)
                                                 ? NodeFuncName
                                                 : NodeFuncName + DeprecatedSuffix;
-        if (MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), FunctionSearch::ExcludeSuper))
+        // The parent's version is the nearest one from the named class up to the converted class: that class's own
+        // function for its graph that implements the native version, or a descendant's override of it. The native
+        // function above is what those graphs implement, not a version a parent call may run.
+        const std::shared_ptr<IQCW_UFunction> Version =
+            MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), FunctionSearch::IncludeSuper);
+        const std::shared_ptr<IQCW_UClass> VersionClass = Version ? Version->GetOwnerClass() : nullptr;
+        const auto ReferencedTypeClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
+        if (VersionClass && ReferencedTypeClass && VersionClass->IsChildOf(ReferencedTypeClass))
         {
             CallParentFunctionNode->GetFunctionReference()->SetExternalMemberFromClass(DeprecatedName.GetData(),
                                                                                        BP->GetParentClass());
