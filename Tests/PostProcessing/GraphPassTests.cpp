@@ -225,13 +225,15 @@ TEST_F(GraphPassTest, AFunctionBecomesTheImplementationOfItsNativeDeprecatedVers
 
 TEST_F(GraphPassTest, AnInterfaceImplementationIsNamedWithoutItsSuffixAndAFunctionTheClassGetsFromAnInterfaceCounts)
 {
-    // Use is implemented as Use_Implementation; Inspect only an interface of the native class declares.
+    // Use is implemented as Use_Implementation; Inspect only an interface of the native class declares (the class
+    // declares the "_Deprecated" version the generated code gives every function).
     DeclareNative(L"Use");
     FunctionContext(L"Use", L"Use_Implementation", 2);
     StandIn::NodeRef UseEntry = Door.FunctionGraph(Door.GeneratedClass().Function(L"Use")).Entry();
     StandIn::ClassRef Inspectable = Build.NativeInterface(L"Inspectable");
     Inspectable.Function(L"Inspect");
     Native.Record()->Interfaces.push_back(Inspectable.Record());
+    Native.Function(L"Inspect_Deprecated");
     FunctionContext(L"Inspect", L"Inspect");
     StandIn::NodeRef InspectEntry = Door.FunctionGraph(Door.GeneratedClass().Function(L"Inspect")).Entry();
 

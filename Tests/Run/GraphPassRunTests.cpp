@@ -906,7 +906,8 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
 // Every place that names a member of a converted door, as the editor makes it: the door itself, its unconverted child
 // BP_FrontDoor and grandchild BP_InnerDoor (on themselves, in self context), a gate that holds a door and a level
 // script that holds a front door (through their object references). Each member comes twice: one whose C++ name
-// differs from its Blueprint name and one whose name is kept. The door's functions take a Speed.
+// differs from its Blueprint name and one whose name is kept. The door's functions and dispatchers take two
+// parameters whose C++ names differ from their Blueprint names.
 enum class EPlace
 {
     Door,
@@ -961,6 +962,18 @@ const FMemberUse MemberUses[] = {
     {EMemberUse::Spawn, L"Spawn", L"Spawn", L"DoorState", L"Health"},
 };
 
+// The parameters of the door's functions and dispatchers, by Blueprint name, C++ name in a function and C++ name in a
+// dispatcher. In a function the first is named like the door's variable "Open Speed", so C++ names it otherwise; the
+// second is named nearer to it than that, so that nothing may find the pin of one by a name like the other's.
+struct FSpeedParameter
+{
+    const wchar_t* Name;
+    const wchar_t* InFunction;
+    const wchar_t* InDispatcher;
+};
+const FSpeedParameter SpeedParameters[] = {{L"Open Speed", L"InOpenSpeed", L"OpenSpeed"},
+                                           {L"Open Speeds", L"OpenSpeeds", L"OpenSpeeds"}};
+
 const FMemberUse& UseOf(EMemberUse Use)
 {
     return *std::find_if(std::begin(MemberUses), std::end(MemberUses),
@@ -978,22 +991,40 @@ protected:
         {
             Door.Variable(EPropertyKind::Float, Name, L"1.0").Flags(PropertyFlags::Edit).Meta(L"ExposeOnSpawn", L"true");
         }
+        Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.0").Flags(PropertyFlags::Edit);
         for (const wchar_t* Name : {L"On Opened", L"OnClosed"})
         {
-            Door.Variable(EPropertyKind::MulticastDelegate, Name)
-                .Of(DoorClass.Function(std::wstring(Name) + L"__DelegateSignature"));
+            StandIn::FunctionRef Signature = DoorClass.Function(std::wstring(Name) + L"__DelegateSignature");
+            for (const FSpeedParameter& Parameter : SpeedParameters)
+            {
+                Signature.Param(EPropertyKind::Float, Parameter.Name);
+            }
+            Door.Variable(EPropertyKind::MulticastDelegate, Name).Of(Signature);
         }
         for (const wchar_t* Name : {L"Open Door", L"Open"})
         {
             StandIn::FunctionRef Function = DoorClass.Function(Name);
-            Function.Param(EPropertyKind::Float, L"Speed");
+            for (const FSpeedParameter& Parameter : SpeedParameters)
+            {
+                Function.Param(EPropertyKind::Float, Parameter.Name);
+            }
             Door.FunctionGraph(Function);
         }
         Graphs.emplace(EPlace::Door, Door.EventGraph());
+        // The door's events, which create-delegate nodes bind, take the parameters too, and pass them on.
         for (const wchar_t* Name : {L"Handle Opened", L"Knock"})
         {
-            DoorClass.Function(Name);
-            Graphs.at(EPlace::Door).CustomEvent(Name);
+            StandIn::FunctionRef Function = DoorClass.Function(Name);
+            StandIn::NodeRef Event = Graphs.at(EPlace::Door).CustomEvent(Name);
+            int Index = 0;
+            for (const FSpeedParameter& Parameter : SpeedParameters)
+            {
+                Function.Param(EPropertyKind::Float, Parameter.Name);
+                Event.UserPin(Parameter.Name, 1, PinTypes::Of(L"real"))
+                    .LinkTo(Graphs.at(EPlace::Door)
+                                .Node(L"Show" + std::wstring(Name) + std::to_wstring(++Index))
+                                .In(L"Value", PinTypes::Of(L"real")));
+            }
         }
         FrontDoor = Build.Blueprint(L"BP_FrontDoor", DoorClass);
         InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
@@ -1023,12 +1054,17 @@ protected:
                     Made.Meta(L"ExposeOnSpawn", L"true");
                 }
             }
+            Native.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit);
             for (const std::wstring Name : {L"OnOpened", L"OnClosed"})
             {
                 if (!NotCompiled.contains(Name))
                 {
-                    Native.Property(EPropertyKind::MulticastDelegate, Name)
-                        .Of(Native.Function(Name + L"__DelegateSignature"));
+                    StandIn::FunctionRef Signature = Native.Function(Name + L"__DelegateSignature");
+                    for (const FSpeedParameter& Parameter : SpeedParameters)
+                    {
+                        Signature.Param(EPropertyKind::Float, Parameter.InDispatcher);
+                    }
+                    Native.Property(EPropertyKind::MulticastDelegate, Name).Of(Signature);
                 }
             }
             for (const std::wstring Base : {L"OpenDoor", L"Open", L"HandleOpened", L"Knock"})
@@ -1040,11 +1076,15 @@ protected:
                         continue;
                     }
                     StandIn::FunctionRef Made = Native.Function(Name);
-                    if (Base.starts_with(L"Open"))
+                    for (const FSpeedParameter& Parameter : SpeedParameters)
                     {
-                        Made.Param(EPropertyKind::Float, L"Speed");
+                        Made.Param(EPropertyKind::Float, Parameter.InFunction);
                     }
                 }
+            }
+            for (const std::wstring& Name : AlsoCompiled)
+            {
+                Native.Function(Name);
             }
         };
     }
@@ -1078,6 +1118,67 @@ protected:
         const std::wstring& Name = Node.Record()->Name;
         Graph.Node(L"Before" + Name).Out(L"then", PinTypes::Exec()).LinkTo(Node.Pin(L"execute"));
         Node.Pin(L"then").LinkTo(Graph.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
+    }
+    // Each parameter input of the node takes a value or a link, the first a value on a node of a renamed member and a
+    // link on one of a kept member, the second the other way round. The link comes from the output of the same name
+    // of From (an override giving out the parameters), or else from a node of its own.
+    static void FeedParameters(StandIn::GraphRef& Graph, const StandIn::NodeRef& Node, bool bRenamed,
+                               const StandIn::NodeRef* From = nullptr)
+    {
+        bool bValue = bRenamed;
+        int Index = 0;
+        for (const FSpeedParameter& Parameter : SpeedParameters)
+        {
+            ++Index;
+            if (bValue)
+            {
+                Node.Pin(Parameter.Name).Default(L"4.5");
+            }
+            else if (From != nullptr)
+            {
+                From->Pin(Parameter.Name).LinkTo(Node.Pin(Parameter.Name));
+            }
+            else
+            {
+                Graph.Node(L"Source" + Node.Record()->Name + std::to_wstring(Index))
+                    .Out(L"Out", PinTypes::Of(L"real"))
+                    .LinkTo(Node.Pin(Parameter.Name));
+            }
+            bValue = !bValue;
+        }
+    }
+    // The event bound through the binding node gives out the delegate's parameters, as the editor makes a matching
+    // event; each is linked on.
+    static void BindEvent(StandIn::GraphRef& Graph, StandIn::NodeRef Binding, StandIn::NodeRef Event)
+    {
+        if (Binding.Record()->Kind != StandIn::ENodeKind::AssignDelegate)
+        {
+            Binding.Bind(Event);
+        }
+        StandIn::GraphEdit::ReconstructNode(Event.Record());
+        int Index = 0;
+        for (const FSpeedParameter& Parameter : SpeedParameters)
+        {
+            Event.Pin(Parameter.Name)
+                .LinkTo(Graph.Node(L"Show" + Event.Record()->Name + std::to_wstring(++Index))
+                            .In(L"Value", PinTypes::Of(L"real")));
+        }
+    }
+    // The event a binding node of the use binds (named as the builder names it), or none.
+    static std::wstring BoundEventOf(EMemberUse Use, const std::wstring& Name)
+    {
+        switch (Use)
+        {
+        case EMemberUse::Bind:
+        case EMemberUse::Unbind: return L"K2Node_CustomEvent_Handle" + Name;
+        case EMemberUse::Assign: return L"K2Node_CustomEvent_Assigned" + Name;
+        default: return std::wstring();
+        }
+    }
+    static bool IsDispatcherUse(EMemberUse Use)
+    {
+        return Use == EMemberUse::Bind || Use == EMemberUse::Unbind || Use == EMemberUse::Clear ||
+               Use == EMemberUse::Broadcast || Use == EMemberUse::Assign;
     }
     // The object whose member the node names: the node's Blueprint itself, or the object its variable Front holds.
     void OnObject(EPlace Place, StandIn::NodeRef Node)
@@ -1170,6 +1271,7 @@ protected:
                 StandIn::NodeRef Made = Graph.Call(Name, DoorFunction(Function));
                 OnObject(Place, Made);
                 InFlow(Graph, Made);
+                FeedParameters(Graph, Made, bRenamed);
                 break;
             }
             case EMemberUse::Bind:
@@ -1190,7 +1292,15 @@ protected:
                 InFlow(Graph, Made);
                 if (Use.Use == EMemberUse::Bind || Use.Use == EMemberUse::Unbind)
                 {
-                    Made.Bind(Graph.CustomEvent(L"Handle" + Name));
+                    BindEvent(Graph, Made, Graph.CustomEvent(L"Handle" + Name));
+                }
+                else if (Use.Use == EMemberUse::Assign)
+                {
+                    BindEvent(Graph, Made, StandIn::NodeRef(NodeIn(Place, BoundEventOf(Use.Use, Name))));
+                }
+                else if (Use.Use == EMemberUse::Broadcast)
+                {
+                    FeedParameters(Graph, Made, bRenamed);
                 }
                 break;
             }
@@ -1204,34 +1314,34 @@ protected:
                 break;
             }
             case EMemberUse::Override:
-                Named(Graph.Event(Function, DoorClass()), Name)
-                    .Pin(L"then")
-                    .LinkTo(Graph.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
+            {
+                // The grandchild overrides the function with a function graph, the child with an event.
+                StandIn::GraphRef Holding =
+                    Place == EPlace::InnerDoor ? InnerDoor.FunctionGraph(DoorFunction(Function)) : Graph;
+                StandIn::NodeRef Made =
+                    Place == EPlace::InnerDoor ? Holding.Entry() : Graph.Event(Function, DoorClass());
+                Named(Made, Name).Pin(L"then").LinkTo(Holding.Node(L"After" + Name).In(L"execute", PinTypes::Exec()));
                 break;
+            }
             case EMemberUse::ParentCall:
             {
-                // The override runs the parent's version first, with a Speed of its own or the one it was given. The
+                // The override runs the parent's version first, with values of its own or the ones it was given. The
                 // editor names the version of the nearest class above that overrides it: the grandchild's parent, the
                 // front door, overrides it too.
                 const std::wstring OverrideName =
                     bRenamed ? UseOf(EMemberUse::Override).Renamed : UseOf(EMemberUse::Override).Kept;
                 const StandIn::NodeRef Override(GraphReading(BlueprintOf(Place)).NodeNamed(OverrideName));
+                StandIn::GraphRef Holding(Scene.Objects,
+                                          std::dynamic_pointer_cast<StandIn::GraphRecord>(Override.Record()->Outer));
                 StandIn::NodeRef Made =
-                    Graph.Call(Name, Function, Place == EPlace::InnerDoor ? FrontDoor.GeneratedClass() : DoorClass(),
-                               StandIn::ENodeKind::CallParentFunction);
+                    Holding.Call(Name, Function, Place == EPlace::InnerDoor ? FrontDoor.GeneratedClass() : DoorClass(),
+                                 StandIn::ENodeKind::CallParentFunction);
                 const std::shared_ptr<StandIn::PinRecord> Then = Override.Pin(L"then").Record();
                 const std::shared_ptr<StandIn::PinRecord> After = Then->LinkedTo.at(0).lock();
                 StandIn::GraphEdit::BreakAllLinks(Then);
                 Override.Pin(L"then").LinkTo(Made.Pin(L"execute"));
                 Made.Pin(L"then").LinkTo(StandIn::PinRef(After));
-                if (bRenamed)
-                {
-                    Made.Pin(L"Speed").Default(L"4.5");
-                }
-                else
-                {
-                    Override.Pin(L"Speed").LinkTo(Made.Pin(L"Speed"));
-                }
+                FeedParameters(Holding, Made, bRenamed, &Override);
                 break;
             }
             case EMemberUse::Spawn:
@@ -1286,6 +1396,38 @@ protected:
         std::sort(Wiring.begin(), Wiring.end());
         return Wiring;
     }
+    // The wiring with each pin named after a variable or a parameter (of a dispatcher's, or of a function's), at
+    // either end of a link, under its C++ name.
+    static Texts WithCppPinNames(Texts Wiring, bool bDispatcher)
+    {
+        const auto CppNameOf = [bDispatcher](const std::wstring& PinName) {
+            if (PinName == L"Door State")
+            {
+                return std::wstring(L"DoorState");
+            }
+            for (const FSpeedParameter& Parameter : SpeedParameters)
+            {
+                if (PinName == Parameter.Name)
+                {
+                    return std::wstring(bDispatcher ? Parameter.InDispatcher : Parameter.InFunction);
+                }
+            }
+            return PinName;
+        };
+        for (std::wstring& Line : Wiring)
+        {
+            std::size_t PinEnd = std::min({Line.find(L" -> "), Line.find(L" = "), Line.find(L" (orphaned)")});
+            std::wstring Rest = Line.substr(PinEnd);
+            if (Rest.starts_with(L" -> "))
+            {
+                const std::size_t Dot = Rest.rfind(L'.');
+                Rest = Rest.substr(0, Dot + 1) + CppNameOf(Rest.substr(Dot + 1));
+            }
+            Line = CppNameOf(Line.substr(0, PinEnd)) + Rest;
+        }
+        std::sort(Wiring.begin(), Wiring.end());
+        return Wiring;
+    }
     // What the node reaches as the editor resolves it: "Class::Member", or a description of what it lacks.
     std::wstring Reached(const std::shared_ptr<StandIn::NodeRecord>& Node, EMemberUse Use, bool bRenamed) const
     {
@@ -1322,6 +1464,10 @@ protected:
             return Function ? Function->Outer->Name + L"::" + Function->Name : L"nothing for " + Node->FunctionName;
         }
         case EMemberUse::Override:
+            if (const auto Entry = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Wrapped))
+            {
+                return OwnerAndName(Entry->GetSignatureFunction());
+            }
             return OwnerAndName(std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Wrapped)->FindEventSignatureFunction());
         case EMemberUse::Spawn:
         {
@@ -1343,6 +1489,8 @@ protected:
     std::map<EPlace, StandIn::GraphRef> Graphs;
     // What the compile leaves out: native members by name, metadata as "<Member> <Key>".
     std::set<std::wstring> NotCompiled;
+    // Functions the compile declares besides, without parameters.
+    std::vector<std::wstring> AlsoCompiled;
 };
 
 const wchar_t* NameOf(EPlace Place)
@@ -1388,23 +1536,29 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
     {
         AddUse(Place, Use);
     }
-    // The wiring each node has now; after the run a pin named after a variable is named after its C++ name.
+    // The wiring each node, and each event bound through it, has now; after the run a pin named after a variable or
+    // a parameter is named after its C++ name.
     std::map<std::pair<EPlace, std::wstring>, Texts> Before;
     for (const auto& [Place, Use] : Rows)
     {
         for (const std::wstring Name : {Use.Renamed, Use.Kept})
         {
-            Texts Wiring = WiringOf(*NodeIn(Place, Name));
-            for (std::wstring& Line : Wiring)
+            for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
             {
-                if (Line.starts_with(L"Door State "))
+                if (!Each.empty())
                 {
-                    Line.replace(0, 10, L"DoorState");
+                    Before[{Place, Each}] = WithCppPinNames(WiringOf(*NodeIn(Place, Each)), IsDispatcherUse(Use.Use));
                 }
             }
-            std::sort(Wiring.begin(), Wiring.end());
-            Before[{Place, Name}] = Wiring;
         }
+    }
+    // The door's own events become events that override the native versions, each in the place of the old one.
+    std::map<std::wstring, Texts> EventsBefore;
+    for (const std::wstring Name : {L"HandleOpened", L"Knock"})
+    {
+        const std::wstring Event = Name == L"Knock" ? Name : L"Handle Opened";
+        EventsBefore[Name + L"_Deprecated"] =
+            WithCppPinNames(WiringOf(*NodeIn(EPlace::Door, L"K2Node_CustomEvent_" + Event)), false);
     }
     // The door's own override of its native parent's begin play runs the parent's version, which stays as it is.
     StandIn::GraphRef& DoorGraph = Graphs.at(EPlace::Door);
@@ -1445,11 +1599,29 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
                 EXPECT_FALSE(Node->Reference->bSelfContext);
                 EXPECT_EQ(Parent ? Parent->Name : L"none", BlueprintOf(Place).GeneratedClass().Record()->Super->Name);
             }
-            // The editor rebuilds the node when it loads the Blueprint: what it names then keeps every link and value.
-            StandIn::GraphEdit::ReconstructNode(Node);
-            EXPECT_EQ(WiringOf(*Node), (Before[{Place, Name}]));
+            // The editor rebuilds the node when it loads the Blueprint, and an event bound through it after it: what
+            // they name then keeps every link and value.
+            for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
+            {
+                const std::shared_ptr<StandIn::NodeRecord> Rebuilt = Each.empty() ? nullptr : NodeIn(Place, Each);
+                if (Rebuilt)
+                {
+                    StandIn::GraphEdit::ReconstructNode(Rebuilt);
+                    EXPECT_EQ(WiringOf(*Rebuilt), (Before[{Place, Each}])) << WideToUtf8(Each);
+                }
+            }
         }
     }
+    std::map<std::wstring, Texts> EventsAfter;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Event : Graphs.at(EPlace::Door).Record()->LiveNodes())
+    {
+        if (Event->Kind == StandIn::ENodeKind::Event && EventsBefore.contains(Event->Reference->MemberName))
+        {
+            StandIn::GraphEdit::ReconstructNode(Event);
+            EventsAfter[Event->Reference->MemberName] = WiringOf(*Event);
+        }
+    }
+    EXPECT_EQ(EventsAfter, EventsBefore);
     EXPECT_EQ(Reached(ParentBeginPlay.Record(), EMemberUse::ParentCall, false), L"SamplePawn::ReceiveBeginPlay");
     EXPECT_FALSE(ParentBeginPlay.Record()->Reference->bSelfContext);
     StandIn::GraphEdit::ReconstructNode(ParentBeginPlay.Record());
@@ -1458,15 +1630,13 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
 
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
 {
-    // The compile declares no HandleOpened and no OpenDoor_Deprecated, and shows DoorState on no spawn node: the door's
-    // event and function still become what the native class overrides, and its variable the native one, but a
-    // create-delegate node, an override, a parent call in it (the door's class has no version of a function the
-    // native class lacks) and a spawn input of the old names have nothing to reach. The calls of
-    // "Open Door" reach the native OpenDoor, and the uses of kept names reach theirs; Health and OnClosed, which the
-    // native class does not declare, stay the door's own: none of those is named.
-    NotCompiled = {L"HandleOpened", L"OpenDoor_Deprecated", L"DoorState ExposeOnSpawn", L"Health", L"OnClosed"};
+    // The compile declares no HandleOpened, and shows DoorState on no spawn node: the door's event still becomes what
+    // the native class overrides, and its variable the native one, but a create-delegate node and a spawn input of
+    // the old names have nothing to reach. The calls of "Open Door" reach the native OpenDoor, and the uses of kept
+    // names reach theirs; Health and OnClosed, which the native class does not declare, stay the door's own: none of
+    // those is named.
+    NotCompiled = {L"HandleOpened", L"DoorState ExposeOnSpawn", L"Health", L"OnClosed"};
     for (const auto& [Place, Use] : {std::pair{EPlace::FrontDoor, EMemberUse::Call},
-                                     std::pair{EPlace::FrontDoor, EMemberUse::Override},
                                      std::pair{EPlace::FrontDoor, EMemberUse::ParentCall},
                                      std::pair{EPlace::Gate, EMemberUse::Get},
                                      std::pair{EPlace::Gate, EMemberUse::Bind},
@@ -1484,16 +1654,35 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
                                      L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
                                      L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
                                      L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)",
-                                     L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
-                                     L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node ParentR)",
                                  }));
     EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)"), std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
-    EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"ParentK"), EMemberUse::ParentCall, false),
-              L"BP_Door_C::Open_Deprecated");
+    EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"ParentR"), EMemberUse::ParentCall, true),
+              L"BP_Door_C::OpenDoor_Deprecated");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"BindK"), EMemberUse::Bind, false), L"BP_Door_C::OnClosed");
+}
+
+TEST_F(MemberReferenceRunTest, AFunctionTheNativeClassHasNoDeprecatedVersionOfFailsTheRunBeforeItsGraphChanges)
+{
+    // The door's "Lock" takes nothing; the class the compile gives declares Lock but not the Lock_Deprecated every
+    // generated function comes with, so it was not made from the generated code, and the graph would implement
+    // nothing.
+    StandIn::GraphRef LockGraph = Door.FunctionGraph(DoorClass().Function(L"Lock"));
+    LockGraph.Entry().Pin(L"then").LinkTo(LockGraph.Node(L"Bolt").In(L"execute", PinTypes::Exec()));
+    AlsoCompiled = {L"Lock"};
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(R.Message.starts_with(L"Unable to find function, Lock_Deprecated in class, Door: the class was not "
+                                      L"compiled from the generated code\n\nAll modified files have been restored to "
+                                      L"their original state."))
+        << WideToUtf8(R.Message);
+    EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/Door.h"));
+    EXPECT_EQ(LockGraph.Entry().Record()->Reference->MemberName, L"Lock");
+    EXPECT_EQ(WiringOf(*LockGraph.Entry().Record()), Texts{L"then -> Bolt.execute"});
 }
 
 // A door an earlier run converted: BP_Door derives from the native ADoor it became (its header and source, with a

@@ -811,7 +811,10 @@ TEST_F(RunScenarioTest, AnotherBlueprintUsingTheConvertedTypesNamesTheNativeOnes
         NativeDoor.Property(EPropertyKind::Float, L"Health");
         NativeDoor.Property(EPropertyKind::Byte, L"State").Of(NativeState);
         NativeDoor.Property(EPropertyKind::Struct, L"Hinge").Of(NativeHinge);
-        NativeDoor.Function(L"Open").Param(EPropertyKind::Float, L"Speed");
+        for (const wchar_t* Name : {L"Open", L"Open_Deprecated"})
+        {
+            NativeDoor.Function(Name).Param(EPropertyKind::Float, L"Speed");
+        }
     };
 
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());

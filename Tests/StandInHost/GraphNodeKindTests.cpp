@@ -138,6 +138,33 @@ TEST_F(StandInNodeKinds, EachKindMakesItsPinsFromWhatItRefersTo)
     Spawn->ReconstructNode();
     EXPECT_EQ(PinsOf(Cases[11].Node), (Texts{L"execute in exec", L"then out exec", L"Class in class",
                                              L"Door State in real", L"ReturnValue out object:BP_Door_C"}));
+
+    // A broadcast takes the parameters of the delegate it resolves to, and a rebuilt event bound through an
+    // add-delegate node gives them out (its user pins made anew from them): those of the native delegate of the name
+    // once the references name the native class.
+    StandIn::FunctionRef Signature = Door.GeneratedClass().Function(L"OnRung__DelegateSignature");
+    Signature.Param(EPropertyKind::Float, L"Ring Speed");
+    const StandIn::PropertyRef OnRung = Door.Variable(EPropertyKind::MulticastDelegate, L"OnRung").Of(Signature);
+    StandIn::NodeRef Ring = Events.CallDelegate(OnRung);
+    StandIn::NodeRef BindRung = Events.AddDelegate(OnRung);
+    StandIn::NodeRef Rung = Events.CustomEvent(L"HandleRung");
+    Rung.UserPin(L"Stale", 1, PinTypes::Of(L"int"));
+    BindRung.Bind(Rung);
+    Rung.Get()->ReconstructNode();
+    EXPECT_EQ(PinsOf(Ring).back(), L"Ring Speed in real");
+    EXPECT_EQ(PinsOf(Rung), (Texts{L"OutputDelegate out delegate", L"then out exec", L"Ring Speed out real"}));
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    StandIn::FunctionRef NativeSignature = Bell.Function(L"OnRung__DelegateSignature");
+    NativeSignature.Param(EPropertyKind::Float, L"RingSpeed");
+    Bell.Property(EPropertyKind::MulticastDelegate, L"OnRung").Of(NativeSignature);
+    for (const StandIn::NodeRef& Node : {Ring, BindRung})
+    {
+        Node.Record()->Reference->ParentClass = Bell.Record();
+    }
+    Ring.Get()->ReconstructNode();
+    Rung.Get()->ReconstructNode();
+    EXPECT_EQ(PinsOf(Ring).back(), L"RingSpeed in real");
+    EXPECT_EQ(PinsOf(Rung), (Texts{L"OutputDelegate out delegate", L"then out exec", L"RingSpeed out real"}));
 }
 
 TEST_F(StandInNodeKinds, PinTypesAreLiveAndEditsReachTheVariablesAndParametersTheyStandFor)

@@ -247,6 +247,32 @@ std::shared_ptr<FunctionRecord> NodeRecord::ReferencedFunction() const
     return Scope ? Scope->FindFunction(Reference->MemberName, true) : nullptr;
 }
 
+std::shared_ptr<PropertyRecord> NodeRecord::ResolvedDelegate() const
+{
+    const std::shared_ptr<PropertyRecord> Made = DelegateProperty.lock();
+    if (!Made || !Reference)
+    {
+        return Made;
+    }
+    const std::shared_ptr<ClassRecord> Scope =
+        Reference->bSelfContext ? OwningBlueprintClass(*this) : Reference->ParentClass.lock();
+    if (!Scope || Scope == Made->Owner.lock())
+    {
+        return Made;
+    }
+    return Scope->FindProperty(Reference->MemberName);
+}
+
+std::shared_ptr<FunctionRecord> NodeRecord::ResolvedDelegateSignature() const
+{
+    const std::shared_ptr<PropertyRecord> Property = ResolvedDelegate();
+    if (Property && Property != DelegateProperty.lock())
+    {
+        return std::dynamic_pointer_cast<FunctionRecord>(Property->TypeObject.lock());
+    }
+    return DelegateSignature.lock();
+}
+
 std::vector<std::shared_ptr<NodeRecord>> GraphRecord::LiveNodes() const
 {
     std::vector<std::shared_ptr<NodeRecord>> Held;
@@ -346,7 +372,8 @@ std::vector<PinSpec> DefinitionOf(const NodeRecord& Node)
         Add(L"execute", 0, MakePinType(L"exec"));
         Add(L"then", 1, MakePinType(L"exec"));
         Add(L"self", 0, MakePinType(L"object", DelegateOwnerOf(Node)));
-        if (const std::shared_ptr<FunctionRecord> Signature = Node.DelegateSignature.lock())
+        // A broadcast takes the parameters of the delegate it resolves to.
+        if (const std::shared_ptr<FunctionRecord> Signature = Node.ResolvedDelegateSignature())
         {
             for (const std::shared_ptr<PropertyRecord>& Parameter : Signature->Properties)
             {

@@ -307,6 +307,34 @@ std::shared_ptr<PinRecord> OldPin(const NodeRecord& Node, const std::wstring& Na
     return Pin && !Pin->bOrphaned ? Pin : nullptr;
 }
 
+// A custom event bound to a delegate (its "OutputDelegate" linked to the "Delegate" pin of an add, remove or assign
+// node) gives out the parameters of the delegate's signature as it resolves now: its user pins are made anew from
+// them, as the editor does when it rebuilds such an event.
+void TakeBoundSignature(NodeRecord& Node)
+{
+    const std::shared_ptr<PinRecord> DelegatePin = OldPin(Node, L"OutputDelegate");
+    const std::shared_ptr<PinRecord> Bound =
+        DelegatePin && !DelegatePin->LinkedTo.empty() ? DelegatePin->LinkedTo.front().lock() : nullptr;
+    const std::shared_ptr<NodeRecord> Binding = Bound ? Bound->OwningNode.lock() : nullptr;
+    const bool bBindingNode =
+        Binding && (Binding->Kind == ENodeKind::AddDelegate || Binding->Kind == ENodeKind::RemoveDelegate ||
+                    Binding->Kind == ENodeKind::AssignDelegate);
+    const std::shared_ptr<FunctionRecord> Signature = bBindingNode ? Binding->ResolvedDelegateSignature() : nullptr;
+    if (!Signature || Node.ImplementsInterface())
+    {
+        return;
+    }
+    Node.UserPins.clear();
+    for (const std::shared_ptr<PropertyRecord>& Parameter : Signature->Properties)
+    {
+        if (Parameter && GraphEdit::IsParameter(*Parameter) && !GraphEdit::IsOutputParameter(*Parameter))
+        {
+            Node.UserPins.push_back(std::make_shared<UserPinRecord>(
+                UserPinRecord{Parameter->Name, 1, GraphEdit::PinTypeOfProperty(*Parameter), std::wstring()}));
+        }
+    }
+}
+
 // A copy of the type without its container, for a node's resolved wildcard or option type.
 std::shared_ptr<PinTypeRecord> ElementTypeOf(const PinTypeRecord& Type)
 {
@@ -401,6 +429,10 @@ void PrepareRebuild(NodeRecord& Node)
         {
             Node.WildcardType = ElementTypeOf(*Result->Type);
         }
+    }
+    else if (Node.Kind == ENodeKind::CustomEvent)
+    {
+        TakeBoundSignature(Node);
     }
     else if (Node.Kind == ENodeKind::EnumEquality)
     {

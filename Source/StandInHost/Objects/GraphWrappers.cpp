@@ -376,34 +376,12 @@ public:
     }
     std::shared_ptr<IQCW_UFunction> GetDelegateSignature() const override
     {
-        const std::shared_ptr<PropertyRecord> Property = ResolvedProperty();
-        if (Property && Property != this->Self()->DelegateProperty.lock())
-        {
-            return WrapAs<IQCW_UFunction>(Property->TypeObject);
-        }
-        return WrapAs<IQCW_UFunction>(this->Self()->DelegateSignature);
+        return WrapAs<IQCW_UFunction>(
+            std::static_pointer_cast<EngineObject>(this->Self()->ResolvedDelegateSignature()));
     }
-    std::shared_ptr<IQCW_FProperty> GetDelegateProperty() const override { return WrapProperty(ResolvedProperty()); }
-
-private:
-    // The delegate as the editor resolves it: the member of the class the node's reference names (its own Blueprint's
-    // class for a self member). The property the node was made with (and its signature) stands while the reference
-    // names the class that declares it; a node the editor could not resolve has none.
-    std::shared_ptr<PropertyRecord> ResolvedProperty() const
+    std::shared_ptr<IQCW_FProperty> GetDelegateProperty() const override
     {
-        const std::shared_ptr<PropertyRecord> Made = this->Self()->DelegateProperty.lock();
-        const std::shared_ptr<MemberReferenceRecord>& Reference = this->Self()->Reference;
-        if (!Made || !Reference)
-        {
-            return Made;
-        }
-        const std::shared_ptr<ClassRecord> Scope =
-            Reference->bSelfContext ? OwningBlueprintClass(*this->Self()) : Reference->ParentClass.lock();
-        if (!Scope || Scope == Made->Owner.lock())
-        {
-            return Made;
-        }
-        return Scope->FindProperty(Reference->MemberName);
+        return WrapProperty(this->Self()->ResolvedDelegate());
     }
 };
 

@@ -255,6 +255,12 @@ struct NodeRecord : EngineObject
     bool ImplementsInterface() const;
     // The function a function entry's reference names, or empty.
     std::shared_ptr<FunctionRecord> ReferencedFunction() const;
+    // Multicast-delegate nodes: the delegate as the editor resolves it, the member of the class the reference names
+    // (its own Blueprint's class for a self member); the property the node was made with stands while the reference
+    // names the class that declares it; empty for a node the editor cannot resolve. Its signature: that property's,
+    // else the signature the node was made with.
+    std::shared_ptr<PropertyRecord> ResolvedDelegate() const;
+    std::shared_ptr<FunctionRecord> ResolvedDelegateSignature() const;
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 };
 

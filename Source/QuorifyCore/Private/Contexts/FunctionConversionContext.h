@@ -34,6 +34,9 @@ struct FunctionConversionContext : BaseConversionContext
     // The pins of a call or terminator of the function whose names its C++ signature changes: each parameter's host
     // name and display name (when they differ from it) to its C++ name, in parameter order.
     std::vector<std::pair<std::wstring, std::wstring>> RenamedParameterPins() const;
+    // The same for any list of parameters (a delegate signature's too).
+    static std::vector<std::pair<std::wstring, std::wstring>> RenamedParameterPins(
+        const QRFY_TArray<FunctionParameterConversionContext>& InParameters);
 
     // The function's C++ name.
     QRFY_FString TypeName;

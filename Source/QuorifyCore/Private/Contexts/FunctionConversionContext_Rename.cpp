@@ -24,8 +24,14 @@ void FunctionConversionContext::RenameParameter(QRFY_FString OldName, const QRFY
 
 std::vector<std::pair<std::wstring, std::wstring>> FunctionConversionContext::RenamedParameterPins() const
 {
+    return RenamedParameterPins(Parameters);
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> FunctionConversionContext::RenamedParameterPins(
+    const QRFY_TArray<FunctionParameterConversionContext>& InParameters)
+{
     std::vector<std::pair<std::wstring, std::wstring>> Renames;
-    for (const FunctionParameterConversionContext& Parameter : Parameters)
+    for (const FunctionParameterConversionContext& Parameter : InParameters)
     {
         for (const QRFY_FString* OldName : {&Parameter.PropertyName, &Parameter.DisplayName})
         {

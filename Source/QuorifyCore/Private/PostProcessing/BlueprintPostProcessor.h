@@ -107,8 +107,11 @@ private:
     void ReplaceComponentBoundEventNodes();
     // Places an event node overriding FunctionName of MemberParent (the native class, or an interface it
     // implements) beside the old node, with its position, presentation and links; the caller destroys the old node.
+    // With NotifyTracker the tracker's records follow the new node, and the pins of the parameters Context (the
+    // event's function context, or none) renames follow their C++ names.
     void ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName,
-                          const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker);
+                          const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker,
+                          const FunctionConversionContext* Context);
 
     // Delegate bindings (BlueprintPostProcessor_Delegates.cpp).
     // Bindings of the Blueprint's own delegates that the native class now declares go, with the execution flow

@@ -14,6 +14,10 @@
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Quorify
 {
 namespace
@@ -85,7 +89,7 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
             // as unbound.
             const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", AnyDirection);
             const bool NotifyTracker = !DelegatePin || !DelegatePin->HasAnyConnections();
-            ReplaceEventNode(*Node, FuncName, MemberParent, NotifyTracker);
+            ReplaceEventNode(*Node, FuncName, MemberParent, NotifyTracker, Context);
         }
     }
     DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
@@ -114,9 +118,9 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
             QRFY_FString BoundName =
                 QRFY_FString::Printf(L"%s_%s", *Component->VariableName, Node->GetDelegatePropertyName().c_str());
             const std::shared_ptr<IQCW_UK2Node_Event> Event = Node->GetComponentNode();
-            if (const FunctionConversionContext* Context =
-                    Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName())
-                          : nullptr)
+            const FunctionConversionContext* Context =
+                Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName()) : nullptr;
+            if (Context != nullptr)
             {
                 BoundName = PostProcessDetail::NativeNameOf(*Context);
             }
@@ -126,14 +130,15 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
                 continue;
             }
             NodesToNuke.Add(Node->AsShared<IQCW_UEdGraphNode>());
-            ReplaceEventNode(*Node, BoundFunctionName, QuorifiedClass, true);
+            ReplaceEventNode(*Node, BoundFunctionName, QuorifiedClass, true, Context);
         }
     }
     DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);
 }
 
 void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FString& FunctionName,
-                                              const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker)
+                                              const std::shared_ptr<IQCW_UClass>& MemberParent, bool NotifyTracker,
+                                              const FunctionConversionContext* Context)
 {
     const std::shared_ptr<IQCW_UEdGraphNode> NodeGraphNode = Node.AsShared<IQCW_UEdGraphNode>();
     const std::shared_ptr<IQCW_UEdGraph> Graph = Node.GetGraph();
@@ -185,6 +190,13 @@ void BlueprintPostProcessor::ReplaceEventNode(IQCW_UK2Node& Node, const QRFY_FSt
     if (NotifyTracker)
     {
         Tracker->NotifyNodeReplaced(*Blueprint, *NodeGraphNode, *EventNodeGraphNode);
+        // The new node gives out renamed parameters under their C++ names: the links recorded for the old names are
+        // restored there, not on a near-named pin.
+        for (const auto& [OldName, NewName] :
+             Context ? Context->RenamedParameterPins() : std::vector<std::pair<std::wstring, std::wstring>>())
+        {
+            Tracker->NotifyPinNameChanged(*Blueprint, *EventNodeGraphNode, QRFY_FString(OldName), QRFY_FString(NewName));
+        }
     }
 }
 } // namespace Quorify

@@ -229,7 +229,8 @@ void RepointTerminator(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UE
 }
 // Whether the graph's function is one the native class implements as its "_Deprecated" version; sets FuncNameStr
 // and FuncCtx. Throws "Could not resolve function name, %s" for a function the conversion did not make and that
-// is no generated function either.
+// is no generated function either, and "Unable to find function, %s in class, %s: ..." when the native class lacks
+// the "_Deprecated" version of a function the graph is to implement.
 bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& Context,
                         const IQCW_UClass& QuorifiedClass)
 {
@@ -271,7 +272,21 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
     }
     const bool bRepNotify = Context.Variables.ContainsByPredicate(
         [&](const FieldConversionContext& Variable) { return Variable.RepNotifyFunctionName == Work.FuncNameStr; });
-    return Work.EntryNode->GetEntryFlag() || bRepNotify;
+    if (!Work.EntryNode->GetEntryFlag() && !bRepNotify)
+    {
+        return false;
+    }
+    // The generated code gives every function a "_Deprecated" companion for the graph to implement. A class without
+    // it was not compiled from that code: the graph would implement nothing, and would lose the pins of its renamed
+    // parameters.
+    const QRFY_FString DeprecatedName = Work.FuncNameStr + DeprecatedSuffix;
+    if (!QuorifiedClass.FindFunctionByName(DeprecatedName.GetData(), FunctionSearch::IncludeSuper))
+    {
+        ReportAndThrow<BlueprintPostProcessorException>(
+            L"Unable to find function, %s in class, %s: the class was not compiled from the generated code",
+            *DeprecatedName, QuorifiedClass.GetName().c_str());
+    }
+    return true;
 }
 
 using FRelink = std::function<void(const std::shared_ptr<IQCW_UK2Node_Variable>&, const FPinList&)>;

@@ -23,6 +23,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -128,6 +130,13 @@ private:
                                                          const std::wstring& Name) const;
     const FieldConversionContext* ConvertedVariableOf(const std::shared_ptr<const IQCW_UClass>& Class,
                                                       const std::wstring& Name) const;
+    // The node (the one visited, or an event bound through it) shows the parameters of Shown, a converted function's
+    // or delegate signature's native counterpart: each of its pins named after a parameter whose C++ name differs
+    // (Renames, old to new) and that Shown has under the C++ name is renamed in the run's records, so that its link
+    // and value go to the pin of the C++ name, not to a near-named one; the node is rebuilt at the end of the update.
+    void FollowParameterRenames(const std::shared_ptr<IQCW_UEdGraphNode>& Target,
+                                const std::vector<std::pair<std::wstring, std::wstring>>& Renames,
+                                const std::shared_ptr<IQCW_UFunction>& Shown);
     // Names the node being visited, and the member it names, among what could not be replaced.
     void ReportUnresolved(const std::wstring& MemberName) const;
 

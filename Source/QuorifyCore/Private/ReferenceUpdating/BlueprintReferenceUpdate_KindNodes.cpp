@@ -15,6 +15,7 @@ namespace Quorify
 {
 namespace
 {
+constexpr int32_t InputDirection = 0;
 constexpr int32_t AnyDirection = 2;
 // The target pin of a multicast-delegate node.
 constexpr int32_t DelegateTargetPinIndex = 2;
@@ -175,6 +176,27 @@ void BlueprintReferenceUpdate::UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& B
             ReportUnresolved(DelegateMemberName);
         }
         return;
+    }
+    // A broadcast takes, and an event bound through the node gives out, the native signature's parameters: under
+    // their C++ names, whether the delegate's own name changed or not.
+    const auto NativeDelegate = std::dynamic_pointer_cast<IQCW_FMulticastDelegateProperty>(
+        ReplacementClass->FindPropertyByName(Delegate->QuorifiedName.GetData()));
+    const std::shared_ptr<IQCW_UFunction> Signature = NativeDelegate ? NativeDelegate->GetSignatureFunction() : nullptr;
+    const std::vector<std::pair<std::wstring, std::wstring>> Renames =
+        FunctionConversionContext::RenamedParameterPins(Delegate->SignatureParameters);
+    FollowParameterRenames(Node, Renames, Signature);
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> BoundPins;
+    if (const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPin(L"Delegate", InputDirection))
+    {
+        DelegatePin->GetLinkedTo(BoundPins);
+    }
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Bound : BoundPins)
+    {
+        const std::shared_ptr<IQCW_UEdGraphNode> BoundNode = Bound ? Bound->GetOwningNode() : nullptr;
+        if (IsA<IQCW_UK2Node_CustomEvent>(BoundNode.get()))
+        {
+            FollowParameterRenames(BoundNode, Renames, Signature);
+        }
     }
     // A delegate of the object running the graph keeps its self context under its C++ name; one of another object
     // names the native class.

@@ -17,6 +17,7 @@ namespace Quorify
 namespace
 {
 constexpr int32_t InputDirection = 0;
+constexpr int32_t AnyDirection = 2;
 // A function context of an interface function's implementation, named "<Name>_Implementation".
 constexpr int32_t InterfaceImplementationKind = 2;
 
@@ -104,6 +105,39 @@ const FieldConversionContext* BlueprintReferenceUpdate::ConvertedVariableOf(
     const BlueprintConversionContext* Declaring = DeclaringContext(
         Class, [&](const BlueprintConversionContext& Context) { return Context.Variables.ContainsByPredicate(Named); });
     return Declaring ? Declaring->Variables.FindByPredicate(Named) : nullptr;
+}
+
+void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW_UEdGraphNode>& Target,
+                                                      const std::vector<std::pair<std::wstring, std::wstring>>& Renames,
+                                                      const std::shared_ptr<IQCW_UFunction>& Shown)
+{
+    if (!Target || !Shown)
+    {
+        return;
+    }
+    bool bRenamed = false;
+    for (const auto& [OldName, NewName] : Renames)
+    {
+        const std::shared_ptr<IQCW_UEdGraphPin> Pin = Target->FindPin(OldName, AnyDirection);
+        if (!Pin || Pin->IsOrphanedPin() || !Shown->FindPropertyByName(NewName) || Shown->FindPropertyByName(OldName))
+        {
+            continue;
+        }
+        Tracker.NotifyPinNameChanged(*BP, *Target, QRFY_FString(OldName), QRFY_FString(NewName));
+        bRenamed = true;
+    }
+    if (!bRenamed)
+    {
+        return;
+    }
+    if (Target == Node)
+    {
+        NodeChanged = true;
+    }
+    else
+    {
+        NodesToRefresh.AddUnique(Target);
+    }
 }
 
 void BlueprintReferenceUpdate::ReportUnresolved(const std::wstring& MemberName) const

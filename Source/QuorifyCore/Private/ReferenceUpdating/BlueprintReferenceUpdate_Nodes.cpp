@@ -166,10 +166,15 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
         }
         Implemented.Append(DeprecatedSuffix);
         const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
-        if (QuorifiedUClass && QuorifiedUClass->FindFunctionByName(Implemented.GetData(), FunctionSearch::IncludeSuper))
+        const std::shared_ptr<IQCW_UFunction> Version =
+            QuorifiedUClass ? QuorifiedUClass->FindFunctionByName(Implemented.GetData(), FunctionSearch::IncludeSuper)
+                            : nullptr;
+        if (Version)
         {
             Reference->SetExternalMemberFromClass(Implemented.GetData(), ReferencedTypeClass);
             NodeChanged = true;
+            // The override gives out (and a result takes) the parameters under their C++ names.
+            FollowParameterRenames(Node, Function->RenamedParameterPins(), Version);
         }
         else if (!SignatureFunction)
         {
@@ -212,17 +217,12 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
         {
             ReportUnresolved(Function->OriginalName);
         }
-        // A call that reaches the native function shows its parameters under their C++ names: the links and defaults
-        // the run recorded for a renamed parameter go back to its new pin, not to a near-named one ("Widths" beside
-        // "Width").
-        const std::shared_ptr<IQCW_UFunction> Target = CallFunctionNode.GetTargetFunction();
-        const std::shared_ptr<IQCW_UClass> TargetClass = Target ? Target->GetOwnerClass() : nullptr;
-        if (Function != nullptr && TargetClass && TargetClass == QuorifiedUClass)
+        // A call that reaches the native function, or the converted class's version of it (a parent call), shows its
+        // parameters under their C++ names: the links and defaults the run recorded for a renamed parameter go back
+        // to its new pin, not to a near-named one ("Widths" beside "Width").
+        if (Function != nullptr)
         {
-            for (const auto& [OldName, NewName] : Function->RenamedParameterPins())
-            {
-                Tracker.NotifyPinNameChanged(*BP, CallFunctionNode, QRFY_FString(OldName), QRFY_FString(NewName));
-            }
+            FollowParameterRenames(Node, Function->RenamedParameterPins(), CallFunctionNode.GetTargetFunction());
         }
     }
 
