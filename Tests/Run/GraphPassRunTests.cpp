@@ -985,9 +985,9 @@ protected:
         InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
         Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
         Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
-        LevelScript = Build.Blueprint(L"BP_Map", Build.Actor());
+        // The level script is part of its level, as the editor keeps it: the world leads to it.
+        LevelScript = StandIn::AssetBuilder(Scene).LevelScript(StandIn::AssetBuilder(Scene).World(L"W_Map"), Build.Actor());
         LevelScript.Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
-        StandIn::AssetBuilder(Scene).World(L"W_Map", &LevelScript);
         for (auto& [Place, Blueprint] : {std::pair{EPlace::FrontDoor, &FrontDoor}, std::pair{EPlace::InnerDoor, &InnerDoor},
                                          std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
         {
@@ -1417,10 +1417,10 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
     EXPECT_EQ(R.UnreplacedTypes, (std::set<std::wstring>{
                                      L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
                                      L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
-                                     L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)",
+                                     L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)",
                                      L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
                                  }));
-    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)"), std::wstring::npos)
+    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)"), std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");
