@@ -5,6 +5,7 @@
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Objects/Blueprints.h"
@@ -955,6 +956,18 @@ const FMemberUse MemberUses[] = {
     {EMemberUse::Spawn, L"Spawn", L"Spawn", L"DoorState", L"Health"},
 };
 
+const wchar_t* NameOfPlace(EPlace Place)
+{
+    switch (Place)
+    {
+    case EPlace::Door: return L"door";
+    case EPlace::FrontDoor: return L"child";
+    case EPlace::InnerDoor: return L"grandchild";
+    case EPlace::Gate: return L"gate";
+    default: return L"level script";
+    }
+}
+
 class MemberReferenceRunTest : public RunFixture
 {
 protected:
@@ -992,6 +1005,10 @@ protected:
                                          std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
         {
             Graphs.emplace(Place, Blueprint->EventGraph());
+        }
+        for (const EPlace Place : {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+        {
+            Paths.emplace(Place, BlueprintOf(Place).Record()->PathName());
         }
 
         // What the generated header declares, as the editor knows it once compiled.
@@ -1210,9 +1227,66 @@ protected:
         return Core->Quorify(nullptr);
     }
 
-    std::shared_ptr<StandIn::NodeRecord> NodeIn(EPlace Place, const std::wstring& Name) const
+    // The node of the place's Blueprint as the editor has it now: a package closed and loaded again is made anew.
+    std::shared_ptr<StandIn::NodeRecord> NodeIn(EPlace Place, const std::wstring& Name)
     {
-        return GraphReading(BlueprintOf(Place)).NodeNamed(Name);
+        const auto Blueprint =
+            std::dynamic_pointer_cast<StandIn::BlueprintRecord>(Scene.Objects.FindByPath(Paths.at(Place)));
+        return Blueprint ? GraphReading(StandIn::BlueprintRef(Scene.Objects, Blueprint)).NodeNamed(Name) : nullptr;
+    }
+
+    // Adds the uses of the rows and gives the wiring each node has now; after the run a pin named after a variable is
+    // named after its C++ name.
+    std::map<std::pair<EPlace, std::wstring>, Texts> AddUses(const std::vector<std::pair<EPlace, FMemberUse>>& Rows)
+    {
+        for (const auto& [Place, Use] : Rows)
+        {
+            AddUse(Place, Use);
+        }
+        std::map<std::pair<EPlace, std::wstring>, Texts> Before;
+        for (const auto& [Place, Use] : Rows)
+        {
+            for (const std::wstring Name : {Use.Renamed, Use.Kept})
+            {
+                Texts Wiring = WiringOf(*NodeIn(Place, Name));
+                for (std::wstring& Line : Wiring)
+                {
+                    if (Line.starts_with(L"Door State "))
+                    {
+                        Line.replace(0, 10, L"DoorState");
+                    }
+                }
+                std::sort(Wiring.begin(), Wiring.end());
+                Before[{Place, Name}] = Wiring;
+            }
+        }
+        return Before;
+    }
+
+    // Each node of the rows reaches the native member, a descendant's still on itself, and keeps every link and value
+    // once the editor rebuilds it.
+    void ExpectUsesReached(const std::vector<std::pair<EPlace, FMemberUse>>& Rows,
+                           const std::map<std::pair<EPlace, std::wstring>, Texts>& Before)
+    {
+        for (const auto& [Place, Use] : Rows)
+        {
+            for (const bool bRenamed : {true, false})
+            {
+                const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
+                SCOPED_TRACE(WideToUtf8(std::wstring(NameOfPlace(Place)) + L": " + Name));
+                const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
+                ASSERT_TRUE(Node);
+                EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
+                const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
+                                          Use.Use != EMemberUse::Spawn;
+                if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
+                {
+                    EXPECT_TRUE(Node->Reference->bSelfContext);
+                }
+                StandIn::GraphEdit::ReconstructNode(Node);
+                EXPECT_EQ(WiringOf(*Node), Before.at({Place, Name}));
+            }
+        }
     }
     // "Pin -> Node.Pin" for each link of the node, "Pin = Text" for each default text and "Pin (orphaned)", sorted.
     static Texts WiringOf(const StandIn::NodeRecord& Node)
@@ -1290,21 +1364,10 @@ protected:
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
     StandIn::BlueprintRef LevelScript{Scene.Objects, nullptr};
     std::map<EPlace, StandIn::GraphRef> Graphs;
+    std::map<EPlace, std::wstring> Paths;
     // What the compile leaves out: native members by name, metadata as "<Member> <Key>".
     std::set<std::wstring> NotCompiled;
 };
-
-const wchar_t* NameOf(EPlace Place)
-{
-    switch (Place)
-    {
-    case EPlace::Door: return L"door";
-    case EPlace::FrontDoor: return L"child";
-    case EPlace::InnerDoor: return L"grandchild";
-    case EPlace::Gate: return L"gate";
-    default: return L"level script";
-    }
-}
 
 const FMemberUse& UseOf(EMemberUse Use)
 {
@@ -1338,28 +1401,7 @@ std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
 TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberWithItsLinksAndValues)
 {
     const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
-    for (const auto& [Place, Use] : Rows)
-    {
-        AddUse(Place, Use);
-    }
-    // The wiring each node has now; after the run a pin named after a variable is named after its C++ name.
-    std::map<std::pair<EPlace, std::wstring>, Texts> Before;
-    for (const auto& [Place, Use] : Rows)
-    {
-        for (const std::wstring Name : {Use.Renamed, Use.Kept})
-        {
-            Texts Wiring = WiringOf(*NodeIn(Place, Name));
-            for (std::wstring& Line : Wiring)
-            {
-                if (Line.starts_with(L"Door State "))
-                {
-                    Line.replace(0, 10, L"DoorState");
-                }
-            }
-            std::sort(Wiring.begin(), Wiring.end());
-            Before[{Place, Name}] = Wiring;
-        }
-    }
+    const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
 
     const Results R = Convert();
 
@@ -1369,27 +1411,60 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
     EXPECT_NE(Header.find("UPROPERTY(EditAnywhere, meta = (ExposeOnSpawn=\"true\", QUORIFIED))\n\tfloat DoorState"),
               std::string::npos)
         << Header;
-    for (const auto& [Place, Use] : Rows)
+    ExpectUsesReached(Rows, Before);
+}
+
+// The same uses where the editor has not loaded them when the run starts: the child, the grandchild, the gate and the
+// level whose script holds a front door are saved and closed. The run loads each before it needs it, updates it and
+// hands it to the host to save; loaded anew from what the host saved, each node still reaches the native member.
+TEST_F(MemberReferenceRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSavedWithTheNativeMember)
+{
+    const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
+    const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
+    // A package that another loaded package imports stays loaded: the level goes first, the child after its child.
+    const Texts Closed = {L"/Game/W_Map", L"/Game/BP_InnerDoor", L"/Game/BP_FrontDoor", L"/Game/BP_Gate"};
+    for (const std::wstring& Package : Closed)
     {
-        for (const bool bRenamed : {true, false})
-        {
-            const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
-            SCOPED_TRACE(WideToUtf8(std::wstring(NameOf(Place)) + L": " + Name));
-            const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
-            ASSERT_TRUE(Node);
-            EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
-            // A descendant names the member on itself still.
-            const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
-                                      Use.Use != EMemberUse::Spawn;
-            if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
-            {
-                EXPECT_TRUE(Node->Reference->bSelfContext);
-            }
-            // The editor rebuilds the node when it loads the Blueprint: what it names then keeps every link and value.
-            StandIn::GraphEdit::ReconstructNode(Node);
-            EXPECT_EQ(WiringOf(*Node), (Before[{Place, Name}]));
-        }
+        StandIn::SavePackage(Scene, Package);
+        StandIn::UnloadPackage(Scene, Package);
     }
+    // The editor's child query sees no child of the door now.
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+    StandIn::Engine::Get().GetChildNodes(Door.Get(), Children);
+    EXPECT_EQ(Children.Num(), 0);
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    Texts Loaded = Scene.Assets.LoadedPackages;
+    std::sort(Loaded.begin(), Loaded.end());
+    Texts Expected = Closed;
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Loaded, Expected);
+    ExpectUsesReached(Rows, Before);
+    Texts Updated;
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        Updated.push_back(Package.Object->GetName());
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        EXPECT_NE(std::find(Updated.begin(), Updated.end(), Package), Updated.end()) << WideToUtf8(Package);
+    }
+    // The host saves what the run updated; the user closes the packages and opens them again.
+    for (const std::wstring& Package : Updated)
+    {
+        StandIn::SavePackage(Scene, Package);
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        StandIn::UnloadPackage(Scene, Package);
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        ASSERT_TRUE(StandIn::Engine::Get().LoadPackage(Package));
+    }
+    ExpectUsesReached(Rows, Before);
 }
 
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)

@@ -259,15 +259,16 @@ private:
     {
         Node.VariableType = TypeOf(Fields[2]);
         Node.WildcardType = TypeOf(Fields[3]);
-        if (const auto Owner = ResolveAs<StructRecord>(Fields[4]))
+        // A multicast-delegate node saves its reference: loaded, it stands for the member the reference names now
+        // (none when its class has no such member any more).
+        const std::shared_ptr<MemberReferenceRecord>& Reference = Node.Reference;
+        const std::shared_ptr<ClassRecord> Scope =
+            !Reference ? nullptr : Reference->bSelfContext ? OwningBlueprintClass(Node) : Reference->ParentClass.lock();
+        if (Fields[4] != L"None")
         {
-            for (const std::shared_ptr<PropertyRecord>& Member : Owner->Properties)
-            {
-                if (Member && Member->Name == Fields[5])
-                {
-                    Node.DelegateProperty = Member;
-                }
-            }
+            const auto Owner = ResolveAs<StructRecord>(Fields[4]);
+            Node.DelegateProperty = Scope ? Scope->FindProperty(Reference->MemberName)
+                                          : Owner ? Owner->FindProperty(Fields[5]) : nullptr;
         }
         Node.DelegateSignature = ResolveAs<FunctionRecord>(Fields[6]);
         Node.PinsFunction = ResolveAs<FunctionRecord>(Fields[7]);
