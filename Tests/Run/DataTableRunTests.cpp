@@ -1261,8 +1261,9 @@ protected:
         StandIn::GraphRef Events = Script.EventGraph();
         for (const bool bSet : {false, true})
         {
-            StandIn::NodeRef Made = Events.VariableNode(
-                bSet ? L"SetSpeed" : L"GetSpeed", bSet, StandIn::MakeMemberReference(L"Open Speed", Door.GeneratedClass().Record()));
+            StandIn::NodeRef Made =
+                Events.VariableNode(bSet ? L"SetSpeed" : L"GetSpeed", bSet,
+                                    StandIn::MakeMemberReference(L"Open Speed", Door.GeneratedClass().Record()));
             Events.VariableGet(L"Castle Door").Pin(L"Castle Door").LinkTo(Made.Pin(L"self"));
             if (bSet)
             {
@@ -1285,7 +1286,8 @@ protected:
         const std::shared_ptr<StandIn::BlueprintRecord> Script =
             PersistentLevel ? PersistentLevel->LevelScriptBlueprint.lock() : nullptr;
         Texts Found;
-        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Script ? Script->AllNodes() : std::vector<std::shared_ptr<StandIn::NodeRecord>>())
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node :
+             Script ? Script->AllNodes() : std::vector<std::shared_ptr<StandIn::NodeRecord>>())
         {
             if (Node->Name != Name)
             {

@@ -5,9 +5,9 @@
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
-#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
@@ -999,14 +999,16 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
         Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
         // The level script is part of its level, as the editor keeps it: the world leads to it.
-        LevelScript = StandIn::AssetBuilder(Scene).LevelScript(StandIn::AssetBuilder(Scene).World(L"W_Map"), Build.Actor());
+        LevelScript =
+            StandIn::AssetBuilder(Scene).LevelScript(StandIn::AssetBuilder(Scene).World(L"W_Map"), Build.Actor());
         LevelScript.Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
         for (auto& [Place, Blueprint] : {std::pair{EPlace::FrontDoor, &FrontDoor}, std::pair{EPlace::InnerDoor, &InnerDoor},
                                          std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
         {
             Graphs.emplace(Place, Blueprint->EventGraph());
         }
-        for (const EPlace Place : {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+        for (const EPlace Place :
+             {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
         {
             Paths.emplace(Place, BlueprintOf(Place).Record()->PathName());
         }
@@ -1489,13 +1491,15 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
     const Results R = Convert();
 
     EXPECT_EQ(R.Code, 3u);
-    EXPECT_EQ(R.UnreplacedTypes, (std::set<std::wstring>{
-                                     L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
-                                     L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
-                                     L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)",
-                                     L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
-                                 }));
-    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)"), std::wstring::npos)
+    EXPECT_EQ(R.UnreplacedTypes,
+              (std::set<std::wstring>{
+                  L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
+                  L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
+                  L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)",
+                  L"Open Door of BP_Door_C in /Game/BP_FrontDoor.BP_FrontDoor (node OverrideR)",
+              }));
+    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)"),
+              std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");

@@ -491,17 +491,20 @@ TEST_F(StandInAssets, ALevelSavedAndClosedIsListedByItsPackageAndLoadsItsValuesI
     EXPECT_EQ(ReferencerNames(L"/Game/BP_Guard"), Texts{});
 }
 
-// A Blueprint the editor has not loaded: its package refers to its parent's, so the registry lists it among the parent's
-// referencers, as its package; nothing of it exists, so the child query does not see it. Loading it reads what was
-// saved against the classes as they are now: a node of a variable its parent lost keeps its link and resolves to nothing.
-// A level's script Blueprint is part of the level: its world lists what it names, and it is saved and loaded with it.
+// A Blueprint the editor has not loaded: its package refers to its parent's, so the registry lists it among the
+// parent's referencers, as its package; nothing of it exists, so the child query does not see it. Loading it reads what
+// was saved against the classes as they are now: a node of a variable its parent lost keeps its link and resolves to
+// nothing. A level's script Blueprint is part of the level: its world lists what it names, and it is saved and loaded
+// with it.
 TEST_F(StandInAssets, ABlueprintSavedAndClosedIsListedByItsPackageAndLoadsItsGraphsAgainstItsClassesAsTheyAreNow)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
     Door.Variable(EPropertyKind::Float, L"Open Speed");
     StandIn::BlueprintRef Front = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
     StandIn::GraphRef Events = Front.EventGraph();
-    Events.VariableGet(L"Open Speed").Pin(L"Open Speed").LinkTo(Events.Node(L"Show").In(L"Value", StandIn::PinTypes::Of(L"real")));
+    Events.VariableGet(L"Open Speed")
+        .Pin(L"Open Speed")
+        .LinkTo(Events.Node(L"Show").In(L"Value", StandIn::PinTypes::Of(L"real")));
     const std::shared_ptr<StandIn::WorldRecord> Keep = Assets.World(L"Keep");
     StandIn::BlueprintRef Script = Assets.LevelScript(Keep, Build.Actor());
     Script.Variable(EPropertyKind::Object, L"Front").Of(Front.GeneratedClass());
@@ -543,7 +546,8 @@ TEST_F(StandInAssets, ABlueprintSavedAndClosedIsListedByItsPackageAndLoadsItsGra
     EXPECT_EQ(Loaded->AllNodes().at(0)->FindPin(L"Open Speed")->Type->Category, L"wildcard");
     const auto World = std::dynamic_pointer_cast<StandIn::WorldRecord>(Scenario.Objects.FindByPath(L"/Game/Keep.Keep"));
     ASSERT_TRUE(World && World != Keep);
-    const std::shared_ptr<StandIn::BlueprintRecord> LoadedScript = World->PersistentLevel.lock()->LevelScriptBlueprint.lock();
+    const std::shared_ptr<StandIn::BlueprintRecord> LoadedScript =
+        World->PersistentLevel.lock()->LevelScriptBlueprint.lock();
     ASSERT_TRUE(LoadedScript);
     EXPECT_EQ(LoadedScript->PathName(), L"/Game/Keep.Keep:PersistentLevel:Keep");
     EXPECT_EQ(LoadedScript->NewVariables.at(0)->Property.lock()->TypeObject.lock(), Loaded->GeneratedClass.lock());

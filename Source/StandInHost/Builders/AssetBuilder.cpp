@@ -206,7 +206,8 @@ BlueprintRef AssetBuilder::LevelScript(const std::shared_ptr<WorldRecord>& World
         throw std::logic_error("stand-in builder: the world has no level, or its level has a script already");
     }
     Builder Build(Registry);
-    const ClassRef Class = Build.BlueprintClass(World->Name + L"_C", Parent, Build.Package(World->Outermost().PathName()));
+    const ClassRef Class =
+        Build.BlueprintClass(World->Name + L"_C", Parent, Build.Package(World->Outermost().PathName()));
     auto Made = Registry.Keep(MakeRecord<BlueprintRecord>(World->Name, Level));
     Made->GeneratedClass = Class.Record();
     Class.Record()->GeneratedBy = Made;

@@ -118,20 +118,21 @@ std::wstring GuidText(const Quorify::FHostGuid& Guid)
 
 void WriteBlueprint(std::wstring& Out, const std::wstring& Path, const BlueprintRecord& Blueprint)
 {
-    Out += Line({L"Object", Path, L"Blueprint", PathOf(Blueprint.GeneratedClass),
-                 std::to_wstring(Blueprint.BlueprintType)});
+    Out += Line(
+        {L"Object", Path, L"Blueprint", PathOf(Blueprint.GeneratedClass), std::to_wstring(Blueprint.BlueprintType)});
     for (const std::shared_ptr<VariableDescriptionRecord>& Variable : Blueprint.NewVariables)
     {
-        Out += Line({L"Variable", Path, Variable->VarName, Variable->DefaultValue,
-                     Variable->Property.expired() ? L"None" : Variable->Property.lock()->Name, GuidText(Variable->Guid)});
+        Out +=
+            Line({L"Variable", Path, Variable->VarName, Variable->DefaultValue,
+                  Variable->Property.expired() ? L"None" : Variable->Property.lock()->Name, GuidText(Variable->Guid)});
     }
     for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Blueprint.ImplementedInterfaces)
     {
         Out += Line({L"Interface", Path, PathOf(Interface->InterfaceClass)});
     }
-    for (const auto& [Role, Graphs] : {std::pair{L"Event", &Blueprint.EventGraphs},
-                                       std::pair{L"Function", &Blueprint.FunctionGraphs},
-                                       std::pair{L"Signature", &Blueprint.SignatureGraphs}})
+    for (const auto& [Role, Graphs] :
+         {std::pair{L"Event", &Blueprint.EventGraphs}, std::pair{L"Function", &Blueprint.FunctionGraphs},
+          std::pair{L"Signature", &Blueprint.SignatureGraphs}})
     {
         for (const std::weak_ptr<GraphRecord>& Graph : *Graphs)
         {
@@ -207,13 +208,13 @@ void WriteNode(std::wstring& Out, const std::wstring& Path, const NodeRecord& No
                      Flag(Reference->bLocalScope, L"local"), GuidText(Reference->Guid)});
     }
     const std::shared_ptr<PropertyRecord> Delegate = Node.DelegateProperty.lock();
-    Out += Line({L"NodeData", Path, PinTypeText(Node.VariableType), PinTypeText(Node.WildcardType),
-                 Delegate ? PathOf(Delegate->Owner) : L"None", Delegate ? Delegate->Name : L"",
-                 PathOf(Node.DelegateSignature), PathOf(Node.PinsFunction), std::to_wstring(Node.PosX),
-                 std::to_wstring(Node.PosY), std::to_wstring(Node.Height), Node.Comment,
-                 Flag(Node.bEntryFlag, L"entry"), Node.ComponentPropertyName, Node.DelegatePropertyName,
-                 Flag(Node.bDisableOrphanPinSaving, L"noorphans"), PathOf(Node.ComponentTemplate),
-                 std::to_wstring(Node.LocalVariables.size() + Node.ShowPins.size())});
+    Out +=
+        Line({L"NodeData", Path, PinTypeText(Node.VariableType), PinTypeText(Node.WildcardType),
+              Delegate ? PathOf(Delegate->Owner) : L"None", Delegate ? Delegate->Name : L"",
+              PathOf(Node.DelegateSignature), PathOf(Node.PinsFunction), std::to_wstring(Node.PosX),
+              std::to_wstring(Node.PosY), std::to_wstring(Node.Height), Node.Comment, Flag(Node.bEntryFlag, L"entry"),
+              Node.ComponentPropertyName, Node.DelegatePropertyName, Flag(Node.bDisableOrphanPinSaving, L"noorphans"),
+              PathOf(Node.ComponentTemplate), std::to_wstring(Node.LocalVariables.size() + Node.ShowPins.size())});
     for (const PinSpec& Spec : Node.Definition)
     {
         Out += Line({L"Spec", Path, Spec.Name, std::to_wstring(Spec.Direction), PinTypeText(Spec.Type),
@@ -230,16 +231,16 @@ void WriteNode(std::wstring& Out, const std::wstring& Path, const NodeRecord& No
         {
             continue;
         }
-        Out += Line({L"Pin", Path, Pin->Name, std::to_wstring(Pin->Direction), PinTypeText(Pin->Type),
-                     Pin->DefaultValue, Pin->DefaultTextValue, PathOf(Pin->DefaultObject),
-                     Flag(!Pin->SubPins.empty(), L"split"), Flag(Pin->bOrphaned, L"orphaned"), Pin->FriendlyName,
-                     Flag(Pin->bIgnoresDefaultValue, L"ignores")});
+        Out +=
+            Line({L"Pin", Path, Pin->Name, std::to_wstring(Pin->Direction), PinTypeText(Pin->Type), Pin->DefaultValue,
+                  Pin->DefaultTextValue, PathOf(Pin->DefaultObject), Flag(!Pin->SubPins.empty(), L"split"),
+                  Flag(Pin->bOrphaned, L"orphaned"), Pin->FriendlyName, Flag(Pin->bIgnoresDefaultValue, L"ignores")});
     }
     // Each link once, from its output.
     for (const std::shared_ptr<PinRecord>& Pin : Node.Pins)
     {
-        for (const std::weak_ptr<PinRecord>& Linked : Pin && Pin->Direction == 1 ? Pin->LinkedTo
-                                                                                  : std::vector<std::weak_ptr<PinRecord>>())
+        for (const std::weak_ptr<PinRecord>& Linked :
+             Pin && Pin->Direction == 1 ? Pin->LinkedTo : std::vector<std::weak_ptr<PinRecord>>())
         {
             const std::shared_ptr<PinRecord> Other = Linked.lock();
             const std::shared_ptr<NodeRecord> OtherNode = Other ? Other->OwningNode.lock() : nullptr;
@@ -326,9 +327,9 @@ std::filesystem::path FileOf(const Scenario& Scene, const std::wstring& PackageP
 
 bool HoldsContainers(const StructRecord& Type)
 {
-    return std::any_of(Type.Properties.begin(), Type.Properties.end(), [](const std::shared_ptr<PropertyRecord>& Member) {
-        return Member && (Member->Inner || Member->Value);
-    });
+    return std::any_of(
+        Type.Properties.begin(), Type.Properties.end(),
+        [](const std::shared_ptr<PropertyRecord>& Member) { return Member && (Member->Inner || Member->Value); });
 }
 
 // What loading reads back (Editor/PackageLoading.cpp): worlds, levels and their actors, plain Blueprints with their
@@ -384,9 +385,10 @@ void CheckLoadable(const EngineObject& Object)
     }
     if (const auto* Node = dynamic_cast<const NodeRecord*>(&Object))
     {
-        const bool bSplit = std::any_of(Node->Pins.begin(), Node->Pins.end(), [](const std::shared_ptr<PinRecord>& Pin) {
-            return Pin && (!Pin->SubPins.empty() || !Pin->ParentPin.expired());
-        });
+        const bool bSplit =
+            std::any_of(Node->Pins.begin(), Node->Pins.end(), [](const std::shared_ptr<PinRecord>& Pin) {
+                return Pin && (!Pin->SubPins.empty() || !Pin->ParentPin.expired());
+            });
         if (!Node->LocalVariables.empty() || !Node->ShowPins.empty() || !Node->ComponentTemplate.expired() || bSplit)
         {
             RefuseUnload(Object, "has local variables, shown members, a component template or split pins");
@@ -459,7 +461,9 @@ void UnloadPackage(Scenario& Scene, const std::wstring& PackagePath)
     }
     // What another loaded package holds of it keeps it loaded, as a class its loaded children derive from or that
     // actors placed elsewhere are of.
-    const auto InIt = [&](const EngineObject* Object) { return Object != nullptr && &Object->Outermost() == Package.get(); };
+    const auto InIt = [&](const EngineObject* Object) {
+        return Object != nullptr && &Object->Outermost() == Package.get();
+    };
     for (const std::shared_ptr<ClassRecord>& Class : Scene.Objects.Classes())
     {
         if (IsLive(*Class) && !InIt(Class.get()) && InIt(Class->Super.get()))

@@ -220,9 +220,10 @@ private:
         const std::wstring Suffix = L":Default";
         if (Path.ends_with(Suffix))
         {
-            const auto Class = std::dynamic_pointer_cast<ClassRecord>(Made.count(Path.substr(0, Path.size() - Suffix.size()))
-                                                                          ? Made.at(Path.substr(0, Path.size() - Suffix.size()))
-                                                                          : nullptr);
+            const auto Class =
+                std::dynamic_pointer_cast<ClassRecord>(Made.count(Path.substr(0, Path.size() - Suffix.size()))
+                                                           ? Made.at(Path.substr(0, Path.size() - Suffix.size()))
+                                                           : nullptr);
             OutClass = Class;
             return Class ? ClassDefaultObjectOf(Class) : nullptr;
         }
@@ -262,13 +263,15 @@ private:
         // A multicast-delegate node saves its reference: loaded, it stands for the member the reference names now
         // (none when its class has no such member any more).
         const std::shared_ptr<MemberReferenceRecord>& Reference = Node.Reference;
-        const std::shared_ptr<ClassRecord> Scope =
-            !Reference ? nullptr : Reference->bSelfContext ? OwningBlueprintClass(Node) : Reference->ParentClass.lock();
+        const std::shared_ptr<ClassRecord> Scope = !Reference                ? nullptr
+                                                   : Reference->bSelfContext ? OwningBlueprintClass(Node)
+                                                                             : Reference->ParentClass.lock();
         if (Fields[4] != L"None")
         {
             const auto Owner = ResolveAs<StructRecord>(Fields[4]);
-            Node.DelegateProperty = Scope ? Scope->FindProperty(Reference->MemberName)
-                                          : Owner ? Owner->FindProperty(Fields[5]) : nullptr;
+            Node.DelegateProperty = Scope   ? Scope->FindProperty(Reference->MemberName)
+                                    : Owner ? Owner->FindProperty(Fields[5])
+                                            : nullptr;
         }
         Node.DelegateSignature = ResolveAs<FunctionRecord>(Fields[6]);
         Node.PinsFunction = ResolveAs<FunctionRecord>(Fields[7]);
@@ -403,8 +406,9 @@ private:
         }
         else if (Kind == L"Pin" && Node && Fields.size() >= 12)
         {
-            const std::shared_ptr<PinRecord> Pin = GraphEdit::AddPin(
-                Node, PinSpec{Fields[2], std::stoi(Fields[3]), TypeOf(Fields[4]), Fields[10], Fields[11] == L"ignores"});
+            const std::shared_ptr<PinRecord> Pin =
+                GraphEdit::AddPin(Node, PinSpec{Fields[2], std::stoi(Fields[3]), TypeOf(Fields[4]), Fields[10],
+                                                Fields[11] == L"ignores"});
             Pin->DefaultValue = Fields[5];
             Pin->DefaultTextValue = Fields[6];
             Pin->DefaultObject = Resolve(Fields[7]);

@@ -179,7 +179,8 @@ std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std
     Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
     for (const std::size_t Position : Positions)
     {
-        if (ClassRecords[Position]->Name == Name && (ClassRecords[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)
+        if (ClassRecords[Position]->Name == Name &&
+            (ClassRecords[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)
         {
             Found.push_back(ClassRecords[Position]);
         }

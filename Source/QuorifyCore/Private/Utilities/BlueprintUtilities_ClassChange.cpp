@@ -47,7 +47,8 @@ void BlueprintUtilities::GetLoadedReferencers(IQCW_OstrelEngine& Engine, const s
     }
 }
 
-std::shared_ptr<IQCW_UBlueprint> BlueprintUtilities::BlueprintOfReferencer(const std::shared_ptr<IQCW_UObject>& Referencer)
+std::shared_ptr<IQCW_UBlueprint> BlueprintUtilities::BlueprintOfReferencer(
+    const std::shared_ptr<IQCW_UObject>& Referencer)
 {
     if (auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
     {

@@ -189,7 +189,8 @@ void PinLinkTracker::SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct
         BlueprintUtilities::GetLoadedReferencers(Engine, Packages[Index], Referencers);
         for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
         {
-            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintUtilities::BlueprintOfReferencer(Referencer))
+            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint =
+                    BlueprintUtilities::BlueprintOfReferencer(Referencer))
             {
                 SaveAllPinLinksForBlueprint(*Blueprint);
             }
