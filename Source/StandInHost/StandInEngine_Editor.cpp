@@ -166,6 +166,7 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
         {
             DropUndeclaredFunctions(*Compiled);
             DropShadowedVariables(*Compiled);
+            DropRemovedComponentVariables(*Compiled);
             if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
             {
                 RereadOwnValues(*Class);

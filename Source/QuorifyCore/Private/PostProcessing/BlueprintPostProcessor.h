@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace Quorify
 {
@@ -79,6 +80,10 @@ private:
     // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now. Looked up in
     // the run's index of native types, or with bListAgain in the host's list of classes as it is now.
     bool FindQuorifiedClass(bool bListAgain = false);
+    // Each construction-script component whose values the object could not take (it lacks the subobject the run
+    // named apart) is named for the run's result.
+    void NoteUnfollowed(const IQCW_UObject& Object,
+                        const std::vector<UObjectUtilities::FUnfollowedComponent>& Components);
     // The graph passes in their order, with a compile and a rebuild of every node between them.
     void FixUpGraphs();
     void FixUpVariableNodes();
