@@ -455,7 +455,7 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     Parts.DefaultSubobject(L"Panel", Build.ActorComponent());
     Parts.Property(EPropertyKind::Object, L"Frame").Of(Mesh);
     MakeDoor(Pawn);
-    ContextFor(Door, L"ADoorParts", true);
+    BlueprintConversionContext& DoorContext = ContextFor(Door, L"ADoorParts", true);
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     DoorClass.DefaultSubobject(L"Frame", Mesh);
     DoorClass.DefaultSubobject(L"Panel", Build.ActorComponent());
@@ -471,9 +471,17 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     Zeta.Child(L"Nested", ComponentBlueprint(L"BP_Nested").GeneratedClass());
     Door.Component(L"Alpha", ComponentBlueprint(L"BP_Alpha").GeneratedClass());
     Door.Component(L"Omega", ComponentBlueprint(L"BP_Omega").GeneratedClass());
+    // The merge named Omega's member apart from a hand-written member Omega: the tree names each by its member.
+    ComponentConversionContext& Omega = DoorContext.Components.AddDefaulted_GetRef();
+    Omega.OriginalName = QRFY_FString(L"Omega");
+    Omega.VariableName = QRFY_FString(L"Omega_DUPLICATE_0");
     StandIn::InstanceRef ZetaEntry = Instances.Object(L"Zeta", Build.SceneComponent());
     StandIn::InstanceRef AlphaEntry = Instances.Object(L"Alpha", Build.SceneComponent());
     StandIn::InstanceRef NestedEntry = Instances.Object(L"Nested", Build.SceneComponent());
+    for (const wchar_t* Member : {L"Omega", L"Omega_DUPLICATE_0"})
+    {
+        Instances.SubobjectRoot(DoorClass, Instances.Object(Member, Build.SceneComponent()).Record());
+    }
     Instances.SubobjectRoot(DoorClass, ZetaEntry.Record());
     StandIn::InstanceBuilder::Child(Instances.SubobjectRoot(DoorClass, AlphaEntry.Record()), NestedEntry.Record());
     // Two placed parts with a frame made from the native one: the first lacks its frame reference, the second holds
@@ -495,7 +503,8 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
 
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{L"SetRelativeLocationAndRotation:Frame=0"});
     EXPECT_EQ(Edits(L"ChangeSubobjectClass"),
-              (Texts{L"ChangeSubobjectClass:Alpha=BP_Alpha_C", L"ChangeSubobjectClass:Zeta=BP_Zeta_C"}));
+              (Texts{L"ChangeSubobjectClass:Alpha=BP_Alpha_C", L"ChangeSubobjectClass:Omega_DUPLICATE_0=BP_Omega_C",
+                     L"ChangeSubobjectClass:Zeta=BP_Zeta_C"}));
     EXPECT_EQ(NestedEntry.Record()->Class.lock()->Name, L"SceneComponent");
     // Only the empty frame reference is set.
     EXPECT_EQ(Edits(L"SetObjectPropertyValue"), Texts{L"SetObjectPropertyValue:Parts_1.Frame=Frame"});

@@ -13,6 +13,7 @@
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
 
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,9 +29,19 @@ class SubobjectData final : public DefaultFSubobjectData
 public:
     explicit SubobjectData(std::shared_ptr<SubobjectEntryRecord> InEntry) : Entry(std::move(InEntry)) {}
 
+    // A class's default subobject goes by the member its default object holds it in; any other entry by its name.
     std::wstring GetVariableName() const override
     {
         const std::shared_ptr<EngineObject> Object = Entry->Object.lock();
+        const auto* Owner = Object ? dynamic_cast<const ClassRecord*>(Object->Outer.get()) : nullptr;
+        for (const auto& [Member, Held] : Owner != nullptr ? Owner->DefaultObjectValues
+                                                           : std::map<std::wstring, std::weak_ptr<EngineObject>>())
+        {
+            if (Member != L"RootComponent" && Held.lock() == Object)
+            {
+                return Member;
+            }
+        }
         return Object ? Object->Name : std::wstring(L"None");
     }
     std::shared_ptr<IQCW_UObject> GetObjectForBlueprint(std::shared_ptr<IQCW_UBlueprint>) const override

@@ -263,13 +263,12 @@ public:
         };
 
         // A default subobject the constructor body creates for a component: its member, its name as the string
-        // literal writes it, the line that creates it, and the name itself, as the engine knows the object.
+        // literal writes it, and the line that creates it.
         struct FSubobject
         {
             QRFY_FString VariableName;
             QRFY_FString Name;
             QRFY_FString CreationLine;
-            QRFY_FString ObjectName;
         };
 
         // The type's text; a class's holds all six section markers, a struct's or interface's the one its members

@@ -148,8 +148,8 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
         }
         Type.ConstructorLines.Add(EmittedType::FMemberLines{Component.VariableName, Lines});
         const QRFY_FString Name = CppText::StringLiteral(Component.ComponentName);
-        Type.Subobjects.Add(EmittedType::FSubobject{Component.VariableName, Name,
-                                                    CreationLine(Component, Name, Indentation), Component.ComponentName});
+        Type.Subobjects.Add(
+            EmittedType::FSubobject{Component.VariableName, Name, CreationLine(Component, Name, Indentation)});
         Body.Append(Lines).Append(L"\n");
     }
     if (!Body.IsEmpty())

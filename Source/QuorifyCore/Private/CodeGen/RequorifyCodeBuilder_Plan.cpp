@@ -5,7 +5,6 @@
 #include "CodeGen/RequorifyMergeText.h"
 
 #include "Contexts/ContextHelpers.h"
-#include "Foundation/CppText.h"
 #include "FilterExistingIncludes.h"
 #include "Parsing/CPPParser.h"
 
@@ -298,14 +297,11 @@ void RequorifyCodeBuilder::NameSubobjectsApart(const QRFY_FString& ClassName, Em
     for (const auto& [Index, ClashLine] : Plan.ClashingSubobjects)
     {
         EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
-        // The object's new name, and the literal that writes it.
-        QRFY_FString NewObjectName;
-        QRFY_FString NewName;
-        do
+        QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
+        while (Taken.contains(FoldedName(NewName.GetData())))
         {
-            NewObjectName = ContextHelpers::MakeDuplicateName(Subobject.ObjectName);
-            NewName = CppText::StringLiteral(NewObjectName);
-        } while (Taken.contains(FoldedName(NewName.GetData())));
+            NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
+        }
         Taken.insert(FoldedName(NewName.GetData()));
         // The component's creation line names it anew, wherever the type keeps that line.
         const QRFY_FString NewLine = Subobject.CreationLine.Replace(
@@ -317,10 +313,9 @@ void RequorifyCodeBuilder::NameSubobjectsApart(const QRFY_FString& ClassName, Em
         {
             Lines.Text = Lines.Text.Replace(*Subobject.CreationLine, *NewLine, ESearchCase::CaseSensitive);
         }
-        // The record names the objects: what names the component afterwards follows it by these names.
         FRenameRecord Rename;
-        Rename.PreviousName = Subobject.ObjectName.GetData();
-        Rename.NewName = NewObjectName.GetData();
+        Rename.PreviousName = Subobject.Name.GetData();
+        Rename.NewName = NewName.GetData();
         Rename.OwnerTypeName = ClassName.GetData();
         Rename.NativeClassName = ClassName.GetData();
         const QRFY_FString& Path = Plan.ConstructorFile == InHeader   ? ExistingHeaderPath
@@ -331,7 +326,6 @@ void RequorifyCodeBuilder::NameSubobjectsApart(const QRFY_FString& ClassName, Em
         SubobjectRenames.push_back(Rename);
         Subobject.CreationLine = NewLine;
         Subobject.Name = NewName;
-        Subobject.ObjectName = NewObjectName;
     }
 }
 

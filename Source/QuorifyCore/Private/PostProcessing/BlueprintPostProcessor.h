@@ -175,7 +175,8 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
     QRFY_TArray<FObjectRecord> ObjectRecords;
     std::shared_ptr<IQCW_UWorld> PostProcessWorld;
-    // Component variable name to the Blueprint of that component's class, for component Blueprints of this run.
+    // The member that holds a component whose class is a Blueprint of this run (its C++ name, as the native class's
+    // subobject data names it), to that Blueprint.
     std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>> ComponentBlueprints;
 };
 

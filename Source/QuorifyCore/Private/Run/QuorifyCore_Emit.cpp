@@ -432,6 +432,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
 
 void QuorifyCore::NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames)
 {
+    // A clash is read only from a literal without escapes: a record's names are the objects' names as they stand.
     for (const FRenameRecord& Rename : Renames)
     {
         ContextManager.ForEachBlueprintContext([&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
