@@ -346,6 +346,33 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintTakesTheNativeClassTheCompileM
     EXPECT_EQ(PostProcessor->GetDefaultSubobjects()[0]->GetName(), L"Frame");
 }
 
+TEST_F(PostProcessorKindsTest, AChildsComponentAttachedToOneTheMergeNamedApartIsNamed)
+{
+    // The merge named the door's Arrow apart from a subobject "Arrow" of the class's own code; its Frame kept its name.
+    StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
+    Native.DefaultSubobject(L"Arrow", Mesh);
+    MakeDoor(Native);
+    BlueprintConversionContext& DoorContext = ContextFor(Door, L"ADoor", true);
+    for (const auto& [Name, Subobject] : {std::pair{L"Arrow", L"Arrow_DUPLICATE_1"}, std::pair{L"Frame", L"Frame"}})
+    {
+        ComponentConversionContext& Component = DoorContext.Components.AddDefaulted_GetRef();
+        Component.OriginalName = QRFY_FString(Name);
+        Component.VariableName = QRFY_FString(Name);
+        Component.SubobjectName = QRFY_FString(Subobject);
+    }
+    // The child attaches a lamp to the door's Arrow, a shade to its Frame and a bulb to the native Arrow.
+    Child.Component(L"Lamp", Mesh).AttachToParentComponent(L"Arrow", false);
+    Child.Component(L"Shade", Mesh).AttachToParentComponent(L"Frame", false);
+    Child.Component(L"Bulb", Mesh).AttachToParentComponent(L"Arrow", true);
+    const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
+    PostProcessor->ProcessReparenting();
+
+    PostProcessor->Process(nullptr);
+
+    EXPECT_EQ(std::vector<std::wstring>(Context.UnfollowedValues.begin(), Context.UnfollowedValues.end()),
+              Texts{L"Lamp of BP_DoorChild (attached to Arrow of BP_Door, which ADoor creates as Arrow_DUPLICATE_1)"});
+}
+
 TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAndItsDefaultValues)
 {
     Build.NativeClass(L"Door", Pawn).Prefix(L"A");

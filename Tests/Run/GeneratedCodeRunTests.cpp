@@ -1198,9 +1198,10 @@ protected:
     }
 
     // After the run: the subobject the Blueprint's arrow became (the one of ADoor the run renamed it to) holds the
-    // template's size, the hand-written "Arrow" its own; the member that holds it is what the node reads and what the
+    // template's size, the hand-written "Arrow" its own; the member that holds it is what the nodes read and what the
     // bound event's function is bound on, the mesh is attached to it, and the placed door's arrow of that name holds
-    // the door's size (unless the compile left the door as it was: then the run names it and ends with code 3).
+    // the door's size (unless the compile left the door as it was: then the run names it and ends with code 3), while
+    // the door's hand-written arrow keeps its own.
     void ExpectTheArrowFollows(const Results& R, const StandIn::ClassRef& Native, EArrowUse Use) const
     {
         std::map<std::wstring, std::shared_ptr<StandIn::ComponentObjectRecord>> Subobjects;
@@ -1258,7 +1259,7 @@ protected:
             PlacedHandWritten = MadeFrom == HandWritten ? Component : PlacedHandWritten;
         }
         ASSERT_TRUE(PlacedHandWritten);
-        EXPECT_EQ(SizeOf(PlacedHandWritten), L"1.000000");
+        EXPECT_EQ(SizeOf(PlacedHandWritten), L"1.500000");
         if (Use == EArrowUse::Followed)
         {
             ASSERT_TRUE(PlacedRenamed);
@@ -1338,8 +1339,19 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     {
         NameTheArrow(Door);
     }
-    // The editor compiled the hand-written code before the run.
+    // The editor compiled the hand-written code before the run; the placed door's hand-written arrow holds a size of
+    // its own.
     StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
+    for (const std::weak_ptr<StandIn::InstanceRecord>& Component : Case.Arrow != EArrowUse::None
+                                                                        ? Placed.Record()->Components
+                                                                        : std::vector<std::weak_ptr<StandIn::InstanceRecord>>())
+    {
+        const std::shared_ptr<StandIn::EngineObject> MadeFrom = Component.lock()->Archetype.lock();
+        if (MadeFrom && MadeFrom->Outer == Native.Record())
+        {
+            StandIn::InstanceRef(Component.lock()).Set(ArrowSize, L"1.500000");
+        }
+    }
     Scene.Editor.bCompileReinstancesActors = Case.Arrow != EArrowUse::PlacedDoorKeepsItsComponents;
 
     const Results R = Convert(Door.Get());

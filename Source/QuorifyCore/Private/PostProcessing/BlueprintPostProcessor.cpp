@@ -147,6 +147,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     if (!bAnimBlueprint)
     {
         FixUpComponents();
+        NoteChildComponentsOnRenamedComponents();
     }
     FixUpGraphs();
     FixUpVariableNodes();

@@ -160,6 +160,10 @@ private:
 
     // Components (BlueprintPostProcessor_Components.cpp).
     void FixUpComponents();
+    // Names each root component of a child Blueprint that is attached to a component of this Blueprint which the
+    // native class creates under another name: the editor would attach it to whatever has the old name (a subobject
+    // the class's own code creates), and no host call attaches a node to a native component.
+    void NoteChildComponentsOnRenamedComponents();
 
     IQCW_OstrelEngine& Engine() const;
     bool IsAnimBlueprint() const;
