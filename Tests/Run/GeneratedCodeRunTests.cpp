@@ -1158,7 +1158,7 @@ protected:
         StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
                                      .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
         QRFY_FTransform Moved;
-        Moved.Translation = QRFY_FVector(0.0, 0.0, 40.0);
+        Moved.Translation = QRFY_FVector{0.0, 0.0, 40.0};
         Arrow.Child(L"Leaf", Mesh).Transform(Moved);
 
         // The engine's end-of-overlap delegate, which the arrow has from the primitive component.
