@@ -79,17 +79,19 @@ protected:
                 }
             }
         });
+        // The new classes first: a merged class's code may make subobjects of them.
         Scene.Editor.OnCompiled = [this, Made, Merged] {
-            for (const std::shared_ptr<StandIn::ClassRecord>& Class : Merged)
-            {
-                StandIn::CompileNativeClass(Scene, StandIn::ClassRef(Scene.Objects, Class), Scene.Project.SourceDir() / "Sample");
-            }
             for (const FMadeClass& Class : Made)
             {
                 StandIn::ClassRef Native = Build.NativeClass(Class.Settings.TypeName,
                                                              StandIn::ClassRef(Scene.Objects, Class.Parent), L"Sample");
                 Native.Prefix(Class.Settings.TypePrefix);
                 Native.Record()->Interfaces.assign(Class.Interfaces.begin(), Class.Interfaces.end());
+            }
+            for (const std::shared_ptr<StandIn::ClassRecord>& Class : Merged)
+            {
+                StandIn::CompileNativeClass(Scene, StandIn::ClassRef(Scene.Objects, Class),
+                                            Scene.Project.SourceDir() / "Sample");
             }
         };
     }
