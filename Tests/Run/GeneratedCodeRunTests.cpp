@@ -834,7 +834,8 @@ const std::string ReplicationSource = DoorSource +
 
 // A class whose authors made the subobject "Arrow" for their member HingeArrow.
 const std::string HingeArrowHeader =
-    DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n");
+    DoorTop +
+    DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n");
 const std::string HingeArrowSource =
     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
@@ -1153,7 +1154,8 @@ protected:
         StandIn::ComponentNodeRef Arrow(Scene.Objects, DoorClass.Record(),
                                         DoorClass.Record()->ConstructionScript.lock()->RootNodes[0].lock());
         StandIn::ClassRef ArrowClass(Scene.Objects, Arrow.Record()->ComponentClass.lock());
-        ArrowSize = ArrowClass.Property(EPropertyKind::Float, L"ArrowSize").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        ArrowSize =
+            ArrowClass.Property(EPropertyKind::Float, L"ArrowSize").Flags(PropertyFlags::Edit).Default(L"1.000000");
         StandIn::SetPropertyValueText(*ArrowSize.Record(), *StandIn::Wrap(Arrow.Template()), L"2.500000");
         StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
                                      .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
@@ -1212,7 +1214,8 @@ protected:
         }
         // The subobject's rename, not the member's (which a clash with the member Arrow adds).
         const auto Rename = std::find_if(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Each) {
-            return Each.PreviousName == L"Arrow" && Each.NativeClassName == L"ADoor" && Subobjects.contains(Each.NewName);
+            return Each.PreviousName == L"Arrow" && Each.NativeClassName == L"ADoor" &&
+                   Subobjects.contains(Each.NewName);
         });
         ASSERT_NE(Rename, R.Renames.end());
         const std::shared_ptr<StandIn::ComponentObjectRecord> Renamed = Subobjects[Rename->NewName];
@@ -1243,9 +1246,9 @@ protected:
         }
         std::smatch Bound;
         const std::string Code = Source("Door");
-        ASSERT_TRUE(std::regex_search(
-            Code, Bound, std::regex("\\t" + WideToUtf8(Member) + "->OnComponentEndOverlap\\.AddDynamic\\(this, &ADoor::(\\w+)\\);")))
-            << Code;
+        const std::regex Binding("\\t" + WideToUtf8(Member) +
+                                 "->OnComponentEndOverlap\\.AddDynamic\\(this, &ADoor::(\\w+)\\);");
+        ASSERT_TRUE(std::regex_search(Code, Bound, Binding)) << Code;
         EXPECT_FALSE(NodeNamed(Door, L"K2Node_ComponentBoundEvent_BndEvt__Arrow_OnComponentEndOverlap"));
         EXPECT_EQ(ReplacementOf(L"Dim"), L"Door::" + Utf8ToWide(Bound[1].str()) + L"_Deprecated");
 
@@ -1290,7 +1293,8 @@ protected:
     {
         const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(Door, Successor);
         const std::shared_ptr<StandIn::PinRecord> Execute = Node ? Node->FindPin(L"execute") : nullptr;
-        for (const std::weak_ptr<StandIn::PinRecord>& Linked : Execute ? Execute->LinkedTo : decltype(Execute->LinkedTo)())
+        for (const std::weak_ptr<StandIn::PinRecord>& Linked :
+             Execute ? Execute->LinkedTo : decltype(Execute->LinkedTo)())
         {
             const std::shared_ptr<StandIn::NodeRecord> Event = Linked.lock()->OwningNode.lock();
             const std::shared_ptr<StandIn::ClassRecord> Parent = Event ? Event->Reference->ParentClass.lock() : nullptr;
@@ -1342,9 +1346,10 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     // The editor compiled the hand-written code before the run; the placed door's hand-written arrow holds a size of
     // its own.
     StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
-    for (const std::weak_ptr<StandIn::InstanceRecord>& Component : Case.Arrow != EArrowUse::None
-                                                                        ? Placed.Record()->Components
-                                                                        : std::vector<std::weak_ptr<StandIn::InstanceRecord>>())
+    const std::vector<std::weak_ptr<StandIn::InstanceRecord>> PlacedComponents =
+        Case.Arrow != EArrowUse::None ? Placed.Record()->Components
+                                      : std::vector<std::weak_ptr<StandIn::InstanceRecord>>();
+    for (const std::weak_ptr<StandIn::InstanceRecord>& Component : PlacedComponents)
     {
         const std::shared_ptr<StandIn::EngineObject> MadeFrom = Component.lock()->Archetype.lock();
         if (MadeFrom && MadeFrom->Outer == Native.Record())

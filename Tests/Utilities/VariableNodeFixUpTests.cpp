@@ -85,7 +85,8 @@ TEST_F(VariableNodeFixUpTest, AMemberTheConversionNamedOtherwiseIsReachedByItsNe
     Door.Variable(StandIn::EPropertyKind::Float, L"Width");
     BlueprintConversionContext& Context = Manager.BlueprintContexts[Door.Get()];
     Context.Manager = &Manager;
-    for (const auto& [Name, CppName] : {std::pair{L"Arrow", L"Arrow_DUPLICATE_0"}, std::pair{L"Width", L"Width_DUPLICATE_1"}})
+    for (const auto& [Name, CppName] :
+         {std::pair{L"Arrow", L"Arrow_DUPLICATE_0"}, std::pair{L"Width", L"Width_DUPLICATE_1"}})
     {
         FieldConversionContext& Field = Context.Variables.AddDefaulted_GetRef();
         Field.PropertyName = QRFY_FString(Name);
@@ -97,8 +98,8 @@ TEST_F(VariableNodeFixUpTest, AMemberTheConversionNamedOtherwiseIsReachedByItsNe
     // Another class's Arrow, on an object of that class, is not the Blueprint's.
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     Bell.Property(StandIn::EPropertyKind::Float, L"Arrow");
-    StandIn::NodeRef BellArrow = Graph.VariableNode(L"GetBellArrow", false,
-                                                    StandIn::MakeMemberReference(L"Arrow", Bell.Record()));
+    StandIn::NodeRef BellArrow =
+        Graph.VariableNode(L"GetBellArrow", false, StandIn::MakeMemberReference(L"Arrow", Bell.Record()));
 
     FixUp();
     ASSERT_EQ(Arrow.Record()->Reference->MemberName, L"Arrow_DUPLICATE_0");

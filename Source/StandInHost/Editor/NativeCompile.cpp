@@ -228,10 +228,9 @@ void ReinstanceActors(Scenario& Scene, const ClassRecord& Class)
             {
                 continue;
             }
-            const InstanceRef Component =
-                Instances.Component(InstanceRef(Actor), Made->Name, ClassRef(Scene.Objects, Made->ComponentClass.lock()),
-                                    Made->bSceneComponent ? EInstanceKind::SceneComponent
-                                                          : EInstanceKind::ActorComponent);
+            const InstanceRef Component = Instances.Component(
+                InstanceRef(Actor), Made->Name, ClassRef(Scene.Objects, Made->ComponentClass.lock()),
+                Made->bSceneComponent ? EInstanceKind::SceneComponent : EInstanceKind::ActorComponent);
             Instances.Archetype(Component, std::static_pointer_cast<EngineObject>(Made));
         }
     }
@@ -245,7 +244,8 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
     const std::string CppName(WideCppName.begin(), WideCppName.end());
     ClassRef Compiled = Class;
 
-    const std::regex Created("(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
+    const std::regex Created(
+        "(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
     const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
     const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
     for (const std::string& Body : ConstructorBodies(Code, CppName))
@@ -268,7 +268,8 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
         }
         for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Attached); It != std::sregex_iterator(); ++It)
         {
-            const std::shared_ptr<ComponentObjectRecord> Child = SubobjectOfMember(*Compiled.Record(), Wide((*It)[1].str()));
+            const std::shared_ptr<ComponentObjectRecord> Child =
+                SubobjectOfMember(*Compiled.Record(), Wide((*It)[1].str()));
             const std::wstring ParentMember = Wide((*It)[2].str());
             const std::shared_ptr<ComponentObjectRecord> Parent = SubobjectOfMember(
                 *Compiled.Record(), ParentMember == L"GetRootComponent()" ? L"RootComponent" : ParentMember);
@@ -280,7 +281,8 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
         std::smatch Found;
         if (std::regex_search(Body, Found, Root))
         {
-            if (const std::shared_ptr<ComponentObjectRecord> Made = SubobjectOfMember(*Compiled.Record(), Wide(Found[1].str())))
+            if (const std::shared_ptr<ComponentObjectRecord> Made =
+                    SubobjectOfMember(*Compiled.Record(), Wide(Found[1].str())))
             {
                 ComponentObjectRef(Scene.Objects, Made).AsRootComponent();
             }

@@ -34,8 +34,8 @@ public:
     {
         const std::shared_ptr<EngineObject> Object = Entry->Object.lock();
         const auto* Owner = Object ? dynamic_cast<const ClassRecord*>(Object->Outer.get()) : nullptr;
-        for (const auto& [Member, Held] : Owner != nullptr ? Owner->DefaultObjectValues
-                                                           : std::map<std::wstring, std::weak_ptr<EngineObject>>())
+        for (const auto& [Member, Held] :
+             Owner != nullptr ? Owner->DefaultObjectValues : std::map<std::wstring, std::weak_ptr<EngineObject>>())
         {
             if (Member != L"RootComponent" && Held.lock() == Object)
             {

@@ -435,19 +435,20 @@ void QuorifyCore::NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames
     // A clash is read only from a literal without escapes: a record's names are the objects' names as they stand.
     for (const FRenameRecord& Rename : Renames)
     {
-        ContextManager.ForEachBlueprintContext([&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
-            if (Context.TypeName.GetData() != Rename.OwnerTypeName)
-            {
-                return;
-            }
-            for (ComponentConversionContext& Component : Context.Components)
-            {
-                if (Component.OriginalName.GetData() == Rename.PreviousName)
+        ContextManager.ForEachBlueprintContext(
+            [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+                if (Context.TypeName.GetData() != Rename.OwnerTypeName)
                 {
-                    Component.SubobjectName = QRFY_FString(Rename.NewName);
+                    return;
                 }
-            }
-        });
+                for (ComponentConversionContext& Component : Context.Components)
+                {
+                    if (Component.OriginalName.GetData() == Rename.PreviousName)
+                    {
+                        Component.SubobjectName = QRFY_FString(Rename.NewName);
+                    }
+                }
+            });
     }
 }
 

@@ -115,7 +115,8 @@ QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const BlueprintConver
             [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Name; });
         if (Field != nullptr)
         {
-            const bool bRenamed = Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
+            const bool bRenamed =
+                Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
             return bRenamed ? Field->QuorifiedName : QRFY_FString();
         }
     }
