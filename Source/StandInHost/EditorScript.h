@@ -25,6 +25,9 @@ struct EditorScript
     // Runs after every successful compile, as the editor then knows the compiled native types: a test makes them
     // there (Builder::NativeClass and friends).
     std::function<void()> OnCompiled;
+    // A compile of native code re-instances the actors of the classes it changed (Editor/NativeCompile.h); without,
+    // placed actors keep the components they had.
+    bool bCompileReinstancesActors = true;
     // Runs after every Blueprint compile with the Blueprint's name: a test makes there what the compile changes.
     std::function<void(const std::wstring& Blueprint)> OnBlueprintCompiled;
     // Runs for every edit the core asks for, with its line of the edit log ("CompileBlueprint:BP_Door=0x20" ...), kept

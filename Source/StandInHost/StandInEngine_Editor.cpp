@@ -173,6 +173,7 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
                 AddOverridingFunctions(*Compiled, Current->Objects);
             }
             DropShadowedVariables(*Compiled);
+            DropRemovedComponentVariables(*Compiled);
             if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
             {
                 RereadOwnValues(*Class);

@@ -346,6 +346,33 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintTakesTheNativeClassTheCompileM
     EXPECT_EQ(PostProcessor->GetDefaultSubobjects()[0]->GetName(), L"Frame");
 }
 
+TEST_F(PostProcessorKindsTest, AChildsComponentAttachedToOneTheMergeNamedApartIsNamed)
+{
+    // The merge named the door's Arrow apart from a subobject "Arrow" of the class's own code; its Frame kept its name.
+    StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
+    Native.DefaultSubobject(L"Arrow", Mesh);
+    MakeDoor(Native);
+    BlueprintConversionContext& DoorContext = ContextFor(Door, L"ADoor", true);
+    for (const auto& [Name, Subobject] : {std::pair{L"Arrow", L"Arrow_DUPLICATE_1"}, std::pair{L"Frame", L"Frame"}})
+    {
+        ComponentConversionContext& Component = DoorContext.Components.AddDefaulted_GetRef();
+        Component.OriginalName = QRFY_FString(Name);
+        Component.VariableName = QRFY_FString(Name);
+        Component.SubobjectName = QRFY_FString(Subobject);
+    }
+    // The child attaches a lamp to the door's Arrow, a shade to its Frame and a bulb to the native Arrow.
+    Child.Component(L"Lamp", Mesh).AttachToParentComponent(L"Arrow", false);
+    Child.Component(L"Shade", Mesh).AttachToParentComponent(L"Frame", false);
+    Child.Component(L"Bulb", Mesh).AttachToParentComponent(L"Arrow", true);
+    const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
+    PostProcessor->ProcessReparenting();
+
+    PostProcessor->Process(nullptr);
+
+    EXPECT_EQ(std::vector<std::wstring>(Context.UnfollowedValues.begin(), Context.UnfollowedValues.end()),
+              Texts{L"Lamp of BP_DoorChild (attached to Arrow of BP_Door, which ADoor creates as Arrow_DUPLICATE_1)"});
+}
+
 TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAndItsDefaultValues)
 {
     Build.NativeClass(L"Door", Pawn).Prefix(L"A");
@@ -455,7 +482,7 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     Parts.DefaultSubobject(L"Panel", Build.ActorComponent());
     Parts.Property(EPropertyKind::Object, L"Frame").Of(Mesh);
     MakeDoor(Pawn);
-    ContextFor(Door, L"ADoorParts", true);
+    BlueprintConversionContext& DoorContext = ContextFor(Door, L"ADoorParts", true);
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     DoorClass.DefaultSubobject(L"Frame", Mesh);
     DoorClass.DefaultSubobject(L"Panel", Build.ActorComponent());
@@ -471,9 +498,17 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     Zeta.Child(L"Nested", ComponentBlueprint(L"BP_Nested").GeneratedClass());
     Door.Component(L"Alpha", ComponentBlueprint(L"BP_Alpha").GeneratedClass());
     Door.Component(L"Omega", ComponentBlueprint(L"BP_Omega").GeneratedClass());
+    // The merge named Omega's member apart from a hand-written member Omega: the tree names each by its member.
+    ComponentConversionContext& Omega = DoorContext.Components.AddDefaulted_GetRef();
+    Omega.OriginalName = QRFY_FString(L"Omega");
+    Omega.VariableName = QRFY_FString(L"Omega_DUPLICATE_0");
     StandIn::InstanceRef ZetaEntry = Instances.Object(L"Zeta", Build.SceneComponent());
     StandIn::InstanceRef AlphaEntry = Instances.Object(L"Alpha", Build.SceneComponent());
     StandIn::InstanceRef NestedEntry = Instances.Object(L"Nested", Build.SceneComponent());
+    for (const wchar_t* Member : {L"Omega", L"Omega_DUPLICATE_0"})
+    {
+        Instances.SubobjectRoot(DoorClass, Instances.Object(Member, Build.SceneComponent()).Record());
+    }
     Instances.SubobjectRoot(DoorClass, ZetaEntry.Record());
     StandIn::InstanceBuilder::Child(Instances.SubobjectRoot(DoorClass, AlphaEntry.Record()), NestedEntry.Record());
     // Two placed parts with a frame made from the native one: the first lacks its frame reference, the second holds
@@ -505,7 +540,8 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
 
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{L"SetRelativeLocationAndRotation:Frame=0"});
     EXPECT_EQ(Edits(L"ChangeSubobjectClass"),
-              (Texts{L"ChangeSubobjectClass:Alpha=BP_Alpha_C", L"ChangeSubobjectClass:Zeta=BP_Zeta_C"}));
+              (Texts{L"ChangeSubobjectClass:Alpha=BP_Alpha_C", L"ChangeSubobjectClass:Omega_DUPLICATE_0=BP_Omega_C",
+                     L"ChangeSubobjectClass:Zeta=BP_Zeta_C"}));
     EXPECT_EQ(NestedEntry.Record()->Class.lock()->Name, L"SceneComponent");
     // Only the empty frame reference is set.
     EXPECT_EQ(Edits(L"SetObjectPropertyValue"), Texts{L"SetObjectPropertyValue:Parts_1.Frame=Frame"});

@@ -273,13 +273,15 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
          nullptr},
         {L"world and level sequence: their Blueprints reach the Blueprint branch",
          [&] {
-             StandIn::BlueprintRef LevelScript = Build.Blueprint(L"BP_LevelScript", Build.Actor());
+             const std::shared_ptr<StandIn::WorldRecord> Map = Assets.World(L"W_Map");
+             StandIn::BlueprintRef LevelScript = Assets.LevelScript(Map, Build.Actor());
              StandIn::BlueprintRef Director = Build.Blueprint(L"BP_Director", Build.Object());
              LevelMood = LevelScript.Variable(EPropertyKind::Byte, L"Mood").Of(Mood).Record();
              DirectorMood = Director.Variable(EPropertyKind::Byte, L"Mood").Of(Mood).Record();
-             UpdateMood(Wrap(Assets.World(L"W_Map", &LevelScript)));
+             UpdateMood(Wrap(Map));
              UpdateMood(Wrap(Assets.World(L"W_Empty")));
-             const std::shared_ptr<StandIn::WorldRecord> NoLevel = Assets.World(L"W_NoLevel", &LevelScript);
+             const std::shared_ptr<StandIn::WorldRecord> NoLevel = Assets.World(L"W_NoLevel");
+             Assets.LevelScript(NoLevel, Build.Actor()).Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
              NoLevel->PersistentLevel.reset();
              UpdateMood(Wrap(NoLevel));
              UpdateMood(Wrap(Assets.LevelSequence(L"LS_Intro", &Director)));
@@ -289,7 +291,7 @@ TEST_F(AssetUpdateTest, EveryAssetKindIsUpdatedByItsKind)
              // Each Blueprint was updated once (compiled twice by its update) and its variable now holds the
              // native enum.
              EXPECT_EQ(Edits(L"CompileBlueprint:"),
-                       (Texts{L"CompileBlueprint:BP_LevelScript=0x20", L"CompileBlueprint:BP_LevelScript=0x20",
+                       (Texts{L"CompileBlueprint:W_Map=0x20", L"CompileBlueprint:W_Map=0x20",
                               L"CompileBlueprint:BP_Director=0x20", L"CompileBlueprint:BP_Director=0x20"}));
              EXPECT_EQ(LevelMood->TypeObject.lock(), NativeMood.Record());
              EXPECT_EQ(DirectorMood->TypeObject.lock(), NativeMood.Record());

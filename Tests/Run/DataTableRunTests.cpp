@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -1235,6 +1236,10 @@ protected:
                 continue;
             }
             Actor.Set(DoorState, Each.State).Set(DoorHinge, Each.Hinge).Set(Speed, Each.Speed);
+            if (std::wstring(Each.Level) == L"Castle")
+            {
+                AddCastleScript(World);
+            }
         }
         // A door the editor shows in a world of its own, in the transient package, which belongs to no asset.
         IQCW_OstrelEngine& Editor = StandIn::Engine::Get();
@@ -1246,6 +1251,73 @@ protected:
             StandIn::SavePackage(Scene, Closed);
             StandIn::UnloadPackage(Scene, Closed);
         }
+    }
+
+    // Castle's level script holds a door: it reads the door's speed into a node and sets it to a value of its own.
+    void AddCastleScript(const std::shared_ptr<StandIn::WorldRecord>& World)
+    {
+        StandIn::BlueprintRef Script = Assets.LevelScript(World, Build.Actor());
+        Script.Variable(EPropertyKind::Object, L"Castle Door").Of(Door.GeneratedClass());
+        StandIn::GraphRef Events = Script.EventGraph();
+        for (const bool bSet : {false, true})
+        {
+            StandIn::NodeRef Made =
+                Events.VariableNode(bSet ? L"SetSpeed" : L"GetSpeed", bSet,
+                                    StandIn::MakeMemberReference(L"Open Speed", Door.GeneratedClass().Record()));
+            Events.VariableGet(L"Castle Door").Pin(L"Castle Door").LinkTo(Made.Pin(L"self"));
+            if (bSet)
+            {
+                Made.Pin(L"Open Speed").Default(L"2.500000");
+            }
+            else
+            {
+                Made.Pin(L"Open Speed").LinkTo(Events.Node(L"ShowSpeed").In(L"Value", StandIn::PinTypes::Of(L"real")));
+            }
+        }
+    }
+
+    // What the level script's variable node of that name reaches ("Class::Member"), with its value pin's links and
+    // default: "<pin> -> Node.Pin" or "<pin> = text".
+    Texts LevelScriptNode(const std::wstring& Level, const std::wstring& Name)
+    {
+        const std::shared_ptr<StandIn::EngineObject> World = Scene.Objects.FindByPath(L"/Game/" + Level + L"." + Level);
+        const auto Record = std::dynamic_pointer_cast<StandIn::WorldRecord>(World);
+        const std::shared_ptr<StandIn::LevelRecord> PersistentLevel = Record ? Record->PersistentLevel.lock() : nullptr;
+        const std::shared_ptr<StandIn::BlueprintRecord> Script =
+            PersistentLevel ? PersistentLevel->LevelScriptBlueprint.lock() : nullptr;
+        Texts Found;
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node :
+             Script ? Script->AllNodes() : std::vector<std::shared_ptr<StandIn::NodeRecord>>())
+        {
+            if (Node->Name != Name)
+            {
+                continue;
+            }
+            const auto Variable = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(StandIn::Wrap(Node));
+            const std::shared_ptr<IQCW_FProperty> Property = Variable->GetPropertyForVariable();
+            const StandIn::PropertyRecord* Member = Property ? StandIn::PropertyRecordOf(*Property) : nullptr;
+            Found.push_back(Member ? Member->Owner.lock()->Name + L"::" + Member->Name : L"nothing");
+            for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
+            {
+                if (Pin->Name == L"self" || Pin->Name == L"execute" || Pin->Name == L"then")
+                {
+                    continue;
+                }
+                for (const std::weak_ptr<StandIn::PinRecord>& Linked : Pin->LinkedTo)
+                {
+                    Found.push_back(Pin->Name + L" -> " + Linked.lock()->Label());
+                }
+                if (!Pin->DefaultValue.empty())
+                {
+                    Found.push_back(Pin->Name + L" = " + Pin->DefaultValue);
+                }
+                if (Pin->bOrphaned)
+                {
+                    Found.push_back(Pin->Name + L" (orphaned)");
+                }
+            }
+        }
+        return Found;
     }
 
     Results Convert()
@@ -1333,6 +1405,9 @@ TEST_F(LevelRunTest, ThePlacedDoorsOfLevelsThatAreNotOpenKeepTheirValuesOnTheNat
         EXPECT_EQ(ValuesOf(Actor, L"Door State"), Texts{});
         EXPECT_EQ(ValuesOf(Actor, L"Open Speed"), Texts{});
     }
+    // Castle's level script, saved with its level, reads and writes the native member.
+    EXPECT_EQ(LevelScriptNode(L"Castle", L"GetSpeed"), (Texts{L"Door::OpenSpeed", L"OpenSpeed -> ShowSpeed.Value"}));
+    EXPECT_EQ(LevelScriptNode(L"Castle", L"SetSpeed"), (Texts{L"Door::OpenSpeed", L"OpenSpeed = 2.500000"}));
 }
 
 TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLevel)
@@ -1387,16 +1462,28 @@ const FFailingStage FailingStages[] = {
 class FailedRunAfterReparentingTest : public DataTableRunTest, public testing::WithParamInterface<FFailingStage>
 {
 protected:
-    // What a save of every package of the project's content would write now.
+    // What a save of every package of the project's content would write now; for a package that is not loaded, what its
+    // file holds (what the editor loads).
     std::map<std::wstring, std::wstring> ContentAsSaved() const
     {
         std::map<std::wstring, std::wstring> Saved;
         for (const std::shared_ptr<StandIn::EngineObject>& Object : Scene.Objects.All())
         {
-            if (dynamic_cast<const StandIn::PackageRecord*>(Object.get()) != nullptr &&
-                Object->PathName().starts_with(L"/Game/"))
+            const auto* Package = dynamic_cast<const StandIn::PackageRecord*>(Object.get());
+            if (Package == nullptr || !Object->PathName().starts_with(L"/Game/"))
+            {
+                continue;
+            }
+            if (Package->bLoaded)
             {
                 Saved[Object->PathName()] = StandIn::PackageText(Scene, *Object);
+            }
+            else
+            {
+                std::ifstream File(Package->SavedFile, std::ios::binary);
+                std::stringstream Text;
+                Text << File.rdbuf();
+                Saved[Object->PathName()] = Utf8ToWide(Text.str());
             }
         }
         return Saved;
@@ -1412,6 +1499,11 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
     StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
     StandIn::SetPropertyValueText(*Speed.Record(), *FrontDoor.GeneratedClass().Get()->GetDefaultObject(), L"2.000000");
+    // A child of the front door the run does not convert, which the editor has not loaded: its defaults set the speed.
+    StandIn::BlueprintRef InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
+    StandIn::SetPropertyValueText(*Speed.Record(), *InnerDoor.GeneratedClass().Get()->GetDefaultObject(), L"4.000000");
+    StandIn::SavePackage(Scene, L"/Game/BP_InnerDoor");
+    StandIn::UnloadPackage(Scene, L"/Game/BP_InnerDoor");
     Build.Blueprint(L"BP_Hatch", Build.Actor())
         .EventGraph()
         .Node(L"Swing")
@@ -1470,9 +1562,12 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
     }
-    // Every stage comes after the door's values moved to the native member, on the child's defaults and the placed
-    // front door, and after the data asset lost its value with the door's variable.
-    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/DA_Door", L"/Game/FrontDoor1"};
+    // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
+    // (the grandchild loaded by the run) and the placed front door, and after the data asset lost its value with the
+    // door's variable.
+    EXPECT_EQ(Scene.Assets.LoadedPackages, Texts{L"/Game/BP_InnerDoor"});
+    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor", L"/Game/DA_Door",
+                   L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");

@@ -4,6 +4,8 @@
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Objects/Properties.h"
 
 #include <gtest/gtest.h>
 
@@ -718,6 +720,16 @@ TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeThePr
 
 namespace
 {
+// What names the Blueprint's arrow "Arrow" in a merge that names its subobject apart (MergeRunTest::NameTheArrow).
+enum class EArrowUse
+{
+    None,
+    // Everything that names it reaches the subobject and the member it became.
+    Followed,
+    // The same, but the editor's compile leaves the placed door as it was: the run names the value it cannot follow.
+    PlacedDoorKeepsItsComponents
+};
+
 // A merge into a native door whose header and source its authors wrote. The class is ADoor of module Sample, on
 // ASamplePawn; the Blueprint BP_Door, generated into it before, gains what Arrange adds.
 struct FMergeCase
@@ -737,6 +749,7 @@ struct FMergeCase
     // and in order.
     std::vector<std::pair<std::string, std::string>> ModuleSources = {};
     std::vector<std::pair<std::string, std::vector<std::string>>> ModuleSourcesHave = {};
+    EArrowUse Arrow = EArrowUse::None;
 };
 
 void PrintTo(const FMergeCase& Case, std::ostream* Out)
@@ -818,6 +831,15 @@ const std::string ReplicationSource = DoorSource +
                                       "#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps("
                                       "TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\t"
                                       "Super::GetLifetimeReplicatedProps(OutLifetimeProps);\n}\n";
+
+// A class whose authors made the subobject "Arrow" for their member HingeArrow.
+const std::string HingeArrowHeader =
+    DoorTop +
+    DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n");
+const std::string HingeArrowSource =
+    SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
+        .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
+                "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n");
 
 const std::vector<FMergeCase> MergeCases{
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
@@ -1003,17 +1025,16 @@ const std::vector<FMergeCase> MergeCases{
     {"HeadThatCannotBeRead", DoorTop + DoorClass("class SAMPLE_API ADoor DOOR_FINAL : public ASamplePawn"), DoorSource,
      AddsWidth, L"Cannot merge into ADoor: the head of its definition at line 7 of <header> could not be read"},
     // A component named like a subobject the constructor creates already: two subobjects of one name stop the engine
-    // when it builds the class default. The component is named apart, and the rename recorded.
-    {"ComponentNamedLikeASubobjectOfTheConstructor",
-     DoorTop +
-         DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
-     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
-         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
-                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"),
-     AddsArrow, L"", {"TObjectPtr<UArrowComponent> HingeArrow;", "TObjectPtr<UArrowComponent> Arrow;"},
+    // when it builds the class default. The component is named apart, and the rename recorded; what names it follows.
+    {"ComponentNamedLikeASubobjectOfTheConstructor", HingeArrowHeader, HingeArrowSource, AddsArrow, L"",
+     {"TObjectPtr<UArrowComponent> HingeArrow;", "TObjectPtr<UArrowComponent> Arrow;"},
      {"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));",
       "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
-     {{L"Arrow", L"Arrow_DUPLICATE_"}}},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    // The editor's compile leaves the placed door without the renamed subobject: what the door held for the
+    // Blueprint's arrow is named, and the hand-written arrow does not take it.
+    {"ComponentNamedLikeASubobjectOfTheConstructorOnADoorTheCompileLeaves", HingeArrowHeader, HingeArrowSource,
+     AddsArrow, L"", {}, {}, {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::PlacedDoorKeepsItsComponents},
     // The class's own member Arrow is made as the subobject "Arrow": the Blueprint's member is renamed apart, and so
     // is its subobject.
     {"ComponentNamedLikeAMemberMadeAsASubobject",
@@ -1023,7 +1044,7 @@ const std::vector<FMergeCase> MergeCases{
                  "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"),
      AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;", "TObjectPtr<UArrowComponent> Arrow_DUPLICATE_"},
      {"\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));", "(TEXT(\"Arrow_DUPLICATE_"},
-     {{L"Arrow", L"Arrow_DUPLICATE_"}}},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     // Definitions the module keeps in other sources take the merged code where they stand, with its includes; the
     // class's source defines neither again.
     {"ReplicationDefinedInAnotherSource", DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
@@ -1124,6 +1145,169 @@ protected:
         }
     }
 
+    // What names the Blueprint's arrow "Arrow" (AddsArrow): a size the user set on its template, a mesh attached to it,
+    // a node that reads it, an event bound to its delegate, a node of BP_Keeper that reads it on the door its variable
+    // Front holds, and the placed door Door1, whose arrow from the construction script has a size of its own.
+    void NameTheArrow(StandIn::BlueprintRef& Door)
+    {
+        StandIn::ClassRef DoorClass = Door.GeneratedClass();
+        StandIn::ComponentNodeRef Arrow(Scene.Objects, DoorClass.Record(),
+                                        DoorClass.Record()->ConstructionScript.lock()->RootNodes[0].lock());
+        StandIn::ClassRef ArrowClass(Scene.Objects, Arrow.Record()->ComponentClass.lock());
+        ArrowSize =
+            ArrowClass.Property(EPropertyKind::Float, L"ArrowSize").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        StandIn::SetPropertyValueText(*ArrowSize.Record(), *StandIn::Wrap(Arrow.Template()), L"2.500000");
+        StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                     .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        QRFY_FTransform Moved;
+        Moved.Translation = QRFY_FVector{0.0, 0.0, 40.0};
+        Arrow.Child(L"Leaf", Mesh).Transform(Moved);
+
+        // The engine's end-of-overlap delegate, which the arrow has from the primitive component.
+        StandIn::FunctionRef Signature = ArrowClass.Function(L"ComponentEndOverlapSignature__DelegateSignature");
+        StandIn::FunctionRef Handler = DoorClass.Function(L"BndEvt__Arrow_OnComponentEndOverlap");
+        for (StandIn::FunctionRef* Function : {&Signature, &Handler})
+        {
+            Function->Param(EPropertyKind::Object, L"OverlappedComponent").Of(Primitive);
+            Function->Param(EPropertyKind::Object, L"OtherActor").Of(Build.Actor());
+            Function->Param(EPropertyKind::Object, L"OtherComp").Of(Primitive);
+            Function->Param(EPropertyKind::Int, L"OtherBodyIndex");
+        }
+        ArrowClass.Property(EPropertyKind::MulticastDelegate, L"OnComponentEndOverlap").Of(Signature);
+        StandIn::GraphRef Events = Door.EventGraph();
+        Events.ComponentBoundEvent(L"Arrow", L"OnComponentEndOverlap", L"BndEvt__Arrow_OnComponentEndOverlap")
+            .Pin(L"then")
+            .LinkTo(Events.Node(L"Dim").In(L"execute", StandIn::PinTypes::Exec()));
+        Events.VariableGet(L"Arrow").Pin(L"Arrow").LinkTo(
+            Events.Node(L"Aim").In(L"Target", StandIn::PinTypes::Of(L"object", ArrowClass)));
+        Keeper = Build.Blueprint(L"BP_Keeper", Build.Actor());
+        Keeper.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
+        StandIn::GraphRef KeeperEvents = Keeper.EventGraph();
+        StandIn::NodeRef FrontArrow = KeeperEvents.VariableNode(
+            L"GetFrontArrow", false, StandIn::MakeMemberReference(L"Arrow", DoorClass.Record()));
+        KeeperEvents.VariableGet(L"Front").Pin(L"Front").LinkTo(FrontArrow.Pin(L"self"));
+        FrontArrow.Pin(L"Arrow").LinkTo(
+            KeeperEvents.Node(L"Point").In(L"Target", StandIn::PinTypes::Of(L"object", ArrowClass)));
+
+        StandIn::InstanceBuilder Instances(Scene);
+        Placed = Instances.Actor(L"Door1", DoorClass);
+        Instances.Archetype(Placed, DoorClass);
+        StandIn::InstanceRef PlacedArrow = Instances.Component(Placed, L"Arrow", ArrowClass);
+        Instances.Archetype(PlacedArrow, std::static_pointer_cast<StandIn::EngineObject>(Arrow.Template()));
+        PlacedArrow.Record()->CreationMethod = 1;
+        PlacedArrow.Record()->bCreatedByConstructionScript = true;
+        PlacedArrow.Set(ArrowSize, L"3.000000");
+    }
+
+    // After the run: the subobject the Blueprint's arrow became (the one of ADoor the run renamed it to) holds the
+    // template's size, the hand-written "Arrow" its own; the member that holds it is what the nodes read and what the
+    // bound event's function is bound on, the mesh is attached to it, and the placed door's arrow of that name holds
+    // the door's size (unless the compile left the door as it was: then the run names it and ends with code 3), while
+    // the door's hand-written arrow keeps its own.
+    void ExpectTheArrowFollows(const Results& R, const StandIn::ClassRef& Native, EArrowUse Use) const
+    {
+        std::map<std::wstring, std::shared_ptr<StandIn::ComponentObjectRecord>> Subobjects;
+        for (const std::weak_ptr<StandIn::EngineObject>& Held : Native.Record()->DefaultSubobjects)
+        {
+            const auto Subobject = std::dynamic_pointer_cast<StandIn::ComponentObjectRecord>(Held.lock());
+            Subobjects[Subobject->Name] = Subobject;
+        }
+        // The subobject's rename, not the member's (which a clash with the member Arrow adds).
+        const auto Rename = std::find_if(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Each) {
+            return Each.PreviousName == L"Arrow" && Each.NativeClassName == L"ADoor" &&
+                   Subobjects.contains(Each.NewName);
+        });
+        ASSERT_NE(Rename, R.Renames.end());
+        const std::shared_ptr<StandIn::ComponentObjectRecord> Renamed = Subobjects[Rename->NewName];
+        const std::shared_ptr<StandIn::ComponentObjectRecord> HandWritten = Subobjects[L"Arrow"];
+        const std::shared_ptr<StandIn::ComponentObjectRecord> Leaf = Subobjects[L"Leaf"];
+        ASSERT_TRUE(HandWritten && Leaf);
+        const auto SizeOf = [&](const std::shared_ptr<StandIn::EngineObject>& Object) {
+            return StandIn::PropertyValueText(*ArrowSize.Record(), StandIn::Wrap(Object).get());
+        };
+        EXPECT_EQ(SizeOf(Renamed), L"2.500000");
+        EXPECT_EQ(SizeOf(HandWritten), L"1.000000");
+        EXPECT_EQ(Leaf->AttachParent.lock(), Renamed);
+
+        std::wstring Member;
+        for (const auto& [Name, Held] : Native.Record()->DefaultObjectValues)
+        {
+            Member = Held.lock() == Renamed && Name != L"RootComponent" ? Name : Member;
+        }
+        for (const auto& [Blueprint, Name] : {std::pair{Door, L"GetArrow"}, std::pair{Keeper, L"GetFrontArrow"}})
+        {
+            const std::shared_ptr<StandIn::NodeRecord> Get = NodeNamed(Blueprint, Name);
+            const std::shared_ptr<IQCW_FProperty> Read =
+                Get ? std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(StandIn::Wrap(Get))->GetPropertyForVariable()
+                    : nullptr;
+            ASSERT_TRUE(Read) << WideToUtf8(Name);
+            EXPECT_EQ(Read->GetName(), Member) << WideToUtf8(Name);
+            EXPECT_TRUE(Read->IsNative()) << WideToUtf8(Name);
+        }
+        std::smatch Bound;
+        const std::string Code = Source("Door");
+        const std::regex Binding("\\t" + WideToUtf8(Member) +
+                                 "->OnComponentEndOverlap\\.AddDynamic\\(this, &ADoor::(\\w+)\\);");
+        ASSERT_TRUE(std::regex_search(Code, Bound, Binding)) << Code;
+        EXPECT_FALSE(NodeNamed(Door, L"K2Node_ComponentBoundEvent_BndEvt__Arrow_OnComponentEndOverlap"));
+        EXPECT_EQ(ReplacementOf(L"Dim"), L"Door::" + Utf8ToWide(Bound[1].str()) + L"_Deprecated");
+
+        std::shared_ptr<StandIn::InstanceRecord> PlacedRenamed;
+        std::shared_ptr<StandIn::InstanceRecord> PlacedHandWritten;
+        for (const std::weak_ptr<StandIn::InstanceRecord>& Held : Placed.Record()->Components)
+        {
+            const std::shared_ptr<StandIn::InstanceRecord> Component = Held.lock();
+            const std::shared_ptr<StandIn::EngineObject> MadeFrom = Component->Archetype.lock();
+            PlacedRenamed = MadeFrom == Renamed ? Component : PlacedRenamed;
+            PlacedHandWritten = MadeFrom == HandWritten ? Component : PlacedHandWritten;
+        }
+        ASSERT_TRUE(PlacedHandWritten);
+        EXPECT_EQ(SizeOf(PlacedHandWritten), L"1.500000");
+        if (Use == EArrowUse::Followed)
+        {
+            ASSERT_TRUE(PlacedRenamed);
+            EXPECT_EQ(SizeOf(PlacedRenamed), L"3.000000");
+            return;
+        }
+        EXPECT_FALSE(PlacedRenamed);
+        EXPECT_EQ(R.Message, L"Quorification completed but could not replace the following referenced types:\nArrow of "
+                             L"BP_Door in " + Placed.Get()->GetPathName() + L" (its values belong to " +
+                                 Rename->NewName + L" of ADoor, a component the object lacks)" +
+                                 L"\n\nPlease contact Pelmora for assistance!");
+    }
+
+    static std::shared_ptr<StandIn::NodeRecord> NodeNamed(const StandIn::BlueprintRef& Blueprint,
+                                                          const std::wstring& Name)
+    {
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Blueprint.Record()->AllNodes())
+        {
+            if (Node->Name == Name)
+            {
+                return Node;
+            }
+        }
+        return nullptr;
+    }
+    // "Class::Member" of the event whose "then" leads to the node's "execute".
+    std::wstring ReplacementOf(const std::wstring& Successor) const
+    {
+        const std::shared_ptr<StandIn::NodeRecord> Node = NodeNamed(Door, Successor);
+        const std::shared_ptr<StandIn::PinRecord> Execute = Node ? Node->FindPin(L"execute") : nullptr;
+        for (const std::weak_ptr<StandIn::PinRecord>& Linked :
+             Execute ? Execute->LinkedTo : decltype(Execute->LinkedTo)())
+        {
+            const std::shared_ptr<StandIn::NodeRecord> Event = Linked.lock()->OwningNode.lock();
+            const std::shared_ptr<StandIn::ClassRecord> Parent = Event ? Event->Reference->ParentClass.lock() : nullptr;
+            return Parent ? Parent->Name + L"::" + Event->Reference->MemberName : L"none";
+        }
+        return L"none";
+    }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Keeper{Scene.Objects, nullptr};
+    StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
+    StandIn::InstanceRef Placed{nullptr};
+
     // Every character of Before stands in After, in order: After is Before with text inserted.
     static bool IsKeptIn(const std::string& Before, const std::string& After)
     {
@@ -1153,8 +1337,27 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
         Write("Source/Sample/Private/" + Name, Text);
     }
     const std::wstring Private = SourcePath.substr(0, SourcePath.rfind(L'/'));
-    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
     Case.Arrange(Door, Build);
+    if (Case.Arrow != EArrowUse::None)
+    {
+        NameTheArrow(Door);
+    }
+    // The editor compiled the hand-written code before the run; the placed door's hand-written arrow holds a size of
+    // its own.
+    StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
+    const std::vector<std::weak_ptr<StandIn::InstanceRecord>> PlacedComponents =
+        Case.Arrow != EArrowUse::None ? Placed.Record()->Components
+                                      : std::vector<std::weak_ptr<StandIn::InstanceRecord>>();
+    for (const std::weak_ptr<StandIn::InstanceRecord>& Component : PlacedComponents)
+    {
+        const std::shared_ptr<StandIn::EngineObject> MadeFrom = Component.lock()->Archetype.lock();
+        if (MadeFrom && MadeFrom->Outer == Native.Record())
+        {
+            StandIn::InstanceRef(Component.lock()).Set(ArrowSize, L"1.500000");
+        }
+    }
+    Scene.Editor.bCompileReinstancesActors = Case.Arrow != EArrowUse::PlacedDoorKeepsItsComponents;
 
     const Results R = Convert(Door.Get());
 
@@ -1175,7 +1378,11 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
         EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
         return;
     }
-    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ASSERT_EQ(R.Code, Case.Arrow == EArrowUse::PlacedDoorKeepsItsComponents ? 3u : 1u) << WideToUtf8(R.Message);
+    if (Case.Arrow != EArrowUse::None)
+    {
+        ExpectTheArrowFollows(R, Native, Case.Arrow);
+    }
     ExpectOnceInOrder(Header("Door"), Case.HeaderHas);
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
     for (const auto& [Name, Has] : Case.ModuleSourcesHave)

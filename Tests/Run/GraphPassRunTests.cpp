@@ -7,6 +7,7 @@
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
@@ -980,6 +981,18 @@ const FMemberUse& UseOf(EMemberUse Use)
                          [Use](const FMemberUse& Each) { return Each.Use == Use; });
 }
 
+const wchar_t* NameOfPlace(EPlace Place)
+{
+    switch (Place)
+    {
+    case EPlace::Door: return L"door";
+    case EPlace::FrontDoor: return L"child";
+    case EPlace::InnerDoor: return L"grandchild";
+    case EPlace::Gate: return L"gate";
+    default: return L"level script";
+    }
+}
+
 class MemberReferenceRunTest : public RunFixture
 {
 protected:
@@ -1030,13 +1043,19 @@ protected:
         InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
         Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
         Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
-        LevelScript = Build.Blueprint(L"BP_Map", Build.Actor());
+        // The level script is part of its level, as the editor keeps it: the world leads to it.
+        LevelScript =
+            StandIn::AssetBuilder(Scene).LevelScript(StandIn::AssetBuilder(Scene).World(L"W_Map"), Build.Actor());
         LevelScript.Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
-        StandIn::AssetBuilder(Scene).World(L"W_Map", &LevelScript);
         for (auto& [Place, Blueprint] : {std::pair{EPlace::FrontDoor, &FrontDoor}, std::pair{EPlace::InnerDoor, &InnerDoor},
                                          std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
         {
             Graphs.emplace(Place, Blueprint->EventGraph());
+        }
+        for (const EPlace Place :
+             {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+        {
+            Paths.emplace(Place, BlueprintOf(Place).Record()->PathName());
         }
 
         // What the generated header declares, as the editor knows it once compiled.
@@ -1370,9 +1389,82 @@ protected:
         return Core->Quorify(nullptr);
     }
 
-    std::shared_ptr<StandIn::NodeRecord> NodeIn(EPlace Place, const std::wstring& Name) const
+    // The node of the place's Blueprint as the editor has it now: a package closed and loaded again is made anew.
+    std::shared_ptr<StandIn::NodeRecord> NodeIn(EPlace Place, const std::wstring& Name)
     {
-        return GraphReading(BlueprintOf(Place)).NodeNamed(Name);
+        const auto Blueprint =
+            std::dynamic_pointer_cast<StandIn::BlueprintRecord>(Scene.Objects.FindByPath(Paths.at(Place)));
+        return Blueprint ? GraphReading(StandIn::BlueprintRef(Scene.Objects, Blueprint)).NodeNamed(Name) : nullptr;
+    }
+
+    // Adds the uses of the rows and gives the wiring each node, and each event bound through it, has now; after the
+    // run a pin named after a variable or a parameter is named after its C++ name.
+    std::map<std::pair<EPlace, std::wstring>, Texts> AddUses(const std::vector<std::pair<EPlace, FMemberUse>>& Rows)
+    {
+        for (const auto& [Place, Use] : Rows)
+        {
+            AddUse(Place, Use);
+        }
+        std::map<std::pair<EPlace, std::wstring>, Texts> Before;
+        for (const auto& [Place, Use] : Rows)
+        {
+            for (const std::wstring Name : {Use.Renamed, Use.Kept})
+            {
+                for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
+                {
+                    if (!Each.empty())
+                    {
+                        Before[{Place, Each}] =
+                            WithCppPinNames(WiringOf(*NodeIn(Place, Each)), IsDispatcherUse(Use.Use));
+                    }
+                }
+            }
+        }
+        return Before;
+    }
+
+    // Each node of the rows reaches the native member, a descendant's still on itself, and keeps every link and value
+    // once the editor rebuilds it.
+    void ExpectUsesReached(const std::vector<std::pair<EPlace, FMemberUse>>& Rows,
+                           const std::map<std::pair<EPlace, std::wstring>, Texts>& Before)
+    {
+        for (const auto& [Place, Use] : Rows)
+        {
+            for (const bool bRenamed : {true, false})
+            {
+                const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
+                SCOPED_TRACE(WideToUtf8(std::wstring(NameOfPlace(Place)) + L": " + Name));
+                const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
+                ASSERT_TRUE(Node);
+                EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
+                // A descendant names the member on itself still; a parent call names its parent class, as a call on
+                // itself would run the override again.
+                const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
+                                          Use.Use != EMemberUse::ParentCall && Use.Use != EMemberUse::Spawn;
+                if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
+                {
+                    EXPECT_TRUE(Node->Reference->bSelfContext);
+                }
+                if (Use.Use == EMemberUse::ParentCall)
+                {
+                    const std::shared_ptr<StandIn::ClassRecord> Parent = Node->Reference->ParentClass.lock();
+                    EXPECT_FALSE(Node->Reference->bSelfContext);
+                    EXPECT_EQ(Parent ? Parent->Name : L"none",
+                              BlueprintOf(Place).GeneratedClass().Record()->Super->Name);
+                }
+                // The editor rebuilds the node when it loads the Blueprint, and an event bound through it after it:
+                // what they name then keeps every link and value.
+                for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
+                {
+                    const std::shared_ptr<StandIn::NodeRecord> Rebuilt = Each.empty() ? nullptr : NodeIn(Place, Each);
+                    if (Rebuilt)
+                    {
+                        StandIn::GraphEdit::ReconstructNode(Rebuilt);
+                        EXPECT_EQ(WiringOf(*Rebuilt), Before.at({Place, Each})) << WideToUtf8(Each);
+                    }
+                }
+            }
+        }
     }
     // "Pin -> Node.Pin" for each link of the node, "Pin = Text" for each default text and "Pin (orphaned)", sorted.
     static Texts WiringOf(const StandIn::NodeRecord& Node)
@@ -1487,23 +1579,12 @@ protected:
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
     StandIn::BlueprintRef LevelScript{Scene.Objects, nullptr};
     std::map<EPlace, StandIn::GraphRef> Graphs;
+    std::map<EPlace, std::wstring> Paths;
     // What the compile leaves out: native members by name, metadata as "<Member> <Key>".
     std::set<std::wstring> NotCompiled;
     // Functions the compile declares besides, without parameters.
     std::vector<std::wstring> AlsoCompiled;
 };
-
-const wchar_t* NameOf(EPlace Place)
-{
-    switch (Place)
-    {
-    case EPlace::Door: return L"door";
-    case EPlace::FrontDoor: return L"child";
-    case EPlace::InnerDoor: return L"grandchild";
-    case EPlace::Gate: return L"gate";
-    default: return L"level script";
-    }
-}
 
 // The uses each place makes: an event overrides only an ancestor's function (and only there calls the parent's
 // version), and the level script, which holds a front door, reads and writes the door's variables, spawns a front
@@ -1532,26 +1613,7 @@ std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
 TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberWithItsLinksAndValues)
 {
     const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
-    for (const auto& [Place, Use] : Rows)
-    {
-        AddUse(Place, Use);
-    }
-    // The wiring each node, and each event bound through it, has now; after the run a pin named after a variable or
-    // a parameter is named after its C++ name.
-    std::map<std::pair<EPlace, std::wstring>, Texts> Before;
-    for (const auto& [Place, Use] : Rows)
-    {
-        for (const std::wstring Name : {Use.Renamed, Use.Kept})
-        {
-            for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
-            {
-                if (!Each.empty())
-                {
-                    Before[{Place, Each}] = WithCppPinNames(WiringOf(*NodeIn(Place, Each)), IsDispatcherUse(Use.Use));
-                }
-            }
-        }
-    }
+    const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
     // The door's own events become events that override the native versions, each in the place of the old one.
     std::map<std::wstring, Texts> EventsBefore;
     for (const std::wstring Name : {L"HandleOpened", L"Knock"})
@@ -1576,42 +1638,7 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
     EXPECT_NE(Header.find("UPROPERTY(EditAnywhere, meta = (ExposeOnSpawn=\"true\", QUORIFIED))\n\tfloat DoorState"),
               std::string::npos)
         << Header;
-    for (const auto& [Place, Use] : Rows)
-    {
-        for (const bool bRenamed : {true, false})
-        {
-            const std::wstring Name = bRenamed ? Use.Renamed : Use.Kept;
-            SCOPED_TRACE(WideToUtf8(std::wstring(NameOf(Place)) + L": " + Name));
-            const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
-            ASSERT_TRUE(Node);
-            EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
-            // A descendant names the member on itself still; a parent call names its parent class, as a call on itself
-            // would run the override again.
-            const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
-                                      Use.Use != EMemberUse::ParentCall && Use.Use != EMemberUse::Spawn;
-            if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
-            {
-                EXPECT_TRUE(Node->Reference->bSelfContext);
-            }
-            if (Use.Use == EMemberUse::ParentCall)
-            {
-                const std::shared_ptr<StandIn::ClassRecord> Parent = Node->Reference->ParentClass.lock();
-                EXPECT_FALSE(Node->Reference->bSelfContext);
-                EXPECT_EQ(Parent ? Parent->Name : L"none", BlueprintOf(Place).GeneratedClass().Record()->Super->Name);
-            }
-            // The editor rebuilds the node when it loads the Blueprint, and an event bound through it after it: what
-            // they name then keeps every link and value.
-            for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
-            {
-                const std::shared_ptr<StandIn::NodeRecord> Rebuilt = Each.empty() ? nullptr : NodeIn(Place, Each);
-                if (Rebuilt)
-                {
-                    StandIn::GraphEdit::ReconstructNode(Rebuilt);
-                    EXPECT_EQ(WiringOf(*Rebuilt), (Before[{Place, Each}])) << WideToUtf8(Each);
-                }
-            }
-        }
-    }
+    ExpectUsesReached(Rows, Before);
     std::map<std::wstring, Texts> EventsAfter;
     for (const std::shared_ptr<StandIn::NodeRecord>& Event : Graphs.at(EPlace::Door).Record()->LiveNodes())
     {
@@ -1626,6 +1653,59 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
     EXPECT_FALSE(ParentBeginPlay.Record()->Reference->bSelfContext);
     StandIn::GraphEdit::ReconstructNode(ParentBeginPlay.Record());
     EXPECT_EQ(WiringOf(*ParentBeginPlay.Record()), BeginPlayWiring);
+}
+
+// The same uses where the editor has not loaded them when the run starts: the child, the grandchild, the gate and the
+// level whose script holds a front door are saved and closed. The run loads each before it needs it, updates it and
+// hands it to the host to save; loaded anew from what the host saved, each node still reaches the native member.
+TEST_F(MemberReferenceRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSavedWithTheNativeMember)
+{
+    const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
+    const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
+    // A package that another loaded package imports stays loaded: the level goes first, the child after its child.
+    const Texts Closed = {L"/Game/W_Map", L"/Game/BP_InnerDoor", L"/Game/BP_FrontDoor", L"/Game/BP_Gate"};
+    for (const std::wstring& Package : Closed)
+    {
+        StandIn::SavePackage(Scene, Package);
+        StandIn::UnloadPackage(Scene, Package);
+    }
+    // The editor's child query sees no child of the door now.
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+    StandIn::Engine::Get().GetChildNodes(Door.Get(), Children);
+    EXPECT_EQ(Children.Num(), 0);
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    Texts Loaded = Scene.Assets.LoadedPackages;
+    std::sort(Loaded.begin(), Loaded.end());
+    Texts Expected = Closed;
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Loaded, Expected);
+    ExpectUsesReached(Rows, Before);
+    Texts Updated;
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        Updated.push_back(Package.Object->GetName());
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        EXPECT_NE(std::find(Updated.begin(), Updated.end(), Package), Updated.end()) << WideToUtf8(Package);
+    }
+    // The host saves what the run updated; the user closes the packages and opens them again.
+    for (const std::wstring& Package : Updated)
+    {
+        StandIn::SavePackage(Scene, Package);
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        StandIn::UnloadPackage(Scene, Package);
+    }
+    for (const std::wstring& Package : Closed)
+    {
+        ASSERT_TRUE(StandIn::Engine::Get().LoadPackage(Package));
+    }
+    ExpectUsesReached(Rows, Before);
 }
 
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
@@ -1653,9 +1733,9 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
     EXPECT_EQ(R.UnreplacedTypes, (std::set<std::wstring>{
                                      L"Door State of BP_Door_C in /Game/BP_Gate.BP_Gate (node Spawn)",
                                      L"Handle Opened of BP_Door_C in /Game/BP_Gate.BP_Gate (node MakeR)",
-                                     L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)",
+                                     L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)",
                                  }));
-    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/BP_Map.BP_Map (node MakeR)"), std::wstring::npos)
+    EXPECT_NE(R.Message.find(L"Handle Opened of BP_Door_C in /Game/W_Map.W_Map:PersistentLevel:W_Map (node MakeR)"), std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"CallR"), EMemberUse::Call, true), L"Door::OpenDoor");
     EXPECT_EQ(Reached(NodeIn(EPlace::FrontDoor, L"ParentR"), EMemberUse::ParentCall, true),

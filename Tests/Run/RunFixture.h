@@ -8,6 +8,7 @@
 #include "Run/QuorifyCoreImpl.h"
 #include "Host/QCW_All.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Editor/NativeCompile.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
@@ -43,7 +44,8 @@ protected:
 
     // What the editor knows once the generated code is compiled: a native class in the module for every Blueprint of
     // the collected tree that becomes a new class, named as its node says, on the Blueprint's parent and with the
-    // native interfaces the Blueprint implements (the generated class lists them among its bases).
+    // native interfaces the Blueprint implements (the generated class lists them among its bases); a class a
+    // Blueprint is merged into has what the module's code makes of it then (StandIn::CompileNativeClass).
     void CompileMakesNativeClasses()
     {
         struct FMadeClass
@@ -53,8 +55,14 @@ protected:
             std::vector<std::shared_ptr<StandIn::ClassRecord>> Interfaces;
         };
         std::vector<FMadeClass> Made;
+        std::vector<std::shared_ptr<StandIn::ClassRecord>> Merged;
         Core->ForEachDependencyNode([&](Quorify::DependencyNode& Node) {
             const auto Blueprint = std::dynamic_pointer_cast<Quorify::IQCW_UBlueprint>(Node.Object);
+            if (Blueprint && Node.IsRequorify)
+            {
+                Merged.push_back(std::static_pointer_cast<StandIn::ClassRecord>(
+                    StandIn::SharedRecordOf(*Blueprint->GetParentClass())));
+            }
             if (Blueprint && !Node.IsRequorify)
             {
                 FMadeClass& Class = Made.emplace_back(FMadeClass{
@@ -71,13 +79,19 @@ protected:
                 }
             }
         });
-        Scene.Editor.OnCompiled = [this, Made] {
+        // The new classes first: a merged class's code may make subobjects of them.
+        Scene.Editor.OnCompiled = [this, Made, Merged] {
             for (const FMadeClass& Class : Made)
             {
                 StandIn::ClassRef Native = Build.NativeClass(Class.Settings.TypeName,
                                                              StandIn::ClassRef(Scene.Objects, Class.Parent), L"Sample");
                 Native.Prefix(Class.Settings.TypePrefix);
                 Native.Record()->Interfaces.assign(Class.Interfaces.begin(), Class.Interfaces.end());
+            }
+            for (const std::shared_ptr<StandIn::ClassRecord>& Class : Merged)
+            {
+                StandIn::CompileNativeClass(Scene, StandIn::ClassRef(Scene.Objects, Class),
+                                            Scene.Project.SourceDir() / "Sample");
             }
         };
     }

@@ -491,6 +491,69 @@ TEST_F(StandInAssets, ALevelSavedAndClosedIsListedByItsPackageAndLoadsItsValuesI
     EXPECT_EQ(ReferencerNames(L"/Game/BP_Guard"), Texts{});
 }
 
+// A Blueprint the editor has not loaded: its package refers to its parent's, so the registry lists it among the
+// parent's referencers, as its package; nothing of it exists, so the child query does not see it. Loading it reads what
+// was saved against the classes as they are now: a node of a variable its parent lost keeps its link and resolves to
+// nothing. A level's script Blueprint is part of the level: its world lists what it names, and it is saved and loaded
+// with it.
+TEST_F(StandInAssets, ABlueprintSavedAndClosedIsListedByItsPackageAndLoadsItsGraphsAgainstItsClassesAsTheyAreNow)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
+    Door.Variable(EPropertyKind::Float, L"Open Speed");
+    StandIn::BlueprintRef Front = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::GraphRef Events = Front.EventGraph();
+    Events.VariableGet(L"Open Speed")
+        .Pin(L"Open Speed")
+        .LinkTo(Events.Node(L"Show").In(L"Value", StandIn::PinTypes::Of(L"real")));
+    const std::shared_ptr<StandIn::WorldRecord> Keep = Assets.World(L"Keep");
+    StandIn::BlueprintRef Script = Assets.LevelScript(Keep, Build.Actor());
+    Script.Variable(EPropertyKind::Object, L"Front").Of(Front.GeneratedClass());
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_Door"), Texts{L"BP_FrontDoor"});
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_FrontDoor"), Texts{L"Keep"});
+
+    StandIn::SavePackage(Scenario, L"/Game/Keep");
+    StandIn::UnloadPackage(Scenario, L"/Game/Keep");
+    StandIn::SavePackage(Scenario, L"/Game/BP_FrontDoor");
+    StandIn::UnloadPackage(Scenario, L"/Game/BP_FrontDoor");
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Closed;
+    StandIn::Engine::Get().GetAssetReferencers(L"/Game/BP_Door", Closed);
+    ASSERT_EQ(Closed.Num(), 1);
+    EXPECT_TRUE(IsA<IQCW_UPackage>(Closed[0].get()));
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+    StandIn::Engine::Get().GetChildNodes(Door.Get(), Children);
+    EXPECT_EQ(Children.Num(), 0);
+
+    // The parent loses the variable while the child is closed. Loading the level loads the child it imports first.
+    ASSERT_TRUE(StandIn::RemoveMemberVariable(*Door.Record(), L"Open Speed"));
+    ASSERT_TRUE(StandIn::Engine::Get().LoadPackage(L"/Game/Keep"));
+    EXPECT_EQ(Scenario.Assets.LoadedPackages, (Texts{L"/Game/BP_FrontDoor", L"/Game/Keep"}));
+    StandIn::Engine::Get().GetChildNodes(Door.Get(), Children);
+    ASSERT_EQ(Children.Num(), 1);
+    EXPECT_NE(StandIn::RecordOf(*Children[0]), Front.Record().get());
+    const auto Loaded = std::static_pointer_cast<StandIn::BlueprintRecord>(StandIn::SharedRecordOf(*Children[0]));
+    std::vector<std::wstring> Pins;
+    for (const std::shared_ptr<StandIn::NodeRecord>& Node : Loaded->AllNodes())
+    {
+        for (const std::shared_ptr<StandIn::PinRecord>& Pin : Node->Pins)
+        {
+            Pins.push_back(Pin->Label() + (Pin->bOrphaned ? L" (orphaned)" : L"") +
+                           (Pin->LinkedTo.empty() ? L"" : L" -> " + Pin->LinkedTo[0].lock()->Label()));
+        }
+    }
+    EXPECT_EQ(Pins, (Texts{L"GetOpen Speed.Open Speed -> Show.Value", L"Show.Value -> GetOpen Speed.Open Speed"}));
+    const auto Get = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(StandIn::Wrap(Loaded->AllNodes().at(0)));
+    EXPECT_FALSE(Get->GetPropertyForVariable());
+    EXPECT_EQ(Loaded->AllNodes().at(0)->FindPin(L"Open Speed")->Type->Category, L"wildcard");
+    const auto World = std::dynamic_pointer_cast<StandIn::WorldRecord>(Scenario.Objects.FindByPath(L"/Game/Keep.Keep"));
+    ASSERT_TRUE(World && World != Keep);
+    const std::shared_ptr<StandIn::BlueprintRecord> LoadedScript =
+        World->PersistentLevel.lock()->LevelScriptBlueprint.lock();
+    ASSERT_TRUE(LoadedScript);
+    EXPECT_EQ(LoadedScript->PathName(), L"/Game/Keep.Keep:PersistentLevel:Keep");
+    EXPECT_EQ(LoadedScript->NewVariables.at(0)->Property.lock()->TypeObject.lock(), Loaded->GeneratedClass.lock());
+    EXPECT_EQ(ReferencerNames(L"/Game/BP_FrontDoor"), Texts{L"Keep"});
+}
+
 // The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node
 // removed, an object renamed or moved, a package renamed, an asset made) it answers what a walk of every object
 // answers, and an object below a renamed one is found by its new path.

@@ -74,6 +74,41 @@ TEST_F(VariableNodeFixUpTest, AMissingMemberIsRepointedRebuiltAndRelinked)
     EXPECT_EQ(Resolved->GetName(), L"DoorSpeed");
 }
 
+TEST_F(VariableNodeFixUpTest, AMemberTheConversionNamedOtherwiseIsReachedByItsNewNameThoughItsOldOneResolves)
+{
+    // The native parent's authors wrote a member Arrow: the Blueprint's Arrow became Arrow_DUPLICATE_0 there. Its Width
+    // was to become Width_DUPLICATE_1, which the native class does not declare: the Blueprint keeps it.
+    StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
+    NativeDoor.Property(StandIn::EPropertyKind::Float, L"Arrow");
+    NativeDoor.Property(StandIn::EPropertyKind::Float, L"Arrow_DUPLICATE_0");
+    Door.GeneratedClass().Super(NativeDoor);
+    Door.Variable(StandIn::EPropertyKind::Float, L"Width");
+    BlueprintConversionContext& Context = Manager.BlueprintContexts[Door.Get()];
+    Context.Manager = &Manager;
+    for (const auto& [Name, CppName] :
+         {std::pair{L"Arrow", L"Arrow_DUPLICATE_0"}, std::pair{L"Width", L"Width_DUPLICATE_1"}})
+    {
+        FieldConversionContext& Field = Context.Variables.AddDefaulted_GetRef();
+        Field.PropertyName = QRFY_FString(Name);
+        Field.QuorifiedName = QRFY_FString(CppName);
+    }
+    StandIn::NodeRef Arrow = Graph.VariableNode(L"GetArrow", false, SelfMember(L"Arrow"), PinTypes::Of(L"real"));
+    Arrow.Pin(L"Arrow").LinkTo(Graph.Node(L"Aim").In(L"Value", PinTypes::Of(L"real")));
+    StandIn::NodeRef Width = Graph.VariableGet(L"Width");
+    // Another class's Arrow, on an object of that class, is not the Blueprint's.
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    Bell.Property(StandIn::EPropertyKind::Float, L"Arrow");
+    StandIn::NodeRef BellArrow =
+        Graph.VariableNode(L"GetBellArrow", false, StandIn::MakeMemberReference(L"Arrow", Bell.Record()));
+
+    FixUp();
+    ASSERT_EQ(Arrow.Record()->Reference->MemberName, L"Arrow_DUPLICATE_0");
+    EXPECT_EQ(LinksOf(PinOf(Arrow, L"Arrow_DUPLICATE_0")), Texts{L"Aim.Value"});
+    EXPECT_EQ(Width.Record()->Reference->MemberName, L"Width");
+    EXPECT_EQ(BellArrow.Record()->Reference->MemberName, L"Arrow");
+    EXPECT_EQ(Edits(L"ReconstructNode"), Texts{L"ReconstructNode:GetArrow"});
+}
+
 TEST_F(VariableNodeFixUpTest, LocalVariablesOfTheGraphsFunctionAreRescoped)
 {
     StandIn::GraphRef Function = Door.FunctionGraph(Door.GeneratedClass().Function(L"OpenDoor"));

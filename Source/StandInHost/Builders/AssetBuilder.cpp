@@ -188,18 +188,31 @@ StateTreeRef AssetBuilder::StateTree(const std::wstring& Name)
     return StateTreeRef(Registry, NewAsset<StateTreeRecord>(Name, Class));
 }
 
-std::shared_ptr<WorldRecord> AssetBuilder::World(const std::wstring& Name, const BlueprintRef* LevelScript)
+std::shared_ptr<WorldRecord> AssetBuilder::World(const std::wstring& Name)
 {
     const ClassRef Object = Builder(Registry).Object();
     auto Made = NewAsset<WorldRecord>(Name, Builder(Registry).WorldClass());
     auto Level = Registry.Keep(MakeRecord<LevelRecord>(L"PersistentLevel", Made));
     Level->Class = EngineClass(L"Level", Object, L"Engine").Record();
-    if (LevelScript != nullptr)
-    {
-        Level->LevelScriptBlueprint = LevelScript->Record();
-    }
     Made->PersistentLevel = Level;
     return Made;
+}
+
+BlueprintRef AssetBuilder::LevelScript(const std::shared_ptr<WorldRecord>& World, const ClassRef& Parent)
+{
+    const std::shared_ptr<LevelRecord> Level = World->PersistentLevel.lock();
+    if (!Level || !Level->LevelScriptBlueprint.expired())
+    {
+        throw std::logic_error("stand-in builder: the world has no level, or its level has a script already");
+    }
+    Builder Build(Registry);
+    const ClassRef Class =
+        Build.BlueprintClass(World->Name + L"_C", Parent, Build.Package(World->Outermost().PathName()));
+    auto Made = Registry.Keep(MakeRecord<BlueprintRecord>(World->Name, Level));
+    Made->GeneratedClass = Class.Record();
+    Class.Record()->GeneratedBy = Made;
+    Level->LevelScriptBlueprint = Made;
+    return BlueprintRef(Registry, Made);
 }
 
 std::shared_ptr<LevelSequenceRecord> AssetBuilder::LevelSequence(const std::wstring& Name, const BlueprintRef* Director)

@@ -108,8 +108,11 @@ public:
     DataTableRef DataTable(const std::wstring& Name, const StructRef& RowStruct);
     BlackboardRef Blackboard(const std::wstring& Name);
     StateTreeRef StateTree(const std::wstring& Name);
-    // A world with its persistent level, whose level-script Blueprint is LevelScript (none when null).
-    std::shared_ptr<WorldRecord> World(const std::wstring& Name, const BlueprintRef* LevelScript = nullptr);
+    // A world with its persistent level, in a package of its own ("/Game/<Name>").
+    std::shared_ptr<WorldRecord> World(const std::wstring& Name);
+    // The world's level-script Blueprint, as the editor makes it: part of the level (its outer is the persistent level)
+    // and named after the world, its generated class "<World>_C" in the world's package below Parent.
+    BlueprintRef LevelScript(const std::shared_ptr<WorldRecord>& World, const ClassRef& Parent);
     // A level sequence whose director Blueprint is Director (none when null).
     std::shared_ptr<LevelSequenceRecord> LevelSequence(const std::wstring& Name,
                                                        const BlueprintRef* Director = nullptr);

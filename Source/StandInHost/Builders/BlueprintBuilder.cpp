@@ -41,7 +41,8 @@ std::shared_ptr<ComponentObjectRecord> MakeComponentObject(ObjectRegistry& Regis
 void AddComponentVariable(ObjectRegistry& Registry, const std::shared_ptr<ClassRecord>& Owner,
                           const std::wstring& VariableName, const ClassRef& ComponentClass)
 {
-    ClassRef(Registry, Owner).Property(EPropertyKind::Object, VariableName).Of(ComponentClass);
+    Owner->ComponentVariables.push_back(
+        ClassRef(Registry, Owner).Property(EPropertyKind::Object, VariableName).Of(ComponentClass).Record());
 }
 
 std::shared_ptr<ClassRecord> GeneratedClassOf(const BlueprintRecord& Blueprint)

@@ -464,8 +464,11 @@ ClassRef Builder::Object()
 
 ClassRef Builder::Actor()
 {
-    return EngineClass(L"Engine", L"Actor",
-                       [this] { return NativeClass(L"Actor", Object(), L"Engine").Prefix(L"A"); });
+    return EngineClass(L"Engine", L"Actor", [this] {
+        ClassRef Made = NativeClass(L"Actor", Object(), L"Engine").Prefix(L"A");
+        Made.Record()->bActorRoot = true;
+        return Made;
+    });
 }
 
 ClassRef Builder::ActorComponent()

@@ -207,6 +207,13 @@ void AddPlacedClasses(std::vector<std::shared_ptr<EngineObject>>& Out, const Wor
 std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset, const ObjectRegistry& Objects)
 {
     std::vector<std::shared_ptr<EngineObject>> Out;
+    // An object of a closed package is gone; a Blueprint inside another object (a level's script) is part of the asset
+    // that holds it, and the registry knows that asset.
+    const bool bNested = Asset.Outer && Asset.Outer->Outer && dynamic_cast<const BlueprintRecord*>(&Asset) != nullptr;
+    if ((Asset.Flags & Quorify::ObjectFlags::Garbage) != 0 || bNested)
+    {
+        return Out;
+    }
     if (const auto* Struct = dynamic_cast<const ScriptStructRecord*>(&Asset); Struct && Struct->bUserDefined)
     {
         for (const std::shared_ptr<PropertyRecord>& Member : Struct->Properties)
@@ -267,6 +274,14 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
     else if (const auto* World = dynamic_cast<const WorldRecord*>(&Asset))
     {
         AddPlacedClasses(Out, *World, Objects);
+        // The level's script Blueprint is saved with the level.
+        const std::shared_ptr<LevelRecord> Level = World->PersistentLevel.lock();
+        const std::shared_ptr<BlueprintRecord> LevelScript = Level ? Level->LevelScriptBlueprint.lock() : nullptr;
+        if (LevelScript && (LevelScript->Flags & Quorify::ObjectFlags::Garbage) == 0 &&
+            World->Outermost().PathName() != L"/Engine/Transient")
+        {
+            AddBlueprintReferences(Out, *LevelScript, Objects);
+        }
     }
     else if (const auto* Package = dynamic_cast<const PackageRecord*>(&Asset))
     {

@@ -17,11 +17,13 @@ class ObjectRegistry;
 
 // The objects the asset's data refers to: a user-defined struct's member types, a data table's row struct, a
 // blackboard's enum types, everything a state tree refers to, everything a Blueprint's class and graphs name, a
-// generic asset's class and references, the classes of the actors a world places (none for a world in the transient
-// package), the classes the saved file of a package that is not loaded names (Editor/PackageFiles.h), and the
+// generic asset's class and references, the classes of the actors a world places and whatever its level's script
+// Blueprint names (none for a world in the transient package), what the saved file of a package that is not loaded
+// imports (Editor/PackageFiles.h), and the
 // structs held as instanced structs, at any depth of a value
 // (Objects/ValueImport.h), by a user-defined struct's member defaults, a table's cells, a state tree's bag values and
-// a Blueprint's variables' defaults. Empty for other records.
+// a Blueprint's variables' defaults. Empty for other records, for objects of a closed package (garbage) and for a
+// Blueprint inside another object (a level's script Blueprint, which its world answers for).
 std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObject& Asset,
                                                                const ObjectRegistry& Objects);
 

@@ -75,7 +75,7 @@ std::vector<std::shared_ptr<ClassRecord>> DerivedClassesByWalk(const ObjectRegis
     std::vector<std::shared_ptr<ClassRecord>> Derived;
     for (const std::shared_ptr<ClassRecord>& Record : Objects.Classes())
     {
-        if (Record->Id == Base.Id)
+        if (Record->Id == Base.Id || !IsLive(*Record))
         {
             continue;
         }
@@ -132,7 +132,7 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
     for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<BlueprintRecord>())
     {
         const std::shared_ptr<ClassRecord> ChildClass = static_cast<const BlueprintRecord&>(*Record).GeneratedClass.lock();
-        if (ChildClass && ChildClass->Super && ChildClass->Super->Id == Parent.Id)
+        if (ChildClass && ChildClass->Super && ChildClass->Super->Id == Parent.Id && IsLive(*Record))
         {
             Children.push_back(Record);
         }
@@ -322,6 +322,12 @@ std::shared_ptr<EngineObject> ObjectQueryIndex::LiveObjectNamed(ObjectRegistry& 
 
 std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::ListingOf(const EngineObject& Record)
 {
+    // A class or Blueprint of a closed package is no answer; loading it again makes new ones.
+    if (!IsLive(Record) && (dynamic_cast<const ClassRecord*>(&Record) != nullptr ||
+                            dynamic_cast<const BlueprintRecord*>(&Record) != nullptr))
+    {
+        return {NotListed, nullptr};
+    }
     if (const auto* Class = dynamic_cast<const ClassRecord*>(&Record))
     {
         return {SubclassesBySuper, Class->Super.get()};

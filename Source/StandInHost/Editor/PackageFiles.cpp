@@ -1,8 +1,12 @@
+// What a save of a package writes, saving it, and closing it (Editor/PackageFiles.h); loading it back is
+// Editor/PackageLoading.cpp.
+
 #include "StandInHost/Editor/PackageFiles.h"
 
-#include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Editor/AssetRegistry.h"
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/PackageFileFormat.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Graphs.h"
@@ -10,7 +14,6 @@
 #include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
-#include "StandInHost/Objects/ValueImport.h"
 #include "StandInHost/Scenario.h"
 
 #include "Host/QCW_Flags.h"
@@ -20,7 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -28,64 +31,18 @@ namespace StandIn
 {
 namespace
 {
+using PackageFileFormat::Line;
+using PackageFileFormat::PathOf;
+using PackageFileFormat::PinTypeText;
+
 bool IsLive(const EngineObject& Object)
 {
     return (Object.Flags & Quorify::ObjectFlags::Garbage) == 0;
 }
 
-// One line of fields, tab-separated; a backslash, tab or line break inside a field is escaped.
-std::wstring Line(std::initializer_list<std::wstring> Fields)
+std::wstring Flag(bool bSet, const wchar_t* Text)
 {
-    std::wstring Text;
-    for (const std::wstring& Field : Fields)
-    {
-        if (!Text.empty())
-        {
-            Text += L'\t';
-        }
-        for (const wchar_t Character : Field)
-        {
-            Text += Character == L'\\'   ? L"\\\\"
-                    : Character == L'\t' ? L"\\t"
-                    : Character == L'\n' ? L"\\n"
-                                         : std::wstring(1, Character);
-        }
-    }
-    return Text + L"\n";
-}
-
-std::vector<std::wstring> FieldsOf(const std::wstring& Text)
-{
-    std::vector<std::wstring> Fields(1);
-    for (std::size_t At = 0; At < Text.size(); ++At)
-    {
-        if (Text[At] == L'\t')
-        {
-            Fields.emplace_back();
-        }
-        else if (Text[At] == L'\\' && At + 1 < Text.size())
-        {
-            const wchar_t Next = Text[++At];
-            Fields.back() += Next == L't' ? L'\t' : Next == L'n' ? L'\n' : Next;
-        }
-        else
-        {
-            Fields.back() += Text[At];
-        }
-    }
-    return Fields;
-}
-
-template <typename R>
-std::wstring PathOf(const std::weak_ptr<R>& Object)
-{
-    const std::shared_ptr<R> Locked = Object.lock();
-    return Locked ? Locked->PathName() : std::wstring(L"None");
-}
-
-std::wstring PathOf(const std::shared_ptr<EngineObject>& Object)
-{
-    return Object ? Object->PathName() : std::wstring(L"None");
+    return bSet ? Text : L"";
 }
 
 // The live objects inside the package, in creation order.
@@ -106,19 +63,16 @@ std::vector<std::shared_ptr<EngineObject>> ObjectsIn(const ObjectRegistry& Objec
 std::map<uint64_t, const PropertyRecord*> MembersById(const ObjectRegistry& Objects)
 {
     std::map<uint64_t, const PropertyRecord*> Members;
-    const auto Add = [&Members](const std::vector<std::shared_ptr<ClassRecord>>& Types) {
-        for (const std::shared_ptr<ClassRecord>& Type : Types)
+    for (const std::shared_ptr<ClassRecord>& Type : Objects.Classes())
+    {
+        for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
         {
-            for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
+            if (Member)
             {
-                if (Member)
-                {
-                    Members.emplace(Member->Id, Member.get());
-                }
+                Members.emplace(Member->Id, Member.get());
             }
         }
-    };
-    Add(Objects.Classes());
+    }
     return Members;
 }
 
@@ -144,42 +98,72 @@ void WriteValues(std::wstring& Out, const EditorState& Editor, const std::wstrin
     }
 }
 
+// A member of a class or function: its kind, type, default, flags and names, then its metadata.
+void WriteMember(std::wstring& Out, const std::wstring& OwnerPath, const PropertyRecord& Member)
+{
+    Out += Line({L"Member", OwnerPath, Member.Name, std::to_wstring(static_cast<int>(Member.Kind)),
+                 PathOf(Member.TypeObject), Member.DefaultText, std::to_wstring(Member.Flags), Member.AuthoredName,
+                 PathOf(Member.MetaClass), Member.RepNotifyFunc, Flag(Member.Inner || Member.Value, L"container")});
+    for (const auto& [Key, Value] : Member.MetaData)
+    {
+        Out += Line({L"MemberMeta", OwnerPath, Member.Name, Key, Value});
+    }
+}
+
+std::wstring GuidText(const Quorify::FHostGuid& Guid)
+{
+    return std::to_wstring(Guid.A) + L" " + std::to_wstring(Guid.B) + L" " + std::to_wstring(Guid.C) + L" " +
+           std::to_wstring(Guid.D);
+}
+
 void WriteBlueprint(std::wstring& Out, const std::wstring& Path, const BlueprintRecord& Blueprint)
 {
-    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
-    Out += Line({L"Object", Path, L"Blueprint", Class ? PathOf(Class->Super) : L"None"});
+    Out += Line(
+        {L"Object", Path, L"Blueprint", PathOf(Blueprint.GeneratedClass), std::to_wstring(Blueprint.BlueprintType)});
     for (const std::shared_ptr<VariableDescriptionRecord>& Variable : Blueprint.NewVariables)
     {
-        const std::shared_ptr<PropertyRecord> Property = Variable->Property.lock();
-        Out += Line({L"Variable", Path, Variable->VarName, Variable->DefaultValue,
-                     Property ? std::to_wstring(static_cast<int>(Property->Kind)) + L" " + PathOf(Property->TypeObject)
-                              : L"None"});
+        Out +=
+            Line({L"Variable", Path, Variable->VarName, Variable->DefaultValue,
+                  Variable->Property.expired() ? L"None" : Variable->Property.lock()->Name, GuidText(Variable->Guid)});
     }
     for (const std::shared_ptr<InterfaceDescriptionRecord>& Interface : Blueprint.ImplementedInterfaces)
     {
         Out += Line({L"Interface", Path, PathOf(Interface->InterfaceClass)});
     }
-    for (const std::wstring& Link : LinksOf(Blueprint))
+    for (const auto& [Role, Graphs] :
+         {std::pair{L"Event", &Blueprint.EventGraphs}, std::pair{L"Function", &Blueprint.FunctionGraphs},
+          std::pair{L"Signature", &Blueprint.SignatureGraphs}})
     {
-        Out += Line({L"Link", Path, Link});
+        for (const std::weak_ptr<GraphRecord>& Graph : *Graphs)
+        {
+            Out += Line({L"Graph", Path, Role, PathOf(Graph)});
+        }
+    }
+    if (!Blueprint.UserConstructionScript.expired())
+    {
+        Out += Line({L"Graph", Path, L"ConstructionScript", PathOf(Blueprint.UserConstructionScript)});
     }
 }
 
 void WriteClass(std::wstring& Out, const EditorState& Editor, const std::wstring& Path,
                 const std::shared_ptr<ClassRecord>& Class, const std::map<uint64_t, const PropertyRecord*>& Members)
 {
-    Out += Line({L"Object", Path, L"Class", PathOf(std::static_pointer_cast<EngineObject>(Class->Super))});
+    Out += Line({L"Object", Path, L"Class", PathOf(Class->Super), std::to_wstring(Class->ClassFlags),
+                 PathOf(Class->GeneratedBy), Flag(Class->bBlueprintGenerated, L"generated")});
     for (const std::shared_ptr<PropertyRecord>& Member : Class->Properties)
     {
         if (Member)
         {
-            Out += Line({L"Member", Path, Member->Name, std::to_wstring(static_cast<int>(Member->Kind)),
-                         PathOf(Member->TypeObject), Member->DefaultText});
+            WriteMember(Out, Path, *Member);
         }
     }
     for (const std::weak_ptr<FunctionRecord>& Function : Class->Functions)
     {
         Out += Line({L"Function", Path, PathOf(Function)});
+    }
+    for (const std::weak_ptr<ClassRecord>& Interface : Class->Interfaces)
+    {
+        Out += Line({L"Implements", Path, PathOf(Interface)});
     }
     if (const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class))
     {
@@ -187,22 +171,84 @@ void WriteClass(std::wstring& Out, const EditorState& Editor, const std::wstring
     }
 }
 
+void WriteFunction(std::wstring& Out, const std::wstring& Path, const FunctionRecord& Function)
+{
+    Out += Line({L"Object", Path, L"Function", std::to_wstring(Function.FunctionFlags), PathOf(Function.Super),
+                 PathOf(Function.DeclaringNode)});
+    for (const std::shared_ptr<PropertyRecord>& Parameter : Function.Properties)
+    {
+        if (Parameter)
+        {
+            WriteMember(Out, Path, *Parameter);
+        }
+    }
+}
+
+void WriteGraph(std::wstring& Out, const std::wstring& Path, const GraphRecord& Graph)
+{
+    Out += Line({L"Object", Path, L"Graph"});
+    for (const std::weak_ptr<GraphRecord>& Sub : Graph.SubGraphs)
+    {
+        Out += Line({L"SubGraph", Path, PathOf(Sub)});
+    }
+    for (const std::shared_ptr<NodeRecord>& Node : Graph.LiveNodes())
+    {
+        Out += Line({L"InGraph", Path, Node->PathName()});
+    }
+}
+
 void WriteNode(std::wstring& Out, const std::wstring& Path, const NodeRecord& Node)
 {
     Out += Line({L"Object", Path, L"Node", std::to_wstring(static_cast<int>(Node.Kind)), Node.FunctionName,
-                 Node.Reference ? PathOf(Node.Reference->ParentClass) + L"." + Node.Reference->MemberName : L"None",
                  PathOf(Node.TypeObject)});
+    if (const std::shared_ptr<MemberReferenceRecord>& Reference = Node.Reference)
+    {
+        Out += Line({L"Reference", Path, Reference->MemberName, PathOf(Reference->ParentClass),
+                     Flag(Reference->bSelfContext, L"self"), Reference->ScopeName,
+                     Flag(Reference->bLocalScope, L"local"), GuidText(Reference->Guid)});
+    }
+    const std::shared_ptr<PropertyRecord> Delegate = Node.DelegateProperty.lock();
+    Out +=
+        Line({L"NodeData", Path, PinTypeText(Node.VariableType), PinTypeText(Node.WildcardType),
+              Delegate ? PathOf(Delegate->Owner) : L"None", Delegate ? Delegate->Name : L"",
+              PathOf(Node.DelegateSignature), PathOf(Node.PinsFunction), std::to_wstring(Node.PosX),
+              std::to_wstring(Node.PosY), std::to_wstring(Node.Height), Node.Comment, Flag(Node.bEntryFlag, L"entry"),
+              Node.ComponentPropertyName, Node.DelegatePropertyName, Flag(Node.bDisableOrphanPinSaving, L"noorphans"),
+              PathOf(Node.ComponentTemplate), std::to_wstring(Node.LocalVariables.size() + Node.ShowPins.size())});
+    for (const PinSpec& Spec : Node.Definition)
+    {
+        Out += Line({L"Spec", Path, Spec.Name, std::to_wstring(Spec.Direction), PinTypeText(Spec.Type),
+                     Spec.FriendlyName, Flag(Spec.bIgnoresDefaultValue, L"ignores")});
+    }
+    for (const std::shared_ptr<UserPinRecord>& UserPin : Node.UserPins)
+    {
+        Out += Line({L"UserPin", Path, UserPin->Name, std::to_wstring(UserPin->Direction), PinTypeText(UserPin->Type),
+                     UserPin->DefaultValue});
+    }
     for (const std::shared_ptr<PinRecord>& Pin : Node.Pins)
     {
         if (!Pin)
         {
             continue;
         }
-        const std::shared_ptr<PinTypeRecord>& Type = Pin->Type;
-        Out += Line({L"Pin", Path, Pin->Name, std::to_wstring(Pin->Direction),
-                     Type ? Type->Category + L" " + PathOf(Type->SubCategoryObject) : L"None", Pin->DefaultValue,
-                     Pin->DefaultTextValue, PathOf(Pin->DefaultObject), Pin->SubPins.empty() ? L"" : L"split",
-                     Pin->bOrphaned ? L"orphaned" : L""});
+        Out +=
+            Line({L"Pin", Path, Pin->Name, std::to_wstring(Pin->Direction), PinTypeText(Pin->Type), Pin->DefaultValue,
+                  Pin->DefaultTextValue, PathOf(Pin->DefaultObject), Flag(!Pin->SubPins.empty(), L"split"),
+                  Flag(Pin->bOrphaned, L"orphaned"), Pin->FriendlyName, Flag(Pin->bIgnoresDefaultValue, L"ignores")});
+    }
+    // Each link once, from its output.
+    for (const std::shared_ptr<PinRecord>& Pin : Node.Pins)
+    {
+        for (const std::weak_ptr<PinRecord>& Linked :
+             Pin && Pin->Direction == 1 ? Pin->LinkedTo : std::vector<std::weak_ptr<PinRecord>>())
+        {
+            const std::shared_ptr<PinRecord> Other = Linked.lock();
+            const std::shared_ptr<NodeRecord> OtherNode = Other ? Other->OwningNode.lock() : nullptr;
+            if (OtherNode)
+            {
+                Out += Line({L"Link", Path, Pin->Name, OtherNode->PathName(), Other->Name});
+            }
+        }
     }
 }
 
@@ -232,6 +278,14 @@ void WriteObject(std::wstring& Out, const EditorState& Editor, const std::shared
     else if (const auto Class = std::dynamic_pointer_cast<ClassRecord>(Object))
     {
         WriteClass(Out, Editor, Path, Class, Members);
+    }
+    else if (const auto* Function = dynamic_cast<const FunctionRecord*>(Object.get()))
+    {
+        WriteFunction(Out, Path, *Function);
+    }
+    else if (const auto* Graph = dynamic_cast<const GraphRecord*>(Object.get()))
+    {
+        WriteGraph(Out, Path, *Graph);
     }
     else if (const auto* Node = dynamic_cast<const NodeRecord*>(Object.get()))
     {
@@ -265,47 +319,108 @@ std::filesystem::path FileOf(const Scenario& Scene, const std::wstring& PackageP
     return Scene.Project.Root() / "Content" / (Quorify::WideToUtf8(Relative) + (bLevel ? ".umap" : ".uasset"));
 }
 
-std::vector<std::vector<std::wstring>> SavedLines(const PackageRecord& Package)
+[[noreturn]] void RefuseUnload(const EngineObject& Object, const std::string& Why)
 {
-    std::ifstream File(Package.SavedFile, std::ios::binary);
-    if (!File)
+    throw std::logic_error("stand-in editor: closing " + Quorify::WideToUtf8(Object.Outermost().PathName()) +
+                           " is not modelled: " + Quorify::WideToUtf8(Object.PathName()) + " " + Why);
+}
+
+bool HoldsContainers(const StructRecord& Type)
+{
+    return std::any_of(
+        Type.Properties.begin(), Type.Properties.end(),
+        [](const std::shared_ptr<PropertyRecord>& Member) { return Member && (Member->Inner || Member->Value); });
+}
+
+// What loading reads back (Editor/PackageLoading.cpp): worlds, levels and their actors, plain Blueprints with their
+// generated classes, functions, graphs and nodes. Anything else would come back otherwise than it was saved.
+void CheckLoadable(const EngineObject& Object)
+{
+    if (dynamic_cast<const WorldRecord*>(&Object) != nullptr || dynamic_cast<const LevelRecord*>(&Object) != nullptr)
     {
-        throw std::logic_error("stand-in editor: the saved file of " + Quorify::WideToUtf8(Package.PathName()) +
-                               " cannot be read");
+        return;
     }
-    std::stringstream Text;
-    Text << File.rdbuf();
-    std::vector<std::vector<std::wstring>> Lines;
-    std::wstringstream Wide(Quorify::Utf8ToWide(Text.str()));
-    for (std::wstring Each; std::getline(Wide, Each);)
+    if (const auto* Instance = dynamic_cast<const InstanceRecord*>(&Object))
     {
-        if (!Each.empty())
+        if (Instance->Kind != EInstanceKind::Actor || !Instance->Components.empty())
         {
-            Lines.push_back(FieldsOf(Each));
+            RefuseUnload(Object, "is an instance other than an actor without components");
         }
+        return;
     }
-    return Lines;
-}
-
-// The outer's path of an object path: before the last ':', else before the last '.' (the package).
-std::wstring OuterPathOf(const std::wstring& Path)
-{
-    const std::size_t Colon = Path.rfind(L':');
-    return Path.substr(0, Colon != std::wstring::npos ? Colon : Path.rfind(L'.'));
-}
-
-std::wstring NameOf(const std::wstring& Path)
-{
-    const std::size_t Cut = Path.find_last_of(L":.");
-    return Cut == std::wstring::npos ? Path : Path.substr(Cut + 1);
+    if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Object))
+    {
+        if (Blueprint->bAnimBlueprint || !Blueprint->ImplementedInterfaces.empty() ||
+            !Blueprint->InheritableComponentHandler.expired())
+        {
+            RefuseUnload(Object, "is an animation Blueprint, implements interfaces or overrides components");
+        }
+        return;
+    }
+    if (const auto* Class = dynamic_cast<const ClassRecord*>(&Object))
+    {
+        if (!Class->bBlueprintGenerated || Class->bWidgetBlueprintGenerated || !Class->Interfaces.empty() ||
+            !Class->ConstructionScript.expired() || !Class->DefaultSubobjects.empty() ||
+            !Class->DefaultObjectValues.empty() || HoldsContainers(*Class))
+        {
+            RefuseUnload(Object, "is a class with components, interfaces, object defaults or containers");
+        }
+        return;
+    }
+    if (const auto* Function = dynamic_cast<const FunctionRecord*>(&Object))
+    {
+        if (HoldsContainers(*Function))
+        {
+            RefuseUnload(Object, "has container parameters");
+        }
+        return;
+    }
+    if (const auto* Graph = dynamic_cast<const GraphRecord*>(&Object))
+    {
+        if (!Graph->SubGraphs.empty())
+        {
+            RefuseUnload(Object, "has sub-graphs");
+        }
+        return;
+    }
+    if (const auto* Node = dynamic_cast<const NodeRecord*>(&Object))
+    {
+        const bool bSplit =
+            std::any_of(Node->Pins.begin(), Node->Pins.end(), [](const std::shared_ptr<PinRecord>& Pin) {
+                return Pin && (!Pin->SubPins.empty() || !Pin->ParentPin.expired());
+            });
+        if (!Node->LocalVariables.empty() || !Node->ShowPins.empty() || !Node->ComponentTemplate.expired() || bSplit)
+        {
+            RefuseUnload(Object, "has local variables, shown members, a component template or split pins");
+        }
+        return;
+    }
+    RefuseUnload(Object, "is of a kind loading does not make");
 }
 } // namespace
 
 std::wstring PackageText(const Scenario& Scene, const EngineObject& Package)
 {
     const std::map<uint64_t, const PropertyRecord*> Members = MembersById(Scene.Objects);
+    const std::vector<std::shared_ptr<EngineObject>> Inside = ObjectsIn(Scene.Objects, Package);
+    // What the package's assets refer to outside it, as the editor writes a package's imports.
+    std::set<std::wstring> Imports;
+    for (const std::shared_ptr<EngineObject>& Object : Inside)
+    {
+        for (const std::shared_ptr<EngineObject>& Referenced : ReferencedObjectsOf(*Object, Scene.Objects))
+        {
+            if (&Referenced->Outermost() != &Package)
+            {
+                Imports.insert(Referenced->PathName());
+            }
+        }
+    }
     std::wstring Out;
-    for (const std::shared_ptr<EngineObject>& Object : ObjectsIn(Scene.Objects, Package))
+    for (const std::wstring& Import : Imports)
+    {
+        Out += Line({L"Import", Import});
+    }
+    for (const std::shared_ptr<EngineObject>& Object : Inside)
     {
         WriteObject(Out, Scene.Editing, Object, Members);
     }
@@ -342,124 +457,45 @@ void UnloadPackage(Scenario& Scene, const std::wstring& PackagePath)
     const std::vector<std::shared_ptr<EngineObject>> Inside = ObjectsIn(Scene.Objects, *Package);
     for (const std::shared_ptr<EngineObject>& Object : Inside)
     {
-        const auto* Instance = dynamic_cast<const InstanceRecord*>(Object.get());
-        if (dynamic_cast<const WorldRecord*>(Object.get()) == nullptr &&
-            dynamic_cast<const LevelRecord*>(Object.get()) == nullptr &&
-            (Instance == nullptr || Instance->Kind != EInstanceKind::Actor))
+        CheckLoadable(*Object);
+    }
+    // What another loaded package holds of it keeps it loaded, as a class its loaded children derive from or that
+    // actors placed elsewhere are of.
+    const auto InIt = [&](const EngineObject* Object) {
+        return Object != nullptr && &Object->Outermost() == Package.get();
+    };
+    for (const std::shared_ptr<ClassRecord>& Class : Scene.Objects.Classes())
+    {
+        if (IsLive(*Class) && !InIt(Class.get()) && InIt(Class->Super.get()))
         {
-            throw std::logic_error("stand-in editor: unloading is modelled for levels of actors only, not " +
-                                   Quorify::WideToUtf8(Object->PathName()));
+            RefuseUnload(*Class->Super, "is the parent of the loaded class " + Quorify::WideToUtf8(Class->PathName()));
+        }
+    }
+    for (const std::shared_ptr<EngineObject>& Record : Scene.Objects.OfKind<InstanceRecord>())
+    {
+        const auto& Instance = static_cast<const InstanceRecord&>(*Record);
+        if (IsLive(Instance) && !InIt(&Instance) && InIt(Instance.Class.lock().get()))
+        {
+            RefuseUnload(*Instance.Class.lock(), "is the class of " + Quorify::WideToUtf8(Instance.PathName()));
         }
     }
     for (const std::shared_ptr<EngineObject>& Object : Inside)
     {
         Object->Flags |= Quorify::ObjectFlags::Garbage;
         Scene.Editing.PropertyValues.erase(Object->Id);
+        if (const auto Class = std::dynamic_pointer_cast<ClassRecord>(Object))
+        {
+            if (const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class))
+            {
+                DefaultObject->Flags |= Quorify::ObjectFlags::Garbage;
+                Scene.Editing.PropertyValues.erase(DefaultObject->Id);
+            }
+        }
         Scene.Objects.NoteTouched(*Object);
     }
     Package->bLoaded = false;
     Package->bDirty = false;
     Scene.Objects.NoteTouched(*Package);
-}
-
-std::shared_ptr<PackageRecord> LoadPackage(Scenario& Scene, const std::wstring& PackagePath)
-{
-    const std::shared_ptr<PackageRecord> Package = PackageAt(Scene.Objects, PackagePath);
-    if (!Package || Package->bLoaded)
-    {
-        return Package;
-    }
-    Scene.Assets.LoadedPackages.push_back(PackagePath);
-    Builder Build(Scene.Objects);
-    std::map<std::wstring, std::shared_ptr<EngineObject>> Made{{Package->PathName(), Package}};
-    const auto OuterOf = [&](const std::wstring& Path) {
-        const auto Found = Made.find(OuterPathOf(Path));
-        if (Found == Made.end())
-        {
-            throw std::logic_error("stand-in editor: the saved file of " + Quorify::WideToUtf8(PackagePath) +
-                                   " names " + Quorify::WideToUtf8(Path) + " before its outer");
-        }
-        return Found->second;
-    };
-    const std::vector<std::vector<std::wstring>> Lines = SavedLines(*Package);
-    for (const std::vector<std::wstring>& Fields : Lines)
-    {
-        if (Fields[0] != L"Object" || Fields.size() < 3)
-        {
-            continue;
-        }
-        const std::wstring& Path = Fields[1];
-        const std::wstring& Kind = Fields[2];
-        if (Kind == L"World")
-        {
-            auto World = Scene.Objects.Keep(MakeRecord<WorldRecord>(NameOf(Path), OuterOf(Path)));
-            World->Class = Build.WorldClass().Record();
-            Made[Path] = World;
-        }
-        else if (Kind == L"Level")
-        {
-            auto Level = Scene.Objects.Keep(MakeRecord<LevelRecord>(NameOf(Path), OuterOf(Path)));
-            Level->Class = AssetBuilder(Scene.Objects).EngineClass(L"Level", Build.Object(), L"Engine").Record();
-            if (auto World = std::dynamic_pointer_cast<WorldRecord>(Level->Outer))
-            {
-                World->PersistentLevel = Level;
-            }
-            Made[Path] = Level;
-        }
-        else if (Kind == L"Actor" && Fields.size() >= 4)
-        {
-            // An actor whose class the editor no longer has is not loaded.
-            const auto Class = std::dynamic_pointer_cast<ClassRecord>(Scene.Objects.FindByPath(Fields[3]));
-            if (!Class)
-            {
-                continue;
-            }
-            auto Actor = Scene.Objects.Keep(MakeRecord<InstanceRecord>(NameOf(Path), OuterOf(Path)));
-            Actor->Kind = EInstanceKind::Actor;
-            Actor->Class = Class;
-            Made[Path] = Actor;
-        }
-        else
-        {
-            throw std::logic_error("stand-in editor: loading " + Quorify::WideToUtf8(Kind) + " objects (" +
-                                   Quorify::WideToUtf8(Path) + ") is not modelled");
-        }
-    }
-    for (const std::vector<std::wstring>& Fields : Lines)
-    {
-        const auto Object = Fields.size() >= 3 ? Made.find(Fields[1]) : Made.end();
-        if (Object == Made.end())
-        {
-            continue;
-        }
-        if (Fields[0] == L"Flags")
-        {
-            Object->second->Flags = std::stoi(Fields[2]);
-        }
-        else if (Fields[0] == L"Meta" && Fields.size() >= 4)
-        {
-            Object->second->MetaData[Fields[2]] = Fields[3];
-        }
-        else if (Fields[0] == L"Value" && Fields.size() >= 4)
-        {
-            // Read into the member of that name the class has now, in its type; no such member, or a value it
-            // cannot read, and the value is dropped.
-            const auto* Instance = dynamic_cast<const InstanceRecord*>(Object->second.get());
-            const std::shared_ptr<ClassRecord> Class = Instance ? Instance->Class.lock() : nullptr;
-            const std::shared_ptr<PropertyRecord> Member = Class ? Class->FindProperty(Fields[2]) : nullptr;
-            std::wstring Problem;
-            const std::optional<std::wstring> Read =
-                Member ? ReadValueText(*Member, Fields[3], Problem) : std::optional<std::wstring>();
-            if (Read)
-            {
-                Scene.Editing.PropertyValues[Object->second->Id][Member->Id] = *Read;
-            }
-        }
-    }
-    Package->bLoaded = true;
-    Package->bDirty = false;
-    Scene.Objects.NoteTouched(*Package);
-    return Package;
 }
 
 std::vector<std::shared_ptr<EngineObject>> SavedReferences(const ObjectRegistry& Objects, const PackageRecord& Package)
@@ -469,13 +505,13 @@ std::vector<std::shared_ptr<EngineObject>> SavedReferences(const ObjectRegistry&
     {
         return Found;
     }
-    for (const std::vector<std::wstring>& Fields : SavedLines(Package))
+    for (const std::vector<std::wstring>& Fields : PackageFileFormat::SavedLines(Package))
     {
-        if (Fields[0] == L"Object" && Fields.size() >= 4 && (Fields[2] == L"Actor" || Fields[2] == L"Instance"))
+        if (Fields[0] == L"Import" && Fields.size() >= 2)
         {
-            if (std::shared_ptr<EngineObject> Class = Objects.FindByPath(Fields[3]))
+            if (std::shared_ptr<EngineObject> Imported = Objects.FindByPath(Fields[1]))
             {
-                Found.push_back(std::move(Class));
+                Found.push_back(std::move(Imported));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/Components.h"
+#include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
@@ -12,7 +13,10 @@
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace StandIn
 {
@@ -25,9 +29,19 @@ class SubobjectData final : public DefaultFSubobjectData
 public:
     explicit SubobjectData(std::shared_ptr<SubobjectEntryRecord> InEntry) : Entry(std::move(InEntry)) {}
 
+    // A class's default subobject goes by the member its default object holds it in; any other entry by its name.
     std::wstring GetVariableName() const override
     {
         const std::shared_ptr<EngineObject> Object = Entry->Object.lock();
+        const auto* Owner = Object ? dynamic_cast<const ClassRecord*>(Object->Outer.get()) : nullptr;
+        for (const auto& [Member, Held] :
+             Owner != nullptr ? Owner->DefaultObjectValues : std::map<std::wstring, std::weak_ptr<EngineObject>>())
+        {
+            if (Member != L"RootComponent" && Held.lock() == Object)
+            {
+                return Member;
+            }
+        }
         return Object ? Object->Name : std::wstring(L"None");
     }
     std::shared_ptr<IQCW_UObject> GetObjectForBlueprint(std::shared_ptr<IQCW_UBlueprint>) const override
@@ -60,6 +74,61 @@ void SubobjectData::GetChildren(QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataH
         OutChildren.Add(std::make_shared<SubobjectDataHandle>(Child));
     }
 }
+
+// The subobject tree of a class's default object as the editor's subobject view lists it when no test scripted one:
+// the default subobjects the class and its super classes create, then the templates of each construction script of
+// the chain (the class's own last), each node's below its parent's.
+std::vector<std::shared_ptr<SubobjectEntryRecord>> DefaultObjectTree(const ClassRecord& Class)
+{
+    std::vector<std::shared_ptr<SubobjectEntryRecord>> Roots;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Subobjects;
+    AppendDefaultSubobjects(Class, Subobjects);
+    for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
+    {
+        auto& Entry = Roots.emplace_back(std::make_shared<SubobjectEntryRecord>());
+        Entry->Object = SharedRecordOf(*Subobject);
+    }
+    std::vector<const ClassRecord*> Chain;
+    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
+    {
+        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        {
+            Chain.insert(Chain.begin(), AsClass);
+        }
+    }
+    for (const ClassRecord* Owner : Chain)
+    {
+        const std::shared_ptr<ConstructionScriptRecord> Script = Owner->ConstructionScript.lock();
+        if (!Script)
+        {
+            continue;
+        }
+        // Nodes still to list, with the entry they go below (none for a root).
+        std::vector<std::pair<std::shared_ptr<ConstructionScriptNodeRecord>, std::shared_ptr<SubobjectEntryRecord>>>
+            Pending;
+        for (auto Root = Script->RootNodes.rbegin(); Root != Script->RootNodes.rend(); ++Root)
+        {
+            Pending.emplace_back(Root->lock(), nullptr);
+        }
+        while (!Pending.empty())
+        {
+            const auto [Node, Parent] = std::move(Pending.back());
+            Pending.pop_back();
+            if (!Node)
+            {
+                continue;
+            }
+            auto Entry = std::make_shared<SubobjectEntryRecord>();
+            Entry->Object = Node->ComponentTemplate;
+            (Parent ? Parent->Children : Roots).push_back(Entry);
+            for (auto Child = Node->Children.rbegin(); Child != Node->Children.rend(); ++Child)
+            {
+                Pending.emplace_back(Child->lock(), Entry);
+            }
+        }
+    }
+    return Roots;
+}
 } // namespace
 
 void Engine::GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
@@ -71,12 +140,20 @@ void Engine::GatherSubobjectData(std::shared_ptr<IQCW_UObject> Object,
         return;
     }
     const auto Found = Current->Editing.SubobjectTrees.find(Record->Id);
-    if (Found != Current->Editing.SubobjectTrees.end())
+    std::vector<std::shared_ptr<SubobjectEntryRecord>> Derived;
+    if (Found == Current->Editing.SubobjectTrees.end())
     {
-        for (const std::shared_ptr<SubobjectEntryRecord>& Root : Found->second)
+        const auto* DefaultObject = dynamic_cast<const ClassDefaultObjectRecord*>(Record);
+        const std::shared_ptr<ClassRecord> Class = DefaultObject != nullptr ? DefaultObject->Class.lock() : nullptr;
+        if (Class)
         {
-            OutHandles.Add(std::make_shared<SubobjectDataHandle>(Root));
+            Derived = DefaultObjectTree(*Class);
         }
+    }
+    for (const std::shared_ptr<SubobjectEntryRecord>& Root :
+         Found != Current->Editing.SubobjectTrees.end() ? Found->second : Derived)
+    {
+        OutHandles.Add(std::make_shared<SubobjectDataHandle>(Root));
     }
 }
 

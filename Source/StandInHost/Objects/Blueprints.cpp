@@ -218,6 +218,32 @@ void DropShadowedVariables(BlueprintRecord& Blueprint)
     });
 }
 
+void DropRemovedComponentVariables(const BlueprintRecord& Blueprint)
+{
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    if (!Class)
+    {
+        return;
+    }
+    const std::shared_ptr<ConstructionScriptRecord> Script = Class->ConstructionScript.lock();
+    std::vector<std::shared_ptr<ConstructionScriptNodeRecord>> Nodes;
+    if (Script)
+    {
+        Nodes = Script->AllNodes();
+    }
+    std::erase_if(Class->ComponentVariables, [&](const std::weak_ptr<PropertyRecord>& Held) {
+        const std::shared_ptr<PropertyRecord> Variable = Held.lock();
+        const bool bNodeStays = Variable && std::any_of(Nodes.begin(), Nodes.end(), [&](const auto& Node) {
+                                    return Node && NamesEqual(Node->VariableName, Variable->Name);
+                                });
+        if (Variable && !bNodeStays)
+        {
+            DropVariableMember(*Class, Variable, nullptr);
+        }
+        return !bNodeStays;
+    });
+}
+
 bool RemoveMemberVariable(BlueprintRecord& Blueprint, const std::wstring& VariableName)
 {
     const auto Found = std::find_if(Blueprint.NewVariables.begin(), Blueprint.NewVariables.end(),

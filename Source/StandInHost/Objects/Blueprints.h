@@ -72,6 +72,9 @@ void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Re
 // naming it resolve to the inherited member), and each value an object held of its own for it passes to the inherited
 // member, unless the object holds one of its own there; the re-instancing then reads it in that member's type.
 void DropShadowedVariables(BlueprintRecord& Blueprint);
+// What a compile does to the member of a component whose node left the construction script: it is gone with every
+// value an object held in it (nodes naming it resolve up the class chain).
+void DropRemovedComponentVariables(const BlueprintRecord& Blueprint);
 // What the editor does when a Blueprint variable is removed: the variable and its member go, with every value an object
 // held of its own in it (the re-instanced objects have no member to take it), and nodes that name it name a member that
 // no longer resolves. False when the Blueprint has no variable of that name.

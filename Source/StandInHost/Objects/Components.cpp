@@ -27,6 +27,11 @@ std::shared_ptr<Quorify::IQCW_UObject> ComponentObjectRecord::MakeWrapper(
 std::shared_ptr<Quorify::IQCW_UObject> ClassDefaultObjectRecord::MakeWrapper(
     const std::shared_ptr<EngineObject>& Self) const
 {
+    const std::shared_ptr<ClassRecord> Owner = Class.lock();
+    if (Owner && Owner->DerivesFromActorRoot())
+    {
+        return std::make_shared<ActorClassDefaultObject>(Self);
+    }
     return std::make_shared<ClassDefaultObject>(Self);
 }
 
@@ -44,6 +49,46 @@ std::shared_ptr<EngineObject> ClassDefaultObjectOf(const std::shared_ptr<ClassRe
 std::shared_ptr<Quorify::IQCW_UClass> ClassDefaultObject::GetClass() const
 {
     return WrapAs<Quorify::IQCW_UClass>(RecordAs<ClassDefaultObjectRecord>().Class);
+}
+
+std::shared_ptr<Quorify::IQCW_UClass> ActorClassDefaultObject::GetClass() const
+{
+    return WrapAs<Quorify::IQCW_UClass>(RecordAs<ClassDefaultObjectRecord>().Class);
+}
+
+void ActorClassDefaultObject::GetComponents(
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UActorComponent>>& OutComponents, bool) const
+{
+    const std::shared_ptr<ClassRecord> Class = RecordAs<ClassDefaultObjectRecord>().Class.lock();
+    Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>> Subobjects;
+    if (Class)
+    {
+        AppendDefaultSubobjects(*Class, Subobjects);
+    }
+    for (const std::shared_ptr<Quorify::IQCW_UObject>& Subobject : Subobjects)
+    {
+        if (auto Component = std::dynamic_pointer_cast<Quorify::IQCW_UActorComponent>(Subobject))
+        {
+            OutComponents.Add(std::move(Component));
+        }
+    }
+}
+
+void ActorClassDefaultObject::GetRootComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent) const
+{
+    OutComponent = nullptr;
+    const std::shared_ptr<ClassRecord> Class = RecordAs<ClassDefaultObjectRecord>().Class.lock();
+    for (const StructRecord* Current = Class.get(); Current != nullptr; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        const auto Found = AsClass != nullptr ? AsClass->DefaultObjectValues.find(L"RootComponent")
+                                              : std::map<std::wstring, std::weak_ptr<EngineObject>>::const_iterator();
+        if (AsClass != nullptr && Found != AsClass->DefaultObjectValues.end())
+        {
+            OutComponent = WrapAs<Quorify::IQCW_UActorComponent>(Found->second.lock());
+            return;
+        }
+    }
 }
 
 void SceneComponentObject::SetRelativeLocationAndRotation(const Quorify::QRFY_FVector& Location, int32_t Flags,

@@ -55,6 +55,8 @@ public:
     }
     bool IsEditorOnly() const override { return Component().bEditorOnly; }
     bool QueryComponentFlag() const override { return Component().bComponentFlag; }
+    // A default subobject and a template are made by no construction script.
+    int32_t GetCreationMethod() const override { return 0; }
 
 protected:
     const ComponentObjectRecord& Component() const { return this->template RecordAs<ComponentObjectRecord>(); }
@@ -91,5 +93,20 @@ public:
 
     std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override;
     bool IsEditorOnly() const override { return false; }
+};
+
+// The default object of an actor class is an actor. Its components are the default subobjects its class and the
+// super classes create (here the default objects of a class and of its descendants share them), its root the one its
+// "RootComponent" member holds.
+class ActorClassDefaultObject final : public ObjectWrapper<DefaultAActor>
+{
+public:
+    using ObjectWrapper::ObjectWrapper;
+
+    std::shared_ptr<Quorify::IQCW_UClass> GetClass() const override;
+    bool IsEditorOnly() const override { return false; }
+    void GetComponents(Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UActorComponent>>& OutComponents,
+                       bool bIncludeFromChildActors) const override;
+    void GetRootComponent(std::shared_ptr<Quorify::IQCW_UActorComponent>& OutComponent) const override;
 };
 } // namespace StandIn

@@ -1,8 +1,8 @@
 #pragma once
 
-// Worlds with their persistent level and its level-script Blueprint, and level sequences with their director
-// Blueprint. The editor also makes worlds on request (IQCW_OstrelEngine::CreateWorld); an actor placed in a world
-// has the world as its outer (InstanceBuilder::ActorIn).
+// Worlds with their persistent level and its level-script Blueprint (part of the level: its outer is the level), and
+// level sequences with their director Blueprint. The editor also makes worlds on request
+// (IQCW_OstrelEngine::CreateWorld); an actor placed in a world has the world as its outer (InstanceBuilder::ActorIn).
 
 #include "StandInHost/Defaults/DefaultAssets.h"
 #include "StandInHost/Objects/Assets.h"

@@ -21,15 +21,23 @@ std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& Pat
     {
         return nullptr;
     }
+    // A live object first: what a closed package held stays known by its path until it is loaded again.
     std::size_t First = Records.size();
+    std::size_t FirstLive = Records.size();
     for (const std::size_t Position : Listed->second)
     {
-        if (Position < First && Records[Position]->PathName() == PathName)
+        if (Records[Position]->PathName() != PathName)
         {
-            First = Position;
+            continue;
+        }
+        First = std::min(First, Position);
+        if ((Records[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)
+        {
+            FirstLive = std::min(FirstLive, Position);
         }
     }
-    return First < Records.size() ? Records[First] : nullptr;
+    const std::size_t Found = FirstLive < Records.size() ? FirstLive : First;
+    return Found < Records.size() ? Records[Found] : nullptr;
 }
 
 ObjectRegistry::FNameKey ObjectRegistry::NameKeyOf(const EngineObject& Record)
@@ -171,7 +179,8 @@ std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std
     Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
     for (const std::size_t Position : Positions)
     {
-        if (ClassRecords[Position]->Name == Name)
+        if (ClassRecords[Position]->Name == Name &&
+            (ClassRecords[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)
         {
             Found.push_back(ClassRecords[Position]);
         }

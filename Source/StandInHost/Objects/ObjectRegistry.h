@@ -47,8 +47,9 @@ public:
         return Record;
     }
 
-    // The first object (in All() order) with that path name ("/Game/Folder/Package.Name"), or empty. Answered from
-    // an index of paths that renames bring up to date (NoteRenamed).
+    // The first live object (in All() order) with that path name ("/Game/Folder/Package.Name"), else the first one that
+    // is garbage (an object of a closed package), or empty. Answered from an index of paths that renames bring up to
+    // date (NoteRenamed).
     std::shared_ptr<EngineObject> FindByPath(const std::wstring& PathName) const;
     const std::vector<std::shared_ptr<EngineObject>>& All() const { return Records; }
     // The classes, enums and script structs among All(), in the same order: a question about one kind looks at
@@ -56,7 +57,7 @@ public:
     const std::vector<std::shared_ptr<ClassRecord>>& Classes() const { return ClassRecords; }
     const std::vector<std::shared_ptr<EnumRecord>>& Enums() const { return EnumRecords; }
     const std::vector<std::shared_ptr<ScriptStructRecord>>& ScriptStructs() const { return ScriptStructRecords; }
-    // The classes whose name (without prefix) is Name, each once, in Classes() order. Answered from an index of
+    // The live classes whose name (without prefix) is Name, each once, in Classes() order. Answered from an index of
     // class names that renames bring up to date (NoteRenamed).
     std::vector<std::shared_ptr<ClassRecord>> ClassesNamed(const std::wstring& Name) const;
     // The records of kind R (R or derived from it) among All(), in the same order. The registry only grows, so each

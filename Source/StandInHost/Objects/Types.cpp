@@ -104,6 +104,11 @@ bool ClassRecord::DerivesFromComponentRoot() const
     return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bComponentRoot; });
 }
 
+bool ClassRecord::DerivesFromActorRoot() const
+{
+    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bActorRoot; });
+}
+
 bool ClassRecord::DerivesFromWidgetRoot() const
 {
     return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bWidgetRoot; });

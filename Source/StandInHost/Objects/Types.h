@@ -47,9 +47,13 @@ struct ClassRecord : StructRecord
     // The engine's root classes of interfaces and of components, which its class tests ask for.
     bool bInterfaceRoot = false;
     bool bComponentRoot = false;
+    // The engine's root class of actors: the default object of a class derived from it is an actor.
+    bool bActorRoot = false;
     std::vector<std::weak_ptr<FunctionRecord>> Functions;
-    // The construction script of a Blueprint-generated class, if any.
+    // The construction script of a Blueprint-generated class, if any, and the members its nodes' components give
+    // the class (a compile drops the member of a node that left the script).
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
+    std::vector<std::weak_ptr<PropertyRecord>> ComponentVariables;
     // The Blueprint that generates the class, if any.
     std::weak_ptr<EngineObject> GeneratedBy;
     // An object reference of this class can be left without initialiser in generated code.
@@ -82,6 +86,7 @@ struct ClassRecord : StructRecord
     bool IsChildOf(const EngineObject& Other) const;
     bool DerivesFromInterfaceRoot() const;
     bool DerivesFromComponentRoot() const;
+    bool DerivesFromActorRoot() const;
     bool DerivesFromWidgetRoot() const;
     // The class's own function of that name; with IncludeSuper, else one of its implemented interfaces' (and
     // their supers'), else its super class's, found the same way.

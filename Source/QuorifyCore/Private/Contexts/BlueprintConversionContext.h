@@ -30,6 +30,11 @@ struct BlueprintConversionContext : BaseConversionContext
     // lets the exceptions of what it calls pass); the context is then partly filled.
     void FillFromBlueprint(const IQCW_UBlueprint& InBlueprint);
 
+    // The name of the default subobject the native class creates for the construction-script component of that name
+    // (the Blueprint's own, else one of an ancestor the run converts too): ComponentConversionContext::SubobjectName.
+    // Null when none of them has a component of that name.
+    const QRFY_FString* SubobjectNameOf(const QRFY_FString& ComponentName) const;
+
     // Appends the class specifiers the Blueprint's own settings ask for: "Const", "Abstract" and the hidden
     // categories.
     static void AddClassSpecifiers(std::shared_ptr<const IQCW_UBlueprint> InBlueprint,

@@ -166,6 +166,7 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
             CCC.VariableName =
                 ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 0, nullptr);
             CCC.OriginalName = QRFY_FString(Node.GetVariableName());
+            CCC.SubobjectName = CCC.OriginalName;
             CCC.ClassName = Context.Manager->GetQuorifiedTypeName(Node.GetComponentClass()).GetData();
             const auto SceneComponent = std::dynamic_pointer_cast<IQCW_USceneComponent>(Template);
             CCC.IsSceneComponent = SceneComponent != nullptr;
@@ -217,6 +218,7 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
     ComponentConversionContext DefaultRoot;
     DefaultRoot.VariableName = QRFY_FString(GRootSceneComponentName);
     DefaultRoot.OriginalName = QRFY_FString(GRootSceneComponentName);
+    DefaultRoot.SubobjectName = DefaultRoot.OriginalName;
     DefaultRoot.ClassName = L"USceneComponent";
     DefaultRoot.IsSceneComponent = true;
     Components.Insert(DefaultRoot, 0);
@@ -236,5 +238,20 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
     SceneComponent.CPPTypeName = L"USceneComponent";
     SceneComponent.Kind = ETypeDependencyKind::Class;
     Variables.Insert(DefaultRootField, 0);
+}
+
+const QRFY_FString* BlueprintConversionContext::SubobjectNameOf(const QRFY_FString& ComponentName) const
+{
+    for (const BlueprintConversionContext* Owner = this; Owner != nullptr;
+         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
+    {
+        const ComponentConversionContext* Component = Owner->Components.FindByPredicate(
+            [&](const ComponentConversionContext& Each) { return Each.OriginalName == ComponentName; });
+        if (Component != nullptr)
+        {
+            return &Component->SubobjectName;
+        }
+    }
+    return nullptr;
 }
 } // namespace Quorify

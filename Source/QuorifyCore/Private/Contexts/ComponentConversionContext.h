@@ -24,6 +24,10 @@ struct ComponentConversionContext
     QRFY_FString VariableName;
     // The node's variable name as the host gives it.
     QRFY_FString OriginalName;
+    // The name of the default subobject the native constructor creates for it: OriginalName, or the name the run gave
+    // it apart from a subobject of that name that the constructor of the class it is merged into creates already (the
+    // run's rename record). What names the component after the run (recorded values, placed actors) follows it here.
+    QRFY_FString SubobjectName;
     // C++ type name of the component class.
     std::wstring ClassName;
     bool IsSceneComponent = false;

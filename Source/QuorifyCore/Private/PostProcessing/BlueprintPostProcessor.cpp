@@ -148,6 +148,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     if (!bAnimBlueprint)
     {
         FixUpComponents();
+        NoteChildComponentsOnRenamedComponents();
     }
     FixUpGraphs();
     FixUpVariableNodes();
@@ -159,8 +160,8 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     {
         if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
         {
-            UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext, ObjectRecords,
-                                                      CarryOver);
+            NoteUnfollowed(*DefaultObject, UObjectUtilities::ApplyPropertiesToObject(
+                                               *DefaultObject, Blueprint, BlueprintContext, ObjectRecords, CarryOver));
         }
     }
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
@@ -170,8 +171,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Child) {
         if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
         {
-            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext, ObjectRecords,
-                                                      CarryOver);
+            NoteUnfollowed(*ChildDefaultObject,
+                           UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext,
+                                                                     ObjectRecords, CarryOver));
         }
         Engine().MarkBlueprintModified(Child);
     });
@@ -186,7 +188,8 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         if (Engine().IsValid(Instance))
         {
             Instance->Modify(true);
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext, ObjectRecords, CarryOver);
+            NoteUnfollowed(*Instance, UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext,
+                                                                                ObjectRecords, CarryOver));
         }
     }
 
@@ -206,6 +209,19 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     if (OnResult)
     {
         OnResult(EResult::Success, Blueprint);
+    }
+}
+
+void BlueprintPostProcessor::NoteUnfollowed(const IQCW_UObject& Object,
+                                            const std::vector<UObjectUtilities::FUnfollowedComponent>& Components)
+{
+    for (const UObjectUtilities::FUnfollowedComponent& Component : Components)
+    {
+        Context->UnfollowedValues.insert(
+            QRFY_FString::Printf(L"%s of %s in %s (its values belong to %s of %s, a component the object lacks)",
+                                 *Component.ComponentName, Blueprint->GetName().c_str(), Object.GetPathName().c_str(),
+                                 *Component.SubobjectName, *BlueprintContext->TypeName)
+                .GetData());
     }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace Quorify
 {
@@ -79,6 +80,10 @@ private:
     // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now. Looked up in
     // the run's index of native types, or with bListAgain in the host's list of classes as it is now.
     bool FindQuorifiedClass(bool bListAgain = false);
+    // Each construction-script component whose values the object could not take (it lacks the subobject the run
+    // named apart) is named for the run's result.
+    void NoteUnfollowed(const IQCW_UObject& Object,
+                        const std::vector<UObjectUtilities::FUnfollowedComponent>& Components);
     // The graph passes in their order, with a compile and a rebuild of every node between them.
     void FixUpGraphs();
     void FixUpVariableNodes();
@@ -161,6 +166,10 @@ private:
 
     // Components (BlueprintPostProcessor_Components.cpp).
     void FixUpComponents();
+    // Names each root component of a child Blueprint that is attached to a component of this Blueprint which the
+    // native class creates under another name: the editor would attach it to whatever has the old name (a subobject
+    // the class's own code creates), and no host call attaches a node to a native component.
+    void NoteChildComponentsOnRenamedComponents();
 
     IQCW_OstrelEngine& Engine() const;
     bool IsAnimBlueprint() const;
@@ -176,7 +185,8 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
     QRFY_TArray<FObjectRecord> ObjectRecords;
     std::shared_ptr<IQCW_UWorld> PostProcessWorld;
-    // Component variable name to the Blueprint of that component's class, for component Blueprints of this run.
+    // The member that holds a component whose class is a Blueprint of this run (its C++ name, as the native class's
+    // subobject data names it), to that Blueprint.
     std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>> ComponentBlueprints;
 };
 

@@ -1,12 +1,15 @@
 // Components of a re-parented Blueprint: its scene components that the native class also creates get their
 // relative transform set again, and components whose class is a Blueprint converted in the same run get that class
-// back through the editor's subobject data.
+// back through the editor's subobject data. A child Blueprint's component attached to one the native class creates
+// under another name is named: the editor finds the parent by the old name.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
+#include "Contexts/BlueprintConversionContext.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
+#include "Utilities/BlueprintUtilities.h"
 
 #include <string>
 
@@ -56,6 +59,36 @@ void BlueprintPostProcessor::FixUpComponents()
         if (Handle != nullptr && ComponentClass)
         {
             Engine().ChangeSubobjectClass(*Handle, ComponentClass);
+        }
+    }
+}
+
+void BlueprintPostProcessor::NoteChildComponentsOnRenamedComponents()
+{
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
+    {
+        const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
+            Child ? Child->GetSimpleConstructionScript() : nullptr;
+        if (!BlueprintUtilities::IsScriptObject(ConstructionScript))
+        {
+            continue;
+        }
+        for (const std::shared_ptr<IQCW_USCS_Node>& Node : ConstructionScript->GetRootNodes())
+        {
+            if (!Node || Node->IsParentComponentNative())
+            {
+                continue;
+            }
+            const QRFY_FString Parent(Node->GetParentComponentOrVariableName());
+            const QRFY_FString* Subobject = BlueprintContext->SubobjectNameOf(Parent);
+            if (Subobject != nullptr && *Subobject != Parent)
+            {
+                Context->UnfollowedValues.insert(
+                    QRFY_FString::Printf(L"%s of %s (attached to %s of %s, which %s creates as %s)",
+                                         Node->GetVariableName().c_str(), Child->GetName().c_str(), *Parent,
+                                         Blueprint->GetName().c_str(), *BlueprintContext->TypeName, **Subobject)
+                        .GetData());
+            }
         }
     }
 }

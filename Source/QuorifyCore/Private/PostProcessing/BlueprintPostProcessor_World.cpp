@@ -110,7 +110,10 @@ void BlueprintPostProcessor::RemoveComponentNode(std::shared_ptr<IQCW_USCS_Node>
     const ConversionContextManager& Manager = *BlueprintContext->Manager;
     if (ComponentBP && Manager.GetContextForBlueprint(*ComponentBP) != nullptr)
     {
-        ComponentBlueprints[VariableName] = ComponentBP;
+        // Kept by the member the native class holds it in: its old name may be a hand-written member's now.
+        const ComponentConversionContext* Component = BlueprintContext->Components.FindByPredicate(
+            [&](const ComponentConversionContext& Each) { return Each.OriginalName.GetData() == VariableName; });
+        ComponentBlueprints[Component != nullptr ? Component->VariableName.GetData() : VariableName] = ComponentBP;
     }
 
     const std::wstring TemplateName = ComponentTemplate->GetName();

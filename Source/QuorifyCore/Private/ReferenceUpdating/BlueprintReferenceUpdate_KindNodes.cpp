@@ -337,13 +337,20 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
             }
         }
     }
-    // A variable of the referenced class is the native class's now, unless the native class does not declare it
-    // and the Blueprint keeps it.
+    // A variable of the referenced class is the native class's now, under its C++ name, unless the native class does
+    // not declare it and the Blueprint keeps it. (By its Blueprint name it could reach a member of that name that the
+    // native class's authors wrote.)
     const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
-    if (IsReferencedObject(VariableReference->GetMemberParentClass()) && ReplacementClass &&
-        ReplacementClass->FindPropertyByName(VariableReference->GetMemberName()))
+    if (IsReferencedObject(VariableReference->GetMemberParentClass()) && ReplacementClass)
     {
-        VariableReference->SetExternalMember(VariableReference->GetMemberName(), ReplacementClass);
+        const FieldConversionContext* Converted =
+            ConvertedVariableOf(VariableReference->GetMemberParentClass(), VariableReference->GetMemberName());
+        const std::wstring NativeName =
+            Converted != nullptr ? Converted->QuorifiedName.GetData() : VariableReference->GetMemberName();
+        if (ReplacementClass->FindPropertyByName(NativeName))
+        {
+            VariableReference->SetExternalMember(NativeName, ReplacementClass);
+        }
     }
     // A variable of a converted Blueprint that the fix-up could not point at a member (no native member has its C++
     // name) reaches nothing.

@@ -66,7 +66,7 @@ void ReferenceUpdater::CollectDescendantReferencers()
         QRFY_TArray<std::shared_ptr<IQCW_UObject>> DescendantReferencers;
         if (Package)
         {
-            Engine.GetAssetReferencers(Package->GetPathName(), DescendantReferencers);
+            BlueprintUtilities::GetLoadedReferencers(Engine, Package->GetPathName(), DescendantReferencers);
         }
         for (const std::shared_ptr<IQCW_UObject>& Referencer : DescendantReferencers)
         {
@@ -131,7 +131,8 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         }
         UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
                                 UnreplacedTypes);
-        if (std::shared_ptr<IQCW_UBlueprint> Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+        // A level's script Blueprint, updated through its world, is compiled with the others.
+        if (std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintUtilities::BlueprintOfReferencer(Referencer))
         {
             UpdatedBlueprints.insert(std::move(Blueprint));
         }

@@ -167,6 +167,9 @@ private:
     void HandOverText(FPendingOutput& Output);
     // Gives a merging builder the other sources of its module that name a class it merges into.
     void GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files);
+    // Each component a merge named apart from a subobject of its class's constructor takes its new name in its
+    // context (ComponentConversionContext::SubobjectName), from the merge's rename records.
+    void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
     // Why two outputs would write one file (a source of the module that two merges edit, or one that is another
     // output's file); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;

@@ -50,6 +50,8 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
         }
     }
+    // What post-processing could not follow is as unreplaced as a reference the updates could not re-point.
+    R.UnreplacedTypes.insert(RunContext.UnfollowedValues.begin(), RunContext.UnfollowedValues.end());
     if (!R.UnreplacedTypes.empty())
     {
         R.Code = 3;

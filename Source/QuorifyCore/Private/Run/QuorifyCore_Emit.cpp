@@ -420,6 +420,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
             }
         }
         SubobjectRenames.insert(SubobjectRenames.end(), Merge->SubobjectRenames.begin(), Merge->SubobjectRenames.end());
+        NoteSubobjectRenames(Merge->SubobjectRenames);
     }
     // The texts wait for the save stage beside those of every other file: they keep no room to grow.
     Text.Header.GetData().shrink_to_fit();
@@ -427,6 +428,28 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();
+}
+
+void QuorifyCore::NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames)
+{
+    // A clash is read only from a literal without escapes: a record's names are the objects' names as they stand.
+    for (const FRenameRecord& Rename : Renames)
+    {
+        ContextManager.ForEachBlueprintContext(
+            [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+                if (Context.TypeName.GetData() != Rename.OwnerTypeName)
+                {
+                    return;
+                }
+                for (ComponentConversionContext& Component : Context.Components)
+                {
+                    if (Component.OriginalName.GetData() == Rename.PreviousName)
+                    {
+                        Component.SubobjectName = QRFY_FString(Rename.NewName);
+                    }
+                }
+            });
+    }
 }
 
 void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files)

@@ -344,6 +344,7 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
+    RunContext.UnfollowedValues.clear();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     UnreplacedConvertedTypes.clear();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace Quorify
 {
@@ -45,6 +46,9 @@ struct QuorificationContext
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> InstancePackages;
     QuorifiedTypeIndex QuorifiedTypes;
     ConfigSoftProperties ConfigProperties;
+    // What post-processing could not carry to the member or component it became, one line each: the run ends with
+    // code 3 naming them.
+    std::set<std::wstring> UnfollowedValues;
 
 private:
     // The same packages, for the question whether one is noted already (by the host's identity).

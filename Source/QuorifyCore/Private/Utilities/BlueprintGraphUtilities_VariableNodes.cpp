@@ -97,7 +97,34 @@ void ReduceDuplicatePins(const IQCW_UEdGraphNode& Node)
     }
 }
 
-void FixUpNode(IQCW_UK2Node_Variable& Node, const ConversionContextManager& Manager)
+// The C++ name of the member of the Blueprint's own class (or of an ancestor the run converts too) that a node on
+// itself names by its Blueprint name, when the conversion named it otherwise and the class has it now; else empty.
+QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const BlueprintConversionContext* Context,
+                              const std::shared_ptr<IQCW_UClass>& Class)
+{
+    const std::shared_ptr<IQCW_FMemberReference> Reference = Node.GetVariableReference();
+    if (Context == nullptr || !Class || !Reference->IsSelfContext())
+    {
+        return QRFY_FString();
+    }
+    const QRFY_FString Name(Reference->GetMemberName());
+    for (const BlueprintConversionContext* Owner = Context; Owner != nullptr;
+         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
+    {
+        const FieldConversionContext* Field = Owner->Variables.FindByPredicate(
+            [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Name; });
+        if (Field != nullptr)
+        {
+            const bool bRenamed =
+                Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
+            return bRenamed ? Field->QuorifiedName : QRFY_FString();
+        }
+    }
+    return QRFY_FString();
+}
+
+// Re-points the node to QuorifiedName and rebuilds it with its links.
+void FixUpNode(IQCW_UK2Node_Variable& Node, const QRFY_FString& QuorifiedName)
 {
     ReduceDuplicatePins(Node);
 
@@ -112,8 +139,6 @@ void FixUpNode(IQCW_UK2Node_Variable& Node, const ConversionContextManager& Mana
         }
     }
 
-    const QRFY_FString QuorifiedName =
-        Manager.GetQuorifiedVariableName(QRFY_FString(Node.GetVariableReference()->GetMemberName()), true);
     const std::shared_ptr<IQCW_FMemberReference> VariableReference = Node.GetVariableReference();
     if (VariableReference->IsLocalScope())
     {
@@ -161,6 +186,8 @@ void FixUpNode(IQCW_UK2Node_Variable& Node, const ConversionContextManager& Mana
 
 void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager)
 {
+    const BlueprintConversionContext* Context = Manager.GetContextForBlueprint(Blueprint);
+    const std::shared_ptr<IQCW_UClass> Class = Blueprint.GetGeneratedClass();
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint.GetAllGraphs(Graphs);
     for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
@@ -177,11 +204,18 @@ void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, con
             {
                 continue;
             }
+            const QRFY_FString Renamed = RenamedOwnMember(*Node, Context, Class);
+            if (!Renamed.IsEmpty())
+            {
+                FixUpNode(*Node, Renamed);
+                continue;
+            }
             if (Node->GetVariableReference()->ResolveMember(Node->GetK2NodeReferencedObject()))
             {
                 continue;
             }
-            FixUpNode(*Node, Manager);
+            FixUpNode(*Node, Manager.GetQuorifiedVariableName(
+                                 QRFY_FString(Node->GetVariableReference()->GetMemberName()), true));
         }
     }
 }

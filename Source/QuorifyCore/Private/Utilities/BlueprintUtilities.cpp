@@ -99,8 +99,16 @@ void BlueprintUtilities::ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint
         QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
         int32_t Next = 0;
     };
+    const auto ChildrenOf = [&Engine](const std::shared_ptr<IQCW_UBlueprint>& Parent,
+                                      QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>>& OutChildren) {
+        if (const std::shared_ptr<IQCW_UPackage> Package = Parent->GetPackage())
+        {
+            LoadReferencersNotLoaded(Engine, Package->GetPathName());
+        }
+        return Engine.GetChildNodes(Parent, OutChildren);
+    };
     std::vector<FLevel> Path(1);
-    if (!Engine.GetChildNodes(Blueprint, Path.back().Children))
+    if (!ChildrenOf(Blueprint, Path.back().Children))
     {
         return;
     }
@@ -119,7 +127,7 @@ void BlueprintUtilities::ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint
         }
         Visitor(Child);
         FLevel Below;
-        if (Engine.GetChildNodes(Child, Below.Children))
+        if (ChildrenOf(Child, Below.Children))
         {
             Path.push_back(std::move(Below));
         }

@@ -43,13 +43,22 @@ public:
     // The same over graphs the caller listed already.
     static void ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>>& Graphs, const FNodeVisitor& Visitor);
     // Hands every Blueprint below the Blueprint in the editor's tree of child Blueprints to the visitor, each before
-    // its own children (asked of the editor once it was visited), children in the editor's order. The tree is as deep
-    // as the project's chain of child Blueprints: the walk keeps its path in a work list, not on the stack.
+    // its own children (asked of the editor once it was visited), children in the editor's order. The editor's child
+    // query sees loaded Blueprints only; a child's package refers to its parent's, so the referencers of each
+    // Blueprint's package that are not loaded are loaded before its children are asked for. The tree is as deep as
+    // the project's chain of child Blueprints: the walk keeps its path in a work list, not on the stack.
     static void ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint, const FBlueprintVisitor& Visitor);
+    // The Blueprint that holds what a referencer names: a Blueprint itself, or the script Blueprint of a world's level,
+    // which is part of the level's package; empty for other assets.
+    static std::shared_ptr<IQCW_UBlueprint> BlueprintOfReferencer(const std::shared_ptr<IQCW_UObject>& Referencer);
     // Hands every asset that refers to the asset's package to the visitor.
     static void GatherReferencers(std::shared_ptr<IQCW_UObject> Asset, FReferencerVisitor Visitor);
-    // The assets that refer to the package, each in memory: a package the host lists as not loaded (a level that is
-    // not open) is loaded first, its objects read from what was saved of it, and the host asked again.
+    // Loads every asset that refers to the package and that the host lists as not loaded (as its package: a level that
+    // is not open, a Blueprint the editor has not loaded), its objects read from what was saved of it. True when it
+    // loaded any.
+    static bool LoadReferencersNotLoaded(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath);
+    // The assets that refer to the package, each in memory: a package the host lists as not loaded is loaded first
+    // and the host asked again.
     static void GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
                                      QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
     // Before the run changes the Blueprint's class in the editor (re-parents it, or retypes its members), which

@@ -11,25 +11,52 @@
 
 namespace Quorify
 {
-void BlueprintUtilities::GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
-                                              QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
+namespace
 {
-    Engine.GetAssetReferencers(PackagePath, OutReferencers);
+// Loads each referencer the host lists as its package (an asset it has not loaded); true when there was one.
+bool LoadListedPackages(IQCW_OstrelEngine& Engine, const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& Referencers)
+{
     bool bLoadedAny = false;
-    for (const std::shared_ptr<IQCW_UObject>& Referencer : OutReferencers)
+    for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
     {
-        // The host lists an asset it has not loaded as its package.
         if (const auto Unloaded = std::dynamic_pointer_cast<IQCW_UPackage>(Referencer))
         {
             Engine.LoadPackage(Unloaded->GetPathName());
             bLoadedAny = true;
         }
     }
-    if (bLoadedAny)
+    return bLoadedAny;
+}
+} // namespace
+
+bool BlueprintUtilities::LoadReferencersNotLoaded(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath)
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+    Engine.GetAssetReferencers(PackagePath, Referencers);
+    return LoadListedPackages(Engine, Referencers);
+}
+
+void BlueprintUtilities::GetLoadedReferencers(IQCW_OstrelEngine& Engine, const std::wstring& PackagePath,
+                                              QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
+{
+    Engine.GetAssetReferencers(PackagePath, OutReferencers);
+    if (LoadListedPackages(Engine, OutReferencers))
     {
         OutReferencers.Empty();
         Engine.GetAssetReferencers(PackagePath, OutReferencers);
     }
+}
+
+std::shared_ptr<IQCW_UBlueprint> BlueprintUtilities::BlueprintOfReferencer(
+    const std::shared_ptr<IQCW_UObject>& Referencer)
+{
+    if (auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+    {
+        return Blueprint;
+    }
+    const auto World = std::dynamic_pointer_cast<IQCW_UWorld>(Referencer);
+    const std::shared_ptr<IQCW_ULevel> Level = World ? World->GetWorldSubobject() : nullptr;
+    return Level ? Level->GetLevelScriptBlueprint() : nullptr;
 }
 
 void BlueprintUtilities::PrepareClassChange(QuorificationContext& Context,

@@ -29,6 +29,10 @@ struct FObjectRecord
     QRFY_TArray<FPropertyRecord> Properties;
     // The index of the record this one's object belongs to; -1 for the recorded object itself.
     int32_t OwnerIndex = -1;
+    // The object is a component of the Blueprint's construction script (a template of the script, or a component an
+    // instance got from one): its values go to the subobject the native class creates for that component, under
+    // whatever name the run gave it.
+    bool bConstructionScriptComponent = false;
 
     // Same name and owner; the properties take no part.
     bool operator==(const FObjectRecord& Other) const

@@ -138,6 +138,9 @@ void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprin
         });
         FRecorded& Entry = Path.emplace_back();
         Entry.Blueprint = Recorded.AsShared<const IQCW_UBlueprint>();
+        // A referencer the editor has not loaded (a child Blueprint among them, which its child query does not see
+        // until then) is loaded before anything changes, so that its links are recorded too.
+        BlueprintUtilities::LoadReferencersNotLoaded(Engine, Entry.Blueprint->GetPackage()->GetPathName());
         if (!Engine.GetChildNodes(std::const_pointer_cast<IQCW_UBlueprint>(Entry.Blueprint), Entry.Children))
         {
             Entry.Children.Empty();
@@ -161,7 +164,9 @@ void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprin
         }
         if (Current.Next < Current.Referencers.Num())
         {
-            const auto Referencing = std::dynamic_pointer_cast<IQCW_UBlueprint>(Current.Referencers[Current.Next++]);
+            // A level's script Blueprint is reached through its world.
+            const std::shared_ptr<IQCW_UBlueprint> Referencing =
+                BlueprintUtilities::BlueprintOfReferencer(Current.Referencers[Current.Next++]);
             if (Referencing)
             {
                 Record(*Referencing);
@@ -181,10 +186,11 @@ void PinLinkTracker::SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct
     for (std::size_t Index = 0; Index < Packages.size(); ++Index)
     {
         QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-        Engine.GetAssetReferencers(Packages[Index], Referencers);
+        BlueprintUtilities::GetLoadedReferencers(Engine, Packages[Index], Referencers);
         for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
         {
-            if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
+            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint =
+                    BlueprintUtilities::BlueprintOfReferencer(Referencer))
             {
                 SaveAllPinLinksForBlueprint(*Blueprint);
             }

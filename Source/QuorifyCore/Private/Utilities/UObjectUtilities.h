@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Quorify
 {
@@ -43,12 +44,25 @@ public:
     static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
                                       std::optional<std::shared_ptr<IQCW_UObject>>& Type);
 
+    // A construction-script component whose values go to a subobject the native class creates under another name
+    // (BlueprintConversionContext::SubobjectNameOf), which the object has no component of.
+    struct FUnfollowedComponent
+    {
+        QRFY_FString ComponentName;
+        QRFY_FString SubobjectName;
+    };
+
     // Writes the recorded values of the object's record, and of its components' records, where they differ from
     // what the object holds now. Each applied record's ValueText becomes the text that was imported. Without Adapt
-    // enumerators of the recorded user-defined enums follow the target's enum.
-    static void ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint,
-                                        const BlueprintConversionContext* Context, QRFY_TArray<FObjectRecord>& Records,
-                                        const FAdaptValue& Adapt = {});
+    // enumerators of the recorded user-defined enums follow the target's enum. A component's record goes to the
+    // component of its name; a construction-script component's (FObjectRecord::bConstructionScriptComponent) to the
+    // one named as the subobject the context's component became, and never to another: those the object has none of
+    // are answered.
+    static std::vector<FUnfollowedComponent> ApplyPropertiesToObject(IQCW_UObject& Object,
+                                                                     std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                                                     const BlueprintConversionContext* Context,
+                                                                     QRFY_TArray<FObjectRecord>& Records,
+                                                                     const FAdaptValue& Adapt = {});
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
     // record, or as the Blueprint variable's generated C++ name when the context has the variable (else the Blueprint's
     // own variable of the record's name, which the Blueprint keeps where the class has no member for it). Empty when

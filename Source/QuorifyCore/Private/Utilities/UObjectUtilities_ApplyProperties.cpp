@@ -8,7 +8,9 @@
 #include "Utilities/UObjectUtilities.h"
 
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -74,6 +76,16 @@ std::shared_ptr<IQCW_FProperty> FindPropertyForRecord(const std::shared_ptr<IQCW
     return Kept && !Kept->IsNative() ? Kept : nullptr;
 }
 
+// The name of the component a component's record goes to: its own (a template's without its suffix), or, for a
+// construction-script component, the name of the subobject the native class creates for it.
+QRFY_FString TargetComponentName(const FObjectRecord& Record, const BlueprintConversionContext* Context)
+{
+    QRFY_FString Name = WithoutGenVariable(Record.ObjectName);
+    const QRFY_FString* Subobject =
+        Record.bConstructionScriptComponent && Context != nullptr ? Context->SubobjectNameOf(Name) : nullptr;
+    return Subobject != nullptr ? *Subobject : Name;
+}
+
 std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_ptr<IQCW_UObject>>& Type)
 {
     return Type.has_value() ? *Type : nullptr;
@@ -124,16 +136,17 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
 }
 } // namespace
 
-void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>,
-                                               const BlueprintConversionContext* Context,
-                                               QRFY_TArray<FObjectRecord>& Records, const FAdaptValue& Adapt)
+std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPropertiesToObject(
+    IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>, const BlueprintConversionContext* Context,
+    QRFY_TArray<FObjectRecord>& Records, const FAdaptValue& Adapt)
 {
+    std::vector<FUnfollowedComponent> Unfollowed;
     const QRFY_FString ClassName = Object.GetName();
     FObjectRecord* Record =
         Records.FindByPredicate([&](const FObjectRecord& Candidate) { return Candidate.ObjectName == ClassName; });
     if (Record == nullptr)
     {
-        return;
+        return Unfollowed;
     }
     const int32_t RecordIndex = Records.IndexOf(*Record);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
@@ -142,10 +155,11 @@ void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared
     const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self);
     if (!Actor)
     {
-        return;
+        return Unfollowed;
     }
     QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
     Actor->GetComponents(Components, false);
+    std::set<int32_t> Applied;
     for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
     {
         if (!GetHostEngine()->IsValid(Component))
@@ -153,14 +167,29 @@ void UObjectUtilities::ApplyPropertiesToObject(IQCW_UObject& Object, std::shared
             continue;
         }
         const QRFY_FString ComponentName = WithoutGenVariable(QRFY_FString(Component->GetName()));
-        FObjectRecord* ComponentRecord = Records.FindByPredicate([&](const FObjectRecord& Candidate) {
-            return Candidate.OwnerIndex == RecordIndex && WithoutGenVariable(Candidate.ObjectName) == ComponentName;
-        });
-        if (ComponentRecord != nullptr)
+        for (int32_t Index = 0; Index < Records.Num(); ++Index)
         {
-            ApplyProperties(ComponentRecord->Properties, Component, Context, Adapt);
+            FObjectRecord& Candidate = Records[Index];
+            if (Candidate.OwnerIndex == RecordIndex && TargetComponentName(Candidate, Context) == ComponentName)
+            {
+                Applied.insert(Index);
+                ApplyProperties(Candidate.Properties, Component, Context, Adapt);
+                break;
+            }
         }
     }
+    // A component the run named apart keeps its values to itself where the object lacks the subobject it became.
+    for (int32_t Index = 0; Index < Records.Num(); ++Index)
+    {
+        const FObjectRecord& Candidate = Records[Index];
+        const QRFY_FString Target = TargetComponentName(Candidate, Context);
+        const QRFY_FString OwnName = WithoutGenVariable(Candidate.ObjectName);
+        if (Candidate.OwnerIndex == RecordIndex && !Applied.contains(Index) && Target != OwnName)
+        {
+            Unfollowed.push_back(FUnfollowedComponent{OwnName, Target});
+        }
+    }
+    return Unfollowed;
 }
 
 std::shared_ptr<IQCW_FProperty> UObjectUtilities::FindPropertyToApply(const std::shared_ptr<IQCW_UClass>& TargetClass,

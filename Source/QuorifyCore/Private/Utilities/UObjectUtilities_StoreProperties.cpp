@@ -15,6 +15,9 @@ namespace Quorify
 namespace
 {
 constexpr int32_t CaseInsensitive = 1;
+// What an actor's component made from a template of its Blueprint's construction script answers for its creation.
+constexpr int32_t ConstructionScriptCreation = 1;
+const wchar_t* const TemplateSuffix = L"_GEN_VARIABLE";
 
 using FObjectSet = std::set<std::shared_ptr<IQCW_UObject>>;
 
@@ -176,6 +179,8 @@ public:
                 FObjectRecord& Record = Records.AddDefaulted_GetRef();
                 Record.ObjectName = Object->GetName();
                 Record.OwnerIndex = OwnerIndex;
+                // The templates of the Blueprint's construction script carry the suffix the editor gives them.
+                Record.bConstructionScriptComponent = Record.ObjectName.EndsWith(TemplateSuffix, CaseInsensitive);
                 Store(Record.Properties, Object);
                 StoredSubobjects.insert(Object);
             }
@@ -238,6 +243,7 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
         FObjectRecord& Record = Records.AddDefaulted_GetRef();
         Record.ObjectName = Component->GetName();
         Record.OwnerIndex = RootIndex;
+        Record.bConstructionScriptComponent = Component->GetCreationMethod() == ConstructionScriptCreation;
         Store(Record.Properties, Component);
     }
 }

@@ -1,0 +1,303 @@
+#include "StandInHost/Editor/NativeCompile.h"
+
+#include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Components.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
+#include "StandInHost/Scenario.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+namespace
+{
+std::wstring Wide(const std::string& Text)
+{
+    return std::wstring(Text.begin(), Text.end());
+}
+
+bool SameName(const std::wstring& Left, const std::wstring& Right)
+{
+    return std::equal(Left.begin(), Left.end(), Right.begin(), Right.end(), [](wchar_t A, wchar_t B) {
+        return std::towlower(static_cast<wint_t>(A)) == std::towlower(static_cast<wint_t>(B));
+    });
+}
+
+// The module's headers and sources, each without the branches "#if 0" disables, by path.
+std::map<std::filesystem::path, std::string> ModuleCode(const std::filesystem::path& ModuleFolder)
+{
+    std::map<std::filesystem::path, std::string> Code;
+    const std::regex Disabled("#if 0\n[\\s\\S]*?#endif\n");
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(ModuleFolder))
+    {
+        const std::string Extension = Entry.path().extension().string();
+        if (Entry.is_regular_file() && (Extension == ".h" || Extension == ".cpp"))
+        {
+            std::ifstream In(Entry.path());
+            std::stringstream Text;
+            Text << In.rdbuf();
+            Code[Entry.path()] = std::regex_replace(Text.str(), Disabled, "");
+        }
+    }
+    return Code;
+}
+
+// The text between the bracket at At and the one that closes it; npos past the end when it is not closed.
+std::size_t ClosingBracket(const std::string& Text, std::size_t At, char Open, char Close)
+{
+    int Depth = 0;
+    for (std::size_t Index = At; Index < Text.size(); ++Index)
+    {
+        Depth += Text[Index] == Open ? 1 : Text[Index] == Close ? -1 : 0;
+        if (Depth == 0)
+        {
+            return Index;
+        }
+    }
+    return std::string::npos;
+}
+
+// The body of the function whose parameter list opens at OpenParen, or none for a declaration.
+std::optional<std::string> BodyAfterParameters(const std::string& Text, std::size_t OpenParen)
+{
+    const std::size_t CloseParen = ClosingBracket(Text, OpenParen, '(', ')');
+    if (CloseParen == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    // An initializer list holds brackets of its own but no braces.
+    std::size_t At = CloseParen + 1;
+    while (At < Text.size() && Text[At] != '{' && Text[At] != ';')
+    {
+        At = Text[At] == '(' ? ClosingBracket(Text, At, '(', ')') + 1 : At + 1;
+    }
+    if (At >= Text.size() || Text[At] != '{')
+    {
+        return std::nullopt;
+    }
+    const std::size_t End = ClosingBracket(Text, At, '{', '}');
+    return End == std::string::npos ? std::nullopt : std::optional<std::string>(Text.substr(At + 1, End - At - 1));
+}
+
+// Every body the module gives the class's constructor: out of the class ("ADoor::ADoor(") or inside its body.
+std::vector<std::string> ConstructorBodies(const std::map<std::filesystem::path, std::string>& Code,
+                                           const std::string& CppName)
+{
+    std::vector<std::string> Bodies;
+    const std::regex OutOfClass("\\b" + CppName + "\\s*::\\s*" + CppName + "\\s*\\(");
+    const std::regex InClass("[\\n{};]\\s*" + CppName + "\\s*\\(");
+    for (const auto& [Path, Text] : Code)
+    {
+        for (const std::regex* Form : {&OutOfClass, &InClass})
+        {
+            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), *Form); It != std::sregex_iterator(); ++It)
+            {
+                const std::size_t OpenParen = static_cast<std::size_t>(It->position() + It->length() - 1);
+                if (std::optional<std::string> Body = BodyAfterParameters(Text, OpenParen))
+                {
+                    Bodies.push_back(std::move(*Body));
+                }
+            }
+        }
+    }
+    return Bodies;
+}
+
+// The names of the functions the class body declares with UFUNCTION.
+std::vector<std::string> DeclaredFunctions(const std::map<std::filesystem::path, std::string>& Code,
+                                           const std::string& CppName)
+{
+    std::vector<std::string> Names;
+    const std::regex Head("class\\s+(\\w+\\s+)?" + CppName + "\\b[^;{]*\\{");
+    const std::regex Declarator("(\\w+)\\s*\\($");
+    for (const auto& [Path, Text] : Code)
+    {
+        std::smatch Found;
+        if (Path.extension() != ".h" || !std::regex_search(Text, Found, Head))
+        {
+            continue;
+        }
+        const std::size_t Open = static_cast<std::size_t>(Found.position() + Found.length() - 1);
+        const std::string Body = Text.substr(Open, ClosingBracket(Text, Open, '{', '}') - Open);
+        for (std::size_t At = Body.find("UFUNCTION("); At != std::string::npos; At = Body.find("UFUNCTION(", At + 1))
+        {
+            const std::size_t Specifiers = ClosingBracket(Body, At + 9, '(', ')');
+            const std::size_t Parameters = Body.find('(', Specifiers + 1);
+            std::smatch Name;
+            const std::string Before = Body.substr(Specifiers + 1, Parameters + 1 - (Specifiers + 1));
+            if (Parameters != std::string::npos && std::regex_search(Before, Name, Declarator))
+            {
+                Names.push_back(Name[1].str());
+            }
+        }
+    }
+    return Names;
+}
+
+std::shared_ptr<ClassRecord> ClassOfCppName(const Scenario& Scene, const std::wstring& CppName)
+{
+    for (const std::shared_ptr<ClassRecord>& Class : Scene.Objects.Classes())
+    {
+        if (Class && std::wstring(Class->EffectivePrefix()) + Class->Name == CppName)
+        {
+            return Class;
+        }
+    }
+    return nullptr;
+}
+
+// The default subobject of that name the class or one of its super classes creates.
+std::shared_ptr<ComponentObjectRecord> DefaultSubobjectNamed(const ClassRecord& Class, const std::wstring& Name)
+{
+    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        if (AsClass == nullptr)
+        {
+            continue;
+        }
+        for (const std::weak_ptr<EngineObject>& Held : AsClass->DefaultSubobjects)
+        {
+            const auto Subobject = std::dynamic_pointer_cast<ComponentObjectRecord>(Held.lock());
+            if (Subobject && SameName(Subobject->Name, Name))
+            {
+                return Subobject;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// What the default object holds in the member: the class's own entry, else its super classes'.
+std::shared_ptr<ComponentObjectRecord> SubobjectOfMember(const ClassRecord& Class, const std::wstring& Member)
+{
+    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
+    {
+        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        if (AsClass == nullptr)
+        {
+            continue;
+        }
+        const auto Found = AsClass->DefaultObjectValues.find(Member);
+        if (Found != AsClass->DefaultObjectValues.end())
+        {
+            return std::dynamic_pointer_cast<ComponentObjectRecord>(Found->second.lock());
+        }
+    }
+    return nullptr;
+}
+
+// Each actor of the class or a descendant gets a component for every default subobject it has none made from.
+void ReinstanceActors(Scenario& Scene, const ClassRecord& Class)
+{
+    InstanceBuilder Instances(Scene);
+    std::vector<std::shared_ptr<InstanceRecord>> Actors;
+    for (const std::shared_ptr<EngineObject>& Object : Scene.Objects.OfKind<InstanceRecord>())
+    {
+        const auto Actor = std::static_pointer_cast<InstanceRecord>(Object);
+        const std::shared_ptr<ClassRecord> ActorClass = Actor->Class.lock();
+        if (Actor->Kind == EInstanceKind::Actor && ActorClass && ActorClass->IsChildOf(Class))
+        {
+            Actors.push_back(Actor);
+        }
+    }
+    for (const std::shared_ptr<InstanceRecord>& Actor : Actors)
+    {
+        Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>> Subobjects;
+        AppendDefaultSubobjects(*Actor->Class.lock(), Subobjects);
+        for (const std::shared_ptr<Quorify::IQCW_UObject>& Subobject : Subobjects)
+        {
+            const auto Made = std::dynamic_pointer_cast<ComponentObjectRecord>(SharedRecordOf(*Subobject));
+            const bool bHas = std::any_of(Actor->Components.begin(), Actor->Components.end(),
+                                          [&](const std::weak_ptr<InstanceRecord>& Component) {
+                                              const std::shared_ptr<InstanceRecord> Held = Component.lock();
+                                              return Held && Held->Archetype.lock() == Made;
+                                          });
+            if (!Made || bHas)
+            {
+                continue;
+            }
+            const InstanceRef Component = Instances.Component(
+                InstanceRef(Actor), Made->Name, ClassRef(Scene.Objects, Made->ComponentClass.lock()),
+                Made->bSceneComponent ? EInstanceKind::SceneComponent : EInstanceKind::ActorComponent);
+            Instances.Archetype(Component, std::static_pointer_cast<EngineObject>(Made));
+        }
+    }
+}
+} // namespace
+
+void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::filesystem::path& ModuleFolder)
+{
+    const std::map<std::filesystem::path, std::string> Code = ModuleCode(ModuleFolder);
+    const std::wstring WideCppName = std::wstring(Class.Record()->EffectivePrefix()) + Class.Record()->Name;
+    const std::string CppName(WideCppName.begin(), WideCppName.end());
+    ClassRef Compiled = Class;
+
+    const std::regex Created(
+        "(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
+    const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
+    const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
+    for (const std::string& Body : ConstructorBodies(Code, CppName))
+    {
+        for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Created); It != std::sregex_iterator(); ++It)
+        {
+            const std::wstring Member = Wide((*It)[1].str());
+            const std::wstring Name = Wide((*It)[4].str());
+            const std::shared_ptr<ClassRecord> ComponentClass = ClassOfCppName(Scene, Wide((*It)[2].str()));
+            if (!ComponentClass || DefaultSubobjectNamed(*Compiled.Record(), Name))
+            {
+                continue;
+            }
+            if (!Compiled.Record()->FindProperty(Member))
+            {
+                Compiled.Property(EPropertyKind::Object, Member).Of(ClassRef(Scene.Objects, ComponentClass));
+            }
+            const ComponentObjectRef Made = Compiled.DefaultSubobject(Name, ClassRef(Scene.Objects, ComponentClass));
+            Compiled.Record()->DefaultObjectValues[Member] = Made.Record();
+        }
+        for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Attached); It != std::sregex_iterator(); ++It)
+        {
+            const std::shared_ptr<ComponentObjectRecord> Child =
+                SubobjectOfMember(*Compiled.Record(), Wide((*It)[1].str()));
+            const std::wstring ParentMember = Wide((*It)[2].str());
+            const std::shared_ptr<ComponentObjectRecord> Parent = SubobjectOfMember(
+                *Compiled.Record(), ParentMember == L"GetRootComponent()" ? L"RootComponent" : ParentMember);
+            if (Child && Parent)
+            {
+                Child->AttachParent = Parent;
+            }
+        }
+        std::smatch Found;
+        if (std::regex_search(Body, Found, Root))
+        {
+            if (const std::shared_ptr<ComponentObjectRecord> Made =
+                    SubobjectOfMember(*Compiled.Record(), Wide(Found[1].str())))
+            {
+                ComponentObjectRef(Scene.Objects, Made).AsRootComponent();
+            }
+        }
+    }
+    for (const std::string& Function : DeclaredFunctions(Code, CppName))
+    {
+        if (!Compiled.Record()->FindFunction(Wide(Function), false))
+        {
+            Compiled.Function(Wide(Function));
+        }
+    }
+    if (Scene.Editor.bCompileReinstancesActors)
+    {
+        ReinstanceActors(Scene, *Compiled.Record());
+    }
+}
+} // namespace StandIn
