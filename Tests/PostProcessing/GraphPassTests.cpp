@@ -289,9 +289,16 @@ public:
             Open.Record()->Properties.pop_back();
             Graph.VariableNode(L"GetSteps", false, LocalMember(L"Steps", L"Open"));
             break;
-        default:
+        case 5:
             // A variable of the function's scope that is none of the native function's parameters.
             Graph.VariableNode(L"GetGhost", false, LocalMember(L"Ghost", L"Open"));
+            break;
+        default:
+            // A native class not compiled from the generated code: it declares Open but not its "_Deprecated"
+            // version.
+            std::erase_if(Native.Record()->Functions, [](const std::weak_ptr<StandIn::FunctionRecord>& Function) {
+                return Function.lock()->Name == L"Open_Deprecated";
+            });
             break;
         }
     }
@@ -308,6 +315,12 @@ TEST_P(FunctionGraphFailureTest, StopsThePassWithItsMessage)
     Graph = Door.FunctionGraph(Open);
     Spoil(GetParam().second);
     EXPECT_EQ(Failure(), GetParam().first);
+    if (GetParam().second == 6)
+    {
+        // Refused before the graph changed: the entry still names the Blueprint's function, with its old pin.
+        EXPECT_EQ(ReferenceOf(Graph.Entry()), L"Open@self");
+        EXPECT_EQ(PassEdits(L"SetExternalMemberFromClass"), Texts{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,7 +330,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_pair(L"Could not resolve function name, Open", 2),
                     std::make_pair(L"Unable to find pin, Velocity in function, K2Node_FunctionEntry_Open", 3),
                     std::make_pair(L"(0) Could not get property for, GetSteps", 4),
-                    std::make_pair(L"(1) Could not get property for, GetGhost", 5)));
+                    std::make_pair(L"(1) Could not get property for, GetGhost", 5),
+                    std::make_pair(L"Unable to find function, Open_Deprecated in class, Door: the class was not "
+                                   L"compiled from the generated code",
+                                   6)));
 
 // Events
 
