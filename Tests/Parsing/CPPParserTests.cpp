@@ -412,8 +412,8 @@ TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsNa
         {L"#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
         {L"void Use(AMyActor& Door)\n{\n\tDoor.AMyActor::Close();\n}\n", false},
         {L"void AMyActorBase::Close() {}\nvoid AMyActor::CloseAll() {}\nvoid AMyActor::Closed::Close() {}\n", false},
-        // What a declarator may carry after the parameters: a trailing return type, an exception specification with
-        // its argument, a macro.
+        // What a declarator may carry after the parameters: a trailing return type, "noexcept" with its argument, a
+        // macro.
         {L"auto AMyActor::Close() const -> int32\n{\n\treturn 0;\n}\n", true},
         {L"auto AMyActor::Close() -> TArray<TPair<int32, float>>\n{\n}\n", true},
         {L"auto AMyActor::Close() const -> decltype(Count)\n{\n}\n", true},

@@ -132,8 +132,8 @@ std::size_t CompleteSite(const std::wstring& Text, std::size_t Limit, FConstruct
 }
 
 // The "{" of the body that follows a member function's parameter list (From is just past its ")"): only what a
-// member function's declarator may carry stands between: qualifiers ("const", "override", "&"), an exception
-// specification with its arguments ("noexcept(...)"), a macro (with or without arguments) and a trailing return type
+// member function's declarator may carry stands between: qualifiers ("const", "override", "&"), "noexcept" with its
+// arguments ("noexcept(...)"), a macro (with or without arguments) and a trailing return type
 // ("-> int", "-> TArray<int32>", "-> decltype(...)"). npos when anything else comes first, or Limit is reached.
 std::size_t FunctionBodyAfterParameters(const std::wstring& Text, std::size_t From, std::size_t Limit)
 {
