@@ -854,13 +854,7 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
 
     EXPECT_TRUE(Collect(DoorData.Get()).IsValid());
     PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        if (Node.ConversionSettings.TypeName == L"BP_DoorData")
-        {
-            Node.ConversionSettings.TypeName = L"DoorData";
-            Node.ConversionSettings.OutputFileName = L"DoorData";
-        }
-    });
+    NameOutput(L"BP_DoorData", L"DoorData");
     const Results R = Core->Quorify(nullptr);
 
     // The back asset's notes and spare state have no native member: the asset stays as it was, and the run says so.
@@ -1038,13 +1032,7 @@ TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOn
 
     EXPECT_TRUE(Collect(Door.Get()).IsValid());
     PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        if (Node.ConversionSettings.TypeName == L"BP_Door")
-        {
-            Node.ConversionSettings.TypeName = L"Door";
-            Node.ConversionSettings.OutputFileName = L"Door";
-        }
-    });
+    NameOutput(L"BP_Door", L"Door");
     const Results R = Core->Quorify(nullptr);
 
     ASSERT_EQ(R.Code, 1u) << R.Message;
@@ -1143,14 +1131,7 @@ TEST_P(ChildWithParentRunTest, TheChildKeepsWhatItSetsOnTheParentsVariables)
     const auto Position = [&](const wchar_t* Name) { return std::find(Met.begin(), Met.end(), Name) - Met.begin(); };
     ASSERT_EQ(Position(L"/Game/BP_FrontDoor") < Position(L"/Game/BP_Door"), bChildFirst);
     PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        std::wstring& TypeName = Node.ConversionSettings.TypeName;
-        if (TypeName.starts_with(L"BP_"))
-        {
-            TypeName.erase(0, 3);
-            Node.ConversionSettings.OutputFileName = TypeName;
-        }
-    });
+    DropBlueprintPrefixes();
     const Results R = Core->Quorify(nullptr);
 
     ASSERT_EQ(R.Code, 1u) << R.Message;
@@ -1324,13 +1305,7 @@ protected:
     {
         EXPECT_TRUE(Collect(Door.Get()).IsValid());
         PlaceOutputs();
-        Core->ForEachDependencyNode([](DependencyNode& Node) {
-            if (Node.ConversionSettings.TypeName == L"BP_Door")
-            {
-                Node.ConversionSettings.TypeName = L"Door";
-                Node.ConversionSettings.OutputFileName = L"Door";
-            }
-        });
+        NameOutput(L"BP_Door", L"Door");
         return Core->Quorify(nullptr);
     }
 
@@ -1529,14 +1504,7 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     };
     ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
     PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        std::wstring& TypeName = Node.ConversionSettings.TypeName;
-        if (TypeName.starts_with(L"BP_"))
-        {
-            TypeName.erase(0, 3);
-            Node.ConversionSettings.OutputFileName = TypeName;
-        }
-    });
+    DropBlueprintPrefixes();
     const std::map<std::wstring, std::wstring> Before = ContentAsSaved();
 
     const Results R = Core->Quorify(nullptr);

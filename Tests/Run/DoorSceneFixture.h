@@ -37,13 +37,7 @@ protected:
     {
         ASSERT_TRUE(Collect(Door.Get()).IsValid());
         PlaceOutputs();
-        Core->ForEachDependencyNode([](Quorify::DependencyNode& Node) {
-            if (Node.ConversionSettings.TypeName == L"BP_Door")
-            {
-                Node.ConversionSettings.TypeName = L"Door";
-                Node.ConversionSettings.OutputFileName = L"Door";
-            }
-        });
+        NameOutput(L"BP_Door", L"Door");
     }
 
     Quorify::Results Run()

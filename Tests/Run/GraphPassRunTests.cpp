@@ -1382,10 +1382,7 @@ protected:
     {
         EXPECT_TRUE(Collect(Door.Get()).IsValid());
         PlaceOutputs();
-        Core->ForEachDependencyNode([](DependencyNode& Node) {
-            Node.ConversionSettings.TypeName = L"Door";
-            Node.ConversionSettings.OutputFileName = L"Door";
-        });
+        NameOutput(L"BP_Door", L"Door");
         return Core->Quorify(nullptr);
     }
 

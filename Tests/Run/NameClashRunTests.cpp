@@ -328,13 +328,7 @@ TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
     Case.Arrange(*this);
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
     PlaceOutputs();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        if (Node.ConversionSettings.TypeName == L"BP_Door")
-        {
-            Node.ConversionSettings.TypeName = L"Door";
-            Node.ConversionSettings.OutputFileName = L"Door";
-        }
-    });
+    NameOutput(L"BP_Door", L"Door");
     CompileMakesNativeClasses();
     std::vector<std::wstring> Refusals;
     Core->ForEachDependencyNode([&](DependencyNode& Node) {

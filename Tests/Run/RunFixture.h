@@ -42,6 +42,31 @@ protected:
             [&](Quorify::DependencyNode& Node) { Node.ConversionSettings.OutputDirectory = Directory; });
     }
 
+    // The node whose type is named From (a Blueprint's name, as the fill gives it) makes the type To, in files of
+    // that name, as the user would set it.
+    void NameOutput(const std::wstring& From, const std::wstring& To)
+    {
+        Core->ForEachDependencyNode([&](Quorify::DependencyNode& Node) {
+            if (Node.ConversionSettings.TypeName == From)
+            {
+                Node.ConversionSettings.TypeName = To;
+                Node.ConversionSettings.OutputFileName = To;
+            }
+        });
+    }
+    // Every node whose type is named "BP_<Name>" makes <Name>, in files of that name.
+    void DropBlueprintPrefixes()
+    {
+        Core->ForEachDependencyNode([](Quorify::DependencyNode& Node) {
+            std::wstring& TypeName = Node.ConversionSettings.TypeName;
+            if (TypeName.starts_with(L"BP_"))
+            {
+                TypeName.erase(0, 3);
+                Node.ConversionSettings.OutputFileName = TypeName;
+            }
+        });
+    }
+
     // What the editor knows once the generated code is compiled: a native class in the module for every Blueprint of
     // the collected tree that becomes a new class, named as its node says, on the Blueprint's parent and with the
     // native interfaces the Blueprint implements (the generated class lists them among its bases); a class a

@@ -540,13 +540,7 @@ TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
 TEST_F(RunScenarioTest, AnOutputNamedAfterATypesFileStillIncludesIt)
 {
     Prepare();
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        if (Node.ConversionSettings.TypeName == L"Door")
-        {
-            Node.ConversionSettings.TypeName = L"DoorStateHolder";
-            Node.ConversionSettings.OutputFileName = L"DoorStateHolder";
-        }
-    });
+    NameOutput(L"Door", L"DoorStateHolder");
     // Post-processing needs the class the compile made.
     Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"DoorStateHolder", Pawn, L"Sample").Prefix(L"A"); };
 
@@ -1238,13 +1232,7 @@ TEST_F(RunScenarioTest, ASecondRunCommitsTheFirstRunsSession)
     ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
     // The first run's class exists now: the user names the door's class anew for the second.
-    Core->ForEachDependencyNode([](DependencyNode& Node) {
-        if (Node.ConversionSettings.TypeName == L"Door")
-        {
-            Node.ConversionSettings.TypeName = L"DoorAgain";
-            Node.ConversionSettings.OutputFileName = L"DoorAgain";
-        }
-    });
+    NameOutput(L"Door", L"DoorAgain");
     Run();
 
     // The second run emitted the tree afresh: nothing of the first run's emission is written again.
