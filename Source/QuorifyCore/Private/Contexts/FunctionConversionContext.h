@@ -38,6 +38,10 @@ struct FunctionConversionContext : BaseConversionContext
     static std::vector<std::pair<std::wstring, std::wstring>> RenamedParameterPins(
         const QRFY_TArray<FunctionParameterConversionContext>& InParameters);
 
+    // The name the native class gives the function: its C++ name, without "_Implementation" for an interface
+    // implementation (FunctionConversionContext_Rename.cpp).
+    QRFY_FString NativeName() const;
+
     // The function's C++ name.
     QRFY_FString TypeName;
     // One context per parameter that is not the return value, in the host's property order.

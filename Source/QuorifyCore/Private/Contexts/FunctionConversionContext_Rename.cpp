@@ -1,4 +1,5 @@
-// Renaming a parameter of a function context: the parameter, the return value and the const-reference names follow.
+// Names of a function context: renaming a parameter (the parameter, the return value and the const-reference names
+// follow), the pins a rename changes, and the name the native class gives the function.
 
 #include "Contexts/FunctionConversionContext.h"
 
@@ -42,5 +43,16 @@ std::vector<std::pair<std::wstring, std::wstring>> FunctionConversionContext::Re
         }
     }
     return Renames;
+}
+
+QRFY_FString FunctionConversionContext::NativeName() const
+{
+    // An implementation of an interface function (kind 2) is named "<Name>_Implementation".
+    QRFY_FString Name = TypeName;
+    if (Kind == 2)
+    {
+        Name.RemoveFromEnd(L"_Implementation");
+    }
+    return Name;
 }
 } // namespace Quorify

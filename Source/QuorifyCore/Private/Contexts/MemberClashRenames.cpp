@@ -22,8 +22,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t InterfaceImplementationKind = 2;
-
 void Record(ConversionContextManager& Manager, const QRFY_FString& OldName, const QRFY_FString& NewName,
             const std::wstring& OwnerTypeName, const std::optional<NativeClassInfo>& Native)
 {
@@ -111,11 +109,7 @@ std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manag
 
 QRFY_FString CompanionNameOf(const FunctionConversionContext& Function)
 {
-    QRFY_FString Name = Function.TypeName;
-    if (Function.Kind == InterfaceImplementationKind)
-    {
-        Name.RemoveFromEnd(L"_Implementation");
-    }
+    QRFY_FString Name = Function.NativeName();
     Name.Append(L"_Deprecated");
     return Name;
 }

@@ -27,8 +27,6 @@ namespace
 {
 // The super default object's values reach the class default object.
 constexpr int32_t UpdateFromSuperMode = 2;
-// A function context of an interface function's implementation, named "<Name>_Implementation".
-constexpr int32_t InterfaceImplementationKind = 2;
 } // namespace
 
 namespace PostProcessDetail
@@ -60,16 +58,6 @@ const FunctionConversionContext* FindFunctionContext(const BlueprintConversionCo
 {
     return Context.Functions.FindByPredicate(
         [&](const FunctionConversionContext& Function) { return Function.OriginalName == HostName; });
-}
-
-QRFY_FString NativeNameOf(const FunctionConversionContext& Function)
-{
-    QRFY_FString Name = Function.TypeName;
-    if (Function.Kind == InterfaceImplementationKind)
-    {
-        Name.RemoveFromEnd(L"_Implementation");
-    }
-    return Name;
 }
 
 UObjectUtilities::FAdaptValue CarryOverValues(FValueTextRewriter& Values)

@@ -202,9 +202,6 @@ void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class);
 // The first function context filled from the host function of that name, or null.
 const FunctionConversionContext* FindFunctionContext(const BlueprintConversionContext& Context,
                                                      const std::wstring& HostName);
-// The name the native class gives the function: its C++ name, without "_Implementation" for an interface
-// implementation (kind 2).
-QRFY_FString NativeNameOf(const FunctionConversionContext& Function);
 // What a recorded value becomes on the native member it goes to: a value of an enum or a struct the run converted
 // (also a member of a struct value, an element, a key) walked by Values for the native enumerators and members, any
 // other value remapped as recorded. Values must outlive the result.

@@ -70,7 +70,7 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
                 PostProcessDetail::FindFunctionContext(*BlueprintContext, NodeFuncName.GetData());
             if (Context != nullptr)
             {
-                NodeFuncName = PostProcessDetail::NativeNameOf(*Context);
+                NodeFuncName = Context->NativeName();
             }
             QRFY_FString FuncName = NodeFuncName + DeprecatedSuffix;
             std::shared_ptr<IQCW_UClass> MemberParent = QuorifiedClass;
@@ -122,7 +122,7 @@ void BlueprintPostProcessor::ReplaceComponentBoundEventNodes()
                 Event ? PostProcessDetail::FindFunctionContext(*BlueprintContext, Event->GetFunctionName()) : nullptr;
             if (Context != nullptr)
             {
-                BoundName = PostProcessDetail::NativeNameOf(*Context);
+                BoundName = Context->NativeName();
             }
             const QRFY_FString BoundFunctionName = BoundName + DeprecatedSuffix;
             if (!QuorifiedClass->FindFunctionByName(BoundFunctionName.GetData(), FunctionSearch::ExcludeSuper))

@@ -247,7 +247,7 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
     Work.FuncCtx = PostProcessDetail::FindFunctionContext(Context, Work.FuncNameStr.GetData());
     if (Work.FuncCtx != nullptr)
     {
-        Work.FuncNameStr = PostProcessDetail::NativeNameOf(*Work.FuncCtx);
+        Work.FuncNameStr = Work.FuncCtx->NativeName();
     }
     const std::wstring FuncName = Work.FuncNameStr.GetData();
     bool bDeclared = QuorifiedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper) != nullptr;
@@ -367,7 +367,7 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
                 PostProcessDetail::FindFunctionContext(*BlueprintContext, FuncName.GetData());
             if (Context != nullptr)
             {
-                FuncName = PostProcessDetail::NativeNameOf(*Context);
+                FuncName = Context->NativeName();
             }
             if (std::shared_ptr<IQCW_UFunction> NativeFunc =
                     QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))

@@ -18,21 +18,6 @@ namespace
 {
 constexpr int32_t InputDirection = 0;
 constexpr int32_t AnyDirection = 2;
-// A function context of an interface function's implementation, named "<Name>_Implementation".
-constexpr int32_t InterfaceImplementationKind = 2;
-
-// The name of the native function a converted function became: its C++ name, an interface implementation's
-// without "_Implementation".
-std::wstring NativeFunctionName(const FunctionConversionContext& Function)
-{
-    QRFY_FString Name = Function.TypeName;
-    if (Function.Kind == InterfaceImplementationKind)
-    {
-        Name.RemoveFromEnd(L"_Implementation");
-    }
-    return Name.GetData();
-}
-
 // The class of the object a create-delegate node binds a function of: what is linked to its "self" pin, else the
 // object running the graph.
 std::shared_ptr<const IQCW_UClass> ScopeClassOf(const IQCW_UEdGraphNode& Node,
@@ -174,7 +159,7 @@ void BlueprintReferenceUpdate::UpdateCreateDelegateNode(IQCW_UK2Node_CreateDeleg
     }
     // The event or function became (or implements) the native function of its C++ name, which a delegate binds, as
     // the converted Blueprint's own create-delegate nodes do.
-    const std::wstring NativeName = NativeFunctionName(*Function);
+    const std::wstring NativeName = Function->NativeName().GetData();
     const auto ReplacementClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
     if (!ReplacementClass || !ReplacementClass->FindFunctionByName(NativeName, FunctionSearch::IncludeSuper))
     {

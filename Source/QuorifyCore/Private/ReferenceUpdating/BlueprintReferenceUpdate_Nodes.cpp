@@ -15,8 +15,6 @@ namespace Quorify
 namespace
 {
 const wchar_t* const DeprecatedSuffix = L"_Deprecated";
-// A function context of an interface function's implementation, named "<Name>_Implementation".
-constexpr int32_t InterfaceImplementationKind = 2;
 } // namespace
 
 void BlueprintReferenceUpdate::UpdateNodes()
@@ -159,12 +157,7 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
     if (const FunctionConversionContext* Function =
             ConvertedFunctionOf(ParentClass ? ParentClass : GeneratedClass, FunctionName.GetData()))
     {
-        QRFY_FString Implemented(Function->TypeName);
-        if (Function->Kind == InterfaceImplementationKind)
-        {
-            Implemented.RemoveFromEnd(L"_Implementation");
-        }
-        Implemented.Append(DeprecatedSuffix);
+        const QRFY_FString Implemented = Function->NativeName() + DeprecatedSuffix;
         const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
         const std::shared_ptr<IQCW_UFunction> Version =
             QuorifiedUClass ? QuorifiedUClass->FindFunctionByName(Implemented.GetData(), FunctionSearch::IncludeSuper)
