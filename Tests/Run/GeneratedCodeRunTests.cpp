@@ -1147,7 +1147,8 @@ protected:
 
     // What names the Blueprint's arrow "Arrow" (AddsArrow): a size the user set on its template, a mesh attached to it,
     // a node that reads it, an event bound to its delegate, a node of BP_Keeper that reads it on the door its variable
-    // Front holds, and the placed door Door1, whose arrow from the construction script has a size of its own.
+    // Front holds, a node of the child BP_FrontDoor that reads it on itself, and the placed door Door1, whose arrow
+    // from the construction script has a size of its own.
     void NameTheArrow(StandIn::BlueprintRef& Door)
     {
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
@@ -1188,6 +1189,13 @@ protected:
         KeeperEvents.VariableGet(L"Front").Pin(L"Front").LinkTo(FrontArrow.Pin(L"self"));
         FrontArrow.Pin(L"Arrow").LinkTo(
             KeeperEvents.Node(L"Point").In(L"Target", StandIn::PinTypes::Of(L"object", ArrowClass)));
+        FrontDoor = Build.Blueprint(L"BP_FrontDoor", DoorClass);
+        std::shared_ptr<StandIn::MemberReferenceRecord> OwnArrow = StandIn::MakeMemberReference(L"Arrow");
+        OwnArrow->bSelfContext = true;
+        StandIn::GraphRef FrontEvents = FrontDoor.EventGraph();
+        FrontEvents.VariableNode(L"GetOwnArrow", false, OwnArrow)
+            .Pin(L"Arrow")
+            .LinkTo(FrontEvents.Node(L"Point").In(L"Target", StandIn::PinTypes::Of(L"object", ArrowClass)));
 
         StandIn::InstanceBuilder Instances(Scene);
         Placed = Instances.Actor(L"Door1", DoorClass);
@@ -1234,7 +1242,8 @@ protected:
         {
             Member = Held.lock() == Renamed && Name != L"RootComponent" ? Name : Member;
         }
-        for (const auto& [Blueprint, Name] : {std::pair{Door, L"GetArrow"}, std::pair{Keeper, L"GetFrontArrow"}})
+        for (const auto& [Blueprint, Name] :
+             {std::pair{Door, L"GetArrow"}, std::pair{Keeper, L"GetFrontArrow"}, std::pair{FrontDoor, L"GetOwnArrow"}})
         {
             const std::shared_ptr<StandIn::NodeRecord> Get = NodeNamed(Blueprint, Name);
             const std::shared_ptr<IQCW_FProperty> Read =
@@ -1305,6 +1314,7 @@ protected:
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Keeper{Scene.Objects, nullptr};
+    StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
     StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
     StandIn::InstanceRef Placed{nullptr};
 

@@ -101,12 +101,23 @@ TEST_F(VariableNodeFixUpTest, AMemberTheConversionNamedOtherwiseIsReachedByItsNe
     StandIn::NodeRef BellArrow =
         Graph.VariableNode(L"GetBellArrow", false, StandIn::MakeMemberReference(L"Arrow", Bell.Record()));
 
+    // A child the run does not convert names the door's Arrow on itself too.
+    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::GraphRef FrontGraph = FrontDoor.EventGraph();
+    StandIn::NodeRef FrontArrow =
+        FrontGraph.VariableNode(L"GetFrontArrow", false, SelfMember(L"Arrow"), PinTypes::Of(L"real"));
+    FrontArrow.Pin(L"Arrow").LinkTo(FrontGraph.Node(L"Aim").In(L"Value", PinTypes::Of(L"real")));
+
     FixUp();
+    BlueprintGraphUtilities::FixUpVariableNodes(*FrontDoor.Get(), Manager);
     ASSERT_EQ(Arrow.Record()->Reference->MemberName, L"Arrow_DUPLICATE_0");
     EXPECT_EQ(LinksOf(PinOf(Arrow, L"Arrow_DUPLICATE_0")), Texts{L"Aim.Value"});
     EXPECT_EQ(Width.Record()->Reference->MemberName, L"Width");
     EXPECT_EQ(BellArrow.Record()->Reference->MemberName, L"Arrow");
-    EXPECT_EQ(Edits(L"ReconstructNode"), Texts{L"ReconstructNode:GetArrow"});
+    ASSERT_EQ(FrontArrow.Record()->Reference->MemberName, L"Arrow_DUPLICATE_0");
+    EXPECT_TRUE(FrontArrow.Record()->Reference->bSelfContext);
+    EXPECT_EQ(LinksOf(PinOf(FrontArrow, L"Arrow_DUPLICATE_0")), Texts{L"Aim.Value"});
+    EXPECT_EQ(Edits(L"ReconstructNode"), (Texts{L"ReconstructNode:GetArrow", L"ReconstructNode:GetFrontArrow"}));
 }
 
 TEST_F(VariableNodeFixUpTest, LocalVariablesOfTheGraphsFunctionAreRescoped)

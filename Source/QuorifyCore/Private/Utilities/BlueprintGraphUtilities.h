@@ -44,9 +44,9 @@ public:
                                          bool LinkDirectly);
 
     // Re-scopes local-variable nodes and re-points, rebuilds and re-links variable nodes whose member is gone, and
-    // those that name a member of the Blueprint (or of an ancestor the run converts too) by a name the conversion gave
-    // another C++ name, which the Blueprint's class has now: such a node may still resolve, to a member of that name
-    // the native class's authors wrote.
+    // those that name a member of the Blueprint (or of an ancestor the run converts, also where the Blueprint itself
+    // is not converted) by a name the conversion gave another C++ name, which the Blueprint's class has now: such a
+    // node may still resolve, to a member of that name the native class's authors wrote.
     static void FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager);
 };
 

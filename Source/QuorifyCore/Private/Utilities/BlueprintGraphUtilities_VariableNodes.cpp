@@ -97,8 +97,30 @@ void ReduceDuplicatePins(const IQCW_UEdGraphNode& Node)
     }
 }
 
-// The C++ name of the member of the Blueprint's own class (or of an ancestor the run converts too) that a node on
-// itself names by its Blueprint name, when the conversion named it otherwise and the class has it now; else empty.
+// The context of the Blueprint, or of its nearest ancestor the run converts (a descendant the run does not convert
+// names its ancestors' members on itself too); null when there is none.
+const BlueprintConversionContext* NearestConvertedContext(const IQCW_UBlueprint& Blueprint,
+                                                          const ConversionContextManager& Manager)
+{
+    if (const BlueprintConversionContext* Own = Manager.GetContextForBlueprint(Blueprint))
+    {
+        return Own;
+    }
+    const std::shared_ptr<IQCW_UClass> Generated = Blueprint.GetGeneratedClass();
+    for (std::shared_ptr<IQCW_UClass> Class = Generated ? Generated->GetSuperClass() : nullptr; Class;
+         Class = Class->GetSuperClass())
+    {
+        const auto Ancestor = std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
+        if (const BlueprintConversionContext* Context = Ancestor ? Manager.GetContextForBlueprint(*Ancestor) : nullptr)
+        {
+            return Context;
+        }
+    }
+    return nullptr;
+}
+
+// The C++ name of the member of the Blueprint's own class (or of an ancestor the run converts) that a node on itself
+// names by its Blueprint name, when the conversion named it otherwise and the class has it now; else empty.
 QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const BlueprintConversionContext* Context,
                               const std::shared_ptr<IQCW_UClass>& Class)
 {
@@ -186,7 +208,7 @@ void FixUpNode(IQCW_UK2Node_Variable& Node, const QRFY_FString& QuorifiedName)
 
 void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager)
 {
-    const BlueprintConversionContext* Context = Manager.GetContextForBlueprint(Blueprint);
+    const BlueprintConversionContext* Context = NearestConvertedContext(Blueprint, Manager);
     const std::shared_ptr<IQCW_UClass> Class = Blueprint.GetGeneratedClass();
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint.GetAllGraphs(Graphs);
