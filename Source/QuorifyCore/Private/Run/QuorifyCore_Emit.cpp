@@ -15,7 +15,6 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <map>
 #include <set>
 
@@ -486,12 +485,9 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
 {
     // Paths compare as the host's file system does: ignoring case.
     const auto Key = [](const QRFY_FString& Path) {
-        std::wstring Folded = GetHostEngine()->ConvertRelativePathToFull(Path.GetData());
-        for (wchar_t& Character : Folded)
-        {
-            Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-        }
-        return Folded;
+        QRFY_FString Folded(GetHostEngine()->ConvertRelativePathToFull(Path.GetData()));
+        Folded.ToLowerInline();
+        return Folded.GetData();
     };
     std::map<std::wstring, QRFY_FString> Writers;
     for (const auto& [BasePath, Output] : Outputs)
