@@ -311,6 +311,9 @@ const FBuildRulesCase BuildRulesCases[] = {
     {"OlderRulesType", "(TargetInfo Target) : base(Target)"},
     {"QualifiedTypeCommentsAndBlanks",
      "( OstrelBuildTool.ReadOnlyTargetRules /* in */ InTarget )\n\t\t: base(InTarget)"},
+    // A module taken off a list under a version condition adds nothing, and the statement stays.
+    {"ModuleRemovedUnderAVersionCondition", "(ReadOnlyTargetRules Target) : base(Target)",
+     "\t\tif (Target.Version.MajorVersion >= 5)\n\t\t{\n\t\t\tPrivateDependencyModuleNames.Remove(\"SlateCore\");\n\t\t}\n"},
     // Refused by readiness, node by node.
     {"NoModuleConstructor", "(ModuleContext Context) : base(Context)", "",
      L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
