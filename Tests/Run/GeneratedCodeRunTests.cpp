@@ -1063,6 +1063,17 @@ const std::vector<FMergeCase> MergeCases{
      L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
      {}, {}, {},
      {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
+    // A constructor that makes its scene root under the engine's fixed name through the scene component's call: the
+    // name is read as "DefaultSceneRoot", and the components the Blueprint adds are merged.
+    {"RootMadeUnderTheEnginesDefaultName",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<USceneComponent> SceneRoot;\n"),
+     SourceWithConstructor("\n").insert(
+         SourceWithConstructor("\n").size() - 2,
+         "\tSceneRoot = CreateDefaultSubobject<USceneComponent>(USceneComponent::GetDefaultSceneRootVariableName());\n"
+         "\tSetRootComponent(SceneRoot);\n"),
+     AddsMeshes, L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"},
+     {MeshInclude, "(USceneComponent::GetDefaultSceneRootVariableName());",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>(TEXT(\"Frame\"));"}},
     // A class without a constructor gets one in the form its parent needs: ASamplePawn's takes the object initializer.
     {"ClassWithoutAConstructor", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},

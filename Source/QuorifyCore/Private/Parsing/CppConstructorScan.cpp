@@ -3,6 +3,7 @@
 #include "Parsing/CppConstructorScan.h"
 
 #include "Foundation/CppNames.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 
@@ -560,6 +561,25 @@ bool ReadNameLiteral(const std::wstring& Text, std::size_t Start, std::size_t En
     }
     return SkipBlanksAndComments(Text, Index) >= End;
 }
+// Whether the range holds only the scene component's call for the engine's fixed name of a default scene root
+// ("USceneComponent::GetDefaultSceneRootVariableName()"), past blanks and comments: the subobject is named
+// "DefaultSceneRoot" then.
+bool IsDefaultSceneRootName(const std::wstring& Text, std::size_t Start, std::size_t End)
+{
+    std::size_t Index = SkipBlanksAndComments(Text, Start);
+    for (const wchar_t* Token : {L"USceneComponent", L"::", L"GetDefaultSceneRootVariableName", L"(", L")"})
+    {
+        const std::wstring_view Wanted(Token);
+        const bool bWord = IsCppIdentifierChar(Wanted.front());
+        if (Index + Wanted.size() > End || Text.compare(Index, Wanted.size(), Wanted) != 0 ||
+            (bWord && !IsWholeWordAt(Text, Index, Wanted.size())))
+        {
+            return false;
+        }
+        Index = SkipBlanksAndComments(Text, Index + Wanted.size());
+    }
+    return Index >= End;
+}
 } // namespace
 
 std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, std::size_t BodyOpen,
@@ -632,7 +652,11 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
         }
         FSubobjectCreation& Creation = Created.emplace_back();
         Creation.Call = Position;
-        if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
+        if (IsDefaultSceneRootName(Text, Arguments[NameArgument].first, Arguments[NameArgument].second))
+        {
+            Creation.Name = GDefaultSceneRootName;
+        }
+        else if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
         {
             Creation.Name.clear();
         }

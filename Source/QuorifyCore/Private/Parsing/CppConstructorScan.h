@@ -68,7 +68,8 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
 struct FSubobjectCreation
 {
     // The name as its string literal writes it, between the quotes (inside "TEXT(...)" or "FName(...)" or bare, with
-    // any encoding prefix); empty when the name is no such literal (a variable, a constant, a call).
+    // any encoding prefix), or "DefaultSceneRoot" for the scene component's call that gives the engine's fixed name of
+    // a default scene root; empty when the name is neither (a variable, a constant, another call).
     std::wstring Name;
     // The first character of the call's name.
     std::size_t Call = std::wstring::npos;
