@@ -258,6 +258,20 @@ bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBluepr
     return true;
 }
 
+// Whether the Blueprint's function implements the "_Deprecated" companion that a native ancestor declares for one of
+// its functions: after an earlier run the Blueprint's graph of that function implements it. The class has that member
+// already; it is no new function.
+bool ImplementsNativeCompanion(const QRFY_FString& Name, const std::shared_ptr<IQCW_UClass>& SuperClass)
+{
+    if (!SuperClass || !Name.EndsWith(L"_Deprecated", ESearchCase::CaseSensitive))
+    {
+        return false;
+    }
+    const std::shared_ptr<IQCW_UFunction> Overridden = SuperClass->FindFunctionByName(Name, FunctionSearch::IncludeSuper);
+    const std::shared_ptr<IQCW_UClass> Owner = Overridden ? Overridden->GetOwnerClass() : nullptr;
+    return Owner && Owner->IsNative();
+}
+
 bool IsLeftOut(const IQCW_UFunction& Function)
 {
     return Function.HasAnyFunctionFlags(SkippedFunctionFlags) ||
@@ -290,7 +304,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
         const std::shared_ptr<IQCW_UFunction> Function =
             GeneratedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper);
-        if (!Function || IsLeftOut(*Function) ||
+        if (!Function || IsLeftOut(*Function) || ImplementsNativeCompanion(FuncName, SuperClass) ||
             (Entry->Kind == InterfaceImplementationKind &&
              IsImplementedNatively(*Manager, InBlueprint, GeneratedClass, FuncName, QRFY_FString(Entry->CppName))))
         {

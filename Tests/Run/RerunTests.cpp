@@ -1,0 +1,174 @@
+// Two runs over one Blueprint: the first converts or merges it, the user then adds to it, and the second merges what
+// it gained into the class the first left. Every file these runs leave is type-checked afterwards by the compile check.
+#include "Run/ModuleCode.h"
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+class RerunTest;
+
+// One re-run: the module's files before the first run (below Source/Sample), BP_Door as the first run finds it, what
+// the user adds between the runs, and what the second run's merge must hold.
+struct FRerunCase
+{
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files;
+    std::function<void(RerunTest&)> First;
+    std::function<void(RerunTest&)> Between;
+    // Components of ADoor (member names) that its constructor creates after the second run.
+    std::vector<std::string> Components = {};
+    // Texts the header holds after the second run, each once.
+    std::vector<std::string> HeaderHas = {};
+};
+
+void PrintTo(const FRerunCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class RerunTest : public RunFixture, public testing::WithParamInterface<FRerunCase>
+{
+public:
+    // For the cases' arrangements.
+    using RunFixture::Build;
+    using RunFixture::Pawn;
+
+    // Collects BP_Door and converts it; a new class is named ADoor, in the module's public folder, and the editor's
+    // compile gives every class what its code makes.
+    Results Convert()
+    {
+        EXPECT_TRUE(Collect(Door.Get()).IsValid());
+        const std::wstring Public = MakeFolder("Source/Sample/Public");
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            if (!Node.IsRequorify)
+            {
+                Node.ConversionSettings.OutputDirectory = Public;
+            }
+        });
+        NameOutput(L"BP_Door", L"Door");
+        bNewClassesFromCode = true;
+        CompileMakesNativeClasses();
+        return Core->Quorify(nullptr);
+    }
+
+    // A component class of the module, "U<Name>", with its header.
+    StandIn::ClassRef ComponentClass(const std::wstring& Name)
+    {
+        const std::string Narrow(Name.begin(), Name.end());
+        Write("Source/Sample/Public/" + Narrow + ".h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/ActorComponent.h\"\n#include \"" +
+                  Narrow + ".generated.h\"\n\nUCLASS()\nclass SAMPLE_API U" + Narrow +
+                  " : public UActorComponent\n{\n\tGENERATED_BODY()\n};\n");
+        return Build.NativeClass(Name, Build.ActorComponent(), L"Sample").Meta(L"IncludePath", Name + L".h");
+    }
+
+    // The hand-written ADoor of Door.h and Door.cpp, which an earlier run generated: BP_Door is merged into it.
+    void OnHandWrittenDoor()
+    {
+        const StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
+                                             .Prefix(L"A")
+                                             .Meta(L"IncludePath", L"Door.h")
+                                             .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
+        Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+};
+
+const std::string DoorHeader = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
+                               "#include \"Door.generated.h\"\n\nUCLASS(meta = (QUORIFIED))\nclass SAMPLE_API ADoor : "
+                               "public ASamplePawn\n{\n\tGENERATED_BODY()\npublic:\n\tADoor(const FObjectInitializer& "
+                               "ObjectInitializer);\n};\n";
+const std::string DoorConstructor = "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                                    "Super(ObjectInitializer)\n{\n}\n";
+
+const std::vector<FRerunCase> RerunCases{
+    // The first run converts the door with its function Open, whose graph then implements the native Open_Deprecated;
+    // the second finds that graph as the member the class has.
+    {"FunctionGainedAfterAConversion",
+     {},
+     [](RerunTest& Test) {
+         Test.Door = Test.Build.Blueprint(L"BP_Door", Test.Pawn);
+         Test.Door.Component(L"Frame", Test.Build.SceneComponent());
+         Test.Door.FunctionGraph(Test.Door.GeneratedClass().Function(L"Open"));
+     },
+     [](RerunTest& Test) {
+         Test.Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+         Test.Door.FunctionGraph(Test.Door.GeneratedClass().Function(L"Close"));
+     },
+     {"Frame"},
+     {"\tvoid Open();", "\tvoid Open_Deprecated();", "\tvoid Close();", "\tvoid Close_Deprecated();",
+      "\tfloat Width = 2.f;"}},
+};
+
+class RerunCaseTest : public RerunTest
+{
+};
+
+TEST_P(RerunCaseTest, TheSecondRunAddsOnlyWhatTheBlueprintGained)
+{
+    const FRerunCase& Case = GetParam();
+    for (const auto& [Path, Text] : Case.Files)
+    {
+        Write("Source/Sample/" + Path, Text);
+    }
+    Case.First(*this);
+    const Results First = Convert();
+    ASSERT_EQ(First.Code, 1u) << WideToUtf8(First.Message);
+    Case.Between(*this);
+
+    const Results Second = Convert();
+
+    ASSERT_EQ(Second.Code, 1u) << WideToUtf8(Second.Message);
+    EXPECT_TRUE(Second.Renames.empty()) << WideToUtf8(Second.Renames[0].PreviousName) << " was renamed";
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    for (const auto& [File, Text] : Code.Texts)
+    {
+        EXPECT_EQ(Text.find("_DUPLICATE_"), std::string::npos) << File << "\n" << Text;
+    }
+    for (const std::string& Part : Case.HeaderHas)
+    {
+        const std::string& Header = Code.Texts.at("Door.h");
+        EXPECT_NE(Header.find(Part), std::string::npos) << Part << "\n" << Header;
+        EXPECT_EQ(Header.find(Part), Header.rfind(Part)) << Part << "\n" << Header;
+    }
+    Code.ExpectOneDefinitionOfEachMember();
+    Code.ExpectNoSubobjectNameTwice();
+    Code.ExpectCreatedInTheConstructorOf("ADoor", Case.Components);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reruns, RerunCaseTest, testing::ValuesIn(RerunCases),
+                         [](const testing::TestParamInfo<FRerunCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(RerunTest, AGraphThatImplementsTheNativeCompanionStaysOnIt)
+{
+    Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Component(L"Frame", Build.SceneComponent());
+    StandIn::GraphRef Open = Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+    ASSERT_EQ(Convert().Code, 1u);
+    StandIn::GraphRef Close = Door.FunctionGraph(Door.GeneratedClass().Function(L"Close"));
+
+    ASSERT_EQ(Convert().Code, 1u);
+
+    for (const auto& [Graph, Name] : {std::pair{&Open, L"Open_Deprecated"}, std::pair{&Close, L"Close_Deprecated"}})
+    {
+        const std::shared_ptr<StandIn::MemberReferenceRecord> Reference = Graph->Entry().Record()->Reference;
+        EXPECT_EQ(Reference->MemberName, Name);
+        EXPECT_EQ(Reference->ParentClass.lock()->Name, L"Door");
+    }
+}
+} // namespace
