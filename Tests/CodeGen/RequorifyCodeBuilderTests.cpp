@@ -490,8 +490,8 @@ TEST(RequorifyCodeBuilder, AConstructorWithoutABodyRefusesTheMergeInsteadOfDropp
 
 TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefused)
 {
-    // The merge is refused before anything is written, naming the file; the merge itself fails the same way rather
-    // than leave out includes its code needs.
+    // The merge is refused before anything is written, naming the file; the merge itself fails with that refusal
+    // (it keeps its plan) rather than leave out includes its code needs.
     std::wstring WithoutGeneratedInclude = ExpectedFile("ExistingDoor.h.txt");
     WithoutGeneratedInclude.erase(WithoutGeneratedInclude.find(L"#include \"Door.generated.h\"\n"), 28);
     struct Row
@@ -499,17 +499,14 @@ TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefuse
         std::wstring Header;
         std::wstring Source;
         std::wstring Refusal;
-        std::wstring Failure;
     };
     const Row Rows[] = {
         {WithoutGeneratedInclude, ExpectedFile("ExistingDoor.cpp.txt"),
          L"Cannot merge into ADoor: Door.h has no line that includes its generated header, above which the includes the "
-         L"merged code needs could go",
-         L"Cannot merge into ADoor: its header has no line"},
+         L"merged code needs could go"},
         {ExpectedFile("ExistingDoor.h.txt"), L"static int32 Opened = 0;\n\n" + ExpectedFile("ExistingDoor.cpp.txt"),
          L"Cannot merge into ADoor: Door.cpp has no #include line before its first code, below which the includes the "
-         L"merged code needs could go",
-         L"Cannot merge into ADoor: its source has no #include line"},
+         L"merged code needs could go"},
     };
     for (const Row& Each : Rows)
     {
@@ -522,7 +519,7 @@ TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefuse
         Builder.Class(Args);
         EXPECT_EQ(Builder.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).GetData(), Each.Refusal);
         const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>([&] { CodeTextOf(Builder); });
-        EXPECT_TRUE(Message.starts_with(Each.Failure)) << WideToUtf8(Message);
+        EXPECT_TRUE(Message.starts_with(Each.Refusal)) << WideToUtf8(Message);
     }
     // A file that lacks no include needs no place for one.
     RequorifyCodeBuilder Bare{QRFY_FString(ExpectedFile("ExistingDoor.h.txt")),

@@ -6,6 +6,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/NamespaceScopes.h"
 
 #include <algorithm>
 #include <array>
@@ -494,6 +495,136 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
         return false;
     }
     return FindFunctionDefinitionNamed(Text, ClassName, FunctionName, 0, NotFound, Out);
+}
+
+std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes)
+{
+    std::vector<FMemberDefinition> Found;
+    if (Scopes.empty())
+    {
+        return Found;
+    }
+    const std::wstring_view View(Text);
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    BranchAwareDepth Braces;
+    BranchAwareDepth Parentheses;
+    NamespaceScopes Namespaces;
+    // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
+    bool bScopeHead = false;
+    bool bNamespaceHead = false;
+    std::wstring NamespaceName;
+    // The qualified name read last at namespace scope ("Legacy", "ADoor", "Open"), and whether "::" followed it.
+    std::vector<std::wstring_view> Chain;
+    bool bAfterColons = false;
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        const EDirective Directive = Cursor.PassedDirective();
+        Braces.OnDirective(Directive);
+        Parentheses.OnDirective(Directive);
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Namespaces.IsNamespaceScope(Braces.Depth);
+        if (IsCppIdentifierChar(Character))
+        {
+            if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
+            {
+                continue;
+            }
+            const std::wstring_view Word = View.substr(Position, WordEnd(Text, Position) - Position);
+            if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
+            {
+                NamespaceName.append(Word);
+            }
+            if (Word == L"namespace" || Word == L"extern")
+            {
+                bScopeHead = true;
+                bNamespaceHead = Word == L"namespace";
+                NamespaceName.clear();
+            }
+            if (!bAfterColons)
+            {
+                Chain.clear();
+            }
+            Chain.push_back(Word);
+            bAfterColons = false;
+            continue;
+        }
+        const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
+        if (bNamespaceHead && bDoubleColon)
+        {
+            NamespaceName.append(L"::");
+        }
+        if (bDoubleColon && !bAfterColons)
+        {
+            // The second colon is part of the same token.
+            Cursor.Next();
+            bAfterColons = true;
+            continue;
+        }
+        if (Character == L'(' && bAtNamespaceScope && !bAfterColons && Chain.size() >= 2 &&
+            Scopes.contains(Chain[Chain.size() - 2]))
+        {
+            // "<Scopes>::<Class>::<Member>(": a definition when a body follows the parameters.
+            FMemberDefinition Definition;
+            Definition.Scope = Chain[Chain.size() - 2];
+            Definition.Name = Chain.back();
+            Definition.Site.ParametersOpen = Position;
+            std::size_t Resume = NotFound;
+            if (Definition.Scope == Definition.Name)
+            {
+                Resume = CompleteSite(Text, NotFound, Definition.Site);
+            }
+            else if (CompleteFunctionSite(Text, NotFound, Definition.Site))
+            {
+                Resume = Definition.Site.ParametersClose;
+            }
+            if (Definition.Site.BodyOpen != NotFound)
+            {
+                Definition.Namespaces = Namespaces.NamespacesAround(Braces.Depth);
+                for (std::size_t Index = 0; Index + 2 < Chain.size(); ++Index)
+                {
+                    Definition.Namespaces.emplace_back(Chain[Index]);
+                }
+                // The body is no namespace scope: the walk goes on after it.
+                Resume = Definition.Site.BodyClose;
+                Found.push_back(std::move(Definition));
+            }
+            Chain.clear();
+            if (Resume == NotFound || Resume >= Text.size())
+            {
+                break;
+            }
+            Cursor.Restart(Resume + 1);
+            bScopeHead = false;
+            bNamespaceHead = false;
+            continue;
+        }
+        Chain.clear();
+        bAfterColons = false;
+        if (Character == L'{')
+        {
+            Namespaces.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
+            Braces.OnBracket(Character);
+        }
+        else if (Character == L'}')
+        {
+            Braces.OnBracket(Character);
+        }
+        else if (Character == L'(' || Character == L')')
+        {
+            Parentheses.OnBracket(Character);
+        }
+        if (Character == L'{' || Character == L'}' || Character == L';' || Character == L'(' || Character == L')' ||
+            Character == L'=')
+        {
+            bScopeHead = false;
+            bNamespaceHead = false;
+        }
+    }
+    return Found;
 }
 
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
