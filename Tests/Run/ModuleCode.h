@@ -204,7 +204,7 @@ private:
     void Read(const std::string& File, const std::string& Code)
     {
         Texts[File] = Code;
-        // Class bodies, with their parents and the members they define in place.
+        // Class bodies, with their parents and the constructors they define in place.
         static const std::regex Head("\\b(class|struct)\\s+(\\w+_API\\s+)?(\\w+)\\s*(final\\s*)?(:\\s*public\\s+(\\w+)[^;{]*)?\\{");
         for (auto It = std::sregex_iterator(Code.begin(), Code.end(), Head); It != std::sregex_iterator(); ++It)
         {
@@ -219,7 +219,9 @@ private:
                 Parents.emplace(Class, std::string());
             }
             const std::string Body = Code.substr(Open, MatchingBrace(Code, Open) - Open + 1);
-            const std::regex InPlace("\\n\\s*(\\w+)\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()=]*(:[^;{}]*)?\\{");
+            // The constructor it defines in place.
+            const std::regex InPlace("\\n\\s*(" + (*It)[3].str() +
+                                     ")\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()=]*(:[^;{}]*)?\\{");
             for (auto Member = std::sregex_iterator(Body.begin(), Body.end(), InPlace); Member != std::sregex_iterator();
                  ++Member)
             {

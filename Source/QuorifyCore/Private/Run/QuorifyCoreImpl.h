@@ -165,11 +165,17 @@ private:
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
     // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);
-    // Gives a merging builder the other sources of its module that name a class it merges into.
+    // Gives a merging builder the other files of its module that name a class it merges into or updates.
     void GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files);
-    // Each component a merge named apart from a subobject of its class's constructor takes its new name in its
-    // context (ComponentConversionContext::SubobjectName), from the merge's rename records.
+    // Each component a builder named apart from a subobject its class's object has already takes its new name in its
+    // context (ComponentConversionContext::SubobjectName), from the builder's rename records.
     void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
+    // The default subobjects that Parent and its parents create, as far as they are classes of the project: read from
+    // each one's header and the files of its module that name it, once per emission (QuorifyCore_Emit.cpp).
+    QRFY_TArray<CodeBuilder::FInheritedSubobject> InheritedSubobjects(std::shared_ptr<IQCW_UClass> Parent);
+    // Those one class of the project creates itself; none for a class outside the project.
+    std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>
+    ProjectClassSubobjectsOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class, const QRFY_FString& CppName);
     // Why two outputs would write one file (a source of the module that two merges edit, or one that is another
     // output's file); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
@@ -273,8 +279,12 @@ private:
     PendingOutputs Outputs;
     // The sources of the modules merges write into, indexed once per emission (the definitions of merged classes).
     std::unique_ptr<ModuleSourceIndex> ModuleSources;
-    // The component subobjects merges named apart from those their classes' constructors create already.
+    // The component subobjects the builders named apart from those their classes' objects have already.
     std::vector<FRenameRecord> SubobjectRenames;
+    // The subobjects each native class of the project creates itself (by C++ name), as InheritedSubobjects read them
+    // in this emission; none for a class outside the project.
+    std::map<std::wstring, std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>> ProjectClassSubobjects;
+    std::vector<std::wstring> EmissionProjectFolders;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.
