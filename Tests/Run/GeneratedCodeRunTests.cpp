@@ -702,6 +702,99 @@ TEST_F(GeneratedCodeRunTest, TwoMergesThatWouldChangeOneSourceAreRefusedBeforeAn
     EXPECT_TRUE(Scene.Files.Written.empty());
 }
 
+// A parent class of the project whose constructor makes its arrow under the name "ArrowComp", and BP_Door adding a
+// component of that name on a class below it: converted fresh onto ABaseDoor, or merged into ADoor, which derives from
+// it. One object cannot get two default subobjects of one name: the component is named apart, the rename names the
+// parent's line, and the values the Blueprint gave the component follow it.
+class ProjectParentRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<bool>
+{
+protected:
+    ProjectParentRunTest()
+    {
+        BaseDoor = NativeClassWithHeader(L"BaseDoor", Pawn,
+                                         "public:\n\tABaseDoor(const FObjectInitializer& ObjectInitializer);\n\n"
+                                         "\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n",
+                                         {"CoreMinimal.h", "SamplePawn.h"});
+        Write("Source/Sample/Private/BaseDoor.cpp",
+              "#include \"BaseDoor.h\"\n#include \"Components/ArrowComponent.h\"\n\nABaseDoor::ABaseDoor(const "
+              "FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\tArrow = "
+              "CreateDefaultSubobject<UArrowComponent>(TEXT(\"ArrowComp\"));\n}\n");
+        StandIn::CompileNativeClass(Scene, BaseDoor, Scene.Project.SourceDir() / "Sample");
+        ArrowClass = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
+                         .Meta(L"IncludePath", L"Components/ArrowComponent.h");
+        ArrowSize =
+            ArrowClass.Property(EPropertyKind::Float, L"ArrowSize").Flags(PropertyFlags::Edit).Default(L"1.000000");
+    }
+
+    StandIn::ClassRef BaseDoor{Scene.Objects, nullptr};
+    StandIn::ClassRef ArrowClass{Scene.Objects, nullptr};
+    StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
+};
+
+TEST_P(ProjectParentRunTest, AComponentIsNamedApartFromWhatAParentInTheProjectMakes)
+{
+    const bool bMerged = GetParam();
+    StandIn::ClassRef Parent = BaseDoor;
+    if (bMerged)
+    {
+        Parent = NativeClassWithHeader(L"Door", BaseDoor, "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
+                                       {"CoreMinimal.h", "BaseDoor.h"})
+                     .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& "
+                                                "ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n");
+        StandIn::CompileNativeClass(Scene, Parent, Scene.Project.SourceDir() / "Sample");
+    }
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Parent);
+    if (bMerged)
+    {
+        Door.Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    }
+    StandIn::ComponentNodeRef Arrow = Door.Component(L"ArrowComp", ArrowClass);
+    StandIn::SetPropertyValueText(*ArrowSize.Record(), *StandIn::Wrap(Arrow.Template()), L"2.500000");
+    bNewClassesFromCode = true;
+
+    const Results R = Convert(Door.Get(), [](DependencyNode& Node) {
+        if (!Node.IsRequorify)
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+    });
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ASSERT_EQ(R.Renames.size(), 1u);
+    const FRenameRecord& Rename = R.Renames[0];
+    EXPECT_EQ(Rename.PreviousName, L"ArrowComp");
+    EXPECT_TRUE(Rename.NewName.starts_with(L"ArrowComp_DUPLICATE_")) << WideToUtf8(Rename.NewName);
+    EXPECT_EQ(Rename.OwnerTypeName, L"ADoor");
+    EXPECT_EQ(Rename.NativeClassName, L"ABaseDoor");
+    EXPECT_EQ(Rename.NativeHeaderPath, ProjectPath("Source/Sample/Private/BaseDoor.cpp"));
+    EXPECT_EQ(Rename.NativePosition, 6);
+    EXPECT_EQ(Count(Source("Door"), "ArrowComp = CreateDefaultSubobject<UArrowComponent>(TEXT(\"" +
+                                        WideToUtf8(Rename.NewName) + "\"));"),
+              1)
+        << Source("Door");
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    Code.ExpectNoSubobjectNameTwice();
+    Code.ExpectOneDefinitionOfEachMember();
+    Code.ExpectCreatedInTheConstructorOf("ADoor", {"ArrowComp"});
+
+    // The Blueprint's class default holds the size on the subobject the component became.
+    const auto Native =
+        std::static_pointer_cast<StandIn::ClassRecord>(StandIn::SharedRecordOf(*Door.Get()->GetParentClass()));
+    std::shared_ptr<StandIn::ComponentObjectRecord> Renamed;
+    for (const std::weak_ptr<StandIn::EngineObject>& Held : Native->DefaultSubobjects)
+    {
+        const auto Subobject = std::dynamic_pointer_cast<StandIn::ComponentObjectRecord>(Held.lock());
+        Renamed = Subobject && Subobject->Name == Rename.NewName ? Subobject : Renamed;
+    }
+    ASSERT_TRUE(Renamed);
+    EXPECT_EQ(StandIn::PropertyValueText(*ArrowSize.Record(), StandIn::Wrap(Renamed).get()), L"2.500000");
+}
+
+INSTANTIATE_TEST_SUITE_P(ConvertedOrMerged, ProjectParentRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "Merged" : "Converted"; });
+
 TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
 {
     StandIn::BlueprintRef Door = MergedDoor();
@@ -897,7 +990,7 @@ const std::vector<FMergeCase> MergeCases{
                   "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n}\n",
      AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
      {"\tCreateHinge();\n\n\t// Requorified code below", "(TEXT(\"Arrow_DUPLICATE_", "(TEXT(\"Arrow\"));"},
-     {{L"Arrow", L"Arrow_DUPLICATE_"}}},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     // A class of the name in another namespace, whose constructor another source defines: no definition of the door's.
     {"ClassOfTheNameInAnotherNamespace", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
