@@ -2,6 +2,7 @@
 // existing files. Every file these runs leave is type-checked afterwards by the compile check (CompileCheck/).
 #include "Run/ModuleCode.h"
 #include "Run/RunFixture.h"
+#include "Run/SampleCode.h"
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
@@ -935,10 +936,8 @@ const std::string HingeArrowSource =
         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n");
 
-// The module's health component, and BP_Door gaining one, "HealthComp", besides its Width.
-const std::string HealthHeader = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/ActorComponent.h\"\n"
-                                 "#include \"HealthComponent.generated.h\"\n\nUCLASS()\nclass SAMPLE_API UHealthComponent "
-                                 ": public UActorComponent\n{\n\tGENERATED_BODY()\n};\n";
+// BP_Door gaining a health component "HealthComp" of the module's class, besides its Width.
+const std::string HealthHeader = ComponentClassHeader("HealthComponent");
 void AddsWidthAndHealth(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
 {
     AddsWidth(Door, Build);
@@ -949,13 +948,6 @@ void AddsWidthAndHealth(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
 const std::string MergedBeforeClass =
     DoorClass(PlainHead, DeclaredConstructor + "\n\t// Requorified code below\n\npublic:\n\tUPROPERTY(meta = (QUORIFIED))\n"
                                               "\tfloat Width = 2.f;\n");
-// Another class that makes a health component of the name in its own constructor.
-std::string ClassMakingHealth(const std::string& Name)
-{
-    return "class " + Name + " : public AActor\n{\npublic:\n\t" + Name +
-           "();\n\tTObjectPtr<UHealthComponent> HealthComp;\n};\n\n" + Name + "::" + Name +
-           "()\n{\n\tHealthComp = CreateDefaultSubobject<UHealthComponent>(TEXT(\"HealthComp\"));\n}\n";
-}
 const std::string MakesHealthInADoor = "HealthComp = CreateDefaultSubobject<UHealthComponent>(TEXT(\"HealthComp\"));\n}\n";
 
 std::string WithCrLf(const std::string& Text)

@@ -2,12 +2,14 @@
 // it gained into the class the first left. Every file these runs leave is type-checked afterwards by the compile check.
 #include "Run/ModuleCode.h"
 #include "Run/RunFixture.h"
+#include "Run/SampleCode.h"
 
 #include "Host/QCW_All.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -64,15 +66,18 @@ public:
         return Core->Quorify(nullptr);
     }
 
-    // A component class of the module, "U<Name>", with its header.
+    // A component class of the module, "U<Name>", with its header; made on first use.
     StandIn::ClassRef ComponentClass(const std::wstring& Name)
     {
+        if (const auto Made = ComponentClasses.find(Name); Made != ComponentClasses.end())
+        {
+            return Made->second;
+        }
         const std::string Narrow(Name.begin(), Name.end());
-        Write("Source/Sample/Public/" + Narrow + ".h",
-              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Components/ActorComponent.h\"\n#include \"" +
-                  Narrow + ".generated.h\"\n\nUCLASS()\nclass SAMPLE_API U" + Narrow +
-                  " : public UActorComponent\n{\n\tGENERATED_BODY()\n};\n");
-        return Build.NativeClass(Name, Build.ActorComponent(), L"Sample").Meta(L"IncludePath", Name + L".h");
+        Write("Source/Sample/Public/" + Narrow + ".h", ComponentClassHeader(Narrow));
+        return ComponentClasses
+            .emplace(Name, Build.NativeClass(Name, Build.ActorComponent(), L"Sample").Meta(L"IncludePath", Name + L".h"))
+            .first->second;
     }
 
     // The hand-written ADoor of Door.h and Door.cpp, which an earlier run generated: BP_Door is merged into it.
@@ -87,6 +92,7 @@ public:
     }
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    std::map<std::wstring, StandIn::ClassRef> ComponentClasses;
 };
 
 const std::string DoorHeader = "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n"
@@ -113,6 +119,33 @@ const std::vector<FRerunCase> RerunCases{
      {"Frame"},
      {"\tvoid Open();", "\tvoid Open_Deprecated();", "\tvoid Close();", "\tvoid Close_Deprecated();",
       "\tfloat Width = 2.f;"}},
+    // Merged once, the door gains a component that another class of the module makes under its name in its own
+    // constructor: the door's constructor creates it all the same.
+    {"ComponentAnotherClassOfTheModuleMakes",
+     {{"Public/Door.h", DoorHeader},
+      {"Private/Door.cpp", "#include \"Door.h\"\n\n" + DoorConstructor},
+      {"Private/Enemy.cpp", "#include \"Door.h\"\n#include \"HealthComponent.h\"\n#include \"GameFramework/Actor.h\"\n\n" +
+                                ClassMakingHealth("AEnemy") +
+                                "\nUClass* EnemyDoorClass()\n{\n\treturn ADoor::StaticClass();\n}\n"}},
+     [](RerunTest& Test) {
+         Test.OnHandWrittenDoor();
+         Test.Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+     },
+     [](RerunTest& Test) { Test.Door.Component(L"HealthComp", Test.ComponentClass(L"HealthComponent")); },
+     {"HealthComp"},
+     {"\tfloat Width = 2.f;", "TObjectPtr<UHealthComponent> HealthComp;"}},
+    {"ComponentAClassOfItsSourceMakes",
+     {{"Public/Door.h", DoorHeader},
+      {"Private/Door.cpp", "#include \"Door.h\"\n#include \"HealthComponent.h\"\n#include \"GameFramework/Actor.h\"\n\n" +
+                               ClassMakingHealth("ADoorFrame") + "\n" + DoorConstructor}},
+     [](RerunTest& Test) {
+         Test.ComponentClass(L"HealthComponent");
+         Test.OnHandWrittenDoor();
+         Test.Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+     },
+     [](RerunTest& Test) { Test.Door.Component(L"HealthComp", Test.ComponentClass(L"HealthComponent")); },
+     {"HealthComp"},
+     {"\tfloat Width = 2.f;", "TObjectPtr<UHealthComponent> HealthComp;"}},
 };
 
 class RerunCaseTest : public RerunTest
