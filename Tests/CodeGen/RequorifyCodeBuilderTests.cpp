@@ -698,8 +698,8 @@ FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Sourc
     return Result;
 }
 
-// The door's arrow component "Arrow", held by the member Variable.
-CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
+// The door's arrow component Name ("Arrow"), held by the member Variable.
+CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable, const wchar_t* Name = L"Arrow")
 {
     CodeBuilder::ClassArgs Args = MergedDoor();
     Args.Components.Empty();
@@ -707,7 +707,7 @@ CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
     Args.Functions.Empty();
     CodeBuilder::ComponentArgs& Arrow = Args.Components.AddDefaulted_GetRef();
     Arrow.VariableName = QRFY_FString(Variable);
-    Arrow.ComponentName = QRFY_FString(L"Arrow");
+    Arrow.ComponentName = QRFY_FString(Name);
     Arrow.ComponentClass = QRFY_FString(L"UArrowComponent");
     Arrow.IsSceneComponent = true;
     Arrow.Parent = QRFY_FString(L"None");
@@ -721,11 +721,13 @@ CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
 }
 } // namespace
 
-TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructorCreatesAlready)
+TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObjectHasAlready)
 {
-    // Two default subobjects of one name stop the engine when it builds the class default. The constructor's names
-    // (compared as the engine compares them, ignoring case) are read wherever it is defined; a clashing component
-    // gets a free name, recorded with the line it clashes with.
+    // Two default subobjects of one name stop the engine when it builds the class default. The names the class's code
+    // gives them (compared as the engine compares them, ignoring case) are read wherever it is defined: its constructor,
+    // and the functions it may call (a subobject can only be made while the object is constructed); and the names its
+    // parents in the project give theirs. A clashing component gets a free name, recorded with the line it clashes
+    // with.
     const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
     const auto SourceCreating = [](const std::wstring& Line) {
         return L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\t" + Line +
@@ -742,9 +744,13 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
         std::wstring Header;
         std::wstring Source;
         const wchar_t* Variable;
-        // The file and line of the subobject it clashes with.
+        // The file and line of the subobject it clashes with, and its class.
         const wchar_t* File;
         int32_t Line;
+        const wchar_t* Component = L"Arrow";
+        const wchar_t* NativeClass = L"ADoor";
+        // The default subobjects the merged files create once the component is merged.
+        int32_t Creations = 2;
     } Rows[] = {
         {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
         // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
@@ -756,6 +762,18 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
              L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
          L"Arrow", L"Door.cpp", 6},
         {"a constructor the header defines", InlineHeader, L"#include \"Door.h\"\n", L"Arrow", L"Door.h", 18},
+        {"a function the constructor calls", Header,
+         L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\tCreateHinge();\n}\n\n"
+         L"void ADoor::CreateHinge()\n{\n\t" +
+             HandWritten + L"\n}\n",
+         L"Arrow", L"Door.cpp", 11},
+        {"the engine's name of a default scene root", Header,
+         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(USceneComponent::"
+                        L"GetDefaultSceneRootVariableName());"),
+         L"Arrow", L"Door.cpp", 6, L"DefaultSceneRoot"},
+        // What a parent in the project creates (ClassArgs::InheritedSubobjects).
+        {"a parent's subobject", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7, L"Arrow",
+         L"ABaseDoor", 1},
     };
     for (const auto& Row : Rows)
     {
@@ -770,13 +788,19 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
             Existing.insert(Existing.find(L"\tUPROPERTY()"),
                             L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
         }
-        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, DoorWithArrow(Row.Variable));
+        CodeBuilder::ClassArgs Args = DoorWithArrow(Row.Variable, Row.Component);
+        if (std::wstring(Row.NativeClass) == L"ABaseDoor")
+        {
+            Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
+                QRFY_FString(L"arrow"), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
+        }
+        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, Args);
         ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
         ASSERT_EQ(Merge.Renames.size(), 1u) << Row.Name;
         const FRenameRecord& Rename = Merge.Renames[0];
-        EXPECT_EQ(Rename.PreviousName, L"Arrow") << Row.Name;
-        EXPECT_TRUE(Rename.NewName.starts_with(L"Arrow_DUPLICATE_")) << Row.Name;
-        EXPECT_EQ(Rename.NativeClassName, L"ADoor") << Row.Name;
+        EXPECT_EQ(Rename.PreviousName, Row.Component) << Row.Name;
+        EXPECT_TRUE(Rename.NewName.starts_with(std::wstring(Row.Component) + L"_DUPLICATE_")) << Row.Name;
+        EXPECT_EQ(Rename.NativeClassName, Row.NativeClass) << Row.Name;
         EXPECT_EQ(Rename.NativeHeaderPath, Row.File) << Row.Name;
         EXPECT_EQ(Rename.NativePosition, Row.Line) << Row.Name;
         const std::wstring Both = Merge.Merged.Header + Merge.Merged.Source;
@@ -785,11 +809,10 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
                   1)
             << Row.Name << "\n"
             << WideToUtf8(Both);
-        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), 2) << Row.Name;
+        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), Row.Creations) << Row.Name;
 
         // Merged again, the component is in the class already: nothing changes, and nothing is renamed.
-        const FModuleMerge Again =
-            MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, DoorWithArrow(Row.Variable));
+        const FModuleMerge Again = MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, Args);
         EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header) << Row.Name;
         EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source) << Row.Name;
         EXPECT_TRUE(Again.Renames.empty()) << Row.Name;

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <regex>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -47,6 +49,7 @@ public:
     // For the cases' arrangements.
     using RunFixture::Build;
     using RunFixture::Pawn;
+    using RunFixture::Scene;
 
     // Collects BP_Door and converts it; a new class is named ADoor, in the module's public folder, and the editor's
     // compile gives every class what its code makes.
@@ -80,10 +83,11 @@ public:
             .first->second;
     }
 
-    // The hand-written ADoor of Door.h and Door.cpp, which an earlier run generated: BP_Door is merged into it.
-    void OnHandWrittenDoor()
+    // The hand-written ADoor of Door.h and Door.cpp on Parent (the pawn by default), which an earlier run generated:
+    // BP_Door is merged into it.
+    void OnHandWrittenDoor(std::optional<StandIn::ClassRef> Parent = std::nullopt)
     {
-        const StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Sample")
+        const StandIn::ClassRef Native = Build.NativeClass(L"Door", Parent ? *Parent : Pawn, L"Sample")
                                              .Prefix(L"A")
                                              .Meta(L"IncludePath", L"Door.h")
                                              .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
@@ -146,6 +150,29 @@ const std::vector<FRerunCase> RerunCases{
      [](RerunTest& Test) { Test.Door.Component(L"HealthComp", Test.ComponentClass(L"HealthComponent")); },
      {"HealthComp"},
      {"\tfloat Width = 2.f;", "TObjectPtr<UHealthComponent> HealthComp;"}},
+    // The first merge names the door's component apart from what its parent in the project makes; the second keeps it.
+    {"ComponentNamedApartFromWhatAParentMakes",
+     {{"Public/BaseDoor.h", "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include "
+                            "\"BaseDoor.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ABaseDoor : public ASamplePawn\n"
+                            "{\n\tGENERATED_BODY()\npublic:\n\tABaseDoor(const FObjectInitializer& ObjectInitializer);\n"
+                            "\tUPROPERTY()\n\tTObjectPtr<class UHealthComponent> Health;\n};\n"},
+      {"Private/BaseDoor.cpp", "#include \"BaseDoor.h\"\n#include \"HealthComponent.h\"\n\nABaseDoor::ABaseDoor(const "
+                               "FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\tHealth = "
+                               "CreateDefaultSubobject<UHealthComponent>(TEXT(\"HealthComp\"));\n}\n"},
+      {"Public/Door.h", std::regex_replace(DoorHeader, std::regex("SamplePawn"), "BaseDoor")},
+      {"Private/Door.cpp", "#include \"Door.h\"\n\n" + DoorConstructor}},
+     [](RerunTest& Test) {
+         StandIn::ClassRef BaseDoor = Test.Build.NativeClass(L"BaseDoor", Test.Pawn, L"Sample")
+                                          .Prefix(L"A")
+                                          .Meta(L"IncludePath", L"BaseDoor.h");
+         Test.ComponentClass(L"HealthComponent");
+         StandIn::CompileNativeClass(Test.Scene, BaseDoor, Test.Scene.Project.SourceDir() / "Sample");
+         Test.OnHandWrittenDoor(BaseDoor);
+         Test.Door.Component(L"HealthComp", Test.ComponentClass(L"HealthComponent"));
+     },
+     [](RerunTest& Test) { Test.Door.Variable(EPropertyKind::Float, L"Width", L"2.0"); },
+     {"HealthComp"},
+     {"TObjectPtr<UHealthComponent> HealthComp;", "\tfloat Width = 2.f;"}},
 };
 
 class RerunCaseTest : public RerunTest
@@ -162,6 +189,19 @@ TEST_P(RerunCaseTest, TheSecondRunAddsOnlyWhatTheBlueprintGained)
     Case.First(*this);
     const Results First = Convert();
     ASSERT_EQ(First.Code, 1u) << WideToUtf8(First.Message);
+    // What the first run named apart, if anything, it names as the second finds it.
+    const auto Duplicates = [](const ModuleCode& Code) {
+        std::map<std::string, int> Count;
+        for (const auto& [File, Text] : Code.Texts)
+        {
+            for (std::size_t At = Text.find("_DUPLICATE_"); At != std::string::npos; At = Text.find("_DUPLICATE_", At + 1))
+            {
+                ++Count[File];
+            }
+        }
+        return Count;
+    };
+    const std::map<std::string, int> Before = Duplicates(ModuleCode(Scene.Project.SourceDir() / "Sample"));
     Case.Between(*this);
 
     const Results Second = Convert();
@@ -169,10 +209,7 @@ TEST_P(RerunCaseTest, TheSecondRunAddsOnlyWhatTheBlueprintGained)
     ASSERT_EQ(Second.Code, 1u) << WideToUtf8(Second.Message);
     EXPECT_TRUE(Second.Renames.empty()) << WideToUtf8(Second.Renames[0].PreviousName) << " was renamed";
     const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
-    for (const auto& [File, Text] : Code.Texts)
-    {
-        EXPECT_EQ(Text.find("_DUPLICATE_"), std::string::npos) << File << "\n" << Text;
-    }
+    EXPECT_EQ(Duplicates(Code), Before) << "the second run declares something with \"_DUPLICATE_\"";
     for (const std::string& Part : Case.HeaderHas)
     {
         const std::string& Header = Code.Texts.at("Door.h");

@@ -126,12 +126,17 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
                        0, false);
     }
 
-    // One object gets one default subobject of a name: a component is named apart from what a parent in the project
-    // creates already (names compare ignoring case, as the engine's do), and from the other components.
+    // One object gets one default subobject of a name: a component of a new class is named apart from what a parent in
+    // the project creates already (names compare ignoring case, as the engine's do), and from the other components. A
+    // merge names apart the components it adds, from those and from what the class's own code creates.
     Type.InheritedSubobjects = Args.InheritedSubobjects;
     std::map<std::wstring, const FInheritedSubobject*> Inherited;
     for (const FInheritedSubobject& Subobject : Args.InheritedSubobjects)
     {
+        if (Args.IsRequorify)
+        {
+            break;
+        }
         Inherited.emplace(FoldedSubobjectName(Subobject.Name.GetData()), &Subobject);
     }
     std::set<std::wstring> Taken;
