@@ -898,6 +898,34 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
                                                  MergedDoor());
     EXPECT_EQ(AfterMove.Merged.Source, Moved);
     EXPECT_EQ(AfterMove.Others.at(L"Source/MyGame/Private/DoorActions.cpp"), Actions);
+    // The same for one moved into a header of the module, or into the class's own header after the class: a template's
+    // or an inline function's definition.
+    const std::wstring Inline = L"\ninline " + Merge.Merged.Source.substr(OpenStart, OpenEnd - OpenStart);
+    const std::vector<std::pair<std::wstring, std::wstring>> Others = {
+        {ConstructionPath, Merge.Others.at(ConstructionPath)}, {ReplicationPath, Merge.Others.at(ReplicationPath)}};
+    std::vector<std::pair<std::wstring, std::wstring>> WithInlineHeader = Others;
+    WithInlineHeader.emplace_back(L"Source/MyGame/Public/DoorInline.h", L"#pragma once\n#include \"Door.h\"\n" + Inline);
+    for (const auto& [InHeader, InModule] : {std::pair{Merge.Merged.Header + Inline, Others},
+                                             std::pair{Merge.Merged.Header, WithInlineHeader}})
+    {
+        const FModuleMerge InAHeader = MergeInModule(InHeader, Moved, InModule, MergedDoor());
+        EXPECT_EQ(InAHeader.Merged.Header, InHeader);
+        EXPECT_EQ(InAHeader.Merged.Source, Moved);
+    }
+
+    // A class of the name in another namespace defines nothing of the class: a new constructor takes the component
+    // code, and that class's source stays as it is.
+    std::wstring WithoutConstructor = Header;
+    WithoutConstructor.erase(WithoutConstructor.find(L"\tADoor();\n\n"), 10);
+    const std::wstring LegacyPath = L"Source/MyGame/Private/LegacyDoor.cpp";
+    const std::wstring Legacy = L"#include \"Door.h\"\n\nnamespace Legacy\n{\nclass ADoor\n{\npublic:\n\tADoor();\n};\n\n"
+                                L"ADoor::ADoor()\n{\n}\n} // namespace Legacy\n";
+    const FModuleMerge BesideLegacy = MergeInModule(WithoutConstructor, Source, {{LegacyPath, Legacy}}, MergedDoor());
+    ASSERT_EQ(BesideLegacy.Refusal, L"");
+    EXPECT_EQ(BesideLegacy.Others.at(LegacyPath), Legacy);
+    EXPECT_NE(BesideLegacy.Merged.Source.find(L"ADoor::ADoor()\n{\n\tFrame = CreateDefaultSubobject"), std::wstring::npos)
+        << WideToUtf8(BesideLegacy.Merged.Source);
+    EXPECT_EQ(Occurrences(BesideLegacy.Merged.Header, L"\tADoor();"), 1) << WideToUtf8(BesideLegacy.Merged.Header);
 
     // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
     const FModuleMerge Twice = MergeInModule(
@@ -970,4 +998,62 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
     EXPECT_EQ(Above.Refusal,
               L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
               L"the line 8, where the includes that code needs go");
+}
+
+TEST(RequorifyCodeBuilder, AComponentLineCountsOnlyInTheClassesOwnConstructor)
+{
+    // Merged once without its root component Frame, the door gains it. The line that creates Frame stands in the code of
+    // another class, of another object: the door's own constructor lacks it, and gets it.
+    CodeBuilder::ClassArgs Earlier = MergedDoor();
+    Earlier.Components.Empty();
+    Earlier.Properties.RemoveAt(2);
+    const Texts First = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), Earlier);
+    const std::wstring Line =
+        L"\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n\tSetRootComponent(Frame);\n";
+    const std::wstring Other = L"\nAFrameHolder::AFrameHolder()\n{\n" + Line + L"}\n";
+    const std::wstring InNamespace = L"#include \"Door.h\"\n\nnamespace Legacy\n{\nADoor::ADoor()\n{\n" + Line + L"}\n}\n";
+    const struct
+    {
+        const char* Name;
+        std::wstring Source;
+        std::vector<std::pair<std::wstring, std::wstring>> Others;
+    } Rows[] = {
+        {"another class of the source", First.Source + Other, {}},
+        {"another class of another source", First.Source,
+         {{L"Source/MyGame/Private/FrameHolder.cpp", L"#include \"Door.h\"\n" + Other}}},
+        {"a class of the name in another namespace", First.Source,
+         {{L"Source/MyGame/Private/LegacyDoor.cpp", InNamespace}}},
+    };
+    for (const auto& Row : Rows)
+    {
+        const FModuleMerge Later = MergeInModule(First.Header, Row.Source, Row.Others, MergedDoor());
+        ASSERT_EQ(Later.Refusal, L"") << Row.Name;
+        const std::wstring& Source = Later.Merged.Source;
+        const std::size_t Constructor = Source.find(L"ADoor::ADoor()\n{\n");
+        ASSERT_NE(Constructor, std::wstring::npos) << Row.Name;
+        const std::size_t End = Source.find(L"\n}\n", Constructor);
+        EXPECT_NE(Source.substr(Constructor, End + 1 - Constructor).find(Line), std::wstring::npos)
+            << Row.Name << "\n" << WideToUtf8(Source);
+        for (const auto& [Path, Text] : Row.Others)
+        {
+            EXPECT_EQ(Later.Others.at(Path), Text) << Row.Name;
+        }
+    }
+}
+
+TEST(RequorifyCodeBuilder, LinesMergedIntoAFileWithCarriageReturnLineFeedsEndSoToo)
+{
+    const auto WithCrLf = [](const std::wstring& Text) {
+        std::wstring Out;
+        for (const wchar_t Character : Text)
+        {
+            Out += Character == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, Character);
+        }
+        return Out;
+    };
+    const Texts Plain = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
+    const Texts CrLf =
+        Merge(WithCrLf(ExpectedFile("ExistingDoor.h.txt")), WithCrLf(ExpectedFile("ExistingDoor.cpp.txt")), MergedDoor());
+    EXPECT_EQ(CrLf.Header, WithCrLf(Plain.Header));
+    EXPECT_EQ(CrLf.Source, WithCrLf(Plain.Source));
 }
