@@ -714,7 +714,7 @@ protected:
     {
         BaseDoor = NativeClassWithHeader(L"BaseDoor", Pawn,
                                          "public:\n\tABaseDoor(const FObjectInitializer& ObjectInitializer);\n\n"
-                                         "\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n",
+                                         "\tUPROPERTY()\n\tTObjectPtr<class UArrowComponent> Arrow;\n",
                                          {"CoreMinimal.h", "SamplePawn.h"});
         Write("Source/Sample/Private/BaseDoor.cpp",
               "#include \"BaseDoor.h\"\n#include \"Components/ArrowComponent.h\"\n\nABaseDoor::ABaseDoor(const "

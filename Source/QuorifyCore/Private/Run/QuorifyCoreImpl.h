@@ -37,13 +37,19 @@ struct TypeDependencyInfo;
 class ModuleSourceIndex;
 class RequorifyCodeBuilder;
 
-// The texts of one output file as its code builder made them, with what the build rules need of the builder.
+// One file an output writes, and its text as the output's code builder made it.
+struct FOutputFile
+{
+    QRFY_FString Path;
+    QRFY_FString Text;
+};
+
+// The files of one output as its code builder made them, with what the build rules need of the builder.
 struct FOutputText
 {
-    QRFY_FString Header;
-    QRFY_FString Source;
-    // Other sources of the module that a merge edited (the definitions of the merged class it added to), by path.
-    std::vector<std::pair<QRFY_FString, QRFY_FString>> ModuleSources;
+    // Its header first, then its source when the builder made one, then the other files of the module a merge added to
+    // (the definitions of the merged class it added code to).
+    std::vector<FOutputFile> Files;
     QRFY_FString ModulePath;
     std::set<QRFY_FString> DependencyModules;
     // The builder could not make them.

@@ -418,7 +418,14 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         }
     }
     FOutputText& Text = Output.Text.emplace();
-    Text.bFailed = !Output.Builder->GetCodeText(Text.Header, Text.Source);
+    QRFY_FString Header;
+    QRFY_FString Source;
+    Text.bFailed = !Output.Builder->GetCodeText(Header, Source);
+    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, std::move(Header)});
+    if (!Source.IsEmpty())
+    {
+        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, std::move(Source)});
+    }
     if (Merge != nullptr)
     {
         // The other sources of the module the merge added to are written with the output's files.
@@ -426,7 +433,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         {
             if (Other.bChanged)
             {
-                Text.ModuleSources.emplace_back(Other.Path, std::move(Other.Text));
+                Text.Files.push_back(FOutputFile{Other.Path, std::move(Other.Text)});
             }
         }
     }
@@ -434,8 +441,10 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     SubobjectRenames.insert(SubobjectRenames.end(), Renames.begin(), Renames.end());
     NoteSubobjectRenames(Renames);
     // The texts wait for the save stage beside those of every other file: they keep no room to grow.
-    Text.Header.GetData().shrink_to_fit();
-    Text.Source.GetData().shrink_to_fit();
+    for (FOutputFile& File : Text.Files)
+    {
+        File.Text.GetData().shrink_to_fit();
+    }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();
@@ -628,17 +637,9 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
         {
             continue;
         }
-        std::vector<QRFY_FString> Paths{Output.Files.HeaderPath};
-        if (!Output.Text->Source.IsEmpty())
+        for (const FOutputFile& File : Output.Text->Files)
         {
-            Paths.push_back(Output.Files.SourcePath);
-        }
-        for (const auto& [Path, Text] : Output.Text->ModuleSources)
-        {
-            Paths.push_back(Path);
-        }
-        for (const QRFY_FString& Path : Paths)
-        {
+            const QRFY_FString& Path = File.Path;
             const auto [Writer, bFirst] = Writers.emplace(Key(Path), Output.Files.HeaderPath);
             if (!bFirst && Writer->second != Output.Files.HeaderPath)
             {
