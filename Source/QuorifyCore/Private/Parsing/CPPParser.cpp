@@ -7,6 +7,7 @@
 #include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/ConditionalBranches.h"
+#include "Parsing/CppFileModel.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 
@@ -695,53 +696,18 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
     return true;
 }
 
-bool CPPParser::DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const
-{
-    static constexpr std::wstring_view Macro = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE";
-    const std::wstring& Data = Content.GetData();
-    if (Name.empty() || From >= To)
-    {
-        return false;
-    }
-    CodeCursor Cursor(Data, ECodeLanguage::Cpp, From);
-    for (std::size_t Position = Cursor.Next(); Position < To; Position = Cursor.Next())
-    {
-        if (Data.compare(Position, Macro.size(), Macro) != 0 ||
-            (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
-        {
-            continue;
-        }
-        // The macro's name, its "(", and the type's name as its first argument.
-        std::size_t Open = Position + Macro.size();
-        while (Open < To && IsCppIdentifierChar(Data[Open]))
-        {
-            ++Open;
-        }
-        Open = SkipTrivia(Data, Open, To);
-        const std::size_t Start = Open < To && Data[Open] == L'(' ? SkipTrivia(Data, Open + 1, To) : To;
-        const std::size_t End = Start + Name.size();
-        if (End < To && Data.compare(Start, Name.size(), Name) == 0 && !IsCppIdentifierChar(Data[End]))
-        {
-            const std::size_t Next = SkipTrivia(Data, End, To);
-            if (Next < To && (Data[Next] == L',' || Data[Next] == L')'))
-            {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool CPPParser::DeclaresDelegateTypeInClass(const QRFY_FString& Name) const
 {
-    FTypeDefinition Definition;
-    return !Content.IsEmpty() && FindClassDefinition(Definition) &&
-           DeclaresDelegateTypeIn(Name.GetData(), Definition.BodyOpen + 1, Definition.BodyClose);
+    FCppFileQuestions Questions;
+    Questions.Types.insert(ClassName.GetData());
+    const CppFileModel Model(Content.GetData(), Questions);
+    const FCppClassBody* Body = Model.ClassBodyOf(ClassName.GetData());
+    return Body != nullptr && Body->DelegateTypes.contains(Name.GetData());
 }
 
 bool CPPParser::DeclaresDelegateType(const QRFY_FString& Name) const
 {
-    return DeclaresDelegateTypeIn(Name.GetData(), 0, Content.GetData().size());
+    return CppFileModel(Content.GetData(), FCppFileQuestions()).DeclaresDelegateType(Name.GetData());
 }
 
 int32_t CPPParser::IncludePlace(int32_t FileKind)
@@ -776,35 +742,9 @@ std::set<std::wstring> CPPParser::IncludesHoldingAtIncludePlace(int32_t FileKind
 
 bool CPPParser::HasForwardDeclaration(const QRFY_FString& Declaration)
 {
-    const std::wstring& Data = Content.GetData();
-    const std::wstring& Wanted = Declaration.GetData();
-    const int32_t Line = LineAfterGeneratedInclude();
-    if (Content.IsEmpty() || Wanted.empty() || Line == -1)
-    {
-        return false;
-    }
-    const ConditionalBranches Branches(Data);
-    // The last code character before the position that is not blank; a directive ends what stood before it.
-    wchar_t Last = L';';
-    CodeCursor Cursor(Data, ECodeLanguage::Cpp);
-    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
-    {
-        if (Cursor.PassedDirective() != EDirective::None)
-        {
-            Last = L';';
-        }
-        // It begins a declaration: no word of another ("friend") stands right before it.
-        if (!IsCppIdentifierChar(Last) && Data.compare(Position, Wanted.size(), Wanted) == 0 &&
-            Branches.HoldsAt(Position, static_cast<std::size_t>(Line)))
-        {
-            return true;
-        }
-        if (!IsBlankCharacter(Data[Position]))
-        {
-            Last = Data[Position];
-        }
-    }
-    return false;
+    FCppFileQuestions Questions;
+    Questions.ForwardDeclarations.insert(Declaration.GetData());
+    return CppFileModel(Content.GetData(), Questions).HasForwardDeclaration(Declaration.GetData());
 }
 
 int32_t CPPParser::LineOfRegionHoldingFirstCode() const

@@ -171,8 +171,6 @@ private:
     int32_t IncludePlace(int32_t FileKind);
     // The start of the line after the first generated-header include, or -1.
     int32_t LineAfterGeneratedInclude();
-    // DeclaresDelegateType in the code from From up to To.
-    bool DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const;
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.

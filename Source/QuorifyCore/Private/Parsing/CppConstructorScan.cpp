@@ -506,27 +506,19 @@ std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, c
     }
     const std::wstring_view View(Text);
     CodeCursor Cursor(Text, ECodeLanguage::Cpp);
-    BranchAwareDepth Braces;
-    BranchAwareDepth Parentheses;
-    NamespaceScopes Namespaces;
-    // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
-    bool bScopeHead = false;
-    bool bNamespaceHead = false;
-    std::wstring NamespaceName;
+    NamespaceTracker Namespaces;
     // The qualified name read last at namespace scope ("Legacy", "ADoor", "Open"), and whether "::" followed it.
     std::vector<std::wstring_view> Chain;
     bool bAfterColons = false;
     for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
     {
-        const EDirective Directive = Cursor.PassedDirective();
-        Braces.OnDirective(Directive);
-        Parentheses.OnDirective(Directive);
+        Namespaces.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Text[Position];
         if (IsBlankCharacter(Character))
         {
             continue;
         }
-        const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Namespaces.IsNamespaceScope(Braces.Depth);
+        const bool bAtNamespaceScope = Namespaces.AtNamespaceScope();
         if (IsCppIdentifierChar(Character))
         {
             if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
@@ -534,16 +526,7 @@ std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, c
                 continue;
             }
             const std::wstring_view Word = View.substr(Position, WordEnd(Text, Position) - Position);
-            if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
-            {
-                NamespaceName.append(Word);
-            }
-            if (Word == L"namespace" || Word == L"extern")
-            {
-                bScopeHead = true;
-                bNamespaceHead = Word == L"namespace";
-                NamespaceName.clear();
-            }
+            Namespaces.OnWord(Word);
             if (!bAfterColons)
             {
                 Chain.clear();
@@ -553,9 +536,9 @@ std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, c
             continue;
         }
         const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
-        if (bNamespaceHead && bDoubleColon)
+        if (bDoubleColon)
         {
-            NamespaceName.append(L"::");
+            Namespaces.OnDoubleColon();
         }
         if (bDoubleColon && !bAfterColons)
         {
@@ -583,7 +566,7 @@ std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, c
             }
             if (Definition.Site.BodyOpen != NotFound)
             {
-                Definition.Namespaces = Namespaces.NamespacesAround(Braces.Depth);
+                Definition.Namespaces = Namespaces.Namespaces();
                 for (std::size_t Index = 0; Index + 2 < Chain.size(); ++Index)
                 {
                     Definition.Namespaces.emplace_back(Chain[Index]);
@@ -598,31 +581,12 @@ std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, c
                 break;
             }
             Cursor.Restart(Resume + 1);
-            bScopeHead = false;
-            bNamespaceHead = false;
+            Namespaces.EndHead();
             continue;
         }
         Chain.clear();
         bAfterColons = false;
-        if (Character == L'{')
-        {
-            Namespaces.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'}')
-        {
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'(' || Character == L')')
-        {
-            Parentheses.OnBracket(Character);
-        }
-        if (Character == L'{' || Character == L'}' || Character == L';' || Character == L'(' || Character == L')' ||
-            Character == L'=')
-        {
-            bScopeHead = false;
-            bNamespaceHead = false;
-        }
+        Namespaces.OnCharacter(Character);
     }
     return Found;
 }

@@ -77,14 +77,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
     }
     const std::wstring_view View(Text);
     CodeCursor Cursor(Text, ECodeLanguage::Cpp);
-    BranchAwareDepth Braces;
-    BranchAwareDepth Parentheses;
-    NamespaceScopes Scopes;
-    // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
-    bool bScopeHead = false;
-    // The scope head is a namespace's, whose name is read into NamespaceName.
-    bool bNamespaceHead = false;
-    std::wstring NamespaceName;
+    NamespaceTracker Scopes;
     // The previous token was the word "enum": a "class" or "struct" right after it names an enum.
     bool bAfterEnum = false;
     EHead Head = EHead::None;
@@ -92,15 +85,13 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
     FLooseHead Loose;
     for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
     {
-        const EDirective Directive = Cursor.PassedDirective();
-        Braces.OnDirective(Directive);
-        Parentheses.OnDirective(Directive);
+        Scopes.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Text[Position];
         if (IsBlankCharacter(Character))
         {
             continue;
         }
-        const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Scopes.IsNamespaceScope(Braces.Depth);
+        const bool bAtNamespaceScope = Scopes.AtNamespaceScope();
         if (IsCppIdentifierChar(Character))
         {
             if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
@@ -121,20 +112,11 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
             {
                 const bool bQualified = Position >= 2 && Text[Position - 1] == L':' && Text[Position - 2] == L':';
                 Loose.bJustAfterName =
-                    bIsName && !bQualified && !Loose.bInBases && Parentheses.Depth == Loose.Parentheses;
+                    bIsName && !bQualified && !Loose.bInBases && Scopes.ParenthesisDepth() == Loose.Parentheses;
                 Loose.bSawName = Loose.bSawName || Loose.bJustAfterName;
                 Loose.Name = Loose.bJustAfterName ? Word : Loose.Name;
             }
-            if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
-            {
-                NamespaceName.append(Word);
-            }
-            if (Word == L"namespace" || Word == L"extern")
-            {
-                bScopeHead = true;
-                bNamespaceHead = Word == L"namespace";
-                NamespaceName.clear();
-            }
+            Scopes.OnWord(Word);
             if (Head == EHead::InBases)
             {
                 continue;
@@ -157,7 +139,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                     Current.Keyword = Position;
                     if (Word != L"enum")
                     {
-                        Loose = FLooseHead{true, Position, Parentheses.Depth, false, false, false, {}};
+                        Loose = FLooseHead{true, Position, Scopes.ParenthesisDepth(), false, false, false, {}};
                     }
                 }
                 else
@@ -189,13 +171,13 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
 
         bAfterEnum = false;
         const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
-        if (bNamespaceHead && bDoubleColon)
+        if (bDoubleColon)
         {
-            NamespaceName.append(L"::");
+            Scopes.OnDoubleColon();
         }
         if (Loose.bActive)
         {
-            const bool bAtHeadLevel = Parentheses.Depth == Loose.Parentheses;
+            const bool bAtHeadLevel = Scopes.ParenthesisDepth() == Loose.Parentheses;
             if (Loose.bJustAfterName &&
                 (Character == L'*' || Character == L'&' || bDoubleColon || (Character == L'(' && !Loose.bInBases)))
             {
@@ -234,7 +216,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
         {
             Current.BodyOpen = Position;
             Current.BodyClose = bWithBodies ? FindMatchingBraceInCode(Text, Position, ECodeLanguage::Cpp) : NotFound;
-            Current.Namespaces = Scopes.NamespacesAround(Braces.Depth);
+            Current.Namespaces = Scopes.Namespaces();
             Loose.bActive = false;
             const std::size_t NameEnd =
                 std::find_if_not(Text.begin() + static_cast<std::ptrdiff_t>(Current.Name), Text.end(),
@@ -245,7 +227,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                 return;
             }
         }
-        else if (Character == L'{' && Loose.bActive && Parentheses.Depth == Loose.Parentheses)
+        else if (Character == L'{' && Loose.bActive && Scopes.ParenthesisDepth() == Loose.Parentheses)
         {
             Loose.bActive = false;
             if (Loose.bSawName && OnUnreadable(Loose.Name, Loose.Keyword))
@@ -263,25 +245,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
             Head = EHead::None;
         }
 
-        if (Character == L'{')
-        {
-            Scopes.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'}')
-        {
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'(' || Character == L')')
-        {
-            Parentheses.OnBracket(Character);
-        }
-        if (Character == L'{' || Character == L'}' || Character == L';' || Character == L'(' || Character == L')' ||
-            Character == L'=')
-        {
-            bScopeHead = false;
-            bNamespaceHead = false;
-        }
+        Scopes.OnCharacter(Character);
         if (bDoubleColon)
         {
             // The second colon is part of the same token.

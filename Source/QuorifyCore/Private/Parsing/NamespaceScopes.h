@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Parsing/CodeScan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
@@ -73,4 +76,81 @@ private:
     std::vector<FScope> Scopes = std::vector<FScope>(1, FScope{true, false, std::wstring()});
 };
 
+// The namespaces a walk over the code of C++ text (CodeCursor) stands in: it reads each "namespace" or linkage head and
+// counts braces and parentheses, in a conditional region by its first branch (BranchAwareDepth).
+class NamespaceTracker
+{
+public:
+    void OnDirective(EDirective Directive)
+    {
+        Braces.OnDirective(Directive);
+        Parentheses.OnDirective(Directive);
+    }
+    // A whole word of code.
+    void OnWord(std::wstring_view Word)
+    {
+        if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
+        {
+            NamespaceName.append(Word);
+        }
+        if (Word == L"namespace" || Word == L"extern")
+        {
+            bScopeHead = true;
+            bNamespaceHead = Word == L"namespace";
+            NamespaceName.clear();
+        }
+    }
+    // "::".
+    void OnDoubleColon()
+    {
+        if (bNamespaceHead)
+        {
+            NamespaceName.append(L"::");
+        }
+    }
+    // Any other character of code that is no blank.
+    void OnCharacter(wchar_t Character)
+    {
+        if (Character == L'{')
+        {
+            Scopes.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
+            Braces.OnBracket(Character);
+        }
+        else if (Character == L'}')
+        {
+            Braces.OnBracket(Character);
+        }
+        else if (Character == L'(' || Character == L')')
+        {
+            Parentheses.OnBracket(Character);
+        }
+        if (Character == L'{' || Character == L'}' || Character == L';' || Character == L'(' || Character == L')' ||
+            Character == L'=')
+        {
+            EndHead();
+        }
+    }
+    // A walk that jumps over text ends any head it was reading.
+    void EndHead()
+    {
+        bScopeHead = false;
+        bNamespaceHead = false;
+    }
+
+    // At namespace scope: outside parentheses, and inside no braces but a namespace's or a linkage block's.
+    bool AtNamespaceScope() const { return Parentheses.Depth <= 0 && Scopes.IsNamespaceScope(Braces.Depth); }
+    // The namespaces around the walk's place, outermost first.
+    std::vector<std::wstring> Namespaces() const { return Scopes.NamespacesAround(Braces.Depth); }
+    int64_t ParenthesisDepth() const { return Parentheses.Depth; }
+
+private:
+    BranchAwareDepth Braces;
+    BranchAwareDepth Parentheses;
+    NamespaceScopes Scopes;
+    // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
+    bool bScopeHead = false;
+    // The scope head is a namespace's, whose name is read into NamespaceName.
+    bool bNamespaceHead = false;
+    std::wstring NamespaceName;
+};
 } // namespace Quorify
