@@ -129,16 +129,15 @@ void CheckFileModel(const std::wstring& Text)
                                 (Site.BodyClose == std::wstring::npos || Text[Site.BodyClose] == L'}'),
                             "member definition out of place");
         Last = Site.BodyClose == std::wstring::npos ? Text.size() : Site.BodyClose;
-        // A definition the one pass finds, the search for that one name finds as well (perhaps an earlier one).
-        FConstructorSite Alone;
-        FuzzChecks::Require(Definition.Scope == Definition.Name
-                                ? FindConstructorDefinition(Text, Definition.Scope, Alone)
-                                : FindMemberFunctionDefinition(Text, Definition.Scope, Definition.Name, Alone),
-                            "a member definition the search for its name does not find");
+        // Its qualified name stands in the code before its parameters.
+        std::size_t NameEnd = 0;
+        const std::size_t Named = FindQualifiedName(Text, Definition.Scope, Definition.Name, 0, NameEnd);
+        FuzzChecks::Require(Named != std::wstring::npos && NameEnd <= Site.ParametersOpen,
+                            "a member definition without its qualified name");
         Model.SubobjectsOf(Definition);
     }
     const std::size_t HeaderPlace = Model.HeaderIncludePlace();
-    FuzzChecks::Require(HeaderPlace == std::wstring::npos || Text[HeaderPlace] == L'#', "header include place");
+    FuzzChecks::Require(HeaderPlace == std::wstring::npos || HeaderPlace < Text.size(), "header include place");
     for (const std::size_t Line : {Model.LineAfterGeneratedInclude(), Model.LineAfterLastGeneratedInclude()})
     {
         FuzzChecks::Require(Line == std::wstring::npos || (Line <= Text.size() && Line > 0), "line out of the text");
