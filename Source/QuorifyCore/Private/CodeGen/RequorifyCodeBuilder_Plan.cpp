@@ -76,14 +76,7 @@ QRFY_FString WhyNoClassBody(const CppFileModel& Header, const QRFY_FString& Clas
 const FMemberDefinition* OwnDefinition(const CppFileModel& File, const QRFY_FString& ClassName,
                                        const std::vector<std::wstring>& Namespaces, const std::wstring& Member)
 {
-    for (const FMemberDefinition* Definition : File.DefinitionsOf(ClassName.GetData(), Namespaces))
-    {
-        if (Definition->Name == Member)
-        {
-            return Definition;
-        }
-    }
-    return nullptr;
+    return File.DefinitionOf(ClassName.GetData(), Member, Namespaces);
 }
 } // namespace
 

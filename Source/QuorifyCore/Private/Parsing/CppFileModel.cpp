@@ -160,6 +160,11 @@ CppFileModel::CppFileModel(const std::wstring& InText, const FCppFileQuestions& 
         }
     }
     Definitions = FindMemberDefinitions(Data, Questions.Scopes);
+    for (std::size_t Index = 0; Index < Definitions.size(); ++Index)
+    {
+        DefinitionsByClass[Definitions[Index].Scope].push_back(Index);
+        DefinitionsByName[Definitions[Index].Scope + L"::" + Definitions[Index].Name].push_back(Index);
+    }
     ReadDelegateTypes();
     for (auto& [Name, Body] : Bodies)
     {
@@ -203,14 +208,33 @@ std::vector<const FMemberDefinition*> CppFileModel::DefinitionsOf(const std::wst
                                                                  const std::vector<std::wstring>& Namespaces) const
 {
     std::vector<const FMemberDefinition*> Found;
-    for (const FMemberDefinition& Definition : Definitions)
+    const auto Of = DefinitionsByClass.find(Class);
+    for (const std::size_t Index : Of == DefinitionsByClass.end() ? std::vector<std::size_t>() : Of->second)
     {
-        if (Definition.Scope == Class && NamesClassIn(Definition.Namespaces, Namespaces))
+        if (NamesClassIn(Definitions[Index].Namespaces, Namespaces))
         {
-            Found.push_back(&Definition);
+            Found.push_back(&Definitions[Index]);
         }
     }
     return Found;
+}
+
+const FMemberDefinition* CppFileModel::DefinitionOf(const std::wstring& Class, const std::wstring& Member,
+                                                    const std::vector<std::wstring>& Namespaces) const
+{
+    const auto Of = DefinitionsByName.find(Class + L"::" + Member);
+    if (Of == DefinitionsByName.end())
+    {
+        return nullptr;
+    }
+    for (const std::size_t Index : Of->second)
+    {
+        if (NamesClassIn(Definitions[Index].Namespaces, Namespaces))
+        {
+            return &Definitions[Index];
+        }
+    }
+    return nullptr;
 }
 
 int32_t CppFileModel::LineAt(std::size_t Position) const

@@ -128,6 +128,9 @@ public:
     // The members of Class defined out of its body in Namespaces (NamesClassIn), in text order.
     std::vector<const FMemberDefinition*> DefinitionsOf(const std::wstring& Class,
                                                         const std::vector<std::wstring>& Namespaces) const;
+    // The first definition of the member Member of Class out of its body in Namespaces; null for none.
+    const FMemberDefinition* DefinitionOf(const std::wstring& Class, const std::wstring& Member,
+                                          const std::vector<std::wstring>& Namespaces) const;
 
 private:
     void ReadClassBody(const std::wstring& Name, const FTypeDefinition& Definition);
@@ -141,6 +144,9 @@ private:
     std::map<std::wstring, FTypeDefinitions, std::less<>> Types;
     std::map<std::wstring, FCppClassBody, std::less<>> Bodies;
     std::vector<FMemberDefinition> Definitions;
+    // The indexes of Definitions by class, and by class and member ("ADoor::Open").
+    std::map<std::wstring, std::vector<std::size_t>, std::less<>> DefinitionsByClass;
+    std::map<std::wstring, std::vector<std::size_t>, std::less<>> DefinitionsByName;
     std::size_t HeaderPlace = std::wstring::npos;
     FIncludePlace SourcePlace;
     std::set<std::wstring> HeaderIncludes;
