@@ -913,6 +913,19 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
         EXPECT_EQ(InAHeader.Merged.Source, Moved);
     }
 
+    // A header of the module that defines the constructor takes the code, and its includes above its generated-header
+    // include, which stays its last.
+    const std::wstring InlinePath = L"Source/MyGame/Public/DoorConstruction.h";
+    const std::wstring InlineConstruction = L"#pragma once\n#include \"Door.h\"\n#include \"DoorConstruction.generated.h\"\n\n"
+                                            L"inline ADoor::ADoor()\n{\n\tExisting = 1;\n}\n";
+    const FModuleMerge InAModuleHeader = MergeInModule(Header, Source, {{InlinePath, InlineConstruction}}, MergedDoor());
+    ASSERT_EQ(InAModuleHeader.Refusal, L"");
+    EXPECT_EQ(InAModuleHeader.Others.at(InlinePath),
+              L"#pragma once\n#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Components/SceneComponent.h\"\n\n"
+              L"#include \"DoorConstruction.generated.h\"\n\ninline ADoor::ADoor()\n{\n\tExisting = 1;\n\n"
+              L"\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
+              L"\tSetRootComponent(Frame);\n}\n");
+
     // A class of the name in another namespace defines nothing of the class: a new constructor takes the component
     // code, and that class's source stays as it is.
     std::wstring WithoutConstructor = Header;

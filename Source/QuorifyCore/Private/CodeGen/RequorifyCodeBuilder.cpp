@@ -467,7 +467,7 @@ void RequorifyCodeBuilder::PlanIncludes(FPlan& Planned)
     for (const auto& [Index, Includes] : Planned.Includes)
     {
         FMergeFile& File = Planned.Files[static_cast<std::size_t>(Index)];
-        const int32_t FileKind = Index == HeaderFile ? HeaderFile : SourceFile;
+        const int32_t FileKind = IncludeKindOf(File, Index);
         QRFY_TArray<QRFY_FString> Missing;
         for (const QRFY_FString& Include : Includes)
         {
@@ -481,8 +481,7 @@ void RequorifyCodeBuilder::PlanIncludes(FPlan& Planned)
         {
             continue;
         }
-        const std::size_t Place =
-            FileKind == HeaderFile ? File.Model->HeaderIncludePlace() : File.Model->SourcePlaces().Line;
+        const std::size_t Place = IncludePlaceOf(*File.Model, FileKind);
         if (Place == NotFound)
         {
             Planned.Refusal = QRFY_FString::Printf(L"Cannot merge into %s: %s", *Planned.Named,
@@ -490,13 +489,14 @@ void RequorifyCodeBuilder::PlanIncludes(FPlan& Planned)
             return;
         }
         const QRFY_FString Block = QRFY_FString::Printf(L"\n%s%s\n\n", Marker, *ConcatenateIncludes(Missing));
+        const int32_t Site = Index == HeaderFile ? InHeader : Index == SourceFile ? InSource : Index - 2;
         if (FileKind == HeaderFile)
         {
-            Insert(Planned, InHeader, Place, Block);
+            Insert(Planned, Site, Place, Block);
         }
         else
         {
-            InsertAtLineStart(Planned, Index == SourceFile ? InSource : Index - 2, Place, Block);
+            InsertAtLineStart(Planned, Site, Place, Block);
         }
     }
 }

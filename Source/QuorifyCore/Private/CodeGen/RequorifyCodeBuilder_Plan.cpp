@@ -543,18 +543,19 @@ void RequorifyCodeBuilder::NeedIncludesIn(FPlan& Planned, const QRFY_FString& Cl
     {
         Added.insert(SourceIncludes.begin(), SourceIncludes.end());
     }
+    const int32_t IncludeKind = IncludeKindOf(Target, FileIndexOf(File));
     const bool bLacksSome = std::any_of(Added.begin(), Added.end(), [&](const QRFY_FString& Include) {
-        return !Target.Model->IncludesHolding(1).contains(Include.GetData());
+        return !Target.Model->IncludesHolding(IncludeKind).contains(Include.GetData());
     });
     if (!bLacksSome || Target.Text.empty())
     {
         return;
     }
-    const std::size_t Place = Target.Model->SourcePlaces().Line;
+    const std::size_t Place = IncludePlaceOf(*Target.Model, IncludeKind);
     if (Place == NotFound)
     {
-        Planned.Refusal =
-            QRFY_FString::Printf(L"Cannot merge into %s: %s", *ClassName, *NoIncludePlace(*Target.Model, 1, Target.Where));
+        Planned.Refusal = QRFY_FString::Printf(L"Cannot merge into %s: %s", *ClassName,
+                                               *NoIncludePlace(*Target.Model, IncludeKind, Target.Where));
         return;
     }
     if (BodyEnd != NotFound && BodyEnd < Place)

@@ -65,6 +65,19 @@ inline int32_t FileIndexOf(int32_t File)
     return File == RequorifyCodeBuilder::InHeader ? 0 : File == RequorifyCodeBuilder::InSource ? 1 : File + 2;
 }
 
+// How a file of the plan (by index of FPlan::Files) takes includes: 0 as a header, above its generated-header include;
+// 1 as a source, below the includes it starts with. The output's header and source are each what they are; another
+// file of the module is a header when it includes its generated header.
+inline int32_t IncludeKindOf(const RequorifyCodeBuilder::FMergeFile& File, int32_t Index)
+{
+    return Index == 0 || (Index >= 2 && File.Model->IsHeader()) ? 0 : 1;
+}
+// Where that kind of file takes includes; npos for nowhere.
+inline std::size_t IncludePlaceOf(const CppFileModel& File, int32_t IncludeKind)
+{
+    return IncludeKind == 0 ? File.HeaderIncludePlace() : File.SourcePlaces().Line;
+}
+
 // Definitions for a class that its header declares inside namespaces: the same namespaces opened around them, so that
 // "ADoor::Open" names the class there. Text as it is without namespaces.
 QRFY_FString InNamespaces(const QRFY_FString& Text, const std::vector<std::wstring>& Namespaces);
