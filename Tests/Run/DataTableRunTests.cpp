@@ -1402,8 +1402,9 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
     const std::wstring Reload = L"reload them without saving: ";
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
+    // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar, /Game/Castle, /Game/Tower");
+              L"/Game/Castle, /Game/Tower, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the

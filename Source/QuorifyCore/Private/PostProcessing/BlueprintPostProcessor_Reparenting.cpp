@@ -38,15 +38,9 @@ void BlueprintPostProcessor::ProcessReparenting()
                                                         *BlueprintContext->TypeName);
     }
     const ConversionContextManager& Manager = *BlueprintContext->Manager;
-    // Before anything changes: every level that places the Blueprint's objects or its descendants' is in memory, so
-    // that its instances are recorded and put back below, and what the re-parenting changes is noted.
-    BlueprintUtilities::PrepareClassChange(*Context, Blueprint);
-
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
-    if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
-    {
-        DefaultObject->GetArchetypeInstances(ArchetypeInstances);
-    }
+    // The objects placed from the Blueprint's class, as the run's walk found them once every level that places them
+    // was in memory: they are recorded and put back below, a closed level's as an open level's.
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances = Context->Plan.Relative(Family()).Instances;
     FListFilterArgs Options;
     Options.Flags = GPostProcessCopyFlags;
     for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)

@@ -340,14 +340,16 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
     // A variable of the referenced class is the native class's now, under its C++ name, unless the native class does
     // not declare it and the Blueprint keeps it. (By its Blueprint name it could reach a member of that name that the
     // native class's authors wrote.)
+    // So does one the referenced Blueprint declares that the node names in a descendant class.
     const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
-    if (IsReferencedObject(VariableReference->GetMemberParentClass()) && ReplacementClass)
+    const std::shared_ptr<IQCW_UClass> MemberParent = VariableReference->GetMemberParentClass();
+    const bool bOfReferencedClass = IsReferencedObject(MemberParent);
+    if (ReplacementClass && (bOfReferencedClass || (!VariableReference->IsSelfContext() && InFamily(MemberParent))))
     {
-        const FieldConversionContext* Converted =
-            ConvertedVariableOf(VariableReference->GetMemberParentClass(), VariableReference->GetMemberName());
+        const FieldConversionContext* Converted = ConvertedVariableOf(MemberParent, VariableReference->GetMemberName());
         const std::wstring NativeName =
             Converted != nullptr ? Converted->QuorifiedName.GetData() : VariableReference->GetMemberName();
-        if (ReplacementClass->FindPropertyByName(NativeName))
+        if ((Converted != nullptr || bOfReferencedClass) && ReplacementClass->FindPropertyByName(NativeName))
         {
             VariableReference->SetExternalMember(NativeName, ReplacementClass);
         }

@@ -13,6 +13,7 @@
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <exception>
@@ -306,7 +307,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         bRestoreOnFailure = true;
         FinishMark.Arm(BackupManager);
         Running.Begin();
-        RecordPinLinks();
+        PlanConvertedAssets();
         FillRunContexts(R);
         if (NothingToRequorify(R))
         {
@@ -345,6 +346,7 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
     RunContext.UnfollowedValues.clear();
+    RunContext.Plan.Reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     UnreplacedConvertedTypes.clear();
@@ -414,30 +416,52 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     return true;
 }
 
-void QuorifyCore::RecordPinLinks()
+void QuorifyCore::PlanConvertedAssets()
 {
-    // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
+    // One record per converted asset, with where its output goes as worked out for the session.
+    ConvertedAssetPlan& Plan = RunContext.Plan;
+    Plan.Reset();
+    if (CurrentDependencies.Root)
+    {
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (Node.ShouldConvert() && Node.Object)
+            {
+                FConvertedAsset& Converted = Plan.AddConverted(Node.Object);
+                Converted.Files = &FilesOf(Node);
+                Converted.bMerges = Node.IsRequorify;
+            }
+        });
+    }
+    // Before anything changes, one walk records every link of the run's Blueprints (to be restored at the end) and
+    // lists, loads and notes what each converted asset's changes reach: the descendants and referencing Blueprints of
+    // the converted Blueprints and interfaces, the Blueprints that use a converted struct, converted or not (their
+    // split pins of it are split again under the native member names), and what refers to a converted enum.
     LinkTracker.reset();
-    LinkTracker = std::make_shared<PinLinkTracker>();
+    LinkTracker = std::make_shared<PinLinkTracker>(&Plan);
+    const auto WalkConverted = [this](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
+        FamilyWalk::WalkBlueprint(RunContext, LinkTracker.get(), Blueprint);
+        FamilyWalk::ListReferencers(RunContext, Blueprint);
+    };
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
-        LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+        WalkConverted(Blueprint);
     }
-    // Blueprints that use a converted struct, converted or not: their split pins of it are split again under the
-    // native member names.
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
-        LinkTracker->SaveAllPinLinksForStructUsers(*Struct);
+        FamilyWalk::WalkStructUsers(RunContext, LinkTracker.get(), Struct);
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
         const auto Generated = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Interface);
-        const auto Blueprint =
-            Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
-        if (Blueprint)
+        if (const auto Blueprint =
+                Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr)
         {
-            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+            WalkConverted(Blueprint);
         }
+    }
+    for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
+    {
+        FamilyWalk::ListReferencers(RunContext, Enum);
     }
 }
 
@@ -517,8 +541,8 @@ bool QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
 {
     PostProcessReferencesOfTree(true);
     const bool bCompiled = CompileModules(R, Files);
-    // The compile made the converted types' native classes: lookups from here on list them once.
-    QuorifiedTypes.Reset();
+    // The compile made the converted types' native types: each is looked up once from here on.
+    RunContext.Plan.ForgetNativeTypes();
     return bCompiled;
 }
 
@@ -569,11 +593,6 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     {
         R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
     }
-}
-
-void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
-{
-    RunContext.NoteEditorChange(Asset);
 }
 
 void QuorifyCore::AppendEditorChangesNote(Results& R) const
