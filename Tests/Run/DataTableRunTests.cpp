@@ -1408,18 +1408,21 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
-// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the
-// run does not convert splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's
-// re-parenting: its message names every asset whose state in the editor is no longer what it was before the run, as a
-// save of it would write it.
+// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise, and the grandchild the
+// run does not convert is placed in Castle, a level that is not open, whose script has a node. A hatch Blueprint the run
+// does not convert splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's
+// re-parenting, or while the editor loads Castle: its message names every asset whose state in the editor is no longer
+// what it was before the run, as a save of it would write it.
 struct FFailingStage
 {
     const char* Name;
     // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
     const wchar_t* FailingEdit;
-    // What has changed by then: the door, its child, a data asset of the door and the placed front door at every
-    // stage, the hatch once its split pins are recombined for post-processing.
+    // What has changed by then: the door, its child, a data asset of the door, the placed front door and Castle at
+    // every stage, the hatch once its split pins are recombined for post-processing; only Castle, half-loaded, when
+    // its load fails.
     bool bHatchChanged;
+    bool bLoadFails = false;
 };
 
 void PrintTo(const FFailingStage& Stage, std::ostream* Out)
@@ -1433,6 +1436,7 @@ const FFailingStage FailingStages[] = {
     {"TheParentsPostProcessingThrows", L"CompileBlueprint:BP_Door=0x20", true},
     {"TheChildsReparentingThrows", L"CompileBlueprint:BP_FrontDoor=0xC00", false},
     {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
+    {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, true},
 };
 
 class FailedRunAfterReparentingTest : public DataTableRunTest, public testing::WithParamInterface<FFailingStage>
@@ -1478,14 +1482,20 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     // A child of the front door the run does not convert, which the editor has not loaded: its defaults set the speed.
     StandIn::BlueprintRef InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
     StandIn::SetPropertyValueText(*Speed.Record(), *InnerDoor.GeneratedClass().Get()->GetDefaultObject(), L"4.000000");
-    StandIn::SavePackage(Scene, L"/Game/BP_InnerDoor");
-    StandIn::UnloadPackage(Scene, L"/Game/BP_InnerDoor");
+    StandIn::InstanceBuilder Instances(Scene);
+    const std::shared_ptr<StandIn::WorldRecord> Castle = Assets.World(L"Castle");
+    Instances.ActorIn(Castle, L"CastleDoor", InnerDoor.GeneratedClass()).Set(Speed, L"6.000000");
+    Assets.LevelScript(Castle, Build.Actor()).EventGraph().Node(L"Bolt").In(L"execute", StandIn::PinTypes::Exec());
+    for (const wchar_t* Closed : {L"/Game/Castle", L"/Game/BP_InnerDoor"})
+    {
+        StandIn::SavePackage(Scene, Closed);
+        StandIn::UnloadPackage(Scene, Closed);
+    }
     Build.Blueprint(L"BP_Hatch", Build.Actor())
         .EventGraph()
         .Node(L"Swing")
         .In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge))
         .Split();
-    StandIn::InstanceBuilder Instances(Scene);
     Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass()).Set(Speed, L"3.500000");
     StandIn::SetPropertyValueText(*Speed.Record(), *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())),
                                   L"5.000000");
@@ -1531,12 +1541,22 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
     }
+    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+    if (Stage.bLoadFails)
+    {
+        // The run failed before it wrote a file or changed anything else: the packages it had the editor load are
+        // named, the level the editor holds half-loaded among them, and the message does not say that nothing was
+        // changed.
+        EXPECT_EQ(Named, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        EXPECT_EQ(R.Message.find(L"Nothing was changed"), std::wstring::npos) << WideToUtf8(R.Message);
+        EXPECT_NE(R.Message.find(L"\n\nEvery file is as it was before the run."), std::wstring::npos);
+        return;
+    }
     // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
-    // (the grandchild loaded by the run) and the placed front door, and after the data asset lost its value with the
-    // door's variable.
-    EXPECT_EQ(Scene.Assets.LoadedPackages, Texts{L"/Game/BP_InnerDoor"});
-    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor", L"/Game/DA_Door",
-                   L"/Game/FrontDoor1"};
+    // (the grandchild loaded by the run), the placed front door and grandchild (in Castle, loaded by the run), and after
+    // the data asset lost its value with the door's variable.
+    Texts Expected{L"/Game/BP_Door",  L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor",
+                   L"/Game/Castle",   L"/Game/DA_Door",      L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");

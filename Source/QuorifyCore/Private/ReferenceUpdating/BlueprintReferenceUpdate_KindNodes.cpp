@@ -377,14 +377,30 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
 
 void BlueprintReferenceUpdate::FinishNode()
 {
+    // An orphaned pin (one an earlier rebuild of a node left, holding its links) is none its node shows: its links,
+    // at either end, are the run's records', which the end of the run restores by the names the node shows then.
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node->GetAllPins(Pins);
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
-        if (Pin && Pin->GetPinType()->GetPinCategory() != L"exec" && Pin->GetPinName() != L"self")
+        if (!Pin || Pin->IsOrphanedPin() || Pin->GetPinType()->GetPinCategory() == L"exec" ||
+            Pin->GetPinName() == L"self")
         {
-            PinConnectionInfos.AddUnique(PinConnectionInfo(*Pin, false));
+            continue;
         }
+        PinConnectionInfo Record(*Pin, false);
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+        Pin->GetLinkedTo(Linked);
+        QRFY_TArray<LinkedToPinInfo> Links;
+        for (int32_t Index = 0; Index < Record.LinkedTo.Num() && Index < Linked.Num(); ++Index)
+        {
+            if (!Linked[Index] || !Linked[Index]->IsOrphanedPin())
+            {
+                Links.Add(Record.LinkedTo[Index]);
+            }
+        }
+        Record.LinkedTo = std::move(Links);
+        PinConnectionInfos.AddUnique(std::move(Record));
     }
     if (!NodeChanged)
     {

@@ -92,12 +92,14 @@ void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW
     bool bRenamed = false;
     for (const auto& [OldName, NewName] : Renames)
     {
-        const std::shared_ptr<IQCW_UEdGraphPin> Pin = Target->FindPin(OldName, AnyDirection);
-        if (!Pin || Pin->IsOrphanedPin() || !Shown->FindPropertyByName(NewName) || Shown->FindPropertyByName(OldName))
+        // The records follow also where the node lost the old pin already: an earlier rebuild, against a chain the run
+        // had re-parented past the converted class, found no such member.
+        if (!Shown->FindPropertyByName(NewName) || Shown->FindPropertyByName(OldName))
         {
             continue;
         }
         Tracker.NotifyPinNameChanged(*BP, *Target, QRFY_FString(OldName), QRFY_FString(NewName));
+        RenamedPins.emplace_back(Target, OldName);
         bRenamed = true;
     }
     if (!bRenamed)

@@ -582,8 +582,11 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
     if (RestoreResult.Success && RestoreResult.RestoredFiles.IsEmpty())
     {
-        // Every file was as it was backed up: the run had changed none.
-        R.Message += L"\n\nNothing was changed: every file is as it was before the run.";
+        // Every file was as it was backed up: the run had changed none. What it changed in the editor (a package it
+        // loaded, say) is named after this.
+        R.Message += RunContext.EditorChangedAssets.IsEmpty()
+                         ? L"\n\nNothing was changed: every file is as it was before the run."
+                         : L"\n\nEvery file is as it was before the run.";
     }
     else if (RestoreResult.Success)
     {
