@@ -77,9 +77,9 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
 {
     // The path from the Blueprint down, each level with the next child to go to: the chain of child Blueprints is as
     // long as the project makes it.
+    // Each Blueprint once, however the editor answered: the set grows with the family, not with the project.
     std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants;
-    std::vector<bool> Seen(Relatives.size(), false);
-    Seen[static_cast<std::size_t>(Index)] = true;
+    std::set<int32_t> Seen{Index};
     std::vector<std::pair<int32_t, std::size_t>> Path{{Index, 0}};
     while (!Path.empty())
     {
@@ -91,11 +91,10 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
             continue;
         }
         const int32_t Child = Children[Next++];
-        if (Seen[static_cast<std::size_t>(Child)])
+        if (!Seen.insert(Child).second)
         {
             continue;
         }
-        Seen[static_cast<std::size_t>(Child)] = true;
         if (auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Relative(Child).Asset))
         {
             Descendants.push_back(std::move(Blueprint));
