@@ -9,6 +9,7 @@
 #include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/LevelAssets.h"
 #include "StandInHost/Objects/Types.h"
+#include "Utilities/PinLinkTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,10 @@ const FPlanRow PlanRows[] = {
 const Texts Chain = {L"BP_Door", L"BP_FrontDoor", L"BP_InnerDoor", L"BP_CellarDoor"};
 const Texts Closed = {L"/Game/Tower", L"/Game/Castle", L"/Game/BP_Gate"};
 
-class ConvertedAssetPlanRunTest : public RunFixture, public testing::WithParamInterface<FPlanRow>
+class ConvertedAssetPlanRunFixture : public RunFixture
 {
 protected:
-    ConvertedAssetPlanRunTest()
+    explicit ConvertedAssetPlanRunFixture(const FPlanRow& InRow) : Row(InRow)
     {
         StandIn::AssetBuilder Assets(Scene);
         StandIn::InstanceBuilder Instances(Scene);
@@ -90,7 +91,7 @@ protected:
         // The compile makes a class for each converted Blueprint, each on the one made for its parent.
         Scene.Editor.OnCompiled = [this] {
             StandIn::ClassRef On = Pawn;
-            for (const std::wstring& Name : GetParam().Converted)
+            for (const std::wstring& Name : Row.Converted)
             {
                 On = Build.NativeClass(Name.substr(3), On, L"Sample").Prefix(L"A");
                 if (Name == L"BP_Door")
@@ -120,7 +121,7 @@ protected:
         At.Queries = Scene.Assets.ReferencerQueries.size();
         At.Loaded = Scene.Assets.LoadedPackages;
         At.Noted = NotedNow();
-        for (const std::wstring& Name : GetParam().Converted)
+        for (const std::wstring& Name : Row.Converted)
         {
             const std::shared_ptr<IQCW_UObject> Asset = Blueprints.at(Name).Get();
             const int32_t Relative = Run.Plan.FindRelative(*Asset);
@@ -173,15 +174,21 @@ protected:
         return Names;
     }
 
+    const FPlanRow& Row;
     std::map<std::wstring, StandIn::BlueprintRef> Blueprints;
     StandIn::PropertyRef Speed{Scene.Objects, nullptr};
     std::map<std::wstring, std::wstring> Before;
     FAtPlan At;
 };
 
+class ConvertedAssetPlanRunTest : public ConvertedAssetPlanRunFixture, public testing::WithParamInterface<FPlanRow>
+{
+protected:
+    ConvertedAssetPlanRunTest() : ConvertedAssetPlanRunFixture(GetParam()) {}
+};
+
 TEST_P(ConvertedAssetPlanRunTest, EachRelativeIsListedOnceLoadedAndNotedBeforeTheFirstChange)
 {
-    const FPlanRow& Row = GetParam();
     ASSERT_TRUE(Collect(Blueprints.at(Row.Chosen).Get()).IsValid());
     PlaceOutputs();
     DropBlueprintPrefixes();
@@ -258,6 +265,47 @@ TEST_P(ConvertedAssetPlanRunTest, EachRelativeIsListedOnceLoadedAndNotedBeforeTh
             }
         }
         EXPECT_EQ(Sorted(At.Instances[Name]), Sorted(Placed));
+    }
+}
+
+// A run whose compile fails leaves the editor's packages loaded and its plan behind: the next run works its own plan
+// out anew, and records the links of every Blueprint its walk reaches again.
+class NextRunPlanTest : public ConvertedAssetPlanRunFixture
+{
+protected:
+    NextRunPlanTest() : ConvertedAssetPlanRunFixture(PlanRows[0]) {}
+};
+
+TEST_F(NextRunPlanTest, TheNextRunWorksItsPlanOutAnew)
+{
+    ASSERT_TRUE(Collect(Blueprints.at(Row.Chosen).Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 2u);
+    Scene.Editor.bCompileSucceeds = true;
+    const std::size_t QueriesBefore = Scene.Assets.ReferencerQueries.size();
+    Scene.OnProgressEvent = [this](const StandIn::ProgressRecord&, const std::wstring& Event) {
+        if (Event == L"Frame:Filling Conversion Contexts...")
+        {
+            TakeAtPlan();
+        }
+    };
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_GT(At.Queries, QueriesBefore);
+    EXPECT_EQ(At.Descendants[L"BP_Door"], Texts(Chain.begin() + 1, Chain.end()));
+    Texts Recorded;
+    for (const BPConnectionContainer& Blueprint : Core->GetLinkTracker()->Blueprints)
+    {
+        Recorded.push_back(Blueprint.Blueprint->GetName());
+    }
+    for (const std::wstring& Name : Chain)
+    {
+        EXPECT_NE(std::find(Recorded.begin(), Recorded.end(), Name), Recorded.end()) << WideToUtf8(Name);
     }
 }
 

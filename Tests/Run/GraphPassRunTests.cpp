@@ -2043,4 +2043,25 @@ TEST_F(RequorifyGraphPassRunTest, AMergedVariableThatCppNamesOtherwiseLeavesTheB
     Read->ExportText_InContainer(Held, Placed.Get(), 0);
     EXPECT_EQ(Held, L"3.500000");
 }
+// A child of the door converted anew while the door is merged into its class: the door's native class is found before
+// the compile, and the child's, which only the compile makes, after it.
+TEST_F(RequorifyGraphPassRunTest, AChildConvertedWithTheMergedDoorFindsTheClassTheCompileMade)
+{
+    const StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::ClassRef Native(Scene.Objects, std::static_pointer_cast<StandIn::ClassRecord>(
+                                                StandIn::SharedRecordOf(*Door.Get()->GetParentClass())));
+    Scene.Editor.OnCompiled = [this, Merge = Scene.Editor.OnCompiled, Native]() mutable {
+        Merge();
+        Build.NativeClass(L"FrontDoor", Native, L"Sample").Prefix(L"A");
+    };
+    ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(FrontDoor.Get()->GetParentClass()->GetName(), L"FrontDoor");
+    EXPECT_EQ(Door.Get()->GetParentClass()->GetName(), L"Door");
+}
 } // namespace

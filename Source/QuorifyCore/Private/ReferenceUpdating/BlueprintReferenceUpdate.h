@@ -171,8 +171,6 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_CallFunction>> CallFunctionNodesToReconnect;
     // A struct node's rebuild was deferred to the end of the run: the wildcard calls are rebuilt then too.
     bool bStructNodeDeferred = false;
-    // The pins whose records FollowParameterRenames renamed (node, old name): the end of the run links them again.
-    std::vector<std::pair<std::shared_ptr<IQCW_UEdGraphNode>, std::wstring>> RenamedPins;
 
     // The node being visited.
     std::shared_ptr<IQCW_UEdGraphNode> Node;

@@ -12,9 +12,6 @@
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/UObjectUtilities.h"
 
-#include <algorithm>
-#include <utility>
-
 namespace Quorify
 {
 void BlueprintReferenceUpdate::Finish()
@@ -43,28 +40,8 @@ void BlueprintReferenceUpdate::Finish()
         }
     }
 
-    // A pin renamed in the run's records (a parameter under its C++ name) is linked again at the end of the run, by
-    // its new name, once its node shows it: linked now by its old name, it could reach a near-named pin instead.
-    const auto IsRenamed = [this](const std::shared_ptr<IQCW_UEdGraphNode>& Owner, const QRFY_FString& PinName) {
-        return std::any_of(RenamedPins.begin(), RenamedPins.end(), [&](const auto& Renamed) {
-            return Renamed.first == Owner && Renamed.second == PinName.GetData();
-        });
-    };
-    for (PinConnectionInfo Record : PinConnectionInfos)
+    for (const PinConnectionInfo& Record : PinConnectionInfos)
     {
-        if (IsRenamed(Record.OwningNode, Record.PinName))
-        {
-            continue;
-        }
-        QRFY_TArray<LinkedToPinInfo> Links;
-        for (const LinkedToPinInfo& Link : Record.LinkedTo)
-        {
-            if (!IsRenamed(Link.OwningNode, Link.PinName))
-            {
-                Links.Add(Link);
-            }
-        }
-        Record.LinkedTo = std::move(Links);
         if (const std::shared_ptr<IQCW_UEdGraphPin> LivePin = Record.FindPin())
         {
             BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *LivePin, true);

@@ -99,7 +99,6 @@ void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW
             continue;
         }
         Tracker.NotifyPinNameChanged(*BP, *Target, QRFY_FString(OldName), QRFY_FString(NewName));
-        RenamedPins.emplace_back(Target, OldName);
         bRenamed = true;
     }
     if (!bRenamed)

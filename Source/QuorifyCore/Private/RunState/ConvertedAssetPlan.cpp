@@ -22,6 +22,7 @@ void ConvertedAssetPlan::Reset()
     Recreated.clear();
     ConvertedByNativeClass.clear();
     NativeClassesGeneration = 0;
+    NativeClassesManager = nullptr;
 }
 
 FConvertedAsset& ConvertedAssetPlan::AddConverted(std::shared_ptr<IQCW_UObject> Asset)
@@ -252,30 +253,29 @@ std::shared_ptr<IQCW_UField> ConvertedAssetPlan::NativeTypeOf(const ConversionCo
 
 const IQCW_UObject* ConvertedAssetPlan::ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class)
 {
-    // Made again under a new generation of the type index, and taking in the assets added since.
-    if (NativeClassesGeneration != Types->Generation())
+    // Made again under a new generation of the type index, or for a manager that holds other Blueprints.
+    if (NativeClassesGeneration != Types->Generation() || NativeClassesManager != &Manager ||
+        NativeClassesIndexed != Manager.BlueprintContexts.size())
     {
         ConvertedByNativeClass.clear();
-        NativeClassesIndexed = 0;
+        for (const auto& [Blueprint, Context] : Manager.BlueprintContexts)
+        {
+            // A merged Blueprint moves into its parent class, which stands above it, not in its place.
+            if (Context.IsRequorify)
+            {
+                continue;
+            }
+            if (const std::shared_ptr<IQCW_UField> Native = NativeTypeOf(Manager, *Blueprint))
+            {
+                ConvertedByNativeClass.emplace(Native, Blueprint);
+            }
+        }
         NativeClassesGeneration = Types->Generation();
-    }
-    for (; NativeClassesIndexed < ConvertedAssets.size(); ++NativeClassesIndexed)
-    {
-        // A merged Blueprint moves into its parent class, which stands above it, not in its place.
-        const std::shared_ptr<IQCW_UObject> Asset = ConvertedAssets[NativeClassesIndexed].Asset;
-        const auto* Blueprint = dynamic_cast<const IQCW_UBlueprint*>(Asset.get());
-        const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
-        if (Context == nullptr || Context->IsRequorify)
-        {
-            continue;
-        }
-        if (const std::shared_ptr<IQCW_UField> Native = NativeTypeOf(Manager, *Asset))
-        {
-            ConvertedByNativeClass.emplace(Native, NativeClassesIndexed);
-        }
+        NativeClassesManager = &Manager;
+        NativeClassesIndexed = Manager.BlueprintContexts.size();
     }
     const auto Found = ConvertedByNativeClass.find(Class.AsSharedConst());
-    return Found == ConvertedByNativeClass.end() ? nullptr : ConvertedAssets[Found->second].Asset.get();
+    return Found == ConvertedByNativeClass.end() ? nullptr : Found->second.get();
 }
 
 const BlueprintConversionContext* ConvertedAssetPlan::DeclaringContext(

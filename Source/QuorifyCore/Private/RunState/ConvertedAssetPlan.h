@@ -129,7 +129,7 @@ public:
 private:
     // The asset the run made anew in place of Asset, or Asset.
     std::shared_ptr<IQCW_UObject> Current(const std::shared_ptr<IQCW_UObject>& Asset) const;
-    // The converted asset whose native type is Class, or null.
+    // The converted Blueprint (not one merged into its parent) whose native class is Class, or null.
     const IQCW_UObject* ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class);
 
     QuorifiedTypeIndex* Types;
@@ -138,10 +138,11 @@ private:
     std::vector<FRelative> Relatives;
     std::map<std::shared_ptr<const IQCW_UObject>, int32_t> RelativeByAsset;
     std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UObject>> Recreated;
-    // The converted asset of each native class, made when first needed after the compile.
-    std::map<std::shared_ptr<const IQCW_UObject>, std::size_t> ConvertedByNativeClass;
-    // The type index's generation the index above was made under, and the number of converted assets then.
+    // The converted Blueprint each native class replaced, made when first needed after the compile, under the type
+    // index's generation and for the manager (and its number of Blueprint contexts) it was made for.
+    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UBlueprint>> ConvertedByNativeClass;
     uint64_t NativeClassesGeneration = 0;
+    const ConversionContextManager* NativeClassesManager = nullptr;
     std::size_t NativeClassesIndexed = 0;
 };
 } // namespace Quorify
