@@ -144,7 +144,7 @@ private:
 
     // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
     // the source found for it, are indexed once at the start of the run; then each node's files are worked out once,
-    // with those sources, and every stage reads them.
+    // with those sources, into its asset's record in the run's plan, and every stage reads them.
     void IndexMergeTargetSources();
     const OutputLocation::FOutputFiles& FilesOf(const DependencyNode& Node);
 
@@ -271,8 +271,9 @@ private:
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.
     FDependencyNodes DependencyNodes;
-    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
-    // the run works them out (FilesOf).
+    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node whose
+    // asset could not be loaded again, as the run works them out (FilesOf; every other node's are in its asset's record
+    // in the run's plan).
     OutputLocation::FMergedSources MergeTargetSources;
     std::map<const DependencyNode*, OutputLocation::FOutputFiles> NodeOutputFiles;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;

@@ -418,17 +418,14 @@ bool QuorifyCore::OpenBackupSession(Results& R)
 
 void QuorifyCore::PlanConvertedAssets()
 {
-    // One record per converted asset, with where its output goes as worked out for the session.
+    // One record per converted asset, with where its output goes as the session worked it out.
     ConvertedAssetPlan& Plan = RunContext.Plan;
-    Plan.Reset();
     if (CurrentDependencies.Root)
     {
         ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
             if (Node.ShouldConvert() && Node.Object)
             {
-                FConvertedAsset& Converted = Plan.AddConverted(Node.Object);
-                Converted.Files = &FilesOf(Node);
-                Converted.bMerges = Node.IsRequorify;
+                FilesOf(Node);
             }
         });
     }
