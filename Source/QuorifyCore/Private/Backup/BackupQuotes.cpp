@@ -39,12 +39,12 @@ QRFY_FString QuoteUtf8(std::string_view Text)
     return QRFY_FString(Wide);
 }
 
-QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items)
+QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Separator)
 {
     QRFY_FString Joined;
     for (int32_t Index = 0; Index < Items.Num() && Index < MaxItems; ++Index)
     {
-        Joined += (Index > 0 ? L", " : L"") + Quote(Items[Index]);
+        Joined += (Index > 0 ? Separator : L"") + Quote(Items[Index]);
     }
     if (Items.Num() > MaxItems)
     {

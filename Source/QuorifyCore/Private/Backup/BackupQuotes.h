@@ -20,6 +20,6 @@ inline constexpr int32_t MaxItems = 100;
 QRFY_FString Quote(const QRFY_FString& Text);
 // The same of UTF-8 text (an exception's description), cut before it is converted.
 QRFY_FString QuoteUtf8(std::string_view Text);
-// The items quoted and joined with ", ", the first MaxItems of them followed by "and N more".
-QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items);
+// The items quoted and joined with Separator, the first MaxItems of them followed by "and N more".
+QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Separator = L", ");
 } // namespace Quorify::BackupQuotes

@@ -7,6 +7,7 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupQuotes.h"
 #include "Backup/BackupSessionFolders.h"
 
 #include <limits>
@@ -372,7 +373,7 @@ BackupOperationResult FileBackupManager::RegisterPackagesForBackup(const std::ve
     if (!Reasons.IsEmpty())
     {
         Result.Success = false;
-        Result.Message = QRFY_FString::Join(Reasons, L"; ");
+        Result.Message = BackupQuotes::QuoteList(Reasons, L"; ");
     }
     return Result;
 }
@@ -549,19 +550,19 @@ QRFY_FString FileBackupManager::PackagesRestoredNote() const
         const wchar_t* Why = Package.File.IsEmpty()         ? L"no file of it is known"
                              : Found == BackupEntries.end() ? L"its file was not backed up"
                                                             : L"its file could not be restored";
-        NotPutBack.Add(QRFY_FString::Printf(L"%s (%s)", *Package.Name, Why));
+        NotPutBack.Add(QRFY_FString::Printf(L"%s (%s)", *BackupQuotes::Quote(Package.Name), Why));
     }
     QRFY_FString Note;
     if (!PutBack.IsEmpty())
     {
         Note = L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
                L"run left them; reload them without saving: " +
-               QRFY_FString::Join(PutBack, L", ");
+               BackupQuotes::QuoteList(PutBack);
     }
     if (!NotPutBack.IsEmpty())
     {
         Note += (Note.IsEmpty() ? L"" : L"\n\n") +
-                (L"These packages of the run could not be put back: " + QRFY_FString::Join(NotPutBack, L", ") +
+                (L"These packages of the run could not be put back: " + BackupQuotes::QuoteList(NotPutBack) +
                  L". The editor holds them as the run left them: reload each without saving, and put back the file "
                  L"of one saved since the run from source control or a copy of your own.");
     }
