@@ -15,7 +15,6 @@
 #include "TextConversion.h"
 #include "Utilities/PinLinkTracker.h"
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <set>
@@ -601,19 +600,23 @@ std::wstring NameOfNoted(const std::shared_ptr<IQCW_UObject>& Asset)
 void QuorifyCore::AppendEditorChangesNote(Results& R, bool bRunKept) const
 {
     std::vector<std::wstring> Names;
+    std::set<std::wstring> Named;
+    const auto Add = [&](const std::wstring& Name) {
+        if (Named.insert(Name).second)
+        {
+            Names.push_back(Name);
+        }
+    };
     for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.EditorChangedAssets)
     {
-        Names.push_back(NameOfNoted(Asset));
+        Add(NameOfNoted(Asset));
     }
     if (bRunKept)
     {
         // Also what it handed over to be saved without changing it (a level that places a changed class's instance).
         for (const std::wstring& Name : HandedOverPackages)
         {
-            if (std::find(Names.begin(), Names.end(), Name) == Names.end())
-            {
-                Names.push_back(Name);
-            }
+            Add(Name);
         }
     }
     if (Names.empty())
