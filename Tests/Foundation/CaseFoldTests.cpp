@@ -3,11 +3,11 @@
 #include "Foundation/CaseFold.h"
 
 #include "QRFY_FString.h"
-#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 
 using namespace Quorify;
@@ -54,9 +54,28 @@ class CaseFoldTest : public testing::TestWithParam<FFoldCase>
 {
 };
 
+// UTF-8 made here, not by the module: gtest prints the cases as it registers them, before the module hands out memory
+// the test may free.
+std::string Utf8Of(const wchar_t* Text)
+{
+    std::string Out;
+    for (const wchar_t* Cursor = Text; *Cursor != L'\0'; ++Cursor)
+    {
+        const auto Code = static_cast<uint32_t>(*Cursor);
+        const int Extra = Code < 0x80 ? 0 : Code < 0x800 ? 1 : Code < 0x10000 ? 2 : 3;
+        constexpr uint32_t Lead[] = {0x00, 0xC0, 0xE0, 0xF0};
+        Out += static_cast<char>(Lead[Extra] | (Code >> (6 * Extra)));
+        for (int Index = Extra - 1; Index >= 0; --Index)
+        {
+            Out += static_cast<char>(0x80u | (Code >> (6 * Index) & 0x3Fu));
+        }
+    }
+    return Out;
+}
+
 void PrintTo(const FFoldCase& Case, std::ostream* Out)
 {
-    *Out << WideToUtf8(Case.First) << " / " << WideToUtf8(Case.Second);
+    *Out << Utf8Of(Case.First) << " / " << Utf8Of(Case.Second);
 }
 
 TEST_P(CaseFoldTest, TextsAreOneNameExactlyWhereACaseBlindFileSystemHoldsThemAsOne)
