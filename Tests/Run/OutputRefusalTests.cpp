@@ -249,8 +249,10 @@ TEST_F(OutputTest, OutputsWhoseNamesDifferOnlyInCaseAreRefusedAsOneFile)
         {L"\u03b8\u03cd\u03c1\u03b1", L"\u0398\u038e\u03a1\u0391"},
         {L"\u0434\u0432\u0435\u0440\u044c", L"\u0414\u0412\u0415\u0420\u042c"},
     };
-    for (const auto& [DoorFile, GateFile] : Names)
+    for (const auto& Pair : Names)
     {
+        const std::wstring DoorFile = Pair.first;
+        const std::wstring GateFile = Pair.second;
         SCOPED_TRACE(WideToUtf8(GateFile));
         ASSERT_TRUE(Collect(Door.Get()).IsValid());
         PlaceOutputs();
