@@ -39,6 +39,8 @@ struct ServiceLog
     std::vector<std::shared_ptr<PinLinkTracker>> Trackers;
     std::set<std::wstring> FailingBlueprints;
     std::set<std::wstring> ThrowingBlueprints;
+    // Blueprints whose post-processing cannot follow a value of theirs.
+    std::set<std::wstring> UnfollowingBlueprints;
 
     void Add(const std::wstring& Call) { Calls.push_back(PinLinks ? Call + L" (" + PinLinks() + L")" : Call); }
 };
@@ -70,6 +72,10 @@ public:
             Calls->Add(L"Deferred");
             Queue->DeferAction([Calls] { Calls->Add(L"Deferred by an action"); });
         });
+        if (Log.UnfollowingBlueprints.count(Name) != 0)
+        {
+            Context.UnfollowedValues.insert(Name + L".Value");
+        }
         const bool bFails = Log.FailingBlueprints.count(Name) != 0;
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
     }
@@ -243,6 +249,8 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
 {
     Log.FailingBlueprints = {L"BP_Door", L"BP_Gate"};
+    // A value post-processing could not follow does not make the failed run one that completed.
+    Log.UnfollowingBlueprints = {L"BP_Door"};
 
     const Results R = Convert();
 

@@ -162,8 +162,8 @@ private:
     // Each component a merge named apart from a subobject of its class's constructor takes its new name in its
     // context (ComponentConversionContext::SubobjectName), from the merge's rename records.
     void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
-    // Why two outputs would write one file (a source of the module that two merges edit, or one that is another
-    // output's file); empty when none does.
+    // Why two outputs would write one file (a source of the module that two merges edit, one that is another
+    // output's file, or one whose path differs from another's only in the case of its letters); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
@@ -220,12 +220,12 @@ private:
     bool WriteFiles(Results& R, FRunFiles& Files);
     bool ReparentAndCompile(Results& R, const FRunFiles& Files);
     void AddFilesToSourceControl(const FRunFiles& Files);
-    // Re-parents and post-processes the Blueprints; a failed run so far names the assets changed in the editor.
+    // Re-parents and post-processes the Blueprints of a run that has succeeded so far.
     void UpdateBlueprints(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
-    // run's, the assets changed in the editor named, and the run's queued work dropped. Once the host has heard the
-    // run's result (bReported: its callback threw), the session and the editor stay as it was told.
+    // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported: its callback
+    // threw), the session and the editor stay as it was told. The report names the assets changed in the editor.
     void RecoverFromException(Results& R, bool bRestoreSession, bool bReported);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
@@ -249,8 +249,14 @@ private:
     // Has the tracker recombine every recorded split pin (before post-processing and reference updates), each
     // Blueprint that has one noted first, converted or not (QuorifyCore_Blueprints.cpp).
     void RecombineSplitPins();
-    // Names the assets changed in the editor, for a run that failed after changing them.
-    void AppendEditorChangesNote(Results& R) const;
+    // Names the assets changed in the editor, for a run that failed after changing them, and what to do: reload them
+    // without saving; for a run that completed and keeps its files (bRunKept), with the packages it handed over to
+    // be saved: save them to keep the run, or restore the session and reload them to undo it.
+    void AppendEditorChangesNote(Results& R, bool bRunKept) const;
+    // Before the host hears of a success: backs up the file of every package the host may save (those the run
+    // changed in the editor or hands over as updated, and the converted assets'), so that restoring the session puts
+    // them back too; R's message names each whose file could not be backed up.
+    void BackUpPackagesForTheHost(Results& R);
     // Names the steps skipped because their component is not available, and the converted types no native type
     // replaced.
     void AppendSkippedStepsNote(Results& R) const;
@@ -292,6 +298,8 @@ private:
     // The session open now belongs to a run that did not succeed: its copies may be the only ones left, so the next
     // run ends it without deleting them.
     bool bKeepSessionBackups = false;
+    // The packages the run handed over to be saved, by name, as their files were backed up.
+    std::vector<std::wstring> HandedOverPackages;
     // Replication validation is switched off for post-processing.
     bool bReplicationValidationOff = false;
     // Notes of the current run (the assets it changed in the editor are noted in RunContext): the Blueprints and

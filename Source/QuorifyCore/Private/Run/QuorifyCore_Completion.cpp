@@ -48,9 +48,10 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
         }
     }
-    // What post-processing could not follow is as unreplaced as a reference the updates could not re-point.
+    // What post-processing could not follow is as unreplaced as a reference the updates could not re-point. A run that
+    // failed stays a failure with its own message.
     R.UnreplacedTypes.insert(RunContext.UnfollowedValues.begin(), RunContext.UnfollowedValues.end());
-    if (!R.UnreplacedTypes.empty())
+    if (R.IsSuccess() && !R.UnreplacedTypes.empty())
     {
         R.Code = 3;
         R.Message = L"Quorification completed but could not replace the following referenced types:";

@@ -81,6 +81,8 @@ public:
     FConvertedAsset& ConvertedOf(const IQCW_UObject& Asset);
     FConvertedAsset* FindConverted(const IQCW_UObject& Asset);
     const FConvertedAsset* FindConverted(const IQCW_UObject& Asset) const;
+    // Every converted asset's record, in the order the run made them.
+    const std::deque<FConvertedAsset>& AllConverted() const { return ConvertedAssets; }
 
     // The relatives, each once (an asset is found by the host's identity).
     int32_t FindRelative(const IQCW_UObject& Asset) const;
