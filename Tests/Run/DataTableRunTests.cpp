@@ -1408,14 +1408,15 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
     const std::wstring Reload = L"reload them without saving: ";
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
+    // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar, /Game/Castle, /Game/Tower");
+              L"/Game/Castle, /Game/Tower, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
-// speed, a front door placed in level FrontDoor1, another in the closed level Castle and a data asset of the door set
-// it otherwise; a grandchild the editor has not loaded sets it in its defaults. A hatch Blueprint the run does not
-// convert splits a pin of the converted hinge.
+// speed, a front door placed in level FrontDoor1, another in the closed level Castle (whose level script has a node) and
+// a data asset of the door set it otherwise; a grandchild the editor has not loaded sets it in its defaults. A hatch
+// Blueprint the run does not convert splits a pin of the converted hinge.
 class DoorFamilyRunTest : public DataTableRunTest
 {
 protected:
@@ -1441,7 +1442,9 @@ protected:
         StandIn::InstanceBuilder Instances(Scene);
         Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass())
             .Set(Speed, L"3.500000");
-        Instances.ActorIn(Assets.World(L"Castle"), L"CastleDoor", FrontDoor.GeneratedClass()).Set(Speed, L"4.500000");
+        const std::shared_ptr<StandIn::WorldRecord> Castle = Assets.World(L"Castle");
+        Instances.ActorIn(Castle, L"CastleDoor", FrontDoor.GeneratedClass()).Set(Speed, L"4.500000");
+        Assets.LevelScript(Castle, Build.Actor()).EventGraph().Node(L"Bolt").In(L"execute", StandIn::PinTypes::Exec());
         StandIn::SetPropertyValueText(*Speed.Record(),
                                       *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())), L"5.000000");
         for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle"})
@@ -1522,18 +1525,22 @@ enum class EEnding
     // finished mark written beside it (a folder turned read-only).
     SessionNotClosed,
     // The run completes, and the host's callback throws on hearing of its success.
-    CallbackThrows
+    CallbackThrows,
+    // The editor's load of the closed level Castle throws midway (FailingEdit), before the run changed anything else.
+    LoadFails
 };
 
-// The run fails at a Blueprint stage after the door's re-parenting, or completes and cannot say so: its message names
-// every asset whose state in the editor is no longer what it was before the run, as a save of it would write it.
+// The run fails at a Blueprint stage after the door's re-parenting, or while the editor loads Castle, or completes and
+// cannot say so: its message names every asset whose state in the editor is no longer what it was before the run, as a
+// save of it would write it.
 struct FFailingStage
 {
     const char* Name;
     // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
     const wchar_t* FailingEdit;
     // What has changed by then: the door, its child, the grandchild, a data asset of the door and the placed front
-    // doors at every stage, the hatch once its split pins are recombined for post-processing.
+    // doors at every stage, the hatch once its split pins are recombined for post-processing; only what the run had
+    // the editor load, Castle half-loaded, when that load fails.
     bool bHatchChanged;
     EEnding Ending = EEnding::FailedStage;
 };
@@ -1551,6 +1558,7 @@ const FFailingStage FailingStages[] = {
     {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
     {"TheSessionCannotBeMarkedFinished", nullptr, true, EEnding::SessionNotClosed},
     {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
+    {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
 };
 
 class FailedRunAfterReparentingTest : public DoorFamilyRunTest, public testing::WithParamInterface<FFailingStage>
@@ -1586,7 +1594,7 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     });
 
     EXPECT_EQ(R.Code, 2u);
-    if (Stage.Ending != EEnding::FailedStage)
+    if (Stage.Ending == EEnding::SessionNotClosed || Stage.Ending == EEnding::CallbackThrows)
     {
         // The run completed: it says that its files are kept, and what to do with the editor's changes.
         EXPECT_NE(R.Message.find(L"save them to keep the run; to undo it, restore the backup session and reload them "
@@ -1606,6 +1614,17 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
             EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
+    }
+    if (Stage.Ending == EEnding::LoadFails)
+    {
+        // The run failed before it wrote a file or changed anything else: only the packages it had the editor load are
+        // named, the level the editor holds half-loaded among them, and the message does not say that nothing was
+        // changed.
+        EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        EXPECT_EQ(Named, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        EXPECT_EQ(R.Message.find(L"Nothing was changed"), std::wstring::npos) << WideToUtf8(R.Message);
+        EXPECT_NE(R.Message.find(L"\n\nEvery file is as it was before the run."), std::wstring::npos);
+        return;
     }
     // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
     // (the grandchild loaded by the run) and the placed front doors (the closed level's loaded by the run), and after

@@ -89,14 +89,6 @@ public:
 
     const std::shared_ptr<IQCW_OstrelEngine>& GetEngine() const { return RunContext.Engine; }
 
-    // The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name;
-    // an enum's name alone) equals CppName exactly, among the host's types; null when none is native and matches.
-    template <typename T>
-    static std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName)
-    {
-        return Quorify::FindQuorifiedType<T>(CppName);
-    }
-
     // The dependency record of an emitted declaration: no include when the type is generated into the same file.
     static ParameterDependency MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath);
     static QRFY_TArray<ParameterDependency> MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
@@ -152,7 +144,7 @@ private:
 
     // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
     // the source found for it, are indexed once at the start of the run; then each node's files are worked out once,
-    // with those sources, and every stage reads them.
+    // with those sources, into its asset's record in the run's plan, and every stage reads them.
     void IndexMergeTargetSources();
     const OutputLocation::FOutputFiles& FilesOf(const DependencyNode& Node);
 
@@ -216,7 +208,9 @@ private:
     // Works out where every output goes, commits the previous session and begins this run's, reserving room for the
     // build rules; false, with code 2 and a message, when it cannot.
     bool OpenBackupSession(Results& R);
-    void RecordPinLinks();
+    // Makes the run's plan (RunState/ConvertedAssetPlan.h): a record per converted asset and, through the one walk
+    // before anything changes, their relatives, with every pin link of the Blueprints reached recorded.
+    void PlanConvertedAssets();
     void FillRunContexts(Results& R);
     // Code 4 and its message when every Blueprint is merged into a native class and nothing is left to write.
     bool NothingToRequorify(Results& R) const;
@@ -252,8 +246,6 @@ private:
     std::vector<std::wstring> ProjectTypeFolders();
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
-    // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
-    void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Has the tracker recombine every recorded split pin (before post-processing and reference updates), each
     // Blueprint that has one noted first, converted or not (QuorifyCore_Blueprints.cpp).
     void RecombineSplitPins();
@@ -285,8 +277,9 @@ private:
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.
     FDependencyNodes DependencyNodes;
-    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
-    // the run works them out (FilesOf).
+    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node whose
+    // asset could not be loaded again, as the run works them out (FilesOf; every other node's are in its asset's record
+    // in the run's plan).
     OutputLocation::FMergedSources MergeTargetSources;
     std::map<const DependencyNode*, OutputLocation::FOutputFiles> NodeOutputFiles;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;

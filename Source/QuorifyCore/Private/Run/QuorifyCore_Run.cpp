@@ -13,6 +13,7 @@
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <exception>
@@ -315,7 +316,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         bRestoreOnFailure = true;
         FinishMark.Arm(BackupManager);
         Running.Begin();
-        RecordPinLinks();
+        PlanConvertedAssets();
         FillRunContexts(R);
         if (NothingToRequorify(R))
         {
@@ -359,6 +360,7 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
     RunContext.UnfollowedValues.clear();
+    RunContext.Plan.Reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     HandedOverPackages.clear();
@@ -429,30 +431,49 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     return true;
 }
 
-void QuorifyCore::RecordPinLinks()
+void QuorifyCore::PlanConvertedAssets()
 {
-    // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
+    // One record per converted asset, with where its output goes as the session worked it out.
+    ConvertedAssetPlan& Plan = RunContext.Plan;
+    if (CurrentDependencies.Root)
+    {
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (Node.ShouldConvert() && Node.Object)
+            {
+                FilesOf(Node);
+            }
+        });
+    }
+    // Before anything changes, one walk records every link of the run's Blueprints (to be restored at the end) and
+    // lists, loads and notes what each converted asset's changes reach: the descendants and referencing Blueprints of
+    // the converted Blueprints and interfaces, the Blueprints that use a converted struct, converted or not (their
+    // split pins of it are split again under the native member names), and what refers to a converted enum.
     LinkTracker.reset();
-    LinkTracker = std::make_shared<PinLinkTracker>();
+    LinkTracker = std::make_shared<PinLinkTracker>(&Plan);
+    const auto WalkConverted = [this](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
+        FamilyWalk::WalkBlueprint(RunContext, LinkTracker.get(), Blueprint);
+        FamilyWalk::ListReferencers(RunContext, Blueprint);
+    };
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
-        LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+        WalkConverted(Blueprint);
     }
-    // Blueprints that use a converted struct, converted or not: their split pins of it are split again under the
-    // native member names.
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
-        LinkTracker->SaveAllPinLinksForStructUsers(*Struct);
+        FamilyWalk::WalkStructUsers(RunContext, LinkTracker.get(), Struct);
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
         const auto Generated = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Interface);
-        const auto Blueprint =
-            Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
-        if (Blueprint)
+        if (const auto Blueprint =
+                Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr)
         {
-            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+            WalkConverted(Blueprint);
         }
+    }
+    for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
+    {
+        FamilyWalk::ListReferencers(RunContext, Enum);
     }
 }
 
@@ -532,8 +553,8 @@ bool QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
 {
     PostProcessReferencesOfTree(true);
     const bool bCompiled = CompileModules(R, Files);
-    // The compile made the converted types' native classes: lookups from here on list them once.
-    QuorifiedTypes.Reset();
+    // The compile made the converted types' native types: each is looked up once from here on.
+    RunContext.Plan.ForgetNativeTypes();
     return bCompiled;
 }
 
@@ -569,8 +590,11 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
     if (RestoreResult.Success && RestoreResult.RestoredFiles.IsEmpty())
     {
-        // Every file was as it was backed up: the run had changed none.
-        R.Message += L"\n\nNothing was changed: every file is as it was before the run.";
+        // Every file was as it was backed up: the run had changed none. What it changed in the editor (a package it
+        // loaded, say) is named after this.
+        R.Message += RunContext.EditorChangedAssets.IsEmpty()
+                         ? L"\n\nNothing was changed: every file is as it was before the run."
+                         : L"\n\nEvery file is as it was before the run.";
     }
     else if (RestoreResult.Success)
     {
@@ -580,11 +604,6 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     {
         R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
     }
-}
-
-void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
-{
-    RunContext.NoteEditorChange(Asset);
 }
 
 namespace
@@ -638,8 +657,8 @@ void QuorifyCore::BackUpPackagesForTheHost(Results& R)
         return;
     }
     // What the host may save: every package the run changed in the editor, those it hands over as updated, and the
-    // packages of the converted assets; each once, by the host's identity. An object noted without a package is in no
-    // file the host saves.
+    // packages of the converted assets in the run's plan; each once, by the host's identity. An object noted without a
+    // package is in no file the host saves.
     std::vector<std::shared_ptr<IQCW_UObject>> Packages;
     std::set<std::shared_ptr<IQCW_UObject>> Seen;
     const auto Add = [&](const std::shared_ptr<IQCW_UObject>& Package) {
@@ -657,16 +676,10 @@ void QuorifyCore::BackUpPackagesForTheHost(Results& R)
         Add(Updated.Object && !IsA<IQCW_UPackage>(Updated.Object.get()) ? Updated.Object->GetPackage()
                                                                         : Updated.Object);
     }
-    const auto AddPackagesOf = [&](const auto& Assets) {
-        for (const auto& Asset : Assets)
-        {
-            Add(Asset ? Asset->GetPackage() : nullptr);
-        }
-    };
-    AddPackagesOf(CurrentDependencies.Blueprints);
-    AddPackagesOf(CurrentDependencies.Structs);
-    AddPackagesOf(CurrentDependencies.Enums);
-    AddPackagesOf(CurrentDependencies.InterfaceClasses);
+    for (const FConvertedAsset& Converted : RunContext.Plan.AllConverted())
+    {
+        Add(Converted.Asset ? Converted.Asset->GetPackage() : nullptr);
+    }
     if (Packages.empty())
     {
         return;
