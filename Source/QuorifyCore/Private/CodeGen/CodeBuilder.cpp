@@ -228,19 +228,6 @@ QRFY_FString CodeBuilder::FilledSourceBoilerplate() const
     return Text;
 }
 
-std::wstring FoldedSubobjectName(const std::wstring& Name)
-{
-    std::wstring Folded = Name;
-    for (wchar_t& Character : Folded)
-    {
-        if (Character >= L'A' && Character <= L'Z')
-        {
-            Character = static_cast<wchar_t>(Character - L'A' + L'a');
-        }
-    }
-    return Folded;
-}
-
 QRFY_FString CodeBuilder::ConcatenateIncludes(const QRFY_TArray<QRFY_FString>& Includes)
 {
     QRFY_FString Block;

@@ -46,9 +46,6 @@ struct ParameterDependency
     bool IsValid() const { return !ModuleName.IsEmpty() && !IncludePath.IsEmpty(); }
 };
 
-// A default subobject's name folded as the engine compares names: ignoring case.
-std::wstring FoldedSubobjectName(const std::wstring& Name);
-
 // One output file pair (header and source) being built. The emitters register each type of the file as an
 // EmittedType (a declaration with section markers and the texts of its six access sections) and add includes,
 // forward declarations, modules and source definitions; GetCodeText assembles the final texts.

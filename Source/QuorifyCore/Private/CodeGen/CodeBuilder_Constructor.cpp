@@ -4,6 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/DefaultValueText.h"
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppText.h"
 #include "NumberText.h"
 #include "Settings/QuorifyCoreSettings.h"
@@ -137,7 +138,7 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
         {
             break;
         }
-        Inherited.emplace(FoldedSubobjectName(Subobject.Name.GetData()), &Subobject);
+        Inherited.emplace(FoldedCase(Subobject.Name.GetData()), &Subobject);
     }
     std::set<std::wstring> Taken;
     for (const auto& [Name, Subobject] : Inherited)
@@ -146,21 +147,21 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     }
     for (const ComponentArgs& Each : Args.Components)
     {
-        Taken.insert(FoldedSubobjectName(CppText::StringLiteral(Each.ComponentName).GetData()));
+        Taken.insert(FoldedCase(CppText::StringLiteral(Each.ComponentName).GetData()));
     }
 
     QRFY_FString Body;
     for (ComponentArgs Component : Args.Components)
     {
-        const auto Clash = Inherited.find(FoldedSubobjectName(CppText::StringLiteral(Component.ComponentName).GetData()));
+        const auto Clash = Inherited.find(FoldedCase(CppText::StringLiteral(Component.ComponentName).GetData()));
         if (Clash != Inherited.end())
         {
             QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Component.ComponentName);
-            while (Taken.contains(FoldedSubobjectName(NewName.GetData())))
+            while (Taken.contains(FoldedCase(NewName.GetData())))
             {
                 NewName = ContextHelpers::MakeDuplicateName(Component.ComponentName);
             }
-            Taken.insert(FoldedSubobjectName(NewName.GetData()));
+            Taken.insert(FoldedCase(NewName.GetData()));
             FRenameRecord& Rename = SubobjectRenames.emplace_back();
             Rename.PreviousName = Component.ComponentName.GetData();
             Rename.NewName = NewName.GetData();

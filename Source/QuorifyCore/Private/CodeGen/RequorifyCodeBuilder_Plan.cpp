@@ -7,6 +7,7 @@
 #include "CodeGen/RequorifyPlan.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Foundation/CaseFold.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -471,11 +472,11 @@ void RequorifyCodeBuilder::NameSubobjectsApart(FPlan& Planned, const QRFY_FStrin
         const QRFY_FString& Path = Subobject.File == 0   ? ExistingHeaderPath
                                    : Subobject.File == 1 ? ExistingSourcePath
                                                          : ModuleSources[Subobject.File - 2].Path;
-        Existing.emplace(FoldedSubobjectName(Subobject.Creation.Name), FExisting{ClassName, Path, Line});
+        Existing.emplace(FoldedCase(Subobject.Creation.Name), FExisting{ClassName, Path, Line});
     }
     for (const FInheritedSubobject& Inherited : Type.InheritedSubobjects)
     {
-        Existing.emplace(FoldedSubobjectName(Inherited.Name.GetData()),
+        Existing.emplace(FoldedCase(Inherited.Name.GetData()),
                          FExisting{Inherited.ClassName, Inherited.Path, Inherited.Line});
     }
 
@@ -487,7 +488,7 @@ void RequorifyCodeBuilder::NameSubobjectsApart(FPlan& Planned, const QRFY_FStrin
     std::vector<std::pair<int32_t, const FExisting*>> Clashing;
     for (const int32_t Index : Created)
     {
-        const std::wstring Folded = FoldedSubobjectName(Type.Subobjects[Index].Name.GetData());
+        const std::wstring Folded = FoldedCase(Type.Subobjects[Index].Name.GetData());
         const auto Clash = Existing.find(Folded);
         if (Clash != Existing.end())
         {
@@ -502,11 +503,11 @@ void RequorifyCodeBuilder::NameSubobjectsApart(FPlan& Planned, const QRFY_FStrin
     {
         EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
         QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
-        while (Taken.contains(FoldedSubobjectName(NewName.GetData())))
+        while (Taken.contains(FoldedCase(NewName.GetData())))
         {
             NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
         }
-        Taken.insert(FoldedSubobjectName(NewName.GetData()));
+        Taken.insert(FoldedCase(NewName.GetData()));
         // The component's creation line names it anew, wherever the type keeps that line.
         const QRFY_FString NewLine = Subobject.CreationLine.Replace(
             *QRFY_FString::Printf(L"(TEXT(\"%s\"));", *Subobject.Name),

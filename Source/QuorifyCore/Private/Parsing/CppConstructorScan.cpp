@@ -2,9 +2,9 @@
 
 #include "Parsing/CppConstructorScan.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
-#include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/NamespaceScopes.h"
 

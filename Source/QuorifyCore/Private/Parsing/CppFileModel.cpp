@@ -2,9 +2,9 @@
 
 #include "Parsing/CppFileModel.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Parsing/CPPParser.h"
-#include "Parsing/CaseFolding.h"
 
 #include <algorithm>
 #include <string_view>
