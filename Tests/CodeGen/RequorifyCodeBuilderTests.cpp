@@ -751,6 +751,8 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObje
         const wchar_t* NativeClass = L"ADoor";
         // The default subobjects the merged files create once the component is merged.
         int32_t Creations = 2;
+        // The name of the subobject a parent in the project creates, if any.
+        const wchar_t* ParentMakes = nullptr;
     } Rows[] = {
         {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
         // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
@@ -771,9 +773,15 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObje
          SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(USceneComponent::"
                         L"GetDefaultSceneRootVariableName());"),
          L"Arrow", L"Door.cpp", 6, L"DefaultSceneRoot"},
+        // Letters beyond ASCII fold as the engine's names do.
+        {"a letter beyond ASCII in another case", Header,
+         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"T\u00dcR\"));"), L"Arrow",
+         L"Door.cpp", 6, L"T\u00fcr"},
         // What a parent in the project creates (ClassArgs::InheritedSubobjects).
         {"a parent's subobject", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7, L"Arrow",
-         L"ABaseDoor", 1},
+         L"ABaseDoor", 1, L"arrow"},
+        {"a parent's subobject beyond ASCII", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7,
+         L"T\u00fcr", L"ABaseDoor", 1, L"T\u00dcR"},
     };
     for (const auto& Row : Rows)
     {
@@ -789,10 +797,10 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObje
                             L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
         }
         CodeBuilder::ClassArgs Args = DoorWithArrow(Row.Variable, Row.Component);
-        if (std::wstring(Row.NativeClass) == L"ABaseDoor")
+        if (Row.ParentMakes != nullptr)
         {
             Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
-                QRFY_FString(L"arrow"), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
+                QRFY_FString(Row.ParentMakes), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
         }
         const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, Args);
         ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
