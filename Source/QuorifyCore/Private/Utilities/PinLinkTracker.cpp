@@ -295,11 +295,11 @@ void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, cons
 void PinLinkTracker::RenameRecordedPins(BPConnectionContainer& Blueprint, const IQCW_UEdGraphNode& Node,
                                         const FPinRenames& Renames)
 {
-    const auto Rename = [&Renames](QRFY_FString& Name) {
+    const auto Rename = [&Renames](PooledName& Name) {
         const auto Found = Renames.find(Name.GetData());
         if (Found != Renames.end())
         {
-            Name = QRFY_FString(Found->second);
+            Name = Found->second;
         }
     };
     for (NodeConnectionContainer& NodeContainer : Blueprint.Nodes)
