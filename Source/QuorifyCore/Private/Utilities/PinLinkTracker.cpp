@@ -25,6 +25,7 @@ void RecordNodePins(NodeConnectionContainer& Container, const IQCW_UEdGraphNode&
 {
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node.GetAllPins(Pins);
+    Container.Pins.Reserve(Container.Pins.Num() + Pins.Num());
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
         // An unconnected "self" pin says nothing worth restoring.
