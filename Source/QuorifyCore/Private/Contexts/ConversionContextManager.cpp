@@ -270,6 +270,12 @@ QRFY_FString ConversionContextManager::GetQuorifiedVariableName(const QRFY_FStri
 void ConversionContextManager::SetPropertyDefaultValue(std::shared_ptr<const IQCW_FProperty> Property,
                                                        const QRFY_FString& DefaultValue)
 {
+    // An empty text is what a property without a record reads: it takes no entry (no parameter has a default).
+    if (DefaultValue.IsEmpty())
+    {
+        PropertyDefaultValues.erase(Property);
+        return;
+    }
     PropertyDefaultValues[std::move(Property)] = DefaultValue;
 }
 

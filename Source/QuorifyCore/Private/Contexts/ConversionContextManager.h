@@ -104,6 +104,7 @@ public:
     // Looked up by name only, never walked: hashed, each text kept once.
     NameMap QuorifiedTypeNames;
     NameMap QuorifiedVariableNames;
+    // The host's default text of each property that has one.
     std::map<std::shared_ptr<const IQCW_FProperty>, QRFY_FString> PropertyDefaultValues;
     // Functions the fills gave a new name, in that order.
     std::vector<FRenameRecord> Renames;
