@@ -17,6 +17,7 @@ TEST(BoxedOptional, CopiesOwnTheirValueAsAnOptionalsDo)
     BoxedOptional<std::wstring> Value;
     Value.emplace(L"Speed");
     BoxedOptional<std::wstring> Copy(Value);
+    ASSERT_TRUE(Copy.has_value());
     *Copy += L"_1";
     EXPECT_EQ(*Value, L"Speed") << "a copy is a value of its own";
     EXPECT_EQ(Copy->size(), 7u);
