@@ -5,20 +5,40 @@
 
 namespace Quorify
 {
-uint32_t NamePool::Hash(std::wstring_view Text, bool bFoldFirst)
+namespace
 {
-    // FNV-1a over the characters.
-    uint64_t Value = 14695981039346656037ull;
-    for (std::size_t Position = 0; Position < Text.size(); ++Position)
-    {
-        wchar_t Character = Text[Position];
-        if (Position == 0 && bFoldFirst && Character >= L'A' && Character <= L'Z')
-        {
-            Character = static_cast<wchar_t>(Character - L'A' + L'a');
-        }
-        Value = (Value ^ static_cast<uint32_t>(Character)) * 1099511628211ull;
-    }
+// FNV-1a over the characters.
+constexpr uint64_t HashStart = 14695981039346656037ull;
+
+uint64_t HashCharacter(uint64_t Value, wchar_t Character)
+{
+    return (Value ^ static_cast<uint32_t>(Character)) * 1099511628211ull;
+}
+
+uint32_t HashEnd(uint64_t Value)
+{
     return static_cast<uint32_t>(Value ^ (Value >> 32));
+}
+} // namespace
+
+uint32_t NamePool::Hash(std::wstring_view Text)
+{
+    uint64_t Value = HashStart;
+    for (const wchar_t Character : Text)
+    {
+        Value = HashCharacter(Value, Character);
+    }
+    return HashEnd(Value);
+}
+
+uint32_t NamePool::Hash(wchar_t First, std::wstring_view Rest)
+{
+    uint64_t Value = HashCharacter(HashStart, First);
+    for (const wchar_t Character : Rest)
+    {
+        Value = HashCharacter(Value, Character);
+    }
+    return HashEnd(Value);
 }
 
 uint32_t NamePool::Intern(std::wstring_view Text)

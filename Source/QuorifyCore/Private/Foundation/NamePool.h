@@ -26,9 +26,10 @@ public:
     // Drops every text and the memory they took.
     void Clear();
 
-    // The hash the pool files a text under; with bFoldFirst, that of the text with an upper-case ASCII first letter
-    // made lower-case.
-    static uint32_t Hash(std::wstring_view Text, bool bFoldFirst = false);
+    // The hash the pool files a text under.
+    static uint32_t Hash(std::wstring_view Text);
+    // The hash of the text First followed by Rest, for an index that files texts changed in their first character.
+    static uint32_t Hash(wchar_t First, std::wstring_view Rest);
 
     // Open addressing over numbers, each filed under a hash that the caller gives: lookups bring the test of a
     // candidate number, so the same index serves any notion of equal texts.

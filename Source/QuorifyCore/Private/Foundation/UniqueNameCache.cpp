@@ -6,6 +6,7 @@ namespace Quorify
 {
 namespace
 {
+// The one fold of the first letter that tells identifiers apart.
 wchar_t FoldedLetter(wchar_t Character)
 {
     return Character >= L'A' && Character <= L'Z' ? static_cast<wchar_t>(Character - L'A' + L'a') : Character;
@@ -16,6 +17,12 @@ bool EqualFolded(std::wstring_view Left, std::wstring_view Right)
 {
     return Left.size() == Right.size() &&
            (Left.empty() || (FoldedLetter(Left[0]) == FoldedLetter(Right[0]) && Left.substr(1) == Right.substr(1)));
+}
+
+// The hash of the text with its first letter folded.
+uint32_t FoldedHash(std::wstring_view Text)
+{
+    return Text.empty() ? NamePool::Hash(Text) : NamePool::Hash(FoldedLetter(Text[0]), Text.substr(1));
 }
 } // namespace
 
@@ -38,10 +45,10 @@ void UniqueNameCache::Register(std::wstring_view Name, std::wstring_view Identif
     if (Replaced != NamePool::None)
     {
         const std::wstring& Previous = Names.Pool().Text(Replaced).GetData();
-        --GroupCounts[GroupOf(Previous, NamePool::Hash(Previous, true))];
+        --GroupCounts[GroupOf(Previous, FoldedHash(Previous))];
     }
     const std::wstring& Text = Names.Pool().Text(Id).GetData();
-    const uint32_t Hash = NamePool::Hash(Text, true);
+    const uint32_t Hash = FoldedHash(Text);
     uint32_t Group = GroupOf(Text, Hash);
     if (Group == NamePool::None)
     {
@@ -53,7 +60,7 @@ void UniqueNameCache::Register(std::wstring_view Name, std::wstring_view Identif
 
 bool UniqueNameCache::Clashes(std::wstring_view Candidate) const
 {
-    const uint32_t Group = GroupOf(Candidate, NamePool::Hash(Candidate, true));
+    const uint32_t Group = GroupOf(Candidate, FoldedHash(Candidate));
     return Group != NamePool::None && GroupCounts[Group] > 0;
 }
 
