@@ -2,27 +2,23 @@
 
 #include "Foundation/UniqueNameCache.h"
 
+#include "Foundation/CaseFold.h"
+
 namespace Quorify
 {
 namespace
 {
-// The one fold of the first letter that tells identifiers apart.
-wchar_t FoldedLetter(wchar_t Character)
-{
-    return Character >= L'A' && Character <= L'Z' ? static_cast<wchar_t>(Character - L'A' + L'a') : Character;
-}
-
-// Equal but for the case of the first letter.
+// Equal but for the case of the first letter, folded as WithFirstLetterFolded folds it.
 bool EqualFolded(std::wstring_view Left, std::wstring_view Right)
 {
     return Left.size() == Right.size() &&
-           (Left.empty() || (FoldedLetter(Left[0]) == FoldedLetter(Right[0]) && Left.substr(1) == Right.substr(1)));
+           (Left.empty() || (FoldCase(Left[0]) == FoldCase(Right[0]) && Left.substr(1) == Right.substr(1)));
 }
 
 // The hash of the text with its first letter folded.
 uint32_t FoldedHash(std::wstring_view Text)
 {
-    return Text.empty() ? NamePool::Hash(Text) : NamePool::Hash(FoldedLetter(Text[0]), Text.substr(1));
+    return Text.empty() ? NamePool::Hash(Text) : NamePool::Hash(FoldCase(Text[0]), Text.substr(1));
 }
 } // namespace
 

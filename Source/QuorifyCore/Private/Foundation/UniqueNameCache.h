@@ -11,7 +11,7 @@
 namespace Quorify
 {
 // Map from a raw host name to the C++ identifier produced for it, each text kept once. Beside the map it keeps a
-// hashed count of the registered identifiers by their text with a lower-case first letter, so that asking whether a
+// hashed count of the registered identifiers by their text with the first letter folded, so that asking whether a
 // candidate clashes with any registered identifier (equal, or equal but for the case of the first letter) takes the
 // time of one lookup, not a walk over every entry.
 class UniqueNameCache
@@ -37,7 +37,7 @@ private:
     uint32_t GroupOf(std::wstring_view Text, uint32_t Hash) const;
 
     NameMap Names;
-    // The registered identifiers by their text with a lower-case first letter: one identifier of each such group,
+    // The registered identifiers by their text with the first letter folded: one identifier of each such group,
     // under which the group counts how many names are registered with an identifier of the group.
     NamePool::Index ByFolded;
     std::vector<uint32_t> GroupCounts;
