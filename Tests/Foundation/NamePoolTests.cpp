@@ -66,13 +66,15 @@ TEST(UniqueNameCache, AnIdentifierClashesWhileSomeNameIsRegisteredWithIt)
     Cache.Register(L"Open Wide", L"OpenWide");
     Cache.Register(L"open wide", L"OpenWide");
     Cache.Register(L"3D", L"_3D");
+    Cache.Register(L"Uebung", L"\u00DCbung");
     struct FCase
     {
         const wchar_t* Candidate;
         bool bClashes;
     };
     for (const FCase& Case : {FCase{L"OpenWide", true}, FCase{L"openWide", true}, FCase{L"OpenWIde", false},
-                              FCase{L"OpenWid", false}, FCase{L"_3D", true}, FCase{L"_3d", false}, FCase{L"", false}})
+                              FCase{L"OpenWid", false}, FCase{L"_3D", true}, FCase{L"_3d", false}, FCase{L"", false},
+                              FCase{L"\u00FCbung", true}, FCase{L"\u00FCBung", false}})
     {
         EXPECT_EQ(Cache.Clashes(Case.Candidate), Case.bClashes) << std::wstring(Case.Candidate);
     }
@@ -85,7 +87,7 @@ TEST(UniqueNameCache, AnIdentifierClashesWhileSomeNameIsRegisteredWithIt)
     EXPECT_FALSE(Cache.Clashes(L"openWide"));
     EXPECT_TRUE(Cache.Clashes(L"openWide_1"));
     EXPECT_EQ(Cache.at(L"Open Wide"), L"OpenWide_1");
-    EXPECT_EQ(Cache.size(), 3u);
+    EXPECT_EQ(Cache.size(), 4u);
 
     // A lower-case identifier and its upper-case twin make one group.
     Cache.Register(L"hinge", L"hinge");
