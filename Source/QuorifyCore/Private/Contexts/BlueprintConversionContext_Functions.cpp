@@ -298,6 +298,8 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         std::dynamic_pointer_cast<IQCW_UClass>(GeneratedClass.GetSuperStruct());
     QRFY_TArray<QRFY_FString> FunctionNames;
     GeneratedClass.GetFunctionNames(FunctionNames);
+    // At most one context per function: room for them all at once (the fill gives back what it left unused).
+    Functions.Reserve(Functions.Num() + FunctionNames.Num());
     for (const QRFY_FString& FuncName : FunctionNames)
     {
         const FNodeToQuorify* Entry = Collector.NodesToQuorify.FindByPredicate(
