@@ -25,8 +25,10 @@ struct FileSystemScript
     std::function<void(const std::wstring&)> BeforeWrite;
     // Called with the path (as the core passes it) once SaveStringToFile has written a file.
     std::function<void(const std::wstring&)> AfterWrite;
-    // The bytes SaveStringToFile last wrote, by path (as the core passes them).
+    // The bytes SaveStringToFile last wrote, by path (as the core passes them), and the text it was given, which the
+    // bytes (UTF-8) hold only where every character is a Unicode scalar value.
     std::map<std::wstring, std::string> Written;
+    std::map<std::wstring, std::wstring> WrittenTexts;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;
     // the project's own modules are found under its Source folder.
     std::map<std::wstring, std::wstring> ModuleFolders;

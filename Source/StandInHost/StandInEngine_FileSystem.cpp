@@ -168,6 +168,7 @@ bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& P
     if (Current != nullptr && Out)
     {
         Current->Files.Written[Path] = Bytes;
+        Current->Files.WrittenTexts[Path] = Content;
         if (Current->Files.AfterWrite)
         {
             Current->Files.AfterWrite(Path);
