@@ -25,10 +25,11 @@ struct FileSystemScript
     std::function<void(const std::wstring&)> BeforeWrite;
     // Called with the path (as the core passes it) once SaveStringToFile has written a file.
     std::function<void(const std::wstring&)> AfterWrite;
-    // The bytes SaveStringToFile last wrote, by path (as the core passes them), and the text it was given, which the
-    // bytes (UTF-8) hold only where every character is a Unicode scalar value.
+    // The bytes SaveStringToFile last wrote, by path (as the core passes them).
     std::map<std::wstring, std::string> Written;
-    std::map<std::wstring, std::wstring> WrittenTexts;
+    // The text SaveStringToFile was last given, by path, where the bytes (UTF-8) cannot hold it: it has a wide
+    // character that is no Unicode scalar value (a lone surrogate, a value above U+10FFFF or below zero).
+    std::map<std::wstring, std::wstring> WrittenBeyondUtf8;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;
     // the project's own modules are found under its Source folder.
     std::map<std::wstring, std::wstring> ModuleFolders;

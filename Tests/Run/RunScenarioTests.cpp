@@ -455,7 +455,7 @@ TEST_F(RunScenarioTest, GeneratedTextReachesTheEditorsSaveAsItWasMade)
 
     ASSERT_EQ(Run().Code, 1u);
     int Holding = 0;
-    for (const auto& [Path, Text] : Scene.Files.WrittenTexts)
+    for (const auto& [Path, Text] : Scene.Files.WrittenBeyondUtf8)
     {
         Holding += Text.find(Greeting) != std::wstring::npos ? 1 : 0;
     }
