@@ -63,6 +63,14 @@ public:
                                                                      const BlueprintConversionContext* Context,
                                                                      QRFY_TArray<FObjectRecord>& Records,
                                                                      const FAdaptValue& Adapt = {});
+    // The same with an index of Records that the caller keeps from one object to the next (it takes in the records
+    // appended since), so that each object's put-back costs what its own records take, however long the list.
+    static std::vector<FUnfollowedComponent> ApplyPropertiesToObject(IQCW_UObject& Object,
+                                                                     std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                                                     const BlueprintConversionContext* Context,
+                                                                     QRFY_TArray<FObjectRecord>& Records,
+                                                                     FObjectRecordIndex& Index,
+                                                                     const FAdaptValue& Adapt = {});
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
     // record, or as the Blueprint variable's generated C++ name when the context has the variable (else the Blueprint's
     // own variable of the record's name, which the Blueprint keeps where the class has no member for it). Empty when

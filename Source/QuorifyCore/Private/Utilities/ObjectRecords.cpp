@@ -1,0 +1,42 @@
+// The index of a record list: records by object name and by owner.
+
+#include "Utilities/ObjectRecords.h"
+
+namespace Quorify
+{
+namespace
+{
+constexpr int32_t CaseInsensitive = 1;
+} // namespace
+
+QRFY_FString FObjectRecordIndex::WithoutTemplateSuffix(const QRFY_FString& Name)
+{
+    return Name.Replace(L"_GEN_VARIABLE", L"", CaseInsensitive);
+}
+
+void FObjectRecordIndex::Update(const QRFY_TArray<FObjectRecord>& Records)
+{
+    for (; Indexed < Records.Num(); ++Indexed)
+    {
+        const FObjectRecord& Record = Records[Indexed];
+        FirstByName.try_emplace(Record.ObjectName, Indexed);
+        if (Record.OwnerIndex >= 0)
+        {
+            ByOwner[Record.OwnerIndex].push_back(FComponentRecord{Indexed, WithoutTemplateSuffix(Record.ObjectName)});
+        }
+    }
+}
+
+int32_t FObjectRecordIndex::FindByName(const QRFY_FString& Name) const
+{
+    const auto Found = FirstByName.find(Name);
+    return Found != FirstByName.end() ? Found->second : -1;
+}
+
+const std::vector<FObjectRecordIndex::FComponentRecord>& FObjectRecordIndex::ComponentsOf(int32_t Owner) const
+{
+    static const std::vector<FComponentRecord> None;
+    const auto Found = ByOwner.find(Owner);
+    return Found != ByOwner.end() ? Found->second : None;
+}
+} // namespace Quorify
