@@ -99,6 +99,29 @@ void ObjectRegistry::IndexPathsBelow(std::size_t Position) const
     }
 }
 
+std::vector<std::shared_ptr<EngineObject>> ObjectRegistry::Inside(const EngineObject& Outer) const
+{
+    IndexNewPaths();
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    const auto Listed = PositionsByOuter.find(&Outer);
+    if (Listed == PositionsByOuter.end())
+    {
+        return Found;
+    }
+    // A record that moved away since stays listed under its old outer, and one that moved here may be listed twice.
+    std::vector<std::size_t> Positions = Listed->second;
+    std::sort(Positions.begin(), Positions.end());
+    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
+    for (const std::size_t Position : Positions)
+    {
+        if (Records[Position]->Outer.get() == &Outer)
+        {
+            Found.push_back(Records[Position]);
+        }
+    }
+    return Found;
+}
+
 std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
 {
     const auto Found = Positions.find(&Record);
