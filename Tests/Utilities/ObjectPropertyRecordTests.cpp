@@ -283,6 +283,36 @@ TEST_F(ApplyPropertiesTest, TheFirstRecordOfTheObjectAndItsOwnComponentRecordsAr
     EXPECT_EQ(Edits(), Texts{});
 }
 
+// The post-processor keeps one index of its records from object to object: records appended since the index was
+// first used are found, the first record of a name still wins, and a copy of the list (which a put-back rewrites in
+// place of the original) is served by the same index.
+TEST_F(ApplyPropertiesTest, AnIndexKeptFromObjectToObjectFindsAppendedRecordsAndServesACopyOfItsList)
+{
+    StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    const StandIn::InstanceRef Frame = Instances.Component(Door, L"Frame", MeshClass);
+    const StandIn::InstanceRef Gate = Instances.Actor(L"Gate1", DoorClass);
+    const StandIn::InstanceRef Bar = Instances.Component(Gate, L"Bar_GEN_VARIABLE", MeshClass);
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"20.000000"}}));
+    Records.Add(Record(L"Frame", 0, {{L"Visible", L"False"}}));
+    FObjectRecordIndex Index;
+    UObjectUtilities::ApplyPropertiesToObject(*Door.Get(), nullptr, nullptr, Records, Index);
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+    EXPECT_EQ(Frame.Value(Visible), L"False");
+
+    Records.Add(Record(L"Gate1", -1, {{L"Health", L"30.000000"}}));
+    Records.Add(Record(L"Bar", 2, {{L"Visible", L"False"}}));
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"40.000000"}}));
+    QRFY_TArray<FObjectRecord> Copy = Records;
+    Door.Set(Health, L"1.000000");
+    for (const StandIn::InstanceRef& Object : {Gate, Door})
+    {
+        UObjectUtilities::ApplyPropertiesToObject(*Object.Get(), nullptr, nullptr, Copy, Index);
+    }
+    EXPECT_EQ(Gate.Value(Health), L"30.000000");
+    EXPECT_EQ(Bar.Value(Visible), L"False");
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+}
+
 TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWhenTheyDiffer)
 {
     DoorClass.Property(EPropertyKind::Float, L"DoorSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
