@@ -1,7 +1,6 @@
 #include "StandInHost/Editor/Instances.h"
 
 #include "StandInHost/Editor/EditorState.h"
-#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
@@ -308,16 +307,13 @@ void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class)
         Objects = Current->Queries.ArchetypeInstances(Current->Objects, *DefaultObject);
         Objects.push_back(DefaultObject);
     }
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<AssetRecord>())
+    std::vector<std::shared_ptr<ClassRecord>> Classes = Current->Queries.DerivedClasses(Current->Objects, *Class, true);
+    Classes.push_back(Class);
+    for (const std::shared_ptr<ClassRecord>& Each : Classes)
     {
-        const std::shared_ptr<ClassRecord> AssetClass = static_cast<const AssetRecord&>(*Record).Class.lock();
-        for (const StructRecord* Type = AssetClass.get(); Type != nullptr; Type = Type->Super.get())
+        for (std::shared_ptr<EngineObject>& Asset : Current->Queries.AssetsOfClass(Current->Objects, *Each))
         {
-            if (Type == Class.get())
-            {
-                Objects.push_back(Record);
-                break;
-            }
+            Objects.push_back(std::move(Asset));
         }
     }
     for (const std::shared_ptr<EngineObject>& Object : Objects)

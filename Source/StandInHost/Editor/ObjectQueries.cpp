@@ -1,6 +1,7 @@
 #include "StandInHost/Editor/ObjectQueries.h"
 
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -138,6 +139,19 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
         }
     }
     return Children;
+}
+
+std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegistry& Objects, const ClassRecord& Class)
+{
+    std::vector<std::shared_ptr<EngineObject>> Assets;
+    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<AssetRecord>())
+    {
+        if (static_cast<const AssetRecord&>(*Record).Class.lock().get() == &Class && IsLive(*Record))
+        {
+            Assets.push_back(Record);
+        }
+    }
+    return Assets;
 }
 
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
@@ -308,6 +322,38 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ChildBlueprints(Obj
     return Found;
 }
 
+std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::AssetsOfClass(ObjectRegistry& Objects,
+                                                                           const ClassRecord& Class)
+{
+    Update(Objects);
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    if (bKeptTwice)
+    {
+        Found = AssetsOfClassByWalk(Objects, Class);
+    }
+    else
+    {
+        std::vector<std::pair<std::size_t, const FEntry*>> Positioned;
+        for (const FEntry* Asset : ListedUnder(AssetsByClass, &Class))
+        {
+            if (IsLive(*Asset->Record))
+            {
+                Positioned.emplace_back(Objects.PositionOf(*Asset->Record), Asset);
+            }
+        }
+        std::sort(Positioned.begin(), Positioned.end());
+        for (const auto& [Position, Asset] : Positioned)
+        {
+            Found.push_back(Asset->Record);
+        }
+    }
+    if (bCheckAgainstWalk)
+    {
+        CheckAnswer(L"assets", &Class, Found, AssetsOfClassByWalk(Objects, Class));
+    }
+    return Found;
+}
+
 std::shared_ptr<EngineObject> ObjectQueryIndex::LiveObjectNamed(ObjectRegistry& Objects, const EngineObject* Outer,
                                                                 const std::wstring& Name)
 {
@@ -343,6 +389,10 @@ std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::Listin
     if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Record))
     {
         return {BlueprintsByGeneratedClass, Blueprint->GeneratedClass.lock().get()};
+    }
+    if (const auto* Asset = dynamic_cast<const AssetRecord*>(&Record))
+    {
+        return {AssetsByClass, Asset->Class.lock().get()};
     }
     return {NotListed, nullptr};
 }
