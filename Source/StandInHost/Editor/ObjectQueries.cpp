@@ -44,6 +44,19 @@ bool IsBasedOn(const EngineObject& Object, const EngineObject& Archetype)
     return false;
 }
 
+// The records of the entries in the registry's order (their positions in it).
+template <typename Entry>
+std::vector<std::shared_ptr<EngineObject>> InRegistryOrder(std::vector<std::pair<std::size_t, const Entry*>> Positioned)
+{
+    std::sort(Positioned.begin(), Positioned.end());
+    std::vector<std::shared_ptr<EngineObject>> Records;
+    for (const auto& [Position, Each] : Positioned)
+    {
+        Records.push_back(Each->Record);
+    }
+    return Records;
+}
+
 template <typename R>
 std::wstring Listed(const std::vector<std::shared_ptr<R>>& Records)
 {
@@ -309,11 +322,7 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ChildBlueprints(Obj
                 Positioned.emplace_back(Objects.PositionOf(*Blueprint->Record), Blueprint);
             }
         }
-        std::sort(Positioned.begin(), Positioned.end());
-        for (const auto& [Position, Blueprint] : Positioned)
-        {
-            Found.push_back(Blueprint->Record);
-        }
+        Found = InRegistryOrder(std::move(Positioned));
     }
     if (bCheckAgainstWalk)
     {
@@ -341,11 +350,7 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::AssetsOfClass(Objec
                 Positioned.emplace_back(Objects.PositionOf(*Asset->Record), Asset);
             }
         }
-        std::sort(Positioned.begin(), Positioned.end());
-        for (const auto& [Position, Asset] : Positioned)
-        {
-            Found.push_back(Asset->Record);
-        }
+        Found = InRegistryOrder(std::move(Positioned));
     }
     if (bCheckAgainstWalk)
     {

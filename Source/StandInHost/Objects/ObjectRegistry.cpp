@@ -13,6 +13,17 @@
 
 namespace StandIn
 {
+namespace
+{
+// Positions listed under one key, ascending and each once (a record renamed back and forth is listed again).
+std::vector<std::size_t> SortedOnce(std::vector<std::size_t> Positions)
+{
+    std::sort(Positions.begin(), Positions.end());
+    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
+    return Positions;
+}
+} // namespace
+
 std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& PathName) const
 {
     IndexNewPaths();
@@ -108,11 +119,8 @@ std::vector<std::shared_ptr<EngineObject>> ObjectRegistry::Inside(const EngineOb
     {
         return Found;
     }
-    // A record that moved away since stays listed under its old outer, and one that moved here may be listed twice.
-    std::vector<std::size_t> Positions = Listed->second;
-    std::sort(Positions.begin(), Positions.end());
-    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
-    for (const std::size_t Position : Positions)
+    // A record that moved away since stays listed under its old outer.
+    for (const std::size_t Position : SortedOnce(Listed->second))
     {
         if (Records[Position]->Outer.get() == &Outer)
         {
@@ -197,10 +205,7 @@ std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std
     {
         return Found;
     }
-    std::vector<std::size_t> Positions = Listed->second;
-    std::sort(Positions.begin(), Positions.end());
-    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
-    for (const std::size_t Position : Positions)
+    for (const std::size_t Position : SortedOnce(Listed->second))
     {
         if (ClassRecords[Position]->Name == Name &&
             (ClassRecords[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)
