@@ -4,18 +4,18 @@
 
 namespace Quorify
 {
-namespace
-{
-constexpr int32_t CaseInsensitive = 1;
-} // namespace
-
 QRFY_FString FObjectRecordIndex::WithoutTemplateSuffix(const QRFY_FString& Name)
 {
-    return Name.Replace(L"_GEN_VARIABLE", L"", CaseInsensitive);
+    return Name.Replace(L"_GEN_VARIABLE", L"", ESearchCase::IgnoreCase);
 }
 
 void FObjectRecordIndex::Update(const QRFY_TArray<FObjectRecord>& Records)
 {
+    // A list shorter than what was taken in is another list: it is taken in from its start.
+    if (Records.Num() < Indexed)
+    {
+        *this = FObjectRecordIndex();
+    }
     for (; Indexed < Records.Num(); ++Indexed)
     {
         const FObjectRecord& Record = Records[Indexed];
