@@ -487,13 +487,13 @@ void ObjectQueryIndex::Reindex(FEntry& Entry)
     }
     if (Entry.List != NotListed && Entry.ListedUnder != nullptr)
     {
-        std::erase(Lists[Entry.List][Entry.ListedUnder], Entry.Record.get());
+        Lists[Entry.List][Entry.ListedUnder].erase(Entry.Record.get());
     }
     Entry.List = List;
     Entry.ListedUnder = Under;
     if (Under != nullptr)
     {
-        Lists[List][Under].push_back(Entry.Record.get());
+        Lists[List][Under].insert(Entry.Record.get());
     }
 }
 } // namespace StandIn

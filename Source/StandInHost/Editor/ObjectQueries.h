@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,9 @@ private:
         EList List = NotListed;
         const EngineObject* ListedUnder = nullptr;
     };
-    using FList = std::unordered_map<const EngineObject*, std::vector<const EngineObject*>>;
+    // The records listed under each record, in no order (every answer is sorted by creation): a record leaves its
+    // list in constant time however many share it (every class the project derives from one native class).
+    using FList = std::unordered_map<const EngineObject*, std::unordered_set<const EngineObject*>>;
 
     // Where the record belongs now; NotListed for records of other kinds.
     static std::pair<EList, const EngineObject*> ListingOf(const EngineObject& Record);
