@@ -23,5 +23,7 @@ struct AssetScript
     // The packages saved and those loaded from their saved files (Editor/PackageFiles.h), in call order.
     std::vector<std::wstring> SavedPackages;
     std::vector<std::wstring> LoadedPackages;
+    // Packages for which GetPackageFilename names no file, as for a package the editor cannot place on disk.
+    std::set<std::wstring> PackagesWithoutFile;
 };
 } // namespace StandIn

@@ -131,6 +131,7 @@ public:
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutReferencers) override;
     // A level package that is not loaded is read from its saved file (Editor/PackageFiles.h).
     std::shared_ptr<Quorify::IQCW_UPackage> LoadPackage(const std::wstring& PackagePath) override;
+    std::wstring GetPackageFilename(std::shared_ptr<const Quorify::IQCW_UObject> Package) override;
     std::shared_ptr<Quorify::IQCW_UProjectSettings> GetProjectSettingsObject() override;
     // On the real disk.
     bool SetReadOnly(const std::wstring& Path, bool bReadOnly) override;

@@ -289,6 +289,15 @@ std::shared_ptr<Quorify::IQCW_UPackage> Engine::LoadPackage(const std::wstring& 
     return WrapAs<Quorify::IQCW_UPackage>(Package);
 }
 
+std::wstring Engine::GetPackageFilename(std::shared_ptr<const Quorify::IQCW_UObject> Package)
+{
+    if (Current == nullptr || dynamic_cast<const Quorify::IQCW_UPackage*>(Package.get()) == nullptr)
+    {
+        return std::wstring();
+    }
+    return Quorify::Utf8ToWide(StandIn::PackageFile(*Current, Package->GetName()).string());
+}
+
 std::shared_ptr<Quorify::IQCW_UProjectSettings> Engine::GetProjectSettingsObject()
 {
     if (Current == nullptr)

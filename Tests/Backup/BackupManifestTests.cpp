@@ -209,6 +209,68 @@ TEST_F(BackupManifestTest, LoadReadsEntriesOverTheSession)
     EXPECT_EQ(Manager->GetConfiguration().MaxBackupsToRetain, -1);
     EXPECT_EQ(Manager->GetSessionId().GetData(), L"0badf00d");
     EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
+    EXPECT_TRUE(Manager->GetBackedUpPackages().empty());
+}
+
+// The packages whose files a session backs up for the host's saves are listed in a member of their own, written only
+// when there are any: a session without them writes what earlier versions wrote, and one with them holds every entry in
+// its earlier shape, so earlier versions, which pass over what they do not know, read it all the same. The list is read
+// back, and the undo names each package.
+TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Level = WriteProjectFile("Content/Castle.umap", "castle");
+    const fs::path Outside = Root().parent_path() / "Elsewhere.uasset";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::string WithoutPackages = ReadBytes(Manifest(*Manager));
+    EXPECT_EQ(WithoutPackages.find("Packages"), std::string::npos);
+
+    const BackupOperationResult Listed =
+        Manager->RegisterPackagesForBackup({{L"/Game/Castle", QRFY_FString(Wide(Level))},
+                                            {L"/Game/Gone", L""},
+                                            {L"/Game/Far", QRFY_FString(Wide(Outside))},
+                                            {L"/Game/Castle", L"/ignored"}});
+
+    EXPECT_FALSE(Listed.Success);
+    EXPECT_THAT(Strings(Listed.FailedFiles), ElementsAre(L"/Game/Gone", L"/Game/Far"));
+    EXPECT_EQ(Listed.Message.GetData(), L"/Game/Gone: the editor names no file for it; /Game/Far: its file " +
+                                            Wide(Outside) + L" is outside the project folder");
+    EXPECT_TRUE(Manager->IsFileRegistered(Wide(Level)));
+    const std::string WithPackages = ReadBytes(Manifest(*Manager));
+    EXPECT_EQ(Manager->GetManifestBytes(), WithPackages.size());
+    const std::string Member =
+        "  \"Packages\": [\r\n    {\r\n      \"File\": \"" + Level.string() +
+        "\",\r\n      \"Package\": \"/Game/Castle\"\r\n    },\r\n    {\r\n      \"File\": \"\",\r\n"
+        "      \"Package\": \"/Game/Gone\"\r\n    },\r\n    {\r\n      \"File\": \"" +
+        Outside.string() + "\",\r\n      \"Package\": \"/Game/Far\"\r\n    }\r\n  ],\r\n";
+    ASSERT_NE(WithPackages.find(Member), std::string::npos) << WithPackages;
+    // Without the list, the manifest is what the session writes for its files alone.
+    QRFY_TArray<QRFY_FString> Order;
+    Order.Add(Wide(Door));
+    Order.Add(Wide(Level));
+    EXPECT_EQ(ReplaceAll(WithPackages, Member, ""),
+              BackupManifest::Write(Manager->GetSessionId(), Manager->GetSessionDirectory(),
+                                    Manager->GetTotalBackupSize(), Manager->GetConfiguration(),
+                                    {{Wide(Door), *Manager->GetFileEntry(Wide(Door))},
+                                     {Wide(Level), *Manager->GetFileEntry(Wide(Level))}},
+                                    Order));
+
+    // Read back, and undone.
+    ASSERT_TRUE(Manager->LoadManifest());
+    ASSERT_EQ(Manager->GetBackedUpPackages().size(), 3u);
+    EXPECT_EQ(Manager->GetBackedUpPackages()[0].Name.GetData(), L"/Game/Castle");
+    EXPECT_EQ(Manager->GetBackedUpPackages()[1].File.GetData(), L"");
+    WriteBytes(Level, "castle, saved after the run");
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success);
+    EXPECT_EQ(ReadBytes(Level), "castle");
+    EXPECT_EQ(Undone.Message.GetData(),
+              L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
+              L"run left them; reload them without saving: /Game/Castle\n\nThese packages of the run could not be put "
+              L"back: /Game/Gone (no file of it is known), /Game/Far (its file was not backed up). The editor holds "
+              L"them as the run left them: reload each without saving, and put back the file of one saved since the "
+              L"run from source control or a copy of your own.");
 }
 
 TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
@@ -363,6 +425,10 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         "{\"BackupEntries\": {}}",
         "{\"BackupEntries\": [], \"ModificationOrder\": [\"a\", 1]}",
         "{\"BackupEntries\": [], \"ModificationOrder\": \"a\"}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": {}}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [\"/Game/Door\"]}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [{\"Package\": 5}]}",
+        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [{\"File\": null}]}",
         // Without its lists a manifest is damaged, not a session of no files; an entry its order leaves out would
         // never be put back.
         "{}",
@@ -528,6 +594,13 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
         EXPECT_EQ(Parts,
                   BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order).size());
     }
+    // The list of packages adds its own share, whatever else the manifest holds.
+    const std::vector<FBackedUpPackage> Packages{{L"/Game/\"Door\"\t", L"/p/Content/T\u00fcr\\.uasset"},
+                                                 {L"/Game/Gone", L""}};
+    EXPECT_EQ(BackupManifest::PackagesBytes({}), 0u);
+    EXPECT_EQ(
+        Parts + BackupManifest::PackagesBytes(Packages),
+        BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order, Packages).size());
 
     // The bound's arithmetic: an ordinary file of a large run (a 100-byte path, its copy in a 60-byte session folder)
     // takes about 650 bytes, one at the longest paths (260 bytes, its copy in a 150-byte session folder) about 1,250.

@@ -814,9 +814,10 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
 
 // A crashed session the next start cannot know the files of is refused, at every start until it is put right, naming
 // it and what to do: a link where its folder was (a session is never read through a link, nor passed over), a
-// folder of copies without a manifest, or a manifest without its lists (damaged, not a session of no files). Its
-// copies and mark are kept, and the lock taken over is left as it was found, so that the next start, in another
-// process or this one, sees what this one saw.
+// folder of copies without a manifest, a manifest without its lists or with empty lists beside its copies (damaged,
+// not a session of no files), or one damaged otherwise, which the refusal quotes only so far. Its copies and mark are
+// kept, and the lock taken over is left as it was found, so that the next start, in another process or this one,
+// sees what this one saw.
 TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
 {
     const StandIn::ProjectFolder Elsewhere("Elsewhere");
@@ -826,10 +827,21 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
     {
         const char* What;
         std::function<void()> Leave;
+        // With "<quote>" where the refusal quotes the damaged manifest: at most 1024 characters of it, cut with "…".
         std::function<std::wstring()> Message;
         std::function<void()> PutRight;
     };
     std::string Manifest;
+    const auto CannotBeRead = [&](const std::wstring& Why) {
+        return L"Backup session refused: the backup session in " + Dir() +
+               L", left by a process that is gone, cannot "
+               L"be read: " +
+               Why +
+               L". Its copies are kept there; to go on without it, put its files back by hand and "
+               L"move that folder out of " +
+               Root + L".";
+    };
+    const std::string Long(1 << 20, 'a');
     const std::vector<Case> Cases{
         {"a link where its folder was",
          [&]() {
@@ -869,6 +881,44 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
                     L"put its files back by hand and move that folder out of " + Root + L".";
          },
          [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+        {"its manifest with empty lists beside its copies",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             WriteBytes(Folder / "manifest.json", "{\"BackupEntries\": [], \"ModificationOrder\": []}");
+         },
+         [&]() {
+             return CannotBeRead(Dir() + L"manifest.json lists no file, while the folder holds backup copies, so the "
+                                         L"files its run changed are not known");
+         },
+         [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+        {"its manifest cut off inside a string of 1 MiB",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             WriteBytes(Folder / "manifest.json", "{\"BackupEntries\": [{\"OriginalPath\": \"" + Long);
+         },
+         [&]() { return CannotBeRead(L"<quote>"); }, [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+        {"its manifest naming a file of 1 MiB its order does not list",
+         [&]() {
+             Manifest = ReadBytes(Folder / "manifest.json");
+             WriteBytes(Folder / "manifest.json",
+                        "{\"BackupEntries\": [{\"OriginalPath\": \"/" + Long + "\"}], \"ModificationOrder\": []}");
+         },
+         [&]() { return CannotBeRead(L"<quote>"); }, [&]() { WriteBytes(Folder / "manifest.json", Manifest); }},
+    };
+    // The refusal as expected, the quote of the damaged manifest cut.
+    const auto ExpectRefusal = [](const std::wstring& Message, const std::wstring& Expected) {
+        const std::size_t Quote = Expected.find(L"<quote>");
+        if (Quote == std::wstring::npos)
+        {
+            EXPECT_EQ(Message, Expected);
+            return;
+        }
+        const std::wstring Before = Expected.substr(0, Quote);
+        const std::wstring After = Expected.substr(Quote + 7);
+        ASSERT_TRUE(Message.starts_with(Before) && Message.ends_with(After)) << WideToUtf8(Message.substr(0, 2000));
+        const std::wstring Quoted = Message.substr(Before.size(), Message.size() - Before.size() - After.size());
+        EXPECT_EQ(Quoted.size(), 1025u);
+        EXPECT_TRUE(Quoted.ends_with(L"aaa\u2026")) << WideToUtf8(Quoted);
     };
     for (const Case& Each : Cases)
     {
@@ -889,7 +939,7 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
             const BackupOperationResult Refused =
                 Start == 0 ? Next->BeginSession(Config(true)) : Next->RecoverSession(Config(true));
             EXPECT_FALSE(Refused.Success) << Start;
-            EXPECT_EQ(Refused.Message.GetData(), Each.Message()) << Start;
+            ExpectRefusal(Refused.Message.GetData(), Each.Message());
             EXPECT_FALSE(Next->IsSessionActive());
             EXPECT_EQ(ReadBytes(LockFile()), StaleLock) << Start;
             EXPECT_EQ(ReadBytes(Door), "door, as the run left it");

@@ -1,3 +1,4 @@
+#include "Foundation/CaseFold.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -110,42 +111,46 @@ TEST(QRFY_FStringTest, FindFromEitherEndWithStartAndCase)
     }
 }
 
-// Ignoring case, a search finds what a case-sensitive search finds in lowered copies, from every start and in both
-// directions, also for an empty text sought and one longer than the text; comparisons agree with lowered copies too.
-TEST(QRFY_FStringTest, IgnoringCaseAnswersAsLoweredCopiesDo)
+// Ignoring case, a search finds what a case-sensitive search finds in case-folded copies, from every start and in both
+// directions, also for an empty text sought and one longer than the text; comparisons agree with folded copies too.
+TEST(QRFY_FStringTest, IgnoringCaseAnswersAsFoldedCopiesDo)
 {
-    const auto LoweredCopy = [](const wchar_t* Text) {
-        std::wstring Out(Text);
-        for (wchar_t& Character : Out)
-        {
-            Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-        }
-        return QRFY_FString(Out);
-    };
+    const auto FoldedCopy = [](const wchar_t* Text) { return QRFY_FString(FoldedCase(Text)); };
     const std::pair<const wchar_t*, const wchar_t*> Pairs[] = {
-        {L"aAaAa", L"AA"}, {L"aAaAa", L"aaa"}, {L"Hello World", L"O"},       {L"Hello World", L""},
-        {L"ab", L"ABC"},   {L"", L""},         {L"", L"x"},                  {L"MiXeD CaSe mixed", L"MIXED"},
-        {L"\u00C4\u00D6\u00FC", L"\u00E4\u00F6"},   {L"abc", L"ABC"},   {L"abcABC", L"abcabcabcabc"}, {L"x", L"X"},
+        {L"aAaAa", L"AA"},
+        {L"aAaAa", L"aaa"},
+        {L"Hello World", L"O"},
+        {L"Hello World", L""},
+        {L"ab", L"ABC"},
+        {L"", L""},
+        {L"", L"x"},
+        {L"MiXeD CaSe mixed", L"MIXED"},
+        {L"\u00C4\u00D6\u00FC", L"\u00E4\u00F6"},
+        {L"abc", L"ABC"},
+        {L"abcABC", L"abcabcabcabc"},
+        {L"x", L"X"},
+        {L"T\u00fcr", L"T\u00dcR"},
+        {L"\u0398\u038e\u03a1\u0391", L"\u03b8\u03cd"},
     };
     for (const auto& [Text, Sought] : Pairs)
     {
-        const QRFY_FString LowText = LoweredCopy(Text);
-        const QRFY_FString LowSought = LoweredCopy(Sought);
+        const QRFY_FString FoldedText = FoldedCopy(Text);
+        const QRFY_FString FoldedSought = FoldedCopy(Sought);
         const int32_t Length = static_cast<int32_t>(std::wcslen(Text));
         for (int32_t Start = -1; Start <= Length + 1; ++Start)
         {
             for (const int32_t Direction : {0, 1})
             {
                 EXPECT_EQ(QRFY_FString(Text).Find(Sought, 1, Direction, Start),
-                          LowText.Find(LowSought, 0, Direction, Start))
+                          FoldedText.Find(FoldedSought, 0, Direction, Start))
                     << Text << " / " << Sought << " start " << Start << " direction " << Direction;
             }
         }
         const QRFY_FString Whole(Text);
-        EXPECT_EQ(Whole.Equals(QRFY_FString(Sought), 1), LowText.Equals(LowSought, 0)) << Text << " / " << Sought;
-        EXPECT_EQ(Whole.StartsWith(Sought, 1), LowText.StartsWith(LowSought, 0)) << Text << " / " << Sought;
-        EXPECT_EQ(Whole.EndsWith(Sought, 1), LowText.EndsWith(LowSought, 0)) << Text << " / " << Sought;
-        EXPECT_EQ(Whole.Contains(Sought, 1), LowText.Contains(LowSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.Equals(QRFY_FString(Sought), 1), FoldedText.Equals(FoldedSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.StartsWith(Sought, 1), FoldedText.StartsWith(FoldedSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.EndsWith(Sought, 1), FoldedText.EndsWith(FoldedSought, 0)) << Text << " / " << Sought;
+        EXPECT_EQ(Whole.Contains(Sought, 1), FoldedText.Contains(FoldedSought, 0)) << Text << " / " << Sought;
     }
 }
 

@@ -162,7 +162,7 @@ protected:
 
 TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNativeClassAndKeepsWhatItHad)
 {
-    Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker->RecordBlueprint(*Door.Get());
     const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
 
     PostProcessor->ProcessReparenting();
@@ -319,8 +319,10 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintKeepsItsParentAndScriptAndLook
     EXPECT_EQ(Edits(L"ApplyPostProcessUpdate"), Texts{L"ApplyPostProcessUpdate:Default__BP_DoorChild_C<-Default__BP_Door_C=2"});
     EXPECT_EQ(Edits(L"RefreshBlueprintNodes"), Texts{L"RefreshBlueprintNodes:BP_DoorChild"});
 
-    // After the compile the class is no longer found: the one found before stays.
+    // After the compile the class is no longer found: the one found before stays. The run's plan looks the native
+    // types up anew once the compile is done.
     Native.Native(false);
+    Context.Plan.ForgetNativeTypes();
     PostProcessor->Process(nullptr);
     EXPECT_EQ(PostProcessor->GetQuorifiedClass()->GetName(), L"Door");
     EXPECT_EQ(Edits(L"ApplyPostProcessUpdate:Default__BP_Door_C"),
@@ -339,6 +341,7 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintTakesTheNativeClassTheCompileM
     Native.Native(false);
     StandIn::ClassRef Recompiled = Build.NativeClass(L"Door", Pawn).Prefix(L"A");
     Recompiled.DefaultSubobject(L"Frame", Mesh);
+    Context.Plan.ForgetNativeTypes();
     PostProcessor->Process(nullptr);
 
     EXPECT_EQ(StandIn::SharedRecordOf(*PostProcessor->GetQuorifiedClass()), Recompiled.Record());
@@ -525,18 +528,8 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
     PostProcessor->ProcessReparenting();
     Scene.Editing.Log.clear();
-    Context.ForgetEditorChanges();
 
     PostProcessor->Process(nullptr);
-
-    // The objects of the class the door merges into were noted before they changed: the placed parts, which are no
-    // objects of the door's.
-    Texts Noted;
-    for (const std::shared_ptr<IQCW_UObject>& Asset : Context.EditorChangedAssets)
-    {
-        Noted.push_back(Asset->GetPathName());
-    }
-    EXPECT_EQ(Noted, (Texts{L"/Game/Maps/Parts_1.Parts_1", L"/Game/Maps/Parts_2.Parts_2"}));
 
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{L"SetRelativeLocationAndRotation:Frame=0"});
     EXPECT_EQ(Edits(L"ChangeSubobjectClass"),

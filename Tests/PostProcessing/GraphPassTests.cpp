@@ -373,7 +373,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     StandIn::NodeRef Use = Second.CustomEvent(L"Use");
     Use.Get()->RemovePin(Use.Pin(L"OutputDelegate").Get());
     Use.Pin(L"then").LinkTo(Second.Node(L"Look").In(L"execute", PinTypes::Exec()));
-    Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker->RecordBlueprint(*Door.Get());
 
     Process();
 
@@ -531,7 +531,7 @@ TEST_F(DelegatePassTest, BindingsOfTheBlueprintsOwnDelegatesGoWithTheExecutionFl
     SpacedNative.Bind(Handler);
     NativeBinding(DoorContext(), L"OnShut", SpacedOwn);
     NativeBinding(DoorContext(), L"OnShut", SpacedNative);
-    Tracker->SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker->RecordBlueprint(*Door.Get());
 
     Process();
 

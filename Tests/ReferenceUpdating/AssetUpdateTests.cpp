@@ -2,6 +2,7 @@
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/StructEditorData.h"
+#include "Utilities/FamilyWalk.h"
 
 #include <gmock/gmock.h>
 
@@ -438,12 +439,18 @@ TEST_F(AssetUpdateTest, ARecreatedDataAssetTakesOverItsReferencesBeforeTheOldOne
         Assets.DataAsset(L"DA_Loot", LootData.GeneratedClass());
     StandIn::StateTreeRef User = Assets.StateTree(L"ST_User");
     User.ObjectReference(DataAsset);
+    // The run's walk listed the data asset among what refers to its class's Blueprint.
+    ASSERT_EQ(FamilyWalk::ReferencersOf(Context, LootData.Get()).Num(), 1);
 
     Update(Wrap(DataAsset), Field(LootData.GeneratedClass().Get()), Field(NativeLootData.Get()));
 
     const std::shared_ptr<StandIn::EngineObject> Recreated = Scene.Objects.FindByPath(L"/Game/DA_Loot.DA_Loot");
     ASSERT_TRUE(Recreated);
     EXPECT_EQ(User.Record()->ObjectReferences[0].lock(), Recreated);
+    // A later update of the run that reads that list reaches the new object.
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Listed = FamilyWalk::ReferencersOf(Context, LootData.Get());
+    ASSERT_EQ(Listed.Num(), 1);
+    EXPECT_EQ(StandIn::SharedRecordOf(*Listed[0]), Recreated);
     EXPECT_EQ(Edits(L"ReplaceObjectReferences:"),
               Texts{L"ReplaceObjectReferences:/Engine/Transient.DA_Loot->/Game/DA_Loot.DA_Loot"});
 }

@@ -251,7 +251,8 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     {
         Nodes.push_back(Graph.Call(Case.Node, Case.Function, DoorClass, Case.Kind));
     }
-    // A call of the Blueprint's own function, looked up in its own context; it stays a call on itself.
+    // A call of the Blueprint's own function, which its own context declares: the update of its own class re-points
+    // it, not the door's.
     StandIn::NodeRef SelfOpen = Graph.Call(L"SelfOpen", L"Open Door", Fancy.GeneratedClass());
 
     Update(Fancy, DoorClass, NativeDoor);
@@ -262,7 +263,7 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
         const std::shared_ptr<IQCW_UFunction> Target = Call->GetTargetFunction();
         EXPECT_EQ(Target ? Target->GetName() : L"(none)", Cases[Index].Target) << Cases[Index].Node;
     }
-    EXPECT_EQ(ReferenceOf(SelfOpen), L"OpenDoor@self");
+    EXPECT_EQ(ReferenceOf(SelfOpen), L"Open Door@self");
 }
 
 TEST_F(BlueprintNodeUpdateTest, OverridesOfGeneratedFunctionsNameTheBlueprintsRenamedVersion)

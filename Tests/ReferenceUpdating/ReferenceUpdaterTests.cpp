@@ -88,12 +88,18 @@ TEST_F(ReferenceUpdaterTest, ReferencersAreCollectedThroughChainsOfStructsEachOn
     EXPECT_EQ(Scene.Assets.ReferencerQueries,
               (Texts{L"/Game/Mood", L"/Game/S_A", L"/Game/S_D", L"/Game/S_B", L"/Game/S_C", L"/Game/S_E"}));
 
-    // A struct in a cycle: the walk comes back to the struct itself, whose package was asked first.
+    // Within a run every package is asked once: another updater reads what the first one's listing found.
     Scene.Assets.ReferencerQueries.clear();
     const std::shared_ptr<IQCW_UField> CycleStart = Field(D.Get());
     const std::shared_ptr<IQCW_UField> NativeD = Field(Build.NativeStruct(L"D").Get());
-    const std::unique_ptr<ReferenceUpdater> CycleUpdater = MakeUpdater(CycleStart, NativeD);
-    EXPECT_EQ(NamesOf(CycleUpdater->GetReferencers()), (Texts{L"S_E", L"S_D"}));
+    EXPECT_EQ(NamesOf(MakeUpdater(CycleStart, NativeD)->GetReferencers()), (Texts{L"S_E", L"S_D"}));
+    EXPECT_TRUE(Scene.Assets.ReferencerQueries.empty());
+
+    // A struct in a cycle, in another run: the walk comes back to the struct itself, whose package was asked first.
+    QuorificationContext NextRun;
+    NextRun.Engine = Context.Engine;
+    const ReferenceUpdater CycleUpdater(NextRun, CycleStart.get(), NativeD.get(), &Manager, Tracker);
+    EXPECT_EQ(NamesOf(CycleUpdater.GetReferencers()), (Texts{L"S_E", L"S_D"}));
     EXPECT_EQ(Scene.Assets.ReferencerQueries, (Texts{L"/Game/S_D", L"/Game/S_E"}));
 }
 

@@ -4,6 +4,7 @@
 // and object values (also of a child Blueprint converted with it, and of objects placed in levels that are not open
 // during the run): what the table, the struct's default instance, the bags, the data assets, the Blueprint and the
 // levels hold after the run, as the editor reads them; and what a run that fails after re-parenting names.
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -17,12 +18,17 @@
 #include "StandInHost/Objects/StructEditorData.h"
 #include "StandInHost/Objects/Types.h"
 
+#include "IFileBackupManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -1402,43 +1408,65 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
     const std::wstring Reload = L"reload them without saving: ";
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
+    // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar, /Game/Castle, /Game/Tower");
+              L"/Game/Castle, /Game/Tower, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
-// speed, a front door placed in level FrontDoor1 and a data asset of the door set it otherwise. A hatch Blueprint the
-// run does not convert splits a pin of the converted hinge. The run fails at a Blueprint stage after the door's
-// re-parenting: its message names every asset whose state in the editor is no longer what it was before the run, as a
-// save of it would write it.
-struct FFailingStage
-{
-    const char* Name;
-    // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
-    const wchar_t* FailingEdit;
-    // What has changed by then: the door, its child, a data asset of the door and the placed front door at every
-    // stage, the hatch once its split pins are recombined for post-processing.
-    bool bHatchChanged;
-};
-
-void PrintTo(const FFailingStage& Stage, std::ostream* Out)
-{
-    *Out << Stage.Name;
-}
-
-const FFailingStage FailingStages[] = {
-    {"TheCompileMakesNoClassForTheChild", nullptr, false},
-    {"TheParentsReparentingThrows", L"RefreshBlueprintNodes:BP_FrontDoor", false},
-    {"TheParentsPostProcessingThrows", L"CompileBlueprint:BP_Door=0x20", true},
-    {"TheChildsReparentingThrows", L"CompileBlueprint:BP_FrontDoor=0xC00", false},
-    {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
-};
-
-class FailedRunAfterReparentingTest : public DataTableRunTest, public testing::WithParamInterface<FFailingStage>
+// speed, a front door placed in level FrontDoor1, another in the closed level Castle (whose level script has a node) and
+// a data asset of the door set it otherwise; a grandchild the editor has not loaded sets it in its defaults. A hatch
+// Blueprint the run does not convert splits a pin of the converted hinge.
+class DoorFamilyRunTest : public DataTableRunTest
 {
 protected:
-    // What a save of every package of the project's content would write now; for a package that is not loaded, what its
-    // file holds (what the editor loads).
+    // bChildClass: the compile makes the child's native class too (without it, the child cannot be re-parented).
+    void BuildFamily(bool bChildClass)
+    {
+        Door = Build.Blueprint(L"BP_Door", Pawn);
+        Speed = Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.000000").Flags(PropertyFlags::Edit);
+        Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
+        FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+        StandIn::SetPropertyValueText(*Speed.Record(), *FrontDoor.GeneratedClass().Get()->GetDefaultObject(),
+                                      L"2.000000");
+        // A child of the front door the run does not convert, which the editor has not loaded: its defaults set the
+        // speed.
+        StandIn::BlueprintRef InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
+        StandIn::SetPropertyValueText(*Speed.Record(), *InnerDoor.GeneratedClass().Get()->GetDefaultObject(),
+                                      L"4.000000");
+        Build.Blueprint(L"BP_Hatch", Build.Actor())
+            .EventGraph()
+            .Node(L"Swing")
+            .In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge))
+            .Split();
+        StandIn::InstanceBuilder Instances(Scene);
+        Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass())
+            .Set(Speed, L"3.500000");
+        const std::shared_ptr<StandIn::WorldRecord> Castle = Assets.World(L"Castle");
+        Instances.ActorIn(Castle, L"CastleDoor", FrontDoor.GeneratedClass()).Set(Speed, L"4.500000");
+        Assets.LevelScript(Castle, Build.Actor()).EventGraph().Node(L"Bolt").In(L"execute", StandIn::PinTypes::Exec());
+        StandIn::SetPropertyValueText(*Speed.Record(),
+                                      *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())), L"5.000000");
+        for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle"})
+        {
+            StandIn::SavePackage(Scene, Closed);
+            StandIn::UnloadPackage(Scene, Closed);
+        }
+        AfterNativeTypes = [this, bChildClass] {
+            StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
+            NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
+            if (bChildClass)
+            {
+                Build.NativeClass(L"FrontDoor", NativeDoor, L"Sample").Prefix(L"A");
+            }
+        };
+        ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
+        PlaceOutputs();
+        DropBlueprintPrefixes();
+    }
+
+    // What a save of every package of the project's content would write now; for a package that is not loaded, what
+    // its file holds (what the editor loads).
     std::map<std::wstring, std::wstring> ContentAsSaved() const
     {
         std::map<std::wstring, std::wstring> Saved;
@@ -1463,62 +1491,119 @@ protected:
         }
         return Saved;
     }
+
+    // The names a message lists after Lead, up to the end of its line.
+    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
+    {
+        const std::size_t Listed = Message.find(Lead);
+        if (Listed == std::wstring::npos)
+        {
+            return {};
+        }
+        const std::size_t Start = Listed + Lead.size();
+        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
+        Texts Named;
+        for (std::wstring Name; std::getline(List, Name, L',');)
+        {
+            Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
+        }
+        return Named;
+    }
+
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
+    StandIn::PropertyRef Speed{Scene.Objects, nullptr};
+};
+
+// How the run ends after it has changed the door's family in the editor.
+enum class EEnding
+{
+    // The editor fails an edit of a Blueprint stage (FailingEdit), or with none, the compile makes no class for the
+    // child.
+    FailedStage,
+    // The run completes, but its session cannot be marked finished: its unfinished mark can neither be removed nor a
+    // finished mark written beside it (a folder turned read-only).
+    SessionNotClosed,
+    // The run completes, and the host's callback throws on hearing of its success.
+    CallbackThrows,
+    // The editor's load of the closed level Castle throws midway (FailingEdit), before the run changed anything else.
+    LoadFails
+};
+
+// The run fails at a Blueprint stage after the door's re-parenting, or while the editor loads Castle, or completes and
+// cannot say so: its message names every asset whose state in the editor is no longer what it was before the run, as a
+// save of it would write it.
+struct FFailingStage
+{
+    const char* Name;
+    // The edit the editor fails (its edit-log line); none: the compile makes no class for the child.
+    const wchar_t* FailingEdit;
+    // What has changed by then: the door, its child, the grandchild, a data asset of the door and the placed front
+    // doors at every stage, the hatch once its split pins are recombined for post-processing; only what the run had
+    // the editor load, Castle half-loaded, when that load fails.
+    bool bHatchChanged;
+    EEnding Ending = EEnding::FailedStage;
+};
+
+void PrintTo(const FFailingStage& Stage, std::ostream* Out)
+{
+    *Out << Stage.Name;
+}
+
+const FFailingStage FailingStages[] = {
+    {"TheCompileMakesNoClassForTheChild", nullptr, false},
+    {"TheParentsReparentingThrows", L"RefreshBlueprintNodes:BP_FrontDoor", false},
+    {"TheParentsPostProcessingThrows", L"CompileBlueprint:BP_Door=0x20", true},
+    {"TheChildsReparentingThrows", L"CompileBlueprint:BP_FrontDoor=0xC00", false},
+    {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
+    {"TheSessionCannotBeMarkedFinished", nullptr, true, EEnding::SessionNotClosed},
+    {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
+    {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
+};
+
+class FailedRunAfterReparentingTest : public DoorFamilyRunTest, public testing::WithParamInterface<FFailingStage>
+{
 };
 
 TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTheEditor)
 {
     const FFailingStage& Stage = GetParam();
-    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
-    const StandIn::PropertyRef Speed =
-        Door.Variable(EPropertyKind::Float, L"Open Speed", L"1.000000").Flags(PropertyFlags::Edit);
-    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Hinge);
-    StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
-    StandIn::SetPropertyValueText(*Speed.Record(), *FrontDoor.GeneratedClass().Get()->GetDefaultObject(), L"2.000000");
-    // A child of the front door the run does not convert, which the editor has not loaded: its defaults set the speed.
-    StandIn::BlueprintRef InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
-    StandIn::SetPropertyValueText(*Speed.Record(), *InnerDoor.GeneratedClass().Get()->GetDefaultObject(), L"4.000000");
-    StandIn::SavePackage(Scene, L"/Game/BP_InnerDoor");
-    StandIn::UnloadPackage(Scene, L"/Game/BP_InnerDoor");
-    Build.Blueprint(L"BP_Hatch", Build.Actor())
-        .EventGraph()
-        .Node(L"Swing")
-        .In(L"Hinge", StandIn::PinTypes::Of(L"struct", Hinge))
-        .Split();
-    StandIn::InstanceBuilder Instances(Scene);
-    Instances.ActorIn(Assets.World(L"FrontDoor1"), L"FrontDoor1", FrontDoor.GeneratedClass()).Set(Speed, L"3.500000");
-    StandIn::SetPropertyValueText(*Speed.Record(), *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())),
-                                  L"5.000000");
-    AfterNativeTypes = [&] {
-        StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A");
-        NativeDoor.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
-        if (Stage.FailingEdit != nullptr)
-        {
-            Build.NativeClass(L"FrontDoor", NativeDoor, L"Sample").Prefix(L"A");
-        }
-    };
+    BuildFamily(Stage.FailingEdit != nullptr || Stage.Ending != EEnding::FailedStage);
     Scene.Editor.OnEdit = [&](const std::wstring& Edit) {
         if (Stage.FailingEdit != nullptr && Edit == Stage.FailingEdit)
         {
             throw std::runtime_error("The editor could not make " + WideToUtf8(Edit));
         }
     };
-    ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
-    PlaceOutputs();
-    DropBlueprintPrefixes();
+    if (Stage.Ending == EEnding::SessionNotClosed)
+    {
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+            return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
+                   (Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
+        };
+        Core->SetBackupFileSystem(Files);
+    }
     const std::map<std::wstring, std::wstring> Before = ContentAsSaved();
 
-    const Results R = Core->Quorify(nullptr);
+    const Results R = Core->Quorify([&](Results Heard) {
+        if (Stage.Ending == EEnding::CallbackThrows && Heard.IsSuccess())
+        {
+            throw std::runtime_error("The host failed on hearing of the run's success");
+        }
+    });
 
     EXPECT_EQ(R.Code, 2u);
-    const std::wstring Reload = L"reload them without saving: ";
-    const std::size_t Listed = R.Message.find(Reload);
-    ASSERT_NE(Listed, std::wstring::npos) << WideToUtf8(R.Message);
-    std::vector<std::wstring> Named;
-    std::wstringstream List(R.Message.substr(Listed + Reload.size()));
-    for (std::wstring Name; std::getline(List, Name, L',');)
+    if (Stage.Ending == EEnding::SessionNotClosed || Stage.Ending == EEnding::CallbackThrows)
     {
-        Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
+        // The run completed: it says that its files are kept, and what to do with the editor's changes.
+        EXPECT_NE(R.Message.find(L"save them to keep the run; to undo it, restore the backup session and reload them "
+                                 L"without saving: "),
+                  std::wstring::npos)
+            << WideToUtf8(R.Message);
     }
+    const Texts Named = NamedAfter(R.Message, L"reload them without saving: ");
+    ASSERT_FALSE(Named.empty()) << WideToUtf8(R.Message);
     Texts Changed;
     for (const auto& [Package, Text] : ContentAsSaved())
     {
@@ -1530,12 +1615,25 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
     }
+    if (Stage.Ending == EEnding::LoadFails)
+    {
+        // The run failed before it wrote a file or changed anything else: only the packages it had the editor load are
+        // named, the level the editor holds half-loaded among them, and the message does not say that nothing was
+        // changed.
+        EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        EXPECT_EQ(Named, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        EXPECT_EQ(R.Message.find(L"Nothing was changed"), std::wstring::npos) << WideToUtf8(R.Message);
+        EXPECT_NE(R.Message.find(L"\n\nEvery file is as it was before the run."), std::wstring::npos);
+        return;
+    }
     // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
-    // (the grandchild loaded by the run) and the placed front door, and after the data asset lost its value with the
-    // door's variable.
-    EXPECT_EQ(Scene.Assets.LoadedPackages, Texts{L"/Game/BP_InnerDoor"});
-    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor", L"/Game/DA_Door",
-                   L"/Game/FrontDoor1"};
+    // (the grandchild loaded by the run) and the placed front doors (the closed level's loaded by the run), and after
+    // the data asset lost its value with the door's variable.
+    Texts Loaded = Scene.Assets.LoadedPackages;
+    std::sort(Loaded.begin(), Loaded.end());
+    EXPECT_EQ(Loaded, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+    Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor",
+                   L"/Game/Castle",  L"/Game/DA_Door",      L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");
@@ -1545,4 +1643,148 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
 
 INSTANTIATE_TEST_SUITE_P(Stages, FailedRunAfterReparentingTest, testing::ValuesIn(FailingStages),
                          [](const testing::TestParamInfo<FFailingStage>& Info) { return Info.param.Name; });
+
+// Every file of the project but its backups, by path below the project folder.
+using FProjectFiles = std::map<std::string, std::string>;
+
+// After a success the host saves every package the run names (the converted Blueprints and types, the assets it
+// updated: among them a level that was closed and a grandchild the user never opened), then undoes the run: every
+// package file and every source is as it was before the run, or the undo names each package it could not put back.
+struct FUndoCase
+{
+    const char* Name;
+    // The package whose file the session does not back up, and why: the editor names no file for it, or its copy
+    // cannot be made.
+    const wchar_t* NotBackedUp = nullptr;
+    bool bNoFileNamed = false;
+};
+
+void PrintTo(const FUndoCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+const FUndoCase UndoCases[] = {
+    {"EveryPackageFileIsBackedUp"},
+    {"TheEditorNamesNoFileForTheClosedLevel", L"/Game/Castle", true},
+    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor"},
+};
+
+class UndoAfterSuccessTest : public DoorFamilyRunTest, public testing::WithParamInterface<FUndoCase>
+{
+protected:
+    FProjectFiles ProjectFiles() const
+    {
+        FProjectFiles Files;
+        const std::filesystem::path Root = Scene.Project.Root();
+        for (const std::filesystem::directory_entry& Entry : std::filesystem::recursive_directory_iterator(Root))
+        {
+            const std::string Relative = std::filesystem::relative(Entry.path(), Root).string();
+            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/"))
+            {
+                std::ifstream In(Entry.path(), std::ios::binary);
+                Files[Relative] = std::string(std::istreambuf_iterator<char>(In), {});
+            }
+        }
+        return Files;
+    }
+};
+
+TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
+{
+    const FUndoCase& Case = GetParam();
+    BuildFamily(true);
+    // The project as the user keeps it: every asset saved.
+    for (const std::shared_ptr<StandIn::EngineObject>& Object : Scene.Objects.All())
+    {
+        const auto* Package = dynamic_cast<const StandIn::PackageRecord*>(Object.get());
+        if (Package != nullptr && Package->bLoaded && Object->PathName().starts_with(L"/Game/"))
+        {
+            StandIn::SavePackage(Scene, Object->PathName());
+        }
+    }
+    std::wstring NotBackedUpFile;
+    if (Case.NotBackedUp != nullptr && Case.bNoFileNamed)
+    {
+        Scene.Assets.PackagesWithoutFile.insert(Case.NotBackedUp);
+    }
+    else if (Case.NotBackedUp != nullptr)
+    {
+        const std::wstring Copied = std::wstring(Case.NotBackedUp).substr(6) + L".uasset";
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Files->FailWhen = [Copied](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "CopyFile" && Path.ends_with(Copied) &&
+                   Path.find(L"QuorifyBackups") != std::wstring::npos;
+        };
+        Core->SetBackupFileSystem(Files);
+    }
+    const FProjectFiles Before = ProjectFiles();
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    if (Case.NotBackedUp != nullptr)
+    {
+        // The run says which package an undo will not put back, before the host saves it.
+        const std::wstring Lead = L"The files of these packages could not be backed up, so restoring the backup "
+                                  L"session will not put them back: " +
+                                  std::wstring(Case.NotBackedUp) + L": ";
+        EXPECT_NE(R.Message.find(Lead), std::wstring::npos) << WideToUtf8(R.Message);
+    }
+    else
+    {
+        EXPECT_EQ(R.Message, L"");
+    }
+    // The host saves what the run names.
+    Texts Saved;
+    for (const auto* List : {&R.ConvertedBlueprints, &R.ConvertedTypes})
+    {
+        for (const ObjectMessage& Asset : *List)
+        {
+            Saved.push_back(Asset.Object->GetName());
+        }
+    }
+    for (const ObjectMessage& Asset : R.UpdatedAssets)
+    {
+        Saved.push_back(Asset.Object->GetName());
+    }
+    for (const std::wstring& Package : Saved)
+    {
+        StandIn::SavePackage(Scene, Package);
+    }
+    // The saves wrote the run's work into the files of the closed level and of the grandchild.
+    const FProjectFiles Converted = ProjectFiles();
+    for (const char* File : {"Content/Castle.umap", "Content/BP_InnerDoor.uasset", "Content/BP_Door.uasset"})
+    {
+        EXPECT_NE(Converted.at(File), Before.at(File)) << File;
+    }
+
+    const FileBackupResult Undone = Core->GetFileBackupManager()->RestoreAllBackups();
+
+    EXPECT_TRUE(Undone.Success);
+    // The undo names every package the host saved: put back, to be reloaded, or not.
+    const Texts Reload = NamedAfter(Undone.Message, L"reload them without saving: ");
+    for (const std::wstring& Package : Saved)
+    {
+        const bool bNamed = std::find(Reload.begin(), Reload.end(), Package) != Reload.end();
+        const bool bNotPutBack = Case.NotBackedUp != nullptr && Package == Case.NotBackedUp;
+        EXPECT_EQ(bNamed, !bNotPutBack) << WideToUtf8(Package) << ": " << WideToUtf8(Undone.Message);
+    }
+    FProjectFiles After = ProjectFiles();
+    if (Case.NotBackedUp != nullptr)
+    {
+        const std::string File = "Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) +
+                                 (std::wstring(Case.NotBackedUp) == L"/Game/Castle" ? ".umap" : ".uasset");
+        EXPECT_NE(Undone.Message.find(L"These packages of the run could not be put back: " +
+                                      std::wstring(Case.NotBackedUp) + L" ("),
+                  std::wstring::npos)
+            << WideToUtf8(Undone.Message);
+        EXPECT_EQ(After.at(File), Converted.at(File));
+        After[File] = Before.at(File);
+    }
+    EXPECT_EQ(After, Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Undo, UndoAfterSuccessTest, testing::ValuesIn(UndoCases),
+                         [](const testing::TestParamInfo<FUndoCase>& Info) { return Info.param.Name; });
 } // namespace

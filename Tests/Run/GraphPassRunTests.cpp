@@ -904,19 +904,30 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
                                            L"reload /Game/BP_Door without saving, then try again."));
 }
 
-// Every place that names a member of a converted door, as the editor makes it: the door itself, its unconverted child
-// BP_FrontDoor and grandchild BP_InnerDoor (on themselves, in self context), a gate that holds a door and a level
-// script that holds a front door (through their object references). Each member comes twice: one whose C++ name
-// differs from its Blueprint name and one whose name is kept. The door's functions and dispatchers take two
-// parameters whose C++ names differ from their Blueprint names.
+// Every place that names a member of a converted door, as the editor makes it: the door itself, the chain below it
+// (BP_FrontDoor, its child BP_InnerDoor and grandchild BP_CellarDoor, each on itself, in self context), a gate that
+// holds a door and a level script that holds a front door (through their object references). Each member comes twice:
+// one whose C++ name differs from its Blueprint name and one whose name is kept. The door's functions and dispatchers
+// take two parameters whose C++ names differ from their Blueprint names. The run converts the door alone (the top), the
+// front door (the middle, which brings the door) or the cellar door (which brings every Blueprint of the chain): a
+// member only the door declares is reached through converted and unconverted Blueprints in between.
 enum class EPlace
 {
     Door,
     FrontDoor,
     InnerDoor,
+    CellarDoor,
     Gate,
     LevelScript
 };
+enum class EConverted
+{
+    Top,
+    Middle,
+    All
+};
+constexpr EPlace AllPlaces[] = {EPlace::Door,       EPlace::FrontDoor, EPlace::InnerDoor,
+                                EPlace::CellarDoor, EPlace::Gate,      EPlace::LevelScript};
 enum class EMemberUse
 {
     Get,
@@ -985,9 +996,10 @@ const wchar_t* NameOfPlace(EPlace Place)
 {
     switch (Place)
     {
-    case EPlace::Door: return L"door";
-    case EPlace::FrontDoor: return L"child";
-    case EPlace::InnerDoor: return L"grandchild";
+    case EPlace::Door: return L"grandparent";
+    case EPlace::FrontDoor: return L"parent";
+    case EPlace::InnerDoor: return L"child";
+    case EPlace::CellarDoor: return L"grandchild";
     case EPlace::Gate: return L"gate";
     default: return L"level script";
     }
@@ -1041,19 +1053,20 @@ protected:
         }
         FrontDoor = Build.Blueprint(L"BP_FrontDoor", DoorClass);
         InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
+        CellarDoor = Build.Blueprint(L"BP_CellarDoor", InnerDoor.GeneratedClass());
         Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
         Gate.Variable(EPropertyKind::Object, L"Front").Of(DoorClass);
         // The level script is part of its level, as the editor keeps it: the world leads to it.
         LevelScript =
             StandIn::AssetBuilder(Scene).LevelScript(StandIn::AssetBuilder(Scene).World(L"W_Map"), Build.Actor());
         LevelScript.Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
-        for (auto& [Place, Blueprint] : {std::pair{EPlace::FrontDoor, &FrontDoor}, std::pair{EPlace::InnerDoor, &InnerDoor},
-                                         std::pair{EPlace::Gate, &Gate}, std::pair{EPlace::LevelScript, &LevelScript}})
+        for (const EPlace Place : {EPlace::FrontDoor, EPlace::InnerDoor, EPlace::CellarDoor, EPlace::Gate,
+                                   EPlace::LevelScript})
         {
-            Graphs.emplace(Place, Blueprint->EventGraph());
+            StandIn::BlueprintRef Blueprint = BlueprintOf(Place);
+            Graphs.emplace(Place, Blueprint.EventGraph());
         }
-        for (const EPlace Place :
-             {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+        for (const EPlace Place : AllPlaces)
         {
             Paths.emplace(Place, BlueprintOf(Place).Record()->PathName());
         }
@@ -1105,7 +1118,33 @@ protected:
             {
                 Native.Function(Name);
             }
+            // The classes made for the converted Blueprints below the door, each on the one made for its parent, with
+            // the functions their headers declare.
+            StandIn::ClassRef Parent = Native;
+            for (const EPlace Place : {EPlace::FrontDoor, EPlace::InnerDoor, EPlace::CellarDoor})
+            {
+                if (!IsConverted(Place))
+                {
+                    break;
+                }
+                const std::wstring Name = BlueprintOf(Place).Record()->Name.substr(3);
+                Parent = Build.NativeClass(Name, Parent, L"Sample").Prefix(L"A");
+                StandIn::CompileNativeClass(Scene, Parent, Scene.Project.SourceDir() / "Sample");
+            }
         };
+    }
+
+    // The run converts the Blueprint of the place.
+    bool IsConverted(EPlace Place) const
+    {
+        switch (Place)
+        {
+        case EPlace::Door: return true;
+        case EPlace::FrontDoor: return Converted != EConverted::Top;
+        case EPlace::InnerDoor:
+        case EPlace::CellarDoor: return Converted == EConverted::All;
+        default: return false;
+        }
     }
 
     const StandIn::BlueprintRef& BlueprintOf(EPlace Place) const
@@ -1115,9 +1154,17 @@ protected:
         case EPlace::Door: return Door;
         case EPlace::FrontDoor: return FrontDoor;
         case EPlace::InnerDoor: return InnerDoor;
+        case EPlace::CellarDoor: return CellarDoor;
         case EPlace::Gate: return Gate;
         default: return LevelScript;
         }
+    }
+    // The Blueprint the place's Blueprint derives from.
+    const StandIn::BlueprintRef& ParentOf(EPlace Place) const
+    {
+        return BlueprintOf(Place == EPlace::CellarDoor  ? EPlace::InnerDoor
+                           : Place == EPlace::InnerDoor ? EPlace::FrontDoor
+                                                        : EPlace::Door);
     }
     // The door's members are the object's own in the door and its descendants, another object's elsewhere.
     static bool OnItself(EPlace Place) { return Place != EPlace::Gate && Place != EPlace::LevelScript; }
@@ -1334,7 +1381,8 @@ protected:
             }
             case EMemberUse::Override:
             {
-                // The grandchild overrides the function with a function graph, the child with an event.
+                // The child overrides the function with a function graph, the parent and the grandchild with an
+                // event.
                 StandIn::GraphRef Holding =
                     Place == EPlace::InnerDoor ? InnerDoor.FunctionGraph(DoorFunction(Function)) : Graph;
                 StandIn::NodeRef Made =
@@ -1345,16 +1393,15 @@ protected:
             case EMemberUse::ParentCall:
             {
                 // The override runs the parent's version first, with values of its own or the ones it was given. The
-                // editor names the version of the nearest class above that overrides it: the grandchild's parent, the
-                // front door, overrides it too.
+                // editor names the version of the nearest class above that overrides it: the Blueprint's parent, which
+                // overrides it too below the door.
                 const std::wstring OverrideName =
                     bRenamed ? UseOf(EMemberUse::Override).Renamed : UseOf(EMemberUse::Override).Kept;
                 const StandIn::NodeRef Override(GraphReading(BlueprintOf(Place)).NodeNamed(OverrideName));
                 StandIn::GraphRef Holding(Scene.Objects,
                                           std::dynamic_pointer_cast<StandIn::GraphRecord>(Override.Record()->Outer));
                 StandIn::NodeRef Made =
-                    Holding.Call(Name, Function, Place == EPlace::InnerDoor ? FrontDoor.GeneratedClass() : DoorClass(),
-                                 StandIn::ENodeKind::CallParentFunction);
+                    Holding.Call(Name, Function, ParentOf(Place).GeneratedClass(), StandIn::ENodeKind::CallParentFunction);
                 const std::shared_ptr<StandIn::PinRecord> Then = Override.Pin(L"then").Record();
                 const std::shared_ptr<StandIn::PinRecord> After = Then->LinkedTo.at(0).lock();
                 StandIn::GraphEdit::BreakAllLinks(Then);
@@ -1378,11 +1425,16 @@ protected:
         }
     }
 
+    // The run converts the door alone, the front door (which brings the door) or the cellar door (which brings the
+    // chain above it), each into a class named after it without its prefix.
     Results Convert()
     {
-        EXPECT_TRUE(Collect(Door.Get()).IsValid());
+        const StandIn::BlueprintRef& Chosen = Converted == EConverted::Top      ? Door
+                                              : Converted == EConverted::Middle ? FrontDoor
+                                                                                : CellarDoor;
+        EXPECT_TRUE(Collect(Chosen.Get()).IsValid());
         PlaceOutputs();
-        NameOutput(L"BP_Door", L"Door");
+        DropBlueprintPrefixes();
         return Core->Quorify(nullptr);
     }
 
@@ -1433,12 +1485,12 @@ protected:
                 SCOPED_TRACE(WideToUtf8(std::wstring(NameOfPlace(Place)) + L": " + Name));
                 const std::shared_ptr<StandIn::NodeRecord> Node = NodeIn(Place, Name);
                 ASSERT_TRUE(Node);
-                EXPECT_EQ(Reached(Node, Use.Use, bRenamed), bRenamed ? Use.RenamedMember : Use.KeptMember);
+                EXPECT_EQ(Reached(Node, Use.Use, bRenamed), ExpectedMember(Place, Use, bRenamed));
                 // A descendant names the member on itself still; a parent call names its parent class, as a call on
                 // itself would run the override again.
                 const bool bNamesMember = Use.Use != EMemberUse::CreateDelegate && Use.Use != EMemberUse::Override &&
                                           Use.Use != EMemberUse::ParentCall && Use.Use != EMemberUse::Spawn;
-                if (bNamesMember && (Place == EPlace::FrontDoor || Place == EPlace::InnerDoor))
+                if (bNamesMember && OnItself(Place) && Place != EPlace::Door)
                 {
                     EXPECT_TRUE(Node->Reference->bSelfContext);
                 }
@@ -1462,6 +1514,24 @@ protected:
                 }
             }
         }
+    }
+    // The member the node of the use reaches after the run. An override and a parent call reach what the chain above
+    // the node's Blueprint holds once the run has re-parented what it converts: the door's Blueprint version while the
+    // chain still leads to the door's class, the native version once it leads past it; a parent call of a Blueprint the
+    // run does not convert reaches its parent's version, an override too below the door.
+    std::wstring ExpectedMember(EPlace Place, const FMemberUse& Use, bool bRenamed) const
+    {
+        const std::wstring Listed = bRenamed ? Use.RenamedMember : Use.KeptMember;
+        if (Use.Use != EMemberUse::Override && Use.Use != EMemberUse::ParentCall)
+        {
+            return Listed;
+        }
+        const std::wstring Version = Listed.substr(Listed.find(L"::"));
+        if (Use.Use == EMemberUse::ParentCall && !IsConverted(Place))
+        {
+            return ParentOf(Place).GeneratedClass().Record()->Name + Version;
+        }
+        return Use.Use == EMemberUse::Override && !IsConverted(EPlace::FrontDoor) ? Listed : L"Door" + Version;
     }
     // "Pin -> Node.Pin" for each link of the node, "Pin = Text" for each default text and "Pin (orphaned)", sorted.
     static Texts WiringOf(const StandIn::NodeRecord& Node)
@@ -1573,6 +1643,7 @@ protected:
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
     StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef CellarDoor{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
     StandIn::BlueprintRef LevelScript{Scene.Objects, nullptr};
     std::map<EPlace, StandIn::GraphRef> Graphs;
@@ -1581,6 +1652,7 @@ protected:
     std::set<std::wstring> NotCompiled;
     // Functions the compile declares besides, without parameters.
     std::vector<std::wstring> AlsoCompiled;
+    EConverted Converted = EConverted::Top;
 };
 
 // The uses each place makes: an event overrides only an ancestor's function (and only there calls the parent's
@@ -1589,7 +1661,7 @@ protected:
 std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
 {
     std::vector<std::pair<EPlace, FMemberUse>> Rows;
-    for (const EPlace Place : {EPlace::Door, EPlace::FrontDoor, EPlace::InnerDoor, EPlace::Gate, EPlace::LevelScript})
+    for (const EPlace Place : AllPlaces)
     {
         for (const FMemberUse& Use : MemberUses)
         {
@@ -1607,7 +1679,19 @@ std::vector<std::pair<EPlace, FMemberUse>> MemberUseRows()
     return Rows;
 }
 
-TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberWithItsLinksAndValues)
+class MemberHierarchyRunTest : public MemberReferenceRunTest, public testing::WithParamInterface<EConverted>
+{
+protected:
+    MemberHierarchyRunTest() { Converted = GetParam(); }
+};
+
+std::string NameOfConversion(const testing::TestParamInfo<EConverted>& Info)
+{
+    return Info.param == EConverted::Top ? "TheTop" : Info.param == EConverted::Middle ? "TheMiddle" : "TheWholeChain";
+}
+
+// One run per conversion checks every use in every place.
+TEST_P(MemberHierarchyRunTest, EveryUseReachesTheNativeMemberOfTheNearestConvertedAncestorThatDeclaresIt)
 {
     const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
     const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
@@ -1652,24 +1736,29 @@ TEST_F(MemberReferenceRunTest, EveryUseOfAConvertedMemberReachesTheNativeMemberW
     EXPECT_EQ(WiringOf(*ParentBeginPlay.Record()), BeginPlayWiring);
 }
 
-// The same uses where the editor has not loaded them when the run starts: the child, the grandchild, the gate and the
-// level whose script holds a front door are saved and closed. The run loads each before it needs it, updates it and
-// hands it to the host to save; loaded anew from what the host saved, each node still reaches the native member.
-TEST_F(MemberReferenceRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSavedWithTheNativeMember)
+// The same uses where the editor has not loaded them when the run starts: the Blueprints of the chain the run does not
+// convert, the gate and the level whose script holds a front door are saved and closed. The run loads each before it
+// needs it, updates it and hands it to the host to save; loaded anew from what the host saved, each node still reaches
+// the native member.
+TEST_P(MemberHierarchyRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSavedWithTheNativeMember)
 {
     const std::vector<std::pair<EPlace, FMemberUse>> Rows = MemberUseRows();
     const std::map<std::pair<EPlace, std::wstring>, Texts> Before = AddUses(Rows);
-    // A package that another loaded package imports stays loaded: the level goes first, the child after its child.
-    const Texts Closed = {L"/Game/W_Map", L"/Game/BP_InnerDoor", L"/Game/BP_FrontDoor", L"/Game/BP_Gate"};
+    // A package that another loaded package imports stays loaded: the level goes first, each child after its child.
+    Texts Closed = {L"/Game/W_Map"};
+    for (const EPlace Place : {EPlace::CellarDoor, EPlace::InnerDoor, EPlace::FrontDoor})
+    {
+        if (!IsConverted(Place))
+        {
+            Closed.push_back(BlueprintOf(Place).Record()->Outermost().PathName());
+        }
+    }
+    Closed.push_back(L"/Game/BP_Gate");
     for (const std::wstring& Package : Closed)
     {
         StandIn::SavePackage(Scene, Package);
         StandIn::UnloadPackage(Scene, Package);
     }
-    // The editor's child query sees no child of the door now.
-    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-    StandIn::Engine::Get().GetChildNodes(Door.Get(), Children);
-    EXPECT_EQ(Children.Num(), 0);
 
     const Results R = Convert();
 
@@ -1705,6 +1794,9 @@ TEST_F(MemberReferenceRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSa
     ExpectUsesReached(Rows, Before);
 }
 
+INSTANTIATE_TEST_SUITE_P(Conversions, MemberHierarchyRunTest,
+                         testing::Values(EConverted::Top, EConverted::Middle, EConverted::All), NameOfConversion);
+
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
 {
     // The compile declares no HandleOpened, and shows DoorState on no spawn node: the door's event still becomes what
@@ -1739,6 +1831,34 @@ TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTh
               L"BP_Door_C::OpenDoor_Deprecated");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"GetK"), EMemberUse::Get, false), L"BP_Door_C::Health");
     EXPECT_EQ(Reached(NodeIn(EPlace::Gate, L"BindK"), EMemberUse::Bind, false), L"BP_Door_C::OnClosed");
+}
+
+// The front door converted with the door, whose native class the compile gives neither OpenDoor nor DoorState: the
+// child and the grandchild the run does not convert call "Open Door" and read "Door State" on themselves, through a
+// chain that leads past the door's Blueprint class now. Nothing answers either, and the run names each use and ends
+// with code 3.
+TEST_F(MemberReferenceRunTest, AUseInAMiddleConversionsDescendantThatReachesNothingIsNamed)
+{
+    Converted = EConverted::Middle;
+    NotCompiled = {L"OpenDoor", L"DoorState"};
+    for (const EPlace Place : {EPlace::InnerDoor, EPlace::CellarDoor})
+    {
+        AddUse(Place, UseOf(EMemberUse::Call));
+        AddUse(Place, UseOf(EMemberUse::Get));
+    }
+
+    const Results R = Convert();
+
+    EXPECT_EQ(R.Code, 3u);
+    for (const wchar_t* Blueprint : {L"BP_InnerDoor", L"BP_CellarDoor"})
+    {
+        const std::wstring In = std::wstring(L" of BP_Door_C in /Game/") + Blueprint + L"." + Blueprint;
+        for (const std::wstring Use : {L"Open Door" + In + L" (node CallR)", L"DoorState" + In + L" (node GetR)"})
+        {
+            EXPECT_TRUE(R.UnreplacedTypes.contains(Use)) << WideToUtf8(Use);
+            EXPECT_NE(R.Message.find(Use), std::wstring::npos) << WideToUtf8(R.Message);
+        }
+    }
 }
 
 TEST_F(MemberReferenceRunTest, AFunctionTheNativeClassHasNoDeprecatedVersionOfFailsTheRunBeforeItsGraphChanges)
@@ -1922,5 +2042,26 @@ TEST_F(RequorifyGraphPassRunTest, AMergedVariableThatCppNamesOtherwiseLeavesTheB
     std::wstring Held;
     Read->ExportText_InContainer(Held, Placed.Get(), 0);
     EXPECT_EQ(Held, L"3.500000");
+}
+// A child of the door converted anew while the door is merged into its class: the door's native class is found before
+// the compile, and the child's, which only the compile makes, after it.
+TEST_F(RequorifyGraphPassRunTest, AChildConvertedWithTheMergedDoorFindsTheClassTheCompileMade)
+{
+    const StandIn::BlueprintRef FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+    StandIn::ClassRef Native(Scene.Objects, std::static_pointer_cast<StandIn::ClassRecord>(
+                                                StandIn::SharedRecordOf(*Door.Get()->GetParentClass())));
+    Scene.Editor.OnCompiled = [this, Merge = Scene.Editor.OnCompiled, Native]() mutable {
+        Merge();
+        Build.NativeClass(L"FrontDoor", Native, L"Sample").Prefix(L"A");
+    };
+    ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_EQ(FrontDoor.Get()->GetParentClass()->GetName(), L"FrontDoor");
+    EXPECT_EQ(Door.Get()->GetParentClass()->GetName(), L"Door");
 }
 } // namespace

@@ -237,6 +237,47 @@ TEST_F(OutputTest, NamesThatOnlyResembleWhatWindowsRefusesAreReady)
     }
 }
 
+// Two outputs whose names differ only in the case of their letters, of any script, are one file on a file system that
+// ignores case: the run refuses them before it writes anything.
+TEST_F(OutputTest, OutputsWhoseNamesDifferOnlyInCaseAreRefusedAsOneFile)
+{
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    Door.Variable(EPropertyKind::Object, L"Gate").Of(Gate.GeneratedClass());
+    const std::pair<const wchar_t*, const wchar_t*> Names[] = {
+        {L"Door", L"DOOR"},
+        {L"T\u00fcr", L"T\u00dcR"},
+        {L"\u03b8\u03cd\u03c1\u03b1", L"\u0398\u038e\u03a1\u0391"},
+        {L"\u0434\u0432\u0435\u0440\u044c", L"\u0414\u0412\u0415\u0420\u042c"},
+    };
+    for (const auto& Pair : Names)
+    {
+        const std::wstring DoorFile = Pair.first;
+        const std::wstring GateFile = Pair.second;
+        SCOPED_TRACE(WideToUtf8(GateFile));
+        ASSERT_TRUE(Collect(Door.Get()).IsValid());
+        PlaceOutputs();
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            const bool bDoor = Node.Object == Door.Get();
+            Node.ConversionSettings.TypeName = bDoor ? L"Door" : L"Gate";
+            Node.ConversionSettings.OutputFileName = bDoor ? DoorFile : GateFile;
+            EXPECT_EQ(Node.UpdateReadyState(), NodeErrorStatus::Ready)
+                << WideToUtf8(Node.ConversionSettings.StatusMessage);
+        });
+
+        const Results R = Core->Quorify(nullptr);
+
+        // The outputs are checked in the order of their paths, code unit by code unit: the capitals first.
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message,
+                  L"Cannot write both " + ProjectPath("Source/Sample/Public/" + WideToUtf8(GateFile) + ".h") +
+                      L" and " + ProjectPath("Source/Sample/Public/" + WideToUtf8(DoorFile) + ".h") +
+                      L": their names differ only in the case of their letters, and a file system that "
+                      L"ignores case, as the editor's do, holds them as one file. Give the outputs names "
+                      L"that differ otherwise.");
+        EXPECT_TRUE(Scene.Files.Written.empty());
+    }
+}
+
 // What changes on disk between the readiness check and emission: emission refuses on its own, before any file is
 // written.
 TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)

@@ -585,7 +585,10 @@ TEST_F(RunCrashTest, ARunWhoseSessionCannotBeMarkedFinishedIsNoSuccessAndIsKept)
                 : Stuck + L" could not be removed, nor " + Beside + L" written. Delete " + Stuck + L" by hand to keep "
                   L"the session's run: while it is there, an editor started anew rolls the run back";
         std::wstring Expected = L"2 Quorification completed, but its backup session could not be closed: " + Closed +
-                                L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
+                                L".\n\nThe converted files are kept; restoring the backup session undoes the run.\n\n"
+                                L"The run changed these assets in the editor, or hands them over to be saved: save them "
+                                L"to keep the run; to undo it, restore the backup session and reload them without "
+                                L"saving: /Game/BP_Door, /Game/DoorState";
         EXPECT_EQ(Utf8ToWide(Received.substr(0, Received.find('\x1e'))), Expected);
         if (Mark == EMark::StuckAndNoneBeside)
         {

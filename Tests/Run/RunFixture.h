@@ -9,11 +9,16 @@
 #include "Host/QCW_All.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Editor/NativeCompile.h"
+#include "StandInHost/Editor/PackageFiles.h"
 #include "StandInHost/Objects/Object.h"
+#include "StandInHost/Objects/Packages.h"
 #include "StandInHost/StandInEngine.h"
 #include "TextConversion.h"
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +135,33 @@ protected:
     }
 
     std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
+
+    // What a save of every package of the project's content would write now; for a package that is not loaded, what its
+    // file holds (what the editor loads).
+    std::map<std::wstring, std::wstring> ContentAsSaved() const
+    {
+        std::map<std::wstring, std::wstring> Saved;
+        for (const std::shared_ptr<StandIn::EngineObject>& Object : Scene.Objects.All())
+        {
+            const auto* Package = dynamic_cast<const StandIn::PackageRecord*>(Object.get());
+            if (Package == nullptr || !Object->PathName().starts_with(L"/Game/"))
+            {
+                continue;
+            }
+            if (Package->bLoaded)
+            {
+                Saved[Object->PathName()] = StandIn::PackageText(Scene, *Object);
+            }
+            else
+            {
+                std::ifstream File(Package->SavedFile, std::ios::binary);
+                std::stringstream Text;
+                Text << File.rdbuf();
+                Saved[Object->PathName()] = Quorify::Utf8ToWide(Text.str());
+            }
+        }
+        return Saved;
+    }
 
     std::unique_ptr<Quorify::QuorifyCore> Core;
     StandIn::ClassRef Pawn;

@@ -585,7 +585,11 @@ TEST_F(RunScenarioTest, AResultCallbackThatThrowsIsCalledOnce)
     EXPECT_EQ(Calls, 1);
     EXPECT_TRUE(bFinishedWhenHeard);
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"The host's callback failed\n\nThe run's files are kept, as its success had been reported.");
+    // What it changed in the editor goes with the files it keeps.
+    EXPECT_EQ(R.Message, L"The host's callback failed\n\nThe run's files are kept, as its success had been reported.\n\n"
+                         L"The run changed these assets in the editor, or hands them over to be saved: save them to "
+                         L"keep the run; to undo it, restore the backup session and reload them without saving: "
+                         L"/Game/BP_Door, /Game/DoorState");
     EXPECT_FALSE(Core->IsQuorifying());
     EXPECT_TRUE(Exists("Source/Sample/Public/Door.h"));
     EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);

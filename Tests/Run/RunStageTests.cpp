@@ -8,6 +8,9 @@
 #include "RunState/QuorificationContext.h"
 #include "Run/DefaultRunServices.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Objects/Types.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,8 @@ struct ServiceLog
     std::vector<std::shared_ptr<PinLinkTracker>> Trackers;
     std::set<std::wstring> FailingBlueprints;
     std::set<std::wstring> ThrowingBlueprints;
+    // Blueprints whose post-processing cannot follow a value of theirs.
+    std::set<std::wstring> UnfollowingBlueprints;
 
     void Add(const std::wstring& Call) { Calls.push_back(PinLinks ? Call + L" (" + PinLinks() + L")" : Call); }
 };
@@ -67,6 +72,10 @@ public:
             Calls->Add(L"Deferred");
             Queue->DeferAction([Calls] { Calls->Add(L"Deferred by an action"); });
         });
+        if (Log.UnfollowingBlueprints.count(Name) != 0)
+        {
+            Context.UnfollowedValues.insert(Name + L".Value");
+        }
         const bool bFails = Log.FailingBlueprints.count(Name) != 0;
         OnResult(bFails ? EPostProcessResult::Failure : EPostProcessResult::Success, Blueprint);
     }
@@ -240,6 +249,8 @@ TEST_F(RunStageTest, TheEditorObjectServicesAreCalledInTheRunsOrder)
 TEST_F(RunStageTest, FailedPostProcessingIsReportedAndSkipsTheCompletionWork)
 {
     Log.FailingBlueprints = {L"BP_Door", L"BP_Gate"};
+    // A value post-processing could not follow does not make the failed run one that completed.
+    Log.UnfollowingBlueprints = {L"BP_Door"};
 
     const Results R = Convert();
 
@@ -473,6 +484,35 @@ TEST_F(RequorifyRunTest, AFailedCompileNamesTheBlueprintItAlreadyChanged)
                          L"changed in the editor, which a restore of files cannot undo; reload them without saving: "
                          L"/Game/BP_Door");
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/Door.h"), Header);
+    EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door"}));
+}
+
+// The class the door merges into has objects of its own: a placed door and another Blueprint on it. The merge changes
+// them all with the class, so they are noted, with the door, before the door's first change: a compile that fails then
+// names them.
+TEST_F(RequorifyRunTest, TheObjectsOfTheClassABlueprintMergesIntoAreNotedBeforeItChanges)
+{
+    StandIn::BlueprintRef Door = MakeDoor();
+    Write("Source/Sample/Private/Door.cpp", Source);
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    const StandIn::ClassRef Native(
+        Scene.Objects, std::static_pointer_cast<StandIn::ClassRecord>(Door.GeneratedClass().Record()->Super));
+    StandIn::InstanceBuilder(Scene).ActorIn(StandIn::AssetBuilder(Scene).World(L"Hall"), L"HallDoor", Native);
+    Build.Blueprint(L"BP_OtherDoor", Native);
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    Scene.Editor.bCompileSucceeds = false;
+    Scene.DialogAnswers.Answers = {1};
+
+    const Results R = Core->Quorify(nullptr);
+
+    std::vector<std::wstring> Named;
+    for (const std::shared_ptr<IQCW_UObject>& Package : Core->GetRunContext().EditorChangedAssets)
+    {
+        Named.push_back(Package->GetPathName());
+        EXPECT_NE(R.Message.find(Named.back()), std::wstring::npos) << WideToUtf8(R.Message);
+    }
+    std::sort(Named.begin(), Named.end());
+    EXPECT_EQ(Named, (std::vector<std::wstring>{L"/Game/BP_Door", L"/Game/BP_OtherDoor", L"/Game/Hall"}));
     EXPECT_EQ(Log.Calls, (std::vector<std::wstring>{L"Reparent BP_Door"}));
 }
 

@@ -1,6 +1,5 @@
 #include "UtilitiesFixture.h"
 
-#include "Support/StackUse.h"
 #include "Utilities/BlueprintUtilities.h"
 
 using namespace Quorify;
@@ -125,38 +124,5 @@ TEST_F(BlueprintUtilitiesTest, EveryReferencerIsVisitedInTheRegistrysOrder)
     Door.ReferencedBy(Build.Package(L"/Game/Maps/Level").Record());
     BlueprintUtilities::GatherReferencers(Door.Get(), Visit);
     EXPECT_EQ(Visited, (Texts{L"BP_Gate", L"/Game/Maps/Level"}));
-}
-
-// Each child before its own children, children in the editor's order; a chain of child Blueprints is walked at one
-// stack depth however long it is.
-TEST_F(BlueprintUtilitiesTest, DescendantsAreVisitedEachBeforeItsChildrenAtOneStackDepth)
-{
-    constexpr int Chain = 2000;
-    // The stand-in's check of its index walks every object per question.
-    Scene.Queries.bCheckAgainstWalk = false;
-    const StandIn::BlueprintRef Wide = Build.Blueprint(L"BP_Wide", Door.GeneratedClass());
-    StandIn::BlueprintRef Below = Build.Blueprint(L"BP_Deep", Door.GeneratedClass());
-    Build.Blueprint(L"BP_WideChild", Wide.GeneratedClass());
-    for (int Index = 0; Index < Chain; ++Index)
-    {
-        Below = Build.Blueprint(L"BP_Deep" + std::to_wstring(Index), Below.GeneratedClass());
-    }
-    Texts Visited;
-    FCallDepths Depths;
-    BlueprintUtilities::ForEachDescendant(Door.Get(), [&](const std::shared_ptr<IQCW_UBlueprint>& Descendant) {
-        Visited.push_back(Descendant->GetName());
-        Depths.Note();
-    });
-
-    ASSERT_EQ(Visited.size(), Chain + 3u);
-    EXPECT_EQ(Texts(Visited.begin(), Visited.begin() + 4),
-              (Texts{L"BP_Wide", L"BP_WideChild", L"BP_Deep", L"BP_Deep0"}));
-    EXPECT_EQ(Visited.back(), L"BP_Deep" + std::to_wstring(Chain - 1));
-    EXPECT_LT(Depths.Spread(), 1024u);
-    Visited.clear();
-    BlueprintUtilities::ForEachDescendant(Below.Get(), [&](const std::shared_ptr<IQCW_UBlueprint>& Descendant) {
-        Visited.push_back(Descendant->GetName());
-    });
-    EXPECT_TRUE(Visited.empty());
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "UtilitiesFixture.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
@@ -52,13 +53,15 @@ protected:
     std::wstring Width;
     std::wstring HingePin;
     std::wstring Angle;
-    PinLinkTracker Tracker;
+    // The run's plan, which tells the native class of a converted interface.
+    QuorificationContext Run;
+    PinLinkTracker Tracker{&Run.Plan};
 };
 
 TEST_F(PinLinkRestorationTest, SplitPinsAreRecombinedAndEveryLinkIsRestoredAtTheEnd)
 {
     PublishManager();
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     Tracker.RecombineAllSplitPins();
     EXPECT_TRUE(PinOf(Make, L"F")->SubPins.empty());
     EXPECT_TRUE(PinOf(Close, L"Width")->LinkedTo.empty());
@@ -104,7 +107,7 @@ TEST_F(PinLinkRestorationTest, ASplitPinSplitAgainFindsEachLevelsSubPinsByTheNat
     };
     Converted(Frame, {L"Span", L"Pivot"});
     Converted(Hinge, {L"Swing"});
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     Tracker.RecombineAllSplitPins();
     BreakEveryLink();
     PinOf(Make, L"F")->Type->SubCategoryObject = NativeFrame.Record();
@@ -118,7 +121,7 @@ TEST_F(PinLinkRestorationTest, ASplitPinSplitAgainFindsEachLevelsSubPinsByTheNat
 TEST_F(PinLinkRestorationTest, ASplitPinOfANodeThatIsGoneCannotBeSplitAgain)
 {
     PublishManager();
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     BreakEveryLink();
     Make.Get()->DestroyNode();
     Tracker.RecombineAllSplitPins();
@@ -137,18 +140,18 @@ TEST_F(PinLinkRestorationTest, LinksNeedThePublishedManagerUnlessTheirNodesAreGo
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
     StandIn::NodeRef Lever = Gate.EventGraph().Node(L"Lever");
     Lever.In(L"Pull");
-    Tracker.SaveAllPinLinksForBlueprint(*Gate.Get());
+    Tracker.RecordBlueprint(*Gate.Get());
     Lever.Get()->DestroyNode();
     Tracker.RestoreAllPinLinks();
 
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     EXPECT_EQ(ErrorMessageOf<PinLinkTrackerException>([&] { Tracker.RestoreAllPinLinks(); }), L"Null manager with links");
 }
 
 TEST_F(PinLinkRestorationTest, ANodeWithOrphanedPinsIsRebuiltOnceWithoutThem)
 {
     PublishManager();
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     Close.Record()->Definition[0].Name = L"executed";
     Close.Get()->ReconstructNode();
     ASSERT_TRUE(Close.Record()->FindPin(L"execute")->bOrphaned);
@@ -190,7 +193,7 @@ TEST_F(PinLinkRestorationTest, APinNamedAfterItsTypeIsLookedForUnderTheNativeTyp
         Node.Record()->Definition[0] = {Row.Redirected, 0, PinTypes::Of(L"struct", Native), L"", false};
         Nodes.push_back(Node);
     }
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     BreakEveryLink();
     for (const StandIn::NodeRef& Node : Nodes)
     {
@@ -224,7 +227,7 @@ TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
     const StandIn::ClassRef Native = Build.NativeInterface(L"Openable");
     // A class with a context of the interface kind that is no interface (the flag decides).
     const StandIn::ClassRef Lever = Build.BlueprintClass(L"BP_Lever_C", Build.Actor());
-    // The run finds the native class among the host's classes by its C++ name.
+    // The run's plan finds the native class among the host's classes by its C++ name.
     for (const StandIn::ClassRef& Converted : {Openable, Lever})
     {
         Manager.InterfaceContexts[Converted.Get()].TypeName = std::wstring(Native.Get()->GetPrefixCPP()) + L"Openable";
@@ -240,7 +243,7 @@ TEST_F(PinLinkRestorationTest, AConvertedInterfaceDefaultBecomesItsNativeClass)
     {
         Check.In(Row.Pin, PinTypes::Of(L"class")).DefaultObject(Row.Default.Record());
     }
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
 
     Tracker.RestoreAllPinLinks();
     for (const auto& Row : Rows)

@@ -1,7 +1,5 @@
 #include "UtilitiesFixture.h"
 
-#include "Support/ChildProcess.h"
-#include "Support/StackUse.h"
 #include "Utilities/PinLinkTracker.h"
 
 using namespace Quorify;
@@ -72,7 +70,7 @@ protected:
         Open.Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
         Close.In(L"self", PinTypes::Of(L"object"));
         Close.In(L"Speed", PinTypes::Of(L"real")).Default(L"2.0");
-        Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+        Tracker.RecordBlueprint(*Door.Get());
     }
 
     StandIn::BlueprintRef Door;
@@ -88,7 +86,7 @@ TEST_F(RecordedDoorTest, RecordsEveryPinOnceButUnlinkedSelfPins)
 
     // Recording again adds nothing, also after the graph changed.
     Close.In(L"Extra");
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     EXPECT_EQ(Describe().size(), 2u);
     EXPECT_EQ(Tracker.Blueprints[0].Nodes[1].Pins.Num(), 2);
 }
@@ -102,7 +100,7 @@ TEST_F(PinLinkTrackerTest, SelfPinsWithLinksOrAnotherCaseAreRecorded)
     Get.Out(L"Door", PinTypes::Of(L"object")).LinkTo(Call.In(L"self", PinTypes::Of(L"object")));
     Call.In(L"Self", PinTypes::Of(L"object"));
 
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Get: Get.Door>Call.self", L"BP_Door/Call: Call.self>Get.Door Call.Self"}));
 }
 
@@ -119,7 +117,7 @@ TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedAtEveryDepthAndFollowAReplacedNod
     const std::wstring HingePin = FramePin.Sub(L"Hinge").Record()->Name;
     const std::wstring AnglePin = FramePin.Sub(L"Hinge").Sub(L"Angle").Record()->Name;
 
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Make: Make.F Make." + HingePin + L" Make." + AnglePin + L" [split Make.F(Make." +
                                  HingePin + L")]"}));
 
@@ -130,69 +128,6 @@ TEST_F(PinLinkTrackerTest, SplitPinsAreRecordedAtEveryDepthAndFollowAReplacedNod
                                  L" [split Shaped.F(Shaped." + HingePin + L")]"}));
 }
 
-TEST_F(PinLinkTrackerTest, ChildAndReferencingBlueprintsAreRecordedOnceEach)
-{
-    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
-    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Build.Actor());
-    StandIn::BlueprintRef Child = Build.Blueprint(L"BP_DoorChild", Door.GeneratedClass());
-    StandIn::BlueprintRef Lonely = Build.Blueprint(L"BP_Lonely", Build.Actor());
-    Door.ReferencedBy(Child.Record());
-    Door.ReferencedBy(Gate.Record());
-    Gate.ReferencedBy(Door.Record());
-    Door.ReferencedBy(Build.Package(L"/Game/Maps/Level").Record());
-
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
-    EXPECT_EQ(RecordedBlueprints(), (Texts{L"BP_Door", L"BP_DoorChild", L"BP_Gate"}));
-    Tracker.SaveAllPinLinksForBlueprint(*Lonely.Get());
-    EXPECT_EQ(RecordedBlueprints().size(), 4u);
-}
-
-// Below a Blueprint a chain of child Blueprints, and a chain of Blueprints each referring to the one before: both are
-// recorded, each Blueprint's children before the Blueprints that refer to it, on the stack that chains of two take.
-TEST_F(PinLinkTrackerTest, ChainsOfChildAndReferringBlueprintsAreRecordedOnTheStackThatShortOnesTake)
-{
-    const auto MakeChains = [&](const std::wstring& Stem, int Count) {
-        StandIn::BlueprintRef Top = Build.Blueprint(Stem, Build.Actor());
-        StandIn::BlueprintRef Parent = Top;
-        StandIn::BlueprintRef Referred = Top;
-        for (int Index = 0; Index < Count; ++Index)
-        {
-            Parent = Build.Blueprint(Stem + L"_Child" + std::to_wstring(Index), Parent.GeneratedClass());
-            StandIn::BlueprintRef User = Build.Blueprint(Stem + L"_User" + std::to_wstring(Index), Build.Actor());
-            Referred.ReferencedBy(User.Record());
-            Referred = User;
-        }
-        return Top;
-    };
-    const StandIn::BlueprintRef First = MakeChains(L"BP_First", 2);
-    const StandIn::BlueprintRef Short = MakeChains(L"BP_Short", 2);
-    const StandIn::BlueprintRef Long = MakeChains(L"BP_Long", bAddressSanitizer ? 200 : 500);
-    // The stand-in's checks of its indexes walk every object per question.
-    Scene.References.bCheckAgainstWalk = false;
-    Scene.Queries.bCheckAgainstWalk = false;
-    const auto RecordChains = [&] {
-        ChildChecks Checks;
-        PinLinkTracker ShortTracker;
-        PinLinkTracker LongTracker;
-        const bool bRan = RunsOnTheStackOfAShortOne([&] { PinLinkTracker().SaveAllPinLinksForBlueprint(*First.Get()); },
-                                                    [&] { ShortTracker.SaveAllPinLinksForBlueprint(*Short.Get()); },
-                                                    [&] { LongTracker.SaveAllPinLinksForBlueprint(*Long.Get()); });
-        Checks.Check(bRan, "a thread runs on a stack of its own");
-        Texts Recorded;
-        for (const BPConnectionContainer& Blueprint : ShortTracker.Blueprints)
-        {
-            Recorded.push_back(Blueprint.Blueprint->GetName());
-        }
-        Checks.Check(Recorded == Texts{L"BP_Short", L"BP_Short_Child0", L"BP_Short_Child1", L"BP_Short_User0",
-                                       L"BP_Short_User1"},
-                     "the children first, then the Blueprints that refer, each with its own");
-        Checks.Check(LongTracker.Blueprints.Num() == 1 + 2 * (bAddressSanitizer ? 200 : 500),
-                     "every Blueprint of the long chains is recorded");
-        return Checks.Errors;
-    };
-    QUORIFY_EXPECT_IN_CHILD(RecordChains);
-}
-
 TEST_F(PinLinkTrackerTest, APinWithoutNamesStopsRecordingAndKeepsWhatWasRecorded)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());
@@ -201,10 +136,10 @@ TEST_F(PinLinkTrackerTest, APinWithoutNamesStopsRecordingAndKeepsWhatWasRecorded
     Node.In(L"");
     Node.In(L"Last");
 
-    EXPECT_EQ(ErrorMessageOf<BlueprintGraphUtilitiesException>([&] { Tracker.SaveAllPinLinksForBlueprint(*Door.Get()); }),
+    EXPECT_EQ(ErrorMessageOf<BlueprintGraphUtilitiesException>([&] { Tracker.RecordBlueprint(*Door.Get()); }),
               L"Pin connection needs a non-empty name");
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Node: Node.First"}));
-    Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+    Tracker.RecordBlueprint(*Door.Get());
     EXPECT_EQ(Describe(), (Texts{L"BP_Door/Node: Node.First"}));
 }
 
@@ -256,12 +191,12 @@ TEST_F(PinLinkTrackerTest, NotificationsReachTheirOwnBlueprintAmongMany)
         StandIn::GraphRef Graph = Door.EventGraph();
         StandIn::NodeRef Close = Graph.Node(L"Close");
         Graph.Node(L"Open").Out(L"then", PinTypes::Exec()).LinkTo(Close.In(L"execute", PinTypes::Exec()));
-        Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+        Tracker.RecordBlueprint(*Door.Get());
         Doors.emplace_back(Door, Close);
     }
     for (const auto& [Door, Close] : Doors)
     {
-        Tracker.SaveAllPinLinksForBlueprint(*Door.Get());
+        Tracker.RecordBlueprint(*Door.Get());
     }
     EXPECT_EQ(RecordedBlueprints(), (Texts{L"BP_A", L"BP_B", L"BP_C", L"BP_D"}));
 

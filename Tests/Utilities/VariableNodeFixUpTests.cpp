@@ -1,5 +1,6 @@
 #include "UtilitiesFixture.h"
 
+#include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
 using namespace Quorify;
@@ -25,11 +26,13 @@ protected:
     void FixUp()
     {
         Scene.Editing.Log.clear();
-        BlueprintGraphUtilities::FixUpVariableNodes(*Door.Get(), Manager);
+        BlueprintGraphUtilities::FixUpVariableNodes(*Door.Get(), Manager, Run.Plan);
     }
 
     StandIn::BlueprintRef Door;
     StandIn::GraphRef Graph;
+    // The run's plan, which walks the converted ancestors.
+    QuorificationContext Run;
 };
 
 TEST_F(VariableNodeFixUpTest, NodesWhoseMemberStillResolvesAreLeftAlone)
@@ -109,7 +112,7 @@ TEST_F(VariableNodeFixUpTest, AMemberTheConversionNamedOtherwiseIsReachedByItsNe
     FrontArrow.Pin(L"Arrow").LinkTo(FrontGraph.Node(L"Aim").In(L"Value", PinTypes::Of(L"real")));
 
     FixUp();
-    BlueprintGraphUtilities::FixUpVariableNodes(*FrontDoor.Get(), Manager);
+    BlueprintGraphUtilities::FixUpVariableNodes(*FrontDoor.Get(), Manager, Run.Plan);
     ASSERT_EQ(Arrow.Record()->Reference->MemberName, L"Arrow_DUPLICATE_0");
     EXPECT_EQ(LinksOf(PinOf(Arrow, L"Arrow_DUPLICATE_0")), Texts{L"Aim.Value"});
     EXPECT_EQ(Width.Record()->Reference->MemberName, L"Width");

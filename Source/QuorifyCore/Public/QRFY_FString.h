@@ -13,8 +13,8 @@ namespace Quorify
 template <typename T>
 class QRFY_TArray;
 
-// Case mode of searches and comparisons: 1 ignores case (both texts are compared as
-// lower-cased copies); every other value is case-sensitive.
+// Case mode of searches and comparisons: 1 ignores case (both texts are compared as case-folded
+// copies: Unicode simple case folding, whatever the locale); every other value is case-sensitive.
 namespace ESearchCase
 {
 inline constexpr int32_t CaseSensitive = 0;
@@ -112,7 +112,8 @@ public:
     void PathAppend(const wchar_t* Text);
     void PathAppend(const QRFY_FString& Text);
 
-    // Case and trimming; a character set is a null-terminated text of its members.
+    // Case and trimming; a character set is a null-terminated text of its members. The case mappings are the C
+    // library's in the module's "C" locale (ASCII letters only): they make text, they do not compare it.
     void ToLowerInline();
     void ToUpperInline();
     QRFY_FString ToUpper() const;

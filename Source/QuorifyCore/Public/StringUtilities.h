@@ -22,7 +22,7 @@ public:
     static void LeftChopInline(std::wstring& Text, uint64_t Count);
     // The text after the first Count code units; empty when Count is not below the length.
     static std::wstring RightChop(const std::wstring& Text, uint64_t Count);
-    // Removes Prefix from the start of Text when it starts with it (lowered copies when
+    // Removes Prefix from the start of Text when it starts with it (case-folded copies when
     // SearchCase is ESearchCase::IgnoreCase). An empty prefix succeeds and removes nothing.
     static bool RemoveFromStart(std::wstring& Text, const std::wstring& Prefix, int32_t SearchCase);
     // Formatted exactly as QRFY_FString::Printf, the format checked when compiled.

@@ -186,6 +186,7 @@ public:
                                     const std::wstring& InterfacePathName, bool bPreserveFunctions) override;
     void ChangeSubobjectClass(std::shared_ptr<Quorify::IQCW_FSubobjectDataHandle> Handle,
                               std::shared_ptr<Quorify::IQCW_UClass> Class) override;
+    std::wstring GetPackageFilename(std::shared_ptr<const Quorify::IQCW_UObject> Package) override;
 };
 
 class DefaultProgressTask : public virtual Quorify::IQCW_ProgressTask

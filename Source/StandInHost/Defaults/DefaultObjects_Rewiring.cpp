@@ -168,4 +168,9 @@ void DefaultEngine::ChangeSubobjectClass(std::shared_ptr<IQCW_FSubobjectDataHand
 {
     throw NotModeled("IQCW_OstrelEngine::ChangeSubobjectClass");
 }
+
+std::wstring DefaultEngine::GetPackageFilename(std::shared_ptr<const IQCW_UObject>)
+{
+    throw NotModeled("IQCW_OstrelEngine::GetPackageFilename");
+}
 } // namespace StandIn

@@ -311,6 +311,15 @@ std::shared_ptr<PackageRecord> PackageAt(const ObjectRegistry& Objects, const st
     return std::dynamic_pointer_cast<PackageRecord>(Objects.FindByPath(PackagePath));
 }
 
+// A package that holds a live world is a level.
+bool HoldsWorld(const ObjectRegistry& Objects, const EngineObject& Package)
+{
+    const std::vector<std::shared_ptr<EngineObject>>& Worlds = Objects.OfKind<WorldRecord>();
+    return std::any_of(Worlds.begin(), Worlds.end(), [&](const std::shared_ptr<EngineObject>& World) {
+        return &World->Outermost() == &Package && IsLive(*World);
+    });
+}
+
 // Content/<path below /Game/>.umap for a package that holds a world, .uasset for another.
 std::filesystem::path FileOf(const Scenario& Scene, const std::wstring& PackagePath, bool bLevel)
 {
@@ -434,17 +443,29 @@ void SavePackage(Scenario& Scene, const std::wstring& PackagePath)
     {
         throw std::logic_error("stand-in editor: no loaded package " + Quorify::WideToUtf8(PackagePath) + " to save");
     }
-    const std::vector<std::shared_ptr<EngineObject>> Inside = ObjectsIn(Scene.Objects, *Package);
-    const bool bLevel = std::any_of(Inside.begin(), Inside.end(), [](const std::shared_ptr<EngineObject>& Object) {
-        return dynamic_cast<const WorldRecord*>(Object.get()) != nullptr;
-    });
-    const std::filesystem::path File = FileOf(Scene, PackagePath, bLevel);
+    const std::filesystem::path File = FileOf(Scene, PackagePath, HoldsWorld(Scene.Objects, *Package));
     std::filesystem::create_directories(File.parent_path());
     std::ofstream(File, std::ios::binary | std::ios::trunc) << Quorify::WideToUtf8(PackageText(Scene, *Package));
     Package->SavedFile = File;
     Package->bDirty = false;
     Scene.Assets.SavedPackages.push_back(PackagePath);
     Scene.Objects.NoteTouched(*Package);
+}
+
+std::filesystem::path PackageFile(const Scenario& Scene, const std::wstring& PackagePath)
+{
+    const std::shared_ptr<PackageRecord> Package = PackageAt(Scene.Objects, PackagePath);
+    if (!Package || Scene.Assets.PackagesWithoutFile.contains(PackagePath))
+    {
+        return {};
+    }
+    if (!Package->SavedFile.empty())
+    {
+        return Package->SavedFile;
+    }
+    // Only the project's content is saved to files; native types' and the transient package have none.
+    return PackagePath.starts_with(L"/Game/") ? FileOf(Scene, PackagePath, HoldsWorld(Scene.Objects, *Package))
+                                              : std::filesystem::path();
 }
 
 void UnloadPackage(Scenario& Scene, const std::wstring& PackagePath)

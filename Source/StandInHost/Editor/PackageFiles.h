@@ -19,6 +19,7 @@
 
 #include "StandInHost/Objects/EngineObject.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ std::wstring PackageText(const Scenario& Scene, const EngineObject& Package);
 // Saves the package of that path to its file; the package is no longer dirty. Throws std::logic_error for a path
 // that names no package.
 void SavePackage(Scenario& Scene, const std::wstring& PackagePath);
+// The file a save of the package writes (IQCW_OstrelEngine::GetPackageFilename): the one it was last saved to, else
+// Content/<path>.umap or .uasset for a package of the project's content; empty for any other package, and for those
+// the test lists in AssetScript::PackagesWithoutFile.
+std::filesystem::path PackageFile(const Scenario& Scene, const std::wstring& PackagePath);
 // Takes the package of that path out of memory, as closing it without saving does: its objects are gone (garbage),
 // the package record stays and its saved file is what loading reads. Throws std::logic_error for a package never
 // saved, one that holds anything loading does not make again, and one whose class a loaded class of another package

@@ -95,8 +95,10 @@ public:
                 }
             }
         }
+        // Each rebuild is an edit of the log (a test may fail the load there, half-way).
         for (const std::shared_ptr<NodeRecord>& Node : Nodes)
         {
+            LogEdit(L"RebuildOnLoad:" + Node->Name);
             GraphEdit::ReconstructNode(Node);
         }
     }

@@ -142,7 +142,7 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
         const bool bInGraph = std::any_of(Held.begin(), Held.end(), [&](const auto& Each) { return Each.get() == Node; });
         const std::shared_ptr<ClassRecord> Parent = Node->Reference->ParentClass.lock();
         const bool bOwnMember = Node->Reference->bSelfContext || (Parent && Parent->Id == Class->Id);
-        // An override made for a function graph stays while its entry names the super class's function.
+        // An override made for a function graph or an event stays while its node names the super class's function.
         const bool bOverride = Function.Super && Parent && Parent->Id != Class->Id && Class->IsChildOf(*Parent);
         return bInGraph && (bOwnMember || bOverride) && Node->Reference->MemberName == Function.Name;
     };
@@ -159,6 +159,34 @@ void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Re
     {
         return;
     }
+    const auto Override = [&](const std::shared_ptr<NodeRecord>& Declaring) {
+        if (!Declaring || !Declaring->Reference || Declaring->Reference->bSelfContext)
+        {
+            return;
+        }
+        const MemberReferenceRecord& Reference = *Declaring->Reference;
+        const std::shared_ptr<ClassRecord> Parent = Reference.ParentClass.lock();
+        if (!Parent || Parent->Id == Class->Id || !Class->IsChildOf(*Parent) ||
+            Class->FindFunction(Reference.MemberName, false))
+        {
+            return;
+        }
+        const std::shared_ptr<FunctionRecord> Overridden = Parent->FindFunction(Reference.MemberName, true);
+        if (!Overridden)
+        {
+            return;
+        }
+        auto Made = Registry.Keep(MakeRecord<FunctionRecord>(Overridden->Name, Class));
+        Made->Super = Overridden;
+        Made->FunctionFlags = Overridden->FunctionFlags;
+        Made->DeclaringNode = Declaring;
+        for (const std::shared_ptr<PropertyRecord>& Parameter : Overridden->Properties)
+        {
+            Made->Properties.push_back(CopyPropertyRecord(*Parameter, Made));
+        }
+        Class->Functions.push_back(Made);
+    };
+    // A function graph whose entry names a super class's function, and an event that overrides one.
     for (const std::weak_ptr<GraphRecord>& Each : Blueprint.FunctionGraphs)
     {
         const std::shared_ptr<GraphRecord> Graph = Each.lock();
@@ -170,31 +198,22 @@ void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Re
         const auto Entry = std::find_if(Nodes.begin(), Nodes.end(), [](const std::shared_ptr<NodeRecord>& Node) {
             return Node->Kind == ENodeKind::FunctionEntry && Node->Reference;
         });
-        if (Entry == Nodes.end() || (*Entry)->Reference->bSelfContext)
+        if (Entry != Nodes.end())
         {
-            continue;
+            Override(*Entry);
         }
-        const MemberReferenceRecord& Reference = *(*Entry)->Reference;
-        const std::shared_ptr<ClassRecord> Parent = Reference.ParentClass.lock();
-        if (!Parent || Parent->Id == Class->Id || !Class->IsChildOf(*Parent) ||
-            Class->FindFunction(Reference.MemberName, false))
+    }
+    for (const std::weak_ptr<GraphRecord>& Each : Blueprint.EventGraphs)
+    {
+        const std::shared_ptr<GraphRecord> Graph = Each.lock();
+        for (const std::shared_ptr<NodeRecord>& Node :
+             Graph && !Graph->bRemovedFromBlueprint ? Graph->LiveNodes() : std::vector<std::shared_ptr<NodeRecord>>())
         {
-            continue;
+            if (Node->Kind == ENodeKind::Event)
+            {
+                Override(Node);
+            }
         }
-        const std::shared_ptr<FunctionRecord> Overridden = Parent->FindFunction(Reference.MemberName, true);
-        if (!Overridden)
-        {
-            continue;
-        }
-        auto Made = Registry.Keep(MakeRecord<FunctionRecord>(Overridden->Name, Class));
-        Made->Super = Overridden;
-        Made->FunctionFlags = Overridden->FunctionFlags;
-        Made->DeclaringNode = *Entry;
-        for (const std::shared_ptr<PropertyRecord>& Parameter : Overridden->Properties)
-        {
-            Made->Properties.push_back(CopyPropertyRecord(*Parameter, Made));
-        }
-        Class->Functions.push_back(Made);
     }
 }
 

@@ -63,9 +63,10 @@ std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
 // custom event that was destroyed or replaced, a function entry that now names another function) is gone.
 void DropUndeclaredFunctions(const BlueprintRecord& Blueprint);
 // What a compile does for a function graph whose entry names a function of a super class (an override, as a graph
-// re-pointed at a native class's function is): the generated class gets a function of that name, which overrides it
-// (its super function), with its parameters and flags, and is declared by the entry. A class that has a function of
-// the name keeps it; an entry naming a function no super class has gives none. The registry keeps what is made.
+// re-pointed at a native class's function is), and for an event of an event graph that overrides one: the generated
+// class gets a function of that name, which overrides it (its super function), with its parameters and flags, and is
+// declared by the entry or the event. A class that has a function of the name keeps it; a node naming a function no
+// super class has gives none. The registry keeps what is made.
 void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Registry);
 // What a compile does to a variable whose name a super class of the Blueprint's class now declares (a parent it was
 // re-parented onto): the editor keeps one member of a name, the inherited one. The variable and its member go (nodes

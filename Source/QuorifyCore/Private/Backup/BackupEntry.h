@@ -32,4 +32,16 @@ struct BackupEntry
     bool WasReadOnly = false;
     EBackupEntryState State = EBackupEntryState::None;
 };
+
+// A package of the editor whose file the session backs up before the host saves it (a run hands the packages it
+// changed over to be saved): the undo names what became of each, as the editor still holds it as the run left it.
+struct FBackedUpPackage
+{
+    // The package's name ("/Game/Castle").
+    QRFY_FString Name;
+    // Its file, normalised; empty when the host knows none. Backed up when the session has an entry for it.
+    QRFY_FString File;
+
+    bool operator==(const FBackedUpPackage&) const = default;
+};
 } // namespace Quorify

@@ -27,6 +27,7 @@ namespace Key
 constexpr const char* BackupEntries = "BackupEntries";
 constexpr const char* Configuration = "Configuration";
 constexpr const char* ModificationOrder = "ModificationOrder";
+constexpr const char* Packages = "Packages";
 constexpr const char* SessionDirectory = "SessionDirectory";
 constexpr const char* SessionId = "SessionId";
 constexpr const char* TotalBackupSize = "TotalBackupSize";
@@ -48,6 +49,9 @@ constexpr const char* OriginalSize = "OriginalSize";
 constexpr const char* OriginalTimestamp = "OriginalTimestamp";
 constexpr const char* State = "State";
 constexpr const char* WasReadOnly = "WasReadOnly";
+
+constexpr const char* File = "File";
+constexpr const char* Package = "Package";
 } // namespace Key
 
 std::string Utf8(const QRFY_FString& Text)
@@ -257,7 +261,9 @@ private:
         Configuration,
         Entries,
         Entry,
-        Order
+        Order,
+        Packages,
+        Package
     };
     struct FFrame
     {
@@ -319,6 +325,16 @@ private:
                 Frames.push_back({EFrame::Order, {}});
                 return true;
             }
+            if (Name == Key::Packages)
+            {
+                if (bObject)
+                {
+                    WrongType(Key::Packages, "an array of objects");
+                }
+                Parsed.Packages.clear();
+                Frames.push_back({EFrame::Packages, {}});
+                return true;
+            }
             break;
         case EFrame::Entries:
             if (!bObject)
@@ -328,10 +344,19 @@ private:
             Parsed.Entries.emplace_back();
             Frames.push_back({EFrame::Entry, {}});
             return true;
+        case EFrame::Packages:
+            if (!bObject)
+            {
+                WrongType(Key::Packages, "an array of objects");
+            }
+            Parsed.Packages.emplace_back();
+            Frames.push_back({EFrame::Package, {}});
+            return true;
         case EFrame::Order:
             WrongType(Key::ModificationOrder, "an array of strings");
         case EFrame::Configuration:
         case EFrame::Entry:
+        case EFrame::Package:
             break;
         }
         // An object or array is of the wrong type for every other known key; another key's is passed over.
@@ -395,6 +420,10 @@ private:
             {
                 WrongType(Key::ModificationOrder, "an array of strings");
             }
+            else if (Name == Key::Packages)
+            {
+                WrongType(Key::Packages, "an array of objects");
+            }
             break;
         case EFrame::Configuration:
             ReadConfigurationValue(Name, Scalar);
@@ -403,6 +432,18 @@ private:
             WrongType(Key::BackupEntries, "an array of objects");
         case EFrame::Entry:
             ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+            break;
+        case EFrame::Packages:
+            WrongType(Key::Packages, "an array of objects");
+        case EFrame::Package:
+            if (Name == Key::File)
+            {
+                ReadText(Scalar, Key::File, Parsed.Packages.back().File);
+            }
+            else if (Name == Key::Package)
+            {
+                ReadText(Scalar, Key::Package, Parsed.Packages.back().Name);
+            }
             break;
         case EFrame::Order:
             if (Scalar.Kind != FScalar::EKind::Text)
@@ -495,7 +536,8 @@ private:
 std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                                   uint64_t TotalBackupSize, const BackupConfig& Configuration,
                                   const std::map<QRFY_FString, BackupEntry>& Entries,
-                                  const QRFY_TArray<QRFY_FString>& ModificationOrder)
+                                  const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                                  const std::vector<FBackedUpPackage>& Packages)
 {
     Json Document = Json::object();
     Document[Key::Version] = "1.0";
@@ -515,6 +557,18 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
         OrderArray.push_back(Utf8(Path));
     }
     Document[Key::ModificationOrder] = std::move(OrderArray);
+    if (!Packages.empty())
+    {
+        Json PackageArray = Json::array();
+        for (const FBackedUpPackage& Package : Packages)
+        {
+            Json Object = Json::object();
+            Object[Key::File] = Utf8(Package.File);
+            Object[Key::Package] = Utf8(Package.Name);
+            PackageArray.push_back(std::move(Object));
+        }
+        Document[Key::Packages] = std::move(PackageArray);
+    }
 
     // Strings never hold a raw line break, so every line feed of the text ends a line.
     const std::string Lines = Document.dump(2, ' ', false, Json::error_handler_t::strict);
@@ -607,6 +661,20 @@ uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
            MemberBytes(Key::OriginalTimestamp, DigitCount(Entry.OriginalTimestamp)) +
            MemberBytes(Key::State, SignedDigitCount(static_cast<int32_t>(Entry.State))) +
            MemberBytes(Key::WasReadOnly, BoolBytes(Entry.WasReadOnly)) + 7 + 2 + 4 + 1;
+}
+
+uint64_t BackupManifest::PackagesBytes(const std::vector<FBackedUpPackage>& Packages)
+{
+    // The list is one member of the document, whatever else it holds: what it adds to a document without it.
+    if (Packages.empty())
+    {
+        return 0;
+    }
+    const BackupConfig Configuration;
+    const std::map<QRFY_FString, BackupEntry> Entries;
+    const QRFY_TArray<QRFY_FString> Order;
+    return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, Packages).size() -
+           Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size();
 }
 
 uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)

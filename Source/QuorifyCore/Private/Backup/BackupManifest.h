@@ -24,6 +24,9 @@ struct FParsedBackupManifest
     // In file order; an entry's fields absent from the file keep a new entry's values.
     std::vector<BackupEntry> Entries;
     QRFY_TArray<QRFY_FString> ModificationOrder;
+    // The packages whose files the session backs up for the host's saves, in file order; none in a manifest of an
+    // earlier version, which has no such list.
+    std::vector<FBackedUpPackage> Packages;
 };
 
 // The text of "manifest.json", the description of a backup session in its folder.
@@ -51,13 +54,18 @@ public:
     static uint64_t OrderBytes(const QRFY_FString& Path);
     // The number of decimal digits of Value, as the manifest writes it.
     static uint64_t DigitCount(uint64_t Value);
+    // What the list of packages adds to what Write gives: nothing for none.
+    static uint64_t PackagesBytes(const std::vector<FBackedUpPackage>& Packages);
 
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
-    // text, carriage return and line feed after every line but the last.
+    // text, carriage return and line feed after every line but the last. The list of packages ("Packages", each
+    // with its "File" and "Package") is written only when there are packages, so that a session without them
+    // writes what earlier versions wrote; earlier versions pass over the list when they read it.
     static std::string Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
                              const std::map<QRFY_FString, BackupEntry>& Entries,
-                             const QRFY_TArray<QRFY_FString>& ModificationOrder);
+                             const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                             const std::vector<FBackedUpPackage>& Packages = {});
 
     // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a standard exception for text that is not JSON, a value of
     // the wrong type (a number where text belongs, a signed or fractional number where an unsigned one

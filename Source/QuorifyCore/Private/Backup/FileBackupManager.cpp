@@ -394,6 +394,8 @@ void FileBackupManager::ForgetSession()
     ManifestOrderBytes = 0;
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
+    Packages.clear();
+    ManifestPackagesBytes = 0;
 }
 
 void FileBackupManager::EndSession()

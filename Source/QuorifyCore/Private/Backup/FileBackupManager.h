@@ -91,6 +91,15 @@ public:
     // undone, and its file must not change.
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
     BackupOperationResult RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths);
+    // Backs up the file of each package (one without a file is listed as such) and lists the packages in the
+    // manifest, so that RestoreAllBackups puts their files back with the others and names what became of each
+    // package. Fails when a package's file is not backed up: FailedFiles names those packages, and the message each
+    // with why. A package listed already keeps its first listing.
+    BackupOperationResult RegisterPackagesForBackup(const std::vector<FBackedUpPackage>& InPackages);
+    const std::vector<FBackedUpPackage>& GetBackedUpPackages() const { return Packages; }
+    // Puts back every registered file, last registered first. With packages listed, the message (also on success)
+    // names the packages whose files are put back, which the editor still holds as the run left them, and those whose
+    // files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
     bool RestoreSingleFile(const BackupEntry& Entry);
@@ -286,6 +295,11 @@ private:
                                    const std::wstring& BackupRoot) const;
     // The project folder as the host names it (the folder of its project file); empty when unknown.
     QRFY_FString ProjectFolder() const;
+    // The project folder and the backup root with every link resolved, without trailing slashes; the project empty
+    // when it cannot be told.
+    void ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const;
+    // A manifest read back would act on an entry of that path (UnsafeEntryReason finds nothing against it).
+    bool IsRestorableAfterRestart(const QRFY_FString& NormalizedPath) const;
     bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
     // Some manager of this process, this one included, holds the session in Folder active.
     static bool IsHeldInThisProcess(const QRFY_FString& Folder);
@@ -306,6 +320,8 @@ private:
     // Counts the manifest's parts again from the session's state.
     void RecountManifest();
     QRFY_FString ManifestLimitMessage() const;
+    // What RestoreAllBackups says of the packages listed: each put back (to reload) or not, and why.
+    QRFY_FString PackagesRestoredNote() const;
     // Writes the manifest after a registration, or leaves it to the end of the open batch; false when it could not
     // be written, the registrations not on disk then undone.
     bool SaveManifestAfterRegistration();
@@ -341,6 +357,9 @@ private:
     uint64_t ManifestReserveBytes = 0;
     // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
     QRFY_TArray<QRFY_FString> UnsafeEntries;
+    // The packages listed for the host's saves, and the bytes their list takes in the manifest.
+    std::vector<FBackedUpPackage> Packages;
+    uint64_t ManifestPackagesBytes = 0;
     std::shared_ptr<IBackupFileSystem> FileSystem;
     // What this manager wrote into the lock file while it holds the lock; empty otherwise.
     std::string HeldLock;

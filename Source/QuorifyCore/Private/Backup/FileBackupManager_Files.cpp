@@ -7,9 +7,12 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupQuotes.h"
 #include "Backup/BackupSessionFolders.h"
 
 #include <limits>
+#include <map>
+#include <set>
 
 namespace Quorify
 {
@@ -61,7 +64,8 @@ uint64_t FileBackupManager::GetManifestBytes() const
 {
     return ManifestEmptyBytes + BackupManifest::DigitCount(TotalBackupSize) - 1 +
            (BackupEntries.empty() ? 0 : BackupManifest::FirstElementBytes + ManifestEntryBytes) +
-           (ModificationOrder.IsEmpty() ? 0 : BackupManifest::FirstElementBytes + ManifestOrderBytes);
+           (ModificationOrder.IsEmpty() ? 0 : BackupManifest::FirstElementBytes + ManifestOrderBytes) +
+           ManifestPackagesBytes;
 }
 
 uint64_t FileBackupManager::ManifestBytesWith(const BackupEntry& Entry, uint64_t Total) const
@@ -70,7 +74,7 @@ uint64_t FileBackupManager::ManifestBytesWith(const BackupEntry& Entry, uint64_t
     const uint64_t Kept = ManifestReserveBytes - (Reserved != ManifestReserve.end() ? Reserved->second : 0);
     return ManifestEmptyBytes + BackupManifest::DigitCount(Total) - 1 + BackupManifest::FirstElementBytes +
            ManifestEntryBytes + BackupManifest::EntryBytes(Entry) + BackupManifest::FirstElementBytes +
-           ManifestOrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + Kept +
+           ManifestOrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + ManifestPackagesBytes + Kept +
            (Kept > 0 ? MaxDigits - BackupManifest::DigitCount(Total) : 0);
 }
 
@@ -92,6 +96,7 @@ void FileBackupManager::RecountManifest()
     {
         ManifestOrderBytes += BackupManifest::OrderBytes(Path);
     }
+    ManifestPackagesBytes = BackupManifest::PackagesBytes(Packages);
 }
 
 BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths)
@@ -275,6 +280,104 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
     return Result;
 }
 
+BackupOperationResult FileBackupManager::RegisterPackagesForBackup(const std::vector<FBackedUpPackage>& InPackages)
+{
+    if (!SessionActive)
+    {
+        return NoActiveSessionResult();
+    }
+    BackupOperationResult Result;
+    Result.Success = true;
+    std::set<QRFY_FString> Listed;
+    for (const FBackedUpPackage& Package : Packages)
+    {
+        Listed.insert(Package.Name);
+    }
+    std::vector<FBackedUpPackage> Added;
+    // Why each package that is not backed up is not, by name.
+    std::map<QRFY_FString, QRFY_FString> NotBackedUp;
+    {
+        ManifestBatch Batch(*this);
+        for (const FBackedUpPackage& Package : InPackages)
+        {
+            if (!Listed.insert(Package.Name).second)
+            {
+                continue;
+            }
+            FBackedUpPackage& Noted = Added.emplace_back(FBackedUpPackage{Package.Name, QRFY_FString()});
+            if (Package.File.IsEmpty())
+            {
+                NotBackedUp[Package.Name] = L"the editor names no file for it";
+                continue;
+            }
+            Noted.File = Normalize(Package.File);
+            // Only a file a session read back may restore is backed up: one the next start would leave out as unsafe
+            // would keep that session from being rolled back.
+            if (!IsRestorableAfterRestart(Noted.File))
+            {
+                NotBackedUp[Package.Name] =
+                    QRFY_FString::Printf(L"its file %s is outside the project folder", *Noted.File);
+                continue;
+            }
+            const BackupOperationResult Registered = RegisterFileForBackup(Noted.File);
+            if (!Registered.Success)
+            {
+                NotBackedUp[Package.Name] = Registered.Message;
+            }
+        }
+        const BackupOperationResult Saved = Batch.End();
+        for (const FBackedUpPackage& Package : Added)
+        {
+            if (!Saved.Success && Saved.FailedFiles.Contains(Package.File) && !NotBackedUp.contains(Package.Name))
+            {
+                NotBackedUp[Package.Name] = L"the backup manifest could not be written";
+            }
+        }
+    }
+    // The list counts toward the manifest's bound like every entry.
+    std::vector<FBackedUpPackage> WithAdded = Packages;
+    WithAdded.insert(WithAdded.end(), Added.begin(), Added.end());
+    const uint64_t ListBytes = BackupManifest::PackagesBytes(WithAdded);
+    if (BytesWithRoomKept(GetManifestBytes() - ManifestPackagesBytes + ListBytes, ManifestReserveBytes,
+                          TotalBackupSize) > MaxManifestBytes)
+    {
+        for (const FBackedUpPackage& Package : Added)
+        {
+            NotBackedUp.try_emplace(Package.Name, ManifestLimitMessage());
+        }
+    }
+    else
+    {
+        Packages = std::move(WithAdded);
+        ManifestPackagesBytes = ListBytes;
+        if (!Added.empty() && !SaveManifest())
+        {
+            Result.Success = false;
+            Result.Message = QRFY_FString::Printf(L"Failed to save backup manifest: %s could not be written",
+                                                  *(SessionDirectory + BackupManifest::FileName));
+        }
+    }
+    QRFY_TArray<QRFY_FString> Reasons;
+    for (const FBackedUpPackage& Package : Added)
+    {
+        if (const auto Why = NotBackedUp.find(Package.Name); Why != NotBackedUp.end())
+        {
+            Result.FailedFiles.Add(Package.Name);
+            Reasons.Add(Package.Name + L": " + Why->second);
+        }
+        else
+        {
+            Result.BackedUpFiles.Add(Package.Name);
+        }
+    }
+    if (!Reasons.IsEmpty())
+    {
+        Result.Success = false;
+        Result.Message = BackupQuotes::QuoteList(Reasons, L"; ");
+    }
+    return Result;
+}
+
 bool FileBackupManager::RestoreSingleFile(const BackupEntry& Entry)
 {
     // The copy is checked before the file is touched: a copy that is not what was backed up (or a
@@ -425,7 +528,45 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     {
         Result.Message = L"Some files could not be restored. See FailedFiles for details.";
     }
+    if (const QRFY_FString Note = PackagesRestoredNote(); !Note.IsEmpty())
+    {
+        Result.Message += (Result.Message.IsEmpty() ? L"" : L"\n\n") + Note;
+    }
     return Result;
+}
+
+QRFY_FString FileBackupManager::PackagesRestoredNote() const
+{
+    QRFY_TArray<QRFY_FString> PutBack;
+    QRFY_TArray<QRFY_FString> NotPutBack;
+    for (const FBackedUpPackage& Package : Packages)
+    {
+        const auto Found = Package.File.IsEmpty() ? BackupEntries.end() : BackupEntries.find(Package.File);
+        if (Found != BackupEntries.end() && Found->second.State != EBackupEntryState::Failed)
+        {
+            PutBack.Add(Package.Name);
+            continue;
+        }
+        const wchar_t* Why = Package.File.IsEmpty()         ? L"no file of it is known"
+                             : Found == BackupEntries.end() ? L"its file was not backed up"
+                                                            : L"its file could not be restored";
+        NotPutBack.Add(QRFY_FString::Printf(L"%s (%s)", *BackupQuotes::Quote(Package.Name), Why));
+    }
+    QRFY_FString Note;
+    if (!PutBack.IsEmpty())
+    {
+        Note = L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
+               L"run left them; reload them without saving: " +
+               BackupQuotes::QuoteList(PutBack);
+    }
+    if (!NotPutBack.IsEmpty())
+    {
+        Note += (Note.IsEmpty() ? L"" : L"\n\n") +
+                (L"These packages of the run could not be put back: " + BackupQuotes::QuoteList(NotPutBack) +
+                 L". The editor holds them as the run left them: reload each without saving, and put back the file "
+                 L"of one saved since the run from source control or a copy of your own.");
+    }
+    return Note;
 }
 
 BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)

@@ -5,6 +5,7 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupQuotes.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "TextConversion.h"
 
@@ -64,7 +65,7 @@ bool FileBackupManager::SaveManifest()
     try
     {
         const std::string Text = BackupManifest::Write(SessionId, SessionDirectory, TotalBackupSize, Configuration,
-                                                       BackupEntries, ModificationOrder);
+                                                       BackupEntries, ModificationOrder, Packages);
         if (!IsSessionFolderIntact())
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
@@ -196,14 +197,7 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
         OutManifest.Parsed = BackupManifest::Parse(Text, Configuration);
         std::wstring Project;
         std::wstring Root;
-        const QRFY_FString ProjectPath = ProjectFolder();
-        if (ProjectPath.IsEmpty() || !FileSystem->ResolvePath(ProjectPath, Project) ||
-            !FileSystem->ResolvePath(Configuration.BackupRootDirectory, Root))
-        {
-            Project.clear();
-        }
-        Project = WithoutTrailingSlashes(Project);
-        Root = WithoutTrailingSlashes(Root);
+        ResolveProjectAndRoot(Project, Root);
         // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
         // acted on.
         std::map<QRFY_FString, int32_t> Named;
@@ -220,7 +214,7 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
                 {
                     OutManifest.Skipped.Add(QRFY_FString::Printf(L"Skipped manifest entries naming one file more "
                                                                  L"than once, which is ambiguous: %s",
-                                                                 *Entry.OriginalPath));
+                                                                 *BackupQuotes::Quote(Entry.OriginalPath)));
                     OutManifest.SkippedPaths.Add(Entry.OriginalPath);
                     Count = -1;
                 }
@@ -234,7 +228,8 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
             }
             else
             {
-                OutManifest.Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *Entry.OriginalPath));
+                OutManifest.Skipped.Add(
+                    QRFY_FString::Printf(L"%s: %s", *Reason, *BackupQuotes::Quote(Entry.OriginalPath)));
                 OutManifest.SkippedPaths.Add(Entry.OriginalPath);
             }
         }
@@ -242,7 +237,8 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
     }
     catch (const std::exception& Error)
     {
-        OutError = QRFY_FString(Utf8ToWide(Error.what()));
+        // The parser's description quotes what it last read, which may be as large as the manifest.
+        OutError = BackupQuotes::QuoteUtf8(Error.what());
         return EManifestRead::Failed;
     }
 }
@@ -270,6 +266,7 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
         BackupPaths.insert(Entry.BackupPath);
     }
     ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+    Packages = std::move(Manifest.Parsed.Packages);
     UnsafeEntries = std::move(Manifest.SkippedPaths);
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
@@ -309,6 +306,30 @@ bool FileBackupManager::LoadManifest()
     SessionActive = true;
     QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Loaded backup manifest: %d entries", static_cast<int32_t>(BackupEntries.size())));
     return true;
+}
+
+void FileBackupManager::ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const
+{
+    OutProject.clear();
+    OutRoot.clear();
+    const QRFY_FString ProjectPath = ProjectFolder();
+    if (ProjectPath.IsEmpty() || !FileSystem->ResolvePath(ProjectPath, OutProject) ||
+        !FileSystem->ResolvePath(Configuration.BackupRootDirectory, OutRoot))
+    {
+        OutProject.clear();
+    }
+    OutProject = WithoutTrailingSlashes(OutProject);
+    OutRoot = WithoutTrailingSlashes(OutRoot);
+}
+
+bool FileBackupManager::IsRestorableAfterRestart(const QRFY_FString& NormalizedPath) const
+{
+    std::wstring Project;
+    std::wstring Root;
+    ResolveProjectAndRoot(Project, Root);
+    BackupEntry Entry;
+    Entry.OriginalPath = NormalizedPath;
+    return UnsafeEntryReason(Entry, Project, Root).IsEmpty();
 }
 
 QRFY_FString FileBackupManager::ProjectFolder() const

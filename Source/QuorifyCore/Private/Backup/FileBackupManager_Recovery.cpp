@@ -6,6 +6,7 @@
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupQuotes.h"
 #include "Backup/BackupSessionFolders.h"
 #include "Backup/BackupSessionLock.h"
 
@@ -354,8 +355,8 @@ QRFY_FString FileBackupManager::RunningSessionRefusal(const QRFY_FString& Folder
             }
         }
         Result.FailedFiles.Append(UnsafeEntries);
-        Listed = Result.FailedFiles.IsEmpty() ? QRFY_FString(L"none so far")
-                                              : QRFY_FString::Join(Result.FailedFiles, L", ");
+        Listed =
+            Result.FailedFiles.IsEmpty() ? QRFY_FString(L"none so far") : BackupQuotes::QuoteList(Result.FailedFiles);
     }
     else
     {
@@ -388,12 +389,18 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         return Unreadable(Problem);
     }
     RemoveStrayTemporaryFiles(Folder);
+    // A run that copied files always listed them in its manifest first. Copies without a manifest, or beside one that
+    // lists no file, leave which files the run changed unknown, so nothing tells that its rollback is whole.
     if (!ManifestOnDisk.IsOnDisk() && HoldsBackupCopies(Folder))
     {
-        // Its run copied files and never wrote a manifest: which files it changed is not known, so nothing tells
-        // that its rollback is whole.
         return Unreadable(QRFY_FString::Printf(L"%s%s is missing, while the folder holds backup copies, so the files "
                                                L"its run changed are not known",
+                                               *Folder, BackupManifest::FileName));
+    }
+    if (ManifestOnDisk.IsOnDisk() && BackupEntries.empty() && UnsafeEntries.IsEmpty() && HoldsBackupCopies(Folder))
+    {
+        return Unreadable(QRFY_FString::Printf(L"%s%s lists no file, while the folder holds backup copies, so the "
+                                               L"files its run changed are not known",
                                                *Folder, BackupManifest::FileName));
     }
     if (Owner)
@@ -411,7 +418,8 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
     {
         Result.FailedFiles.Add(Path);
         LeftAsTheyAre.Add(Path);
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *Path));
+        QUORIFY_BACKUP_LOG(
+            2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *BackupQuotes::Quote(Path)));
     }
     // The manifest says what was put back; one the rollback changed nothing of is left as it is.
     const bool bChanged = Result.RestoredFiles.Num() != PutBackBefore || Result.FailedFiles.Num() != FailedBefore;
@@ -424,7 +432,7 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
             L"Backup session refused: the unfinished backup session in %s, left by %s, could not be rolled back; left "
             L"as they are: %s. Its copies are kept there, and the next start tries again; to go on without it, put "
             L"those files back by hand and move that folder out of %s.",
-            *Folder, LeftBy, *QRFY_FString::Join(LeftAsTheyAre, L", "), *Base.BackupRootDirectory);
+            *Folder, LeftBy, *BackupQuotes::QuoteList(LeftAsTheyAre), *Base.BackupRootDirectory);
         return false;
     }
     if (!bSaved)

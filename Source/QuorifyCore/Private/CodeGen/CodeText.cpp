@@ -2,13 +2,13 @@
 
 #include "CodeGen/CodeText.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CppTypeScan.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cwctype>
 #include <string>
 #include <string_view>
 
@@ -24,8 +24,7 @@ bool MatchesIgnoringCase(const std::wstring& Text, std::size_t Position, const s
     }
     for (std::size_t Offset = 0; Offset < Word.size(); ++Offset)
     {
-        if (std::towlower(static_cast<wint_t>(Text[Position + Offset])) !=
-            std::towlower(static_cast<wint_t>(Word[Offset])))
+        if (FoldCase(Text[Position + Offset]) != FoldCase(Word[Offset]))
         {
             return false;
         }

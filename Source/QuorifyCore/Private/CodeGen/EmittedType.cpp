@@ -3,11 +3,11 @@
 #include "CodeGen/CodeBuilder.h"
 
 #include "CodeGen/CodeText.h"
+#include "Foundation/CaseFold.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <cstddef>
-#include <cwctype>
 #include <string>
 
 namespace Quorify
@@ -26,8 +26,7 @@ bool StartsWithIgnoringCase(const std::wstring& Text, std::size_t Position, cons
 {
     for (std::size_t Offset = 0; Word[Offset] != L'\0'; ++Offset)
     {
-        if (Position + Offset >= Text.size() || std::towlower(static_cast<wint_t>(Text[Position + Offset])) !=
-                                                    std::towlower(static_cast<wint_t>(Word[Offset])))
+        if (Position + Offset >= Text.size() || FoldCase(Text[Position + Offset]) != FoldCase(Word[Offset]))
         {
             return false;
         }

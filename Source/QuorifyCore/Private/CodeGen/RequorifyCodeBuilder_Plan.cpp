@@ -6,6 +6,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "FilterExistingIncludes.h"
+#include "Foundation/CaseFold.h"
 #include "Parsing/CPPParser.h"
 
 #include <map>
@@ -22,20 +23,6 @@ constexpr int32_t SourceFile = 1;
 constexpr const wchar_t* ReplicationFunction = L"GetLifetimeReplicatedProps";
 // The parent's constructor takes the object initializer.
 constexpr int32_t ObjectInitializerKind = 2;
-
-// A subobject name folded as the engine compares names: ignoring case.
-std::wstring FoldedName(const std::wstring& Name)
-{
-    std::wstring Folded = Name;
-    for (wchar_t& Character : Folded)
-    {
-        if (Character >= L'A' && Character <= L'Z')
-        {
-            Character = static_cast<wchar_t>(Character - L'A' + L'a');
-        }
-    }
-    return Folded;
-}
 
 // Why the component code of the merged class ClassName cannot go into the constructor its header declares without a
 // body here, with the form Form at Line, naming the header and the source as HeaderWhere and SourceWhere.
@@ -215,7 +202,8 @@ RequorifyCodeBuilder::FClassPlan RequorifyCodeBuilder::PlanClass(const QRFY_FStr
         }
         if (Plan.ConstructorFile != NewDefinition && Plan.Refusal.IsEmpty())
         {
-            // The subobjects the constructor creates already: the components' names are kept apart from theirs.
+            // The subobjects the constructor creates already: the components' names are kept apart from theirs,
+            // compared as the engine compares names, ignoring case.
             CPPParser Constructor = ParserOf(Plan.ConstructorFile);
             std::map<std::wstring, int32_t> Existing;
             for (const FSubobjectCreation& Created : Constructor.ConstructorSubobjects())
@@ -230,7 +218,7 @@ RequorifyCodeBuilder::FClassPlan RequorifyCodeBuilder::PlanClass(const QRFY_FStr
                         CallLine, *NameOf(Plan.ConstructorFile));
                     break;
                 }
-                Existing.emplace(FoldedName(Created.Name), CallLine);
+                Existing.emplace(FoldedCase(Created.Name), CallLine);
             }
             for (const auto& [Name, CallLine] : Existing)
             {
@@ -239,7 +227,7 @@ RequorifyCodeBuilder::FClassPlan RequorifyCodeBuilder::PlanClass(const QRFY_FStr
             for (int32_t Index = 0; Index < Type.Subobjects.Num(); ++Index)
             {
                 const EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
-                const std::wstring Folded = FoldedName(Subobject.Name.GetData());
+                const std::wstring Folded = FoldedCase(Subobject.Name.GetData());
                 const auto Clash = Existing.find(Folded);
                 if (Type.ConstructorBody.Contains(Subobject.CreationLine, ESearchCase::CaseSensitive))
                 {
@@ -298,11 +286,11 @@ void RequorifyCodeBuilder::NameSubobjectsApart(const QRFY_FString& ClassName, Em
     {
         EmittedType::FSubobject& Subobject = Type.Subobjects[Index];
         QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
-        while (Taken.contains(FoldedName(NewName.GetData())))
+        while (Taken.contains(FoldedCase(NewName.GetData())))
         {
             NewName = ContextHelpers::MakeDuplicateName(Subobject.Name);
         }
-        Taken.insert(FoldedName(NewName.GetData()));
+        Taken.insert(FoldedCase(NewName.GetData()));
         // The component's creation line names it anew, wherever the type keeps that line.
         const QRFY_FString NewLine = Subobject.CreationLine.Replace(
             *QRFY_FString::Printf(L"(TEXT(\"%s\"));", *Subobject.Name),

@@ -258,9 +258,13 @@ bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBluepr
     return true;
 }
 
+// A function the class leaves to the native class, or that overrides a super class's function (a function graph or an
+// event of a converted Blueprint's descendant that overrides one of its functions): the override stays in the
+// Blueprint, which the run points at the native version of the function it overrides.
 bool IsLeftOut(const IQCW_UFunction& Function)
 {
-    return Function.HasAnyFunctionFlags(SkippedFunctionFlags) ||
+    return std::dynamic_pointer_cast<IQCW_UFunction>(Function.GetSuperStruct()) != nullptr ||
+           Function.HasAnyFunctionFlags(SkippedFunctionFlags) ||
            Function.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
            Function.HasMetaData(L"BlueprintInternalUseOnly") || Function.HasAllFunctionFlags(EventFunctionFlags);
 }

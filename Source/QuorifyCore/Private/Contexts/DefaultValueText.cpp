@@ -2,6 +2,8 @@
 
 #include "Contexts/DefaultValueText.h"
 
+#include "Foundation/CaseFold.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -106,9 +108,8 @@ QRFY_FString NonFiniteConstant(std::wstring_view Text, std::wstring_view FloatTy
         Text.remove_prefix(1);
     }
     const auto IsWord = [](std::wstring_view Part, std::wstring_view Word) {
-        return Part.size() == Word.size() &&
-               std::equal(Part.begin(), Part.end(), Word.begin(),
-                          [](wchar_t A, wchar_t B) { return (A >= L'A' && A <= L'Z' ? A - L'A' + L'a' : A) == B; });
+        return Part.size() == Word.size() && std::equal(Part.begin(), Part.end(), Word.begin(),
+                                                        [](wchar_t A, wchar_t B) { return FoldCase(A) == B; });
     };
     const wchar_t* Member = nullptr;
     if (IsWord(Text, L"inf") || IsWord(Text, L"infinity"))

@@ -7,13 +7,13 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/EngineVirtuals.h"
 #include "Host/QCW_Objects.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Results.h"
 
-#include <cwctype>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,17 +63,6 @@ QRFY_FString RenameVariable(BlueprintConversionContext& Context, const QRFY_FStr
         }
     }
     return NewName;
-}
-
-// Two identifiers the engine's names would not tell apart: equal, or equal but for the case of the first letter.
-std::wstring Folded(const QRFY_FString& Name)
-{
-    std::wstring Text = Name.GetData();
-    if (!Text.empty())
-    {
-        Text[0] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Text[0])));
-    }
-    return Text;
 }
 
 // The native ancestor of Class that has a member of that name its authors wrote: one whose header declares it by hand,
@@ -176,7 +165,7 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
         std::set<std::wstring> Companions;
         for (const FunctionConversionContext& Function : Context.Functions)
         {
-            Companions.insert(Folded(CompanionNameOf(Function)));
+            Companions.insert(WithFirstLetterFolded(CompanionNameOf(Function).GetData()));
         }
         std::set<QRFY_FString> Variables;
         for (const FieldConversionContext& Variable : Context.Variables)
@@ -189,7 +178,7 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
         }
         for (const QRFY_FString& Name : Variables)
         {
-            if (Companions.contains(Folded(Name)))
+            if (Companions.contains(WithFirstLetterFolded(Name.GetData())))
             {
                 Record(*Context.Manager, Name, RenameVariable(Context, Name), Owner, std::nullopt);
             }
@@ -197,7 +186,7 @@ void ReserveCompanionNames(BlueprintConversionContext& Context)
         for (FunctionConversionContext& Function : Context.Functions)
         {
             // A function's own companion never has its name: a match is another function's.
-            if (Companions.contains(Folded(Function.TypeName)))
+            if (Companions.contains(WithFirstLetterFolded(Function.TypeName.GetData())))
             {
                 const QRFY_FString OldName = Function.TypeName;
                 Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),

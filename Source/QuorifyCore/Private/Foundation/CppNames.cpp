@@ -3,6 +3,7 @@
 #include "Foundation/CppNames.h"
 
 #include "Foundation/CachedCast.h"
+#include "Foundation/CaseFold.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "QuorifyCoreExceptions.h"
@@ -73,21 +74,16 @@ bool IsWindowsDeviceName(std::wstring_view Text)
     {
         Stem.remove_suffix(1);
     }
-    std::wstring Upper;
-    for (const wchar_t Character : Stem)
-    {
-        Upper.push_back(Character >= L'a' && Character <= L'z' ? static_cast<wchar_t>(Character - L'a' + L'A')
-                                                               : Character);
-    }
-    if (Upper == L"CON" || Upper == L"PRN" || Upper == L"AUX" || Upper == L"NUL")
+    const std::wstring Folded = FoldedCase(Stem);
+    if (Folded == L"con" || Folded == L"prn" || Folded == L"aux" || Folded == L"nul")
     {
         return true;
     }
-    if (Upper.size() != 4 || (!Upper.starts_with(L"COM") && !Upper.starts_with(L"LPT")))
+    if (Folded.size() != 4 || (!Folded.starts_with(L"com") && !Folded.starts_with(L"lpt")))
     {
         return false;
     }
-    const wchar_t Digit = Upper[3];
+    const wchar_t Digit = Folded[3];
     return (Digit >= L'0' && Digit <= L'9') || Digit == L'\u00b9' || Digit == L'\u00b2' || Digit == L'\u00b3';
 }
 

@@ -2,6 +2,7 @@
 
 #include "Foundation/MinidumpUtilities.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/MinidumpZipFileFunctions.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -30,18 +31,7 @@ constexpr uint64_t Zip64Threshold = 0xFFFFFFFFu;
 
 bool ExtensionIs(const std::filesystem::path& Path, const char* Expected)
 {
-    const std::string Extension = Path.extension().string();
-    std::size_t Index = 0;
-    for (; Index < Extension.size() && Expected[Index] != '\0'; ++Index)
-    {
-        const char Character = Extension[Index];
-        const char Lowered = Character >= 'A' && Character <= 'Z' ? static_cast<char>(Character - 'A' + 'a') : Character;
-        if (Lowered != Expected[Index])
-        {
-            return false;
-        }
-    }
-    return Index == Extension.size() && Expected[Index] == '\0';
+    return EqualsIgnoringCase(Utf8ToWide(Path.extension().string()), Utf8ToWide(Expected));
 }
 
 std::wstring ToWide(const std::filesystem::path& Path)

@@ -1,14 +1,11 @@
 #pragma once
 
-// Finding a native type among the host's types by the C++ name the host gives it.
+// The C++ name the host gives a native type, by which converted types find theirs.
 
 #include "Host/QCW_Objects.h"
-#include "QRFY_FString.h"
 
-#include <memory>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 namespace Quorify
 {
@@ -25,19 +22,5 @@ std::wstring CppNameOf(const T& Type)
     {
         return Type.GetName();
     }
-}
-
-// The first native type of the list whose C++ name is CppName exactly, or empty.
-template <typename T>
-std::shared_ptr<T> FindNativeType(const std::vector<std::shared_ptr<T>>& Types, const QRFY_FString& CppName)
-{
-    for (const std::shared_ptr<T>& Type : Types)
-    {
-        if (Type && Type->IsNative() && CppNameOf(*Type) == CppName.GetData())
-        {
-            return Type;
-        }
-    }
-    return nullptr;
 }
 } // namespace Quorify

@@ -2,6 +2,7 @@
 
 #include "QRFY_FString.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/ReportAndThrow.h"
 #include "QRFY_TArray.h"
 
@@ -34,16 +35,6 @@ std::wstring_view ViewOf(const QRFY_FString& Text)
 uint32_t AsUnsigned(int32_t Value)
 {
     return static_cast<uint32_t>(Value);
-}
-
-std::wstring Lowered(std::wstring_view Text)
-{
-    std::wstring Out(Text);
-    for (wchar_t& Character : Out)
-    {
-        Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-    }
-    return Out;
 }
 
 bool IgnoresCase(int32_t SearchCase)
@@ -87,17 +78,12 @@ decltype(auto) Guarded(const wchar_t* Method, const wchar_t* Operation, const st
     }
 }
 
-wchar_t LowerOf(wchar_t Character)
-{
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-}
-
-// Whether Text from At holds Sub, character by character once lowered (as in lowered copies of both).
-bool MatchesLoweredAt(std::wstring_view Text, std::size_t At, std::wstring_view Sub)
+// Whether Text from At holds Sub, character by character once folded (as in folded copies of both).
+bool MatchesFoldedAt(std::wstring_view Text, std::size_t At, std::wstring_view Sub)
 {
     for (std::size_t Offset = 0; Offset < Sub.size(); ++Offset)
     {
-        if (LowerOf(Text[At + Offset]) != LowerOf(Sub[Offset]))
+        if (FoldCase(Text[At + Offset]) != FoldCase(Sub[Offset]))
         {
             return false;
         }
@@ -105,8 +91,8 @@ bool MatchesLoweredAt(std::wstring_view Text, std::size_t At, std::wstring_view 
     return true;
 }
 
-// What find and rfind answer in lowered copies of Text and Sub, without the copies.
-std::size_t FindLowered(std::wstring_view Text, std::wstring_view Sub, std::size_t Position, bool bForward)
+// What find and rfind answer in folded copies of Text and Sub, without the copies.
+std::size_t FindFolded(std::wstring_view Text, std::wstring_view Sub, std::size_t Position, bool bForward)
 {
     const std::size_t Length = Text.size();
     const std::size_t SubLength = Sub.size();
@@ -118,7 +104,7 @@ std::size_t FindLowered(std::wstring_view Text, std::wstring_view Sub, std::size
         }
         for (std::size_t At = Position; At < Length && SubLength <= Length - At; ++At)
         {
-            if (MatchesLoweredAt(Text, At, Sub))
+            if (MatchesFoldedAt(Text, At, Sub))
             {
                 return At;
             }
@@ -131,7 +117,7 @@ std::size_t FindLowered(std::wstring_view Text, std::wstring_view Sub, std::size
     }
     for (std::size_t At = std::min(Length - SubLength, Position);; --At)
     {
-        if (MatchesLoweredAt(Text, At, Sub))
+        if (MatchesFoldedAt(Text, At, Sub))
         {
             return At;
         }
@@ -150,7 +136,7 @@ int32_t FindIn(std::wstring_view Text, std::wstring_view Sub, int32_t SearchCase
     std::size_t Found = std::wstring_view::npos;
     if (IgnoresCase(SearchCase))
     {
-        Found = FindLowered(Text, Sub, Position, bForward);
+        Found = FindFolded(Text, Sub, Position, bForward);
     }
     else
     {
@@ -165,7 +151,7 @@ bool EqualIn(std::wstring_view Left, std::wstring_view Right, int32_t SearchCase
     {
         return Left == Right;
     }
-    return Left.size() == Right.size() && MatchesLoweredAt(Left, 0, Right);
+    return Left.size() == Right.size() && MatchesFoldedAt(Left, 0, Right);
 }
 
 bool StartsWithIn(std::wstring_view Text, std::wstring_view Prefix, int32_t SearchCase)
@@ -458,14 +444,14 @@ void QRFY_FString::ReplaceInline(const wchar_t* From, const wchar_t* To, int32_t
         }
         return;
     }
-    // Occurrences are found in a lowered copy that takes the same replacements, so positions
+    // Occurrences are found in a folded copy that takes the same replacements, so positions
     // in the copy stay valid in the string.
-    std::wstring Shadow = Lowered(Data);
-    const std::wstring LowOld = Lowered(Old);
-    for (std::size_t Found = Shadow.find(LowOld); Found != std::wstring::npos; Found = Shadow.find(LowOld, Found))
+    std::wstring Shadow = FoldedCase(Data);
+    const std::wstring FoldedOld = FoldedCase(Old);
+    for (std::size_t Found = Shadow.find(FoldedOld); Found != std::wstring::npos; Found = Shadow.find(FoldedOld, Found))
     {
-        Data.replace(Found, LowOld.size(), New);
-        Shadow.replace(Found, LowOld.size(), New);
+        Data.replace(Found, FoldedOld.size(), New);
+        Shadow.replace(Found, FoldedOld.size(), New);
         Found += New.size();
     }
 }

@@ -2,23 +2,10 @@
 
 #include "StringUtilities.h"
 
-#include <cwctype>
+#include "Foundation/CaseFold.h"
 
 namespace Quorify
 {
-namespace
-{
-std::wstring Lowered(const std::wstring& Text)
-{
-    std::wstring Out(Text);
-    for (wchar_t& Character : Out)
-    {
-        Character = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(Character)));
-    }
-    return Out;
-}
-} // namespace
-
 std::wstring StringUtilities::Left(const std::wstring& Text, uint64_t Count)
 {
     return Count < Text.size() ? Text.substr(0, Count) : Text;
@@ -51,7 +38,7 @@ std::wstring StringUtilities::RightChop(const std::wstring& Text, uint64_t Count
 
 bool StringUtilities::RemoveFromStart(std::wstring& Text, const std::wstring& Prefix, int32_t SearchCase)
 {
-    const bool Found = SearchCase == ESearchCase::IgnoreCase ? Lowered(Text).find(Lowered(Prefix)) == 0
+    const bool Found = SearchCase == ESearchCase::IgnoreCase ? FoldedCase(Text).starts_with(FoldedCase(Prefix))
                                                              : Text.find(Prefix) == 0;
     if (Found)
     {

@@ -2,6 +2,8 @@
 
 #include "Foundation/UniqueNameCache.h"
 
+#include "Foundation/CaseFold.h"
+
 namespace Quorify
 {
 const std::wstring* UniqueNameCache::Find(const std::wstring& Name) const
@@ -15,34 +17,24 @@ void UniqueNameCache::Register(const std::wstring& Name, const std::wstring& Ide
     const auto [Entry, bInserted] = Names.try_emplace(Name, Identifier);
     if (!bInserted)
     {
-        const auto Previous = FoldedIdentifiers.find(Folded(Entry->second));
+        const auto Previous = FoldedIdentifiers.find(WithFirstLetterFolded(Entry->second));
         if (Previous != FoldedIdentifiers.end() && --Previous->second == 0)
         {
             FoldedIdentifiers.erase(Previous);
         }
         Entry->second = Identifier;
     }
-    ++FoldedIdentifiers[Folded(Identifier)];
+    ++FoldedIdentifiers[WithFirstLetterFolded(Identifier)];
 }
 
 bool UniqueNameCache::Clashes(const std::wstring& Candidate) const
 {
-    return FoldedIdentifiers.contains(Folded(Candidate));
+    return FoldedIdentifiers.contains(WithFirstLetterFolded(Candidate));
 }
 
 void UniqueNameCache::clear()
 {
     Names.clear();
     FoldedIdentifiers.clear();
-}
-
-std::wstring UniqueNameCache::Folded(const std::wstring& Identifier)
-{
-    std::wstring Text = Identifier;
-    if (!Text.empty() && Text[0] >= L'A' && Text[0] <= L'Z')
-    {
-        Text[0] = static_cast<wchar_t>(Text[0] - L'A' + L'a');
-    }
-    return Text;
 }
 } // namespace Quorify

@@ -31,8 +31,6 @@ public:
     void clear();
 
 private:
-    static std::wstring Folded(const std::wstring& Identifier);
-
     Map Names;
     std::unordered_map<std::wstring, std::size_t> FoldedIdentifiers;
 };

@@ -2,12 +2,12 @@
 
 #include "Parsing/BuildCsParsingHelper.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CodeScan.h"
-#include "Parsing/CaseFolding.h"
 
 #include <algorithm>
 #include <cstddef>

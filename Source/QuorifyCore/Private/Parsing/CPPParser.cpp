@@ -2,9 +2,9 @@
 
 #include "Parsing/CPPParser.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ReportAndThrow.h"
-#include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/ConditionalBranches.h"
 #include "Parsing/CppConstructorScan.h"

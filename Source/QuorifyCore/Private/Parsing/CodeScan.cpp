@@ -2,8 +2,8 @@
 
 #include "Parsing/CodeScan.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
-#include "Parsing/CaseFolding.h"
 
 #include <cstdint>
 #include <string_view>

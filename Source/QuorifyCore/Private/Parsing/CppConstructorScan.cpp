@@ -2,8 +2,8 @@
 
 #include "Parsing/CppConstructorScan.h"
 
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
-#include "Parsing/CaseFolding.h"
 #include "Parsing/CodeScan.h"
 
 #include <algorithm>

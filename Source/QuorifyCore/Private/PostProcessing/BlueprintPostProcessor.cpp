@@ -4,7 +4,6 @@
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ContextHelpers.h"
-#include "Foundation/NativeTypes.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -13,7 +12,7 @@
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/BlueprintUtilities.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
@@ -104,12 +103,10 @@ std::shared_ptr<IQCW_UObject> BlueprintPostProcessor::BlueprintDefaultObject() c
     return DefaultObjectOf(AuthoritativeClassOf(*Blueprint));
 }
 
-bool BlueprintPostProcessor::FindQuorifiedClass(bool bListAgain)
+bool BlueprintPostProcessor::FindQuorifiedClass()
 {
     if (std::shared_ptr<IQCW_UClass> Found =
-            bListAgain
-                ? FindNativeType(Engine().GetAllBlueprintAssets(AssetListFlags::Standard, true), BlueprintContext->TypeName)
-                : Context->QuorifiedTypes.Find<IQCW_UClass>(BlueprintContext->TypeName.GetData()))
+            Context->Plan.NativeTypeOf<IQCW_UClass>(*BlueprintContext->Manager, *Blueprint))
     {
         QuorifiedClass = std::move(Found);
     }
@@ -120,13 +117,12 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
 {
     if (BlueprintContext->IsRequorify)
     {
-        // Compilation may have replaced the native class object: it is looked up again.
-        if (!FindQuorifiedClass(true))
+        // Compilation may have replaced the native class object: the run's plan looks it up again once it is done.
+        if (!FindQuorifiedClass())
         {
             ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
                                                             *BlueprintContext->TypeName);
         }
-        NoteObjectsOfNativeClass();
         QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
         UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Blueprint));
         // The class it merges into holds its variables only now.
@@ -156,8 +152,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
 
-    // The children's default objects take the recorded values, each child before its own children.
-    BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Child) {
+    // The descendants' default objects take the recorded values, each child before its own children.
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : Context->Plan.DescendantsOf(Family()))
+    {
         if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
         {
             NoteUnfollowed(*ChildDefaultObject,
@@ -165,7 +162,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
                                                                      ObjectRecords, ObjectRecordIndex, CarryOver));
         }
         Engine().MarkBlueprintModified(Child);
-    });
+    }
 
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     if (const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass))
@@ -243,7 +240,7 @@ void BlueprintPostProcessor::UpdateOwnReferences()
 
 void BlueprintPostProcessor::FixUpVariableNodes()
 {
-    BlueprintGraphUtilities::FixUpVariableNodes(*Blueprint, *BlueprintContext->Manager);
+    BlueprintGraphUtilities::FixUpVariableNodes(*Blueprint, *BlueprintContext->Manager, Context->Plan);
 }
 
 void BlueprintPostProcessor::FixUpArchetypeInstances()
@@ -286,25 +283,9 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
     }
 }
 
-void BlueprintPostProcessor::NoteObjectsOfNativeClass()
+int32_t BlueprintPostProcessor::Family() const
 {
-    const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass);
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
-    if (NativeDefaultObject)
-    {
-        NativeDefaultObject->GetArchetypeInstances(Instances);
-    }
-    for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
-    {
-        if (Instance && Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
-        {
-            Context->NoteEditorChange(Instance);
-        }
-        else
-        {
-            Context->NoteChangedInstance(Instance);
-        }
-    }
+    return FamilyWalk::RelativeOf(*Context, Blueprint);
 }
 
 void BlueprintPostProcessor::CallPreReparent()

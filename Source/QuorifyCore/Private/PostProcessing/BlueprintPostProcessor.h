@@ -77,9 +77,12 @@ public:
 
 private:
     // Main entry (BlueprintPostProcessor.cpp).
-    // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now. Looked up in
-    // the run's index of native types, or with bListAgain in the host's list of classes as it is now.
-    bool FindQuorifiedClass(bool bListAgain = false);
+    // True when QuorifiedClass is set; a class found by an earlier call stays when none matches now. The run's plan
+    // tells it (looked up anew once the compile is done).
+    bool FindQuorifiedClass();
+    // The Blueprint's relative in the run's plan: its descendants and placed objects as the run's walk found them
+    // before anything changed (walked now when the post-processor runs outside a run).
+    int32_t Family() const;
     // Each construction-script component whose values the object could not take (it lacks the subobject the run
     // named apart) is named for the run's result.
     void NoteUnfollowed(const IQCW_UObject& Object,
@@ -89,9 +92,6 @@ private:
     void FixUpVariableNodes();
     // Instances of the native class get their empty component references back from their default subobjects.
     void FixUpArchetypeInstances();
-    // Notes every object of the native class in the run context before the class a Blueprint merges into gets its
-    // values: the default objects and instances of other Blueprints on that class take them too.
-    void NoteObjectsOfNativeClass();
     void CallPreReparent();
     // Re-points the Blueprint's references from its own generated class to the native class. Waits for the
     // reference updater's asset entry: until it is wired in, the Blueprint keeps these references.

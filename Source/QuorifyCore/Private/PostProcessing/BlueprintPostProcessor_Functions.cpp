@@ -404,6 +404,14 @@ void BlueprintPostProcessor::MakeBPFunctionsImplementDeprecatedNativeVersion()
         Work.EntryNode = EntryNodes[0];
         const std::shared_ptr<IQCW_FMemberReference> EntryReference = Work.EntryNode->GetFunctionReference();
         Work.Function = EntryReference ? EntryReference->ResolveFunction() : nullptr;
+        // A graph that overrides an ancestor's function is no function of the Blueprint's own: once the ancestor's
+        // function became its native version, the run's reference update points the override at that.
+        const std::shared_ptr<IQCW_UClass> EntryParent = EntryReference ? EntryReference->GetMemberParentClass() : nullptr;
+        if (!Work.Function && EntryParent && !EntryReference->IsSelfContext() &&
+            !(EntryParent == Blueprint->GetGeneratedClass()))
+        {
+            continue;
+        }
         if (!Work.Function)
         {
             ReportAndThrow<BlueprintPostProcessorException>(L"No signature for function, %s",

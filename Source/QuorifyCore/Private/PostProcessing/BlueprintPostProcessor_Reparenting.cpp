@@ -18,6 +18,7 @@
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -38,15 +39,9 @@ void BlueprintPostProcessor::ProcessReparenting()
                                                         *BlueprintContext->TypeName);
     }
     const ConversionContextManager& Manager = *BlueprintContext->Manager;
-    // Before anything changes: every level that places the Blueprint's objects or its descendants' is in memory, so
-    // that its instances are recorded and put back below, and what the re-parenting changes is noted.
-    BlueprintUtilities::PrepareClassChange(*Context, Blueprint);
-
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
-    if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
-    {
-        DefaultObject->GetArchetypeInstances(ArchetypeInstances);
-    }
+    // The objects placed from the Blueprint's class, as the run's walk found them once every level that places them
+    // was in memory: they are recorded and put back below, a closed level's as an open level's.
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances = Context->Plan.Relative(Family()).Instances;
     FListFilterArgs Options;
     Options.Flags = GPostProcessCopyFlags;
     for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
@@ -108,7 +103,15 @@ void BlueprintPostProcessor::ProcessReparenting()
         Engine().RefreshBlueprintNodes(Child);
     }
 
-    for (const PinConnectionInfo& Record : NodePins)
+    // A pin the rebuilt node shows under its recorded name takes its record again, with the links to pins shown under
+    // theirs. One the node shows no more by that name (a parameter of a function that a converted ancestor's native
+    // version renamed, now that the chain leads there) is left to the run's records, which follow the renames and are
+    // restored at the end of the run: a near name could be another parameter's.
+    const auto ShownAs = [](const std::shared_ptr<IQCW_UEdGraphNode>& Node, const QRFY_FString& Name, int32_t Direction) {
+        const std::shared_ptr<IQCW_UEdGraphPin> Pin = Node ? Node->FindPin(Name.GetData(), Direction) : nullptr;
+        return Pin && !Pin->IsOrphanedPin();
+    };
+    for (PinConnectionInfo Record : NodePins)
     {
         if (!Record.OwningNode || !Engine().IsValid(Record.OwningNode))
         {
@@ -117,7 +120,18 @@ void BlueprintPostProcessor::ProcessReparenting()
         const std::shared_ptr<IQCW_UEdGraph> Graph = Record.OwningNode->GetGraph();
         if (Graph && Graph->ContainsNode(Record.OwningNode))
         {
-            if (const std::shared_ptr<IQCW_UEdGraphPin> LivePin = Record.FindPin())
+            QRFY_TArray<LinkedToPinInfo> Links;
+            for (const LinkedToPinInfo& Link : Record.LinkedTo)
+            {
+                if (ShownAs(Link.OwningNode, Link.PinName, Link.Direction))
+                {
+                    Links.Add(Link);
+                }
+            }
+            Record.LinkedTo = std::move(Links);
+            const std::shared_ptr<IQCW_UEdGraphPin> LivePin =
+                ShownAs(Record.OwningNode, Record.PinName, Record.Direction) ? Record.FindPin() : nullptr;
+            if (LivePin)
             {
                 BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *LivePin, true);
             }

@@ -56,14 +56,15 @@ void BlueprintPostProcessor::CreatePostProcessWorld()
     }
     QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
 
-    // Each child's default object is recorded and the child listed before its own children.
-    BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& ChildBP) {
+    // Each descendant's default object is recorded and the descendant listed before its own children.
+    for (const std::shared_ptr<IQCW_UBlueprint>& ChildBP : Context->Plan.DescendantsOf(Family()))
+    {
         if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*ChildBP)))
         {
             UObjectUtilities::StoreObjectProperties(*ChildDefaultObject, Manager, Options, ObjectRecords, nullptr);
         }
         ChildBlueprints.Add(ChildBP);
-    });
+    }
 
     CallPreReparent();
 

@@ -119,13 +119,16 @@ private:
     void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;
     void ApplyClassDefaults();
 
-    // The context of the nearest converted Blueprint, from Class up through its ancestors to the referenced class,
-    // that Declares accepts; the replacement class stands for the referenced one. Null when there is none (Members.cpp).
+    // The context of the nearest converted Blueprint above Class (through converted and unconverted Blueprints, the
+    // run's plan tells it) that Declares accepts, when that is the referenced Blueprint; null otherwise (Members.cpp).
     const BlueprintConversionContext* DeclaringContext(
         std::shared_ptr<const IQCW_UClass> Class,
         const std::function<bool(const BlueprintConversionContext&)>& Declares) const;
+    // The class derives from the referenced class, or, once re-parented, from the native class that replaced it (not
+    // from the class a merged Blueprint moves into, its parent).
+    bool InFamily(const std::shared_ptr<const IQCW_UClass>& Class) const;
     // The function or variable of that Blueprint name as the nearest converted ancestor of Class that declares it
-    // converted it, or null.
+    // converted it, when that is the referenced Blueprint; else null.
     const FunctionConversionContext* ConvertedFunctionOf(const std::shared_ptr<const IQCW_UClass>& Class,
                                                          const std::wstring& Name) const;
     const FieldConversionContext* ConvertedVariableOf(const std::shared_ptr<const IQCW_UClass>& Class,
@@ -152,6 +155,8 @@ private:
     const ConversionContextManager& Manager;
     PinLinkTracker& Tracker;
     std::set<std::wstring>& UnreplacedTypes;
+    // The conversion context of the referenced Blueprint class; null for another referenced type.
+    const BlueprintConversionContext* ReferencedContext = nullptr;
 
     std::shared_ptr<IQCW_UBlueprint> BP;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;

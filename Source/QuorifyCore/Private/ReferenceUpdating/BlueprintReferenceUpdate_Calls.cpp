@@ -54,13 +54,13 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
                                                 ? NodeFuncName
                                                 : NodeFuncName + DeprecatedSuffix;
         // The parent's version is the nearest one from the named class up to the converted class: that class's own
-        // function for its graph that implements the native version, or a descendant's override of it. The native
-        // function above is what those graphs implement, not a version a parent call may run.
+        // function for its graph that implements the native version, or a descendant's override of it (also one whose
+        // chain was re-parented past the converted class). The native function above is what those graphs implement,
+        // not a version a parent call may run.
         const std::shared_ptr<IQCW_UFunction> Version =
             MemberParentClass->FindFunctionByName(DeprecatedName.GetData(), FunctionSearch::IncludeSuper);
         const std::shared_ptr<IQCW_UClass> VersionClass = Version ? Version->GetOwnerClass() : nullptr;
-        const auto ReferencedTypeClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
-        if (VersionClass && ReferencedTypeClass && VersionClass->IsChildOf(ReferencedTypeClass))
+        if (VersionClass && VersionClass->GetClassGeneratedBy() && InFamily(VersionClass))
         {
             CallParentFunctionNode->GetFunctionReference()->SetExternalMemberFromClass(DeprecatedName.GetData(),
                                                                                        BP->GetParentClass());

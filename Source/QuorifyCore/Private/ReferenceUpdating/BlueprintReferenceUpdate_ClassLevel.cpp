@@ -66,6 +66,12 @@ BlueprintReferenceUpdate::BlueprintReferenceUpdate(QuorificationContext& InConte
     {
         Values.emplace(*Engine, std::vector<FValueTypeRewrite>{*ValueRewrite});
     }
+    const auto* ReferencedClass = dynamic_cast<const IQCW_UClass*>(&InReferencedType);
+    const std::shared_ptr<IQCW_UObject> Generator = ReferencedClass ? ReferencedClass->GetClassGeneratedBy() : nullptr;
+    if (const auto ReferencedBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Generator))
+    {
+        ReferencedContext = Manager.GetContextForBlueprint(*ReferencedBlueprint);
+    }
 }
 
 void BlueprintReferenceUpdate::ThrowMissingDefaultObject() const
@@ -146,7 +152,7 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
         }
     }
 
-    BlueprintGraphUtilities::FixUpVariableNodes(*BP, Manager);
+    BlueprintGraphUtilities::FixUpVariableNodes(*BP, Manager, Context.Plan);
 
     // The values of the class default object and of its instances that refer to the referenced type, recorded
     // for after the Blueprint is compiled against the native type. For an enum or a struct: every value whose type

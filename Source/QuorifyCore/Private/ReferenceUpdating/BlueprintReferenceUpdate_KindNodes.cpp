@@ -340,14 +340,16 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
     // A variable of the referenced class is the native class's now, under its C++ name, unless the native class does
     // not declare it and the Blueprint keeps it. (By its Blueprint name it could reach a member of that name that the
     // native class's authors wrote.)
+    // So does one the referenced Blueprint declares that the node names in a descendant class.
     const auto ReplacementClass = std::dynamic_pointer_cast<IQCW_UClass>(ReplacementType.AsShared());
-    if (IsReferencedObject(VariableReference->GetMemberParentClass()) && ReplacementClass)
+    const std::shared_ptr<IQCW_UClass> MemberParent = VariableReference->GetMemberParentClass();
+    const bool bOfReferencedClass = IsReferencedObject(MemberParent);
+    if (ReplacementClass && (bOfReferencedClass || (!VariableReference->IsSelfContext() && InFamily(MemberParent))))
     {
-        const FieldConversionContext* Converted =
-            ConvertedVariableOf(VariableReference->GetMemberParentClass(), VariableReference->GetMemberName());
+        const FieldConversionContext* Converted = ConvertedVariableOf(MemberParent, VariableReference->GetMemberName());
         const std::wstring NativeName =
             Converted != nullptr ? Converted->QuorifiedName.GetData() : VariableReference->GetMemberName();
-        if (ReplacementClass->FindPropertyByName(NativeName))
+        if ((Converted != nullptr || bOfReferencedClass) && ReplacementClass->FindPropertyByName(NativeName))
         {
             VariableReference->SetExternalMember(NativeName, ReplacementClass);
         }
@@ -375,14 +377,30 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
 
 void BlueprintReferenceUpdate::FinishNode()
 {
+    // An orphaned pin (one an earlier rebuild of a node left, holding its links) is none its node shows: its links,
+    // at either end, are the run's records', which the end of the run restores by the names the node shows then.
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node->GetAllPins(Pins);
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
-        if (Pin && Pin->GetPinType()->GetPinCategory() != L"exec" && Pin->GetPinName() != L"self")
+        if (!Pin || Pin->IsOrphanedPin() || Pin->GetPinType()->GetPinCategory() == L"exec" ||
+            Pin->GetPinName() == L"self")
         {
-            PinConnectionInfos.AddUnique(PinConnectionInfo(*Pin, false));
+            continue;
         }
+        PinConnectionInfo Record(*Pin, false);
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
+        Pin->GetLinkedTo(Linked);
+        QRFY_TArray<LinkedToPinInfo> Links;
+        for (int32_t Index = 0; Index < Record.LinkedTo.Num() && Index < Linked.Num(); ++Index)
+        {
+            if (!Linked[Index] || !Linked[Index]->IsOrphanedPin())
+            {
+                Links.Add(Record.LinkedTo[Index]);
+            }
+        }
+        Record.LinkedTo = std::move(Links);
+        PinConnectionInfos.AddUnique(std::move(Record));
     }
     if (!NodeChanged)
     {

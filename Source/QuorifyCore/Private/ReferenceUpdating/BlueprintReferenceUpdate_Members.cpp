@@ -7,6 +7,7 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
+#include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <map>
@@ -41,36 +42,24 @@ std::shared_ptr<const IQCW_UClass> ScopeClassOf(const IQCW_UEdGraphNode& Node,
 const BlueprintConversionContext* BlueprintReferenceUpdate::DeclaringContext(
     std::shared_ptr<const IQCW_UClass> Class, const std::function<bool(const BlueprintConversionContext&)>& Declares) const
 {
+    const BlueprintConversionContext* Declaring =
+        Class ? Context.Plan.DeclaringContext(Manager, std::move(Class), Declares) : nullptr;
+    // A member another converted Blueprint declares is that Blueprint's update's to re-point: it visits the node too.
+    return Declaring != nullptr && Declaring == ReferencedContext ? Declaring : nullptr;
+}
+
+bool BlueprintReferenceUpdate::InFamily(const std::shared_ptr<const IQCW_UClass>& Class) const
+{
     const auto ReferencedClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
     const auto ReplacementClass = CachedPointerCast<const IQCW_UClass>(
         static_cast<const IQCW_UObject&>(ReplacementType).AsSharedConst());
-    // Only the referenced class and what derives from it (before or after it was re-parented onto the replacement)
-    // have its members.
-    if (!Class || !ReferencedClass ||
-        !(Class->IsChildOf(ReferencedClass) || (ReplacementClass && Class->IsChildOf(ReplacementClass))))
+    if (!Class || !ReferencedClass)
     {
-        return nullptr;
+        return false;
     }
-    // The walk keeps nothing per class: the chain of classes is as long as the project makes it.
-    while (Class)
-    {
-        if (IsReplacementObject(Class))
-        {
-            Class = ReferencedClass;
-        }
-        const auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
-        const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
-        if (Context != nullptr && Declares(*Context))
-        {
-            return Context;
-        }
-        if (IsReferencedObject(Class))
-        {
-            return nullptr;
-        }
-        Class = Class->GetSuperClass();
-    }
-    return nullptr;
+    // The class a merged Blueprint moves into is its parent, which its siblings derive from as well.
+    const bool bReplaced = ReplacementClass && (ReferencedContext == nullptr || !ReferencedContext->IsRequorify);
+    return Class->IsChildOf(ReferencedClass) || (bReplaced && Class->IsChildOf(ReplacementClass));
 }
 
 const FunctionConversionContext* BlueprintReferenceUpdate::ConvertedFunctionOf(
@@ -103,8 +92,9 @@ void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW
     bool bRenamed = false;
     for (const auto& [OldName, NewName] : Renames)
     {
-        const std::shared_ptr<IQCW_UEdGraphPin> Pin = Target->FindPin(OldName, AnyDirection);
-        if (!Pin || Pin->IsOrphanedPin() || !Shown->FindPropertyByName(NewName) || Shown->FindPropertyByName(OldName))
+        // The records follow also where the node lost the old pin already: an earlier rebuild, against a chain the run
+        // had re-parented past the converted class, found no such member.
+        if (!Shown->FindPropertyByName(NewName) || Shown->FindPropertyByName(OldName))
         {
             continue;
         }

@@ -142,10 +142,15 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
         std::const_pointer_cast<IQCW_UClass>(
             CachedPointerCast<const IQCW_UClass>(static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst()));
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
-    if (!ReferencedTypeClass || !GeneratedClass || !GeneratedClass->IsChildOf(ReferencedTypeClass) || !Reference)
+    if (!InFamily(GeneratedClass) || !Reference)
     {
         return true;
     }
+    // The override names the version of the class it derives from: the referenced class, or, for a Blueprint whose
+    // chain was re-parented past it, the native class that replaced it.
+    const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
+    const std::shared_ptr<IQCW_UClass> OverriddenClass =
+        GeneratedClass->IsChildOf(ReferencedTypeClass) ? ReferencedTypeClass : QuorifiedUClass;
     const QRFY_FString FunctionName(Reference->GetMemberName());
     if (FunctionName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
     {
@@ -158,13 +163,12 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
             ConvertedFunctionOf(ParentClass ? ParentClass : GeneratedClass, FunctionName.GetData()))
     {
         const QRFY_FString Implemented = Function->NativeName() + DeprecatedSuffix;
-        const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
         const std::shared_ptr<IQCW_UFunction> Version =
             QuorifiedUClass ? QuorifiedUClass->FindFunctionByName(Implemented.GetData(), FunctionSearch::IncludeSuper)
                             : nullptr;
         if (Version)
         {
-            Reference->SetExternalMemberFromClass(Implemented.GetData(), ReferencedTypeClass);
+            Reference->SetExternalMemberFromClass(Implemented.GetData(), OverriddenClass);
             NodeChanged = true;
             // The override gives out (and a result takes) the parameters under their C++ names.
             FollowParameterRenames(Node, Function->RenamedParameterPins(), Version);
@@ -180,7 +184,7 @@ bool BlueprintReferenceUpdate::RetargetOverride(const std::shared_ptr<IQCW_UFunc
     {
         return true;
     }
-    Reference->SetExternalMemberFromClass((FunctionName + DeprecatedSuffix).GetData(), ReferencedTypeClass);
+    Reference->SetExternalMemberFromClass((FunctionName + DeprecatedSuffix).GetData(), OverriddenClass);
     return true;
 }
 
@@ -192,10 +196,8 @@ void BlueprintReferenceUpdate::UpdateCallTarget(IQCW_UK2Node_CallFunction& CallF
     {
         MemberParentClass = BP->GetGeneratedClass();
     }
-    const auto ReferencedTypeClass = CachedPointerCast<const IQCW_UClass>(ReferencedType.AsSharedConst());
     const auto QuorifiedUClass = CachedPointerCast<IQCW_UClass>(ReplacementType.AsShared());
-    if (MemberParentClass && ReferencedTypeClass && MemberParentClass->IsChildOf(ReferencedTypeClass) &&
-        QuorifiedUClass)
+    if (InFamily(MemberParentClass) && QuorifiedUClass)
     {
         QRFY_FString NodeFuncName(FunctionReference->GetMemberName());
         // A function of a converted Blueprint is called by its C++ name: the name the converted class that declares

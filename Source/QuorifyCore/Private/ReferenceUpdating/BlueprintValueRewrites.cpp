@@ -7,6 +7,7 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/FListFilterArgs.h"
 
 #include <algorithm>
@@ -143,15 +144,15 @@ void KeepDataAssetValues(QuorificationContext& Context, FBlueprintValuePlan& Pla
     const BlueprintConversionContext* BlueprintContext = Plan.Manager->GetContextForBlueprint(*Plan.Blueprint);
     const std::shared_ptr<IQCW_UClass> Class = Plan.Blueprint->GetGeneratedClass();
     const std::shared_ptr<IQCW_UClass> ReplacementClass =
-        BlueprintContext != nullptr && Class ? Context.QuorifiedTypes.Find<IQCW_UClass>(BlueprintContext->TypeName.GetData())
+        BlueprintContext != nullptr && Class ? Context.Plan.NativeTypeOf<IQCW_UClass>(*Plan.Manager, *Plan.Blueprint)
                                              : nullptr;
-    const std::shared_ptr<IQCW_UPackage> Package = ReplacementClass ? Class->GetPackage() : nullptr;
-    if (!Package)
+    if (!ReplacementClass)
     {
         return;
     }
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-    Engine.GetAssetReferencers(Package->GetPathName(), Referencers);
+    // The data assets among what refers to the Blueprint, as the run's walk listed them.
+    const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers =
+        Context.Plan.Relative(FamilyWalk::RelativeOf(Context, Plan.Blueprint)).Referencers;
     QRFY_TArray<FObjectRecord> Defaults;
     bool bDefaultsRecorded = false;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
@@ -184,17 +185,19 @@ std::vector<FValueTypeRewrite> RunValueRewrites(QuorificationContext& Context, c
 {
     using EKind = FValueTypeRewrite::EKind;
     std::vector<FValueTypeRewrite> Rewrites;
-    for (const auto& [Enum, EnumContext] : Manager.EnumContexts)
+    for (const auto& Entry : Manager.EnumContexts)
     {
-        if (const std::shared_ptr<IQCW_UEnum> Native = Context.QuorifiedTypes.Find<IQCW_UEnum>(EnumContext.TypeName))
+        const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum = Entry.first;
+        if (const std::shared_ptr<IQCW_UEnum> Native = Context.Plan.NativeTypeOf<IQCW_UEnum>(Manager, *Enum))
         {
             Rewrites.push_back(FValueTypeRewrite{EKind::EnumValues, Enum, Native, &Manager});
         }
     }
-    for (const auto& [Struct, StructContext] : Manager.StructContexts)
+    for (const auto& Entry : Manager.StructContexts)
     {
+        const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct = Entry.first;
         if (const std::shared_ptr<IQCW_UScriptStruct> Native =
-                Context.QuorifiedTypes.Find<IQCW_UScriptStruct>(StructContext.TypeName))
+                Context.Plan.NativeTypeOf<IQCW_UScriptStruct>(Manager, *Struct))
         {
             Rewrites.push_back(FValueTypeRewrite{EKind::StructValues, Struct, Native, &Manager});
         }

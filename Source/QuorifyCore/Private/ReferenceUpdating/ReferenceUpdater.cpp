@@ -7,6 +7,7 @@
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <utility>
@@ -40,75 +41,18 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
     {
         ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Replacement type is unsupported type");
     }
-    if (const std::shared_ptr<IQCW_UPackage> Package = ReferencedType->GetPackage())
-    {
-        CollectReferencers(Package->GetPathName(), Referencers);
-    }
-    CollectDescendantReferencers();
-}
-
-void ReferenceUpdater::CollectDescendantReferencers()
-{
-    // The descendants of a converted Blueprint name its members on themselves, with no reference to its class, and
-    // the assets that refer to a descendant name its members through it (a spawn of the child class, a delegate of a
-    // child object): they are referencers too.
+    // What refers to the type, as the run's walk listed it before anything changed: a Blueprint's class is listed as
+    // its Blueprint, with its descendants and what refers to them.
     const auto* Class = dynamic_cast<const IQCW_UClass*>(ReferencedType);
-    const auto Blueprint =
-        Class ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy()) : nullptr;
-    if (!Blueprint)
+    std::shared_ptr<IQCW_UObject> Asset = Class ? Class->GetClassGeneratedBy() : nullptr;
+    if (!std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset))
     {
-        return;
+        Asset = std::const_pointer_cast<IQCW_UObject>(static_cast<const IQCW_UObject*>(ReferencedType)->AsSharedConst());
     }
-    IQCW_OstrelEngine& Engine = *Context->Engine;
-    BlueprintUtilities::ForEachDescendant(Blueprint, [&](const std::shared_ptr<IQCW_UBlueprint>& Descendant) {
-        Referencers.AddUnique(Descendant);
-        const std::shared_ptr<IQCW_UPackage> Package = Descendant->GetPackage();
-        QRFY_TArray<std::shared_ptr<IQCW_UObject>> DescendantReferencers;
-        if (Package)
-        {
-            BlueprintUtilities::GetLoadedReferencers(Engine, Package->GetPathName(), DescendantReferencers);
-        }
-        for (const std::shared_ptr<IQCW_UObject>& Referencer : DescendantReferencers)
-        {
-            Referencers.AddUnique(Referencer);
-        }
-    });
+    Referencers = FamilyWalk::ReferencersOf(*Context, Asset);
 }
 
 ReferenceUpdater::~ReferenceUpdater() = default;
-
-void ReferenceUpdater::CollectReferencers(const std::wstring& PackagePath,
-                                          QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers)
-{
-    IQCW_OstrelEngine& Engine = *Context->Engine;
-    // Each referencer is in memory before it is updated: one the editor has not loaded would read what it saved
-    // against the replaced type when it is next loaded.
-    BlueprintUtilities::GetLoadedReferencers(Engine, PackagePath, OutReferencers);
-    std::set<std::wstring> VisitedPackages{PackagePath};
-    // A struct that uses the type makes every asset that uses the struct a referencer too. The array grows while it
-    // is walked, so chains of structs are followed; each package is asked once, so cycles end.
-    for (int64_t Index = 0; Index < OutReferencers.Num(); ++Index)
-    {
-        const auto Struct =
-            std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(OutReferencers[static_cast<int32_t>(Index)]);
-        const std::shared_ptr<IQCW_UPackage> StructPackage = Struct ? Struct->GetPackage() : nullptr;
-        if (!StructPackage)
-        {
-            continue;
-        }
-        const std::wstring StructPackagePath = StructPackage->GetPathName();
-        if (!VisitedPackages.insert(StructPackagePath).second)
-        {
-            continue;
-        }
-        QRFY_TArray<std::shared_ptr<IQCW_UObject>> StructReferencers;
-        BlueprintUtilities::GetLoadedReferencers(Engine, StructPackagePath, StructReferencers);
-        for (const std::shared_ptr<IQCW_UObject>& Referencer : StructReferencers)
-        {
-            OutReferencers.AddUnique(Referencer);
-        }
-    }
-}
 
 void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
                                         std::set<std::wstring>& UnreplacedTypes)
@@ -121,14 +65,9 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         {
             continue;
         }
-        // Noted before anything of it changes: an update that throws half-way leaves it changed all the same.
-        Context->NoteEditorChange(Referencer);
-        // A Blueprint's update retypes its members, which changes the objects of its class with it: the levels that
-        // place them are loaded and noted first, and its descendants and data assets noted.
-        if (const auto ReferencingBlueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
-        {
-            BlueprintUtilities::PrepareClassChange(*Context, ReferencingBlueprint);
-        }
+        // Noted before anything of it changes: an update that throws half-way leaves it changed all the same. A
+        // Blueprint's update retypes its members, which changes the objects of its class and its descendants' with it.
+        FamilyWalk::NoteBeforeChange(*Context, Referencer);
         UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
                                 UnreplacedTypes);
         // A level's script Blueprint, updated through its world, is compiled with the others.

@@ -25,9 +25,10 @@ struct QuorificationContext;
 class ReferenceUpdater
 {
 public:
-    // Checks the two types and collects the assets that refer to the referenced type's package (transitively through
-    // the user-defined structs among them), and for a Blueprint class its descendant Blueprints and the assets that
-    // refer to those. Throws ReferenceUpdaterException when both types are the same object or
+    // Checks the two types and takes from the run's plan the assets that refer to the referenced type's package
+    // (transitively through the user-defined structs among them), and for a Blueprint class its descendant Blueprints
+    // and the assets that refer to those, as the run's walk listed them before anything changed (an updater made
+    // outside a run has them listed now). Throws ReferenceUpdaterException when both types are the same object or
     // either is not a class, struct or enum. The pointers must outlive the updater.
     ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
                      IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
@@ -72,11 +73,6 @@ public:
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
 
 private:
-    void CollectReferencers(const std::wstring& PackagePath,
-                            QRFY_TArray<std::shared_ptr<IQCW_UObject>>& OutReferencers);
-    // Adds the descendants of a referenced Blueprint class and the assets that refer to them.
-    void CollectDescendantReferencers();
-
     QuorificationContext* Context;
     const IQCW_UField* ReferencedType;
     IQCW_UField* ReplacementType;

@@ -357,6 +357,8 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
     NewDataAsset->MarkPackageDirty();
     Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
+    // The later updates of the run reach the new object where the run's walk listed the old one.
+    Update.Context.Plan.NoteRecreated(DataAsset, NewDataAsset);
 }
 } // namespace
 

@@ -89,14 +89,6 @@ public:
 
     const std::shared_ptr<IQCW_OstrelEngine>& GetEngine() const { return RunContext.Engine; }
 
-    // The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name;
-    // an enum's name alone) equals CppName exactly, among the host's types; null when none is native and matches.
-    template <typename T>
-    static std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName)
-    {
-        return Quorify::FindQuorifiedType<T>(CppName);
-    }
-
     // The dependency record of an emitted declaration: no include when the type is generated into the same file.
     static ParameterDependency MakeParameterDependency(const TypeDependencyInfo& Info, const QRFY_FString& BasePath);
     static QRFY_TArray<ParameterDependency> MakeParameterDependencies(const QRFY_TArray<TypeDependencyInfo>& Infos,
@@ -152,7 +144,7 @@ private:
 
     // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
     // the source found for it, are indexed once at the start of the run; then each node's files are worked out once,
-    // with those sources, and every stage reads them.
+    // with those sources, into its asset's record in the run's plan, and every stage reads them.
     void IndexMergeTargetSources();
     const OutputLocation::FOutputFiles& FilesOf(const DependencyNode& Node);
 
@@ -170,8 +162,8 @@ private:
     // Each component a merge named apart from a subobject of its class's constructor takes its new name in its
     // context (ComponentConversionContext::SubobjectName), from the merge's rename records.
     void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
-    // Why two outputs would write one file (a source of the module that two merges edit, or one that is another
-    // output's file); empty when none does.
+    // Why two outputs would write one file (a source of the module that two merges edit, one that is another
+    // output's file, or one whose path differs from another's only in the case of its letters); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
@@ -216,7 +208,9 @@ private:
     // Works out where every output goes, commits the previous session and begins this run's, reserving room for the
     // build rules; false, with code 2 and a message, when it cannot.
     bool OpenBackupSession(Results& R);
-    void RecordPinLinks();
+    // Makes the run's plan (RunState/ConvertedAssetPlan.h): a record per converted asset and, through the one walk
+    // before anything changes, their relatives, with every pin link of the Blueprints reached recorded.
+    void PlanConvertedAssets();
     void FillRunContexts(Results& R);
     // Code 4 and its message when every Blueprint is merged into a native class and nothing is left to write.
     bool NothingToRequorify(Results& R) const;
@@ -226,12 +220,12 @@ private:
     bool WriteFiles(Results& R, FRunFiles& Files);
     bool ReparentAndCompile(Results& R, const FRunFiles& Files);
     void AddFilesToSourceControl(const FRunFiles& Files);
-    // Re-parents and post-processes the Blueprints; a failed run so far names the assets changed in the editor.
+    // Re-parents and post-processes the Blueprints of a run that has succeeded so far.
     void UpdateBlueprints(Results& R);
     void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
-    // run's, the assets changed in the editor named, and the run's queued work dropped. Once the host has heard the
-    // run's result (bReported: its callback threw), the session and the editor stay as it was told.
+    // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported: its callback
+    // threw), the session and the editor stay as it was told. The report names the assets changed in the editor.
     void RecoverFromException(Results& R, bool bRestoreSession, bool bReported);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).
@@ -252,13 +246,17 @@ private:
     std::vector<std::wstring> ProjectTypeFolders();
     // Restores every file of the session; appends RestoredNote, or the restore's failure.
     void RestoreSession(Results& R, const wchar_t* RestoredNote);
-    // An asset the run is about to change in the editor, which no restore of files undoes (RunContext notes it).
-    void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Has the tracker recombine every recorded split pin (before post-processing and reference updates), each
     // Blueprint that has one noted first, converted or not (QuorifyCore_Blueprints.cpp).
     void RecombineSplitPins();
-    // Names the assets changed in the editor, for a run that failed after changing them.
-    void AppendEditorChangesNote(Results& R) const;
+    // Names the assets changed in the editor, for a run that failed after changing them, and what to do: reload them
+    // without saving; for a run that completed and keeps its files (bRunKept), with the packages it handed over to
+    // be saved: save them to keep the run, or restore the session and reload them to undo it.
+    void AppendEditorChangesNote(Results& R, bool bRunKept) const;
+    // Before the host hears of a success: backs up the file of every package the host may save (those the run
+    // changed in the editor or hands over as updated, and the converted assets'), so that restoring the session puts
+    // them back too; R's message names each whose file could not be backed up.
+    void BackUpPackagesForTheHost(Results& R);
     // Names the steps skipped because their component is not available, and the converted types no native type
     // replaced.
     void AppendSkippedStepsNote(Results& R) const;
@@ -279,8 +277,9 @@ private:
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.
     FDependencyNodes DependencyNodes;
-    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node, as
-    // the run works them out (FilesOf).
+    // The source file of each native header a Blueprint of the tree is merged into, and the files of each node whose
+    // asset could not be loaded again, as the run works them out (FilesOf; every other node's are in its asset's record
+    // in the run's plan).
     OutputLocation::FMergedSources MergeTargetSources;
     std::map<const DependencyNode*, OutputLocation::FOutputFiles> NodeOutputFiles;
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
@@ -299,6 +298,8 @@ private:
     // The session open now belongs to a run that did not succeed: its copies may be the only ones left, so the next
     // run ends it without deleting them.
     bool bKeepSessionBackups = false;
+    // The packages the run handed over to be saved, by name, as their files were backed up.
+    std::vector<std::wstring> HandedOverPackages;
     // Replication validation is switched off for post-processing.
     bool bReplicationValidationOff = false;
     // Notes of the current run (the assets it changed in the editor are noted in RunContext): the Blueprints and

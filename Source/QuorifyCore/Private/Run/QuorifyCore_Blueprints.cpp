@@ -6,6 +6,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
 namespace Quorify
@@ -49,7 +50,8 @@ void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequo
     const std::shared_ptr<IRunPostProcessor> PostProcessor =
         RunServices.MakePostProcessor(RunContext, Blueprint, *Context, LinkTracker);
     PostProcessors.push_back(PostProcessor);
-    NoteEditorChange(Blueprint);
+    // Noted before anything of it changes, with what the change of its class reaches.
+    FamilyWalk::NoteBeforeChange(RunContext, Blueprint);
     PostProcessor->ProcessReparenting();
     PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());
     PostProcessSlowTask->Finish();
@@ -104,7 +106,7 @@ void QuorifyCore::RecombineSplitPins()
             [](const NodeConnectionContainer& Node) { return !Node.SplitPins.IsEmpty(); });
         if (Tracked.Blueprint && bHasSplitPins)
         {
-            NoteEditorChange(std::const_pointer_cast<IQCW_UBlueprint>(Tracked.Blueprint));
+            RunContext.NoteEditorChange(std::const_pointer_cast<IQCW_UBlueprint>(Tracked.Blueprint));
         }
     }
     LinkTracker->RecombineAllSplitPins();

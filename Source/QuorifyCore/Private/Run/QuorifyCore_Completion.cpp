@@ -18,8 +18,6 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
     {
         IQCW_OstrelEngine& Engine = *GetHostEngine();
         Engine.SearchAllAssets(true);
-        // The rescan makes the freshly compiled types known: the run's lookups list them once from here on.
-        QuorifiedTypes.Reset();
         RunContext.ConfigProperties.Reset();
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
@@ -50,9 +48,10 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
             Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
         }
     }
-    // What post-processing could not follow is as unreplaced as a reference the updates could not re-point.
+    // What post-processing could not follow is as unreplaced as a reference the updates could not re-point. A run that
+    // failed stays a failure with its own message.
     R.UnreplacedTypes.insert(RunContext.UnfollowedValues.begin(), RunContext.UnfollowedValues.end());
-    if (!R.UnreplacedTypes.empty())
+    if (R.IsSuccess() && !R.UnreplacedTypes.empty())
     {
         R.Code = 3;
         R.Message = L"Quorification completed but could not replace the following referenced types:";
@@ -80,6 +79,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
     Task->EnterProgressFrame(1.0f, std::wstring());
 
     // A node without a context (a Blueprint function library) or without an asset is passed over.
+    ConvertedAssetPlan& Plan = RunContext.Plan;
     std::shared_ptr<IQCW_UField> Referenced;
     std::shared_ptr<IQCW_UField> Replacement;
     bool bHasContext = false;
@@ -93,7 +93,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Blueprint->GetGeneratedClass();
-                        Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData());
+                        Replacement = Plan.NativeTypeOf(ContextManager, *Blueprint);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct) {
@@ -101,7 +101,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Struct;
-                        Replacement = QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName);
+                        Replacement = Plan.NativeTypeOf(ContextManager, *Struct);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum) {
@@ -109,7 +109,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Enum;
-                        Replacement = QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName);
+                        Replacement = Plan.NativeTypeOf(ContextManager, *Enum);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UClass>& Interface) {
@@ -117,7 +117,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Interface;
-                        Replacement = QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName);
+                        Replacement = Plan.NativeTypeOf(ContextManager, *Interface);
                     }
                 },
             });
@@ -168,35 +168,34 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
 void QuorifyCore::FillResultLists(Results& R)
 {
     // The package of each converted asset, with the C++ name of the native type that replaced it when one is found.
-    const auto Entry = [](const std::shared_ptr<IQCW_UObject>& Asset, const auto& Native) {
+    ConvertedAssetPlan& Plan = RunContext.Plan;
+    const auto Entry = [&](const std::shared_ptr<IQCW_UObject>& Asset, bool bHasContext) {
+        const std::shared_ptr<IQCW_UField> Native =
+            Asset && bHasContext ? Plan.NativeTypeOf(ContextManager, *Asset) : nullptr;
         std::shared_ptr<IQCW_UObject> Package = Asset ? Asset->GetPackage() : nullptr;
-        return Native ? ObjectMessage(std::move(Package), CppNameOf(*Native))
-                      : ObjectMessage(std::move(Package));
+        if (!Native)
+        {
+            return ObjectMessage(std::move(Package));
+        }
+        const auto* Struct = dynamic_cast<const IQCW_UStruct*>(Native.get());
+        return ObjectMessage(std::move(Package), Struct != nullptr ? CppNameOf(*Struct) : Native->GetName());
     };
     const ConversionContextManager& Manager = ContextManager;
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
-        const BlueprintConversionContext* Context = Blueprint ? Manager.GetContextForBlueprint(*Blueprint) : nullptr;
-        R.ConvertedBlueprints.push_back(
-            Entry(Blueprint, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName.GetData()) : nullptr));
+        R.ConvertedBlueprints.push_back(Entry(Blueprint, Blueprint && Manager.GetContextForBlueprint(*Blueprint)));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
-        const StructConversionContext* Context = Struct ? Manager.GetContextForStruct(*Struct) : nullptr;
-        R.ConvertedTypes.push_back(Entry(
-            Struct, Context ? QuorifiedTypes.Find<IQCW_UScriptStruct>(Context->TypeName) : nullptr));
+        R.ConvertedTypes.push_back(Entry(Struct, Struct && Manager.GetContextForStruct(*Struct)));
     }
     for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
     {
-        const EnumConversionContext* Context = Enum ? Manager.GetContextForEnum(*Enum) : nullptr;
-        R.ConvertedTypes.push_back(
-            Entry(Enum, Context ? QuorifiedTypes.Find<IQCW_UEnum>(Context->TypeName) : nullptr));
+        R.ConvertedTypes.push_back(Entry(Enum, Enum && Manager.GetContextForEnum(*Enum)));
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
-        const InterfaceConversionContext* Context = Interface ? Manager.GetContextForInterface(*Interface) : nullptr;
-        R.ConvertedTypes.push_back(
-            Entry(Interface, Context ? QuorifiedTypes.Find<IQCW_UClass>(Context->TypeName) : nullptr));
+        R.ConvertedTypes.push_back(Entry(Interface, Interface && Manager.GetContextForInterface(*Interface)));
     }
 }
 } // namespace Quorify

@@ -4,6 +4,7 @@
 #include "CodeGen/RequorifyCodeBuilder.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
+#include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
@@ -483,13 +484,16 @@ void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLoc
 
 QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
 {
-    // Paths compare as the host's file system does: ignoring case.
+    // Paths compare as the host's file system does: ignoring case, of every letter.
     const auto Key = [](const QRFY_FString& Path) {
-        QRFY_FString Folded(GetHostEngine()->ConvertRelativePathToFull(Path.GetData()));
-        Folded.ToLowerInline();
-        return Folded.GetData();
+        return FoldedCase(GetHostEngine()->ConvertRelativePathToFull(Path.GetData()));
     };
-    std::map<std::wstring, QRFY_FString> Writers;
+    struct FWriter
+    {
+        QRFY_FString Header;
+        QRFY_FString Path;
+    };
+    std::map<std::wstring, FWriter> Writers;
     for (const auto& [BasePath, Output] : Outputs)
     {
         if (!Output.Text)
@@ -507,13 +511,22 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
         }
         for (const QRFY_FString& Path : Paths)
         {
-            const auto [Writer, bFirst] = Writers.emplace(Key(Path), Output.Files.HeaderPath);
-            if (!bFirst && Writer->second != Output.Files.HeaderPath)
+            const auto [Writer, bFirst] = Writers.emplace(Key(Path), FWriter{Output.Files.HeaderPath, Path});
+            if (bFirst || Writer->second.Header == Output.Files.HeaderPath)
             {
-                return QRFY_FString::Printf(L"Cannot merge: %s would be changed by the outputs of both %s and %s, "
-                                            L"each from the file as it is now. Convert them in separate runs.",
-                                            *Path, *Writer->second, *Output.Files.HeaderPath);
+                continue;
             }
+            if (Writer->second.Path != Path)
+            {
+                return QRFY_FString::Printf(L"Cannot write both %s and %s: their names differ only in the case of "
+                                            L"their letters, and a file system that ignores case, as the editor's "
+                                            L"do, holds them as one file. Give the outputs names that differ "
+                                            L"otherwise.",
+                                            *Writer->second.Path, *Path);
+            }
+            return QRFY_FString::Printf(L"Cannot merge: %s would be changed by the outputs of both %s and %s, "
+                                        L"each from the file as it is now. Convert them in separate runs.",
+                                        *Path, *Writer->second.Header, *Output.Files.HeaderPath);
         }
     }
     return QRFY_FString();

@@ -13,6 +13,7 @@
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <exception>
@@ -65,23 +66,25 @@ public:
     }
     void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
     // A run that succeeded but whose session could not be marked finished as it should be is no success: R says what
-    // became of the session and what the user can do.
-    void Finish(Results& R)
+    // became of the session and what the user can do. True when that turned R into a failure.
+    bool Finish(Results& R)
     {
         if (!Manager || !Manager->IsSessionActive())
         {
             Manager.reset();
-            return;
+            return false;
         }
         const BackupOperationResult Marked = Manager->MarkSessionFinished();
         Manager.reset();
-        if (R.IsSuccess() && (!Marked.Success || !Marked.Message.IsEmpty()))
+        if (!R.IsSuccess() || (Marked.Success && Marked.Message.IsEmpty()))
         {
-            R.Code = 2;
-            R.Message = L"Quorification completed, but its backup session could not be closed: " +
-                        Marked.Message.GetData() +
-                        L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
+            return false;
         }
+        R.Code = 2;
+        R.Message = L"Quorification completed, but its backup session could not be closed: " +
+                    Marked.Message.GetData() +
+                    L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
+        return true;
     }
 
 private:
@@ -220,10 +223,6 @@ void QuorifyCore::UpdateBlueprints(Results& R)
         // the references are re-pointed, split again at the end.
         RecombineSplitPins();
     }
-    if (!R.IsSuccess())
-    {
-        AppendEditorChangesNote(R);
-    }
 }
 
 bool QuorifyCore::HasRequorifyContext(const ConversionContextManager& Manager)
@@ -275,7 +274,18 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     bool bReported = false;
     bool bReportedSuccess = false;
     const std::function<void(Results)> Notify = [&](Results) {
-        FinishMark.Finish(R);
+        if (R.Code == 1 || R.Code == 3)
+        {
+            // The host saves the run's packages once it hears of its success: their files are backed up first.
+            BackUpPackagesForTheHost(R);
+        }
+        // Every message of a run that changed the editor names what it changed, and what to do: a run that
+        // completed but could not be closed keeps its files, and the editor's changes go with them.
+        const bool bTurnedToFailure = FinishMark.Finish(R);
+        if (!R.IsSuccess())
+        {
+            AppendEditorChangesNote(R, bTurnedToFailure);
+        }
         bReported = true;
         bReportedSuccess = R.IsSuccess();
         if (OnResult)
@@ -306,7 +316,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         bRestoreOnFailure = true;
         FinishMark.Arm(BackupManager);
         Running.Begin();
-        RecordPinLinks();
+        PlanConvertedAssets();
         FillRunContexts(R);
         if (NothingToRequorify(R))
         {
@@ -333,6 +343,11 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
     }
+    if (bReported)
+    {
+        // The host heard the run's result, and its callback threw: what it returns now names the editor's changes too.
+        AppendEditorChangesNote(R, bReportedSuccess);
+    }
     RecoverFromException(R, bRestoreOnFailure, bReported);
     OnQuorifyException(R, bReported ? nullptr : Notify, Running);
     return R;
@@ -345,8 +360,10 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
     RunContext.UnfollowedValues.clear();
+    RunContext.Plan.Reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
+    HandedOverPackages.clear();
     UnreplacedConvertedTypes.clear();
     QuorifiedTypes.Reset();
 }
@@ -414,30 +431,49 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     return true;
 }
 
-void QuorifyCore::RecordPinLinks()
+void QuorifyCore::PlanConvertedAssets()
 {
-    // Every link of the run's Blueprints is recorded before anything changes, to be restored at the end.
+    // One record per converted asset, with where its output goes as the session worked it out.
+    ConvertedAssetPlan& Plan = RunContext.Plan;
+    if (CurrentDependencies.Root)
+    {
+        ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, [&](const DependencyNode& Node) {
+            if (Node.ShouldConvert() && Node.Object)
+            {
+                FilesOf(Node);
+            }
+        });
+    }
+    // Before anything changes, one walk records every link of the run's Blueprints (to be restored at the end) and
+    // lists, loads and notes what each converted asset's changes reach: the descendants and referencing Blueprints of
+    // the converted Blueprints and interfaces, the Blueprints that use a converted struct, converted or not (their
+    // split pins of it are split again under the native member names), and what refers to a converted enum.
     LinkTracker.reset();
-    LinkTracker = std::make_shared<PinLinkTracker>();
+    LinkTracker = std::make_shared<PinLinkTracker>(&Plan);
+    const auto WalkConverted = [this](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
+        FamilyWalk::WalkBlueprint(RunContext, LinkTracker.get(), Blueprint);
+        FamilyWalk::ListReferencers(RunContext, Blueprint);
+    };
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
     {
-        LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+        WalkConverted(Blueprint);
     }
-    // Blueprints that use a converted struct, converted or not: their split pins of it are split again under the
-    // native member names.
     for (const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct : CurrentDependencies.Structs)
     {
-        LinkTracker->SaveAllPinLinksForStructUsers(*Struct);
+        FamilyWalk::WalkStructUsers(RunContext, LinkTracker.get(), Struct);
     }
     for (const std::shared_ptr<IQCW_UClass>& Interface : CurrentDependencies.InterfaceClasses)
     {
         const auto Generated = std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Interface);
-        const auto Blueprint =
-            Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr;
-        if (Blueprint)
+        if (const auto Blueprint =
+                Generated ? std::dynamic_pointer_cast<IQCW_UBlueprint>(Generated->GetClassGeneratedBy()) : nullptr)
         {
-            LinkTracker->SaveAllPinLinksForBlueprint(*Blueprint);
+            WalkConverted(Blueprint);
         }
+    }
+    for (const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum : CurrentDependencies.Enums)
+    {
+        FamilyWalk::ListReferencers(RunContext, Enum);
     }
 }
 
@@ -517,8 +553,8 @@ bool QuorifyCore::ReparentAndCompile(Results& R, const FRunFiles& Files)
 {
     PostProcessReferencesOfTree(true);
     const bool bCompiled = CompileModules(R, Files);
-    // The compile made the converted types' native classes: lookups from here on list them once.
-    QuorifiedTypes.Reset();
+    // The compile made the converted types' native types: each is looked up once from here on.
+    RunContext.Plan.ForgetNativeTypes();
     return bCompiled;
 }
 
@@ -544,10 +580,6 @@ void QuorifyCore::RecoverFromException(Results& R, bool bRestoreSession, bool bR
         RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
         bKeepSessionBackups = true;
     }
-    if (!bReported)
-    {
-        AppendEditorChangesNote(R);
-    }
     // Work queued for the end of this run must not run in the next one.
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
@@ -558,8 +590,11 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     const BackupOperationResult RestoreResult = BackupManager->RestoreAllBackups();
     if (RestoreResult.Success && RestoreResult.RestoredFiles.IsEmpty())
     {
-        // Every file was as it was backed up: the run had changed none.
-        R.Message += L"\n\nNothing was changed: every file is as it was before the run.";
+        // Every file was as it was backed up: the run had changed none. What it changed in the editor (a package it
+        // loaded, say) is named after this.
+        R.Message += RunContext.EditorChangedAssets.IsEmpty()
+                         ? L"\n\nNothing was changed: every file is as it was before the run."
+                         : L"\n\nEvery file is as it was before the run.";
     }
     else if (RestoreResult.Success)
     {
@@ -571,26 +606,100 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     }
 }
 
-void QuorifyCore::NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset)
+namespace
 {
-    RunContext.NoteEditorChange(Asset);
+// The name of a noted asset: packages, which are what the user reloads or saves, by name; an object without one by its
+// path.
+std::wstring NameOfNoted(const std::shared_ptr<IQCW_UObject>& Asset)
+{
+    return IsA<IQCW_UPackage>(Asset.get()) ? Asset->GetName() : Asset->GetPathName();
 }
+} // namespace
 
-void QuorifyCore::AppendEditorChangesNote(Results& R) const
+void QuorifyCore::AppendEditorChangesNote(Results& R, bool bRunKept) const
 {
-    if (RunContext.EditorChangedAssets.IsEmpty())
+    std::vector<std::wstring> Names;
+    std::set<std::wstring> Named;
+    const auto Add = [&](const std::wstring& Name) {
+        if (Named.insert(Name).second)
+        {
+            Names.push_back(Name);
+        }
+    };
+    for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.EditorChangedAssets)
+    {
+        Add(NameOfNoted(Asset));
+    }
+    if (bRunKept)
+    {
+        // Also what it handed over to be saved without changing it (a level that places a changed class's instance).
+        for (const std::wstring& Name : HandedOverPackages)
+        {
+            Add(Name);
+        }
+    }
+    if (Names.empty())
     {
         return;
     }
-    // The notes are packages, which are what the user reloads; an object without one goes by its path.
-    std::vector<std::wstring> Names;
+    R.Message += bRunKept ? L"\n\nThe run changed these assets in the editor, or hands them over to be saved: save "
+                            L"them to keep the run; to undo it, restore the backup session and reload them without "
+                            L"saving: "
+                          : L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; "
+                            L"reload them without saving: ";
+    R.Message += StringUtilities::Join(Names, L", ");
+}
+
+void QuorifyCore::BackUpPackagesForTheHost(Results& R)
+{
+    if (!BackupManager || !BackupManager->IsSessionActive())
+    {
+        return;
+    }
+    // What the host may save: every package the run changed in the editor, those it hands over as updated, and the
+    // packages of the converted assets in the run's plan; each once, by the host's identity. An object noted without a
+    // package is in no file the host saves.
+    std::vector<std::shared_ptr<IQCW_UObject>> Packages;
+    std::set<std::shared_ptr<IQCW_UObject>> Seen;
+    const auto Add = [&](const std::shared_ptr<IQCW_UObject>& Package) {
+        if (IsA<IQCW_UPackage>(Package.get()) && Seen.insert(Package).second)
+        {
+            Packages.push_back(Package);
+        }
+    };
     for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.EditorChangedAssets)
     {
-        Names.push_back(IsA<IQCW_UPackage>(Asset.get()) ? Asset->GetName() : Asset->GetPathName());
+        Add(Asset);
     }
-    R.Message += L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload them "
-                 L"without saving: " +
-                 StringUtilities::Join(Names, L", ");
+    for (const ObjectMessage& Updated : R.UpdatedAssets)
+    {
+        Add(Updated.Object && !IsA<IQCW_UPackage>(Updated.Object.get()) ? Updated.Object->GetPackage()
+                                                                        : Updated.Object);
+    }
+    for (const FConvertedAsset& Converted : RunContext.Plan.AllConverted())
+    {
+        Add(Converted.Asset ? Converted.Asset->GetPackage() : nullptr);
+    }
+    if (Packages.empty())
+    {
+        return;
+    }
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    std::vector<FBackedUpPackage> Files;
+    for (const std::shared_ptr<IQCW_UObject>& Package : Packages)
+    {
+        HandedOverPackages.push_back(Package->GetName());
+        Files.push_back(FBackedUpPackage{QRFY_FString(HandedOverPackages.back()),
+                                         QRFY_FString(Engine.GetPackageFilename(Package))});
+    }
+    const BackupOperationResult Backed = BackupManager->RegisterPackagesForBackup(Files);
+    if (!Backed.Success)
+    {
+        R.Message += QRFY_FString::Printf(L"%sThe files of these packages could not be backed up, so restoring the "
+                                          L"backup session will not put them back: %s",
+                                          R.Message.empty() ? L"" : L"\n\n", *Backed.Message)
+                         .GetData();
+    }
 }
 
 void QuorifyCore::AppendSkippedStepsNote(Results& R) const

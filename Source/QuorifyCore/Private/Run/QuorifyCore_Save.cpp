@@ -28,6 +28,7 @@ void QuorifyCore::IndexMergeTargetSources()
 {
     MergeTargetSources.clear();
     NodeOutputFiles.clear();
+    RunContext.Plan.Reset();
     for (const auto& [Blueprint, Node] : DependencyNodes.Blueprints)
     {
         if (Node && Node->IsRequorify && !Node->NativeSourcePath.empty())
@@ -40,6 +41,18 @@ void QuorifyCore::IndexMergeTargetSources()
 
 const OutputLocation::FOutputFiles& QuorifyCore::FilesOf(const DependencyNode& Node)
 {
+    // Into the asset's record in the run's plan, which every stage reads; a node whose asset could not be loaded again
+    // keeps them by node.
+    if (Node.Object)
+    {
+        FConvertedAsset& Converted = RunContext.Plan.ConvertedOf(*Node.Object);
+        if (!Converted.Files)
+        {
+            Converted.Files = OutputLocation::OutputFilesOf(Node.ConversionSettings, MergeTargetSources);
+            Converted.bMerges = Node.IsRequorify;
+        }
+        return *Converted.Files;
+    }
     auto Found = NodeOutputFiles.find(&Node);
     if (Found == NodeOutputFiles.end())
     {

@@ -4,6 +4,7 @@
 #include "Host/QCW_Handles.h"
 #include "QRFY_TArray.h"
 #include "RunState/ConfigSoftProperties.h"
+#include "RunState/ConvertedAssetPlan.h"
 #include "RunState/DeferredActionQueue.h"
 #include "RunState/QuorifiedTypeIndex.h"
 
@@ -15,12 +16,15 @@
 namespace Quorify
 {
 // The run context that reference updating and post-processing receive: the engine, the assets queued for the host,
-// the actions deferred to the end of the run, the assets the run changed in the editor, the native types converted
-// types are looked up in and the configuration properties its reference updates look in.
+// the actions deferred to the end of the run, the assets the run changed in the editor, the run's plan of its converted
+// assets and their relatives, the native types converted types are looked up in and the configuration properties its
+// reference updates look in.
 struct QuorificationContext
 {
     QuorificationContext() = default;
     ~QuorificationContext() = default;
+    QuorificationContext(const QuorificationContext&) = delete;
+    QuorificationContext& operator=(const QuorificationContext&) = delete;
 
     // Appends the asset unless an equal handle (host identity) is queued already.
     void AddAsset(std::shared_ptr<IQCW_UObject> Asset);
@@ -45,6 +49,8 @@ struct QuorificationContext
     // the host to save.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> InstancePackages;
     QuorifiedTypeIndex QuorifiedTypes;
+    // What the run worked out of its converted assets and their relatives before it changed anything.
+    ConvertedAssetPlan Plan{QuorifiedTypes};
     ConfigSoftProperties ConfigProperties;
     // What post-processing could not carry to the member or component it became, one line each: the run ends with
     // code 3 naming them.

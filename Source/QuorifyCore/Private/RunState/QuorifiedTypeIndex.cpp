@@ -1,5 +1,4 @@
-// An index of the host's native types by C++ name, listed once per kind until reset (each reset a new generation),
-// and the lookup that lists afresh.
+// An index of the host's native types by C++ name, listed once per kind until reset (each reset a new generation).
 
 #include "RunState/QuorifiedTypeIndex.h"
 
@@ -91,13 +90,4 @@ template std::shared_ptr<IQCW_UClass> QuorifiedTypeIndex::Find<IQCW_UClass>(cons
 template std::shared_ptr<IQCW_UEnum> QuorifiedTypeIndex::Find<IQCW_UEnum>(const std::wstring&);
 template std::shared_ptr<IQCW_UScriptStruct> QuorifiedTypeIndex::Find<IQCW_UScriptStruct>(const std::wstring&);
 
-template <typename T>
-std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName)
-{
-    return FindNativeType(QuorifiedTypeIndex::ListHostTypes<T>(), CppName);
-}
-
-template std::shared_ptr<IQCW_UClass> FindQuorifiedType<IQCW_UClass>(const QRFY_FString&);
-template std::shared_ptr<IQCW_UEnum> FindQuorifiedType<IQCW_UEnum>(const QRFY_FString&);
-template std::shared_ptr<IQCW_UScriptStruct> FindQuorifiedType<IQCW_UScriptStruct>(const QRFY_FString&);
 } // namespace Quorify

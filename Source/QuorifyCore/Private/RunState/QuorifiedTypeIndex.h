@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Host/QCW_Fwd.h"
-#include "QRFY_FString.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,7 @@ public:
     // generation changes.
     uint64_t Generation() const { return CurrentGeneration; }
 
-    // What FindQuorifiedType walks: the host's types of the kind.
+    // What Find lists: the host's types of the kind.
     template <typename T>
     static std::vector<std::shared_ptr<T>> ListHostTypes();
 
@@ -50,10 +49,4 @@ private:
     FTable<IQCW_UScriptStruct> Structs;
     uint64_t CurrentGeneration;
 };
-
-// The native type of the kind (IQCW_UClass, IQCW_UEnum or IQCW_UScriptStruct) whose C++ name (prefix and name; an
-// enum's name alone) equals CppName exactly, among the host's types listed afresh; null when none is native and
-// matches.
-template <typename T>
-std::shared_ptr<T> FindQuorifiedType(const QRFY_FString& CppName);
 } // namespace Quorify

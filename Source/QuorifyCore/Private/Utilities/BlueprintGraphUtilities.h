@@ -12,6 +12,7 @@
 namespace Quorify
 {
 class ConversionContextManager;
+class ConvertedAssetPlan;
 class IQCW_UBlueprint;
 class IQCW_UEdGraphNode;
 class IQCW_UEdGraphPin;
@@ -46,8 +47,10 @@ public:
     // Re-scopes local-variable nodes and re-points, rebuilds and re-links variable nodes whose member is gone, and
     // those that name a member of the Blueprint (or of an ancestor the run converts, also where the Blueprint itself
     // is not converted) by a name the conversion gave another C++ name, which the Blueprint's class has now: such a
-    // node may still resolve, to a member of that name the native class's authors wrote.
-    static void FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager);
+    // node may still resolve, to a member of that name the native class's authors wrote. The nearest converted
+    // Blueprint that declares the member names it (the run's plan walks the ancestors).
+    static void FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager,
+                                   ConvertedAssetPlan& Plan);
 };
 
 // Keeps a create-delegate node bound to the function it names now: on leaving the scope the name is set again and

@@ -3,6 +3,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
+#include "RunState/ConvertedAssetPlan.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
 #include <map>
@@ -97,52 +98,25 @@ void ReduceDuplicatePins(const IQCW_UEdGraphNode& Node)
     }
 }
 
-// The context of the Blueprint, or of its nearest ancestor the run converts (a descendant the run does not convert
-// names its ancestors' members on itself too); null when there is none.
-const BlueprintConversionContext* NearestConvertedContext(const IQCW_UBlueprint& Blueprint,
-                                                          const ConversionContextManager& Manager)
-{
-    if (const BlueprintConversionContext* Own = Manager.GetContextForBlueprint(Blueprint))
-    {
-        return Own;
-    }
-    const std::shared_ptr<IQCW_UClass> Generated = Blueprint.GetGeneratedClass();
-    for (std::shared_ptr<IQCW_UClass> Class = Generated ? Generated->GetSuperClass() : nullptr; Class;
-         Class = Class->GetSuperClass())
-    {
-        const auto Ancestor = std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
-        if (const BlueprintConversionContext* Context = Ancestor ? Manager.GetContextForBlueprint(*Ancestor) : nullptr)
-        {
-            return Context;
-        }
-    }
-    return nullptr;
-}
-
-// The C++ name of the member of the Blueprint's own class (or of an ancestor the run converts) that a node on itself
-// names by its Blueprint name, when the conversion named it otherwise and the class has it now; else empty.
-QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const BlueprintConversionContext* Context,
-                              const std::shared_ptr<IQCW_UClass>& Class)
+// The C++ name of the member of the Blueprint's own class (or of an ancestor the run converts, through converted and
+// unconverted Blueprints in between) that a node on itself names by its Blueprint name, when the nearest converted
+// Blueprint that declares it named it otherwise and the class has it now; else empty.
+QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const std::shared_ptr<IQCW_UClass>& Class,
+                              const ConversionContextManager& Manager, ConvertedAssetPlan& Plan)
 {
     const std::shared_ptr<IQCW_FMemberReference> Reference = Node.GetVariableReference();
-    if (Context == nullptr || !Class || !Reference->IsSelfContext())
+    if (!Class || !Reference->IsSelfContext())
     {
         return QRFY_FString();
     }
     const QRFY_FString Name(Reference->GetMemberName());
-    for (const BlueprintConversionContext* Owner = Context; Owner != nullptr;
-         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
-    {
-        const FieldConversionContext* Field = Owner->Variables.FindByPredicate(
-            [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Name; });
-        if (Field != nullptr)
-        {
-            const bool bRenamed =
-                Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
-            return bRenamed ? Field->QuorifiedName : QRFY_FString();
-        }
-    }
-    return QRFY_FString();
+    const auto Named = [&Name](const FieldConversionContext& Variable) { return Variable.PropertyName == Name; };
+    const BlueprintConversionContext* Declaring = Plan.DeclaringContext(
+        Manager, Class, [&](const BlueprintConversionContext& Context) { return Context.Variables.ContainsByPredicate(Named); });
+    const FieldConversionContext* Field = Declaring != nullptr ? Declaring->Variables.FindByPredicate(Named) : nullptr;
+    const bool bRenamed =
+        Field != nullptr && Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
+    return bRenamed ? Field->QuorifiedName : QRFY_FString();
 }
 
 // Re-points the node to QuorifiedName and rebuilds it with its links.
@@ -206,9 +180,9 @@ void FixUpNode(IQCW_UK2Node_Variable& Node, const QRFY_FString& QuorifiedName)
 }
 } // namespace
 
-void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager)
+void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, const ConversionContextManager& Manager,
+                                                 ConvertedAssetPlan& Plan)
 {
-    const BlueprintConversionContext* Context = NearestConvertedContext(Blueprint, Manager);
     const std::shared_ptr<IQCW_UClass> Class = Blueprint.GetGeneratedClass();
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
     Blueprint.GetAllGraphs(Graphs);
@@ -226,7 +200,7 @@ void BlueprintGraphUtilities::FixUpVariableNodes(IQCW_UBlueprint& Blueprint, con
             {
                 continue;
             }
-            const QRFY_FString Renamed = RenamedOwnMember(*Node, Context, Class);
+            const QRFY_FString Renamed = RenamedOwnMember(*Node, Class, Manager, Plan);
             if (!Renamed.IsEmpty())
             {
                 FixUpNode(*Node, Renamed);

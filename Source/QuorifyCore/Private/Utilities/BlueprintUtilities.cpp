@@ -7,7 +7,6 @@
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
 
-#include <vector>
 
 namespace Quorify
 {
@@ -89,49 +88,16 @@ void BlueprintUtilities::ForEachNode(const QRFY_TArray<std::shared_ptr<IQCW_UEdG
     }
 }
 
-void BlueprintUtilities::ForEachDescendant(const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                                           const FBlueprintVisitor& Visitor)
+std::shared_ptr<IQCW_UBlueprint> BlueprintUtilities::BlueprintOfReferencer(
+    const std::shared_ptr<IQCW_UObject>& Referencer)
 {
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    // The children of each Blueprint on the path from Blueprint down, with the next one to visit.
-    struct FLevel
+    if (auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer))
     {
-        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-        int32_t Next = 0;
-    };
-    const auto ChildrenOf = [&Engine](const std::shared_ptr<IQCW_UBlueprint>& Parent,
-                                      QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>>& OutChildren) {
-        if (const std::shared_ptr<IQCW_UPackage> Package = Parent->GetPackage())
-        {
-            LoadReferencersNotLoaded(Engine, Package->GetPathName());
-        }
-        return Engine.GetChildNodes(Parent, OutChildren);
-    };
-    std::vector<FLevel> Path(1);
-    if (!ChildrenOf(Blueprint, Path.back().Children))
-    {
-        return;
+        return Blueprint;
     }
-    while (!Path.empty())
-    {
-        FLevel& Level = Path.back();
-        if (Level.Next >= Level.Children.Num())
-        {
-            Path.pop_back();
-            continue;
-        }
-        const std::shared_ptr<IQCW_UBlueprint> Child = Level.Children[Level.Next++];
-        if (!Child)
-        {
-            continue;
-        }
-        Visitor(Child);
-        FLevel Below;
-        if (ChildrenOf(Child, Below.Children))
-        {
-            Path.push_back(std::move(Below));
-        }
-    }
+    const auto World = std::dynamic_pointer_cast<IQCW_UWorld>(Referencer);
+    const std::shared_ptr<IQCW_ULevel> Level = World ? World->GetWorldSubobject() : nullptr;
+    return Level ? Level->GetLevelScriptBlueprint() : nullptr;
 }
 
 bool BlueprintUtilities::IsScriptObject(const std::shared_ptr<IQCW_USimpleConstructionScript>& ConstructionScript)

@@ -2,14 +2,11 @@
 
 #include "Utilities/PinLinkTracker.h"
 
-#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintUtilities.h"
 
-#include <set>
 #include <string>
 #include <variant>
-#include <vector>
 
 namespace Quorify
 {
@@ -104,106 +101,24 @@ BPConnectionContainer* PinLinkTracker::FindContainer(const IQCW_UBlueprint& Blue
     return Index < 0 ? nullptr : &Blueprints[static_cast<int32_t>(Index)];
 }
 
-void PinLinkTracker::SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint)
+void PinLinkTracker::RecordBlueprint(const IQCW_UBlueprint& Blueprint)
 {
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    // Each Blueprint recorded here, with its child Blueprints and then the assets that refer to it still to go through:
-    // the Blueprints reached that way are recorded in turn, each with its own, before the next one. The chains of
-    // children and referrers are as long as the project makes them: the path is kept in a work list.
-    struct FRecorded
+    if (FindContainerIndex(Blueprint) >= 0)
     {
-        std::shared_ptr<const IQCW_UBlueprint> Blueprint;
-        QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
-        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-        bool bReferencersListed = false;
-        int32_t Next = 0;
-    };
-    std::vector<FRecorded> Path;
-    const auto Record = [&](const IQCW_UBlueprint& Recorded) {
-        if (FindContainerIndex(Recorded) >= 0)
-        {
-            return;
-        }
-        const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Recorded));
-        BlueprintUtilities::ForEachNode(Recorded, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
-            // The container list may not grow while a node is recorded: the reference stays valid.
-            QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
-            NodeConnectionContainer* Container = Containers.FindByPredicate(
-                [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
-            if (Container == nullptr)
-            {
-                Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
-            }
-            RecordNodePins(*Container, *Node);
-        });
-        FRecorded& Entry = Path.emplace_back();
-        Entry.Blueprint = Recorded.AsShared<const IQCW_UBlueprint>();
-        // A referencer the editor has not loaded (a child Blueprint among them, which its child query does not see
-        // until then) is loaded before anything changes, so that its links are recorded too.
-        BlueprintUtilities::LoadReferencersNotLoaded(Engine, Entry.Blueprint->GetPackage()->GetPathName());
-        if (!Engine.GetChildNodes(std::const_pointer_cast<IQCW_UBlueprint>(Entry.Blueprint), Entry.Children))
-        {
-            Entry.Children.Empty();
-        }
-    };
-    Record(Blueprint);
-    while (!Path.empty())
-    {
-        FRecorded& Current = Path.back();
-        if (!Current.bReferencersListed)
-        {
-            if (Current.Next < Current.Children.Num())
-            {
-                const std::shared_ptr<IQCW_UBlueprint> Child = Current.Children[Current.Next++];
-                Record(*Child);
-                continue;
-            }
-            Current.bReferencersListed = true;
-            Current.Next = 0;
-            Engine.GetAssetReferencers(Current.Blueprint->GetPackage()->GetPathName(), Current.Referencers);
-        }
-        if (Current.Next < Current.Referencers.Num())
-        {
-            // A level's script Blueprint is reached through its world.
-            const std::shared_ptr<IQCW_UBlueprint> Referencing =
-                BlueprintUtilities::BlueprintOfReferencer(Current.Referencers[Current.Next++]);
-            if (Referencing)
-            {
-                Record(*Referencing);
-            }
-            continue;
-        }
-        Path.pop_back();
+        return;
     }
-}
-
-void PinLinkTracker::SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct& Struct)
-{
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    std::vector<std::wstring> Packages{Struct.GetPackage()->GetPathName()};
-    std::set<std::wstring> Visited{Packages.front()};
-    // Each package is asked once, so chains of structs end even when they form a cycle.
-    for (std::size_t Index = 0; Index < Packages.size(); ++Index)
-    {
-        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-        BlueprintUtilities::GetLoadedReferencers(Engine, Packages[Index], Referencers);
-        for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
+    const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Blueprint));
+    BlueprintUtilities::ForEachNode(Blueprint, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+        // The container list may not grow while a node is recorded: the reference stays valid.
+        QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
+        NodeConnectionContainer* Container = Containers.FindByPredicate(
+            [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
+        if (Container == nullptr)
         {
-            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint =
-                    BlueprintUtilities::BlueprintOfReferencer(Referencer))
-            {
-                SaveAllPinLinksForBlueprint(*Blueprint);
-            }
-            else if (const auto UsingStruct = std::dynamic_pointer_cast<IQCW_UUserDefinedStruct>(Referencer))
-            {
-                const std::shared_ptr<IQCW_UPackage> Package = UsingStruct->GetPackage();
-                if (Package && Visited.insert(Package->GetPathName()).second)
-                {
-                    Packages.push_back(Package->GetPathName());
-                }
-            }
+            Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
         }
-    }
+        RecordNodePins(*Container, *Node);
+    });
 }
 
 void PinLinkTracker::NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node)

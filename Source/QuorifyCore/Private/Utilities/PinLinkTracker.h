@@ -13,24 +13,24 @@
 
 namespace Quorify
 {
+class ConvertedAssetPlan;
 class IQCW_UBlueprint;
 class IQCW_UEdGraphNode;
 class IQCW_UEdGraphPin;
-class IQCW_UUserDefinedStruct;
 
 class PinLinkTracker
 {
 public:
-    PinLinkTracker() = default;
+    // Plan (when given) tells the native class of a converted Blueprint interface that a restored default names; it
+    // must outlive the tracker.
+    explicit PinLinkTracker(ConvertedAssetPlan* InPlan = nullptr) : Plan(InPlan) {}
     PinLinkTracker(const PinLinkTracker&) = delete;
     PinLinkTracker& operator=(const PinLinkTracker&) = delete;
 
-    // Records every pin of every node of the Blueprint, then its child and referencing Blueprints; a Blueprint that
-    // is recorded already is left as it is.
-    void SaveAllPinLinksForBlueprint(const IQCW_UBlueprint& Blueprint);
-    // Records every Blueprint that uses the struct, also through user-defined structs that use it, as above: their
-    // split pins of it are recombined and split again and their links restored, whether they are converted or not.
-    void SaveAllPinLinksForStructUsers(const IQCW_UUserDefinedStruct& Struct);
+    // Records every pin of every node of the Blueprint; a Blueprint that is recorded already is left as it is. The
+    // run's walk (FamilyWalk) records each Blueprint it reaches: the converted ones, their child and referencing
+    // Blueprints, and those that use a converted struct.
+    void RecordBlueprint(const IQCW_UBlueprint& Blueprint);
     // Forgets the node's records and every link to it.
     void NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node);
     // Points every record and link end of the old node at the new node.
@@ -73,6 +73,7 @@ private:
                                    const FPinRenames& Renames);
     void RestorePinLinks(PinConnectionInfo& Record);
 
+    ConvertedAssetPlan* Plan = nullptr;
     std::map<std::shared_ptr<const IQCW_UBlueprint>, int64_t> ContainerPositions;
     int64_t IndexedContainers = 0;
 };

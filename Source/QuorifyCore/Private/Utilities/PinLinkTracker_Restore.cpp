@@ -7,7 +7,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 #include "RunState/PublishedContextManager.h"
-#include "RunState/QuorifiedTypeIndex.h"
+#include "RunState/ConvertedAssetPlan.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -154,22 +154,18 @@ void ReSplitLivePin(NodeConnectionContainer::SplitPinInfo& SplitPin, const std::
     }
 }
 
-// A converted Blueprint interface held as default object gives way to its native class.
+// A converted Blueprint interface held as default object gives way to its native class, as the run's plan knows it.
 void ReplaceInterfaceDefault(const PinConnectionInfo& Record, IQCW_UEdGraphPin& LivePin,
-                             const ConversionContextManager& Manager)
+                             const ConversionContextManager& Manager, ConvertedAssetPlan* Plan)
 {
     const auto* Object = std::get_if<std::shared_ptr<IQCW_UObject>>(&Record.DefaultValue);
     const std::shared_ptr<IQCW_UClass> Class = Object ? std::dynamic_pointer_cast<IQCW_UClass>(*Object) : nullptr;
-    if (!Class || !Class->HasAllClassFlags(ClassFlags::Interface))
+    if (Plan == nullptr || !Class || !Class->HasAllClassFlags(ClassFlags::Interface) ||
+        Manager.GetContextForInterface(*Class) == nullptr)
     {
         return;
     }
-    const InterfaceConversionContext* Context = Manager.GetContextForInterface(*Class);
-    if (Context == nullptr)
-    {
-        return;
-    }
-    if (const std::shared_ptr<IQCW_UClass> NativeClass = FindQuorifiedType<IQCW_UClass>(QRFY_FString(Context->TypeName)))
+    if (const std::shared_ptr<IQCW_UClass> NativeClass = Plan->NativeTypeOf<IQCW_UClass>(Manager, *Class))
     {
         LivePin.SetDefaultObject(NativeClass);
     }
@@ -268,6 +264,6 @@ void PinLinkTracker::RestorePinLinks(PinConnectionInfo& Record)
         return;
     }
     BlueprintGraphUtilities::ChangeNodeTypeReferences(Record, *LivePin, false);
-    ReplaceInterfaceDefault(Record, *LivePin, *Manager);
+    ReplaceInterfaceDefault(Record, *LivePin, *Manager, Plan);
 }
 } // namespace Quorify

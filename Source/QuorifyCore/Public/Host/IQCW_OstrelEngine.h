@@ -238,6 +238,9 @@ public:
     // Gives the subobject entry behind the handle that class.
     virtual void ChangeSubobjectClass(std::shared_ptr<IQCW_FSubobjectDataHandle> Handle,
                                       std::shared_ptr<IQCW_UClass> Class) = 0;
+    // The file a save of the package writes, as a full path: the file it was loaded from or last saved to, else the
+    // one its first save makes. Empty for a package that has no file (a script or the transient package).
+    virtual std::wstring GetPackageFilename(std::shared_ptr<const IQCW_UObject> Package) = 0;
 };
 
 // A progress display created by the engine.

@@ -1,0 +1,151 @@
+#pragma once
+
+// What a run works out once of the assets it converts and of the Blueprints around them, and every later step reads:
+// each converted asset's output files, the relatives its changes reach as the editor listed them before the run
+// changed anything (child Blueprints, referencing assets, placed instances), and, once the generated code is compiled,
+// the native type that replaced it. The walk that fills the relatives is Utilities/FamilyWalk.h.
+
+#include "Foundation/OutputLocation.h"
+#include "Host/QCW_Fwd.h"
+#include "Host/QCW_Handles.h"
+#include "QRFY_TArray.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Quorify
+{
+class ConversionContextManager;
+class QuorifiedTypeIndex;
+struct BlueprintConversionContext;
+
+// A Blueprint, user-defined struct or user-defined enum the run's walk reached, with what the editor answered of it
+// then.
+struct FRelative
+{
+    std::shared_ptr<IQCW_UObject> Asset;
+    // The assets that refer to its package, each in memory (one the editor had not loaded was loaded first), in the
+    // editor's order.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+    // A Blueprint's child Blueprints (their relatives' indices), in the editor's order.
+    std::vector<int32_t> Children;
+    // A Blueprint's placed objects and descendants' default objects (the objects whose archetype is its class default
+    // object), listed once the walk that reached it had loaded every level that places them.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    // A Blueprint merged into its native parent: the objects of that class (whose archetype is its default object).
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ParentInstances;
+    // The level script of a level, which the walk reaches through its world: no objects of its own class are placed.
+    bool bLevelScript = false;
+    // Its referencers were listed; a Blueprint's children too.
+    bool bListed = false;
+    // The Blueprints among its referencers (and a Blueprint's children) were walked in turn.
+    bool bExpanded = false;
+    // The user-defined structs among its referencers were listed, through chains of structs.
+    bool bStructChainListed = false;
+};
+
+// One asset the run converts.
+struct FConvertedAsset
+{
+    std::shared_ptr<IQCW_UObject> Asset;
+    // Where its output goes: its header and its source (a merged Blueprint's, the source found for the class it merges
+    // into), worked out once by the run from its node's settings and the merge targets' sources, and read by every stage
+    // from here. None for an asset a step met outside a run.
+    std::optional<OutputLocation::FOutputFiles> Files;
+    // A Blueprint merged into the native class it derives from.
+    bool bMerges = false;
+    // The native type that replaced it, as looked up under the type index's generation NativeTypeGeneration (0: not
+    // yet): the compile starts a generation, so it is looked up once it is done (a merged Blueprint's also before).
+    std::shared_ptr<IQCW_UField> NativeType;
+    uint64_t NativeTypeGeneration = 0;
+};
+
+class ConvertedAssetPlan
+{
+public:
+    explicit ConvertedAssetPlan(QuorifiedTypeIndex& InTypes) : Types(&InTypes) {}
+    ConvertedAssetPlan(const ConvertedAssetPlan&) = delete;
+    ConvertedAssetPlan& operator=(const ConvertedAssetPlan&) = delete;
+
+    // Forgets everything: a new run.
+    void Reset();
+
+    // The converted assets' records, each once; a record stays where it is while others are added.
+    FConvertedAsset& AddConverted(std::shared_ptr<IQCW_UObject> Asset);
+    // The record of the asset, made when there is none.
+    FConvertedAsset& ConvertedOf(const IQCW_UObject& Asset);
+    FConvertedAsset* FindConverted(const IQCW_UObject& Asset);
+    const FConvertedAsset* FindConverted(const IQCW_UObject& Asset) const;
+    // Every converted asset's record, in the order the run made them.
+    const std::deque<FConvertedAsset>& AllConverted() const { return ConvertedAssets; }
+
+    // The relatives, each once (an asset is found by the host's identity).
+    int32_t FindRelative(const IQCW_UObject& Asset) const;
+    int32_t AddRelative(std::shared_ptr<IQCW_UObject> Asset);
+    FRelative& Relative(int32_t Index) { return Relatives[static_cast<std::size_t>(Index)]; }
+    const FRelative& Relative(int32_t Index) const { return Relatives[static_cast<std::size_t>(Index)]; }
+
+    // The descendants of the Blueprint of relative Index as the walk found them: each before its own children,
+    // children in the editor's order, each once.
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> DescendantsOf(int32_t Index) const;
+    // What a reference update of the converted asset of relative Index visits: the assets that refer to it, also
+    // through chains of user-defined structs, then each descendant and the assets that refer to it; each once, in that
+    // order, an asset the run made anew standing for the one it replaced. A struct's referencers are those of its
+    // relative, which StructRelative gives when set (it may list them first), else the one the walk listed.
+    using FStructRelative = std::function<int32_t(const std::shared_ptr<IQCW_UObject>& Struct)>;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersOf(int32_t Index,
+                                                             const FStructRelative& StructRelative = {}) const;
+    // The data assets among the referencers of the Blueprint of relative Index and of its descendants whose class
+    // derives from the Blueprint's class, each once.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> DataAssetsOf(int32_t Index) const;
+
+    // A data asset the run made anew as an object of a native class stands for the one it replaced from now on.
+    void NoteRecreated(const std::shared_ptr<IQCW_UObject>& Old, const std::shared_ptr<IQCW_UObject>& New);
+
+    // The compile is done: the type index is reset (a new generation), so that every native type is looked up afresh
+    // when next asked, among the host's types listed anew.
+    void ForgetNativeTypes();
+    // The native type that replaced the converted asset (a Blueprint, a user-defined struct or enum, or a Blueprint
+    // interface's class), by the C++ name its context gives; empty when there is none. Looked up once per generation
+    // of the type index: once the compile is done, and again only when the index is reset.
+    std::shared_ptr<IQCW_UField> NativeTypeOf(const ConversionContextManager& Manager, const IQCW_UObject& Asset);
+    template <typename T>
+    std::shared_ptr<T> NativeTypeOf(const ConversionContextManager& Manager, const IQCW_UObject& Asset)
+    {
+        return std::dynamic_pointer_cast<T>(NativeTypeOf(Manager, Asset));
+    }
+
+    // The conversion context of the nearest Blueprint the run converts, from Class up through its super classes, that
+    // Declares accepts. A class generated by a converted Blueprint stands for that Blueprint, and so does the native
+    // class that replaced it, which a descendant's chain passes through once the Blueprints above it were re-parented
+    // (not the class a Blueprint merges into, which stands above it); Blueprints the run does not convert are passed
+    // through. Null when no such Blueprint declares it.
+    const BlueprintConversionContext* DeclaringContext(
+        const ConversionContextManager& Manager, std::shared_ptr<const IQCW_UClass> Class,
+        const std::function<bool(const BlueprintConversionContext&)>& Declares);
+
+private:
+    // The asset the run made anew in place of Asset, or Asset.
+    std::shared_ptr<IQCW_UObject> Current(const std::shared_ptr<IQCW_UObject>& Asset) const;
+    // The converted Blueprint (not one merged into its parent) whose native class is Class, or null.
+    const IQCW_UObject* ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class);
+
+    QuorifiedTypeIndex* Types;
+    std::deque<FConvertedAsset> ConvertedAssets;
+    std::map<std::shared_ptr<const IQCW_UObject>, std::size_t> ConvertedByAsset;
+    std::vector<FRelative> Relatives;
+    std::map<std::shared_ptr<const IQCW_UObject>, int32_t> RelativeByAsset;
+    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UObject>> Recreated;
+    // The converted Blueprint each native class replaced, made when first needed after the compile, under the type
+    // index's generation and for the manager (and its number of Blueprint contexts) it was made for.
+    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UBlueprint>> ConvertedByNativeClass;
+    uint64_t NativeClassesGeneration = 0;
+    const ConversionContextManager* NativeClassesManager = nullptr;
+    std::size_t NativeClassesIndexed = 0;
+};
+} // namespace Quorify
