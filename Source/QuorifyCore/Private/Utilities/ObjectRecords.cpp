@@ -1,4 +1,4 @@
-// The index of a record list: records by object name and by owner.
+// The index of a record list: records by object path and by owner.
 
 #include "Utilities/ObjectRecords.h"
 
@@ -19,18 +19,21 @@ void FObjectRecordIndex::Update(const QRFY_TArray<FObjectRecord>& Records)
     for (; Indexed < Records.Num(); ++Indexed)
     {
         const FObjectRecord& Record = Records[Indexed];
-        FirstByName.try_emplace(Record.ObjectName, Indexed);
-        if (Record.OwnerIndex >= 0)
+        if (Record.OwnerIndex < 0)
+        {
+            FirstByPath.try_emplace(Record.ObjectPath, Indexed);
+        }
+        else
         {
             ByOwner[Record.OwnerIndex].push_back(FComponentRecord{Indexed, WithoutTemplateSuffix(Record.ObjectName)});
         }
     }
 }
 
-int32_t FObjectRecordIndex::FindByName(const QRFY_FString& Name) const
+int32_t FObjectRecordIndex::FindByPath(const QRFY_FString& Path) const
 {
-    const auto Found = FirstByName.find(Name);
-    return Found != FirstByName.end() ? Found->second : -1;
+    const auto Found = FirstByPath.find(Path);
+    return Found != FirstByPath.end() ? Found->second : -1;
 }
 
 const std::vector<FObjectRecordIndex::FComponentRecord>& FObjectRecordIndex::ComponentsOf(int32_t Owner) const

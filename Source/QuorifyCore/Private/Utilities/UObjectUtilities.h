@@ -52,12 +52,12 @@ public:
         QRFY_FString SubobjectName;
     };
 
-    // Writes the recorded values of the object's record, and of its components' records, where they differ from
-    // what the object holds now. Each applied record's ValueText becomes the text that was imported. Without Adapt
-    // enumerators of the recorded user-defined enums follow the target's enum. A component's record goes to the
-    // component of its name; a construction-script component's (FObjectRecord::bConstructionScriptComponent) to the
-    // one named as the subobject the context's component became, and never to another: those the object has none of
-    // are answered.
+    // Writes the recorded values of the object's record (the first one of the object's path), and of its components'
+    // records, where they differ from what the object holds now. Each applied record's ValueText becomes the text that
+    // was imported. Without Adapt enumerators of the recorded user-defined enums follow the target's enum. A
+    // component's record goes to the component of its name; a construction-script component's
+    // (FObjectRecord::bConstructionScriptComponent) to the one named as the subobject the context's component became,
+    // and never to another: those the object has none of are answered.
     static std::vector<FUnfollowedComponent> ApplyPropertiesToObject(IQCW_UObject& Object,
                                                                      std::shared_ptr<IQCW_UBlueprint> Blueprint,
                                                                      const BlueprintConversionContext* Context,

@@ -141,7 +141,7 @@ std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPrope
 {
     std::vector<FUnfollowedComponent> Unfollowed;
     Index.Update(Records);
-    const int32_t RecordIndex = Index.FindByName(QRFY_FString(Object.GetName()));
+    const int32_t RecordIndex = Index.FindByPath(QRFY_FString(Object.GetPathName()));
     if (RecordIndex < 0)
     {
         return Unfollowed;
