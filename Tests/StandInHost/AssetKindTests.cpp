@@ -597,8 +597,9 @@ TEST_F(StandInAssets, ABlueprintSavedAndClosedIsListedByItsPackageAndLoadsItsGra
 }
 
 // The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node
-// removed, an object renamed or moved, a package renamed, a world or a placed actor moved, an asset made) it answers
-// what a walk of every object answers, and an object below a renamed one is found by its new path.
+// removed, an object renamed or moved, a package renamed, a world or a placed actor moved, a placed actor destroyed, a
+// level saved and closed, an asset made) it answers what a walk of every object answers, and an object below a renamed
+// one is found by its new path.
 TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
 {
     using StandIn::PinTypes;
@@ -725,6 +726,33 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
           {L"/Game/S_Loot", {L"BP_Dropper"}},
           {L"/Game/S_Plain", {L"DT_Payloads"}},
           {L"/Game/BP_Door", {L"BP_Child", L"W_Tower"}}},
+         {}},
+        {"a placed actor destroyed",
+         [](FScene& Scene) {
+             const StandIn::InstanceRef Placed = StandIn::InstanceBuilder(Scene.Scenario)
+                                                     .ActorIn(Scene.Assets.World(L"W_Keep"), L"KeepDoor",
+                                                              Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 2u);
+             std::dynamic_pointer_cast<IQCW_AActor>(Placed.Get())->Destroy();
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         {}},
+        // A level saved and closed is listed by its package, which the editor has not loaded.
+        {"a level saved and closed",
+         [](FScene& Scene) {
+             StandIn::InstanceBuilder(Scene.Scenario)
+                 .ActorIn(Scene.Assets.World(L"W_Keep"), L"KeepDoor", Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 2u);
+             StandIn::SavePackage(Scene.Scenario, L"/Game/W_Keep");
+             StandIn::UnloadPackage(Scene.Scenario, L"/Game/W_Keep");
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child", L"/Game/W_Keep"}}},
          {}},
         {"an asset made",
          [](FScene& Scene) {
