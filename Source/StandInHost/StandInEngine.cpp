@@ -42,15 +42,16 @@ void* Engine::Malloc(uint64_t Size, uint32_t Alignment)
         }
     }
     // The C heap's own alignment serves most requests; only a larger one needs an aligned allocation.
+    void* Block = nullptr;
     if (Alignment <= alignof(std::max_align_t))
     {
-        return std::malloc(Size == 0 ? 1 : Size);
+        Block = std::malloc(Size == 0 ? 1 : Size);
     }
-    void* Block = nullptr;
-    if (posix_memalign(&Block, Alignment, Size == 0 ? 1 : Size) != 0)
+    else if (posix_memalign(&Block, Alignment, Size == 0 ? 1 : Size) != 0)
     {
-        return nullptr;
+        Block = nullptr;
     }
+    Allocator.Heap.Took(Block);
     return Block;
 }
 
@@ -61,6 +62,7 @@ void Engine::Free(void* Block)
     {
         ++Allocator.TrackedFreeCalls;
     }
+    Allocator.Heap.Gives(Block);
     std::free(Block);
 }
 
@@ -71,18 +73,31 @@ void* Engine::Realloc(void* Block, uint64_t Size, uint32_t Alignment)
     {
         return Malloc(Size, Alignment);
     }
+    // The block leaves the count before it moves, and what comes back enters it (the old block again on failure).
+    const bool bCounted = Allocator.Heap.Gives(Block);
+    void* Moved = nullptr;
     if (Alignment <= alignof(std::max_align_t))
     {
-        return std::realloc(Block, Size);
+        Moved = std::realloc(Block, Size);
     }
-    void* Moved = nullptr;
-    if (posix_memalign(&Moved, Alignment, Size) != 0)
+    else if (posix_memalign(&Moved, Alignment, Size) == 0)
     {
-        return nullptr;
+        const std::size_t Old = malloc_usable_size(Block);
+        std::memcpy(Moved, Block, Old < Size ? Old : Size);
+        std::free(Block);
     }
-    const std::size_t Old = malloc_usable_size(Block);
-    std::memcpy(Moved, Block, Old < Size ? Old : Size);
-    std::free(Block);
+    else
+    {
+        Moved = nullptr;
+    }
+    if (Moved != nullptr)
+    {
+        Allocator.Heap.Took(Moved);
+    }
+    else if (bCounted)
+    {
+        Allocator.Heap.Took(Block);
+    }
     return Moved;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInHost/HeapCount.h"
 #include "StandInHost/Recorders.h"
 
 #include "StandInHost/Defaults/DefaultEngine.h"
@@ -31,6 +32,8 @@ struct AllocatorCounters
     // null) and counts it down.
     std::atomic<uint64_t> FailingMallocs{0};
     std::atomic<uint64_t> FailingMallocMinimumSize{0};
+    // The bytes the allocator holds for its callers, counted once started (a benchmark reads the core's heap here).
+    HeapCount Heap;
 };
 
 // The process-lifetime engine given to the module. It forwards host work to the current

@@ -99,6 +99,31 @@ uint64_t ResetPeakResidentKilobytes()
     return StatusKilobytes("VmRSS:");
 }
 
+// The core's own heap over a conversion: every allocation of the module reaches the host's allocator, whose count
+// the stand-in keeps once started. Starts at construction; each reading is the most the core held above its start
+// since then.
+class CoreHeapPeak
+{
+public:
+    CoreHeapPeak()
+    {
+        Heap().Start();
+        Start = Heap().LiveBytes();
+        Heap().ResetPeak();
+    }
+
+    double KilobytesPerBlueprint(int Count) const
+    {
+        const int64_t Added = Heap().PeakBytes() - Start;
+        return static_cast<double>(Added > 0 ? Added : 0) / 1024.0 / Count;
+    }
+
+private:
+    static StandIn::HeapCount& Heap() { return StandIn::Engine::Get().Counters().Heap; }
+
+    int64_t Start = 0;
+};
+
 // Each file below Folder by its path relative to it, with its size.
 std::map<std::string, uint64_t> FileSizes(const std::filesystem::path& Folder)
 {
@@ -496,11 +521,14 @@ void BM_Conversion(benchmark::State& State)
         FStageMarks Marks;
         // The peak when PreQuorify has returned: the readiness checks begin then.
         uint64_t PeakAfterPreQuorify = 0;
+        double CorePeakAfterPreQuorify = 0.0;
+        const CoreHeapPeak CoreHeap;
         const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Convert(*Core, Project, &Marks, [&PeakAfterPreQuorify](EStage Stage) {
+        const Results Outcome = Convert(*Core, Project, &Marks, [&](EStage Stage) {
             if (Stage == Readiness)
             {
                 PeakAfterPreQuorify = StatusKilobytes("VmHWM:");
+                CorePeakAfterPreQuorify = CoreHeap.KilobytesPerBlueprint(Count);
             }
         });
         const auto End = std::chrono::steady_clock::now();
@@ -525,6 +553,9 @@ void BM_Conversion(benchmark::State& State)
         State.counters["peak_KB_per_Blueprint"] = static_cast<double>(Peak) / Count;
         State.counters["prequorify_KB_per_Blueprint"] = AddedTo(PeakAfterPreQuorify);
         State.counters["run_KB_per_Blueprint"] = AddedTo(Peak);
+        // The most the core's own heap held at once, until PreQuorify returned and over the whole conversion.
+        State.counters["core_peak_KB_per_Blueprint_after_prequorify"] = CorePeakAfterPreQuorify;
+        State.counters["core_peak_KB_per_Blueprint"] = CoreHeap.KilobytesPerBlueprint(Count);
         // The core's own allocations (through the host's allocator): a count of work that the machine's speed and
         // caches do not move.
         State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Count;

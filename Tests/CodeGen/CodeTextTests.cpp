@@ -78,7 +78,11 @@ TEST(CodeText, EditsApplyOnceAgainstTheOriginalOffsets)
     Edits.Add({2, 3, QRFY_FString()});
     Edits.Add({0, 0, QRFY_FString(L"<")});
     Edits.Add({10, 0, QRFY_FString(L">")});
-    EXPECT_EQ(CodeText::ApplyTextEdits(Text, Edits).GetData(), L"<01567xy9>");
+    // Insertions at one place keep their order, before a replacement from there.
+    Edits.Add({5, 0, QRFY_FString(L"a")});
+    Edits.Add({5, 0, QRFY_FString(L"b")});
+    Edits.Add({5, 1, QRFY_FString(L"c")});
+    EXPECT_EQ(CodeText::ApplyTextEdits(Text, Edits).GetData(), L"<01abc67xy9>");
     EXPECT_EQ(CodeText::ApplyTextEdits(Text, QRFY_TArray<CodeText::TextEdit>()).GetData(), L"0123456789");
 }
 
@@ -92,8 +96,8 @@ TEST(CodeText, EditsThatWouldLoseTextAreRefused)
         const wchar_t* Expected;
     } Cases[] = {
         {{2, 3, QRFY_FString()}, {4, 2, QRFY_FString(L"x")}, L"Text edit at 4 (length 2) overlaps another edit"},
-        {{5, 0, QRFY_FString(L"a")}, {5, 0, QRFY_FString(L"b")}, L"Text edit at 5 (length 0) overlaps another edit"},
-        {{5, 0, QRFY_FString(L"a")}, {5, 2, QRFY_FString()}, L"Text edit at 5 (length 2) overlaps another edit"},
+        {{5, 2, QRFY_FString()}, {5, 0, QRFY_FString(L"a")}, L"Text edit at 5 (length 0) overlaps another edit"},
+        {{5, 2, QRFY_FString()}, {6, 0, QRFY_FString(L"a")}, L"Text edit at 6 (length 0) overlaps another edit"},
         {{0, 1, QRFY_FString()}, {9, 5, QRFY_FString(L"x")},
          L"Text edit at 9 (length 5) lies outside the text of length 10"},
         {{0, 1, QRFY_FString()}, {-1, 1, QRFY_FString()},

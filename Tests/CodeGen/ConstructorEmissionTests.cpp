@@ -202,3 +202,31 @@ TEST(ConstructorEmission, AMergedClassKeepsItsBodyAndDeclaresNothing)
     EXPECT_EQ(Merged.KeptBody, Body);
     EXPECT_EQ(Merged.Definition, L"ADoor::ADoor()\n{\n" + Body + L"}\n\n");
 }
+
+TEST(ConstructorEmission, AComponentIsNamedApartFromWhatAParentInTheProjectMakesIgnoringCase)
+{
+    // The parent's subobjects compare as the engine compares names, letters beyond ASCII included: a clashing component
+    // gets a free name, recorded with the parent's line; one that differs otherwise keeps its own.
+    for (const auto& [Parent, Clashes] : {std::pair{L"T\u00dcR", true}, std::pair{L"TUR", false}})
+    {
+        CodeBuilder::ClassArgs Args = Door();
+        Args.Components.Add(Component(L"T\u00fcr", L"USceneComponent", L"None"));
+        Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
+            QRFY_FString(Parent), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
+        CodeBuilder Builder;
+        Builder.Constructor(Args);
+        const std::wstring Body = Builder.SourceCode.GetData();
+        ASSERT_EQ(Builder.SubobjectRenames.size(), Clashes ? 1u : 0u) << WideToUtf8(Body);
+        if (!Clashes)
+        {
+            EXPECT_NE(Body.find(L"(TEXT(\"T\u00fcr\"));"), std::wstring::npos) << WideToUtf8(Body);
+            continue;
+        }
+        const FRenameRecord& Rename = Builder.SubobjectRenames[0];
+        EXPECT_EQ(Rename.PreviousName, L"T\u00fcr");
+        EXPECT_TRUE(Rename.NewName.starts_with(L"T\u00fcr_DUPLICATE_")) << WideToUtf8(Rename.NewName);
+        EXPECT_EQ(Rename.NativeClassName, L"ABaseDoor");
+        EXPECT_EQ(Rename.NativePosition, 7);
+        EXPECT_NE(Body.find(L"(TEXT(\"" + Rename.NewName + L"\"));"), std::wstring::npos) << WideToUtf8(Body);
+    }
+}

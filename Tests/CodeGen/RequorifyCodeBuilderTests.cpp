@@ -490,8 +490,8 @@ TEST(RequorifyCodeBuilder, AConstructorWithoutABodyRefusesTheMergeInsteadOfDropp
 
 TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefused)
 {
-    // The merge is refused before anything is written, naming the file; the merge itself fails the same way rather
-    // than leave out includes its code needs.
+    // The merge is refused before anything is written, naming the file; the merge itself fails with that refusal
+    // (it keeps its plan) rather than leave out includes its code needs.
     std::wstring WithoutGeneratedInclude = ExpectedFile("ExistingDoor.h.txt");
     WithoutGeneratedInclude.erase(WithoutGeneratedInclude.find(L"#include \"Door.generated.h\"\n"), 28);
     struct Row
@@ -499,17 +499,14 @@ TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefuse
         std::wstring Header;
         std::wstring Source;
         std::wstring Refusal;
-        std::wstring Failure;
     };
     const Row Rows[] = {
         {WithoutGeneratedInclude, ExpectedFile("ExistingDoor.cpp.txt"),
          L"Cannot merge into ADoor: Door.h has no line that includes its generated header, above which the includes the "
-         L"merged code needs could go",
-         L"Cannot merge into ADoor: its header has no line"},
+         L"merged code needs could go"},
         {ExpectedFile("ExistingDoor.h.txt"), L"static int32 Opened = 0;\n\n" + ExpectedFile("ExistingDoor.cpp.txt"),
          L"Cannot merge into ADoor: Door.cpp has no #include line before its first code, below which the includes the "
-         L"merged code needs could go",
-         L"Cannot merge into ADoor: its source has no #include line"},
+         L"merged code needs could go"},
     };
     for (const Row& Each : Rows)
     {
@@ -522,7 +519,7 @@ TEST(RequorifyCodeBuilder, AFileWithoutAPlaceForTheIncludesTheMergeNeedsIsRefuse
         Builder.Class(Args);
         EXPECT_EQ(Builder.MergeRefusal(QRFY_FString(L"Door.h"), QRFY_FString(L"Door.cpp")).GetData(), Each.Refusal);
         const std::wstring Message = ErrorMessageOf<RequorifyCodeBuilderException>([&] { CodeTextOf(Builder); });
-        EXPECT_TRUE(Message.starts_with(Each.Failure)) << WideToUtf8(Message);
+        EXPECT_TRUE(Message.starts_with(Each.Refusal)) << WideToUtf8(Message);
     }
     // A file that lacks no include needs no place for one.
     RequorifyCodeBuilder Bare{QRFY_FString(ExpectedFile("ExistingDoor.h.txt")),
@@ -701,8 +698,8 @@ FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Sourc
     return Result;
 }
 
-// The door's arrow component "Arrow", held by the member Variable.
-CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
+// The door's arrow component Name ("Arrow"), held by the member Variable.
+CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable, const wchar_t* Name = L"Arrow")
 {
     CodeBuilder::ClassArgs Args = MergedDoor();
     Args.Components.Empty();
@@ -710,7 +707,7 @@ CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
     Args.Functions.Empty();
     CodeBuilder::ComponentArgs& Arrow = Args.Components.AddDefaulted_GetRef();
     Arrow.VariableName = QRFY_FString(Variable);
-    Arrow.ComponentName = QRFY_FString(L"Arrow");
+    Arrow.ComponentName = QRFY_FString(Name);
     Arrow.ComponentClass = QRFY_FString(L"UArrowComponent");
     Arrow.IsSceneComponent = true;
     Arrow.Parent = QRFY_FString(L"None");
@@ -724,11 +721,13 @@ CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable)
 }
 } // namespace
 
-TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructorCreatesAlready)
+TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObjectHasAlready)
 {
-    // Two default subobjects of one name stop the engine when it builds the class default. The constructor's names
-    // (compared as the engine compares them, ignoring case) are read wherever it is defined; a clashing component
-    // gets a free name, recorded with the line it clashes with.
+    // Two default subobjects of one name stop the engine when it builds the class default. The names the class's code
+    // gives them (compared as the engine compares them, ignoring case) are read wherever it is defined: its constructor,
+    // and the functions it may call (a subobject can only be made while the object is constructed); and the names its
+    // parents in the project give theirs. A clashing component gets a free name, recorded with the line it clashes
+    // with.
     const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
     const auto SourceCreating = [](const std::wstring& Line) {
         return L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\t" + Line +
@@ -745,9 +744,15 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
         std::wstring Header;
         std::wstring Source;
         const wchar_t* Variable;
-        // The file and line of the subobject it clashes with.
+        // The file and line of the subobject it clashes with, and its class.
         const wchar_t* File;
         int32_t Line;
+        const wchar_t* Component = L"Arrow";
+        const wchar_t* NativeClass = L"ADoor";
+        // The default subobjects the merged files create once the component is merged.
+        int32_t Creations = 2;
+        // The name of the subobject a parent in the project creates, if any.
+        const wchar_t* ParentMakes = nullptr;
     } Rows[] = {
         {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
         // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
@@ -759,6 +764,24 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
              L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
          L"Arrow", L"Door.cpp", 6},
         {"a constructor the header defines", InlineHeader, L"#include \"Door.h\"\n", L"Arrow", L"Door.h", 18},
+        {"a function the constructor calls", Header,
+         L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\tCreateHinge();\n}\n\n"
+         L"void ADoor::CreateHinge()\n{\n\t" +
+             HandWritten + L"\n}\n",
+         L"Arrow", L"Door.cpp", 11},
+        {"the engine's name of a default scene root", Header,
+         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(USceneComponent::"
+                        L"GetDefaultSceneRootVariableName());"),
+         L"Arrow", L"Door.cpp", 6, L"DefaultSceneRoot"},
+        // Letters beyond ASCII fold as the engine's names do.
+        {"a letter beyond ASCII in another case", Header,
+         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"T\u00dcR\"));"), L"Arrow",
+         L"Door.cpp", 6, L"T\u00fcr"},
+        // What a parent in the project creates (ClassArgs::InheritedSubobjects).
+        {"a parent's subobject", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7, L"Arrow",
+         L"ABaseDoor", 1, L"arrow"},
+        {"a parent's subobject beyond ASCII", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7,
+         L"T\u00fcr", L"ABaseDoor", 1, L"T\u00dcR"},
     };
     for (const auto& Row : Rows)
     {
@@ -773,13 +796,19 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
             Existing.insert(Existing.find(L"\tUPROPERTY()"),
                             L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
         }
-        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, DoorWithArrow(Row.Variable));
+        CodeBuilder::ClassArgs Args = DoorWithArrow(Row.Variable, Row.Component);
+        if (Row.ParentMakes != nullptr)
+        {
+            Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
+                QRFY_FString(Row.ParentMakes), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
+        }
+        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, Args);
         ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
         ASSERT_EQ(Merge.Renames.size(), 1u) << Row.Name;
         const FRenameRecord& Rename = Merge.Renames[0];
-        EXPECT_EQ(Rename.PreviousName, L"Arrow") << Row.Name;
-        EXPECT_TRUE(Rename.NewName.starts_with(L"Arrow_DUPLICATE_")) << Row.Name;
-        EXPECT_EQ(Rename.NativeClassName, L"ADoor") << Row.Name;
+        EXPECT_EQ(Rename.PreviousName, Row.Component) << Row.Name;
+        EXPECT_TRUE(Rename.NewName.starts_with(std::wstring(Row.Component) + L"_DUPLICATE_")) << Row.Name;
+        EXPECT_EQ(Rename.NativeClassName, Row.NativeClass) << Row.Name;
         EXPECT_EQ(Rename.NativeHeaderPath, Row.File) << Row.Name;
         EXPECT_EQ(Rename.NativePosition, Row.Line) << Row.Name;
         const std::wstring Both = Merge.Merged.Header + Merge.Merged.Source;
@@ -788,11 +817,10 @@ TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheConstructor
                   1)
             << Row.Name << "\n"
             << WideToUtf8(Both);
-        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), 2) << Row.Name;
+        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), Row.Creations) << Row.Name;
 
         // Merged again, the component is in the class already: nothing changes, and nothing is renamed.
-        const FModuleMerge Again =
-            MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, DoorWithArrow(Row.Variable));
+        const FModuleMerge Again = MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, Args);
         EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header) << Row.Name;
         EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source) << Row.Name;
         EXPECT_TRUE(Again.Renames.empty()) << Row.Name;
@@ -878,6 +906,47 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
                                                  MergedDoor());
     EXPECT_EQ(AfterMove.Merged.Source, Moved);
     EXPECT_EQ(AfterMove.Others.at(L"Source/MyGame/Private/DoorActions.cpp"), Actions);
+    // The same for one moved into a header of the module, or into the class's own header after the class: a template's
+    // or an inline function's definition.
+    const std::wstring Inline = L"\ninline " + Merge.Merged.Source.substr(OpenStart, OpenEnd - OpenStart);
+    const std::vector<std::pair<std::wstring, std::wstring>> Others = {
+        {ConstructionPath, Merge.Others.at(ConstructionPath)}, {ReplicationPath, Merge.Others.at(ReplicationPath)}};
+    std::vector<std::pair<std::wstring, std::wstring>> WithInlineHeader = Others;
+    WithInlineHeader.emplace_back(L"Source/MyGame/Public/DoorInline.h", L"#pragma once\n#include \"Door.h\"\n" + Inline);
+    for (const auto& [InHeader, InModule] : {std::pair{Merge.Merged.Header + Inline, Others},
+                                             std::pair{Merge.Merged.Header, WithInlineHeader}})
+    {
+        const FModuleMerge InAHeader = MergeInModule(InHeader, Moved, InModule, MergedDoor());
+        EXPECT_EQ(InAHeader.Merged.Header, InHeader);
+        EXPECT_EQ(InAHeader.Merged.Source, Moved);
+    }
+
+    // A header of the module that defines the constructor takes the code, and its includes above its generated-header
+    // include, which stays its last.
+    const std::wstring InlinePath = L"Source/MyGame/Public/DoorConstruction.h";
+    const std::wstring InlineConstruction = L"#pragma once\n#include \"Door.h\"\n#include \"DoorConstruction.generated.h\"\n\n"
+                                            L"inline ADoor::ADoor()\n{\n\tExisting = 1;\n}\n";
+    const FModuleMerge InAModuleHeader = MergeInModule(Header, Source, {{InlinePath, InlineConstruction}}, MergedDoor());
+    ASSERT_EQ(InAModuleHeader.Refusal, L"");
+    EXPECT_EQ(InAModuleHeader.Others.at(InlinePath),
+              L"#pragma once\n#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Components/SceneComponent.h\"\n\n"
+              L"#include \"DoorConstruction.generated.h\"\n\ninline ADoor::ADoor()\n{\n\tExisting = 1;\n\n"
+              L"\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
+              L"\tSetRootComponent(Frame);\n}\n");
+
+    // A class of the name in another namespace defines nothing of the class: a new constructor takes the component
+    // code, and that class's source stays as it is.
+    std::wstring WithoutConstructor = Header;
+    WithoutConstructor.erase(WithoutConstructor.find(L"\tADoor();\n\n"), 10);
+    const std::wstring LegacyPath = L"Source/MyGame/Private/LegacyDoor.cpp";
+    const std::wstring Legacy = L"#include \"Door.h\"\n\nnamespace Legacy\n{\nclass ADoor\n{\npublic:\n\tADoor();\n};\n\n"
+                                L"ADoor::ADoor()\n{\n}\n} // namespace Legacy\n";
+    const FModuleMerge BesideLegacy = MergeInModule(WithoutConstructor, Source, {{LegacyPath, Legacy}}, MergedDoor());
+    ASSERT_EQ(BesideLegacy.Refusal, L"");
+    EXPECT_EQ(BesideLegacy.Others.at(LegacyPath), Legacy);
+    EXPECT_NE(BesideLegacy.Merged.Source.find(L"ADoor::ADoor()\n{\n\tFrame = CreateDefaultSubobject"), std::wstring::npos)
+        << WideToUtf8(BesideLegacy.Merged.Source);
+    EXPECT_EQ(Occurrences(BesideLegacy.Merged.Header, L"\tADoor();"), 1) << WideToUtf8(BesideLegacy.Merged.Header);
 
     // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
     const FModuleMerge Twice = MergeInModule(
@@ -950,4 +1019,62 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
     EXPECT_EQ(Above.Refusal,
               L"Cannot merge into ADoor: the body that takes its code at line 5 of Door.cpp stands above "
               L"the line 8, where the includes that code needs go");
+}
+
+TEST(RequorifyCodeBuilder, AComponentLineCountsOnlyInTheClassesOwnConstructor)
+{
+    // Merged once without its root component Frame, the door gains it. The line that creates Frame stands in the code of
+    // another class, of another object: the door's own constructor lacks it, and gets it.
+    CodeBuilder::ClassArgs Earlier = MergedDoor();
+    Earlier.Components.Empty();
+    Earlier.Properties.RemoveAt(2);
+    const Texts First = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), Earlier);
+    const std::wstring Line =
+        L"\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n\tSetRootComponent(Frame);\n";
+    const std::wstring Other = L"\nAFrameHolder::AFrameHolder()\n{\n" + Line + L"}\n";
+    const std::wstring InNamespace = L"#include \"Door.h\"\n\nnamespace Legacy\n{\nADoor::ADoor()\n{\n" + Line + L"}\n}\n";
+    const struct
+    {
+        const char* Name;
+        std::wstring Source;
+        std::vector<std::pair<std::wstring, std::wstring>> Others;
+    } Rows[] = {
+        {"another class of the source", First.Source + Other, {}},
+        {"another class of another source", First.Source,
+         {{L"Source/MyGame/Private/FrameHolder.cpp", L"#include \"Door.h\"\n" + Other}}},
+        {"a class of the name in another namespace", First.Source,
+         {{L"Source/MyGame/Private/LegacyDoor.cpp", InNamespace}}},
+    };
+    for (const auto& Row : Rows)
+    {
+        const FModuleMerge Later = MergeInModule(First.Header, Row.Source, Row.Others, MergedDoor());
+        ASSERT_EQ(Later.Refusal, L"") << Row.Name;
+        const std::wstring& Source = Later.Merged.Source;
+        const std::size_t Constructor = Source.find(L"ADoor::ADoor()\n{\n");
+        ASSERT_NE(Constructor, std::wstring::npos) << Row.Name;
+        const std::size_t End = Source.find(L"\n}\n", Constructor);
+        EXPECT_NE(Source.substr(Constructor, End + 1 - Constructor).find(Line), std::wstring::npos)
+            << Row.Name << "\n" << WideToUtf8(Source);
+        for (const auto& [Path, Text] : Row.Others)
+        {
+            EXPECT_EQ(Later.Others.at(Path), Text) << Row.Name;
+        }
+    }
+}
+
+TEST(RequorifyCodeBuilder, LinesMergedIntoAFileWithCarriageReturnLineFeedsEndSoToo)
+{
+    const auto WithCrLf = [](const std::wstring& Text) {
+        std::wstring Out;
+        for (const wchar_t Character : Text)
+        {
+            Out += Character == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, Character);
+        }
+        return Out;
+    };
+    const Texts Plain = Merge(ExpectedFile("ExistingDoor.h.txt"), ExpectedFile("ExistingDoor.cpp.txt"), MergedDoor());
+    const Texts CrLf =
+        Merge(WithCrLf(ExpectedFile("ExistingDoor.h.txt")), WithCrLf(ExpectedFile("ExistingDoor.cpp.txt")), MergedDoor());
+    EXPECT_EQ(CrLf.Header, WithCrLf(Plain.Header));
+    EXPECT_EQ(CrLf.Source, WithCrLf(Plain.Source));
 }

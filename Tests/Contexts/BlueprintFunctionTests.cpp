@@ -164,7 +164,10 @@ TEST_F(BlueprintFunctionTest, FunctionsClashingWithAParentOrANativeHeaderAreRena
     StandIn::BlueprintRef Child = Build.Blueprint(L"BP_Child", Base.GeneratedClass());
     Converts(L"ABP_Child", L"AChild");
     StandIn::ClassRef ChildClass = Child.GeneratedClass();
-    for (const wchar_t* Name : {L"Fire", L"Reload", L"Jump", L"Stay"})
+    // An earlier run gave the pawn Shut and its companion, which the Blueprint's graph of Shut implements since: the
+    // class has that member, which is no new function.
+    Pawn.Function(L"Shut_Deprecated");
+    for (const wchar_t* Name : {L"Fire", L"Reload", L"Jump", L"Shut_Deprecated", L"Stay"})
     {
         Child.FunctionGraph(ChildClass.Function(Name));
     }

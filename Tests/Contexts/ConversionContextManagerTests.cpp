@@ -154,6 +154,18 @@ TEST_F(ConversionContextManagerTest, PropertyDefaultsAreFoundByTheHostsIdentity)
     EXPECT_TRUE(Missing.IsEmpty()) << "an earlier miss keeps its empty text";
 }
 
+TEST_F(ConversionContextManagerTest, AnEmptyDefaultReplacesARecordedOneAndTakesNoEntry)
+{
+    StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
+    StandIn::PropertyRef Health = Door.Property(EPropertyKind::Float, L"Health");
+    StandIn::PropertyRef Speed = Door.Property(EPropertyKind::Float, L"Speed");
+    Manager.SetPropertyDefaultValue(Health.Get(), QRFY_FString(L"100.000000"));
+    Manager.SetPropertyDefaultValue(Health.Get(), QRFY_FString());
+    Manager.SetPropertyDefaultValue(Speed.Get(), QRFY_FString());
+    EXPECT_TRUE(Manager.GetPropertyDefaultValue(Health.Get()).IsEmpty()) << "a refill without a default";
+    EXPECT_TRUE(Manager.PropertyDefaultValues.empty());
+}
+
 TEST_F(ConversionContextManagerTest, BlueprintClashesRecordEachKind)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Build.Actor());

@@ -243,6 +243,17 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
          {L"Slate", L"SlateCore"},
          {},
          {}},
+        {L"a module taken off a list under a version condition",
+         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] { \"Slate\", \"SlateCore\" });\n"
+         L"\t\tif (Target.Version.MajorVersion >= 5)\n\t\t{\n"
+         L"\t\t\tPrivateDependencyModuleNames.Remove(\"SlateCore\");\n"
+         L"\t\t\tPrivateDependencyModuleNames.Add(\"SlateNext\");\n\t\t}\n"
+         L"\t\tPublicDependencyModuleNames.Remove ( /* old */ \"Legacy\" ) ;\n"
+         L"\t\tPublicDependencyModuleNames.Add(\"Core\");\n",
+         {L"Core"},
+         {L"Slate", L"SlateCore", L"SlateNext"},
+         {},
+         {}},
         {L"new[], collection expressions and lists from variables",
          L"\t\tstring[] Shared = { \"NotAListEntry\" };\n"
          L"\t\tPublicDependencyModuleNames.AddRange(Shared);\n"

@@ -747,8 +747,10 @@ TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
         L"\t// Old = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Old\"));\n"
         L"\tHint = TEXT(\"CreateDefaultSubobject<UArrowComponent>(TEXT(\\\"Hint\\\"))\");\n"
         L"#if 0\n\tGone = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Gone\"));\n#endif\n"
-        L"\tNamed = CreateDefaultSubobject<UArrowComponent>(ArrowName);\n";
-    const std::vector<std::wstring> Names = {L"Arrow", L"Root", L"Optional", L"Editor", L""};
+        L"\tNamed = CreateDefaultSubobject<UArrowComponent>(ArrowName);\n"
+        L"\tScene = CreateDefaultSubobject<USceneComponent>(USceneComponent :: GetDefaultSceneRootVariableName( ));\n"
+        L"\tOther = CreateDefaultSubobject<USceneComponent>(UOther::GetDefaultSceneRootVariableName());\n";
+    const std::vector<std::wstring> Names = {L"Arrow", L"Root", L"Optional", L"Editor", L"", L"DefaultSceneRoot", L""};
     const auto NamesOf = [](CPPParser Parser, std::vector<int32_t>& Lines) {
         std::vector<std::wstring> Found;
         for (const FSubobjectCreation& Created : Parser.ConstructorSubobjects())
@@ -766,7 +768,7 @@ TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
                              Body + L"}\n"),
                       Lines),
               Names);
-    EXPECT_EQ(Lines, (std::vector<int32_t>{11, 12, 13, 14, 20}));
+    EXPECT_EQ(Lines, (std::vector<int32_t>{11, 12, 13, 14, 20, 21, 22}));
     Lines.clear();
     EXPECT_EQ(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor()\n\t{\n" + Body + L"\t}")), Lines), Names);
     EXPECT_TRUE(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor();")), Lines).empty());

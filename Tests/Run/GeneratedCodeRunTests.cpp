@@ -1,6 +1,8 @@
 // Code generation through whole runs: what the emission stage writes for names, event dispatchers and merges into
 // existing files. Every file these runs leave is type-checked afterwards by the compile check (CompileCheck/).
+#include "Run/ModuleCode.h"
 #include "Run/RunFixture.h"
+#include "Run/SampleCode.h"
 
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
@@ -701,6 +703,99 @@ TEST_F(GeneratedCodeRunTest, TwoMergesThatWouldChangeOneSourceAreRefusedBeforeAn
     EXPECT_TRUE(Scene.Files.Written.empty());
 }
 
+// A parent class of the project whose constructor makes its arrow under the name "ArrowComp", and BP_Door adding a
+// component of that name on a class below it: converted fresh onto ABaseDoor, or merged into ADoor, which derives from
+// it. One object cannot get two default subobjects of one name: the component is named apart, the rename names the
+// parent's line, and the values the Blueprint gave the component follow it.
+class ProjectParentRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<bool>
+{
+protected:
+    ProjectParentRunTest()
+    {
+        BaseDoor = NativeClassWithHeader(L"BaseDoor", Pawn,
+                                         "public:\n\tABaseDoor(const FObjectInitializer& ObjectInitializer);\n\n"
+                                         "\tUPROPERTY()\n\tTObjectPtr<class UArrowComponent> Arrow;\n",
+                                         {"CoreMinimal.h", "SamplePawn.h"});
+        Write("Source/Sample/Private/BaseDoor.cpp",
+              "#include \"BaseDoor.h\"\n#include \"Components/ArrowComponent.h\"\n\nABaseDoor::ABaseDoor(const "
+              "FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\tArrow = "
+              "CreateDefaultSubobject<UArrowComponent>(TEXT(\"ArrowComp\"));\n}\n");
+        StandIn::CompileNativeClass(Scene, BaseDoor, Scene.Project.SourceDir() / "Sample");
+        ArrowClass = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
+                         .Meta(L"IncludePath", L"Components/ArrowComponent.h");
+        ArrowSize =
+            ArrowClass.Property(EPropertyKind::Float, L"ArrowSize").Flags(PropertyFlags::Edit).Default(L"1.000000");
+    }
+
+    StandIn::ClassRef BaseDoor{Scene.Objects, nullptr};
+    StandIn::ClassRef ArrowClass{Scene.Objects, nullptr};
+    StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
+};
+
+TEST_P(ProjectParentRunTest, AComponentIsNamedApartFromWhatAParentInTheProjectMakes)
+{
+    const bool bMerged = GetParam();
+    StandIn::ClassRef Parent = BaseDoor;
+    if (bMerged)
+    {
+        Parent = NativeClassWithHeader(L"Door", BaseDoor, "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
+                                       {"CoreMinimal.h", "BaseDoor.h"})
+                     .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& "
+                                                "ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n");
+        StandIn::CompileNativeClass(Scene, Parent, Scene.Project.SourceDir() / "Sample");
+    }
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Parent);
+    if (bMerged)
+    {
+        Door.Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    }
+    StandIn::ComponentNodeRef Arrow = Door.Component(L"ArrowComp", ArrowClass);
+    StandIn::SetPropertyValueText(*ArrowSize.Record(), *StandIn::Wrap(Arrow.Template()), L"2.500000");
+    bNewClassesFromCode = true;
+
+    const Results R = Convert(Door.Get(), [](DependencyNode& Node) {
+        if (!Node.IsRequorify)
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+            Node.ConversionSettings.OutputFileName = L"Door";
+        }
+    });
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ASSERT_EQ(R.Renames.size(), 1u);
+    const FRenameRecord& Rename = R.Renames[0];
+    EXPECT_EQ(Rename.PreviousName, L"ArrowComp");
+    EXPECT_TRUE(Rename.NewName.starts_with(L"ArrowComp_DUPLICATE_")) << WideToUtf8(Rename.NewName);
+    EXPECT_EQ(Rename.OwnerTypeName, L"ADoor");
+    EXPECT_EQ(Rename.NativeClassName, L"ABaseDoor");
+    EXPECT_EQ(Rename.NativeHeaderPath, ProjectPath("Source/Sample/Private/BaseDoor.cpp"));
+    EXPECT_EQ(Rename.NativePosition, 6);
+    EXPECT_EQ(Count(Source("Door"), "ArrowComp = CreateDefaultSubobject<UArrowComponent>(TEXT(\"" +
+                                        WideToUtf8(Rename.NewName) + "\"));"),
+              1)
+        << Source("Door");
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    Code.ExpectNoSubobjectNameTwice();
+    Code.ExpectOneDefinitionOfEachMember();
+    Code.ExpectCreatedInTheConstructorOf("ADoor", {"ArrowComp"});
+
+    // The Blueprint's class default holds the size on the subobject the component became.
+    const auto Native =
+        std::static_pointer_cast<StandIn::ClassRecord>(StandIn::SharedRecordOf(*Door.Get()->GetParentClass()));
+    std::shared_ptr<StandIn::ComponentObjectRecord> Renamed;
+    for (const std::weak_ptr<StandIn::EngineObject>& Held : Native->DefaultSubobjects)
+    {
+        const auto Subobject = std::dynamic_pointer_cast<StandIn::ComponentObjectRecord>(Held.lock());
+        Renamed = Subobject && Subobject->Name == Rename.NewName ? Subobject : Renamed;
+    }
+    ASSERT_TRUE(Renamed);
+    EXPECT_EQ(StandIn::PropertyValueText(*ArrowSize.Record(), StandIn::Wrap(Renamed).get()), L"2.500000");
+}
+
+INSTANTIATE_TEST_SUITE_P(ConvertedOrMerged, ProjectParentRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "Merged" : "Converted"; });
+
 TEST_F(GeneratedCodeRunTest, AFunctionAndItsReplicationDeclarationEndBeforeTheProtectedSection)
 {
     StandIn::BlueprintRef Door = MergedDoor();
@@ -745,8 +840,8 @@ struct FMergeCase
     std::vector<std::string> SourceHas = {};
     // Members the run renames: the name, and how the new name begins.
     std::vector<std::pair<std::wstring, std::wstring>> Renames = {};
-    // Other sources of the module (name in its Private folder, text), and texts each holds after the merge, each once
-    // and in order.
+    // Other files of the module (name in its Private folder, or below it, text), and texts each holds after the merge,
+    // each once and in order.
     std::vector<std::pair<std::string, std::string>> ModuleSources = {};
     std::vector<std::pair<std::string, std::vector<std::string>>> ModuleSourcesHave = {};
     EArrowUse Arrow = EArrowUse::None;
@@ -841,7 +936,73 @@ const std::string HingeArrowSource =
         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n");
 
+// BP_Door gaining a health component "HealthComp" of the module's class, besides its Width.
+const std::string HealthHeader = ComponentClassHeader("HealthComponent");
+void AddsWidthAndHealth(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    AddsWidth(Door, Build);
+    Door.Component(L"HealthComp", Build.NativeClass(L"HealthComponent", Build.ActorComponent(), L"Sample")
+                                      .Meta(L"IncludePath", L"HealthComponent.h"));
+}
+// A door an earlier merge gave Width.
+const std::string MergedBeforeClass =
+    DoorClass(PlainHead, DeclaredConstructor + "\n\t// Requorified code below\n\npublic:\n\tUPROPERTY(meta = (QUORIFIED))\n"
+                                              "\tfloat Width = 2.f;\n");
+const std::string MakesHealthInADoor = "HealthComp = CreateDefaultSubobject<UHealthComponent>(TEXT(\"HealthComp\"));\n}\n";
+
+std::string WithCrLf(const std::string& Text)
+{
+    return std::regex_replace(Text, std::regex("\n"), "\r\n");
+}
+
 const std::vector<FMergeCase> MergeCases{
+    // Merged before, the door gains a component that another class of the module makes under its name: the door's own
+    // constructor creates it, whatever other code holds the same line.
+    {"ComponentAnotherClassOfTheModuleMakes", DoorTop + MergedBeforeClass, SourceWithConstructor("\n"),
+     AddsWidthAndHealth, L"", {"TObjectPtr<UHealthComponent> HealthComp;"},
+     {"#include \"HealthComponent.h\"", "ADoor::ADoor(", MakesHealthInADoor}, {},
+     {{"../Public/HealthComponent.h", HealthHeader},
+      {"Enemy.cpp", "#include \"Door.h\"\n#include \"HealthComponent.h\"\n#include \"GameFramework/Actor.h\"\n\n" +
+                        ClassMakingHealth("AEnemy") +
+                        "\nUClass* EnemyDoorClass()\n{\n\treturn ADoor::StaticClass();\n}\n"}},
+     {{"Enemy.cpp", {"AEnemy::AEnemy()\n{\n\tHealthComp = CreateDefaultSubobject"}}}},
+    {"ComponentAnotherClassOfItsSourceMakes", DoorTop + MergedBeforeClass,
+     SourceWithConstructor("#include \"HealthComponent.h\"\n#include \"GameFramework/Actor.h\"\n\n" +
+                           ClassMakingHealth("ADoorFrame") + "\n"),
+     AddsWidthAndHealth, L"", {"TObjectPtr<UHealthComponent> HealthComp;"},
+     {"ADoorFrame::ADoorFrame()\n{\n\tHealthComp = CreateDefaultSubobject", "ADoor::ADoor(",
+      "// Requorified code below\n\n\t" + MakesHealthInADoor},
+     {}, {{"../Public/HealthComponent.h", HealthHeader}}},
+    // A subobject a function of the class makes, which its constructor calls: a component of that name is named apart.
+    {"SubobjectMadeInAFunctionTheConstructorCalls",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\tvoid CreateHinge();\n\n\tUPROPERTY()\n"
+                                                          "\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorSource + "#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                  "Super(ObjectInitializer)\n{\n\tCreateHinge();\n}\n\nvoid ADoor::CreateHinge()\n{\n"
+                  "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n}\n",
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
+     {"\tCreateHinge();\n\n\t// Requorified code below", "(TEXT(\"Arrow_DUPLICATE_", "(TEXT(\"Arrow\"));"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    // A class of the name in another namespace, whose constructor another source defines: no definition of the door's.
+    {"ClassOfTheNameInAnotherNamespace", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
+     {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
+     {MeshInclude, "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {},
+     {{"LegacyDoor.cpp", "#include \"Door.h\"\n\nnamespace Legacy\n{\nclass ADoor\n{\npublic:\n\tADoor();\n"
+                         "\tint32 Hinges = 0;\n};\n\nADoor::ADoor()\n{\n\tHinges = 2;\n}\n} // namespace Legacy\n"}},
+     {{"LegacyDoor.cpp", {"namespace Legacy\n{\nclass ADoor\n{\npublic:\n\tADoor();\n\tint32 Hinges = 0;\n};\n\n"
+                          "ADoor::ADoor()\n{\n\tHinges = 2;\n}\n} // namespace Legacy\n"}}}},
+    // Files whose lines end in a carriage return and a line feed: the merged lines end so too.
+    {"FilesWithCarriageReturnLineFeeds", WithCrLf(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
+     WithCrLf(SourceWithConstructor("\n")),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"", {"void Open();", "float Width = 2.f;"},
+     {MeshInclude.substr(0, MeshInclude.size() - 1), "Frame = CreateDefaultSubobject<UStaticMeshComponent>",
+      "void ADoor::Open()", "DOREPLIFETIME(ADoor, Width);"}},
     {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
      [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
          StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
@@ -1063,6 +1224,17 @@ const std::vector<FMergeCase> MergeCases{
      L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
      {}, {}, {},
      {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
+    // A constructor that makes its scene root under the engine's fixed name through the scene component's call: the
+    // name is read as "DefaultSceneRoot", and the components the Blueprint adds are merged.
+    {"RootMadeUnderTheEnginesDefaultName",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<USceneComponent> SceneRoot;\n"),
+     SourceWithConstructor("\n").insert(
+         SourceWithConstructor("\n").size() - 2,
+         "\tSceneRoot = CreateDefaultSubobject<USceneComponent>(USceneComponent::GetDefaultSceneRootVariableName());\n"
+         "\tSetRootComponent(SceneRoot);\n"),
+     AddsMeshes, L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"},
+     {MeshInclude, "(USceneComponent::GetDefaultSceneRootVariableName());",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>(TEXT(\"Frame\"));"}},
     // A class without a constructor gets one in the form its parent needs: ASamplePawn's takes the object initializer.
     {"ClassWithoutAConstructor", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
@@ -1081,70 +1253,6 @@ const std::vector<FMergeCase> MergeCases{
 class MergeRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<FMergeCase>
 {
 protected:
-    // Every header and source of the module, by path, without the branches "#if 0" disables.
-    std::map<std::string, std::string> ModuleTexts() const
-    {
-        std::map<std::string, std::string> Texts;
-        const std::regex Disabled("#if 0\n[\\s\\S]*?#endif\n");
-        for (const auto& Entry : std::filesystem::recursive_directory_iterator(Scene.Project.SourceDir() / "Sample"))
-        {
-            const std::string Extension = Entry.path().extension().string();
-            if (Entry.is_regular_file() && (Extension == ".h" || Extension == ".cpp"))
-            {
-                std::ifstream In(Entry.path());
-                std::stringstream Text;
-                Text << In.rdbuf();
-                Texts[Entry.path().string()] = std::regex_replace(Text.str(), Disabled, "");
-            }
-        }
-        return Texts;
-    }
-
-    // Across the module's files: no member of ADoor is defined twice (the constructor counts where the header defines
-    // it too), a constructor that creates subobjects once, and no two default subobjects share a name (the engine
-    // compares names ignoring case).
-    void ExpectOneDefinitionOfEachMemberAndNoSubobjectNameTwice() const
-    {
-        const std::regex OutOfClass("\\bADoor\\s*::\\s*(\\w+)\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()]*(:[^;{}]*)?\\{");
-        const std::regex InClass("\\n\\s*ADoor\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()]*(:[^;{}]*)?\\{");
-        const std::regex Created("Create\\w*DefaultSubobject<\\w+>\\((this,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
-        std::map<std::string, int> Definitions;
-        std::map<std::string, int> Subobjects;
-        for (const auto& [Path, Text] : ModuleTexts())
-        {
-            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), OutOfClass); It != std::sregex_iterator();
-                 ++It)
-            {
-                ++Definitions[(*It)[1].str()];
-            }
-            const auto Inline =
-                std::distance(std::sregex_iterator(Text.begin(), Text.end(), InClass), std::sregex_iterator());
-            if (Path.ends_with("Door.h") && Inline > 0)
-            {
-                Definitions["ADoor"] += static_cast<int>(Inline);
-            }
-            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Created); It != std::sregex_iterator(); ++It)
-            {
-                std::string Name = (*It)[2].str();
-                std::transform(Name.begin(), Name.end(), Name.begin(),
-                               [](unsigned char Character) { return static_cast<char>(std::tolower(Character)); });
-                ++Subobjects[Name];
-            }
-        }
-        for (const auto& [Name, Count] : Definitions)
-        {
-            EXPECT_EQ(Count, 1) << "ADoor::" << Name << " is defined " << Count << " times across the module";
-        }
-        if (!Subobjects.empty())
-        {
-            EXPECT_EQ(Definitions["ADoor"], 1) << "the constructor that creates the subobjects";
-        }
-        for (const auto& [Name, Count] : Subobjects)
-        {
-            EXPECT_EQ(Count, 1) << "two default subobjects are named " << Name;
-        }
-    }
-
     // What names the Blueprint's arrow "Arrow" (AddsArrow): a size the user set on its template, a mesh attached to it,
     // a node that reads it, an event bound to its delegate, a node of BP_Keeper that reads it on the door its variable
     // Front holds, a node of the child BP_FrontDoor that reads it on itself, and the placed door Door1, whose arrow
@@ -1404,9 +1512,31 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     EXPECT_TRUE(IsKeptIn(Case.Source, Source("Door"))) << Source("Door");
     for (const auto& [Name, Text] : Case.ModuleSources)
     {
-        EXPECT_TRUE(IsKeptIn(Text, Source(Name.substr(0, Name.size() - 4)))) << Name;
+        EXPECT_TRUE(IsKeptIn(Text, Scene.Project.ReadFile("Source/Sample/Private/" + Name))) << Name;
     }
-    ExpectOneDefinitionOfEachMemberAndNoSubobjectNameTwice();
+    // Across the module's files: no member of ADoor is defined twice, no object gets two default subobjects of one name
+    // (its parents' included), and ADoor's own constructor creates every component of the Blueprint.
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    Code.ExpectOneDefinitionOfEachMember();
+    Code.ExpectNoSubobjectNameTwice();
+    std::vector<std::string> Components;
+    Core->GetContextManager().ForEachBlueprintContext(
+        [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+            for (const ComponentConversionContext& Component : Context.Components)
+            {
+                Components.push_back(WideToUtf8(Component.VariableName.GetData()));
+            }
+        });
+    Code.ExpectCreatedInTheConstructorOf("ADoor", Components);
+    // The files keep their line ends: lines merged into a file whose lines end in a carriage return and a line feed end
+    // so too.
+    for (const auto& [Original, Merged] : {std::pair{Case.Header, Header("Door")}, std::pair{Case.Source, Source("Door")}})
+    {
+        if (Original.find("\r\n") != std::string::npos)
+        {
+            EXPECT_EQ(std::regex_search(Merged, std::regex("[^\r]\n")), false) << Merged;
+        }
+    }
     for (const auto& Expected : Case.Renames)
     {
         const std::wstring& Previous = Expected.first;

@@ -1853,7 +1853,7 @@ TEST_F(MemberReferenceRunTest, AUseInAMiddleConversionsDescendantThatReachesNoth
     for (const wchar_t* Blueprint : {L"BP_InnerDoor", L"BP_CellarDoor"})
     {
         const std::wstring In = std::wstring(L" of BP_Door_C in /Game/") + Blueprint + L"." + Blueprint;
-        for (const std::wstring Use : {L"Open Door" + In + L" (node CallR)", L"DoorState" + In + L" (node GetR)"})
+        for (const std::wstring& Use : {L"Open Door" + In + L" (node CallR)", L"DoorState" + In + L" (node GetR)"})
         {
             EXPECT_TRUE(R.UnreplacedTypes.contains(Use)) << WideToUtf8(Use);
             EXPECT_NE(R.Message.find(Use), std::wstring::npos) << WideToUtf8(R.Message);

@@ -4,6 +4,7 @@
 #include "Support/TestFiles.h"
 
 #include "BlueprintDependencies.h"
+#include "Settings/QuorifyCoreSettings.h"
 #include "DependencyNode.h"
 #include "Run/QuorifyCoreImpl.h"
 #include "Host/QCW_All.h"
@@ -117,6 +118,13 @@ protected:
                                                              StandIn::ClassRef(Scene.Objects, Class.Parent), L"Sample");
                 Native.Prefix(Class.Settings.TypePrefix);
                 Native.Record()->Interfaces.assign(Class.Interfaces.begin(), Class.Interfaces.end());
+                if (bNewClassesFromCode)
+                {
+                    // As its code declares it: tagged as generated, with the functions and subobjects it makes.
+                    Native.Meta(Quorify::GetQuorifiedTagSpecifier(false).GetData(), L"true")
+                        .Meta(L"IncludePath", Class.Settings.OutputFileName + L".h");
+                    StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
+                }
             }
             for (const std::shared_ptr<StandIn::ClassRecord>& Class : Merged)
             {
@@ -165,4 +173,7 @@ protected:
 
     std::unique_ptr<Quorify::QuorifyCore> Core;
     StandIn::ClassRef Pawn;
+    // CompileMakesNativeClasses gives a new class what its generated code makes (StandIn::CompileNativeClass) and the
+    // tag its class line carries, so that a later run merges into it.
+    bool bNewClassesFromCode = false;
 };

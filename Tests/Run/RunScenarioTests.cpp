@@ -1,4 +1,5 @@
 #include "Run/DoorSceneFixture.h"
+#include "Run/ModuleCode.h"
 #include "Support/TestFiles.h"
 
 #include "Backup/FileBackupManager.h"
@@ -311,6 +312,9 @@ const FBuildRulesCase BuildRulesCases[] = {
     {"OlderRulesType", "(TargetInfo Target) : base(Target)"},
     {"QualifiedTypeCommentsAndBlanks",
      "( OstrelBuildTool.ReadOnlyTargetRules /* in */ InTarget )\n\t\t: base(InTarget)"},
+    // A module taken off a list under a version condition adds nothing, and the statement stays.
+    {"ModuleRemovedUnderAVersionCondition", "(ReadOnlyTargetRules Target) : base(Target)",
+     "\t\tif (Target.Version.MajorVersion >= 5)\n\t\t{\n\t\t\tPrivateDependencyModuleNames.Remove(\"SlateCore\");\n\t\t}\n"},
     // Refused by readiness, node by node.
     {"NoModuleConstructor", "(ModuleContext Context) : base(Context)", "",
      L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
@@ -468,6 +472,42 @@ TEST_F(RunScenarioTest, ConvertingAgainDefinesWhatTheSourceNamesOnlyInALiteralOr
     EXPECT_EQ(Count(Source, "void ADoor::Close()\n{"), 1) << Source;
     EXPECT_EQ(Count(Source, "\tKnock_Deprecated();"), 1) << Source;
 }
+
+// Since the first conversion the user moved the definition of ADoor::Open out of the source: into the class's header
+// after the class, or into another header of the module. The second conversion, which adds Close, defines Open nowhere
+// again.
+class HeaderDefinitionRunTest : public RunScenarioTest, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(HeaderDefinitionRunTest, ConvertingAgainDefinesNothingAHeaderOfTheModuleDefinesOutOfTheClass)
+{
+    ConvertKeepingBlueprintParents();
+    std::string Source = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    const std::size_t Start = Source.find("void ADoor::Open()");
+    ASSERT_NE(Start, std::string::npos);
+    const std::size_t End = Source.find("}\n", Start) + 2;
+    const std::string Definition = "inline " + Source.substr(Start, End - Start);
+    Source.erase(Start, End - Start);
+    Write("Source/Sample/Private/Door.cpp", Source);
+    const std::string Path = "Source/Sample/Public/" + GetParam();
+    const std::string Held = GetParam() == "Door.h" ? Scene.Project.ReadFile(Path) : "#pragma once\n#include \"Door.h\"\n";
+    Write(Path, Held + "\n" + Definition);
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Close"));
+    Prepare();
+
+    ASSERT_EQ(Run().Code, 1u);
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    Code.ExpectOneDefinitionOfEachMember();
+    const std::string Merged = Scene.Project.ReadFile("Source/Sample/Private/Door.cpp");
+    EXPECT_EQ(Merged.find("void ADoor::Open()"), std::string::npos) << Merged;
+    EXPECT_NE(Merged.find("void ADoor::Close()"), std::string::npos) << Merged;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderDefinitionRunTest, testing::Values("Door.h", "DoorInline.h"),
+                         [](const testing::TestParamInfo<std::string>& Info) {
+                             return Info.param == "Door.h" ? std::string("ItsOwn") : std::string("AnotherOne");
+                         });
 
 TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsListed)
 {

@@ -153,6 +153,8 @@ public:
     void Empty() { Items.clear(); }
     bool IsEmpty() const { return Items.empty(); }
     void Reserve(int64_t Count) { Items.reserve(static_cast<std::size_t>(Count)); }
+    // Gives back the room reserved beyond the elements.
+    void Shrink() { Items.shrink_to_fit(); }
     // Ascending by std::less<T>.
     void Sort() { std::sort(Items.begin(), Items.end(), std::less<T>()); }
 

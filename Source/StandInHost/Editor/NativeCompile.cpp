@@ -90,17 +90,54 @@ std::optional<std::string> BodyAfterParameters(const std::string& Text, std::siz
     return End == std::string::npos ? std::nullopt : std::optional<std::string>(Text.substr(At + 1, End - At - 1));
 }
 
-// Every body the module gives the class's constructor: out of the class ("ADoor::ADoor(") or inside its body.
+// Every body the module gives the member of the class: out of the class ("ADoor::Member(") or, for the constructor,
+// inside its body.
+std::vector<std::string> MemberBodies(const std::map<std::filesystem::path, std::string>& Code,
+                                      const std::string& CppName, const std::string& Member);
+
+// Every body the module gives the class's constructor, with the bodies of the class's functions it calls ("CreateHinge();"),
+// which run while the object is constructed.
 std::vector<std::string> ConstructorBodies(const std::map<std::filesystem::path, std::string>& Code,
                                            const std::string& CppName)
 {
+    std::vector<std::string> Bodies = MemberBodies(Code, CppName, CppName);
+    const std::regex Call("(^|[^\\w.>:])(\\w+)\\s*\\(\\s*\\)\\s*;");
+    std::vector<std::string> Called;
+    for (const std::string& Body : Bodies)
+    {
+        for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Call); It != std::sregex_iterator(); ++It)
+        {
+            if ((*It)[2].str() != CppName &&
+                std::find(Called.begin(), Called.end(), (*It)[2].str()) == Called.end())
+            {
+                Called.push_back((*It)[2].str());
+            }
+        }
+    }
+    for (const std::string& Function : Called)
+    {
+        for (std::string& Body : MemberBodies(Code, CppName, Function))
+        {
+            Bodies.push_back(std::move(Body));
+        }
+    }
+    return Bodies;
+}
+
+std::vector<std::string> MemberBodies(const std::map<std::filesystem::path, std::string>& Code,
+                                      const std::string& CppName, const std::string& Member)
+{
     std::vector<std::string> Bodies;
-    const std::regex OutOfClass("\\b" + CppName + "\\s*::\\s*" + CppName + "\\s*\\(");
+    const std::regex OutOfClass("\\b" + CppName + "\\s*::\\s*" + Member + "\\s*\\(");
     const std::regex InClass("[\\n{};]\\s*" + CppName + "\\s*\\(");
     for (const auto& [Path, Text] : Code)
     {
         for (const std::regex* Form : {&OutOfClass, &InClass})
         {
+            if (Form == &InClass && Member != CppName)
+            {
+                continue;
+            }
             for (auto It = std::sregex_iterator(Text.begin(), Text.end(), *Form); It != std::sregex_iterator(); ++It)
             {
                 const std::size_t OpenParen = static_cast<std::size_t>(It->position() + It->length() - 1);

@@ -12,7 +12,8 @@ class ClassRef;
 class Scenario;
 
 // Reads the class's constructor wherever the module's headers and sources define it (out of the class as
-// "ADoor::ADoor(...)", or inside its body), and the class body in the header that declares it. The class gets:
+// "ADoor::ADoor(...)", or inside its body), with the class's functions it calls ("CreateHinge();", defined out of the
+// class), and the class body in the header that declares it. The class gets:
 // - a default subobject per "Member = CreateDefaultSubobject<UType>(TEXT("Name"))" (also the object initializer's
 //   "CreateDefaultSubobject<UType>(this, TEXT("Name"))"), named as the literal names it, of the class whose C++ name
 //   is UType, and held by the default object in the object member Member (declared when the class lacks it);

@@ -6,6 +6,7 @@
 #include "HostAllocation.h"
 
 #include "Parsing/CPPParser.h"
+#include "Parsing/CppFileModel.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 #include "Parsing/ModuleSourceIndex.h"
@@ -72,6 +73,77 @@ void Ask(const std::wstring& Text, Query&& Run)
     {
     }
     FuzzChecks::Require(Parser.Content.GetData() == Text, "a query changed the text");
+}
+// The merge's reading of a file: what one pass over all the names finds is what a pass per name finds; definitions,
+// bodies and places lie in the text in order; a block of a body's lines is found in it.
+void CheckFileModel(const std::wstring& Text)
+{
+    FCppFileQuestions Questions;
+    Questions.Types = {ClassName.GetData(), L"FOther", L"EKind"};
+    Questions.Scopes = {ClassName.GetData(), L"FOther"};
+    Questions.ForwardDeclarations = {L"class UStaticMesh;"};
+    const CppFileModel Model(Text, Questions);
+    for (const std::wstring& Name : Questions.Types)
+    {
+        const FTypeDefinitions* Found = Model.TypeDefinitionsOf(Name);
+        const std::vector<FTypeDefinition> Classes = FindTypeDefinitions(Text, Name, ETypeKeyword::ClassOrStruct, 2);
+        const std::vector<FTypeDefinition> Enums = FindTypeDefinitions(Text, Name, ETypeKeyword::Enum, 2);
+        FuzzChecks::Require((Found ? Found->Classes.size() : 0) == Classes.size() &&
+                                (Found ? Found->Enums.size() : 0) == Enums.size(),
+                            "one pass for all names finds other definitions than a pass per name");
+        for (std::size_t Index = 0; Found != nullptr && Index < Classes.size(); ++Index)
+        {
+            FuzzChecks::Require(Found->Classes[Index].BodyOpen == Classes[Index].BodyOpen &&
+                                    Found->Classes[Index].BodyClose == Classes[Index].BodyClose &&
+                                    Found->Classes[Index].Namespaces == Classes[Index].Namespaces,
+                                "a definition read otherwise in one pass for all names");
+        }
+        const std::size_t Unreadable = FindUnreadableTypeHead(Text, Name, ETypeKeyword::ClassOrStruct);
+        FuzzChecks::Require((Found ? Found->UnreadableHead : std::wstring::npos) == Unreadable,
+                            "an unreadable head read otherwise in one pass for all names");
+        if (const FCppClassBody* Body = Model.ClassBodyOf(Name))
+        {
+            const FTypeDefinition& Definition = Body->Definition;
+            FuzzChecks::Require(Body->HeadEnd <= Definition.BodyOpen && Definition.BodyOpen < Definition.BodyClose &&
+                                    Definition.BodyClose < Text.size(),
+                                "class body out of place");
+            for (const FSubobjectCreation& Created : Body->Subobjects)
+            {
+                FuzzChecks::Require(Created.Call > Definition.BodyOpen && Created.Call < Definition.BodyClose,
+                                    "subobject outside the class body");
+            }
+            const CodeLineIndex Lines(Text, Definition.BodyOpen, Definition.BodyClose);
+            const std::wstring Inside = Text.substr(Definition.BodyOpen + 1, Definition.BodyClose - Definition.BodyOpen - 1);
+            Lines.Contains(Inside);
+            Lines.Contains(L"\tFrame = CreateDefaultSubobject(TEXT(\"Frame\"));\n\tSetRootComponent(Frame);\n");
+        }
+    }
+    // Each member definition is a qualified name followed by parameters and a body, in text order, each after the last.
+    std::size_t Last = 0;
+    for (const FMemberDefinition& Definition : Model.MemberDefinitions())
+    {
+        const FConstructorSite& Site = Definition.Site;
+        FuzzChecks::Require(Questions.Scopes.contains(Definition.Scope) && Site.ParametersOpen >= Last &&
+                                Text[Site.ParametersOpen] == L'(' && Site.ParametersClose < Site.BodyOpen &&
+                                Text[Site.BodyOpen] == L'{' &&
+                                (Site.BodyClose == std::wstring::npos || Text[Site.BodyClose] == L'}'),
+                            "member definition out of place");
+        Last = Site.BodyClose == std::wstring::npos ? Text.size() : Site.BodyClose;
+        // Its qualified name stands in the code before its parameters.
+        std::size_t NameEnd = 0;
+        const std::size_t Named = FindQualifiedName(Text, Definition.Scope, Definition.Name, 0, NameEnd);
+        FuzzChecks::Require(Named != std::wstring::npos && NameEnd <= Site.ParametersOpen,
+                            "a member definition without its qualified name");
+        Model.SubobjectsOf(Definition);
+    }
+    const std::size_t HeaderPlace = Model.HeaderIncludePlace();
+    FuzzChecks::Require(HeaderPlace == std::wstring::npos || HeaderPlace < Text.size(), "header include place");
+    for (const std::size_t Line : {Model.LineAfterGeneratedInclude(), Model.LineAfterLastGeneratedInclude()})
+    {
+        FuzzChecks::Require(Line == std::wstring::npos || (Line <= Text.size() && Line > 0), "line out of the text");
+    }
+    FuzzChecks::Require(Model.LineAt(0) == 1 && Model.LineAt(Text.size()) >= Model.LineAt(Text.size() / 2),
+                        "lines out of order");
 }
 } // namespace
 
@@ -209,6 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FuzzChecks::Require(Unreadable == std::wstring::npos || Text.compare(Unreadable, 5, L"class") == 0 ||
                             Text.compare(Unreadable, 6, L"struct") == 0,
                         "unreadable head out of place");
+
+    CheckFileModel(Text);
 
     CheckInsertion(Text, [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(Code); });
     CheckInsertion(Text, [&Text](CPPParser& P) {

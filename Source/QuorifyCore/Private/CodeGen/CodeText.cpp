@@ -187,10 +187,9 @@ QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit
     QRFY_TArray<TextEdit> Ordered(Edits);
     std::stable_sort(Ordered.begin(), Ordered.end(),
                      [](const TextEdit& Left, const TextEdit& Right) { return Left.Offset < Right.Offset; });
-    // An edit outside the text, or edits that overlap or start at one place, would lose text or leave the result to
-    // the order of the edits.
+    // An edit outside the text, or edits whose ranges overlap, would lose text. Insertions (length 0) at one place
+    // keep their order; any edit may follow one there.
     const int64_t Size = Text.Len();
-    int64_t PreviousOffset = -1;
     int64_t PreviousEnd = 0;
     for (const TextEdit& Edit : Ordered)
     {
@@ -200,12 +199,11 @@ QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit
             ReportAndThrow<CodeBuilderException>(L"Text edit at %d (length %d) lies outside the text of length %d",
                                                  Edit.Offset, Edit.Length, static_cast<int32_t>(Size));
         }
-        if (Edit.Offset < PreviousEnd || Edit.Offset == PreviousOffset)
+        if (Edit.Offset < PreviousEnd)
         {
             ReportAndThrow<CodeBuilderException>(L"Text edit at %d (length %d) overlaps another edit", Edit.Offset,
                                                  Edit.Length);
         }
-        PreviousOffset = Edit.Offset;
         PreviousEnd = End;
     }
     std::wstring Out = Text.GetData();

@@ -62,7 +62,8 @@ struct TextEdit
     int32_t Length = 0;
     QRFY_FString Replacement;
 };
-// Text with every edit applied once. Offsets refer to the original text. Throws CodeBuilderException for an edit
-// whose range does not lie inside the text and for edits that overlap or start at the same offset.
+// Text with every edit applied once. Offsets refer to the original text; insertions (Length 0) at one offset stand in
+// the order of the list, before an edit that replaces text from there. Throws CodeBuilderException for an edit whose
+// range does not lie inside the text and for edits whose ranges overlap.
 QRFY_FString ApplyTextEdits(const QRFY_FString& Text, const QRFY_TArray<TextEdit>& Edits);
 } // namespace Quorify::CodeText

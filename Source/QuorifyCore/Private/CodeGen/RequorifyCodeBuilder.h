@@ -1,17 +1,19 @@
 #pragma once
 
 #include "CodeGen/CodeBuilder.h"
+#include "CodeGen/CodeText.h"
 #include "QRFY_FString.h"
 #include "Results.h"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Quorify
 {
-class CPPParser;
+class CppFileModel;
 
 // The code builder of an output whose header and source exist already: the emitters fill it like a plain builder,
 // and GetCodeText merges the result into the existing texts. A class that is merged into the existing native
@@ -19,6 +21,11 @@ class CPPParser;
 // lines inside the existing functions (or new ones), and its definitions at the end of the source; every other type
 // of the file is inserted whole after the generated-header include. Each inserted block is introduced by
 // "// Requorified code below".
+//
+// The merge works from one model of the files: each file (the header, the source and the other sources of the module
+// that define members of its classes) is read once (CppFileModel), the merge is planned once from those readings as
+// edits of the files (file, offset, length, text), and the plan is kept from the refusal check to the merge, which
+// applies each file's edits at once. Inserted lines end as the file's lines do.
 class RequorifyCodeBuilder : public CodeBuilder
 {
 public:
@@ -26,24 +33,27 @@ public:
                          const QRFY_FString& InModuleName);
     ~RequorifyCodeBuilder() override;
 
-    // The merged texts (a plain file pair when both existing texts are empty). Unlike the plain builder's it changes
-    // the builder: call it once.
+    // The merged texts (a plain file pair when both existing texts are empty); the other sources of the module the
+    // merge adds to get their texts in ModuleSources. Throws RequorifyCodeBuilderException with MergeRefusal's message
+    // when the files refuse the merge. It changes the builder: call it once, after every type is emitted.
     bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
 
     // Why the existing files cannot take what is merged into them, naming the file ("Cannot merge into <Class>:
     // ..."): the first class merged into the header whose definition the header lacks, defines more than once in live
     // code, or gives in a head that cannot be read, or whose component code or replication lines have no body to go
-    // into, or whose constructor creates a subobject under a name that is no string literal; else a file that lacks
-    // includes the merged code needs and has no place for them (a header without its generated-header include, a
-    // source without an "#include" line before its first code), or a source whose appended definitions could not
-    // stand in the conditional regions its includes stand in. Empty when everything can be merged (or nothing is
-    // merged).
-    QRFY_FString MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath) const;
+    // into, or whose constructor or another of its definitions creates a subobject under a name that is no string
+    // literal; else a file that lacks includes the merged code needs and has no place for them (a header without its
+    // generated-header include, a source without an "#include" line before its first code), a header without a place
+    // for the new types, or a source whose appended definitions could not stand in the conditional regions its
+    // includes stand in. Empty when everything can be merged (or nothing is merged). The files are named by
+    // HeaderPath and SourcePath (or ExistingHeaderPath and ExistingSourcePath, else "its header" and "its source",
+    // when the merge was planned before). Plans the merge, once.
+    QRFY_FString MergeRefusal(const QRFY_FString& HeaderPath, const QRFY_FString& SourcePath);
 
-    // Another source of the module that names a merged class before "::" ("DoorReplication.cpp" beside
-    // "Door.cpp"): the merge adds to the constructor and GetLifetimeReplicatedProps where such a source defines them
+    // Another file of the module that names a merged or updated class before "::" ("DoorReplication.cpp" beside
+    // "Door.cpp"): the merge adds to the constructor and GetLifetimeReplicatedProps where such a file defines them
     // (with the includes that code needs), and defines nothing again that one defines. Set before MergeRefusal and
-    // GetCodeText; GetCodeText edits Text and sets bChanged.
+    // GetCodeText; GetCodeText sets Text to the merged text and bChanged when it changed.
     struct FModuleSource
     {
         QRFY_FString Path;
@@ -51,20 +61,13 @@ public:
         bool bChanged = false;
     };
     std::vector<FModuleSource> ModuleSources;
-    // The paths of the existing header and source, for the rename records.
+    // The paths of the existing header and source, for the rename records and the refusals.
     QRFY_FString ExistingHeaderPath;
     QRFY_FString ExistingSourcePath;
-    // Filled by GetCodeText: the component subobjects named apart from a subobject of the same name (names compare
-    // ignoring case) that the class's constructor creates already, each with the file and line of that one.
-    std::vector<FRenameRecord> SubobjectRenames;
 
     // Removes the generated GetLifetimeReplicatedProps declaration (with the line feeds around it) from the type's
     // public functions, for a class that declares it already.
     void RemoveRedundantGetLifetimeReplicatedPropsDefinition(EmittedType& Type);
-    // Inserts the include lines the parsed text lacks (FileKind 0 header, 1 source); nothing when it lacks none.
-    // Throws RequorifyCodeBuilderException when it lacks some and the parser finds no place for them: the code that
-    // needs them would not compile.
-    void AddIncludesToFile(CPPParser& Parser, const std::set<QRFY_FString>& Includes, int32_t FileKind);
     // The declaration that replaces a merged class's own: the marker comment and the six sections under their
     // access labels.
     QRFY_FString MakeSectionTemplate() const;
@@ -74,7 +77,6 @@ public:
     // The module of the header; its export macro marks the class declaration.
     QRFY_FString ModuleName;
 
-private:
     // What the merge does with one type of the builder.
     enum class EMergeAction
     {
@@ -90,77 +92,79 @@ private:
         Insert
     };
 
-    EMergeAction ActionFor(const QRFY_FString& Name, const EmittedType& Type) const;
-
-    // Where a merged class's definitions stand, worked out from the texts before anything is merged.
+    // Where a class's constructor or GetLifetimeReplicatedProps stands: the file (InHeader, InSource, an index of
+    // ModuleSources, or NewDefinition when none defines it) and its site there.
     static constexpr int32_t InHeader = -1;
     static constexpr int32_t InSource = -2;
-    // A new definition at the end of the source.
     static constexpr int32_t NewDefinition = -3;
-    struct FClassPlan
+
+    // One file of the merge read once, with the edits the plan makes to it.
+    struct FMergeFile
     {
-        // The file whose body takes the component code and the one whose body takes the replication lines:
-        // InHeader, InSource, NewDefinition or the index of a module source.
-        int32_t ConstructorFile = NewDefinition;
-        int32_t ReplicationFile = NewDefinition;
-        // The subobjects of the type (by index) whose names the constructor uses already, and all the names it uses
-        // (folded to lower case); the line of the one each clashes with, in the file of ConstructorFile.
-        std::vector<std::pair<int32_t, int32_t>> ClashingSubobjects;
-        std::set<std::wstring> TakenSubobjectNames;
-        // Why the class cannot be merged; empty when it can.
-        QRFY_FString Refusal;
+        // How a refusal names it.
+        QRFY_FString Where;
+        // The text the merge starts from (a boilerplate for an empty file) and its reading.
+        std::wstring Text;
+        std::unique_ptr<CppFileModel> Model;
+        QRFY_TArray<CodeText::TextEdit> Edits;
     };
-    // The plan for the class whose type Type already holds only what the class lacks (LeaveOutWhatTheClassHas), in
-    // Header and Source (named HeaderWhere and SourceWhere in a refusal) and the module sources.
-    FClassPlan PlanClass(const QRFY_FString& ClassName, const EmittedType& Type, const QRFY_FString& Header,
-                         const QRFY_FString& Source, const QRFY_FString& HeaderWhere,
-                         const QRFY_FString& SourceWhere) const;
-    // Whether a module source defines QualifiedName; the indexes of those that do.
-    std::vector<int32_t> ModuleSourcesDefining(const QRFY_FString& QualifiedName) const;
-    // Gives each clashing subobject of the plan a name neither the constructor nor another component uses, in the
-    // type's constructor lines and body, and records the rename.
-    void NameSubobjectsApart(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan);
-    // Returns whether it wrote anything. Throws RequorifyCodeBuilderException when the header does not define the
-    // class.
-    bool MergeRequorifiedClass(const QRFY_FString& ClassName, EmittedType& Type, CPPParser& HeaderParser,
-                               CPPParser& CppParser);
-    // Puts the component code where the plan says: the constructor the source, another source of the module or the
-    // header defines, or a new definition when none declares one. Throws RequorifyCodeBuilderException when the
-    // constructor has no body there to take it.
-    void AddConstructorCode(const QRFY_FString& ClassName, EmittedType& Type, const FClassPlan& Plan,
-                            CPPParser& HeaderParser, CPPParser& CppParser);
-    // Appends the class's new definitions to the source, with the replication lines in the class's
-    // GetLifetimeReplicatedProps body or a new definition of it.
-    void AppendToSource(const QRFY_FString& ClassName, const EmittedType& Type, const FClassPlan& Plan,
-                        CPPParser& HeaderParser, CPPParser& CppParser);
-    // Inserts Code with Insert into the module source Index (its class ClassName), with the includes it lacks of
-    // Includes first.
-    void AddToModuleSource(int32_t Index, const QRFY_FString& ClassName, const std::set<QRFY_FString>& Includes,
-                           const std::function<bool(CPPParser&)>& Insert);
-    // Appends Code to the source, in the regions its includes stand in; throws when it cannot.
-    void AppendDefinitions(CPPParser& CppParser, const QRFY_FString& Code) const;
-    // Inserts the forward declarations the header does not have in force below its generated-header include.
-    void AddMissingForwardDeclarations(QRFY_FString& Header) const;
+
+private:
+    struct FPlan;
+    struct FClassSites;
+
+    // Reads the files and plans the merge, once.
+    FPlan& Plan();
+    void MakePlan(FPlan& Planned);
+    FMergeFile& FileOf(FPlan& Planned, int32_t File);
+    EMergeAction ActionFor(const FPlan& Planned, const QRFY_FString& Name, const EmittedType& Type) const;
+
+    // Plans the merge of the requorified class ClassName: its bases, sections, constructor and replication code and
+    // definitions; false when it writes nothing. Sets the plan's refusal when the files cannot take it.
+    bool PlanMergedClass(FPlan& Planned, const QRFY_FString& ClassName, EmittedType& Type);
+    // Where the class's constructor and GetLifetimeReplicatedProps stand in the module's files.
+    FClassSites FindClassSites(const FPlan& Planned, const QRFY_FString& ClassName,
+                               const std::vector<std::wstring>& Namespaces) const;
     // For a class an earlier merge gave some of the type's members already: leaves only what the class lacks in the
-    // type (sections, constructor and replication lines, definitions the source lacks). False when nothing is left.
-    bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, const QRFY_FString& Header,
-                                 CPPParser& CppParser) const;
-    // The interfaces of the type that the class's definition in Header does not name in its base list.
-    QRFY_TArray<EmittedType::FBase> MissingBases(const QRFY_FString& ClassName, const EmittedType& Type,
-                                                 const QRFY_FString& Header) const;
-    // Adds the missing interfaces to the class's base list; returns whether it added any.
-    bool AddMissingBases(const QRFY_TArray<EmittedType::FBase>& Missing, CPPParser& HeaderParser) const;
-    // Returns whether it wrote anything.
-    bool UpdateDeclaredType(const QRFY_FString& Name, const EmittedType& Type, QRFY_FString& Header,
-                            QRFY_FString& Source);
-    void InsertNewType(EmittedType& Type, int32_t InsertedTypes, CPPParser& HeaderParser, CPPParser& CppParser);
+    // type (sections, the constructor lines its own constructor lacks, the replication lines its own
+    // GetLifetimeReplicatedProps lacks, the definitions the module lacks). False when nothing is left.
+    bool LeaveOutWhatTheClassHas(const FPlan& Planned, const QRFY_FString& ClassName, EmittedType& Type,
+                                 const FClassSites& Sites, const std::vector<std::wstring>& Namespaces) const;
+    // Gives each component whose subobject name a definition of the class (or a parent in the project) uses already a
+    // free name, in the type's constructor lines and body, and records the rename. Sets the plan's refusal for a
+    // subobject a definition of the class creates under a name that is no string literal.
+    void NameSubobjectsApart(FPlan& Planned, const QRFY_FString& ClassName, EmittedType& Type,
+                             const FClassSites& Sites, const std::vector<std::wstring>& Namespaces);
+    // Code of ClassName that goes into a body of File (ending at BodyEnd) needs Includes there (and in the class's
+    // source, the builder's source includes): refuses when the file lacks some and has no place for them above that
+    // body; otherwise notes them for the file.
+    void NeedIncludesIn(FPlan& Planned, const QRFY_FString& ClassName, int32_t File,
+                        const std::set<QRFY_FString>& Includes, std::size_t BodyEnd);
+    // Whether the module defines QualifiedName ("ADoor::Open") for a class in Namespaces: in the class's source, its
+    // header (out of the class) or another file of the module.
+    bool ModuleDefines(const FPlan& Planned, const QRFY_FString& QualifiedName,
+                       const std::vector<std::wstring>& Namespaces) const;
+    // Plans what a type the header declares already gains.
+    void PlanUpdatedType(FPlan& Planned, const QRFY_FString& Name, const EmittedType& Type);
+    // The include blocks the header and source lack; refuses a file without a place for them.
+    void PlanIncludes(FPlan& Planned);
+    // The forward declarations and the new types after the generated-header include (Inserted in the order they are
+    // inserted, each before the ones inserted earlier).
+    void PlanHeaderInsertions(FPlan& Planned, const QRFY_FString& Declarations,
+                              const std::vector<QRFY_FString>& Inserted);
+    // What goes to the end of the source, in the regions its includes stand in.
+    void PlanAppendedDefinitions(FPlan& Planned);
+    // Inserts Code into File at Offset; at a line's start, a line end first at the end of a text that lacks one.
+    void InsertAtLineStart(FPlan& Planned, int32_t File, std::size_t Offset, const QRFY_FString& Code);
+    void Insert(FPlan& Planned, int32_t File, std::size_t Offset, const QRFY_FString& Code);
     // The file-scope delegates the header does not declare yet, as one block; empty for none.
-    QRFY_FString MissingDelegates(const QRFY_FString& Header) const;
-    // Why the existing header or source (FileKind 0 or 1, named Where) cannot take the includes the merge may add to
-    // it, or empty.
-    QRFY_FString WhyNoIncludes(int32_t FileKind, const QRFY_FString& Where) const;
+    QRFY_FString MissingDelegates(const FPlan& Planned) const;
     // The builder's source definitions of the types that are inserted whole.
-    QRFY_FString DefinitionsOfInsertedTypes() const;
+    QRFY_FString DefinitionsOfInsertedTypes(const FPlan& Planned) const;
+    // The text of File with its edits applied, its inserted lines ending as its lines do.
+    QRFY_FString Applied(const FMergeFile& File) const;
+
+    std::unique_ptr<FPlan> MergePlan;
 };
 
 // The set's elements in order with Separator between them.

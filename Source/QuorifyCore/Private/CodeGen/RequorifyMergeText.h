@@ -9,7 +9,7 @@
 
 namespace Quorify
 {
-class CPPParser;
+class CppFileModel;
 
 namespace RequorifyMergeText
 {
@@ -18,11 +18,14 @@ namespace RequorifyMergeText
 QRFY_FString AddedConstructorDeclaration(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
 QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
 
-// Why the parsed file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
-QRFY_FString NoIncludePlace(const CPPParser& Parser, int32_t FileKind, const QRFY_FString& Where);
+// Why the file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
+QRFY_FString NoIncludePlace(const CppFileModel& File, int32_t FileKind, const QRFY_FString& Where);
 
-// Why definitions cannot be appended to the parsed source, named Where, in the conditional regions its includes stand
-// in; empty when they can.
-QRFY_FString NoDefinitionPlace(const CPPParser& Source, const QRFY_FString& Where);
+// Why definitions cannot be appended to the source, named Where, in the conditional regions its includes stand in;
+// empty when they can.
+QRFY_FString NoDefinitionPlace(const CppFileModel& Source, const QRFY_FString& Where);
+
+// Why the header, named Where, has no place for the new types of its file.
+QRFY_FString NoTypePlace(const QRFY_FString& Where);
 } // namespace RequorifyMergeText
 } // namespace Quorify

@@ -89,6 +89,10 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     // Before the functions are named: bindings and clash checks of functions see the variables' final names.
     RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
     FillFunctions(InBlueprint, *GeneratedClass);
+    // The context lives as long as the run: its member lists keep no room they do not use.
+    Components.Shrink();
+    Variables.Shrink();
+    Functions.Shrink();
 
     Blueprint = std::const_pointer_cast<IQCW_UBlueprint>(InBlueprint.AsShared());
 }

@@ -258,6 +258,20 @@ bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBluepr
     return true;
 }
 
+// Whether the Blueprint's function implements the "_Deprecated" companion that a native ancestor declares for one of
+// its functions: after an earlier run the Blueprint's graph of that function implements it. The class has that member
+// already; it is no new function.
+bool ImplementsNativeCompanion(const QRFY_FString& Name, const std::shared_ptr<IQCW_UClass>& SuperClass)
+{
+    if (!SuperClass || !Name.EndsWith(L"_Deprecated", ESearchCase::CaseSensitive))
+    {
+        return false;
+    }
+    const std::shared_ptr<IQCW_UFunction> Overridden = SuperClass->FindFunctionByName(Name, FunctionSearch::IncludeSuper);
+    const std::shared_ptr<IQCW_UClass> Owner = Overridden ? Overridden->GetOwnerClass() : nullptr;
+    return Owner && Owner->IsNative();
+}
+
 // A function the class leaves to the native class, or that overrides a super class's function (a function graph or an
 // event of a converted Blueprint's descendant that overrides one of its functions): the override stays in the
 // Blueprint, which the run points at the native version of the function it overrides.
@@ -284,6 +298,8 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         std::dynamic_pointer_cast<IQCW_UClass>(GeneratedClass.GetSuperStruct());
     QRFY_TArray<QRFY_FString> FunctionNames;
     GeneratedClass.GetFunctionNames(FunctionNames);
+    // At most one context per function: room for them all at once (the fill gives back what it left unused).
+    Functions.Reserve(Functions.Num() + FunctionNames.Num());
     for (const QRFY_FString& FuncName : FunctionNames)
     {
         const FNodeToQuorify* Entry = Collector.NodesToQuorify.FindByPredicate(
@@ -294,7 +310,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         }
         const std::shared_ptr<IQCW_UFunction> Function =
             GeneratedClass.FindFunctionByName(FuncName, FunctionSearch::ExcludeSuper);
-        if (!Function || IsLeftOut(*Function) ||
+        if (!Function || IsLeftOut(*Function) || ImplementsNativeCompanion(FuncName, SuperClass) ||
             (Entry->Kind == InterfaceImplementationKind &&
              IsImplementedNatively(*Manager, InBlueprint, GeneratedClass, FuncName, QRFY_FString(Entry->CppName))))
         {

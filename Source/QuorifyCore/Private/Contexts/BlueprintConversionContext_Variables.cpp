@@ -36,7 +36,10 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
 {
     // The Blueprint's variable descriptions, asked once for all its members.
     const std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> NewVariables = InBlueprint.GetNewVariables();
-    for (const std::shared_ptr<IQCW_FProperty>& Property : GSharedHostEngine->GetProperties(GeneratedClass, 0))
+    const std::vector<std::shared_ptr<IQCW_FProperty>> Members = GSharedHostEngine->GetProperties(GeneratedClass, 0);
+    // At most one context per member: room for them all at once (the fill gives back what it left unused).
+    Variables.Reserve(Variables.Num() + static_cast<int64_t>(Members.size()));
+    for (const std::shared_ptr<IQCW_FProperty>& Property : Members)
     {
         const QRFY_FString PropertyAuthoredName(Property->GetAuthoredName());
         if (PropertyAuthoredName == QRFY_FString(UberGraphFrameName) ||

@@ -210,7 +210,7 @@ bool ConversionContextManager::HasContext(const IQCW_UObject& Asset) const
 
 void ConversionContextManager::AddQuorifiedTypeName(const QRFY_FString& CppTypeName, const QRFY_FString& TypeName)
 {
-    QuorifiedTypeNames[CppTypeName] = TypeName;
+    QuorifiedTypeNames.Set(CppTypeName.GetData(), TypeName.GetData());
 }
 
 QRFY_FString ConversionContextManager::GetQuorifiedTypeName(std::shared_ptr<const IQCW_UObject> Object) const
@@ -223,12 +223,12 @@ QRFY_FString ConversionContextManager::GetQuorifiedTypeName(std::shared_ptr<cons
         return SearchString;
     }
     SearchString.RemoveFromEnd(L"_C");
-    const auto Found = QuorifiedTypeNames.find(SearchString);
-    if (Found == QuorifiedTypeNames.end())
+    const QRFY_FString* Found = QuorifiedTypeNames.Find(SearchString.GetData());
+    if (Found == nullptr)
     {
         ReportAndThrow<ConversionContextManagerException>(L"Could not find quorified type name for %s", *SearchString);
     }
-    return Found->second;
+    return *Found;
 }
 
 QRFY_FString ConversionContextManager::GetBPTypeName(std::shared_ptr<const IQCW_UClass> Class) const
@@ -238,23 +238,22 @@ QRFY_FString ConversionContextManager::GetBPTypeName(std::shared_ptr<const IQCW_
 
 const QRFY_FString& ConversionContextManager::GetQuorifiedTypeNameOrSelf(const QRFY_FString& TypeName) const
 {
-    const auto Found = QuorifiedTypeNames.find(TypeName);
-    return Found == QuorifiedTypeNames.end() ? TypeName : Found->second;
+    const QRFY_FString* Found = QuorifiedTypeNames.Find(TypeName.GetData());
+    return Found == nullptr ? TypeName : *Found;
 }
 
 void ConversionContextManager::AddQuorifiedVariableName(const QRFY_FString& PropertyName,
                                                         const QRFY_FString& VariableName)
 {
-    QuorifiedVariableNames[PropertyName] = VariableName;
+    QuorifiedVariableNames.Set(PropertyName.GetData(), VariableName.GetData());
 }
 
 QRFY_FString ConversionContextManager::GetQuorifiedVariableName(const QRFY_FString& PropertyName,
                                                                 bool AllowMissing) const
 {
-    const auto Found = QuorifiedVariableNames.find(PropertyName);
-    if (Found != QuorifiedVariableNames.end())
+    if (const QRFY_FString* Found = QuorifiedVariableNames.Find(PropertyName.GetData()))
     {
-        return Found->second;
+        return *Found;
     }
     // The construction script's default root becomes the generated class's root scene component.
     if (PropertyName.GetData() == GDefaultSceneRootName)
@@ -271,6 +270,12 @@ QRFY_FString ConversionContextManager::GetQuorifiedVariableName(const QRFY_FStri
 void ConversionContextManager::SetPropertyDefaultValue(std::shared_ptr<const IQCW_FProperty> Property,
                                                        const QRFY_FString& DefaultValue)
 {
+    // An empty text is what a property without a record reads: it takes no entry (no parameter has a default).
+    if (DefaultValue.IsEmpty())
+    {
+        PropertyDefaultValues.erase(Property);
+        return;
+    }
     PropertyDefaultValues[std::move(Property)] = DefaultValue;
 }
 

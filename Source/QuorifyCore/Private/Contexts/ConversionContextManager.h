@@ -4,6 +4,7 @@
 #include "Contexts/EnumConversionContext.h"
 #include "Contexts/InterfaceConversionContext.h"
 #include "Contexts/StructConversionContext.h"
+#include "Foundation/NameMap.h"
 #include "Host/QCW_Handles.h"
 #include "IConversionContextManager.h"
 #include "QRFY_FString.h"
@@ -13,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Quorify
@@ -101,9 +101,10 @@ public:
     std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext> StructContexts;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, EnumConversionContext> EnumContexts;
     std::map<std::shared_ptr<IQCW_UClass>, InterfaceConversionContext> InterfaceContexts;
-    // Looked up by name only, never walked: hashed.
-    std::unordered_map<QRFY_FString, QRFY_FString> QuorifiedTypeNames;
-    std::unordered_map<QRFY_FString, QRFY_FString> QuorifiedVariableNames;
+    // Looked up by name only, never walked: hashed, each text kept once.
+    NameMap QuorifiedTypeNames;
+    NameMap QuorifiedVariableNames;
+    // The host's default text of each property that has one.
     std::map<std::shared_ptr<const IQCW_FProperty>, QRFY_FString> PropertyDefaultValues;
     // Functions the fills gave a new name, in that order.
     std::vector<FRenameRecord> Renames;

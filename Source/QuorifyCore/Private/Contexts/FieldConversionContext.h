@@ -41,6 +41,11 @@ struct FieldConversionContext : BaseConversionContext
                                           std::shared_ptr<const IQCW_FInterfaceProperty> InterfaceProperty,
                                           const QRFY_FString& CompoundType);
 
+    // The flags and numbers first: they take the room the base leaves after its own (contexts are many).
+    bool IsMulticastDelegate = false;
+    bool IsReplicated = false;
+    // The host's replication condition, unchanged.
+    int32_t ReplicationCondition = 0;
     // C++ identifier of the member.
     QRFY_FString QuorifiedName;
     // C++ type text of the member.
@@ -52,16 +57,12 @@ struct FieldConversionContext : BaseConversionContext
     std::shared_ptr<const IQCW_FProperty> Property;
     // The types the member's type names, in the order the fill adds them.
     QRFY_TArray<TypeDependencyInfo> TypeDependencies;
-    bool IsMulticastDelegate = false;
     // Metadata entries of the multicast delegate's signature function.
     QRFY_TArray<QRFY_FString> SignatureMetaSpecifiers;
     // One parameter context per property of the multicast delegate's signature.
     QRFY_TArray<FunctionParameterConversionContext> SignatureParameters;
-    bool IsReplicated = false;
     // C++ identifier of the replication-notify function; empty when there is none.
     QRFY_FString RepNotifyFunctionName;
-    // The host's replication condition, unchanged.
-    int32_t ReplicationCondition = 0;
     // The host's name of the property.
     QRFY_FString PropertyName;
     // The host's authored name of the property.

@@ -11,8 +11,10 @@
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -55,8 +57,15 @@ void FunctionConversionContext::FillFromFunction(std::shared_ptr<IQCW_UFunction>
 
     bool HasReturnValue = false;
     bool HasOutParameter = false;
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         GetHostEngine()->GetProperties(InFunction, FieldListFlags::AllMembers))
+    const std::vector<std::shared_ptr<IQCW_FProperty>> Properties =
+        GetHostEngine()->GetProperties(InFunction, FieldListFlags::AllMembers);
+    // Every parameter but the return value gets a context: room for them all at once, the contexts being large.
+    Parameters.Reserve(Parameters.Num() +
+                       std::count_if(Properties.begin(), Properties.end(), [](const auto& Property) {
+                           return Property->HasAnyPropertyFlags(PropertyFlags::Parm) &&
+                                  !Property->HasAnyPropertyFlags(PropertyFlags::ReturnParm);
+                       }));
+    for (const std::shared_ptr<IQCW_FProperty>& Property : Properties)
     {
         if (!Property->HasAnyPropertyFlags(PropertyFlags::Parm | PropertyFlags::ReturnParm))
         {

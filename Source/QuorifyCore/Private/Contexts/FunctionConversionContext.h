@@ -2,13 +2,13 @@
 
 #include "Contexts/BaseConversionContext.h"
 #include "Contexts/FieldConversionContext.h"
+#include "Foundation/BoxedOptional.h"
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +46,8 @@ struct FunctionConversionContext : BaseConversionContext
     QRFY_FString TypeName;
     // One context per parameter that is not the return value, in the host's property order.
     QRFY_TArray<FunctionParameterConversionContext> Parameters;
-    std::optional<FunctionParameterConversionContext> ReturnValue;
+    // On the heap: most functions and events return nothing, and a parameter's context is large.
+    BoxedOptional<FunctionParameterConversionContext> ReturnValue;
     QRFY_TArray<QRFY_FString> Specifiers;
     QRFY_TArray<QRFY_FString> MetaSpecifiers;
     // C++ names of the parameters passed as const references, in parameter order.

@@ -53,8 +53,11 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
     }
     ToolTip = EditorData->GetToolTip();
 
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         GetHostEngine()->GetProperties(Self, FieldListFlags::AllMembers))
+    const std::vector<std::shared_ptr<IQCW_FProperty>> Members =
+        GetHostEngine()->GetProperties(Self, FieldListFlags::AllMembers);
+    // One context per member: room for them all at once.
+    Fields.Reserve(Fields.Num() + static_cast<int64_t>(Members.size()));
+    for (const std::shared_ptr<IQCW_FProperty>& Property : Members)
     {
         FieldConversionContext& Field = Fields.AddDefaulted_GetRef();
         const QRFY_FString MemberDefault = DescribedDefaultValue(*EditorData, *Property);

@@ -6,35 +6,64 @@
 
 namespace Quorify
 {
-const std::wstring* UniqueNameCache::Find(const std::wstring& Name) const
+namespace
 {
-    const auto Found = Names.find(Name);
-    return Found == Names.end() ? nullptr : &Found->second;
+// Equal but for the case of the first letter, folded as WithFirstLetterFolded folds it.
+bool EqualFolded(std::wstring_view Left, std::wstring_view Right)
+{
+    return Left.size() == Right.size() &&
+           (Left.empty() || (FoldCase(Left[0]) == FoldCase(Right[0]) && Left.substr(1) == Right.substr(1)));
 }
 
-void UniqueNameCache::Register(const std::wstring& Name, const std::wstring& Identifier)
+// The hash of the text with its first letter folded.
+uint32_t FoldedHash(std::wstring_view Text)
 {
-    const auto [Entry, bInserted] = Names.try_emplace(Name, Identifier);
-    if (!bInserted)
+    return Text.empty() ? NamePool::Hash(Text) : NamePool::Hash(FoldCase(Text[0]), Text.substr(1));
+}
+} // namespace
+
+const std::wstring* UniqueNameCache::Find(std::wstring_view Name) const
+{
+    const QRFY_FString* Found = Names.Find(Name);
+    return Found == nullptr ? nullptr : &Found->GetData();
+}
+
+uint32_t UniqueNameCache::GroupOf(std::wstring_view Text, uint32_t Hash) const
+{
+    return ByFolded.Find(Hash, [&](uint32_t Id) { return EqualFolded(Names.Pool().Text(Id).GetData(), Text); });
+}
+
+void UniqueNameCache::Register(std::wstring_view Name, std::wstring_view Identifier)
+{
+    uint32_t Replaced = NamePool::None;
+    const uint32_t Id = Names.Set(Name, Identifier, &Replaced);
+    GroupCounts.resize(Names.Pool().Num(), 0);
+    if (Replaced != NamePool::None)
     {
-        const auto Previous = FoldedIdentifiers.find(WithFirstLetterFolded(Entry->second));
-        if (Previous != FoldedIdentifiers.end() && --Previous->second == 0)
-        {
-            FoldedIdentifiers.erase(Previous);
-        }
-        Entry->second = Identifier;
+        const std::wstring& Previous = Names.Pool().Text(Replaced).GetData();
+        --GroupCounts[GroupOf(Previous, FoldedHash(Previous))];
     }
-    ++FoldedIdentifiers[WithFirstLetterFolded(Identifier)];
+    const std::wstring& Text = Names.Pool().Text(Id).GetData();
+    const uint32_t Hash = FoldedHash(Text);
+    uint32_t Group = GroupOf(Text, Hash);
+    if (Group == NamePool::None)
+    {
+        ByFolded.Add(Hash, Id);
+        Group = Id;
+    }
+    ++GroupCounts[Group];
 }
 
-bool UniqueNameCache::Clashes(const std::wstring& Candidate) const
+bool UniqueNameCache::Clashes(std::wstring_view Candidate) const
 {
-    return FoldedIdentifiers.contains(WithFirstLetterFolded(Candidate));
+    const uint32_t Group = GroupOf(Candidate, FoldedHash(Candidate));
+    return Group != NamePool::None && GroupCounts[Group] > 0;
 }
 
 void UniqueNameCache::clear()
 {
     Names.clear();
-    FoldedIdentifiers.clear();
+    ByFolded.Clear();
+    std::vector<uint32_t>().swap(GroupCounts);
 }
 } // namespace Quorify

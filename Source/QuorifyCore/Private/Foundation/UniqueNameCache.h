@@ -1,37 +1,45 @@
 #pragma once
 
+#include "Foundation/NameMap.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace Quorify
 {
-// Map from a raw host name to the C++ identifier produced for it, hashed by host name. Beside the
-// map it keeps a hashed count of the registered identifiers by their text with a lower-case first
-// letter, so that asking whether a candidate clashes with any registered identifier (equal, or equal
-// but for the case of the first letter) takes the time of one lookup, not a walk over every entry.
+// Map from a raw host name to the C++ identifier produced for it, each text kept once. Beside the map it keeps a
+// hashed count of the registered identifiers by their text with the first letter folded, so that asking whether a
+// candidate clashes with any registered identifier (equal, or equal but for the case of the first letter) takes the
+// time of one lookup, not a walk over every entry.
 class UniqueNameCache
 {
 public:
-    using Map = std::unordered_map<std::wstring, std::wstring>;
-
     bool empty() const { return Names.empty(); }
     std::size_t size() const { return Names.size(); }
-    bool contains(const std::wstring& Name) const { return Names.contains(Name); }
-    const std::wstring& at(const std::wstring& Name) const { return Names.at(Name); }
-    Map::const_iterator begin() const { return Names.begin(); }
-    Map::const_iterator end() const { return Names.end(); }
-    // The identifier registered for Name, or null.
-    const std::wstring* Find(const std::wstring& Name) const;
+    bool contains(std::wstring_view Name) const { return Names.contains(Name); }
+    // Throws std::out_of_range for a name that is not registered.
+    const std::wstring& at(std::wstring_view Name) const { return Names.at(Name).GetData(); }
+    // The identifier registered for Name, or null; it stays where it is until clear.
+    const std::wstring* Find(std::wstring_view Name) const;
 
     // Stores Identifier under Name, replacing what was stored there.
-    void Register(const std::wstring& Name, const std::wstring& Identifier);
+    void Register(std::wstring_view Name, std::wstring_view Identifier);
     // Some registered identifier equals Candidate, or differs from it only in the case of its first letter.
-    bool Clashes(const std::wstring& Candidate) const;
+    bool Clashes(std::wstring_view Candidate) const;
     void clear();
 
 private:
-    Map Names;
-    std::unordered_map<std::wstring, std::size_t> FoldedIdentifiers;
+    // The text number of the identifier that stands for every identifier equal to Text but for the case of its first
+    // letter, or NamePool::None.
+    uint32_t GroupOf(std::wstring_view Text, uint32_t Hash) const;
+
+    NameMap Names;
+    // The registered identifiers by their text with the first letter folded: one identifier of each such group,
+    // under which the group counts how many names are registered with an identifier of the group.
+    NamePool::Index ByFolded;
+    std::vector<uint32_t> GroupCounts;
 };
 } // namespace Quorify

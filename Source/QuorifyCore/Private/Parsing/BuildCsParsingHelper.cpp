@@ -142,6 +142,13 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
     AdvanceReadHead();
     EatWhitespace();
 
+    // "Remove" takes an entry off the list (a rule that drops a module under a condition): it adds none, and the
+    // statement is passed over as it is.
+    if (SkipsRemoveCall())
+    {
+        return;
+    }
+
     // The method name is read until it spells "Add" or the text ends; a longer name can never
     // become "Add", so only its first characters are kept.
     std::wstring MethodName;
@@ -217,6 +224,25 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
             ArgumentsEnd);
     }
     ReadEntries(EntriesStart, EntriesEnd, List);
+}
+
+bool BuildCsParsingHelper::SkipsRemoveCall()
+{
+    static constexpr std::wstring_view Remove = L"Remove";
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Start = std::min(static_cast<std::size_t>(std::max(HeadIndex, 0)), Data.size());
+    const std::size_t End = Start + Remove.size();
+    if (Data.compare(Start, Remove.size(), Remove) != 0 || (End < Data.size() && IsCppIdentifierChar(Data[End])))
+    {
+        return false;
+    }
+    const std::size_t Open = SkipTrivia(Data, End, Data.size());
+    if (Open >= Data.size() || Data[Open] != L'(')
+    {
+        return false;
+    }
+    HeadIndex = static_cast<int32_t>(CallEnd(Open));
+    return true;
 }
 
 std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const

@@ -87,6 +87,8 @@ private:
     // The ")" that closes the call opened at OpeningParenthesis (or the ";" of a statement that
     // leaves it unclosed, or the end of the text).
     std::size_t CallEnd(std::size_t OpeningParenthesis) const;
+    // With the head on a method name "Remove" followed by its call: moves the head to the call's end and returns true.
+    bool SkipsRemoveCall();
     // The "{" of the constructor body that follows the constructor's signature, or npos.
     std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
     // The braces of the module constructor's body; false when either is not found.

@@ -7,6 +7,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/ConditionalBranches.h"
+#include "Parsing/CppFileModel.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
 
@@ -74,7 +75,139 @@ const wchar_t* LineEndOf(const QRFY_FString& Text)
 {
     return Text.GetData().find(L"\r\n") != std::wstring::npos ? L"\r\n" : L"\n";
 }
+
+// The parser's read head over a text, stepping over the comments it lands on.
+class FHead
+{
+public:
+    explicit FHead(const std::wstring& InData) : Data(InData), Length(static_cast<int64_t>(InData.size()))
+    {
+        EatComments();
+    }
+
+    wchar_t Current() const { return Index >= 0 && Index < Length ? Data[static_cast<std::size_t>(Index)] : L'\0'; }
+    void Advance()
+    {
+        ++Index;
+        EatComments();
+    }
+    void AdvanceUntil(wchar_t Character)
+    {
+        while (Index < Length && Current() != Character)
+        {
+            Advance();
+        }
+    }
+    void AdvanceUntil(std::wstring_view Wanted)
+    {
+        while (Index < Length)
+        {
+            if (Index + static_cast<int64_t>(Wanted.size()) > Length)
+            {
+                Index = Length;
+                return;
+            }
+            if (Data.compare(static_cast<std::size_t>(Index), Wanted.size(), Wanted) == 0)
+            {
+                return;
+            }
+            Advance();
+        }
+    }
+    void MoveBackUntil(wchar_t Character)
+    {
+        if (Index >= Length)
+        {
+            Index = std::max<int64_t>(Length - 1, 0);
+        }
+        while (Index > 0 && Current() != Character)
+        {
+            --Index;
+        }
+    }
+
+    const std::wstring& Data;
+    const int64_t Length;
+    int64_t Index = 0;
+
+private:
+    void EatComments()
+    {
+        while (Current() == L'/' && Index < Length - 1)
+        {
+            const std::size_t Next = static_cast<std::size_t>(Index) + 1;
+            if (Data[Next] == L'/')
+            {
+                const std::size_t LineFeed = Data.find(L'\n', Next);
+                Index = LineFeed == std::wstring::npos ? Length : static_cast<int64_t>(LineFeed + 1);
+            }
+            else if (Data[Next] == L'*')
+            {
+                const std::size_t Closing = Data.find(L"*/", Next);
+                Index = Closing == std::wstring::npos ? Length : static_cast<int64_t>(Closing + 2);
+            }
+            else
+            {
+                return;
+            }
+        }
+    }
+};
 } // namespace
+
+std::size_t HeaderIncludePlace(const std::wstring& Text)
+{
+    FHead Head(Text);
+    Head.AdvanceUntil(std::wstring_view(L".generated.h"));
+    if (Head.Index >= Head.Length || Head.Index == 0)
+    {
+        return std::wstring::npos;
+    }
+    Head.MoveBackUntil(L'#');
+    if (Head.Index <= Head.Length - 8 && Text[static_cast<std::size_t>(Head.Index) + 1] != L'i')
+    {
+        return std::wstring::npos;
+    }
+    return static_cast<std::size_t>(Head.Index);
+}
+
+std::size_t LineAfterGeneratedInclude(const std::wstring& Text)
+{
+    FHead Head(Text);
+    Head.AdvanceUntil(std::wstring_view(GeneratedInclude));
+    if (Head.Index >= Head.Length || Head.Index == 0)
+    {
+        return std::wstring::npos;
+    }
+    Head.AdvanceUntil(L'\n');
+    if (Head.Index < Head.Length)
+    {
+        Head.Advance();
+    }
+    return static_cast<std::size_t>(Head.Index);
+}
+
+std::size_t LineAfterLastGeneratedInclude(const std::wstring& Text)
+{
+    // The last generated-header include that ends its line (line feed, carriage return and line feed, or the end of
+    // the text); position 0 is never taken.
+    const std::wstring_view Include(GeneratedInclude);
+    std::size_t Found = Text.rfind(Include);
+    while (Found != std::wstring::npos && Found > 0)
+    {
+        const std::size_t After = Found + Include.size();
+        if (After == Text.size())
+        {
+            return After;
+        }
+        if (Text[After] == L'\n' || (Text[After] == L'\r' && After + 1 < Text.size() && Text[After + 1] == L'\n'))
+        {
+            return After + (Text[After] == L'\n' ? 1 : 2);
+        }
+        Found = Text.rfind(Include, Found - 1);
+    }
+    return std::wstring::npos;
+}
 
 CPPParser::CPPParser(const QRFY_FString& InContent, const QRFY_FString& InClassName, const QRFY_FString& InModuleName)
     : ParserBase(InContent), ClassName(InClassName), ModuleName(InModuleName)
@@ -529,22 +662,8 @@ bool CPPParser::AddCodeToClassHead(const QRFY_FString& Code)
 
 int32_t CPPParser::LineAfterGeneratedInclude()
 {
-    if (Content.IsEmpty())
-    {
-        return -1;
-    }
-    Rewind();
-    AdvanceReadHeadUntilString(QRFY_FString(GeneratedInclude));
-    if (HeadIndex >= ContentLength || HeadIndex == 0)
-    {
-        return -1;
-    }
-    AdvanceReadHeadUntilChar(L'\n');
-    if (HeadIndex < ContentLength)
-    {
-        AdvanceReadHead();
-    }
-    return HeadIndex;
+    const std::size_t Line = Quorify::LineAfterGeneratedInclude(Content.GetData());
+    return Content.IsEmpty() || Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
 }
 
 bool CPPParser::AddCodeAfterGeneratedInclude(const QRFY_FString& Code)
@@ -567,78 +686,28 @@ bool CPPParser::AddCodeAfterLastGeneratedInclude(const QRFY_FString& Code)
         return true;
     }
     ResetReadHead();
-    // The last generated-header include that ends its line (line feed, carriage return and
-    // line feed, or the end of the text); position 0 is never taken.
-    const std::wstring& Data = Content.GetData();
-    const std::wstring_view Include(GeneratedInclude);
-    std::size_t Found = Data.rfind(Include);
-    while (Found != std::wstring::npos && Found > 0)
-    {
-        const std::size_t After = Found + Include.size();
-        if (After == Data.size())
-        {
-            HeadIndex = static_cast<int32_t>(After);
-            InsertAtLineStart(Code);
-            return true;
-        }
-        if (Data[After] == L'\n' || (Data[After] == L'\r' && After + 1 < Data.size() && Data[After + 1] == L'\n'))
-        {
-            HeadIndex = static_cast<int32_t>(After + (Data[After] == L'\n' ? 1 : 2));
-            InsertAtLineStart(Code);
-            return true;
-        }
-        Found = Data.rfind(Include, Found - 1);
-    }
-    return false;
-}
-
-bool CPPParser::DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const
-{
-    static constexpr std::wstring_view Macro = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE";
-    const std::wstring& Data = Content.GetData();
-    if (Name.empty() || From >= To)
+    const std::size_t Line = Quorify::LineAfterLastGeneratedInclude(Content.GetData());
+    if (Line == std::wstring::npos)
     {
         return false;
     }
-    CodeCursor Cursor(Data, ECodeLanguage::Cpp, From);
-    for (std::size_t Position = Cursor.Next(); Position < To; Position = Cursor.Next())
-    {
-        if (Data.compare(Position, Macro.size(), Macro) != 0 ||
-            (Position > 0 && IsCppIdentifierChar(Data[Position - 1])))
-        {
-            continue;
-        }
-        // The macro's name, its "(", and the type's name as its first argument.
-        std::size_t Open = Position + Macro.size();
-        while (Open < To && IsCppIdentifierChar(Data[Open]))
-        {
-            ++Open;
-        }
-        Open = SkipTrivia(Data, Open, To);
-        const std::size_t Start = Open < To && Data[Open] == L'(' ? SkipTrivia(Data, Open + 1, To) : To;
-        const std::size_t End = Start + Name.size();
-        if (End < To && Data.compare(Start, Name.size(), Name) == 0 && !IsCppIdentifierChar(Data[End]))
-        {
-            const std::size_t Next = SkipTrivia(Data, End, To);
-            if (Next < To && (Data[Next] == L',' || Data[Next] == L')'))
-            {
-                return true;
-            }
-        }
-    }
-    return false;
+    HeadIndex = static_cast<int32_t>(Line);
+    InsertAtLineStart(Code);
+    return true;
 }
 
 bool CPPParser::DeclaresDelegateTypeInClass(const QRFY_FString& Name) const
 {
-    FTypeDefinition Definition;
-    return !Content.IsEmpty() && FindClassDefinition(Definition) &&
-           DeclaresDelegateTypeIn(Name.GetData(), Definition.BodyOpen + 1, Definition.BodyClose);
+    FCppFileQuestions Questions;
+    Questions.Types.insert(ClassName.GetData());
+    const CppFileModel Model(Content.GetData(), Questions);
+    const FCppClassBody* Body = Model.ClassBodyOf(ClassName.GetData());
+    return Body != nullptr && Body->DelegateTypes.contains(Name.GetData());
 }
 
 bool CPPParser::DeclaresDelegateType(const QRFY_FString& Name) const
 {
-    return DeclaresDelegateTypeIn(Name.GetData(), 0, Content.GetData().size());
+    return CppFileModel(Content.GetData(), FCppFileQuestions()).DeclaresDelegateType(Name.GetData());
 }
 
 int32_t CPPParser::IncludePlace(int32_t FileKind)
@@ -654,17 +723,8 @@ int32_t CPPParser::IncludePlace(int32_t FileKind)
         const std::size_t Line = LineAfterLeadingIncludes(Content.GetData()).Line;
         return Line == std::wstring::npos ? -1 : static_cast<int32_t>(Line);
     }
-    EatUntilString(QRFY_FString(L".generated.h"));
-    if (HeadIndex >= ContentLength || HeadIndex == 0)
-    {
-        return -1;
-    }
-    MoveReadHeadBackUntilChar(L'#', 0);
-    if (HeadIndex <= ContentLength - 8 && Content.GetData()[static_cast<std::size_t>(HeadIndex) + 1] != L'i')
-    {
-        return -1;
-    }
-    return HeadIndex;
+    const std::size_t Place = HeaderIncludePlace(Content.GetData());
+    return Place == std::wstring::npos ? -1 : static_cast<int32_t>(Place);
 }
 
 bool CPPParser::HasIncludePlace(int32_t FileKind)
@@ -682,35 +742,9 @@ std::set<std::wstring> CPPParser::IncludesHoldingAtIncludePlace(int32_t FileKind
 
 bool CPPParser::HasForwardDeclaration(const QRFY_FString& Declaration)
 {
-    const std::wstring& Data = Content.GetData();
-    const std::wstring& Wanted = Declaration.GetData();
-    const int32_t Line = LineAfterGeneratedInclude();
-    if (Content.IsEmpty() || Wanted.empty() || Line == -1)
-    {
-        return false;
-    }
-    const ConditionalBranches Branches(Data);
-    // The last code character before the position that is not blank; a directive ends what stood before it.
-    wchar_t Last = L';';
-    CodeCursor Cursor(Data, ECodeLanguage::Cpp);
-    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
-    {
-        if (Cursor.PassedDirective() != EDirective::None)
-        {
-            Last = L';';
-        }
-        // It begins a declaration: no word of another ("friend") stands right before it.
-        if (!IsCppIdentifierChar(Last) && Data.compare(Position, Wanted.size(), Wanted) == 0 &&
-            Branches.HoldsAt(Position, static_cast<std::size_t>(Line)))
-        {
-            return true;
-        }
-        if (!IsBlankCharacter(Data[Position]))
-        {
-            Last = Data[Position];
-        }
-    }
-    return false;
+    FCppFileQuestions Questions;
+    Questions.ForwardDeclarations.insert(Declaration.GetData());
+    return CppFileModel(Content.GetData(), Questions).HasForwardDeclaration(Declaration.GetData());
 }
 
 int32_t CPPParser::LineOfRegionHoldingFirstCode() const

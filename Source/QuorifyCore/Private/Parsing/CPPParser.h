@@ -14,20 +14,15 @@
 
 namespace Quorify
 {
-// How a text writes a class's constructor (CPPParser::ConstructorForm).
-enum class EConstructorForm : uint8_t
-{
-    // No constructor.
-    None,
-    // With its body here.
-    WithBody,
-    // Only declared here ("ADoor();", or by the older class-body macro): its body is elsewhere, if anywhere.
-    Declared,
-    // "= default".
-    Defaulted,
-    // "= delete".
-    Deleted
-};
+// Where a header takes include lines: the "#" of the line that includes its generated header (the first
+// ".generated.h" outside comments); npos when there is none, or the directive there is no "#include".
+std::size_t HeaderIncludePlace(const std::wstring& Text);
+// The start of the line after the first generated-header include (comments the parser's head lands on passed over);
+// npos for none.
+std::size_t LineAfterGeneratedInclude(const std::wstring& Text);
+// The start of the line after the last generated-header include that ends its line, or the end of the text when it
+// ends the text; npos for none.
+std::size_t LineAfterLastGeneratedInclude(const std::wstring& Text);
 
 // Reads and edits an existing native C++ header or source file: where a class's constructor
 // is and in which access section, whether GetLifetimeReplicatedProps exists, and insertion of
@@ -176,8 +171,6 @@ private:
     int32_t IncludePlace(int32_t FileKind);
     // The start of the line after the first generated-header include, or -1.
     int32_t LineAfterGeneratedInclude();
-    // DeclaresDelegateType in the code from From up to To.
-    bool DeclaresDelegateTypeIn(const std::wstring& Name, std::size_t From, std::size_t To) const;
     bool InsertBefore(int32_t Index, const QRFY_FString& Code);
     // Inserts at the head, which stands at the start of a following line; when that line does
     // not exist (the text ends without a line feed), a line end is put first.

@@ -4,7 +4,9 @@
 
 #include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/NamespaceScopes.h"
 
 #include <algorithm>
 #include <array>
@@ -495,6 +497,100 @@ bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& 
     return FindFunctionDefinitionNamed(Text, ClassName, FunctionName, 0, NotFound, Out);
 }
 
+std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes)
+{
+    std::vector<FMemberDefinition> Found;
+    if (Scopes.empty())
+    {
+        return Found;
+    }
+    const std::wstring_view View(Text);
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    NamespaceTracker Namespaces;
+    // The qualified name read last at namespace scope ("Legacy", "ADoor", "Open"), and whether "::" followed it.
+    std::vector<std::wstring_view> Chain;
+    bool bAfterColons = false;
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        Namespaces.OnDirective(Cursor.PassedDirective());
+        const wchar_t Character = Text[Position];
+        if (IsBlankCharacter(Character))
+        {
+            continue;
+        }
+        const bool bAtNamespaceScope = Namespaces.AtNamespaceScope();
+        if (IsCppIdentifierChar(Character))
+        {
+            if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
+            {
+                continue;
+            }
+            const std::wstring_view Word = View.substr(Position, WordEnd(Text, Position) - Position);
+            Namespaces.OnWord(Word);
+            if (!bAfterColons)
+            {
+                Chain.clear();
+            }
+            Chain.push_back(Word);
+            bAfterColons = false;
+            continue;
+        }
+        const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
+        if (bDoubleColon)
+        {
+            Namespaces.OnDoubleColon();
+        }
+        if (bDoubleColon && !bAfterColons)
+        {
+            // The second colon is part of the same token.
+            Cursor.Next();
+            bAfterColons = true;
+            continue;
+        }
+        if (Character == L'(' && bAtNamespaceScope && !bAfterColons && Chain.size() >= 2 &&
+            Scopes.contains(Chain[Chain.size() - 2]))
+        {
+            // "<Scopes>::<Class>::<Member>(": a definition when a body follows the parameters.
+            FMemberDefinition Definition;
+            Definition.Scope = Chain[Chain.size() - 2];
+            Definition.Name = Chain.back();
+            Definition.Site.ParametersOpen = Position;
+            std::size_t Resume = NotFound;
+            if (Definition.Scope == Definition.Name)
+            {
+                Resume = CompleteSite(Text, NotFound, Definition.Site);
+            }
+            else if (CompleteFunctionSite(Text, NotFound, Definition.Site))
+            {
+                Resume = Definition.Site.ParametersClose;
+            }
+            if (Definition.Site.BodyOpen != NotFound)
+            {
+                Definition.Namespaces = Namespaces.Namespaces();
+                for (std::size_t Index = 0; Index + 2 < Chain.size(); ++Index)
+                {
+                    Definition.Namespaces.emplace_back(Chain[Index]);
+                }
+                // The body is no namespace scope: the walk goes on after it.
+                Resume = Definition.Site.BodyClose;
+                Found.push_back(std::move(Definition));
+            }
+            Chain.clear();
+            if (Resume == NotFound || Resume >= Text.size())
+            {
+                break;
+            }
+            Cursor.Restart(Resume + 1);
+            Namespaces.EndHead();
+            continue;
+        }
+        Chain.clear();
+        bAfterColons = false;
+        Namespaces.OnCharacter(Character);
+    }
+    return Found;
+}
+
 bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                        const std::wstring& FunctionName, FConstructorSite& Out)
 {
@@ -559,6 +655,25 @@ bool ReadNameLiteral(const std::wstring& Text, std::size_t Start, std::size_t En
         ++Index;
     }
     return SkipBlanksAndComments(Text, Index) >= End;
+}
+// Whether the range holds only the scene component's call for the engine's fixed name of a default scene root
+// ("USceneComponent::GetDefaultSceneRootVariableName()"), past blanks and comments: the subobject is named
+// "DefaultSceneRoot" then.
+bool IsDefaultSceneRootName(const std::wstring& Text, std::size_t Start, std::size_t End)
+{
+    std::size_t Index = SkipBlanksAndComments(Text, Start);
+    for (const wchar_t* Token : {L"USceneComponent", L"::", L"GetDefaultSceneRootVariableName", L"(", L")"})
+    {
+        const std::wstring_view Wanted(Token);
+        const bool bWord = IsCppIdentifierChar(Wanted.front());
+        if (Index + Wanted.size() > End || Text.compare(Index, Wanted.size(), Wanted) != 0 ||
+            (bWord && !IsWholeWordAt(Text, Index, Wanted.size())))
+        {
+            return false;
+        }
+        Index = SkipBlanksAndComments(Text, Index + Wanted.size());
+    }
+    return Index >= End;
 }
 } // namespace
 
@@ -632,7 +747,11 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
         }
         FSubobjectCreation& Creation = Created.emplace_back();
         Creation.Call = Position;
-        if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
+        if (IsDefaultSceneRootName(Text, Arguments[NameArgument].first, Arguments[NameArgument].second))
+        {
+            Creation.Name = GDefaultSceneRootName;
+        }
+        else if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
         {
             Creation.Name.clear();
         }

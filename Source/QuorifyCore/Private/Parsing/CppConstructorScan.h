@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parsing/CppTypeScan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,26 @@ bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& Cla
 bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
                                   const std::wstring& FunctionName, FConstructorSite& Out);
 
+// A member function or constructor of a class defined out of the class's body: "<Scope>::<Name>(...) {...}".
+struct FMemberDefinition
+{
+    // The class's name as written right before "::", and the member's.
+    std::wstring Scope;
+    std::wstring Name;
+    // The namespaces the definition names the class in, outermost first: those around the definition, then the scopes
+    // written before the class ("Legacy::ADoor::Open" in no namespace: "Legacy"). An unnamed namespace is an empty name.
+    std::vector<std::wstring> Namespaces;
+    // Its parameters and body (BodyClose npos when the braces do not balance).
+    FConstructorSite Site;
+};
+
+// Every definition, at namespace scope, of a member of a class whose name Scopes holds: its qualified name as tokens
+// (FindQualifiedName's blanks, line breaks and comments allowed around "::"), its parameters, then for a constructor
+// what FindConstructorDefinition passes over, for another member what FindMemberFunctionDefinition passes over, and a
+// body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one pass
+// over the text that passes over each body found.
+std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes);
+
 // The first definition in place of the function FunctionName (exact case, a whole word, in code)
 // between BodyStart (the class body's "{") and BodyEnd (its "}"), with its body as above; a mere
 // declaration or a call inside another member's body is passed over. False when there is none.
@@ -68,7 +90,8 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
 struct FSubobjectCreation
 {
     // The name as its string literal writes it, between the quotes (inside "TEXT(...)" or "FName(...)" or bare, with
-    // any encoding prefix); empty when the name is no such literal (a variable, a constant, a call).
+    // any encoding prefix), or "DefaultSceneRoot" for the scene component's call that gives the engine's fixed name of
+    // a default scene root; empty when the name is neither (a variable, a constant, another call).
     std::wstring Name;
     // The first character of the call's name.
     std::size_t Call = std::wstring::npos;
@@ -78,6 +101,21 @@ struct FSubobjectCreation
 // comment, a literal or a branch "#if 0" disables is none.
 std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, std::size_t BodyOpen,
                                                     std::size_t BodyClose);
+
+// How a text writes a class's constructor (CPPParser::ConstructorForm, the merge's reading of a class body).
+enum class EConstructorForm : uint8_t
+{
+    // No constructor.
+    None,
+    // With its body here.
+    WithBody,
+    // Only declared here ("ADoor();", or by the older class-body macro): its body is elsewhere, if anywhere.
+    Declared,
+    // "= default".
+    Defaulted,
+    // "= delete".
+    Deleted
+};
 
 // How a constructor without a body (BodyOpen npos) is declared after its parameters.
 enum class EBodilessForm : uint8_t

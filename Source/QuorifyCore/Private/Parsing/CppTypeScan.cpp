@@ -4,7 +4,9 @@
 
 #include "Foundation/CppNames.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/NamespaceScopes.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -40,75 +42,11 @@ bool Accepts(ETypeKeyword Keyword, std::wstring_view Word)
         return Word == L"struct";
     case ETypeKeyword::Enum:
         return Word == L"enum";
+    case ETypeKeyword::Any:
+        return Word == L"class" || Word == L"struct" || Word == L"enum";
     }
     return false;
 }
-
-// What each brace depth is: whether every brace that encloses it opens a namespace or a linkage block (only there is a
-// definition at namespace scope), and the name of the namespace it opens. Depths are those of a BranchAwareDepth,
-// which a conditional region may set back to a depth seen before; the entries then answer as that depth was last
-// entered.
-class ScopeDepths
-{
-public:
-    bool IsNamespaceScope(int64_t Depth) const
-    {
-        if (Depth <= 0)
-        {
-            return true;
-        }
-        const std::size_t Index = static_cast<std::size_t>(Depth);
-        return Index < Scopes.size() && Scopes[Index].bNamespaceOnly;
-    }
-
-    // A "{" opened at Depth (before counting it); bOpensScope for a namespace's or a linkage block's, bNamespace for a
-    // namespace's, named Name ("A::B" for a nested one, empty when unnamed).
-    void Open(int64_t Depth, bool bOpensScope, bool bNamespace, const std::wstring& Name)
-    {
-        const std::size_t Inner = static_cast<std::size_t>(Depth < 0 ? 0 : Depth) + 1;
-        if (Inner >= Scopes.size())
-        {
-            Scopes.resize(Inner + 1);
-        }
-        Scopes[Inner] = FScope{IsNamespaceScope(Depth) && bOpensScope, bOpensScope && bNamespace, Name};
-    }
-
-    // The namespaces that enclose Depth, outermost first.
-    std::vector<std::wstring> NamespacesAround(int64_t Depth) const
-    {
-        std::vector<std::wstring> Names;
-        for (int64_t Index = 1; Index <= Depth && static_cast<std::size_t>(Index) < Scopes.size(); ++Index)
-        {
-            const FScope& Scope = Scopes[static_cast<std::size_t>(Index)];
-            if (!Scope.bNamespace)
-            {
-                continue;
-            }
-            // "namespace A::B" opens both.
-            std::size_t Start = 0;
-            while (true)
-            {
-                const std::size_t Separator = Scope.Name.find(L"::", Start);
-                Names.push_back(Scope.Name.substr(Start, Separator == NotFound ? NotFound : Separator - Start));
-                if (Separator == NotFound)
-                {
-                    break;
-                }
-                Start = Separator + 2;
-            }
-        }
-        return Names;
-    }
-
-private:
-    struct FScope
-    {
-        bool bNamespaceOnly = false;
-        bool bNamespace = false;
-        std::wstring Name;
-    };
-    std::vector<FScope> Scopes = std::vector<FScope>(1, FScope{true, false, std::wstring()});
-};
 
 // A head read loosely, for a head that names the type but is no definition the strict reading takes.
 struct FLooseHead
@@ -121,29 +59,25 @@ struct FLooseHead
     // The name was the last word read: what follows it decides.
     bool bJustAfterName = false;
     bool bInBases = false;
+    // The name it read.
+    std::wstring_view Name;
 };
 
-// One pass over Text that reports each definition of Name (OnDefinition) and each head that names it but cannot be
-// read (OnUnreadable, with the keyword's position); either callback returns true to stop the pass.
-// bWithBodies: each definition's BodyClose is searched (else left npos), which takes a walk over the body.
+// One pass over Text that reports each definition of a type named in Names (OnDefinition, with the name) and each
+// head that names one but cannot be read (OnUnreadable, with the keyword's position and the name); either callback
+// returns true to stop the pass. bWithBodies: each definition's BodyClose is searched (else left npos), which takes a
+// walk over the body.
 template <typename FOnDefinition, typename FOnUnreadable>
-void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, bool bWithBodies,
+void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeyword Keyword, bool bWithBodies,
                    FOnDefinition&& OnDefinition, FOnUnreadable&& OnUnreadable)
 {
-    if (Name.empty())
+    if (Names.empty())
     {
         return;
     }
     const std::wstring_view View(Text);
     CodeCursor Cursor(Text, ECodeLanguage::Cpp);
-    BranchAwareDepth Braces;
-    BranchAwareDepth Parentheses;
-    ScopeDepths Scopes;
-    // "namespace" or "extern" was read since the last statement or block began: the next "{" opens a scope.
-    bool bScopeHead = false;
-    // The scope head is a namespace's, whose name is read into NamespaceName.
-    bool bNamespaceHead = false;
-    std::wstring NamespaceName;
+    NamespaceTracker Scopes;
     // The previous token was the word "enum": a "class" or "struct" right after it names an enum.
     bool bAfterEnum = false;
     EHead Head = EHead::None;
@@ -151,15 +85,13 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
     FLooseHead Loose;
     for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
     {
-        const EDirective Directive = Cursor.PassedDirective();
-        Braces.OnDirective(Directive);
-        Parentheses.OnDirective(Directive);
+        Scopes.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Text[Position];
         if (IsBlankCharacter(Character))
         {
             continue;
         }
-        const bool bAtNamespaceScope = Parentheses.Depth <= 0 && Scopes.IsNamespaceScope(Braces.Depth);
+        const bool bAtNamespaceScope = Scopes.AtNamespaceScope();
         if (IsCppIdentifierChar(Character))
         {
             if (Position > 0 && IsCppIdentifierChar(Text[Position - 1]))
@@ -175,24 +107,16 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
             const std::wstring_view Word = View.substr(Position, End - Position);
             const bool bWasAfterEnum = bAfterEnum;
             bAfterEnum = Word == L"enum";
-            const bool bIsName = Word == Name;
+            const bool bIsName = Names.contains(Word);
             if (Loose.bActive)
             {
                 const bool bQualified = Position >= 2 && Text[Position - 1] == L':' && Text[Position - 2] == L':';
                 Loose.bJustAfterName =
-                    bIsName && !bQualified && !Loose.bInBases && Parentheses.Depth == Loose.Parentheses;
+                    bIsName && !bQualified && !Loose.bInBases && Scopes.ParenthesisDepth() == Loose.Parentheses;
                 Loose.bSawName = Loose.bSawName || Loose.bJustAfterName;
+                Loose.Name = Loose.bJustAfterName ? Word : Loose.Name;
             }
-            if (bNamespaceHead && Word != L"namespace" && Word != L"inline")
-            {
-                NamespaceName.append(Word);
-            }
-            if (Word == L"namespace" || Word == L"extern")
-            {
-                bScopeHead = true;
-                bNamespaceHead = Word == L"namespace";
-                NamespaceName.clear();
-            }
+            Scopes.OnWord(Word);
             if (Head == EHead::InBases)
             {
                 continue;
@@ -202,7 +126,10 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
                 if (bWasAfterEnum)
                 {
                     // "enum class": the keyword goes on for an enum, and ends any other search.
-                    Head = Head == EHead::AfterKeyword && Keyword == ETypeKeyword::Enum ? Head : EHead::None;
+                    const bool bEnumHead = Keyword == ETypeKeyword::Enum ||
+                                           (Keyword == ETypeKeyword::Any && Current.Keyword != NotFound &&
+                                            Text.compare(Current.Keyword, 4, L"enum") == 0);
+                    Head = Head == EHead::AfterKeyword && bEnumHead ? Head : EHead::None;
                     Loose.bActive = false;
                 }
                 else if (Accepts(Keyword, Word) && bAtNamespaceScope)
@@ -210,9 +137,9 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
                     Head = EHead::AfterKeyword;
                     Current = FTypeDefinition();
                     Current.Keyword = Position;
-                    if (Keyword != ETypeKeyword::Enum)
+                    if (Word != L"enum")
                     {
-                        Loose = FLooseHead{true, Position, Parentheses.Depth, false, false, false};
+                        Loose = FLooseHead{true, Position, Scopes.ParenthesisDepth(), false, false, false, {}};
                     }
                 }
                 else
@@ -244,13 +171,13 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
 
         bAfterEnum = false;
         const bool bDoubleColon = Character == L':' && Position + 1 < Text.size() && Text[Position + 1] == L':';
-        if (bNamespaceHead && bDoubleColon)
+        if (bDoubleColon)
         {
-            NamespaceName.append(L"::");
+            Scopes.OnDoubleColon();
         }
         if (Loose.bActive)
         {
-            const bool bAtHeadLevel = Parentheses.Depth == Loose.Parentheses;
+            const bool bAtHeadLevel = Scopes.ParenthesisDepth() == Loose.Parentheses;
             if (Loose.bJustAfterName &&
                 (Character == L'*' || Character == L'&' || bDoubleColon || (Character == L'(' && !Loose.bInBases)))
             {
@@ -289,17 +216,21 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
         {
             Current.BodyOpen = Position;
             Current.BodyClose = bWithBodies ? FindMatchingBraceInCode(Text, Position, ECodeLanguage::Cpp) : NotFound;
-            Current.Namespaces = Scopes.NamespacesAround(Braces.Depth);
+            Current.Namespaces = Scopes.Namespaces();
             Loose.bActive = false;
-            if (OnDefinition(Current))
+            const std::size_t NameEnd =
+                std::find_if_not(Text.begin() + static_cast<std::ptrdiff_t>(Current.Name), Text.end(),
+                                 IsCppIdentifierChar) -
+                Text.begin();
+            if (OnDefinition(View.substr(Current.Name, NameEnd - Current.Name), Current))
             {
                 return;
             }
         }
-        else if (Character == L'{' && Loose.bActive && Parentheses.Depth == Loose.Parentheses)
+        else if (Character == L'{' && Loose.bActive && Scopes.ParenthesisDepth() == Loose.Parentheses)
         {
             Loose.bActive = false;
-            if (Loose.bSawName && OnUnreadable(Loose.Keyword))
+            if (Loose.bSawName && OnUnreadable(Loose.Name, Loose.Keyword))
             {
                 return;
             }
@@ -314,25 +245,7 @@ void ScanTypeHeads(const std::wstring& Text, const std::wstring& Name, ETypeKeyw
             Head = EHead::None;
         }
 
-        if (Character == L'{')
-        {
-            Scopes.Open(Braces.Depth, bScopeHead, bNamespaceHead, NamespaceName);
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'}')
-        {
-            Braces.OnBracket(Character);
-        }
-        else if (Character == L'(' || Character == L')')
-        {
-            Parentheses.OnBracket(Character);
-        }
-        if (Character == L'{' || Character == L'}' || Character == L';' || Character == L'(' || Character == L')' ||
-            Character == L'=')
-        {
-            bScopeHead = false;
-            bNamespaceHead = false;
-        }
+        Scopes.OnCharacter(Character);
         if (bDoubleColon)
         {
             // The second colon is part of the same token.
@@ -347,13 +260,13 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
     Out = FTypeDefinition();
     bool bFound = false;
     ScanTypeHeads(
-        Text, Name, Keyword, true,
-        [&](const FTypeDefinition& Definition) {
+        Text, FTypeNames{Name}, Keyword, true,
+        [&](std::wstring_view, const FTypeDefinition& Definition) {
             Out = Definition;
             bFound = true;
             return true;
         },
-        [](std::size_t) { return false; });
+        [](std::wstring_view, std::size_t) { return false; });
     return bFound;
 }
 
@@ -366,12 +279,12 @@ std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const
         return Found;
     }
     ScanTypeHeads(
-        Text, Name, Keyword, true,
-        [&](const FTypeDefinition& Definition) {
+        Text, FTypeNames{Name}, Keyword, true,
+        [&](std::wstring_view, const FTypeDefinition& Definition) {
             Found.push_back(Definition);
             return Found.size() >= Limit;
         },
-        [](std::size_t) { return false; });
+        [](std::wstring_view, std::size_t) { return false; });
     return Found;
 }
 
@@ -379,10 +292,34 @@ std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring&
 {
     std::size_t Found = NotFound;
     ScanTypeHeads(
-        Text, Name, Keyword, false, [](const FTypeDefinition&) { return false; },
-        [&](std::size_t KeywordAt) {
+        Text, FTypeNames{Name}, Keyword, false, [](std::wstring_view, const FTypeDefinition&) { return false; },
+        [&](std::wstring_view, std::size_t KeywordAt) {
             Found = KeywordAt;
             return true;
+        });
+    return Found;
+}
+
+std::map<std::wstring, FTypeDefinitions, std::less<>> FindTypeDefinitionsOf(const std::wstring& Text,
+                                                                           const FTypeNames& Names)
+{
+    std::map<std::wstring, FTypeDefinitions, std::less<>> Found;
+    ScanTypeHeads(
+        Text, Names, ETypeKeyword::Any, true,
+        [&](std::wstring_view Name, const FTypeDefinition& Definition) {
+            FTypeDefinitions& Of = Found[std::wstring(Name)];
+            const bool bEnum = Text.compare(Definition.Keyword, 4, L"enum") == 0;
+            std::vector<FTypeDefinition>& List = bEnum ? Of.Enums : Of.Classes;
+            if (List.size() < 2)
+            {
+                List.push_back(Definition);
+            }
+            return false;
+        },
+        [&](std::wstring_view Name, std::size_t KeywordAt) {
+            FTypeDefinitions& Of = Found[std::wstring(Name)];
+            Of.UnreadableHead = std::min(Of.UnreadableHead, KeywordAt);
+            return false;
         });
     return Found;
 }

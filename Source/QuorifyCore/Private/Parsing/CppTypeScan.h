@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@ enum class ETypeKeyword : uint8_t
     Class,
     Struct,
     // "enum", "enum class" or "enum struct".
-    Enum
+    Enum,
+    // Any of them.
+    Any
 };
 
 // Where a type is defined in C++ text. Positions index the text; npos where there is nothing.
@@ -47,6 +52,24 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
 // Every such definition of Name, in text order, up to Limit of them. One pass over the text.
 std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const std::wstring& Name,
                                                  ETypeKeyword Keyword, std::size_t Limit);
+
+// Type names to look for, compared exactly.
+using FTypeNames = std::set<std::wstring, std::less<>>;
+
+// What FindTypeDefinitionsOf finds of one name: its first two class or struct definitions and its first two enum
+// definitions, in text order, and the keyword of the first head that names it but cannot be read (FindUnreadableTypeHead,
+// npos for none; looked for in the whole text, whether or not a definition is found).
+struct FTypeDefinitions
+{
+    std::vector<FTypeDefinition> Classes;
+    std::vector<FTypeDefinition> Enums;
+    std::size_t UnreadableHead = std::wstring::npos;
+};
+
+// The definitions of every type named in Names, as FindTypeDefinitions and FindUnreadableTypeHead find them, in one
+// pass over the text; a name without any is not listed.
+std::map<std::wstring, FTypeDefinitions, std::less<>> FindTypeDefinitionsOf(const std::wstring& Text,
+                                                                           const FTypeNames& Names);
 
 // Where a head that names the type cannot be read: the keyword ("class" or "struct" as Keyword allows, at namespace
 // scope) of the first head that holds Name as a word outside brackets, not followed by "*", "&", "::" or a

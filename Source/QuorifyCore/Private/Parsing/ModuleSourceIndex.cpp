@@ -14,9 +14,11 @@ namespace Quorify
 {
 namespace
 {
+// C++ sources, and the headers that may define members out of their classes (templates, inline functions).
 bool IsSourceFile(const std::wstring& Path)
 {
-    return Path.ends_with(L".cpp") || Path.ends_with(L".cc") || Path.ends_with(L".cxx");
+    return Path.ends_with(L".cpp") || Path.ends_with(L".cc") || Path.ends_with(L".cxx") || Path.ends_with(L".h") ||
+           Path.ends_with(L".hpp") || Path.ends_with(L".inl");
 }
 } // namespace
 

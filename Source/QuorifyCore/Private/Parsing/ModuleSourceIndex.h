@@ -10,11 +10,12 @@ namespace Quorify
 {
 class IQCW_OstrelEngine;
 
-// The C++ sources of module folders, for the definitions of a class that its module keeps in any of them (a
-// constructor in "DoorConstruction.cpp", replication in "DoorReplication.cpp"): each folder's sources (".cpp", ".cc",
-// ".cxx", at any depth) are listed and read once, on the first question about the folder, and indexed by every word
-// that stands before "::" in them (blanks, line breaks and comments allowed between). The index keeps names only; the
-// exact scans read the texts of the few sources a class's name leads to.
+// The C++ files of module folders, for the definitions of a class that its module keeps in any of them (a
+// constructor in "DoorConstruction.cpp", replication in "DoorReplication.cpp", a template member in a header): each
+// folder's sources and headers (".cpp", ".cc", ".cxx", ".h", ".hpp", ".inl", at any depth) are listed and read once, on
+// the first question about the folder, and indexed by every word that stands before "::" in them (blanks, line breaks
+// and comments allowed between). The index keeps names only; the exact scans read the texts of the few files a class's
+// name leads to.
 class ModuleSourceIndex
 {
 public:

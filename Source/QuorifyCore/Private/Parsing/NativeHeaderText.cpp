@@ -504,13 +504,24 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& C
 {
     int32_t BodyStart = -1;
     int32_t BodyEnd = -1;
-    if (!FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
+    if (FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
     {
-        return;
+        Index(Text.GetData(), static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd));
     }
-    const std::wstring& Data = Text.GetData();
-    EarlierOutputTracker EarlierOutput(Data, static_cast<std::size_t>(BodyStart));
-    ForEachDeclaredName(Data, static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd),
+}
+
+MemberNameIndex::MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd)
+{
+    if (BodyStart < BodyEnd && BodyEnd < Text.size())
+    {
+        Index(Text, BodyStart, BodyEnd);
+    }
+}
+
+void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd)
+{
+    EarlierOutputTracker EarlierOutput(Data, BodyStart);
+    ForEachDeclaredName(Data, BodyStart, BodyEnd,
                         [&](const FDeclaredName& Name) {
                             std::array<int32_t, 4>& Uses =
                                 FirstUses

@@ -61,11 +61,16 @@ class MemberNameIndex
 {
 public:
     MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName);
+    // The body that runs from BodyStart (its "{") to BodyEnd (its "}") in Text.
+    MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd);
+    MemberNameIndex() = default;
 
     // FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use).
     int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
 
 private:
+    void Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd);
+
     // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
     std::unordered_map<std::wstring, std::array<int32_t, 4>> FirstUses;
 };

@@ -264,7 +264,12 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
 
     if (Work.FuncCtx == nullptr)
     {
-        if (Work.Function->GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()))
+        // A generated function, or a graph that implements a native "_Deprecated" companion already (an earlier run
+        // pointed it there): nothing to do.
+        const std::shared_ptr<IQCW_UClass> Owner = Work.Function->GetOwnerClass();
+        const bool bImplementsCompanion =
+            Owner && Owner->IsNative() && Work.FuncNameStr.EndsWith(DeprecatedSuffix, ESearchCase::CaseSensitive);
+        if (Work.Function->GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) || bImplementsCompanion)
         {
             return false;
         }

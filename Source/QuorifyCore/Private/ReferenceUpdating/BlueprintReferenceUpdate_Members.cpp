@@ -18,7 +18,6 @@ namespace Quorify
 namespace
 {
 constexpr int32_t InputDirection = 0;
-constexpr int32_t AnyDirection = 2;
 // The class of the object a create-delegate node binds a function of: what is linked to its "self" pin, else the
 // object running the graph.
 std::shared_ptr<const IQCW_UClass> ScopeClassOf(const IQCW_UEdGraphNode& Node,

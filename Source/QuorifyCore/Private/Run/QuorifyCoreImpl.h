@@ -37,13 +37,19 @@ struct TypeDependencyInfo;
 class ModuleSourceIndex;
 class RequorifyCodeBuilder;
 
-// The texts of one output file as its code builder made them, with what the build rules need of the builder.
+// One file an output writes, and its text as the output's code builder made it.
+struct FOutputFile
+{
+    QRFY_FString Path;
+    QRFY_FString Text;
+};
+
+// The files of one output as its code builder made them, with what the build rules need of the builder.
 struct FOutputText
 {
-    QRFY_FString Header;
-    QRFY_FString Source;
-    // Other sources of the module that a merge edited (the definitions of the merged class it added to), by path.
-    std::vector<std::pair<QRFY_FString, QRFY_FString>> ModuleSources;
+    // Its header first, then its source when the builder made one, then the other files of the module a merge added to
+    // (the definitions of the merged class it added code to).
+    std::vector<FOutputFile> Files;
     QRFY_FString ModulePath;
     std::set<QRFY_FString> DependencyModules;
     // The builder could not make them.
@@ -157,11 +163,17 @@ private:
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
     // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);
-    // Gives a merging builder the other sources of its module that name a class it merges into.
+    // Gives a merging builder the other files of its module that name a class it merges into or updates.
     void GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files);
-    // Each component a merge named apart from a subobject of its class's constructor takes its new name in its
-    // context (ComponentConversionContext::SubobjectName), from the merge's rename records.
+    // Each component a builder named apart from a subobject its class's object has already takes its new name in its
+    // context (ComponentConversionContext::SubobjectName), from the builder's rename records.
     void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
+    // The default subobjects that Parent and its parents create, as far as they are classes of the project: read from
+    // each one's header and the files of its module that name it, once per emission (QuorifyCore_Emit.cpp).
+    QRFY_TArray<CodeBuilder::FInheritedSubobject> InheritedSubobjects(std::shared_ptr<IQCW_UClass> Parent);
+    // Those one class of the project creates itself; none for a class outside the project.
+    std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>
+    ProjectClassSubobjectsOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class, const QRFY_FString& CppName);
     // Why two outputs would write one file (a source of the module that two merges edit, one that is another
     // output's file, or one whose path differs from another's only in the case of its letters); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
@@ -271,8 +283,12 @@ private:
     PendingOutputs Outputs;
     // The sources of the modules merges write into, indexed once per emission (the definitions of merged classes).
     std::unique_ptr<ModuleSourceIndex> ModuleSources;
-    // The component subobjects merges named apart from those their classes' constructors create already.
+    // The component subobjects the builders named apart from those their classes' objects have already.
     std::vector<FRenameRecord> SubobjectRenames;
+    // The subobjects each native class of the project creates itself (by C++ name), as InheritedSubobjects read them
+    // in this emission; none for a class outside the project.
+    std::map<std::wstring, std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>> ProjectClassSubobjects;
+    std::vector<std::wstring> EmissionProjectFolders;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.

@@ -89,7 +89,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
             Node, L"Unknown node type",
             KindHandlers{
                 [&](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
-                    if (const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(*Blueprint))
+                    if (ContextManager.GetContextForBlueprint(*Blueprint) != nullptr)
                     {
                         bHasContext = true;
                         Referenced = Blueprint->GetGeneratedClass();
@@ -97,7 +97,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct) {
-                    if (const StructConversionContext* Context = ContextManager.GetContextForStruct(*Struct))
+                    if (ContextManager.GetContextForStruct(*Struct) != nullptr)
                     {
                         bHasContext = true;
                         Referenced = Struct;
@@ -105,7 +105,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum) {
-                    if (const EnumConversionContext* Context = ContextManager.GetContextForEnum(*Enum))
+                    if (ContextManager.GetContextForEnum(*Enum) != nullptr)
                     {
                         bHasContext = true;
                         Referenced = Enum;
@@ -113,7 +113,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UClass>& Interface) {
-                    if (const InterfaceConversionContext* Context = ContextManager.GetContextForInterface(*Interface))
+                    if (ContextManager.GetContextForInterface(*Interface) != nullptr)
                     {
                         bHasContext = true;
                         Referenced = Interface;

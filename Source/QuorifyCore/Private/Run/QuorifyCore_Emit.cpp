@@ -12,10 +12,16 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Parsing/CppFileModel.h"
 #include "Parsing/ModuleSourceIndex.h"
 #include "Settings/QuorifyCoreSettings.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <map>
 #include <set>
 
@@ -131,6 +137,8 @@ void QuorifyCore::EmitCode()
     Outputs.clear();
     ModuleSources = std::make_unique<ModuleSourceIndex>(GetHostEngine());
     SubobjectRenames.clear();
+    ProjectClassSubobjects.clear();
+    EmissionProjectFolders = ProjectTypeFolders();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {
@@ -286,6 +294,9 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
         }
     }
     Args.IsRequorify = Context->IsRequorify;
+    // The parents of the class in the project; a merged class is the Blueprint's parent, and its parents are meant.
+    const std::shared_ptr<IQCW_UClass> Parent = Blueprint.GetParentClass();
+    Args.InheritedSubobjects = InheritedSubobjects(Args.IsRequorify && Parent ? Parent->GetSuperClass() : Parent);
     GetCodeBuilderForOutput(Files)->Class(Args);
 }
 
@@ -408,7 +419,14 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         }
     }
     FOutputText& Text = Output.Text.emplace();
-    Text.bFailed = !Output.Builder->GetCodeText(Text.Header, Text.Source);
+    QRFY_FString Header;
+    QRFY_FString Source;
+    Text.bFailed = !Output.Builder->GetCodeText(Header, Source);
+    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, std::move(Header)});
+    if (!Source.IsEmpty())
+    {
+        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, std::move(Source)});
+    }
     if (Merge != nullptr)
     {
         // The other sources of the module the merge added to are written with the output's files.
@@ -416,15 +434,18 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         {
             if (Other.bChanged)
             {
-                Text.ModuleSources.emplace_back(Other.Path, std::move(Other.Text));
+                Text.Files.push_back(FOutputFile{Other.Path, std::move(Other.Text)});
             }
         }
-        SubobjectRenames.insert(SubobjectRenames.end(), Merge->SubobjectRenames.begin(), Merge->SubobjectRenames.end());
-        NoteSubobjectRenames(Merge->SubobjectRenames);
     }
+    const std::vector<FRenameRecord>& Renames = Output.Builder->SubobjectRenames;
+    SubobjectRenames.insert(SubobjectRenames.end(), Renames.begin(), Renames.end());
+    NoteSubobjectRenames(Renames);
     // The texts wait for the save stage beside those of every other file: they keep no room to grow.
-    Text.Header.GetData().shrink_to_fit();
-    Text.Source.GetData().shrink_to_fit();
+    for (FOutputFile& File : Text.Files)
+    {
+        File.Text.GetData().shrink_to_fit();
+    }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();
@@ -452,6 +473,126 @@ void QuorifyCore::NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames
     }
 }
 
+namespace
+{
+// The header of a native class below its module's folder (as TypeDependencyInfo finds it, without failing); empty when
+// it is not found.
+std::wstring HeaderOfNativeClass(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class)
+{
+    QRFY_FString Include(Class.GetMetaData(L"IncludePath"));
+    if (Include.IsEmpty())
+    {
+        Include = QRFY_FString(Class.GetMetaData(L"ModuleRelativePath"));
+    }
+    for (const wchar_t* Folder : {L"Classes/", L"Public/", L"Private/"})
+    {
+        Include.RemoveFromStart(Folder);
+    }
+    // "/Script/<Module>.<Type>"
+    const std::wstring PathName = Engine.GetPackageName(Class.AsSharedConst());
+    const std::size_t Dot = PathName.find(L'.');
+    std::wstring ModuleFolder;
+    if (Include.IsEmpty() || !PathName.starts_with(L"/Script/") || Dot == std::wstring::npos ||
+        !Engine.FindModulePath(PathName.substr(8, Dot - 8), ModuleFolder))
+    {
+        return std::wstring();
+    }
+    const QRFY_FString Module(ModuleFolder);
+    for (const QRFY_FString& Candidate : {Module / L"Public" / Include, Module / L"Classes" / Include, Module / Include})
+    {
+        if (Engine.FileExists(Candidate.GetData()))
+        {
+            return Engine.ConvertRelativePathToFull(Candidate.GetData());
+        }
+    }
+    return std::wstring();
+}
+} // namespace
+
+QRFY_TArray<CodeBuilder::FInheritedSubobject> QuorifyCore::InheritedSubobjects(std::shared_ptr<IQCW_UClass> Parent)
+{
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    QRFY_TArray<CodeBuilder::FInheritedSubobject> All;
+    for (std::shared_ptr<IQCW_UClass> Class = std::move(Parent); Class && Class->IsNative();
+         Class = Class->GetSuperClass())
+    {
+        QRFY_FString CppName;
+        if (!GetEngineCppTypeName(Class, false, CppName))
+        {
+            break;
+        }
+        auto Found = ProjectClassSubobjects.find(CppName.GetData());
+        if (Found == ProjectClassSubobjects.end())
+        {
+            Found = ProjectClassSubobjects.emplace(CppName.GetData(), ProjectClassSubobjectsOf(Engine, *Class, CppName))
+                        .first;
+        }
+        // A class outside the project: so are its parents.
+        if (!Found->second)
+        {
+            break;
+        }
+        All.Append(*Found->second);
+    }
+    return All;
+}
+
+std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>> QuorifyCore::ProjectClassSubobjectsOf(
+    IQCW_OstrelEngine& Engine, const IQCW_UClass& Class, const QRFY_FString& CppName)
+{
+    const std::wstring HeaderPath = HeaderOfNativeClass(Engine, Class);
+    const bool bInProject = std::any_of(EmissionProjectFolders.begin(), EmissionProjectFolders.end(),
+                                        [&](const std::wstring& Folder) { return HeaderPath.starts_with(Folder + L"/"); });
+    if (HeaderPath.empty() || !bInProject)
+    {
+        return std::nullopt;
+    }
+    // The class's header, and every file of its module that names it before "::", each read once.
+    std::vector<std::wstring> Paths{HeaderPath};
+    QRFY_FString ModuleName;
+    QRFY_FString ModulePath;
+    ModuleUtilities::GetModuleName(QRFY_FString(HeaderPath), ModuleName, ModulePath, false);
+    if (ModuleSources && !ModulePath.IsEmpty())
+    {
+        for (const std::wstring& Path : ModuleSources->SourcesNaming(Engine.GetPath(ModulePath.GetData()), CppName.GetData()))
+        {
+            if (Path != HeaderPath)
+            {
+                Paths.push_back(Path);
+            }
+        }
+    }
+    std::vector<std::wstring> Texts(Paths.size());
+    std::vector<std::unique_ptr<CppFileModel>> Models;
+    FCppFileQuestions Questions;
+    Questions.Types.insert(CppName.GetData());
+    Questions.Scopes.insert(CppName.GetData());
+    for (std::size_t Index = 0; Index < Paths.size(); ++Index)
+    {
+        Engine.LoadFileToString(Texts[Index], Paths[Index]);
+        Models.push_back(std::make_unique<CppFileModel>(Texts[Index], Questions));
+    }
+    const FCppClassBody* Body = Models.front()->ClassBodyOf(CppName.GetData());
+    std::vector<const CppFileModel*> Files;
+    for (const std::unique_ptr<CppFileModel>& Model : Models)
+    {
+        Files.push_back(Model.get());
+    }
+    QRFY_TArray<CodeBuilder::FInheritedSubobject> Made;
+    for (const FClassSubobject& Subobject :
+         SubobjectsOfClass(Files, CppName.GetData(), Body ? Body->Definition.Namespaces : std::vector<std::wstring>()))
+    {
+        // A name that is no string literal cannot be known; what the class makes under it is not kept apart from.
+        if (!Subobject.Creation.Name.empty())
+        {
+            Made.Add(CodeBuilder::FInheritedSubobject{QRFY_FString(Subobject.Creation.Name), CppName,
+                                                      QRFY_FString(Paths[Subobject.File]),
+                                                      Files[Subobject.File]->LineAt(Subobject.Creation.Call)});
+        }
+    }
+    return Made;
+}
+
 void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
@@ -459,21 +600,21 @@ void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLoc
     {
         return;
     }
-    // The folder of the module's build-rules file holds its sources.
+    // The folder of the module's build-rules file holds its files; those of the output are read already.
     const std::wstring ModuleFolder = Engine.GetPath(Files.ModulePath.GetData());
-    const std::wstring OwnSource = Engine.ConvertRelativePathToFull(Files.SourcePath.GetData());
-    std::set<std::wstring> Given;
+    std::set<std::wstring> Given{Engine.ConvertRelativePathToFull(Files.SourcePath.GetData()),
+                                 Engine.ConvertRelativePathToFull(Files.HeaderPath.GetData())};
     for (const QRFY_FString& Name : Merge.EmissionOrder)
     {
         const auto Type = Merge.EmittedTypes.find(Name);
-        if (Type == Merge.EmittedTypes.end() || !Type->second.IsRequorified)
+        if (Type == Merge.EmittedTypes.end() || Type->second.Kind != CodeBuilder::EmittedType::EKind::Class)
         {
             continue;
         }
         for (const std::wstring& Path : ModuleSources->SourcesNaming(ModuleFolder, Name.GetData()))
         {
             std::wstring Text;
-            if (Path == OwnSource || !Given.insert(Path).second || !Engine.LoadFileToString(Text, Path))
+            if (!Given.insert(Path).second || !Engine.LoadFileToString(Text, Path))
             {
                 continue;
             }
@@ -500,17 +641,9 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
         {
             continue;
         }
-        std::vector<QRFY_FString> Paths{Output.Files.HeaderPath};
-        if (!Output.Text->Source.IsEmpty())
+        for (const FOutputFile& File : Output.Text->Files)
         {
-            Paths.push_back(Output.Files.SourcePath);
-        }
-        for (const auto& [Path, Text] : Output.Text->ModuleSources)
-        {
-            Paths.push_back(Path);
-        }
-        for (const QRFY_FString& Path : Paths)
-        {
+            const QRFY_FString& Path = File.Path;
             const auto [Writer, bFirst] = Writers.emplace(Key(Path), FWriter{Output.Files.HeaderPath, Path});
             if (bFirst || Writer->second.Header == Output.Files.HeaderPath)
             {

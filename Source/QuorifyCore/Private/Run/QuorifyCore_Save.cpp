@@ -69,7 +69,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     // Emission handed each file's texts over as it finished the file (a merge's too, once its files accepted it) and
     // freed its builder; each text is dropped once its files are written, so that the run does not hold every
     // emitted type beside every text.
-    struct FOutputFile
+    struct FPendingFiles
     {
         FOutputText Text;
         QRFY_FString HeaderFilePath;
@@ -84,7 +84,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         }
         return Backup.Success;
     };
-    std::vector<FOutputFile> Pending;
+    std::vector<FPendingFiles> Pending;
     Pending.reserve(Outputs.size());
     {
         FileBackupManager::ManifestBatch Batch(*BackupManager);
@@ -101,22 +101,16 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                                 : L"Failed to generate code. See Output Log for details";
                 return false;
             }
-            FOutputFile& Output = Pending.emplace_back();
+            FPendingFiles& Output = Pending.emplace_back();
             Output.Text = std::move(*PendingOutput.Text);
             PendingOutput.Text.reset();
             Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
             Output.SourceFilePath = PendingOutput.Files.SourcePath;
-
-            if (!RegisterTarget(Output.HeaderFilePath, L"Failed to backup header file: ") ||
-                (!Output.Text.Source.IsEmpty() &&
-                 !RegisterTarget(Output.SourceFilePath, L"Failed to backup source file: ")))
+            // The header first; the output's source and the other sources of the module a merge added to after it.
+            for (const FOutputFile& File : Output.Text.Files)
             {
-                return false;
-            }
-            // The other sources of the module a merge added to are backed up like the output's own.
-            for (const auto& [Path, Text] : Output.Text.ModuleSources)
-            {
-                if (!RegisterTarget(Path, L"Failed to backup source file: "))
+                if (!RegisterTarget(File.Path, &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
+                                                                                   : L"Failed to backup source file: "))
                 {
                     return false;
                 }
@@ -133,12 +127,11 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     }
 
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    for (FOutputFile& Output : Pending)
+    for (FPendingFiles& Output : Pending)
     {
-        const QRFY_FString& Header = Output.Text.Header;
-        const QRFY_FString& Source = Output.Text.Source;
         const QRFY_FString& HeaderFilePath = Output.HeaderFilePath;
         const QRFY_FString& SourceFilePath = Output.SourceFilePath;
+        // The output's own files that exist, whether or not it writes its source, and the other sources it writes.
         QRFY_TArray<QRFY_FString> OutputSourceFiles;
         for (const QRFY_FString* Target : {&HeaderFilePath, &SourceFilePath})
         {
@@ -147,9 +140,15 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 OutputSourceFiles.Add(*Target);
             }
         }
-        for (const auto& [Path, Text] : Output.Text.ModuleSources)
+        const auto IsOwnFile = [&](const FOutputFile& File) {
+            return File.Path == HeaderFilePath || File.Path == SourceFilePath;
+        };
+        for (const FOutputFile& File : Output.Text.Files)
         {
-            OutputSourceFiles.Add(Path);
+            if (!IsOwnFile(File))
+            {
+                OutputSourceFiles.Add(File.Path);
+            }
         }
         NotifySourceControl(OutputSourceFiles);
         for (const QRFY_FString& Existing : OutputSourceFiles)
@@ -157,25 +156,28 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             Engine.SetReadOnly(Existing.GetData(), false);
         }
 
-        if (!Engine.SaveStringToFile(Header.GetData(), HeaderFilePath.GetData()))
+        bool bWroteSource = false;
+        for (const FOutputFile& File : Output.Text.Files)
         {
-            ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
-                                                     *HeaderFilePath);
-        }
-        if (!Source.IsEmpty() && !Engine.SaveStringToFile(Source.GetData(), SourceFilePath.GetData()))
-        {
-            ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
-                                                     *SourceFilePath);
-        }
-
-        for (const auto& [Path, Text] : Output.Text.ModuleSources)
-        {
-            if (!Engine.SaveStringToFile(Text.GetData(), Path.GetData()))
+            const bool bHeader = &File == &Output.Text.Files.front();
+            if (Engine.SaveStringToFile(File.Text.GetData(), File.Path.GetData()))
+            {
+            }
+            else if (bHeader)
+            {
+                ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
+                                                         *File.Path);
+            }
+            else
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
-                                                         *Path);
+                                                         *File.Path);
             }
-            Files.SourceControlFiles.Add(Path);
+            if (!IsOwnFile(File))
+            {
+                Files.SourceControlFiles.Add(File.Path);
+            }
+            bWroteSource = bWroteSource || (!bHeader && File.Path == SourceFilePath);
         }
 
         const QRFY_FString& ModulePath = Output.Text.ModulePath;
@@ -185,7 +187,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                                                         Output.Text.DependencyModules.end());
         }
         Files.SourceControlFiles.Add(HeaderFilePath);
-        if (!Source.IsEmpty())
+        if (bWroteSource)
         {
             Files.SourceControlFiles.Add(SourceFilePath);
         }
@@ -195,9 +197,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(ModulePath.GetData(), true), true)));
         }
         // The files are written: their texts are not needed again.
-        Output.Text.Header = QRFY_FString();
-        Output.Text.Source = QRFY_FString();
-        Output.Text.ModuleSources.clear();
+        Output.Text.Files.clear();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // Records of a pin before a graph changes: its names, links, default value and type, so that its live successor can
 // be found again and its links and default re-created.
 
+#include "Foundation/PooledName.h"
 #include "Host/QCW_Handles.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -18,11 +19,11 @@ class IQCW_UEdGraphPin;
 class IQCW_FEdGraphPinType;
 class IQCW_UObject;
 
-// One link of a recorded pin: the pin at the far end.
+// One link of a recorded pin: the pin at the far end. Names are pooled: graphs repeat few pin names many times.
 struct LinkedToPinInfo
 {
-    QRFY_FString PinName;
-    QRFY_FString PinDisplayName;
+    PooledName PinName;
+    PooledName PinDisplayName;
     std::shared_ptr<IQCW_UEdGraphNode> OwningNode;
     std::shared_ptr<IQCW_FEdGraphPinType> PinType;
     bool bIgnorePinType = false;
@@ -35,7 +36,7 @@ struct LinkedToPinInfo
     bool operator==(const LinkedToPinInfo& Other) const;
 };
 
-// One recorded pin.
+// One recorded pin. Names are pooled, as a link's are.
 struct PinConnectionInfo
 {
     using FDefaultValue = std::variant<QRFY_FString, std::shared_ptr<IQCW_UObject>>;
@@ -43,16 +44,16 @@ struct PinConnectionInfo
     // Records the pin; throws BlueprintGraphUtilitiesException when it has neither a name nor a friendly name.
     PinConnectionInfo(const IQCW_UEdGraphPin& LivePin, bool bInIgnorePinType);
 
-    QRFY_FString PinName;
-    QRFY_FString PinFriendlyName;
+    PooledName PinName;
+    PooledName PinFriendlyName;
     QRFY_TArray<LinkedToPinInfo> LinkedTo;
     FDefaultValue DefaultValue;
-    // The text came from the pin's text default.
-    bool bDefaultValueIsText = false;
     std::shared_ptr<IQCW_UEdGraphNode> OwningNode;
     std::shared_ptr<IQCW_UEdGraphPin> Pin;
-    int32_t Direction = 0;
     std::shared_ptr<IQCW_FEdGraphPinType> PinType;
+    int32_t Direction = 0;
+    // The text came from the pin's text default.
+    bool bDefaultValueIsText = false;
     // Finding the live pin again does not test the pin type.
     bool bIgnorePinType = false;
 

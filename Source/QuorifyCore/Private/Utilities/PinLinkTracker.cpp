@@ -22,6 +22,7 @@ void RecordNodePins(NodeConnectionContainer& Container, const IQCW_UEdGraphNode&
 {
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
     Node.GetAllPins(Pins);
+    Container.Pins.Reserve(Container.Pins.Num() + Pins.Num());
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
         // An unconnected "self" pin says nothing worth restoring.
@@ -210,11 +211,11 @@ void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, cons
 void PinLinkTracker::RenameRecordedPins(BPConnectionContainer& Blueprint, const IQCW_UEdGraphNode& Node,
                                         const FPinRenames& Renames)
 {
-    const auto Rename = [&Renames](QRFY_FString& Name) {
+    const auto Rename = [&Renames](PooledName& Name) {
         const auto Found = Renames.find(Name.GetData());
         if (Found != Renames.end())
         {
-            Name = QRFY_FString(Found->second);
+            Name = Found->second;
         }
     };
     for (NodeConnectionContainer& NodeContainer : Blueprint.Nodes)

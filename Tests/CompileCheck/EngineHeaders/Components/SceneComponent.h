@@ -23,6 +23,8 @@ public:
     void SetRelativeRotation(const FRotator& NewRotation);
     void SetRelativeScale3D(const FVector& NewScale);
     FVector GetComponentLocation() const;
+    // The name the engine gives a default scene root.
+    static FName GetDefaultSceneRootVariableName();
 
     virtual void OnUpdateTransform(uint8 UpdateTransformFlags, uint8 Teleport);
     virtual void OnAttachmentChanged();
