@@ -174,10 +174,7 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
             }
             DropShadowedVariables(*Compiled);
             DropRemovedComponentVariables(*Compiled);
-            if (const std::shared_ptr<ClassRecord> Class = Compiled->GeneratedClass.lock())
-            {
-                RereadOwnValues(*Class);
-            }
+            RereadOwnValues(Compiled->GeneratedClass.lock());
         }
         if (Current != nullptr && Current->Editor.OnBlueprintCompiled)
         {
@@ -211,10 +208,10 @@ void Engine::FinalizeTouchedAsset(std::shared_ptr<Quorify::IQCW_UObject> Asset)
             RereadPropertyBags(Current->Objects, *Struct);
             for (const std::shared_ptr<StructRecord>& User : Users)
             {
-                const auto* Class = dynamic_cast<const ClassRecord*>(User.get());
-                if (Class != nullptr && Class->bBlueprintGenerated)
+                const std::shared_ptr<ClassRecord> Class = std::dynamic_pointer_cast<ClassRecord>(User);
+                if (Class && Class->bBlueprintGenerated)
                 {
-                    RereadOwnValues(*Class);
+                    RereadOwnValues(Class);
                 }
             }
         }

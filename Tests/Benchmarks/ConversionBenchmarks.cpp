@@ -24,8 +24,12 @@
 #include "IModuleInterface.h"
 #include "IQuorifyCore.h"
 #include "Results.h"
+#include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Editor/NativeCompile.h"
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -244,6 +248,20 @@ std::wstring Numbered(const wchar_t* Stem, int Index)
     return Stem + std::to_wstring(Index);
 }
 
+// The module "Bench" with a native pawn whose header is on disk, the parent of the project's Blueprints.
+StandIn::ClassRef AddBenchModule(StandIn::Scenario& Scene, StandIn::Builder& Build)
+{
+    Scene.Project.AddModule("Bench");
+    Scene.Project.WriteFile("Source/Bench/Public/BenchPawn.h",
+                            "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
+                            "#include \"BenchPawn.generated.h\"\n\nUCLASS()\nclass BENCH_API ABenchPawn : public "
+                            "AActor\n{\n\tGENERATED_BODY()\npublic:\n\tABenchPawn(const FObjectInitializer& "
+                            "ObjectInitializer);\n};\n");
+    Build.Actor().Meta(L"IncludePath", L"GameFramework/Actor.h");
+    Build.SceneComponent().Meta(L"IncludePath", L"Components/SceneComponent.h");
+    return Build.NativeClass(L"BenchPawn", Build.Actor(), L"Bench").Meta(L"IncludePath", L"BenchPawn.h");
+}
+
 // The synthetic project: module "Bench" with a native pawn whose header is on disk, native component classes, and
 // the user's assets. Blueprint i refers to Blueprints 2i+1 and 2i+2, so the tree of BP_0 holds all of them, and to
 // one more Blueprint met elsewhere in the tree.
@@ -252,15 +270,7 @@ class SyntheticProject
 public:
     explicit SyntheticProject(int InCount) : Count(InCount)
     {
-        Scene.Project.AddModule("Bench");
-        Scene.Project.WriteFile("Source/Bench/Public/BenchPawn.h",
-                                "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
-                                "#include \"BenchPawn.generated.h\"\n\nUCLASS()\nclass BENCH_API ABenchPawn : public "
-                                "AActor\n{\n\tGENERATED_BODY()\npublic:\n\tABenchPawn(const FObjectInitializer& "
-                                "ObjectInitializer);\n};\n");
-        Build.Actor().Meta(L"IncludePath", L"GameFramework/Actor.h");
-        Build.SceneComponent().Meta(L"IncludePath", L"Components/SceneComponent.h");
-        Pawn = Build.NativeClass(L"BenchPawn", Build.Actor(), L"Bench").Meta(L"IncludePath", L"BenchPawn.h");
+        Pawn = AddBenchModule(Scene, Build);
         Arrow = Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
                     .Meta(L"IncludePath", L"Components/ArrowComponent.h");
         Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
@@ -750,6 +760,156 @@ void BM_TypeCheck(benchmark::State& State)
 BENCHMARK(BM_TypeCheck)
     ->ArgNames({"N"})
     ->Args({1000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One converted base with Blueprint children that stay Blueprints: BP_Base (three editable variables, three
+// components, a function) is converted alone while N children derive from it, each with a variable and a function of
+// its own, defaults of its own for the base's variables and a node that reads one of them, and one placed instance in
+// a level of fifty, with a value of its own. The run records the values of every child's default object and of every
+// instance before the base is re-parented and puts them back after, and updates every child's references: its cost
+// per child must stay flat from N=300 to N=3000.
+class ConvertedBaseProject
+{
+public:
+    explicit ConvertedBaseProject(int InChildren) : Children(InChildren)
+    {
+        const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
+        const StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                           .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+        const StandIn::PropertyRef Health =
+            Base.Variable(EPropertyKind::Float, L"Health", L"100.000000").Flags(PropertyFlags::Edit);
+        const StandIn::PropertyRef Speed =
+            Base.Variable(EPropertyKind::Float, L"Speed", L"2.500000").Flags(PropertyFlags::Edit);
+        Base.Variable(EPropertyKind::Str, L"Label", L"Base").Flags(PropertyFlags::Edit);
+        StandIn::ComponentNodeRef SceneRoot = Base.DefaultSceneRoot();
+        SceneRoot.Child(L"Body", Mesh);
+        SceneRoot.Child(L"Lid", Mesh);
+        Base.FunctionGraph(Base.GeneratedClass().Function(L"React"));
+        Root = Base.Get();
+
+        StandIn::InstanceBuilder Instances(Scene);
+        std::shared_ptr<StandIn::WorldRecord> Level;
+        for (int Index = 0; Index < Children; ++Index)
+        {
+            StandIn::BlueprintRef Child = Build.Blueprint(Numbered(L"BP_Child", Index), Base.GeneratedClass());
+            Child.Variable(EPropertyKind::Int, L"Rank", std::to_wstring(Index)).Flags(PropertyFlags::Edit);
+            Child.FunctionGraph(Child.GeneratedClass().Function(Numbered(L"Act", Index)));
+            StandIn::SetPropertyValueText(*Health.Record(), *Child.GeneratedClass().Get()->GetDefaultObject(),
+                                          std::to_wstring(Index) + L".000000");
+            StandIn::GraphRef Events = Child.EventGraph();
+            Events.VariableGet(L"Health").Pin(L"Health").LinkTo(
+                Events.Node(L"Show").In(L"Value", StandIn::PinTypes::Of(L"real")));
+            if (Index % 50 == 0)
+            {
+                Level = StandIn::AssetBuilder(Scene).World(Numbered(L"W_Level", Index / 50));
+            }
+            LastPlaced = Instances.ActorIn(Level, Numbered(L"Placed", Index), Child.GeneratedClass()).Record();
+            StandIn::SetPropertyValueText(*Speed.Record(), *StandIn::Wrap(LastPlaced), L"7.500000");
+            LastChild = Child.Get();
+        }
+        // The base's native class, with the members its variables became.
+        Scene.Editor.OnCompiled = [this, Pawn] {
+            if (bDeclared)
+            {
+                return;
+            }
+            bDeclared = true;
+            StandIn::ClassRef Native = Build.NativeClass(L"BP_Base", Pawn, L"Bench").Prefix(L"A");
+            for (const wchar_t* Member : {L"Health", L"Speed"})
+            {
+                Native.Property(EPropertyKind::Float, Member).Flags(PropertyFlags::Edit);
+            }
+            Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit);
+            StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
+        };
+        Scene.References.bCheckAgainstWalk = false;
+        Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Editing.bKeepLog = false;
+    }
+
+    // Converts the base alone, its output in the module's public folder.
+    Results Convert(IQuorifyCore& Core) const
+    {
+        if (!Core.PreQuorify(Root, IgnoreConversionSettingsCache::No).IsValid())
+        {
+            throw std::runtime_error("PreQuorify gave an empty tree");
+        }
+        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
+        Core.ForEachDependencyNode([&](DependencyNode& Node) {
+            Node.ConversionSettings.OutputDirectory = Folder;
+            Node.UpdateReadyState();
+        });
+        return Core.Quorify([](Results) {});
+    }
+
+    // True when the last child's default object and its placed instance hold their own values in the native members.
+    bool KeptTheirValues() const
+    {
+        const auto Value = [](const std::shared_ptr<IQCW_UObject>& Object, const wchar_t* Member) {
+            std::wstring Text;
+            for (const std::shared_ptr<IQCW_FProperty>& Property :
+                 StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+            {
+                if (Property->GetName() == Member && Property->IsNative())
+                {
+                    Property->ExportText_InContainer(Text, Object, 0);
+                }
+            }
+            return Text;
+        };
+        return Value(LastChild->GetGeneratedClass()->GetDefaultObject(), L"Health") ==
+                   std::to_wstring(Children - 1) + L".000000" &&
+               Value(StandIn::Wrap(LastPlaced), L"Speed") == L"7.500000";
+    }
+
+    StandIn::Scenario Scene{"BenchBase"};
+
+private:
+    StandIn::Builder Build{Scene};
+    int Children;
+    std::shared_ptr<IQCW_UBlueprint> Root;
+    std::shared_ptr<IQCW_UBlueprint> LastChild;
+    std::shared_ptr<StandIn::InstanceRecord> LastPlaced;
+    bool bDeclared = false;
+};
+
+// The core's allocations per child (instructions per child: Valgrind, as docs/testing.md says).
+void BM_ConvertedBase(benchmark::State& State)
+{
+    const int Children = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        ConvertedBaseProject Project(Children);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const auto Start = std::chrono::steady_clock::now();
+        const Results Outcome = Project.Convert(*Core);
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (!Outcome.IsSuccess())
+        {
+            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+            break;
+        }
+        if (!Project.KeptTheirValues())
+        {
+            State.SkipWithError("a child or a placed instance lost its values");
+            break;
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["ms_per_child"] = Elapsed.count() * 1000.0 / Children;
+        State.counters["core_allocations_per_child"] = static_cast<double>(Allocations) / Children;
+    }
+}
+BENCHMARK(BM_ConvertedBase)
+    ->ArgNames({"N"})
+    ->Args({300})
+    ->Args({1000})
+    ->Args({3000})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1168,7 +1168,7 @@ INSTANTIATE_TEST_SUITE_P(RunOrder, ChildWithParentRunTest, testing::Bool(),
                          });
 
 // The door placed in levels that are open during the run or not. Castle (closed) places a door and Cellar (open)
-// another; Tower (closed) places only a front door, a child of the door the run does not convert; Gatehouse (closed)
+// another of the same name, each with values of its own; Tower (closed) places only a front door, a child of the door the run does not convert; Gatehouse (closed)
 // places only a gate, a Blueprint the run does not convert whose "Door State" is of the converted enum. The door's
 // "Door State", "Hinge" and "Open Speed" become the native members DoorState, Hinge and OpenSpeed.
 class LevelRunTest : public DataTableRunTest
@@ -1336,9 +1336,9 @@ protected:
     StandIn::PropertyRef Speed{Scene.Objects, nullptr};
     StandIn::PropertyRef GateState{Scene.Objects, nullptr};
     const std::vector<FPlaced> Placed = {
-        {L"Castle", L"CastleDoor", L"NewEnumerator2", AngleOf(L"60.000000"), L"3.500000", L"HalfOpen",
+        {L"Castle", L"MainDoor", L"NewEnumerator2", AngleOf(L"60.000000"), L"3.500000", L"HalfOpen",
          L"(OpenAngle=60.000000)", L"3.500000"},
-        {L"Cellar", L"CellarDoor", L"NewEnumerator1", AngleOf(L"45.000000"), L"2.500000", L"Open",
+        {L"Cellar", L"MainDoor", L"NewEnumerator1", AngleOf(L"45.000000"), L"2.500000", L"Open",
          L"(OpenAngle=45.000000)", L"2.500000"},
         {L"Tower", L"TowerDoor", L"NewEnumerator2", AngleOf(L"15.000000"), L"4.500000", L"HalfOpen",
          L"(OpenAngle=15.000000)", L"4.500000"},

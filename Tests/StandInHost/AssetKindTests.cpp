@@ -249,6 +249,48 @@ TEST_F(StandInAssets, ABlueprintsObjectsReadTheirValuesAgainWhenItCompilesOrAStr
     EXPECT_EQ(Watching.Value(WatcherMood), L"Sleepy") << "a class that refers to a user of the struct holds none";
 }
 
+// A compile re-instances the objects of the compiled class and of its subclasses (their default objects, the objects
+// made from them, their data assets), never those of its parent: once the member's type names its enumerators
+// otherwise, the value is lost where they hold it and kept where the parent's objects do, until the parent compiles.
+TEST_F(StandInAssets, ACompileReadsAgainTheValuesOfTheObjectsOfItsClassAndItsSubclassesOnly)
+{
+    StandIn::EnumRef Mood = Build.UserEnum(L"Mood").Entry(L"NewEnumerator0").Entry(L"NewEnumerator1");
+    StandIn::EnumRef Native = Build.NativeEnum(L"EMood").Entry(L"Calm").Entry(L"Angry");
+    StandIn::BlueprintRef Item = Build.Blueprint(L"BP_Item", Assets.DataAssetBase());
+    StandIn::PropertyRef MoodVariable = Item.Variable(EPropertyKind::Byte, L"Mood").Of(Mood);
+    StandIn::BlueprintRef Sword = Build.Blueprint(L"BP_Sword", Item.GeneratedClass());
+    StandIn::BlueprintRef Blade = Build.Blueprint(L"BP_Blade", Sword.GeneratedClass());
+    StandIn::InstanceBuilder Instances(Scenario);
+    StandIn::InstanceRef Made = Instances.Object(L"Blade1", Blade.GeneratedClass());
+    Instances.Archetype(Made, Blade.GeneratedClass());
+    const std::vector<std::shared_ptr<IQCW_UObject>> Holders{
+        Item.GeneratedClass().Get()->GetDefaultObject(),  Sword.GeneratedClass().Get()->GetDefaultObject(),
+        StandIn::Wrap(Assets.DataAsset(L"DA_Sword", Sword.GeneratedClass())),
+        Blade.GeneratedClass().Get()->GetDefaultObject(), Made.Get(),
+        StandIn::Wrap(Assets.DataAsset(L"DA_Blade", Blade.GeneratedClass()))};
+    for (const std::shared_ptr<IQCW_UObject>& Holder : Holders)
+    {
+        StandIn::SetPropertyValueText(*MoodVariable.Record(), *Holder, L"NewEnumerator1");
+    }
+    const auto Keeping = [&] {
+        Texts Names;
+        for (const std::shared_ptr<IQCW_UObject>& Holder : Holders)
+        {
+            if (StandIn::OwnPropertyValueText(*MoodVariable.Record(), Holder.get()) != nullptr)
+            {
+                Names.push_back(Holder->GetName());
+            }
+        }
+        return Names;
+    };
+    Item.Get()->GetNewVariables()[0]->GetVarType()->SetPinSubCategoryObject(Native.Get());
+
+    StandIn::Engine::Get().CompileBlueprint(Sword.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(Keeping(), Texts{L"Default__BP_Item_C"});
+    StandIn::Engine::Get().CompileBlueprint(Item.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(Keeping(), Texts{});
+}
+
 TEST_F(StandInAssets, ACompileKeepsOneMemberOfANameTheInheritedOneWithTheValuesObjectsHeldInTheVariable)
 {
     // The guard's parent is to declare its mood and count (the mood of a native enum) but not its label.
@@ -555,8 +597,9 @@ TEST_F(StandInAssets, ABlueprintSavedAndClosedIsListedByItsPackageAndLoadsItsGra
 }
 
 // The asset registry answers from its index; after each kind of change to the model (a reference re-pointed, a node
-// removed, an object renamed or moved, a package renamed, an asset made) it answers what a walk of every object
-// answers, and an object below a renamed one is found by its new path.
+// removed, an object renamed or moved, a package renamed, a world or a placed actor moved, a placed actor destroyed, a
+// level saved and closed, an asset made) it answers what a walk of every object answers, and an object below a renamed
+// one is found by its new path.
 TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
 {
     using StandIn::PinTypes;
@@ -653,6 +696,64 @@ TEST(StandInReferenceIndex, FollowsEveryChangeOfTheModel)
           {L"/Game/S_Plain", {L"DT_Payloads"}},
           {L"/Game/BP_Gate", {L"BP_Child"}}},
          [](FScene& Scene) { return std::shared_ptr<StandIn::EngineObject>(Scene.Door.GeneratedClass().Record()); }},
+        // A world the editor makes for its own work, in its transient package, is no asset until it is moved into
+        // a package of its own.
+        {"a world the editor made moved into a package",
+         [](FScene& Scene) {
+             IQCW_OstrelEngine& Editor = StandIn::Engine::Get();
+             const std::shared_ptr<IQCW_UWorld> Preview =
+                 Editor.CreateWorld(7, false, L"Preview", Editor.GetTransientPackage(), true, 5);
+             StandIn::InstanceBuilder(Scene.Scenario)
+                 .ActorIn(StandIn::SharedRecordOf(*Preview), L"PreviewDoor", Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 1u);
+             Preview->Rename(nullptr, Scene.Build.Package(L"/Game/W_Preview").Get(), ERenameFlags::None);
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child", L"Preview"}}},
+         {}},
+        {"a placed actor moved to another level",
+         [](FScene& Scene) {
+             const std::shared_ptr<StandIn::WorldRecord> Keep = Scene.Assets.World(L"W_Keep");
+             const std::shared_ptr<StandIn::WorldRecord> Tower = Scene.Assets.World(L"W_Tower");
+             const StandIn::InstanceRef Placed =
+                 StandIn::InstanceBuilder(Scene.Scenario).ActorIn(Keep, L"KeepDoor", Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 2u);
+             Placed.Get()->Rename(nullptr, StandIn::Wrap(Tower), ERenameFlags::None);
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child", L"W_Tower"}}},
+         {}},
+        {"a placed actor destroyed",
+         [](FScene& Scene) {
+             const StandIn::InstanceRef Placed = StandIn::InstanceBuilder(Scene.Scenario)
+                                                     .ActorIn(Scene.Assets.World(L"W_Keep"), L"KeepDoor",
+                                                              Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 2u);
+             std::dynamic_pointer_cast<IQCW_AActor>(Placed.Get())->Destroy();
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child"}}},
+         {}},
+        // A level saved and closed is listed by its package, which the editor has not loaded.
+        {"a level saved and closed",
+         [](FScene& Scene) {
+             StandIn::InstanceBuilder(Scene.Scenario)
+                 .ActorIn(Scene.Assets.World(L"W_Keep"), L"KeepDoor", Scene.Door.GeneratedClass());
+             EXPECT_EQ(Scene.Scenario.References.ReferencingAssets(Scene.Scenario.Objects, L"/Game/BP_Door").size(), 2u);
+             StandIn::SavePackage(Scene.Scenario, L"/Game/W_Keep");
+             StandIn::UnloadPackage(Scene.Scenario, L"/Game/W_Keep");
+         },
+         {{L"/Game/Mood", {L"BP_Holder", L"BP_Switcher"}},
+          {L"/Game/S_Loot", {L"BP_Dropper"}},
+          {L"/Game/S_Plain", {L"DT_Payloads"}},
+          {L"/Game/BP_Door", {L"BP_Child", L"/Game/W_Keep"}}},
+         {}},
         {"an asset made",
          [](FScene& Scene) {
              Scene.Build.Blueprint(L"BP_Late", Scene.Build.Actor()).Variable(EPropertyKind::Byte, L"Mood").Of(Scene.Mood);

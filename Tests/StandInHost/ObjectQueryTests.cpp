@@ -1,6 +1,8 @@
-// The editor's object queries (derived classes, archetype instances, child Blueprints, names taken in an outer) come
+// The editor's object queries (derived classes, archetype instances, child Blueprints, assets of a class, names taken
+// in an outer) come
 // from an index of the object registry; after each kind of change to the model they answer what a walk of every
 // object answers.
+#include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Editor/ObjectQueries.h"
@@ -40,6 +42,8 @@ struct FScene
     StandIn::InstanceRef GrandActor = Instances.Actor(L"GrandActor", Grand.GeneratedClass());
     StandIn::InstanceRef Hinge = Instances.Template(Door.GeneratedClass(), L"Hinge", Build.SceneComponent());
     StandIn::InstanceRef DoorHinge = Instances.Component(DoorActor, L"DoorHinge", Build.SceneComponent());
+    std::shared_ptr<StandIn::GenericAssetRecord> DoorAsset =
+        StandIn::AssetBuilder(Scenario).DataAsset(L"DA_Door", Door.GeneratedClass());
     std::shared_ptr<StandIn::EngineObject> DoorPackage = Door.Record()->Outer;
 
     FScene()
@@ -83,6 +87,8 @@ std::map<std::wstring, Texts> Answers(FScene& Scene)
          NamesOf(StandIn::DerivedClassesByWalk(Objects, DoorClass, false)));
     Note(L"child Blueprints of BP_Door", NamesOf(Index.ChildBlueprints(Objects, DoorClass)),
          NamesOf(StandIn::ChildBlueprintsByWalk(Objects, DoorClass)));
+    Note(L"assets of BP_Door_C", NamesOf(Index.AssetsOfClass(Objects, DoorClass)),
+         NamesOf(StandIn::AssetsOfClassByWalk(Objects, DoorClass)));
     for (const std::shared_ptr<StandIn::EngineObject>& Archetype :
          {Scene.DefaultObjectOf(Scene.Door), std::shared_ptr<StandIn::EngineObject>(Scene.Hinge.Record()),
           std::shared_ptr<StandIn::EngineObject>(Scene.DoorActor.Record())})
@@ -103,6 +109,7 @@ const std::map<std::wstring, Texts> Before = {
     {L"derived from Actor", {L"BP_Door_C", L"BP_Child_C", L"BP_Grand_C", L"BP_Other_C"}},
     {L"direct subclasses of BP_Door_C", {L"BP_Child_C"}},
     {L"child Blueprints of BP_Door", {L"BP_Child"}},
+    {L"assets of BP_Door_C", {L"DA_Door"}},
     {L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"DoorActor", L"GrandActor"}},
     {L"made from Hinge", {L"DoorHinge"}},
     {L"made from DoorActor", {}},
@@ -146,9 +153,13 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
          [](FScene& Scene) { Scene.Instances.Archetype(Scene.DoorActor, Scene.Hinge); },
          After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
                 {L"made from Hinge", {L"DoorActor", L"DoorHinge"}}})},
-        {"an instance marked as garbage",
-         [](FScene& Scene) { Scene.DoorActor.Get()->SetFlags(ObjectFlags::Garbage); },
-         After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}}})},
+        {"an instance and a data asset marked as garbage",
+         [](FScene& Scene) {
+             Scene.DoorActor.Get()->SetFlags(ObjectFlags::Garbage);
+             StandIn::Wrap(Scene.DoorAsset)->SetFlags(ObjectFlags::Garbage);
+         },
+         After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
+                {L"assets of BP_Door_C", {}}})},
         {"a Blueprint renamed",
          [](FScene& Scene) { Scene.Door.Get()->Rename(L"BP_Gate", nullptr, ERenameFlags::None); },
          After({{L"named BP_Door", {L"(none)"}}, {L"named BP_Gate", {L"BP_Gate"}}})},
@@ -157,14 +168,16 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
              Scene.Door.Get()->Rename(nullptr, StandIn::Engine::Get().GetTransientPackage(), ERenameFlags::None);
          },
          After({{L"named BP_Door", {L"(none)"}}})},
-        {"a Blueprint and an actor made",
+        {"a Blueprint, an actor and a data asset made",
          [](FScene& Scene) {
              StandIn::BlueprintRef Late = Scene.Build.Blueprint(L"BP_Late", Scene.Door.GeneratedClass());
              Scene.Instances.Actor(L"LateActor", Late.GeneratedClass());
+             StandIn::AssetBuilder(Scene.Scenario).DataAsset(L"DA_Late", Scene.Door.GeneratedClass());
          },
          After({{L"derived from Actor", {L"BP_Door_C", L"BP_Child_C", L"BP_Grand_C", L"BP_Other_C", L"BP_Late_C"}},
                 {L"direct subclasses of BP_Door_C", {L"BP_Child_C", L"BP_Late_C"}},
                 {L"child Blueprints of BP_Door", {L"BP_Child", L"BP_Late"}},
+                {L"assets of BP_Door_C", {L"DA_Door", L"DA_Late"}},
                 {L"made from Default__BP_Door_C",
                  {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"DoorActor", L"GrandActor", L"Default__BP_Late_C",
                   L"LateActor"}}})},

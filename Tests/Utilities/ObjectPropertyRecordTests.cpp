@@ -3,8 +3,15 @@
 #include "Support/ChildProcess.h"
 #include "Support/StackUse.h"
 
+#include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
+#include "StandInHost/StandInEngine.h"
 #include "Utilities/UObjectUtilities.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace Quorify;
 using StandIn::EPropertyKind;
@@ -243,6 +250,8 @@ protected:
     {
         FObjectRecord Made;
         Made.ObjectName = Name;
+        // The path the stand-in gives an object the tests make: a package of its own of the object's name.
+        Made.ObjectPath = Owner < 0 ? L"/Game/Maps/" + Name + L"." + Name : L"";
         Made.OwnerIndex = Owner;
         for (const auto& [Property, Value] : Values)
         {
@@ -281,6 +290,73 @@ TEST_F(ApplyPropertiesTest, TheFirstRecordOfTheObjectAndItsOwnComponentRecordsAr
 
     Apply(Instances.Actor(L"Stranger", DoorClass));
     EXPECT_EQ(Edits(), Texts{});
+    // Another level's door of the same name has records of its own, or none.
+    Apply(Instances.ActorIn(StandIn::AssetBuilder(Scene).World(L"Attic"), L"Door1", DoorClass));
+    EXPECT_EQ(Edits(), Texts{});
+}
+
+// The post-processor keeps one index of its records from object to object: records appended since the index was
+// first used are found, the first record of a path still wins, and a copy of the list (which a put-back rewrites in
+// place of the original) is served by the same index.
+TEST_F(ApplyPropertiesTest, AnIndexKeptFromObjectToObjectFindsAppendedRecordsAndServesACopyOfItsList)
+{
+    StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    const StandIn::InstanceRef Frame = Instances.Component(Door, L"Frame", MeshClass);
+    const StandIn::InstanceRef Gate = Instances.Actor(L"Gate1", DoorClass);
+    const StandIn::InstanceRef Bar = Instances.Component(Gate, L"Bar_GEN_VARIABLE", MeshClass);
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"20.000000"}}));
+    Records.Add(Record(L"Frame", 0, {{L"Visible", L"False"}}));
+    FObjectRecordIndex Index;
+    UObjectUtilities::ApplyPropertiesToObject(*Door.Get(), nullptr, nullptr, Records, Index);
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+    EXPECT_EQ(Frame.Value(Visible), L"False");
+
+    Records.Add(Record(L"Gate1", -1, {{L"Health", L"30.000000"}}));
+    Records.Add(Record(L"Bar", 2, {{L"Visible", L"False"}}));
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"40.000000"}}));
+    QRFY_TArray<FObjectRecord> Copy = Records;
+    Door.Set(Health, L"1.000000");
+    for (const StandIn::InstanceRef& Object : {Gate, Door})
+    {
+        UObjectUtilities::ApplyPropertiesToObject(*Object.Get(), nullptr, nullptr, Copy, Index);
+    }
+    EXPECT_EQ(Gate.Value(Health), L"30.000000");
+    EXPECT_EQ(Bar.Value(Visible), L"False");
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+}
+
+// Putting an object's values back costs what its own records take: per object, the allocations are the same for a
+// list of 40 objects' records and for one of 400, which they are not when each object's put-back goes through the
+// whole list, naming every record it passes.
+TEST_F(ApplyPropertiesTest, EachObjectsPutBackCostsTheSameHoweverManyObjectsTheListHolds)
+{
+    Scene.Editing.bKeepLog = false;
+    const auto AllocationsPerObject = [&](int Count) {
+        std::vector<StandIn::InstanceRef> Crates;
+        QRFY_TArray<FObjectRecord> List;
+        for (int Made = 0; Made < Count; ++Made)
+        {
+            const std::wstring Name = L"Crate" + std::to_wstring(Count) + L"_" + std::to_wstring(Made);
+            Crates.push_back(Instances.Actor(Name, DoorClass));
+            Instances.Component(Crates.back(), L"Lid_GEN_VARIABLE", MeshClass);
+            List.Add(Record(Name, -1, {{L"Health", L"20.000000"}}));
+            List.Add(Record(L"Lid", static_cast<int32_t>(List.Num() - 1), {{L"Visible", L"False"}}));
+        }
+        FObjectRecordIndex Index;
+        const std::atomic<uint64_t>& Allocations = StandIn::Engine::Get().Counters().MallocCalls;
+        const uint64_t Before = Allocations.load();
+        for (const StandIn::InstanceRef& Crate : Crates)
+        {
+            UObjectUtilities::ApplyPropertiesToObject(*Crate.Get(), nullptr, nullptr, List, Index);
+        }
+        const double PerObject = static_cast<double>(Allocations.load() - Before) / Count;
+        EXPECT_EQ(Crates.back().Value(Health), L"20.000000");
+        return PerObject;
+    };
+    const double Few = AllocationsPerObject(40);
+    const double Many = AllocationsPerObject(400);
+    EXPECT_GT(Few, 0.0);
+    EXPECT_LT(Many, Few * 1.25) << "allocations per object: " << Few << " for 40 objects, " << Many << " for 400";
 }
 
 TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWhenTheyDiffer)

@@ -183,19 +183,26 @@ void AddTableInstancedStructs(std::vector<std::shared_ptr<EngineObject>>& Out, c
     }
 }
 
-// The classes of the actors a live world places, as a level refers to the classes of its actors. A world in the
-// transient package (one the editor made for its own work) is no asset of the registry.
+// A world in the transient package is one the editor made for its own work: no asset of the registry, it refers to
+// nothing.
+bool IsEditorsOwnWorld(const EngineObject& Object)
+{
+    return dynamic_cast<const WorldRecord*>(&Object) != nullptr &&
+           Object.Outermost().PathName() == L"/Engine/Transient";
+}
+
+// The classes of the actors a live world places, as a level refers to the classes of its actors.
 void AddPlacedClasses(std::vector<std::shared_ptr<EngineObject>>& Out, const WorldRecord& World,
                       const ObjectRegistry& Objects)
 {
-    if ((World.Flags & Quorify::ObjectFlags::Garbage) != 0 || World.Outermost().PathName() == L"/Engine/Transient")
+    if ((World.Flags & Quorify::ObjectFlags::Garbage) != 0 || IsEditorsOwnWorld(World))
     {
         return;
     }
-    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<InstanceRecord>())
+    for (const std::shared_ptr<EngineObject>& Record : Objects.Inside(World))
     {
-        const auto* Actor = static_cast<const InstanceRecord*>(Record.get());
-        if (Actor->Kind == EInstanceKind::Actor && Actor->Outer.get() == &World &&
+        const auto* Actor = dynamic_cast<const InstanceRecord*>(Record.get());
+        if (Actor != nullptr && Actor->Kind == EInstanceKind::Actor &&
             (Actor->Flags & Quorify::ObjectFlags::Garbage) == 0)
         {
             AddLocked(Out, Actor->Class);
@@ -277,8 +284,7 @@ std::vector<std::shared_ptr<EngineObject>> ReferencedObjectsOf(const EngineObjec
         // The level's script Blueprint is saved with the level.
         const std::shared_ptr<LevelRecord> Level = World->PersistentLevel.lock();
         const std::shared_ptr<BlueprintRecord> LevelScript = Level ? Level->LevelScriptBlueprint.lock() : nullptr;
-        if (LevelScript && (LevelScript->Flags & Quorify::ObjectFlags::Garbage) == 0 &&
-            World->Outermost().PathName() != L"/Engine/Transient")
+        if (LevelScript && (LevelScript->Flags & Quorify::ObjectFlags::Garbage) == 0 && !IsEditorsOwnWorld(*World))
         {
             AddBlueprintReferences(Out, *LevelScript, Objects);
         }
@@ -316,10 +322,15 @@ std::vector<std::shared_ptr<EngineObject>> ReferencingAssets(const ObjectRegistr
 
 namespace
 {
-// The kinds of asset ReferencedObjectsOf looks into. A native struct refers to nothing: left out, it is not looked
-// into again each time something in its script package changes.
+// The kinds of asset ReferencedObjectsOf looks into. A native struct and a world the editor made for its own work
+// refer to nothing: left out, they are not looked into again each time something in their package changes (the
+// editor makes a world in its transient package for every Blueprint it post-processes).
 bool MayReferToOthers(const EngineObject& Object)
 {
+    if (IsEditorsOwnWorld(Object))
+    {
+        return false;
+    }
     if (const auto* Struct = dynamic_cast<const ScriptStructRecord*>(&Object))
     {
         return Struct->bUserDefined;

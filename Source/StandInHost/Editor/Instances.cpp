@@ -279,15 +279,16 @@ void ImportPropertyValueText(const PropertyRecord& Property, const std::shared_p
     LogEdit(L"ImportText:" + Container->GetName() + L"." + Property.Name + L"=" + Text);
 }
 
-void RereadOwnValues(const StructRecord& Class)
+void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class)
 {
     EditorState* Editor = CurrentEditorOrNull();
-    if (Editor == nullptr)
+    Scenario* Current = Engine::Get().CurrentScenario();
+    if (Editor == nullptr || Current == nullptr || !Class)
     {
         return;
     }
     std::map<uint64_t, const PropertyRecord*> Members;
-    for (const StructRecord* Type = &Class; Type != nullptr; Type = Type->Super.get())
+    for (const StructRecord* Type = Class.get(); Type != nullptr; Type = Type->Super.get())
     {
         for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
         {
@@ -297,8 +298,32 @@ void RereadOwnValues(const StructRecord& Class)
             }
         }
     }
-    for (auto& [ObjectId, Values] : Editor->PropertyValues)
+    // The class's objects: its default object, what was made from it (the default objects of its subclasses and
+    // their objects among them), and its data assets and those of its subclasses.
+    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
+    std::vector<std::shared_ptr<EngineObject>> Objects;
+    if (DefaultObject)
     {
+        Objects = Current->Queries.ArchetypeInstances(Current->Objects, *DefaultObject);
+        Objects.push_back(DefaultObject);
+    }
+    std::vector<std::shared_ptr<ClassRecord>> Classes = Current->Queries.DerivedClasses(Current->Objects, *Class, true);
+    Classes.push_back(Class);
+    for (const std::shared_ptr<ClassRecord>& Each : Classes)
+    {
+        for (std::shared_ptr<EngineObject>& Asset : Current->Queries.AssetsOfClass(Current->Objects, *Each))
+        {
+            Objects.push_back(std::move(Asset));
+        }
+    }
+    for (const std::shared_ptr<EngineObject>& Object : Objects)
+    {
+        const auto Held = Editor->PropertyValues.find(Object->Id);
+        if (Held == Editor->PropertyValues.end())
+        {
+            continue;
+        }
+        std::map<uint64_t, std::wstring>& Values = Held->second;
         for (auto Value = Values.begin(); Value != Values.end();)
         {
             const auto Member = Members.find(Value->first);

@@ -54,9 +54,11 @@ const std::wstring* OwnPropertyValueText(const PropertyRecord& Property, const Q
 // Sets the container's own value of the property (as a test or the editor would).
 void SetPropertyValueText(const PropertyRecord& Property, const Quorify::IQCW_UObject& Container,
                           const std::wstring& Text);
-// The editor re-instances the objects of a class after the class or a type its members use changed: every value an
-// object holds of its own for a member of Class (or of its super classes) is read again in the member's type, as a
-// cell is (Objects/ValueImport.h). A value the type cannot read is lost (the object holds the member's default
-// again), and a struct value keeps only the members its struct has.
-void RereadOwnValues(const StructRecord& Class);
+// The editor re-instances the objects of a class after the class or a type its members use changed: its default
+// object, the objects made from it (those of its subclasses among them) and the data assets of it and its subclasses.
+// Every value such an object holds of its own for a member of Class (or of its super classes) is read again in the
+// member's type, as a cell is (Objects/ValueImport.h). A value the type cannot read is lost (the object holds the
+// member's default again), and a struct value keeps only the members its struct has. Objects of other classes are
+// left as they are.
+void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class);
 } // namespace StandIn

@@ -1,6 +1,7 @@
 #include "StandInHost/Editor/ObjectQueries.h"
 
 #include "StandInHost/Editor/Instances.h"
+#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
@@ -41,6 +42,19 @@ bool IsBasedOn(const EngineObject& Object, const EngineObject& Archetype)
         }
     }
     return false;
+}
+
+// The records of the entries in the registry's order (their positions in it).
+template <typename Entry>
+std::vector<std::shared_ptr<EngineObject>> InRegistryOrder(std::vector<std::pair<std::size_t, const Entry*>> Positioned)
+{
+    std::sort(Positioned.begin(), Positioned.end());
+    std::vector<std::shared_ptr<EngineObject>> Records;
+    for (const auto& [Position, Each] : Positioned)
+    {
+        Records.push_back(Each->Record);
+    }
+    return Records;
 }
 
 template <typename R>
@@ -138,6 +152,19 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
         }
     }
     return Children;
+}
+
+std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegistry& Objects, const ClassRecord& Class)
+{
+    std::vector<std::shared_ptr<EngineObject>> Assets;
+    for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<AssetRecord>())
+    {
+        if (static_cast<const AssetRecord&>(*Record).Class.lock().get() == &Class && IsLive(*Record))
+        {
+            Assets.push_back(Record);
+        }
+    }
+    return Assets;
 }
 
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
@@ -295,15 +322,39 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ChildBlueprints(Obj
                 Positioned.emplace_back(Objects.PositionOf(*Blueprint->Record), Blueprint);
             }
         }
-        std::sort(Positioned.begin(), Positioned.end());
-        for (const auto& [Position, Blueprint] : Positioned)
-        {
-            Found.push_back(Blueprint->Record);
-        }
+        Found = InRegistryOrder(std::move(Positioned));
     }
     if (bCheckAgainstWalk)
     {
         CheckAnswer(L"child Blueprints", &Parent, Found, ChildBlueprintsByWalk(Objects, Parent));
+    }
+    return Found;
+}
+
+std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::AssetsOfClass(ObjectRegistry& Objects,
+                                                                           const ClassRecord& Class)
+{
+    Update(Objects);
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    if (bKeptTwice)
+    {
+        Found = AssetsOfClassByWalk(Objects, Class);
+    }
+    else
+    {
+        std::vector<std::pair<std::size_t, const FEntry*>> Positioned;
+        for (const FEntry* Asset : ListedUnder(AssetsByClass, &Class))
+        {
+            if (IsLive(*Asset->Record))
+            {
+                Positioned.emplace_back(Objects.PositionOf(*Asset->Record), Asset);
+            }
+        }
+        Found = InRegistryOrder(std::move(Positioned));
+    }
+    if (bCheckAgainstWalk)
+    {
+        CheckAnswer(L"assets", &Class, Found, AssetsOfClassByWalk(Objects, Class));
     }
     return Found;
 }
@@ -343,6 +394,10 @@ std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::Listin
     if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Record))
     {
         return {BlueprintsByGeneratedClass, Blueprint->GeneratedClass.lock().get()};
+    }
+    if (const auto* Asset = dynamic_cast<const AssetRecord*>(&Record))
+    {
+        return {AssetsByClass, Asset->Class.lock().get()};
     }
     return {NotListed, nullptr};
 }
@@ -432,13 +487,13 @@ void ObjectQueryIndex::Reindex(FEntry& Entry)
     }
     if (Entry.List != NotListed && Entry.ListedUnder != nullptr)
     {
-        std::erase(Lists[Entry.List][Entry.ListedUnder], Entry.Record.get());
+        Lists[Entry.List][Entry.ListedUnder].erase(Entry.Record.get());
     }
     Entry.List = List;
     Entry.ListedUnder = Under;
     if (Under != nullptr)
     {
-        Lists[List][Under].push_back(Entry.Record.get());
+        Lists[List][Under].insert(Entry.Record.get());
     }
 }
 } // namespace StandIn

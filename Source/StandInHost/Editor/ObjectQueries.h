@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,14 +31,17 @@ std::vector<std::shared_ptr<EngineObject>> ArchetypeInstancesByWalk(const Object
 // The Blueprints (in creation order) whose generated class's super class is Parent.
 std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectRegistry& Objects,
                                                                  const ClassRecord& Parent);
+// The live assets (in creation order) whose class is Class: data assets of a class of the project, data tables,
+// worlds ... of the engine's.
+std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegistry& Objects, const ClassRecord& Class);
 // The first live object (in creation order) of that name directly inside Outer (compared by id; null: an object
 // without outer), or empty.
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
                                                     const std::wstring& Name);
 
 // The same answers from indexes derived from the registry: subclasses by super class, instances by the archetype
-// they were made from (or by class, for those made from their class's default object), and Blueprints by their
-// generated class. Before it answers, the index looks again at its entries below every top-level object the registry
+// they were made from (or by class, for those made from their class's default object), Blueprints by their
+// generated class and assets by their class. Before it answers, the index looks again at its entries below every top-level object the registry
 // noted as touched since (objects made, reached through a wrapper or edited), and at everything after a move or a
 // package rename. Names are looked up in the registry's index of names (ObjectRegistry::FindLiveByName).
 class ObjectQueryIndex
@@ -48,6 +52,7 @@ public:
     std::vector<std::shared_ptr<EngineObject>> ArchetypeInstances(ObjectRegistry& Objects,
                                                                   const EngineObject& Archetype);
     std::vector<std::shared_ptr<EngineObject>> ChildBlueprints(ObjectRegistry& Objects, const ClassRecord& Parent);
+    std::vector<std::shared_ptr<EngineObject>> AssetsOfClass(ObjectRegistry& Objects, const ClassRecord& Class);
     std::shared_ptr<EngineObject> LiveObjectNamed(ObjectRegistry& Objects, const EngineObject* Outer,
                                                   const std::wstring& Name);
 
@@ -64,6 +69,7 @@ private:
         // Instances without an archetype of their own, made from their class's default object.
         InstancesByClass,
         BlueprintsByGeneratedClass,
+        AssetsByClass,
         ListCount,
         NotListed = ListCount
     };
@@ -73,7 +79,9 @@ private:
         EList List = NotListed;
         const EngineObject* ListedUnder = nullptr;
     };
-    using FList = std::unordered_map<const EngineObject*, std::vector<const EngineObject*>>;
+    // The records listed under each record, in no order (every answer is sorted by creation): a record leaves its
+    // list in constant time however many share it (every class the project derives from one native class).
+    using FList = std::unordered_map<const EngineObject*, std::unordered_set<const EngineObject*>>;
 
     // Where the record belongs now; NotListed for records of other kinds.
     static std::pair<EList, const EngineObject*> ListingOf(const EngineObject& Record);

@@ -25,11 +25,10 @@ std::vector<std::shared_ptr<InstanceRecord>> ActorsIn(const EngineObject& World)
     {
         return Actors;
     }
-    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.OfKind<InstanceRecord>())
+    for (const std::shared_ptr<EngineObject>& Record : Current->Objects.Inside(World))
     {
         auto Actor = std::dynamic_pointer_cast<InstanceRecord>(Record);
-        if (Actor && Actor->Kind == EInstanceKind::Actor && Actor->Outer && Actor->Outer->Id == World.Id &&
-            (Actor->Flags & Quorify::ObjectFlags::Garbage) == 0)
+        if (Actor && Actor->Kind == EInstanceKind::Actor && (Actor->Flags & Quorify::ObjectFlags::Garbage) == 0)
         {
             Actors.push_back(std::move(Actor));
         }

@@ -13,6 +13,17 @@
 
 namespace StandIn
 {
+namespace
+{
+// Positions listed under one key, ascending and each once (a record renamed back and forth is listed again).
+std::vector<std::size_t> SortedOnce(std::vector<std::size_t> Positions)
+{
+    std::sort(Positions.begin(), Positions.end());
+    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
+    return Positions;
+}
+} // namespace
+
 std::shared_ptr<EngineObject> ObjectRegistry::FindByPath(const std::wstring& PathName) const
 {
     IndexNewPaths();
@@ -99,6 +110,26 @@ void ObjectRegistry::IndexPathsBelow(std::size_t Position) const
     }
 }
 
+std::vector<std::shared_ptr<EngineObject>> ObjectRegistry::Inside(const EngineObject& Outer) const
+{
+    IndexNewPaths();
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    const auto Listed = PositionsByOuter.find(&Outer);
+    if (Listed == PositionsByOuter.end())
+    {
+        return Found;
+    }
+    // A record that moved away since stays listed under its old outer.
+    for (const std::size_t Position : SortedOnce(Listed->second))
+    {
+        if (Records[Position]->Outer.get() == &Outer)
+        {
+            Found.push_back(Records[Position]);
+        }
+    }
+    return Found;
+}
+
 std::size_t ObjectRegistry::PositionOf(const EngineObject& Record) const
 {
     const auto Found = Positions.find(&Record);
@@ -174,10 +205,7 @@ std::vector<std::shared_ptr<ClassRecord>> ObjectRegistry::ClassesNamed(const std
     {
         return Found;
     }
-    std::vector<std::size_t> Positions = Listed->second;
-    std::sort(Positions.begin(), Positions.end());
-    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
-    for (const std::size_t Position : Positions)
+    for (const std::size_t Position : SortedOnce(Listed->second))
     {
         if (ClassRecords[Position]->Name == Name &&
             (ClassRecords[Position]->Flags & Quorify::ObjectFlags::Garbage) == 0)

@@ -75,6 +75,9 @@ public:
         }
         return List.Found;
     }
+    // The records directly inside Outer now, in All() order. Answered from the index of records by outer, which renames
+    // bring up to date (NoteRenamed).
+    std::vector<std::shared_ptr<EngineObject>> Inside(const EngineObject& Outer) const;
     // Where the record stands in All() (its first place), or All().size() for a record the registry does not keep.
     std::size_t PositionOf(const EngineObject& Record) const;
 

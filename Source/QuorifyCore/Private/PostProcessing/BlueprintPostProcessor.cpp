@@ -144,8 +144,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     {
         if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
         {
-            NoteUnfollowed(*DefaultObject, UObjectUtilities::ApplyPropertiesToObject(
-                                               *DefaultObject, Blueprint, BlueprintContext, ObjectRecords, CarryOver));
+            NoteUnfollowed(*DefaultObject,
+                           UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext,
+                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
         }
     }
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
@@ -158,7 +159,7 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         {
             NoteUnfollowed(*ChildDefaultObject,
                            UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext,
-                                                                     ObjectRecords, CarryOver));
+                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
         }
         Engine().MarkBlueprintModified(Child);
     }
@@ -173,8 +174,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
         if (Engine().IsValid(Instance))
         {
             Instance->Modify(true);
-            NoteUnfollowed(*Instance, UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext,
-                                                                                ObjectRecords, CarryOver));
+            NoteUnfollowed(*Instance,
+                           UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext,
+                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
         }
     }
 

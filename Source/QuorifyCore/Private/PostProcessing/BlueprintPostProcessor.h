@@ -184,6 +184,8 @@ private:
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubobjects;
     QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
     QRFY_TArray<FObjectRecord> ObjectRecords;
+    // Where each object's records stand in ObjectRecords (and in its copies), for the put-backs.
+    FObjectRecordIndex ObjectRecordIndex;
     std::shared_ptr<IQCW_UWorld> PostProcessWorld;
     // The member that holds a component whose class is a Blueprint of this run (its C++ name, as the native class's
     // subobject data names it), to that Blueprint.

@@ -166,7 +166,8 @@ void BlueprintPostProcessor::PutBackRecordedValues(const QRFY_TArray<std::shared
                              const std::shared_ptr<IQCW_UBlueprint>& Owner) {
         if (Object && Engine().IsValid(Object))
         {
-            UObjectUtilities::ApplyPropertiesToObject(*Object, Owner, BlueprintContext, Records, CarryOver);
+            UObjectUtilities::ApplyPropertiesToObject(*Object, Owner, BlueprintContext, Records, ObjectRecordIndex,
+                                                      CarryOver);
         }
     };
     PutBack(BlueprintDefaultObject(), Blueprint);

@@ -134,14 +134,15 @@ void BlueprintReferenceUpdate::ApplyClassDefaults()
         WriteBackClassValues(*BP, *CDO, BlueprintContext, *Values, ObjectRecords);
         return;
     }
-    UObjectUtilities::ApplyPropertiesToObject(*CDO, BP, BlueprintContext, ObjectRecords);
+    FObjectRecordIndex Index;
+    UObjectUtilities::ApplyPropertiesToObject(*CDO, BP, BlueprintContext, ObjectRecords, Index);
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     CDO->GetArchetypeInstances(ArchetypeInstances);
     for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
     {
         if (Instance)
         {
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, BP, BlueprintContext, ObjectRecords);
+            UObjectUtilities::ApplyPropertiesToObject(*Instance, BP, BlueprintContext, ObjectRecords, Index);
         }
     }
 

@@ -303,14 +303,15 @@ void WriteBackClassValues(IQCW_UBlueprint& Blueprint, IQCW_UObject& DefaultObjec
         return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
     };
     const std::shared_ptr<IQCW_UBlueprint> Handle = Blueprint.AsShared<IQCW_UBlueprint>();
-    UObjectUtilities::ApplyPropertiesToObject(DefaultObject, Handle, BlueprintContext, Records, Adapt);
+    FObjectRecordIndex Index;
+    UObjectUtilities::ApplyPropertiesToObject(DefaultObject, Handle, BlueprintContext, Records, Index, Adapt);
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
     DefaultObject.GetArchetypeInstances(ArchetypeInstances);
     for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
     {
         if (Instance)
         {
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, Handle, BlueprintContext, Records, Adapt);
+            UObjectUtilities::ApplyPropertiesToObject(*Instance, Handle, BlueprintContext, Records, Index, Adapt);
         }
     }
 

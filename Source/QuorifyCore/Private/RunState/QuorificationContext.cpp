@@ -48,9 +48,9 @@ void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObjec
         return;
     }
     NoteEditorChange(Instance);
-    if (Package)
+    if (Package && InstancePackageSet.insert(Package).second)
     {
-        InstancePackages.AddUnique(std::move(Package));
+        InstancePackages.Add(std::move(Package));
     }
 }
 
@@ -59,5 +59,6 @@ void QuorificationContext::ForgetEditorChanges()
     EditorChangedAssets.Empty();
     EditorChangedAssetSet.clear();
     InstancePackages.Empty();
+    InstancePackageSet.clear();
 }
 } // namespace Quorify

@@ -59,5 +59,7 @@ struct QuorificationContext
 private:
     // The same packages, for the question whether one is noted already (by the host's identity).
     std::set<std::shared_ptr<IQCW_UObject>> EditorChangedAssetSet;
+    // InstancePackages as a set: a run notes every object placed from its classes, and each asks.
+    std::set<std::shared_ptr<IQCW_UObject>> InstancePackageSet;
 };
 } // namespace Quorify

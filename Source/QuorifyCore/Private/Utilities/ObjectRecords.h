@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace Quorify
 {
@@ -26,6 +28,9 @@ struct FPropertyRecord
 struct FObjectRecord
 {
     QRFY_FString ObjectName;
+    // The recorded object's path (its package, its outers and its name), which an object the editor re-instances
+    // keeps; empty for a component's record, which is found through its owner's.
+    QRFY_FString ObjectPath;
     QRFY_TArray<FPropertyRecord> Properties;
     // The index of the record this one's object belongs to; -1 for the recorded object itself.
     int32_t OwnerIndex = -1;
@@ -39,5 +44,36 @@ struct FObjectRecord
     {
         return ObjectName == Other.ObjectName && OwnerIndex == Other.OwnerIndex;
     }
+};
+
+// Where the records of one record list stand, so that putting an object's values back costs what its own records
+// take, however many objects the list holds: an object's record by the object's path (the first record of that path;
+// two levels may each place an object of the same name, so a name alone could hand one the other's values), and the
+// records of an object's components by their owner's index, in list order, each with its name without the
+// suffix the editor gives a template ("_GEN_VARIABLE", ignoring case), taken off once. Records are only ever appended
+// to a list: the index takes in those appended since it last looked, and it serves a copy of its list as well.
+class FObjectRecordIndex
+{
+public:
+    struct FComponentRecord
+    {
+        int32_t Index = 0;
+        QRFY_FString NameWithoutSuffix;
+    };
+
+    // The name without every "_GEN_VARIABLE", found ignoring case.
+    static QRFY_FString WithoutTemplateSuffix(const QRFY_FString& Name);
+
+    // Takes in the records Records holds beyond those taken in before.
+    void Update(const QRFY_TArray<FObjectRecord>& Records);
+    // The index of the first record of the object at Path, or -1.
+    int32_t FindByPath(const QRFY_FString& Path) const;
+    // The records whose OwnerIndex is Owner, in list order.
+    const std::vector<FComponentRecord>& ComponentsOf(int32_t Owner) const;
+
+private:
+    int32_t Indexed = 0;
+    std::unordered_map<QRFY_FString, int32_t> FirstByPath;
+    std::unordered_map<int32_t, std::vector<FComponentRecord>> ByOwner;
 };
 } // namespace Quorify

@@ -52,16 +52,24 @@ public:
         QRFY_FString SubobjectName;
     };
 
-    // Writes the recorded values of the object's record, and of its components' records, where they differ from
-    // what the object holds now. Each applied record's ValueText becomes the text that was imported. Without Adapt
-    // enumerators of the recorded user-defined enums follow the target's enum. A component's record goes to the
-    // component of its name; a construction-script component's (FObjectRecord::bConstructionScriptComponent) to the
-    // one named as the subobject the context's component became, and never to another: those the object has none of
-    // are answered.
+    // Writes the recorded values of the object's record (the first one of the object's path), and of its components'
+    // records, where they differ from what the object holds now. Each applied record's ValueText becomes the text that
+    // was imported. Without Adapt enumerators of the recorded user-defined enums follow the target's enum. A
+    // component's record goes to the component of its name; a construction-script component's
+    // (FObjectRecord::bConstructionScriptComponent) to the one named as the subobject the context's component became,
+    // and never to another: those the object has none of are answered.
     static std::vector<FUnfollowedComponent> ApplyPropertiesToObject(IQCW_UObject& Object,
                                                                      std::shared_ptr<IQCW_UBlueprint> Blueprint,
                                                                      const BlueprintConversionContext* Context,
                                                                      QRFY_TArray<FObjectRecord>& Records,
+                                                                     const FAdaptValue& Adapt = {});
+    // The same with an index of Records that the caller keeps from one object to the next (it takes in the records
+    // appended since), so that each object's put-back costs what its own records take, however long the list.
+    static std::vector<FUnfollowedComponent> ApplyPropertiesToObject(IQCW_UObject& Object,
+                                                                     std::shared_ptr<IQCW_UBlueprint> Blueprint,
+                                                                     const BlueprintConversionContext* Context,
+                                                                     QRFY_TArray<FObjectRecord>& Records,
+                                                                     FObjectRecordIndex& Index,
                                                                      const FAdaptValue& Adapt = {});
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
     // record, or as the Blueprint variable's generated C++ name when the context has the variable (else the Blueprint's

@@ -8,7 +8,6 @@
 #include "Utilities/UObjectUtilities.h"
 
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,14 +15,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t CaseInsensitive = 1;
-const wchar_t* const GenVariableSuffix = L"_GEN_VARIABLE";
-
-QRFY_FString WithoutGenVariable(const QRFY_FString& Name)
-{
-    return Name.Replace(GenVariableSuffix, L"", CaseInsensitive);
-}
-
 // The name the recorded property has on the target: a Blueprint variable's generated C++ name. The variable is the
 // Blueprint's own, or one it inherits from an ancestor the run converts too: the objects of a child recorded before
 // its parent was re-parented hold the parent's variables under their Blueprint names.
@@ -76,14 +67,14 @@ std::shared_ptr<IQCW_FProperty> FindPropertyForRecord(const std::shared_ptr<IQCW
     return Kept && !Kept->IsNative() ? Kept : nullptr;
 }
 
-// The name of the component a component's record goes to: its own (a template's without its suffix), or, for a
-// construction-script component, the name of the subobject the native class creates for it.
-QRFY_FString TargetComponentName(const FObjectRecord& Record, const BlueprintConversionContext* Context)
+// The name of the component a component's record goes to: its own (a template's without its suffix, OwnName), or, for
+// a construction-script component, the name of the subobject the native class creates for it.
+QRFY_FString TargetComponentName(const FObjectRecord& Record, const QRFY_FString& OwnName,
+                                 const BlueprintConversionContext* Context)
 {
-    QRFY_FString Name = WithoutGenVariable(Record.ObjectName);
     const QRFY_FString* Subobject =
-        Record.bConstructionScriptComponent && Context != nullptr ? Context->SubobjectNameOf(Name) : nullptr;
-    return Subobject != nullptr ? *Subobject : Name;
+        Record.bConstructionScriptComponent && Context != nullptr ? Context->SubobjectNameOf(OwnName) : nullptr;
+    return Subobject != nullptr ? *Subobject : OwnName;
 }
 
 std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_ptr<IQCW_UObject>>& Type)
@@ -137,56 +128,67 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
 } // namespace
 
 std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPropertiesToObject(
-    IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>, const BlueprintConversionContext* Context,
+    IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint, const BlueprintConversionContext* Context,
     QRFY_TArray<FObjectRecord>& Records, const FAdaptValue& Adapt)
 {
+    FObjectRecordIndex Index;
+    return ApplyPropertiesToObject(Object, std::move(Blueprint), Context, Records, Index, Adapt);
+}
+
+std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPropertiesToObject(
+    IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>, const BlueprintConversionContext* Context,
+    QRFY_TArray<FObjectRecord>& Records, FObjectRecordIndex& Index, const FAdaptValue& Adapt)
+{
     std::vector<FUnfollowedComponent> Unfollowed;
-    const QRFY_FString ClassName = Object.GetName();
-    FObjectRecord* Record =
-        Records.FindByPredicate([&](const FObjectRecord& Candidate) { return Candidate.ObjectName == ClassName; });
-    if (Record == nullptr)
+    Index.Update(Records);
+    const int32_t RecordIndex = Index.FindByPath(QRFY_FString(Object.GetPathName()));
+    if (RecordIndex < 0)
     {
         return Unfollowed;
     }
-    const int32_t RecordIndex = Records.IndexOf(*Record);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
-    ApplyProperties(Record->Properties, Self, Context, Adapt);
+    ApplyProperties(Records[RecordIndex].Properties, Self, Context, Adapt);
 
     const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self);
     if (!Actor)
     {
         return Unfollowed;
     }
+    // The object's component records, each with the name of the component its values go to.
+    const std::vector<FObjectRecordIndex::FComponentRecord>& Owned = Index.ComponentsOf(RecordIndex);
+    std::vector<QRFY_FString> Targets;
+    Targets.reserve(Owned.size());
+    for (const FObjectRecordIndex::FComponentRecord& Entry : Owned)
+    {
+        Targets.push_back(TargetComponentName(Records[Entry.Index], Entry.NameWithoutSuffix, Context));
+    }
+    std::vector<bool> Applied(Owned.size(), false);
     QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
     Actor->GetComponents(Components, false);
-    std::set<int32_t> Applied;
     for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
     {
         if (!GetHostEngine()->IsValid(Component))
         {
             continue;
         }
-        const QRFY_FString ComponentName = WithoutGenVariable(QRFY_FString(Component->GetName()));
-        for (int32_t Index = 0; Index < Records.Num(); ++Index)
+        const QRFY_FString ComponentName =
+            FObjectRecordIndex::WithoutTemplateSuffix(QRFY_FString(Component->GetName()));
+        for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
         {
-            FObjectRecord& Candidate = Records[Index];
-            if (Candidate.OwnerIndex == RecordIndex && TargetComponentName(Candidate, Context) == ComponentName)
+            if (Targets[Entry] == ComponentName)
             {
-                Applied.insert(Index);
-                ApplyProperties(Candidate.Properties, Component, Context, Adapt);
+                Applied[Entry] = true;
+                ApplyProperties(Records[Owned[Entry].Index].Properties, Component, Context, Adapt);
                 break;
             }
         }
     }
     // A component the run named apart keeps its values to itself where the object lacks the subobject it became.
-    for (int32_t Index = 0; Index < Records.Num(); ++Index)
+    for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
     {
-        const FObjectRecord& Candidate = Records[Index];
-        const QRFY_FString Target = TargetComponentName(Candidate, Context);
-        const QRFY_FString OwnName = WithoutGenVariable(Candidate.ObjectName);
-        if (Candidate.OwnerIndex == RecordIndex && !Applied.contains(Index) && Target != OwnName)
+        if (!Applied[Entry] && Targets[Entry] != Owned[Entry].NameWithoutSuffix)
         {
-            Unfollowed.push_back(FUnfollowedComponent{OwnName, Target});
+            Unfollowed.push_back(FUnfollowedComponent{Owned[Entry].NameWithoutSuffix, Targets[Entry]});
         }
     }
     return Unfollowed;

@@ -255,6 +255,8 @@ private:
         QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> ComponentArchetypeInstances;
         if (bPropagate)
         {
+            // Each matching component once; a base's instances are as many as its descendants and their placed objects.
+            std::set<std::shared_ptr<IQCW_UActorComponent>> Matched;
             for (const std::shared_ptr<IQCW_AActor>& Instance : ArchetypeInstances)
             {
                 std::shared_ptr<IQCW_UActorComponent> Matching;
@@ -262,9 +264,9 @@ private:
                 {
                     Engine.FindMatchingComponent(Matching, TargetComponent, Instance);
                 }
-                if (Matching)
+                if (Matching && Matched.insert(Matching).second)
                 {
-                    ComponentArchetypeInstances.AddUnique(Matching);
+                    ComponentArchetypeInstances.Add(std::move(Matching));
                 }
             }
         }

@@ -210,6 +210,7 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
     FObjectRecord& Root = Records.AddDefaulted_GetRef();
     const int32_t RootIndex = static_cast<int32_t>(Records.Num() - 1);
     Root.ObjectName = Object.GetName();
+    Root.ObjectPath = Object.GetPathName();
     Store(Root.Properties, Self);
 
     QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
