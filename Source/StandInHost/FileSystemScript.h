@@ -27,6 +27,9 @@ struct FileSystemScript
     std::function<void(const std::wstring&)> AfterWrite;
     // The bytes SaveStringToFile last wrote, by path (as the core passes them).
     std::map<std::wstring, std::string> Written;
+    // The text SaveStringToFile was last given, by path, where the bytes (UTF-8) cannot hold it: it has a wide
+    // character that is no Unicode scalar value (a lone surrogate, a value above U+10FFFF or below zero).
+    std::map<std::wstring, std::wstring> WrittenBeyondUtf8;
     // Folders of modules outside the project (engine and plugin modules) for FindModulePath;
     // the project's own modules are found under its Source folder.
     std::map<std::wstring, std::wstring> ModuleFolders;

@@ -6,6 +6,7 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,18 @@ bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& P
     if (Current != nullptr && Out)
     {
         Current->Files.Written[Path] = Bytes;
+        const auto IsScalarValue = [](wchar_t Character) {
+            const auto Code = static_cast<uint32_t>(Character);
+            return Code <= 0x10FFFF && (Code < 0xD800 || Code > 0xDFFF);
+        };
+        if (!std::all_of(Content.begin(), Content.end(), IsScalarValue))
+        {
+            Current->Files.WrittenBeyondUtf8[Path] = Content;
+        }
+        else
+        {
+            Current->Files.WrittenBeyondUtf8.erase(Path);
+        }
         if (Current->Files.AfterWrite)
         {
             Current->Files.AfterWrite(Path);

@@ -1,9 +1,13 @@
+#include "Foundation/HeldText.h"
 #include "QRFY_FString.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
 #include <string>
+#include <string_view>
 
 using namespace Quorify;
 
@@ -62,4 +66,38 @@ TEST(TextConversionTest, AnsiTextStopsAtTheFirstNullAndReplacesWhatItCannotHold)
     Unpaired.push_back(static_cast<wchar_t>(0xDC00));
     EXPECT_EQ(WideToAnsi(Unpaired), "/tmp/\xEF\xBF\xBD");
     EXPECT_EQ(WideToAnsi(std::wstring(L"\0x", 2)), "");
+}
+
+TEST(HeldTextTest, EveryWideCharacterComesBackAndScalarValuesAreHeldAsUtf8)
+{
+    // The edges of each encoded length, surrogates, and values no Unicode text holds.
+    const uint32_t Codes[] = {0x0,      0x41,      0x7F,      0x80,       0x7FF,      0x800,     0xD7FF,
+                              0xD800,   0xDBFF,    0xDC00,    0xDFFF,     0xE000,     0xFFFF,    0x10000,
+                              0x10FFFF, 0x110000,  0x1FFFFF,  0x200000,   0x3FFFFFF,  0x4000000, 0x7FFFFFFF,
+                              0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+    std::wstring All;
+    for (const uint32_t Code : Codes)
+    {
+        const std::wstring One(1, static_cast<wchar_t>(Code));
+        const std::string Bytes = HeldText::Encoded(One);
+        EXPECT_EQ(HeldText::Decoded(Bytes), One) << std::hex << Code;
+        EXPECT_EQ(HeldText::EncodedSize(One), Bytes.size()) << std::hex << Code;
+        const bool bScalar = Code <= 0x10FFFF && (Code < 0xD800 || Code > 0xDFFF);
+        if (bScalar)
+        {
+            EXPECT_EQ(Bytes, WideToUtf8(One)) << std::hex << Code;
+        }
+        All += One;
+        All += L"a\u00e9";
+    }
+    // Appended piece by piece, the text is held as it is whole, and comes back whole.
+    std::string Pieces;
+    for (std::size_t At = 0; At < All.size(); At += 5)
+    {
+        HeldText::Append(std::wstring_view(All).substr(At, 5), Pieces);
+    }
+    EXPECT_EQ(Pieces, HeldText::Encoded(All));
+    EXPECT_EQ(HeldText::Decoded(Pieces), All);
+    EXPECT_EQ(HeldText::Encoded(L""), "");
+    EXPECT_EQ(HeldText::Decoded(""), L"");
 }

@@ -441,6 +441,27 @@ TEST_F(RunScenarioTest, ConvertingAgainOverTheFirstRunsOutputChangesNoFile)
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Public/DoorState.h"), First[2]);
 }
 
+TEST_F(RunScenarioTest, GeneratedTextReachesTheEditorsSaveAsItWasMade)
+{
+    // The texts wait for the save stage in a compact form: every wide character a Blueprint holds comes back, those
+    // beyond ASCII, a lone surrogate and values above U+10FFFF and below zero too.
+    std::wstring Greeting = L"Gr\u00fc\u00dfe \u6f22 \U0001F600 ";
+    for (const uint32_t Code : {0xD800u, 0xDFFFu, 0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        Greeting.push_back(static_cast<wchar_t>(Code));
+    }
+    Door.Variable(EPropertyKind::Str, L"Greeting", Greeting);
+    Prepare();
+
+    ASSERT_EQ(Run().Code, 1u);
+    int Holding = 0;
+    for (const auto& [Path, Text] : Scene.Files.WrittenBeyondUtf8)
+    {
+        Holding += Text.find(Greeting) != std::wstring::npos ? 1 : 0;
+    }
+    EXPECT_GE(Holding, 1) << "the default value is written as the Blueprint holds it";
+}
+
 TEST_F(RunScenarioTest, ConvertingAgainDefinesWhatTheSourceNamesOnlyInALiteralOrADisabledBranch)
 {
     // The second conversion finds the types of its files declared by the first. Since then the user's source names

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -570,17 +572,21 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
         Document[Key::Packages] = std::move(PackageArray);
     }
 
-    // Strings never hold a raw line break, so every line feed of the text ends a line.
-    const std::string Lines = Document.dump(2, ' ', false, Json::error_handler_t::strict);
-    std::string Text;
-    Text.reserve(Lines.size() + Lines.size() / 16);
-    for (const char Character : Lines)
+    // Strings never hold a raw line break, so every line feed of the text ends a line. The document goes before the
+    // text grows by its carriage returns, which are put in place from the end: the text is held once.
+    std::string Text = Document.dump(2, ' ', false, Json::error_handler_t::strict);
+    Document = Json();
+    const auto Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
+    std::size_t From = Text.size();
+    Text.resize(From + Breaks);
+    for (std::size_t To = Text.size(); From > 0;)
     {
+        const char Character = Text[--From];
+        Text[--To] = Character;
         if (Character == '\n')
         {
-            Text += '\r';
+            Text[--To] = '\r';
         }
-        Text += Character;
     }
     return Text;
 }

@@ -3,6 +3,7 @@
 #include "CodeGen/CodeBuilder.h"
 
 #include "Foundation/CppText.h"
+#include "Foundation/HeldText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 namespace Quorify
@@ -137,13 +138,72 @@ void CodeBuilder::TakeModulePath(const QRFY_FString& Path)
     }
 }
 
+void CodeBuilder::FTextPieces::Take(QRFY_FString Text)
+{
+    Made.push_back(std::move(Text));
+    Pieces.push_back(FPiece{std::wstring_view(), Made.size() - 1});
+}
+
+std::wstring_view CodeBuilder::FTextPieces::View(const FPiece& Piece) const
+{
+    return Piece.Made == NotMade ? Piece.Borrowed : std::wstring_view(Made[Piece.Made].GetData());
+}
+
+bool CodeBuilder::FTextPieces::IsEmpty() const
+{
+    for (const FPiece& Piece : Pieces)
+    {
+        if (!View(Piece).empty())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+QRFY_FString CodeBuilder::FTextPieces::Joined() const
+{
+    std::wstring Text;
+    for (const FPiece& Piece : Pieces)
+    {
+        Text.append(View(Piece));
+    }
+    return QRFY_FString(std::move(Text));
+}
+
+std::string CodeBuilder::FTextPieces::Held() const
+{
+    std::size_t Size = 0;
+    for (const FPiece& Piece : Pieces)
+    {
+        Size += HeldText::EncodedSize(View(Piece));
+    }
+    std::string Bytes;
+    Bytes.reserve(Size);
+    for (const FPiece& Piece : Pieces)
+    {
+        HeldText::Append(View(Piece), Bytes);
+    }
+    return Bytes;
+}
+
 bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
+{
+    FTextPieces HeaderPieces;
+    FTextPieces SourcePieces;
+    const bool bMade = GetCodePieces(HeaderPieces, SourcePieces);
+    Header = HeaderPieces.Joined();
+    Source = SourcePieces.Joined();
+    return bMade;
+}
+
+bool CodeBuilder::GetCodePieces(FTextPieces& Header, FTextPieces& Source)
 {
     const QuorifyCoreSettings* Settings = GetCoreSettings();
 
     if (!HeaderBoilerplate.IsEmpty())
     {
-        Header = FilledHeaderBoilerplate(true);
+        Header.Take(FilledHeaderBoilerplate(true));
     }
 
     // File-scope delegates name the structs and enums of the file and are named by its classes: they stand in front
@@ -165,7 +225,8 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
     }
     if (WritesDelegates && EmissionOrder.Num() == 0)
     {
-        Header.Append(DelegateDeclarations).Append(L"\n");
+        Header.Borrow(DelegateDeclarations);
+        Header.Borrow(L"\n");
     }
 
     const int64_t TypeCount = static_cast<int64_t>(EmittedTypes.size());
@@ -173,14 +234,15 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
     {
         if (WritesDelegates && Index == DelegatesBefore)
         {
-            Header.Append(DelegateDeclarations).Append(L"\n");
+            Header.Borrow(DelegateDeclarations);
+            Header.Borrow(L"\n");
         }
         const auto Found = EmittedTypes.find(EmissionOrder[Index]);
-        Header.Append(Found != EmittedTypes.end() ? Found->second.GetCode() : EmittedType().GetCode());
-        Header.Append(L"\n");
+        Header.Take(Found != EmittedTypes.end() ? Found->second.GetCode() : EmittedType().GetCode());
+        Header.Borrow(L"\n");
         if (Index < TypeCount - 1)
         {
-            Header.Append(Settings->GetNewLinesBetweenTypes_Str());
+            Header.Borrow(Settings->GetNewLinesBetweenTypes_Str());
         }
     }
 
@@ -188,9 +250,9 @@ bool CodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
     {
         if (!SourceBoilerplate.IsEmpty())
         {
-            Source = FilledSourceBoilerplate();
+            Source.Take(FilledSourceBoilerplate());
         }
-        Source.Append(SourceCode);
+        Source.Borrow(SourceCode);
     }
     return true;
 }

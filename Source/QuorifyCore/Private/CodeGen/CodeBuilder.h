@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,7 @@ struct ParameterDependency
 
 // One output file pair (header and source) being built. The emitters register each type of the file as an
 // EmittedType (a declaration with section markers and the texts of its six access sections) and add includes,
-// forward declarations, modules and source definitions; GetCodeText assembles the final texts.
+// forward declarations, modules and source definitions; GetCodePieces assembles the final texts.
 class CodeBuilder
 {
 public:
@@ -376,8 +377,39 @@ public:
     // The constructor's declaration and definition, with the components and delegate bindings in its body.
     CodeBuilder& Constructor(const ClassArgs& Args);
 
-    // The final header and source texts. The plain builder is not changed by it; failures are exceptions.
-    virtual bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source);
+    // A text in pieces, in order: texts that outlive the pieces (the builder's own, unchanged while the pieces are
+    // read, and literals), and texts made for them, which they hold. The output's text is made from the pieces
+    // without a whole wide copy of it.
+    class FTextPieces
+    {
+    public:
+        void Borrow(const QRFY_FString& Text) { Pieces.push_back(FPiece{Text.GetData(), NotMade}); }
+        void Borrow(QRFY_FString&&) = delete;
+        void Borrow(const wchar_t* Literal) { Pieces.push_back(FPiece{Literal, NotMade}); }
+        void Take(QRFY_FString Text);
+        // The whole text is empty.
+        bool IsEmpty() const;
+        QRFY_FString Joined() const;
+        // The held form of the whole text (Foundation/HeldText.h), in a block of its exact size.
+        std::string Held() const;
+
+    private:
+        static constexpr std::size_t NotMade = static_cast<std::size_t>(-1);
+        struct FPiece
+        {
+            std::wstring_view Borrowed;
+            std::size_t Made = NotMade;
+        };
+        std::wstring_view View(const FPiece& Piece) const;
+        std::vector<FPiece> Pieces;
+        std::vector<QRFY_FString> Made;
+    };
+
+    // The final header and source texts in pieces; an empty source text is no file. The plain builder is not
+    // changed by it; failures are exceptions.
+    virtual bool GetCodePieces(FTextPieces& Header, FTextPieces& Source);
+    // The final header and source texts, joined from GetCodePieces.
+    bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source);
 
     // The header boilerplate with its include block and (when asked) its forward declaration block, and the source
     // boilerplate with its include block and the blank line that ends it.

@@ -65,11 +65,11 @@ RequorifyCodeBuilder::RequorifyCodeBuilder(const QRFY_FString& InExistingHeader,
 
 RequorifyCodeBuilder::~RequorifyCodeBuilder() = default;
 
-bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Source)
+bool RequorifyCodeBuilder::GetCodePieces(FTextPieces& Header, FTextPieces& Source)
 {
     if (ExistingHeader.IsEmpty() && ExistingSource.IsEmpty())
     {
-        return CodeBuilder::GetCodeText(Header, Source);
+        return CodeBuilder::GetCodePieces(Header, Source);
     }
     FPlan& Planned = Plan();
     if (!Planned.Refusal.IsEmpty())
@@ -78,8 +78,8 @@ bool RequorifyCodeBuilder::GetCodeText(QRFY_FString& Header, QRFY_FString& Sourc
                                                                 Planned.Files[HeaderFile].Text, std::wstring(L"GetCodeText"),
                                                                 0);
     }
-    Header = Applied(Planned.Files[HeaderFile]);
-    Source = Applied(Planned.Files[SourceFile]);
+    Header.Take(Applied(Planned.Files[HeaderFile]));
+    Source.Take(Applied(Planned.Files[SourceFile]));
     for (std::size_t Index = 0; Index < ModuleSources.size(); ++Index)
     {
         const FMergeFile& File = Planned.Files[Index + 2];

@@ -16,7 +16,7 @@ namespace Quorify
 class CppFileModel;
 
 // The code builder of an output whose header and source exist already: the emitters fill it like a plain builder,
-// and GetCodeText merges the result into the existing texts. A class that is merged into the existing native
+// and GetCodePieces merges the result into the existing texts. A class that is merged into the existing native
 // class gets its new members as fresh access sections at the end of its body, its constructor body and replication
 // lines inside the existing functions (or new ones), and its definitions at the end of the source; every other type
 // of the file is inserted whole after the generated-header include. Each inserted block is introduced by
@@ -36,7 +36,7 @@ public:
     // The merged texts (a plain file pair when both existing texts are empty); the other sources of the module the
     // merge adds to get their texts in ModuleSources. Throws RequorifyCodeBuilderException with MergeRefusal's message
     // when the files refuse the merge. It changes the builder: call it once, after every type is emitted.
-    bool GetCodeText(QRFY_FString& Header, QRFY_FString& Source) override;
+    bool GetCodePieces(FTextPieces& Header, FTextPieces& Source) override;
 
     // Why the existing files cannot take what is merged into them, naming the file ("Cannot merge into <Class>:
     // ..."): the first class merged into the header whose definition the header lacks, defines more than once in live
@@ -53,7 +53,7 @@ public:
     // Another file of the module that names a merged or updated class before "::" ("DoorReplication.cpp" beside
     // "Door.cpp"): the merge adds to the constructor and GetLifetimeReplicatedProps where such a file defines them
     // (with the includes that code needs), and defines nothing again that one defines. Set before MergeRefusal and
-    // GetCodeText; GetCodeText sets Text to the merged text and bChanged when it changed.
+    // GetCodePieces; GetCodePieces sets Text to the merged text and bChanged when it changed.
     struct FModuleSource
     {
         QRFY_FString Path;

@@ -1,6 +1,11 @@
-// Converting between wide strings and UTF-8, with invalid code points and malformed bytes replaced.
+// Converting between wide strings and UTF-8, with invalid code points and malformed bytes replaced; and the held
+// form of generated text, which keeps every wide character.
 
 #include "TextConversion.h"
+
+#include "Foundation/HeldText.h"
+
+#include <cstdint>
 
 namespace Quorify
 {
@@ -13,11 +18,19 @@ bool IsValidScalar(char32_t Code)
     return Code <= 0x10FFFF && (Code < 0xD800 || Code > 0xDFFF);
 }
 
+// Lengths beyond four bytes are the held form's, for values above 0x1FFFFF.
 std::size_t EncodedLength(char32_t Code)
 {
-    return Code < 0x80 ? 1 : Code < 0x800 ? 2 : Code < 0x10000 ? 3 : 4;
+    return Code < 0x80        ? 1
+           : Code < 0x800     ? 2
+           : Code < 0x10000   ? 3
+           : Code < 0x200000  ? 4
+           : Code < 0x4000000 ? 5
+           : Code < 0x80000000 ? 6
+                               : 7;
 }
 
+// A lead byte and its continuation bytes of six bits each; up to four bytes this is UTF-8.
 char* Encode(char32_t Code, char* Out)
 {
     if (Code < 0x80)
@@ -35,12 +48,23 @@ char* Encode(char32_t Code, char* Out)
         *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
         *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
     }
-    else
+    else if (Code < 0x200000)
     {
         *Out++ = static_cast<char>(0xF0 | (Code >> 18));
         *Out++ = static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
         *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
         *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+    }
+    else
+    {
+        const std::size_t Length = EncodedLength(Code);
+        static constexpr unsigned char Leads[] = {0xF8, 0xFC, 0xFE};
+        *Out++ = static_cast<char>(Leads[Length - 5] | (Length < 7 ? Code >> (6 * (Length - 1)) : 0));
+        for (std::size_t Shift = 6 * (Length - 1); Shift > 0;)
+        {
+            Shift -= 6;
+            *Out++ = static_cast<char>(0x80 | ((static_cast<uint64_t>(Code) >> Shift) & 0x3F));
+        }
     }
     return Out;
 }
@@ -135,4 +159,57 @@ std::string WideToAnsi(const std::wstring& Text)
 {
     return WideToUtf8(Text.substr(0, Text.find(L'\0')));
 }
+
+namespace HeldText
+{
+std::size_t EncodedSize(std::wstring_view Text)
+{
+    std::size_t Size = 0;
+    for (const wchar_t Character : Text)
+    {
+        Size += EncodedLength(static_cast<char32_t>(Character));
+    }
+    return Size;
+}
+
+void Append(std::wstring_view Text, std::string& Bytes)
+{
+    const std::size_t Start = Bytes.size();
+    Bytes.resize(Start + EncodedSize(Text));
+    char* Cursor = Bytes.data() + Start;
+    for (const wchar_t Character : Text)
+    {
+        Cursor = Encode(static_cast<char32_t>(Character), Cursor);
+    }
+}
+
+std::string Encoded(std::wstring_view Text)
+{
+    std::string Bytes;
+    Append(Text, Bytes);
+    return Bytes;
+}
+
+std::wstring Decoded(std::string_view Bytes)
+{
+    // The bytes are the encoder's own: a lead byte tells the length, and each continuation byte adds six bits. A
+    // sequence cut short by the end gives what it holds so far.
+    std::wstring Text;
+    Text.reserve(Bytes.size());
+    std::size_t Index = 0;
+    while (Index < Bytes.size())
+    {
+        const auto Lead = static_cast<unsigned char>(Bytes[Index++]);
+        const std::size_t Continuations = Lead < 0xC0 ? 0 : Lead < 0xE0 ? 1 : Lead < 0xF0 ? 2 : Lead < 0xF8 ? 3
+                                          : Lead < 0xFC ? 4 : Lead < 0xFE ? 5 : 6;
+        uint64_t Code = Continuations == 0 ? Lead : Lead & (0x7Fu >> (Continuations + 1));
+        for (std::size_t Read = 0; Read < Continuations && Index < Bytes.size(); ++Read)
+        {
+            Code = (Code << 6) | (static_cast<unsigned char>(Bytes[Index++]) & 0x3F);
+        }
+        Text.push_back(static_cast<wchar_t>(static_cast<uint32_t>(Code)));
+    }
+    return Text;
+}
+} // namespace HeldText
 } // namespace Quorify

@@ -179,6 +179,9 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
                                                                      ObjectRecords, ObjectRecordIndex, CarryOver));
         }
     }
+    // Every put-back of this Blueprint is done: its index is given back rather than held beside every other
+    // Blueprint's for the rest of the run.
+    ObjectRecordIndex = FObjectRecordIndex();
 
     if (PostProcessWorld)
     {

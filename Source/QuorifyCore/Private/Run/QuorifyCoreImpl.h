@@ -37,11 +37,12 @@ struct TypeDependencyInfo;
 class ModuleSourceIndex;
 class RequorifyCodeBuilder;
 
-// One file an output writes, and its text as the output's code builder made it.
+// One file an output writes, and its text as the output's code builder made it, held (Foundation/HeldText.h) until
+// the file is written.
 struct FOutputFile
 {
     QRFY_FString Path;
-    QRFY_FString Text;
+    std::string Bytes;
 };
 
 // The files of one output as its code builder made them, with what the build rules need of the builder.

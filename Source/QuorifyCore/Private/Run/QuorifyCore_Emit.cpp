@@ -6,6 +6,7 @@
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
+#include "Foundation/HeldText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/OutputLocation.h"
@@ -418,14 +419,16 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
             return;
         }
     }
+    // Each text is held in its compact form from here until its file is written, encoded from the builder's pieces
+    // into a block of its size.
     FOutputText& Text = Output.Text.emplace();
-    QRFY_FString Header;
-    QRFY_FString Source;
-    Text.bFailed = !Output.Builder->GetCodeText(Header, Source);
-    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, std::move(Header)});
+    CodeBuilder::FTextPieces Header;
+    CodeBuilder::FTextPieces Source;
+    Text.bFailed = !Output.Builder->GetCodePieces(Header, Source);
+    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, Header.Held()});
     if (!Source.IsEmpty())
     {
-        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, std::move(Source)});
+        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, Source.Held()});
     }
     if (Merge != nullptr)
     {
@@ -434,18 +437,13 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         {
             if (Other.bChanged)
             {
-                Text.Files.push_back(FOutputFile{Other.Path, std::move(Other.Text)});
+                Text.Files.push_back(FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData())});
             }
         }
     }
     const std::vector<FRenameRecord>& Renames = Output.Builder->SubobjectRenames;
     SubobjectRenames.insert(SubobjectRenames.end(), Renames.begin(), Renames.end());
     NoteSubobjectRenames(Renames);
-    // The texts wait for the save stage beside those of every other file: they keep no room to grow.
-    for (FOutputFile& File : Text.Files)
-    {
-        File.Text.GetData().shrink_to_fit();
-    }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();

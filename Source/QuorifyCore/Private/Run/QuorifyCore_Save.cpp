@@ -2,11 +2,13 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
+#include "Foundation/HeldText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -157,18 +159,22 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         }
 
         bool bWroteSource = false;
-        for (const FOutputFile& File : Output.Text.Files)
+        for (FOutputFile& File : Output.Text.Files)
         {
             const bool bHeader = &File == &Output.Text.Files.front();
-            if (Engine.SaveStringToFile(File.Text.GetData(), File.Path.GetData()))
+            // The file's wide text lives only while it is written, and its held bytes go once it is.
+            bool bSaved = false;
             {
+                const std::wstring Text = HeldText::Decoded(File.Bytes);
+                std::string().swap(File.Bytes);
+                bSaved = Engine.SaveStringToFile(Text, File.Path.GetData());
             }
-            else if (bHeader)
+            if (!bSaved && bHeader)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
                                                          *File.Path);
             }
-            else
+            if (!bSaved)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                          *File.Path);
@@ -196,7 +202,6 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             Files.ModulesToCompile.insert(
                 QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(ModulePath.GetData(), true), true)));
         }
-        // The files are written: their texts are not needed again.
         Output.Text.Files.clear();
     }
     return true;
