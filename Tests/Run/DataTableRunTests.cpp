@@ -1465,33 +1465,6 @@ protected:
         DropBlueprintPrefixes();
     }
 
-    // What a save of every package of the project's content would write now; for a package that is not loaded, what
-    // its file holds (what the editor loads).
-    std::map<std::wstring, std::wstring> ContentAsSaved() const
-    {
-        std::map<std::wstring, std::wstring> Saved;
-        for (const std::shared_ptr<StandIn::EngineObject>& Object : Scene.Objects.All())
-        {
-            const auto* Package = dynamic_cast<const StandIn::PackageRecord*>(Object.get());
-            if (Package == nullptr || !Object->PathName().starts_with(L"/Game/"))
-            {
-                continue;
-            }
-            if (Package->bLoaded)
-            {
-                Saved[Object->PathName()] = StandIn::PackageText(Scene, *Object);
-            }
-            else
-            {
-                std::ifstream File(Package->SavedFile, std::ios::binary);
-                std::stringstream Text;
-                Text << File.rdbuf();
-                Saved[Object->PathName()] = Utf8ToWide(Text.str());
-            }
-        }
-        return Saved;
-    }
-
     // The names a message lists after Lead, up to the end of its line.
     static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
     {

@@ -81,7 +81,6 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
     // A node without a context (a Blueprint function library) or without an asset is passed over.
     ConvertedAssetPlan& Plan = RunContext.Plan;
     std::shared_ptr<IQCW_UField> Referenced;
-    std::shared_ptr<IQCW_UField> Replacement;
     bool bHasContext = false;
     if (Node.Object)
     {
@@ -93,7 +92,6 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Blueprint->GetGeneratedClass();
-                        Replacement = Plan.NativeTypeOf(ContextManager, *Blueprint);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedStruct>& Struct) {
@@ -101,7 +99,6 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Struct;
-                        Replacement = Plan.NativeTypeOf(ContextManager, *Struct);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UUserDefinedEnum>& Enum) {
@@ -109,7 +106,6 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Enum;
-                        Replacement = Plan.NativeTypeOf(ContextManager, *Enum);
                     }
                 },
                 [&](const std::shared_ptr<IQCW_UClass>& Interface) {
@@ -117,14 +113,15 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
                     {
                         bHasContext = true;
                         Referenced = Interface;
-                        Replacement = Plan.NativeTypeOf(ContextManager, *Interface);
                     }
                 },
             });
     }
     if (bHasContext)
     {
-        UpdateReferencesToType(Referenced, Replacement, &ContextManager, LinkTracker, &R);
+        // The native type the run's plan holds for the asset, found once after the compile.
+        UpdateReferencesToType(Referenced, Plan.NativeTypeOf(ContextManager, *Node.Object), &ContextManager,
+                               LinkTracker, &R);
     }
     Task->EnterProgressFrame(1.0f, std::wstring());
     Task->Finish();
