@@ -7,10 +7,14 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/BuildCsBodyFlow.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/ConditionalBranches.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +54,51 @@ const wchar_t* LineEndNear(const std::wstring& Text, std::size_t Position)
     }
     const std::size_t LineFeed = Text.find(L'\n', Position);
     return LineFeed != std::wstring::npos ? At(LineFeed) : L"\r\n";
+}
+
+// Whether the code between From and the opening bracket Opening of an "AddRange" argument makes that bracket the
+// argument's own initializer: nothing (a collection expression), or "new" with a type ("new string[]", "new[]",
+// "new List<string>()"), not an expression that holds it (a condition, a call).
+bool IsInitializerHead(const std::wstring& Text, std::size_t From, std::size_t Opening)
+{
+    const std::size_t First = SkipTrivia(Text, From, Opening);
+    if (First >= Opening)
+    {
+        return true;
+    }
+    if (Text.compare(First, 3, L"new") != 0 || (First + 3 < Opening && IsCppIdentifierChar(Text[First + 3])))
+    {
+        return false;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::CSharp, First + 3);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Opening;
+         Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (Character == L'(')
+        {
+            // Only the empty parentheses of a constructor call.
+            const std::size_t Next = SkipTrivia(Text, Position + 1, Opening);
+            if (Next >= Opening || Text[Next] != L')')
+            {
+                return false;
+            }
+            Cursor.Restart(Next + 1);
+            continue;
+        }
+        if (!IsCppIdentifierChar(Character) && !IsBlankCharacter(Character) && Character != L'.' &&
+            Character != L'<' && Character != L'>' && Character != L'[' && Character != L']')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number of the line Position is on, from 1.
+int32_t LineOf(const std::wstring& Text, std::size_t Position)
+{
+    return static_cast<int32_t>(std::count(Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(Position), L'\n')) + 1;
 }
 
 void LogWarning(const QRFY_FString& Message, int32_t Line)
@@ -99,6 +148,7 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
     HeadIndex = 0;
     // Every whole word of the code (not of comments, strings or preprocessor lines) is compared
     // with the list names.
+    std::vector<FListStatement> Statements;
     CodeCursor Cursor(Data, ECodeLanguage::CSharp);
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
     {
@@ -112,25 +162,146 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
             ++WordEnd;
         }
         const std::wstring_view Word = std::wstring_view(Data).substr(Position, WordEnd - Position);
-        QRFY_TArray<QRFY_FString>* List = EqualsIgnoringCase(Word, PrivateModulesList) ? &PrivateModules
-                                          : EqualsIgnoringCase(Word, PublicModulesList) ? &PublicModules
-                                          : EqualsIgnoringCase(Word, PrivatePathsList)  ? &PrivatePaths
-                                          : EqualsIgnoringCase(Word, PublicPathsList)   ? &PublicPaths
-                                                                                        : nullptr;
-        if (List == nullptr)
+        const int32_t List = EqualsIgnoringCase(Word, PublicModulesList)    ? 0
+                             : EqualsIgnoringCase(Word, PrivateModulesList) ? 1
+                             : EqualsIgnoringCase(Word, PublicPathsList)    ? 2
+                             : EqualsIgnoringCase(Word, PrivatePathsList)   ? 3
+                                                                            : -1;
+        if (List < 0)
         {
             Cursor.Restart(WordEnd);
             continue;
         }
+        FListStatement Statement;
+        Statement.List = List;
+        Statement.Start = Position;
         HeadIndex = static_cast<int32_t>(WordEnd) - 1;
-        ParseDependencies(*List);
+        ParseDependencies(Statement);
+        Statement.End = static_cast<std::size_t>(HeadIndex);
+        Statements.push_back(std::move(Statement));
         // The statement's reader leaves the head on a code position past the list name.
         Cursor.Restart(static_cast<std::size_t>(HeadIndex));
     }
+    QRFY_TArray<QRFY_FString>* const Lists[4] = {&PublicModules, &PrivateModules, &PublicPaths, &PrivatePaths};
+    bListsCrossTheBody = !AppendListedForEveryTarget(Statements, Lists);
     return bHasText;
 }
 
-void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
+bool BuildCsParsingHelper::AppendListedForEveryTarget(const std::vector<FListStatement>& Statements,
+                                                      QRFY_TArray<QRFY_FString>* const (&Lists)[4]) const
+{
+    std::size_t BodyStart = std::wstring::npos;
+    std::size_t BodyEnd = std::wstring::npos;
+    if (!FindConstructorBody(BodyStart, BodyEnd))
+    {
+        // Without the module's constructor nothing is listed for any target.
+        return true;
+    }
+    for (const FListStatement& Statement : Statements)
+    {
+        if (Statement.Start < BodyEnd && Statement.End > BodyStart &&
+            !(Statement.Start > BodyStart && Statement.End < BodyEnd))
+        {
+            // A call that runs over a brace of the body (a text that is not C# there): what the body lists is not
+            // known.
+            return false;
+        }
+    }
+    const std::wstring& Data = Content.GetData();
+    const ConditionalBranches Branches(Data, ECodeLanguage::CSharp);
+    const BuildCsBodyFlow Flow(Data, BodyStart, BodyEnd);
+    const std::size_t LastOtherCode = LastCodeBesideListStatements(Statements, BodyStart, BodyEnd);
+
+    // What the Removes of each list take off. One that runs in the body's order takes off what was added before it;
+    // one in a lambda or a helper method may run wherever other code of the body runs. A position of 0 stands for
+    // none: the body's code comes after its brace.
+    struct FTakenOff
+    {
+        std::map<std::wstring, std::size_t> LastInOrder;
+        std::size_t LastOfAnyInOrder = 0;
+        std::set<std::wstring> AnyTime;
+        bool bAnyAnyTime = false;
+    };
+    FTakenOff TakenOff[4];
+    for (const FListStatement& Remove : Statements)
+    {
+        if (!Remove.bRemove)
+        {
+            continue;
+        }
+        FTakenOff& Taken = TakenOff[Remove.List];
+        // A Remove of anything but one literal may take any entry.
+        const bool bOneName = Remove.bOnlyLiterals && Remove.Entries.size() == 1;
+        if (Flow.RunsInOrder(Remove.Start))
+        {
+            std::size_t& Last = bOneName ? Taken.LastInOrder[Remove.Entries[0].first] : Taken.LastOfAnyInOrder;
+            Last = std::max(Last, Remove.Start);
+        }
+        else if (bOneName)
+        {
+            Taken.AnyTime.insert(Remove.Entries[0].first);
+        }
+        else
+        {
+            Taken.bAnyAnyTime = true;
+        }
+    }
+
+    for (const FListStatement& Add : Statements)
+    {
+        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start) || !Branches.HoldsAt(Add.Start, BodyStart))
+        {
+            continue;
+        }
+        const FTakenOff& Taken = TakenOff[Add.List];
+        for (const auto& [Name, At] : Add.Entries)
+        {
+            const auto InOrder = Taken.LastInOrder.find(Name);
+            const bool bTakenOff =
+                Taken.LastOfAnyInOrder > Add.Start ||
+                (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
+                (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
+            if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
+            {
+                Lists[Add.List]->Add(QRFY_FString(Name));
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t BuildCsParsingHelper::LastCodeBesideListStatements(const std::vector<FListStatement>& Statements,
+                                                               std::size_t BodyStart, std::size_t BodyEnd) const
+{
+    const std::wstring& Data = Content.GetData();
+    std::size_t Last = 0;
+    auto Statement = Statements.begin();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, BodyStart);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
+         Position = Cursor.Next())
+    {
+        while (Statement != Statements.end() && Statement->End < Position)
+        {
+            ++Statement;
+        }
+        if (Statement != Statements.end() && Statement->Start <= Position && Statement->bEntriesOnly &&
+            Statement->bOnlyLiterals)
+        {
+            // A list statement of literals runs nothing else.
+            Cursor.Restart(std::min(Statement->End + 1, BodyEnd));
+            continue;
+        }
+        const wchar_t Character = Data[Position];
+        if (Position != BodyStart && !IsBlankCharacter(Character) && Character != L';' && Character != L'{' &&
+            Character != L'}')
+        {
+            Last = Position;
+        }
+    }
+    return Last;
+}
+
+void BuildCsParsingHelper::ParseDependencies(FListStatement& Statement)
 {
     EatWhitespace();
     AdvanceReadHead();
@@ -142,10 +313,11 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
     AdvanceReadHead();
     EatWhitespace();
 
-    // "Remove" takes an entry off the list (a rule that drops a module under a condition): it adds none, and the
-    // statement is passed over as it is.
-    if (SkipsRemoveCall())
+    // "Remove" takes an entry off the list (a rule that drops a module under a condition).
+    if (IsRemoveCall())
     {
+        Statement.bRemove = true;
+        ParseDependencyList(L'(', L')', Statement);
         return;
     }
 
@@ -171,15 +343,15 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
     }
     if (GetCurrentChar() == L'R')
     {
-        ParseDependencyList(L'{', L'}', List);
+        ParseDependencyList(L'{', L'}', Statement);
     }
     else
     {
-        ParseDependencyList(L'(', L')', List);
+        ParseDependencyList(L'(', L')', Statement);
     }
 }
 
-void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, FListStatement& Statement)
 {
     const std::wstring& Data = Content.GetData();
     const std::size_t Size = Data.size();
@@ -205,6 +377,7 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
     // collection expression) among them. The reading never leaves the call.
     std::size_t EntriesStart = Head + 1;
     std::size_t EntriesEnd = ArgumentsEnd;
+    bool bEntriesOnly = true;
     if (Open != L'(')
     {
         wchar_t Closing = Close;
@@ -222,11 +395,14 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
         EntriesEnd = std::min(
             FindMatchingInCode(Data, Opening, Data[Opening], Closing, ECodeLanguage::CSharp, ArgumentsEnd),
             ArgumentsEnd);
+        bEntriesOnly = IsInitializerHead(Data, Head + 1, Opening) && EntriesEnd < ArgumentsEnd &&
+                       SkipTrivia(Data, EntriesEnd + 1, ArgumentsEnd) >= ArgumentsEnd;
     }
-    ReadEntries(EntriesStart, EntriesEnd, List);
+    Statement.bEntriesOnly = bEntriesOnly;
+    ReadEntries(EntriesStart, EntriesEnd, Statement);
 }
 
-bool BuildCsParsingHelper::SkipsRemoveCall()
+bool BuildCsParsingHelper::IsRemoveCall() const
 {
     static constexpr std::wstring_view Remove = L"Remove";
     const std::wstring& Data = Content.GetData();
@@ -237,12 +413,7 @@ bool BuildCsParsingHelper::SkipsRemoveCall()
         return false;
     }
     const std::size_t Open = SkipTrivia(Data, End, Data.size());
-    if (Open >= Data.size() || Data[Open] != L'(')
-    {
-        return false;
-    }
-    HeadIndex = static_cast<int32_t>(CallEnd(Open));
-    return true;
+    return Open < Data.size() && Data[Open] == L'(';
 }
 
 std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
@@ -265,7 +436,7 @@ std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
     return Data.size();
 }
 
-void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, FListStatement& Statement)
 {
     // Entries are separated by the commas outside any bracket.
     const std::wstring& Data = Content.GetData();
@@ -280,21 +451,27 @@ void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_
         Brackets.OnBracket(Character);
         if (Character == L',' && Brackets.Depth == 0)
         {
-            ReadEntry(EntryStart, Position, List);
+            ReadEntry(EntryStart, Position, Statement);
             EntryStart = Position + 1;
         }
     }
-    ReadEntry(EntryStart, End, List);
+    ReadEntry(EntryStart, End, Statement);
 }
 
-void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, FListStatement& Statement)
 {
     // An entry that is one plain string literal, with only blanks and comments around it, is
     // read; any other expression (a call, a variable, an interpolated string) is not a name.
     const std::wstring& Data = Content.GetData();
     const std::size_t First = SkipTrivia(Data, Start, End);
-    if (First >= End || !StartsCSharpStringLiteral(Data, First))
+    if (First >= End)
     {
+        // Nothing, as after a trailing comma.
+        return;
+    }
+    if (!StartsCSharpStringLiteral(Data, First))
+    {
+        Statement.bOnlyLiterals = false;
         return;
     }
     FStringLiteral Literal;
@@ -306,7 +483,11 @@ void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, QRFY_TA
     }
     if (!Literal.bInterpolated && SkipTrivia(Data, Literal.End, End) >= End)
     {
-        List.Add(QRFY_FString(std::move(Literal.Value)));
+        Statement.Entries.emplace_back(std::move(Literal.Value), First);
+    }
+    else
+    {
+        Statement.bOnlyLiterals = false;
     }
 }
 
@@ -339,7 +520,7 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     const std::wstring& Data = Content.GetData();
     std::size_t BodyStart = std::wstring::npos;
     std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd))
+    if (!FindConstructorBody(BodyStart, BodyEnd) || !WhyTheBodyCannotTakeModules(BodyStart, BodyEnd).IsEmpty())
     {
         return false;
     }
@@ -445,7 +626,7 @@ bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& L
     bQuietFailures = false;
     HeadIndex = SavedHead;
     Listed.Append(PrivateModules);
-    return bReadable;
+    return bReadable && !bListsCrossTheBody;
 }
 
 QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
@@ -547,10 +728,39 @@ QRFY_FString BuildCsParsingHelper::WhyModulesCannotBeAdded()
     {
         return QRFY_FString(L"the body of its constructor could not be read");
     }
+    if (QRFY_FString Why = WhyTheBodyCannotTakeModules(BodyStart, BodyEnd); !Why.IsEmpty())
+    {
+        return Why;
+    }
     QRFY_TArray<QRFY_FString> Listed;
     if (!ReadListedModulesQuietly(Listed))
     {
         return QRFY_FString(L"its module lists could not be read");
+    }
+    return QRFY_FString();
+}
+
+QRFY_FString BuildCsParsingHelper::WhyTheBodyCannotTakeModules(std::size_t BodyStart, std::size_t BodyEnd) const
+{
+    // The added statement goes right before the closing brace: it runs for every target only when the body does,
+    // up to its end, and the statement before it is whole.
+    const std::wstring& Data = Content.GetData();
+    const ConditionalBranches Branches(Data, ECodeLanguage::CSharp);
+    if (!Branches.HoldsEverywhere(BodyStart) || !Branches.HoldsEverywhere(BodyEnd))
+    {
+        return QRFY_FString(L"the body of its constructor stands in an \"#if\" branch, so that modules added there "
+                            L"would hold for the builds of that branch only");
+    }
+    const BuildCsBodyFlow Flow(Data, BodyStart, BodyEnd);
+    if (Flow.FirstReturn() != std::wstring::npos)
+    {
+        return QRFY_FString::Printf(L"its constructor can return before the end of its body (line %d), where "
+                                    L"modules are added, so that they would not hold for every build",
+                                    LineOf(Data, Flow.FirstReturn()));
+    }
+    if (!Flow.EndsAStatement())
+    {
+        return QRFY_FString(L"the last statement of its constructor's body is not complete");
     }
     return QRFY_FString();
 }
