@@ -354,6 +354,9 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
         {L"in one side of a condition inside the argument",
          L"\t\tPublicDependencyModuleNames.AddRange(Target.bBuildEditor ? new string[] { \"UMG\" } : new string[] { });\n",
          {}, U},
+        {L"in the other side of a condition inside the argument",
+         L"\t\tPublicDependencyModuleNames.AddRange(bNoWidgets ? System.Array.Empty<string>() : new string[] { \"UMG\" });\n",
+         {}, U},
         {L"added, then removed under a version #if",
          L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n"
          L"\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n#endif\n",
@@ -368,6 +371,10 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
          L"\"Core\", \"UMG\""},
         {L"added, then removed by a helper method called after it",
          L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tDropWidgets();\n", DropWidgets, U},
+        {L"removed by a lambda defined before it and called after it",
+         L"\t\tSystem.Action Drop = () => PublicDependencyModuleNames.Remove(\"UMG\");\n"
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tDrop();\n",
+         {}, U},
         {L"added, then removed by a lambda called after it",
          L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n"
          L"\t\tSystem.Action Drop = () => { PublicDependencyModuleNames.Remove(\"UMG\"); };\n\t\tDrop();\n",
