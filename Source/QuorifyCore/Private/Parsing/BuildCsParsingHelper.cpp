@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -108,6 +109,130 @@ void LogWarning(const QRFY_FString& Message, int32_t Line)
         Engine->Log(1, 3, Message.GetData(), L"" __FILE__, Line);
     }
 }
+using FListStatement = BuildCsParsingHelper::FListStatement;
+
+// The last code of the body between BodyStart and BodyEnd that may run other code (a call, an assignment, a
+// condition): anything but the list statements whose arguments are literals only, and ";" and braces. 0 for none.
+std::size_t LastCodeBesideListStatements(const std::wstring& Data, const std::vector<FListStatement>& Statements,
+                                         std::size_t BodyStart, std::size_t BodyEnd)
+{
+    std::size_t Last = 0;
+    auto Statement = Statements.begin();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, BodyStart);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
+         Position = Cursor.Next())
+    {
+        while (Statement != Statements.end() && Statement->End < Position)
+        {
+            ++Statement;
+        }
+        if (Statement != Statements.end() && Statement->Start <= Position && Statement->bEntriesOnly &&
+            Statement->bOnlyLiterals)
+        {
+            // A list statement of literals runs nothing else.
+            Cursor.Restart(std::min(Statement->End + 1, BodyEnd));
+            continue;
+        }
+        const wchar_t Character = Data[Position];
+        if (Position != BodyStart && !IsBlankCharacter(Character) && Character != L';' && Character != L'{' &&
+            Character != L'}')
+        {
+            Last = Position;
+        }
+    }
+    return Last;
+}
+
+// Appends to Lists the entries the statements list for every target, in the constructor body between BodyStart and
+// BodyEnd.
+void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FListStatement>& Statements,
+                                const ConditionalBranches& Branches, const BuildCsBodyFlow& Flow, std::size_t BodyStart,
+                                std::size_t BodyEnd, QRFY_TArray<QRFY_FString> (&Lists)[4])
+{
+    // What the Removes of each list take off. One that runs in the body's order takes off what was added before it;
+    // one in a lambda or a helper method may run wherever other code of the body runs. A position of 0 stands for
+    // none: the body's code comes after its brace.
+    struct FTakenOff
+    {
+        std::map<std::wstring, std::size_t> LastInOrder;
+        std::size_t LastOfAnyInOrder = 0;
+        std::set<std::wstring> AnyTime;
+        bool bAnyAnyTime = false;
+    };
+    FTakenOff TakenOff[4];
+    bool bAnyAnyTime = false;
+    for (const FListStatement& Remove : Statements)
+    {
+        if (!Remove.bRemove)
+        {
+            continue;
+        }
+        FTakenOff& Taken = TakenOff[Remove.List];
+        // A Remove of anything but one literal may take any entry.
+        const bool bOneName = Remove.bOnlyLiterals && Remove.Entries.size() == 1;
+        if (Flow.RunsInOrder(Remove.Start))
+        {
+            std::size_t& Last = bOneName ? Taken.LastInOrder[Remove.Entries[0].first] : Taken.LastOfAnyInOrder;
+            Last = std::max(Last, Remove.Start);
+            continue;
+        }
+        bAnyAnyTime = true;
+        if (bOneName)
+        {
+            Taken.AnyTime.insert(Remove.Entries[0].first);
+        }
+        else
+        {
+            Taken.bAnyAnyTime = true;
+        }
+    }
+    // Only a Remove that may run at any time asks what code runs after an entry.
+    const std::size_t LastOtherCode = bAnyAnyTime ? LastCodeBesideListStatements(Data, Statements, BodyStart, BodyEnd) : 0;
+
+    for (const FListStatement& Add : Statements)
+    {
+        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start) || !Branches.HoldsAt(Add.Start, BodyStart))
+        {
+            continue;
+        }
+        const FTakenOff& Taken = TakenOff[Add.List];
+        for (const auto& [Name, At] : Add.Entries)
+        {
+            const auto InOrder = Taken.LastInOrder.find(Name);
+            const bool bTakenOff =
+                Taken.LastOfAnyInOrder > Add.Start ||
+                (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
+                (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
+            if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
+            {
+                Lists[Add.List].Add(QRFY_FString(Name));
+            }
+        }
+    }
+}
+
+// Why a statement added before the closing brace of the body between BodyStart and BodyEnd would not run for every
+// target the body runs for, or empty: the body runs up to its end, and the statement before it is whole.
+QRFY_FString WhyNotAtTheEndOfTheBody(const std::wstring& Data, const ConditionalBranches& Branches,
+                                     const BuildCsBodyFlow& Flow, std::size_t BodyStart, std::size_t BodyEnd)
+{
+    if (!Branches.HoldsEverywhere(BodyStart) || !Branches.HoldsEverywhere(BodyEnd))
+    {
+        return QRFY_FString(L"the body of its constructor stands in an \"#if\" branch, so that modules added there "
+                            L"would hold for the builds of that branch only");
+    }
+    if (Flow.FirstReturn() != std::wstring::npos)
+    {
+        return QRFY_FString::Printf(L"its constructor can return before the end of its body (line %d), where "
+                                    L"modules are added, so that they would not hold for every build",
+                                    LineOf(Data, Flow.FirstReturn()));
+    }
+    if (!Flow.EndsAStatement())
+    {
+        return QRFY_FString(L"the last statement of its constructor's body is not complete");
+    }
+    return QRFY_FString();
+}
 } // namespace
 
 BuildCsParsingHelper::BuildCsParsingHelper(const QRFY_FString& Path, const QRFY_FString& InContent)
@@ -143,6 +268,53 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
                                             QRFY_TArray<QRFY_FString>& PrivatePaths)
 {
     const bool bHasText = ContentLength > 0;
+    FReading Reading;
+    Read(Reading);
+    PublicModules.Append(Reading.Lists[0]);
+    PrivateModules.Append(Reading.Lists[1]);
+    PublicPaths.Append(Reading.Lists[2]);
+    PrivatePaths.Append(Reading.Lists[3]);
+    return bHasText;
+}
+
+void BuildCsParsingHelper::Read(FReading& Out)
+{
+    const std::wstring& Data = Content.GetData();
+    std::optional<ConditionalBranches> Branches;
+    std::optional<BuildCsBodyFlow> Flow;
+    if (FindConstructorBody(Out.BodyStart, Out.BodyEnd))
+    {
+        Branches.emplace(Data, ECodeLanguage::CSharp);
+        Flow.emplace(Data, Out.BodyStart, Out.BodyEnd);
+        Out.WhyNotAtTheEnd = WhyNotAtTheEndOfTheBody(Data, *Branches, *Flow, Out.BodyStart, Out.BodyEnd);
+    }
+    else
+    {
+        Out.BodyStart = std::wstring::npos;
+        Out.BodyEnd = std::wstring::npos;
+    }
+    const std::vector<FListStatement> Statements = ReadListStatements();
+    if (!Flow)
+    {
+        // Without the module's constructor nothing is listed for any target.
+        return;
+    }
+    for (const FListStatement& Statement : Statements)
+    {
+        if (Statement.Start < Out.BodyEnd && Statement.End > Out.BodyStart &&
+            !(Statement.Start > Out.BodyStart && Statement.End < Out.BodyEnd))
+        {
+            // A call that runs over a brace of the body (a text that is not C# there): what the body lists is not
+            // known.
+            Out.bCallOverTheBody = true;
+            return;
+        }
+    }
+    AppendListedForEveryTarget(Data, Statements, *Branches, *Flow, Out.BodyStart, Out.BodyEnd, Out.Lists);
+}
+
+std::vector<BuildCsParsingHelper::FListStatement> BuildCsParsingHelper::ReadListStatements()
+{
     const std::wstring& Data = Content.GetData();
     const std::size_t Size = Data.size();
     HeadIndex = 0;
@@ -182,123 +354,7 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
         // The statement's reader leaves the head on a code position past the list name.
         Cursor.Restart(static_cast<std::size_t>(HeadIndex));
     }
-    QRFY_TArray<QRFY_FString>* const Lists[4] = {&PublicModules, &PrivateModules, &PublicPaths, &PrivatePaths};
-    bListsCrossTheBody = !AppendListedForEveryTarget(Statements, Lists);
-    return bHasText;
-}
-
-bool BuildCsParsingHelper::AppendListedForEveryTarget(const std::vector<FListStatement>& Statements,
-                                                      QRFY_TArray<QRFY_FString>* const (&Lists)[4]) const
-{
-    std::size_t BodyStart = std::wstring::npos;
-    std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd))
-    {
-        // Without the module's constructor nothing is listed for any target.
-        return true;
-    }
-    for (const FListStatement& Statement : Statements)
-    {
-        if (Statement.Start < BodyEnd && Statement.End > BodyStart &&
-            !(Statement.Start > BodyStart && Statement.End < BodyEnd))
-        {
-            // A call that runs over a brace of the body (a text that is not C# there): what the body lists is not
-            // known.
-            return false;
-        }
-    }
-    const std::wstring& Data = Content.GetData();
-    const ConditionalBranches Branches(Data, ECodeLanguage::CSharp);
-    const BuildCsBodyFlow Flow(Data, BodyStart, BodyEnd);
-    const std::size_t LastOtherCode = LastCodeBesideListStatements(Statements, BodyStart, BodyEnd);
-
-    // What the Removes of each list take off. One that runs in the body's order takes off what was added before it;
-    // one in a lambda or a helper method may run wherever other code of the body runs. A position of 0 stands for
-    // none: the body's code comes after its brace.
-    struct FTakenOff
-    {
-        std::map<std::wstring, std::size_t> LastInOrder;
-        std::size_t LastOfAnyInOrder = 0;
-        std::set<std::wstring> AnyTime;
-        bool bAnyAnyTime = false;
-    };
-    FTakenOff TakenOff[4];
-    for (const FListStatement& Remove : Statements)
-    {
-        if (!Remove.bRemove)
-        {
-            continue;
-        }
-        FTakenOff& Taken = TakenOff[Remove.List];
-        // A Remove of anything but one literal may take any entry.
-        const bool bOneName = Remove.bOnlyLiterals && Remove.Entries.size() == 1;
-        if (Flow.RunsInOrder(Remove.Start))
-        {
-            std::size_t& Last = bOneName ? Taken.LastInOrder[Remove.Entries[0].first] : Taken.LastOfAnyInOrder;
-            Last = std::max(Last, Remove.Start);
-        }
-        else if (bOneName)
-        {
-            Taken.AnyTime.insert(Remove.Entries[0].first);
-        }
-        else
-        {
-            Taken.bAnyAnyTime = true;
-        }
-    }
-
-    for (const FListStatement& Add : Statements)
-    {
-        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start) || !Branches.HoldsAt(Add.Start, BodyStart))
-        {
-            continue;
-        }
-        const FTakenOff& Taken = TakenOff[Add.List];
-        for (const auto& [Name, At] : Add.Entries)
-        {
-            const auto InOrder = Taken.LastInOrder.find(Name);
-            const bool bTakenOff =
-                Taken.LastOfAnyInOrder > Add.Start ||
-                (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
-                (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
-            if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
-            {
-                Lists[Add.List]->Add(QRFY_FString(Name));
-            }
-        }
-    }
-    return true;
-}
-
-std::size_t BuildCsParsingHelper::LastCodeBesideListStatements(const std::vector<FListStatement>& Statements,
-                                                               std::size_t BodyStart, std::size_t BodyEnd) const
-{
-    const std::wstring& Data = Content.GetData();
-    std::size_t Last = 0;
-    auto Statement = Statements.begin();
-    CodeCursor Cursor(Data, ECodeLanguage::CSharp, BodyStart);
-    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
-         Position = Cursor.Next())
-    {
-        while (Statement != Statements.end() && Statement->End < Position)
-        {
-            ++Statement;
-        }
-        if (Statement != Statements.end() && Statement->Start <= Position && Statement->bEntriesOnly &&
-            Statement->bOnlyLiterals)
-        {
-            // A list statement of literals runs nothing else.
-            Cursor.Restart(std::min(Statement->End + 1, BodyEnd));
-            continue;
-        }
-        const wchar_t Character = Data[Position];
-        if (Position != BodyStart && !IsBlankCharacter(Character) && Character != L';' && Character != L'{' &&
-            Character != L'}')
-        {
-            Last = Position;
-        }
-    }
-    return Last;
+    return Statements;
 }
 
 void BuildCsParsingHelper::ParseDependencies(FListStatement& Statement)
@@ -515,16 +571,6 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return true;
     }
 
-    // The constructor and the end of its body, found in code only: a brace or the constructor's
-    // text inside a comment or a string does not count.
-    const std::wstring& Data = Content.GetData();
-    std::size_t BodyStart = std::wstring::npos;
-    std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd) || !WhyTheBodyCannotTakeModules(BodyStart, BodyEnd).IsEmpty())
-    {
-        return false;
-    }
-
     const wchar_t* ModuleArrayToUse = nullptr;
     if (ListKind == 0)
     {
@@ -539,12 +585,17 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return false;
     }
 
-    // What the file lists already.
-    QRFY_TArray<QRFY_FString> Listed;
-    if (!ReadListedModulesQuietly(Listed))
+    // The constructor and the end of its body, found in code only (a brace or the constructor's text inside a comment
+    // or a string does not count), and what the file lists for every target already.
+    FReading Reading;
+    if (!ReadQuietly(Reading) || Reading.BodyEnd == std::wstring::npos || !Reading.WhyNotAtTheEnd.IsEmpty())
     {
         return false;
     }
+    const std::wstring& Data = Content.GetData();
+    const std::size_t BodyEnd = Reading.BodyEnd;
+    QRFY_TArray<QRFY_FString> Listed = Reading.Lists[0];
+    Listed.Append(Reading.Lists[1]);
 
     QRFY_TArray<QRFY_FString> NamesToAdd;
     for (const QRFY_FString& Name : ModuleNames)
@@ -606,18 +657,15 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     return true;
 }
 
-bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& Listed)
+bool BuildCsParsingHelper::ReadQuietly(FReading& Out)
 {
     // The text is read once more by this helper, quietly, and the head is put back afterwards.
-    QRFY_TArray<QRFY_FString> PrivateModules;
-    QRFY_TArray<QRFY_FString> PublicPaths;
-    QRFY_TArray<QRFY_FString> PrivatePaths;
     const int32_t SavedHead = HeadIndex;
     bQuietFailures = true;
     bool bReadable = true;
     try
     {
-        ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
+        Read(Out);
     }
     catch (const QuietParseFailure&)
     {
@@ -625,8 +673,7 @@ bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& L
     }
     bQuietFailures = false;
     HeadIndex = SavedHead;
-    Listed.Append(PrivateModules);
-    return bReadable && !bListsCrossTheBody;
+    return bReadable && !Out.bCallOverTheBody;
 }
 
 QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
@@ -722,45 +769,19 @@ QRFY_FString BuildCsParsingHelper::WhyModulesCannotBeAdded()
     {
         return QRFY_FString::Printf(L"no constructor \"%s\" was found in it", *ExpectedConstructor());
     }
-    std::size_t BodyStart = std::wstring::npos;
-    std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd))
+    FReading Reading;
+    const bool bReadable = ReadQuietly(Reading);
+    if (Reading.BodyEnd == std::wstring::npos)
     {
         return QRFY_FString(L"the body of its constructor could not be read");
     }
-    if (QRFY_FString Why = WhyTheBodyCannotTakeModules(BodyStart, BodyEnd); !Why.IsEmpty())
+    if (!Reading.WhyNotAtTheEnd.IsEmpty())
     {
-        return Why;
+        return Reading.WhyNotAtTheEnd;
     }
-    QRFY_TArray<QRFY_FString> Listed;
-    if (!ReadListedModulesQuietly(Listed))
+    if (!bReadable)
     {
         return QRFY_FString(L"its module lists could not be read");
-    }
-    return QRFY_FString();
-}
-
-QRFY_FString BuildCsParsingHelper::WhyTheBodyCannotTakeModules(std::size_t BodyStart, std::size_t BodyEnd) const
-{
-    // The added statement goes right before the closing brace: it runs for every target only when the body does,
-    // up to its end, and the statement before it is whole.
-    const std::wstring& Data = Content.GetData();
-    const ConditionalBranches Branches(Data, ECodeLanguage::CSharp);
-    if (!Branches.HoldsEverywhere(BodyStart) || !Branches.HoldsEverywhere(BodyEnd))
-    {
-        return QRFY_FString(L"the body of its constructor stands in an \"#if\" branch, so that modules added there "
-                            L"would hold for the builds of that branch only");
-    }
-    const BuildCsBodyFlow Flow(Data, BodyStart, BodyEnd);
-    if (Flow.FirstReturn() != std::wstring::npos)
-    {
-        return QRFY_FString::Printf(L"its constructor can return before the end of its body (line %d), where "
-                                    L"modules are added, so that they would not hold for every build",
-                                    LineOf(Data, Flow.FirstReturn()));
-    }
-    if (!Flow.EndsAStatement())
-    {
-        return QRFY_FString(L"the last statement of its constructor's body is not complete");
     }
     return QRFY_FString();
 }

@@ -121,24 +121,33 @@ private:
     std::size_t CallEnd(std::size_t OpeningParenthesis) const;
     // Whether the head is on a method name "Remove" followed by its call.
     bool IsRemoveCall() const;
-    // Why a statement added before the end of the body between these braces would not run for every target the
-    // body runs for, or empty.
-    QRFY_FString WhyTheBodyCannotTakeModules(std::size_t BodyStart, std::size_t BodyEnd) const;
-    // Appends to the four lists the entries the statements list for every target; false, appending nothing, when a
-    // statement's call runs over a brace of the constructor's body.
-    bool AppendListedForEveryTarget(const std::vector<FListStatement>& Statements,
-                                    QRFY_TArray<QRFY_FString>* const (&Lists)[4]) const;
-    // The last code of the body between these braces that may run other code (a call, an assignment, a condition):
-    // anything but the list statements whose arguments are literals only, and ";" and braces. 0 when there is none.
-    std::size_t LastCodeBesideListStatements(const std::vector<FListStatement>& Statements, std::size_t BodyStart,
-                                             std::size_t BodyEnd) const;
     // The "{" of the constructor body that follows the constructor's signature, or npos.
     std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
     // The braces of the module constructor's body; false when either is not found.
     bool FindConstructorBody(std::size_t& OutBodyStart, std::size_t& OutBodyEnd) const;
-    // Reads every module the dependency lists hold for every target into Listed without reporting; false when a
-    // list statement cannot be read or runs over a brace of the constructor's body. The head is kept.
-    bool ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& Listed);
+    // One reading of the text: the four lists as they hold for every target, and the constructor's body with whether
+    // a statement added at its end would hold for every target.
+    struct FReading
+    {
+        QRFY_TArray<QRFY_FString> Lists[4];
+        // The braces of the constructor's body; npos when there is none to read.
+        std::size_t BodyStart = std::wstring::npos;
+        std::size_t BodyEnd = std::wstring::npos;
+        // Why a statement added before the body's closing brace would not run for every target the body runs for
+        // (the body stands in an "#if" branch, can return before its end, or its last statement is not whole), or
+        // empty.
+        QRFY_FString WhyNotAtTheEnd;
+        // A list statement's call runs over a brace of the body (a text that is not C# there): what the body lists
+        // is not known, and the lists stay empty.
+        bool bCallOverTheBody = false;
+    };
+    // Reads the text into Out: the body first, then every list statement (raising as ParseModuleLists does).
+    void Read(FReading& Out);
+    // Every list statement of the text, in its order; leaves the head past the last.
+    std::vector<FListStatement> ReadListStatements();
+    // Read without reporting; false when a list statement cannot be read or runs over a brace of the body. The head
+    // is kept.
+    bool ReadQuietly(FReading& Out);
     // Reads the entries between Start and End, separated by commas outside brackets.
     void ReadEntries(std::size_t Start, std::size_t End, FListStatement& Statement);
     void ReadEntry(std::size_t Start, std::size_t End, FListStatement& Statement);
@@ -147,9 +156,6 @@ private:
     // While set, failures throw a quiet internal signal instead of the reported exception:
     // set while AddModules reads the lists of its own text.
     bool bQuietFailures = false;
-    // The last reading met a list statement whose call runs over a brace of the constructor's body: the lists of
-    // the body cannot be read.
-    bool bListsCrossTheBody = false;
 };
 
 // Whether the build-rules file at BuildCsPath lists IncludePath (exactly) in
