@@ -735,6 +735,13 @@ TEST_F(BuildCsTest, BuildCsHasIncludePathReadsTheFile)
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"mygame")));
     // A path listed for some builds only is not one every build has.
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame/Editor")));
+    const std::wstring Returning = Write(
+        "Source/Returning/Returning.build.cs",
+        L"public class Returning : ModuleRules\n{\n\tpublic Returning(ReadOnlyTargetRules Target) : base(Target)\n\t{\n"
+        L"\t\tPublicIncludePaths.Add(\"Returning\");\n\t\tif (Target.Type == TargetType.Server) return;\n"
+        L"\t\tPrivateIncludePaths.Add(\"Returning/Private\");\n\t}\n}\n");
+    EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Returning), QRFY_FString(L"Returning")));
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Returning), QRFY_FString(L"Returning/Private")));
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(ProjectPath("Source/None/None.build.cs")), QRFY_FString(L"MyGame")));
     Scene.Files.FailingReads.insert(Path);
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));

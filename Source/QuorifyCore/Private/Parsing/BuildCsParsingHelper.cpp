@@ -191,7 +191,7 @@ void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FLis
 
     for (const FListStatement& Add : Statements)
     {
-        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start) || !Branches.HoldsAt(Add.Start, BodyStart))
+        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start))
         {
             continue;
         }
@@ -203,6 +203,7 @@ void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FLis
                 Taken.LastOfAnyInOrder > Add.Start ||
                 (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
                 (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
+            // An entry in an "#if" branch (its statement's or its own) holds for the builds of that branch only.
             if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
             {
                 Lists[Add.List].Add(QRFY_FString(Name));
