@@ -309,7 +309,8 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
 // a second entry of a list is harmless. A module listed for every build is not added.
 TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
 {
-    const std::wstring DropWidgets = L"\tvoid DropWidgets()\n\t{\n\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t}\n";
+    const std::wstring DropWidgets =
+        L"\tvoid DropWidgets()\n\t{\n\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t}\n";
     const wchar_t* const U = L"\"UMG\"";
     struct Row
     {
@@ -326,23 +327,23 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
          L"\t\tif (Target.Type == TargetType.Server)\n\t\t\tbUseRTTI = true;\n\t\telse\n"
          L"\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n",
          {}, U},
-        {L"under an if without braces", L"\t\tif (Target.bBuildEditor) PrivateDependencyModuleNames.Add(\"UMG\");\n", {},
-         U},
+        {L"under an if without braces",
+         L"\t\tif (Target.bBuildEditor) PrivateDependencyModuleNames.Add(\"UMG\");\n", {}, U},
         {L"in an #if branch and in its #else",
          L"#if WITH_WIDGETS\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#else\n"
          L"\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n#endif\n",
          {}, U},
         {L"an entry in an #if branch of a list",
-         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Slate\",\n#if WITH_WIDGETS\n\t\t\t\"UMG\",\n"
-         L"#endif\n\t\t});\n",
+         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Slate\",\n"
+         L"#if WITH_WIDGETS\n\t\t\t\"UMG\",\n#endif\n\t\t});\n",
          {}, U},
         {L"in a switch",
          L"\t\tswitch (Target.Platform)\n\t\t{\n\t\t\tcase TargetPlatform.Win64:\n"
          L"\t\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t\t\tbreak;\n\t\t}\n",
          {}, U},
         {L"in a loop",
-         L"\t\tfor (int Pass = 0; Pass < WidgetPasses; ++Pass)\n\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n"
-         L"\t\t}\n",
+         L"\t\tfor (int Pass = 0; Pass < WidgetPasses; ++Pass)\n"
+         L"\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n",
          {}, U},
         // A block of its own is read as any block: the module is added again.
         {L"in a block of its own", L"\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n", {}, U},
@@ -352,10 +353,12 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
         {L"in a helper method", L"\t\tAddWidgets();\n",
          L"\tvoid AddWidgets()\n\t{\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t}\n", U},
         {L"in one side of a condition inside the argument",
-         L"\t\tPublicDependencyModuleNames.AddRange(Target.bBuildEditor ? new string[] { \"UMG\" } : new string[] { });\n",
+         L"\t\tPublicDependencyModuleNames.AddRange(Target.bBuildEditor ? new string[] { \"UMG\" }\n"
+         L"\t\t\t: new string[] { });\n",
          {}, U},
         {L"in the other side of a condition inside the argument",
-         L"\t\tPublicDependencyModuleNames.AddRange(bNoWidgets ? System.Array.Empty<string>() : new string[] { \"UMG\" });\n",
+         L"\t\tPublicDependencyModuleNames.AddRange(bNoWidgets ? System.Array.Empty<string>()\n"
+         L"\t\t\t: new string[] { \"UMG\" });\n",
          {}, U},
         {L"added, then removed under a version #if",
          L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n"
@@ -380,13 +383,17 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
          L"\t\tSystem.Action Drop = () => { PublicDependencyModuleNames.Remove(\"UMG\"); };\n\t\tDrop();\n",
          {}, U},
 
-        {L"after an if block", L"\t\tif (Target.bBuildEditor) { bUseRTTI = true; }\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n",
-         {}, nullptr},
+        {L"after an if block",
+         L"\t\tif (Target.bBuildEditor) { bUseRTTI = true; }\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
         {L"after a closed #if region",
-         L"#if WITH_WIDGETS\n\t\tbUseRTTI = true;\n#endif\n\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n", {}, nullptr},
-        {L"in a #region", L"\t\t#region Widgets\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t#endregion\n", {}, nullptr},
+         L"#if WITH_WIDGETS\n\t\tbUseRTTI = true;\n#endif\n\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
+        {L"in a #region", L"\t\t#region Widgets\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t#endregion\n", {},
+         nullptr},
         {L"removed before it is added",
-         L"\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", {}, nullptr},
+         L"\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
         {L"removed under a condition before it is added",
          L"\t\tif (bNoWidgets) PublicDependencyModuleNames.Remove(\"UMG\");\n"
          L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" });\n",
@@ -398,7 +405,8 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
          L"\t\tPrivateDependencyModuleNames.Remove(\"UMG\");\n",
          {}, nullptr},
         {L"a return in a lambda only",
-         L"\t\tSystem.Func<bool> HasWidgets = () => { return true; };\n\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n",
+         L"\t\tSystem.Func<bool> HasWidgets = () => { return true; };\n"
+         L"\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n",
          {}, nullptr},
     };
     for (const Row& Each : Rows)
@@ -410,7 +418,8 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
             const std::wstring Original = Ended(Rules(DefaultBody + Each.Body, Each.Members));
             const std::wstring Expected =
                 Each.Added != nullptr
-                    ? Ended(Rules(DefaultBody + Each.Body + Block(L"PublicDependencyModuleNames", Each.Added), Each.Members))
+                    ? Ended(Rules(DefaultBody + Each.Body + Block(L"PublicDependencyModuleNames", Each.Added),
+                                  Each.Members))
                     : Original;
             BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
             EXPECT_TRUE(Helper.AddModules(Strings({L"Core", L"UMG"}), 0)) << Case;
@@ -456,7 +465,8 @@ TEST_F(BuildCsTest, MalformedListStatementsFail)
 
     // A failure lists nothing: what a later statement takes off is not known.
     Lists Partial;
-    EXPECT_NE(ParseFailure(Rules(L"\t\tPublicDependencyModuleNames.Add(\"A\");\n\t\tPrivateDependencyModuleNames.Clear();\n"),
+    EXPECT_NE(ParseFailure(Rules(L"\t\tPublicDependencyModuleNames.Add(\"A\");\n"
+                                 L"\t\tPrivateDependencyModuleNames.Clear();\n"),
                            &Partial),
               L"(no exception)");
     EXPECT_EQ(Partial.PublicModules.Num() + Partial.PrivateModules.Num(), 0);
@@ -674,8 +684,8 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         // Modules added at the end of these bodies would not hold for every build.
         {L"a return before the body's end",
          Rules(DefaultBody + L"\t\tif (Target.Type == TargetType.Server)\n\t\t{\n\t\t\treturn;\n\t\t}\n"), 0,
-         L"its constructor can return before the end of its body (line 10), where modules are added, so that they would "
-         L"not hold for every build"},
+         L"its constructor can return before the end of its body (line 10), where modules are added, so that they "
+         L"would not hold for every build"},
         {L"a body in an #if branch",
          L"public class MyGame : ModuleRules\n{\n#if OE_5_0_OR_LATER\n\tpublic MyGame(ReadOnlyTargetRules Target) : "
          L"base(Target)\n\t{\n\t}\n#else\n\tpublic MyGame(TargetInfo Target)\n\t{\n\t}\n#endif\n}\n",
@@ -729,7 +739,8 @@ TEST_F(BuildCsTest, BuildCsHasIncludePathReadsTheFile)
     const std::wstring Path =
         Write("Source/MyGame/MyGame.build.cs",
               Rules(L"\t\tPublicIncludePaths.Add(\"MyGame\");\n\t\tPrivateIncludePaths.AddRange(new string[] { "
-                    L"\"MyGame/Private\" });\n\t\tif (Target.bBuildEditor) { PublicIncludePaths.Add(\"MyGame/Editor\"); }\n"));
+                    L"\"MyGame/Private\" });\n"
+                    L"\t\tif (Target.bBuildEditor) { PublicIncludePaths.Add(\"MyGame/Editor\"); }\n"));
     EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));
     EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame/Private")));
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"mygame")));

@@ -326,8 +326,8 @@ const FBuildRulesCase BuildRulesCases[] = {
     {"ModuleOnlyInTheEditorsBuildCrLf", StandardSignature,
      "\t\tif (Target.bBuildEditor)\n\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n", {}, true},
     {"ModuleAddedThenRemovedUnderAVersionIf", StandardSignature,
-     "\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n\t\tPrivateDependencyModuleNames.Remove(\"UMG\");\n"
-     "#endif\n",
+     "\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n"
+     "\t\tPrivateDependencyModuleNames.Remove(\"UMG\");\n#endif\n",
      {}, true},
     {"ModuleOnlyInOneBranchOfAVersionIf", StandardSignature,
      "#if OE_5_0_OR_LATER\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#else\n\t\tbUseRTTI = true;\n#endif\n"},
@@ -391,9 +391,9 @@ TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesForEveryBuildWhateverTheirConstr
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     // Every old line is kept byte for byte, with its line end; the module is added right before the constructor's
     // closing brace, where it holds for every build.
-    const std::string Edited = Ended(BeforeBodyEnd + "\t\t// Quorify: Automatically added modules\n"
-                                                     "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n"
-                                                     "\t}\n}\n");
+    const std::string Edited =
+        Ended(BeforeBodyEnd + "\t\t// Quorify: Automatically added modules\n"
+                              "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n\t}\n}\n");
     const std::string Written = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
     EXPECT_EQ(Written, Edited);
     // Read again, the file lists the module for every build; adding it again changes nothing.

@@ -167,7 +167,7 @@ void OnPunctuation(const std::wstring& Text, std::size_t Position, std::size_t B
             EndExpressionLambdas(State, State.Frames.size() + 1);
             State.ClosedHead = Closed.Head;
         }
-        State.Last = Character == L')' ? EToken::CloseParenthesis
+        State.Last = Character == L')'   ? EToken::CloseParenthesis
                      : Character == L'}' ? EToken::CloseBrace
                                          : EToken::Other;
         return;
@@ -234,8 +234,8 @@ BuildCsBodyFlow::BuildCsBodyFlow(const std::wstring& Text, std::size_t BodyStart
         if (State.InOrder())
         {
             OrderedWords.push_back(Position);
-            const bool bStatementStart = State.Last == EToken::BodyStart || State.Last == EToken::Semicolon ||
-                                         State.Last == EToken::CloseBrace;
+            const bool bStatementStart =
+                State.Last == EToken::BodyStart || State.Last == EToken::Semicolon || State.Last == EToken::CloseBrace;
             if (State.Frames.size() == 1 && bStatementStart && Return == std::wstring::npos)
             {
                 SequenceWords.push_back(Position);
@@ -249,9 +249,9 @@ BuildCsBodyFlow::BuildCsBodyFlow(const std::wstring& Text, std::size_t BodyStart
         State.LastWord = Word;
         Cursor.Restart(WordEnd);
     }
-    bEndsAStatement = State.Frames.size() == 1 && State.ExpressionLambdas.empty() &&
-                      (State.Last == EToken::BodyStart || State.Last == EToken::Semicolon ||
-                       State.Last == EToken::CloseBrace);
+    bEndsAStatement =
+        State.Frames.size() == 1 && State.ExpressionLambdas.empty() &&
+        (State.Last == EToken::BodyStart || State.Last == EToken::Semicolon || State.Last == EToken::CloseBrace);
 }
 
 bool BuildCsBodyFlow::IsInSequence(std::size_t Position) const

@@ -87,8 +87,8 @@ bool IsInitializerHead(const std::wstring& Text, std::size_t From, std::size_t O
             Cursor.Restart(Next + 1);
             continue;
         }
-        if (!IsCppIdentifierChar(Character) && !IsBlankCharacter(Character) && Character != L'.' &&
-            Character != L'<' && Character != L'>' && Character != L'[' && Character != L']')
+        if (!IsCppIdentifierChar(Character) && !IsBlankCharacter(Character) && Character != L'.' && Character != L'<' &&
+            Character != L'>' && Character != L'[' && Character != L']')
         {
             return false;
         }
@@ -99,7 +99,8 @@ bool IsInitializerHead(const std::wstring& Text, std::size_t From, std::size_t O
 // The number of the line Position is on, from 1.
 int32_t LineOf(const std::wstring& Text, std::size_t Position)
 {
-    return static_cast<int32_t>(std::count(Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(Position), L'\n')) + 1;
+    return static_cast<int32_t>(std::count(Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(Position), L'\n')) +
+           1;
 }
 
 void LogWarning(const QRFY_FString& Message, int32_t Line)
@@ -187,7 +188,8 @@ void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FLis
         }
     }
     // Only a Remove that may run at any time asks what code runs after an entry.
-    const std::size_t LastOtherCode = bAnyAnyTime ? LastCodeBesideListStatements(Data, Statements, BodyStart, BodyEnd) : 0;
+    const std::size_t LastOtherCode =
+        bAnyAnyTime ? LastCodeBesideListStatements(Data, Statements, BodyStart, BodyEnd) : 0;
 
     for (const FListStatement& Add : Statements)
     {
@@ -199,10 +201,9 @@ void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FLis
         for (const auto& [Name, At] : Add.Entries)
         {
             const auto InOrder = Taken.LastInOrder.find(Name);
-            const bool bTakenOff =
-                Taken.LastOfAnyInOrder > Add.Start ||
-                (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
-                (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
+            const bool bTakenOff = Taken.LastOfAnyInOrder > Add.Start ||
+                                   (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
+                                   (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
             // An entry in an "#if" branch (its statement's or its own) holds for the builds of that branch only.
             if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
             {
