@@ -61,12 +61,12 @@ std::wstring WithCrLf(const std::wstring& Text)
     return Out;
 }
 
-// The rules file a new module gets, with the given constructor body lines.
-std::wstring Rules(const std::wstring& Body)
+// The rules file a new module gets, with the given constructor body lines and members of the class after it.
+std::wstring Rules(const std::wstring& Body, const std::wstring& Members = {})
 {
     return L"using OstrelBuildTool;\n\npublic class MyGame : ModuleRules\n{\n"
            L"\tpublic MyGame(ReadOnlyTargetRules Target) : base(Target)\n\t{\n" +
-           Body + L"\t}\n}\n";
+           Body + L"\t}\n" + Members + L"}\n";
 }
 
 const std::wstring DefaultBody =
@@ -201,14 +201,15 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
          {L"Slate"},
          {},
          {L"MyGame/Private"}},
+        // What an "if" or "else" holds is listed for some builds only.
         {L"single Add calls in if blocks",
          L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"Core\", \"Engine\" });\n"
          L"\t\tif (Target.Type == TargetType.Editor)\n\t\t{\n"
          L"\t\t\tPrivateDependencyModuleNames.Add(\"EditorTools\");\n\t\t}\n"
          L"\t\telse if (bWithSockets) PrivateDependencyModuleNames.Add(\"Sockets\");\n"
          L"\t\tif (bWithTelemetry) { PublicDependencyModuleNames.Add(\"Http\"); }\n",
-         {L"Core", L"Engine", L"Http"},
-         {L"EditorTools", L"Sockets"},
+         {L"Core", L"Engine"},
+         {},
          {},
          {}},
         {L"#if regions, with braces that differ between branches",
@@ -220,8 +221,8 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
          L"\t\t# region Paths\n\t\tPublicIncludePaths.Add(\"MyGame/Public\");\n\t\t#endregion\n"
          L"\t\tPublicDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Core\",\n#if WITH_TELEMETRY\n"
          L"\t\t\t\"Http\",\n#endif\n\t\t});\n",
-         {L"InputSystem", L"Input", L"Core", L"Http"},
-         {L"EditorTools"},
+         {L"Core"},
+         {},
          {L"MyGame/Public"},
          {}},
         {L"verbatim and escaped strings",
@@ -251,7 +252,7 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
          L"\t\tPublicDependencyModuleNames.Remove ( /* old */ \"Legacy\" ) ;\n"
          L"\t\tPublicDependencyModuleNames.Add(\"Core\");\n",
          {L"Core"},
-         {L"Slate", L"SlateCore", L"SlateNext"},
+         {L"Slate"},
          {},
          {}},
         {L"new[], collection expressions and lists from variables",
@@ -303,6 +304,138 @@ TEST_F(BuildCsTest, ShapesOfRealProjectsReadAsCSharpAndAddOnlyWhatIsMissing)
     }
 }
 
+// A module the rules name for some builds only (under a condition, in an "#if" branch, outside the constructor's own
+// statements, or taken off again afterwards) is added at the end of the constructor, where it holds for every build:
+// a second entry of a list is harmless. A module listed for every build is not added.
+TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
+{
+    const std::wstring DropWidgets =
+        L"\tvoid DropWidgets()\n\t{\n\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t}\n";
+    const wchar_t* const U = L"\"UMG\"";
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Body;
+        std::wstring Members;
+        // The names of the block added to the public list, or null for none.
+        const wchar_t* Added;
+    };
+    const Row Rows[] = {
+        {L"in an editor-only block",
+         L"\t\tif (Target.bBuildEditor)\n\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n", {}, U},
+        {L"in an else branch without braces",
+         L"\t\tif (Target.Type == TargetType.Server)\n\t\t\tbUseRTTI = true;\n\t\telse\n"
+         L"\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n",
+         {}, U},
+        {L"under an if without braces",
+         L"\t\tif (Target.bBuildEditor) PrivateDependencyModuleNames.Add(\"UMG\");\n", {}, U},
+        {L"in an #if branch and in its #else",
+         L"#if WITH_WIDGETS\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#else\n"
+         L"\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n#endif\n",
+         {}, U},
+        {L"an entry in an #if branch of a list",
+         L"\t\tPrivateDependencyModuleNames.AddRange(new string[] {\n\t\t\t\"Slate\",\n"
+         L"#if WITH_WIDGETS\n\t\t\t\"UMG\",\n#endif\n\t\t});\n",
+         {}, U},
+        {L"in a switch",
+         L"\t\tswitch (Target.Platform)\n\t\t{\n\t\t\tcase TargetPlatform.Win64:\n"
+         L"\t\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t\t\tbreak;\n\t\t}\n",
+         {}, U},
+        {L"in a loop",
+         L"\t\tfor (int Pass = 0; Pass < WidgetPasses; ++Pass)\n"
+         L"\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n",
+         {}, U},
+        // A block of its own is read as any block: the module is added again.
+        {L"in a block of its own", L"\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n", {}, U},
+        {L"in a lambda", L"\t\tSystem.Action AddWidgets = () => PublicDependencyModuleNames.Add(\"UMG\");\n"
+                         L"\t\tif (bWidgets) AddWidgets();\n",
+         {}, U},
+        {L"in a helper method", L"\t\tAddWidgets();\n",
+         L"\tvoid AddWidgets()\n\t{\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t}\n", U},
+        {L"in one side of a condition inside the argument",
+         L"\t\tPublicDependencyModuleNames.AddRange(Target.bBuildEditor ? new string[] { \"UMG\" }\n"
+         L"\t\t\t: new string[] { });\n",
+         {}, U},
+        {L"in the other side of a condition inside the argument",
+         L"\t\tPublicDependencyModuleNames.AddRange(bNoWidgets ? System.Array.Empty<string>()\n"
+         L"\t\t\t: new string[] { \"UMG\" });\n",
+         {}, U},
+        {L"added, then removed under a version #if",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n"
+         L"\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n#endif\n",
+         {}, U},
+        {L"added, then removed in an if block",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n"
+         L"\t\tif (!Target.bBuildEditor) { PublicDependencyModuleNames.Remove(\"UMG\"); }\n",
+         {}, U},
+        // That Remove may take any module off the list, the ones listed before it too.
+        {L"added, then removed by a name that is no literal",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tPublicDependencyModuleNames.Remove(WidgetModule);\n", {},
+         L"\"Core\", \"UMG\""},
+        {L"added, then removed by a helper method called after it",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tDropWidgets();\n", DropWidgets, U},
+        {L"removed by a lambda defined before it and called after it",
+         L"\t\tSystem.Action Drop = () => PublicDependencyModuleNames.Remove(\"UMG\");\n"
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tDrop();\n",
+         {}, U},
+        {L"added, then removed by a lambda called after it",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n"
+         L"\t\tSystem.Action Drop = () => { PublicDependencyModuleNames.Remove(\"UMG\"); };\n\t\tDrop();\n",
+         {}, U},
+
+        {L"after an if block",
+         L"\t\tif (Target.bBuildEditor) { bUseRTTI = true; }\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
+        {L"after a closed #if region",
+         L"#if WITH_WIDGETS\n\t\tbUseRTTI = true;\n#endif\n\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
+        {L"in a #region", L"\t\t#region Widgets\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t#endregion\n", {},
+         nullptr},
+        {L"removed before it is added",
+         L"\t\tPublicDependencyModuleNames.Remove(\"UMG\");\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", {},
+         nullptr},
+        {L"removed under a condition before it is added",
+         L"\t\tif (bNoWidgets) PublicDependencyModuleNames.Remove(\"UMG\");\n"
+         L"\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" });\n",
+         {}, nullptr},
+        {L"removed by a helper method called before it is added",
+         L"\t\tDropWidgets();\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n", DropWidgets, nullptr},
+        {L"another module removed, and this one off the other list",
+         L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\tPublicDependencyModuleNames.Remove(\"Slate\");\n"
+         L"\t\tPrivateDependencyModuleNames.Remove(\"UMG\");\n",
+         {}, nullptr},
+        {L"a return in a lambda only",
+         L"\t\tSystem.Func<bool> HasWidgets = () => { return true; };\n"
+         L"\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n",
+         {}, nullptr},
+    };
+    for (const Row& Each : Rows)
+    {
+        for (const bool bCrLf : {false, true})
+        {
+            const auto Ended = [&](const std::wstring& Text) { return bCrLf ? WithCrLf(Text) : Text; };
+            const std::wstring Case = std::wstring(Each.Name) + (bCrLf ? L", CRLF" : L", LF");
+            const std::wstring Original = Ended(Rules(DefaultBody + Each.Body, Each.Members));
+            const std::wstring Expected =
+                Each.Added != nullptr
+                    ? Ended(Rules(DefaultBody + Each.Body + Block(L"PublicDependencyModuleNames", Each.Added),
+                                  Each.Members))
+                    : Original;
+            BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Original)};
+            EXPECT_TRUE(Helper.AddModules(Strings({L"Core", L"UMG"}), 0)) << Case;
+            EXPECT_EQ(Helper.Content.GetData(), Expected) << Case;
+            // Read again, the rules list the module for every build; adding it again changes nothing.
+            const Lists Read = Parse(Expected);
+            std::vector<std::wstring> Listed = Names(Read.PublicModules);
+            const std::vector<std::wstring> Private = Names(Read.PrivateModules);
+            Listed.insert(Listed.end(), Private.begin(), Private.end());
+            EXPECT_EQ(std::count(Listed.begin(), Listed.end(), L"UMG"), 1) << Case;
+            EXPECT_EQ(Added(Expected, Strings({L"UMG"}), 0), Expected) << Case;
+            EXPECT_EQ(Added(Expected, Strings({L"UMG"}), 1), Expected) << Case;
+        }
+    }
+}
+
 TEST_F(BuildCsTest, MalformedListStatementsFail)
 {
     EXPECT_EQ(ParseFailure(L"PublicDependencyModuleNames .Add(\"A\");"),
@@ -330,10 +463,13 @@ TEST_F(BuildCsTest, MalformedListStatementsFail)
         EXPECT_TRUE(ParseFailure(Each.Text).starts_with(Each.Message)) << ParseFailure(Each.Text);
     }
 
-    // The entries read before the failure stay in the lists.
+    // A failure lists nothing: what a later statement takes off is not known.
     Lists Partial;
-    ParseFailure(L"PublicDependencyModuleNames.Add(\"A\");\nPrivateDependencyModuleNames.Clear();\n", &Partial);
-    EXPECT_EQ(Names(Partial.PublicModules), (std::vector<std::wstring>{L"A"}));
+    EXPECT_NE(ParseFailure(Rules(L"\t\tPublicDependencyModuleNames.Add(\"A\");\n"
+                                 L"\t\tPrivateDependencyModuleNames.Clear();\n"),
+                           &Partial),
+              L"(no exception)");
+    EXPECT_EQ(Partial.PublicModules.Num() + Partial.PrivateModules.Num(), 0);
 }
 
 TEST_F(BuildCsTest, AddModulesWritesOneMarkedBlockPerList)
@@ -525,6 +661,8 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         const wchar_t* Name;
         std::wstring Text;
         int32_t ListKind;
+        // What readiness and the run are told, where a row checks it.
+        const wchar_t* Why = nullptr;
     };
     const Row Rows[] = {
         {L"no constructor", L"public class MyGame : ModuleRules\n{\n}\n", 0},
@@ -543,6 +681,23 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         {L"no body after the signature",
          L"\tpublic MyGame(ReadOnlyTargetRules Target) => Setup();\n\tvoid Setup() { PCHUsage = X; }\n", 0},
         {L"unknown list kind", Rules(DefaultBody), 2},
+        // Modules added at the end of these bodies would not hold for every build.
+        {L"a return before the body's end",
+         Rules(DefaultBody + L"\t\tif (Target.Type == TargetType.Server)\n\t\t{\n\t\t\treturn;\n\t\t}\n"), 0,
+         L"its constructor can return before the end of its body (line 10), where modules are added, so that they "
+         L"would not hold for every build"},
+        {L"a body in an #if branch",
+         L"public class MyGame : ModuleRules\n{\n#if OE_5_0_OR_LATER\n\tpublic MyGame(ReadOnlyTargetRules Target) : "
+         L"base(Target)\n\t{\n\t}\n#else\n\tpublic MyGame(TargetInfo Target)\n\t{\n\t}\n#endif\n}\n",
+         1,
+         L"the body of its constructor stands in an \"#if\" branch, so that modules added there would hold for the "
+         L"builds of that branch only"},
+        {L"a last statement without its end", Rules(DefaultBody + L"\t\tif (bWidgets)\n"), 0,
+         L"the last statement of its constructor's body is not complete"},
+        {L"a list call that runs into the body",
+         L"public class MyGame : ModuleRules\n{\n\tstring P = PublicIncludePaths.Add(\"A\"\n"
+         L"\tpublic MyGame(ReadOnlyTargetRules Target)\n\t{\n\t}\n}\n",
+         0, L"its module lists could not be read"},
         {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Clear();\n"), 0},
         {L"empty text", L"", 0},
     };
@@ -554,6 +709,10 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
         // What readiness and the run are told: the file cannot take modules, but for a list kind no caller passes.
         BuildCsParsingHelper Helper{QRFY_FString(RulesPath), QRFY_FString(Each.Text)};
         EXPECT_EQ(Helper.WhyModulesCannotBeAdded().IsEmpty(), Each.ListKind == 2) << Each.Name;
+        if (Each.Why != nullptr)
+        {
+            EXPECT_EQ(Helper.WhyModulesCannotBeAdded().GetData(), Each.Why) << Each.Name;
+        }
     }
 }
 
@@ -580,10 +739,20 @@ TEST_F(BuildCsTest, BuildCsHasIncludePathReadsTheFile)
     const std::wstring Path =
         Write("Source/MyGame/MyGame.build.cs",
               Rules(L"\t\tPublicIncludePaths.Add(\"MyGame\");\n\t\tPrivateIncludePaths.AddRange(new string[] { "
-                    L"\"MyGame/Private\" });\n"));
+                    L"\"MyGame/Private\" });\n"
+                    L"\t\tif (Target.bBuildEditor) { PublicIncludePaths.Add(\"MyGame/Editor\"); }\n"));
     EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));
     EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame/Private")));
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"mygame")));
+    // A path listed for some builds only is not one every build has.
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame/Editor")));
+    const std::wstring Returning = Write(
+        "Source/Returning/Returning.build.cs",
+        L"public class Returning : ModuleRules\n{\n\tpublic Returning(ReadOnlyTargetRules Target) : base(Target)\n\t{\n"
+        L"\t\tPublicIncludePaths.Add(\"Returning\");\n\t\tif (Target.Type == TargetType.Server) return;\n"
+        L"\t\tPrivateIncludePaths.Add(\"Returning/Private\");\n\t}\n}\n");
+    EXPECT_TRUE(BuildCsHasIncludePath(QRFY_FString(Returning), QRFY_FString(L"Returning")));
+    EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Returning), QRFY_FString(L"Returning/Private")));
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(ProjectPath("Source/None/None.build.cs")), QRFY_FString(L"MyGame")));
     Scene.Files.FailingReads.insert(Path);
     EXPECT_FALSE(BuildCsHasIncludePath(QRFY_FString(Path), QRFY_FString(L"MyGame")));

@@ -288,7 +288,8 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
               Warnings.end());
 }
 
-// The module's build rules with another constructor signature, or with something else at the end of its body.
+// The module's build rules with another constructor signature, or with something else at the end of its body (a module
+// listed for some builds only, a return): the run adds the module for every build, or is refused before it writes.
 struct FBuildRulesCase
 {
     const char* Name;
@@ -296,7 +297,11 @@ struct FBuildRulesCase
     std::string BodyEnd = {};
     // The run's message when it is refused ("<rules>" stands for the file's path); empty when it converts.
     std::wstring Refusal = {};
+    // The file's lines end in a carriage return and a line feed.
+    bool bCrLf = false;
 };
+
+const std::string StandardSignature = "(ReadOnlyTargetRules Target) : base(Target)";
 
 void PrintTo(const FBuildRulesCase& Case, std::ostream* Out)
 {
@@ -315,6 +320,22 @@ const FBuildRulesCase BuildRulesCases[] = {
     // A module taken off a list under a version condition adds nothing, and the statement stays.
     {"ModuleRemovedUnderAVersionCondition", "(ReadOnlyTargetRules Target) : base(Target)",
      "\t\tif (Target.Version.MajorVersion >= 5)\n\t\t{\n\t\t\tPrivateDependencyModuleNames.Remove(\"SlateCore\");\n\t\t}\n"},
+    // The module the generated code needs, listed for some builds only: the run adds it for every build.
+    {"ModuleOnlyInTheEditorsBuild", StandardSignature,
+     "\t\tif (Target.bBuildEditor)\n\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n"},
+    {"ModuleOnlyInTheEditorsBuildCrLf", StandardSignature,
+     "\t\tif (Target.bBuildEditor)\n\t\t{\n\t\t\tPublicDependencyModuleNames.Add(\"UMG\");\n\t\t}\n", {}, true},
+    {"ModuleAddedThenRemovedUnderAVersionIf", StandardSignature,
+     "\t\tPrivateDependencyModuleNames.Add(\"UMG\");\n#if OE_5_0_OR_LATER\n"
+     "\t\tPrivateDependencyModuleNames.Remove(\"UMG\");\n#endif\n",
+     {}, true},
+    {"ModuleOnlyInOneBranchOfAVersionIf", StandardSignature,
+     "#if OE_5_0_OR_LATER\n\t\tPublicDependencyModuleNames.Add(\"UMG\");\n#else\n\t\tbUseRTTI = true;\n#endif\n"},
+    // A constructor that can return before its end would skip the added modules in those builds.
+    {"ConstructorThatReturnsEarly", StandardSignature,
+     "\t\tif (Target.Type == TargetType.Server)\n\t\t{\n\t\t\treturn;\n\t\t}\n",
+     L"Cannot add the modules the generated code needs to <rules>: its constructor can return before the end of its "
+     L"body (line 10), where modules are added, so that they would not hold for every build. Nothing was written"},
     // Refused by readiness, node by node.
     {"NoModuleConstructor", "(ModuleContext Context) : base(Context)", "",
      L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
@@ -330,15 +351,24 @@ class BuildRulesRunTest : public DoorSceneFixture, public testing::WithParamInte
 {
 };
 
-TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesWhateverTheConstructorsParameterOrTheRunIsRefusedBeforeWriting)
+TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesForEveryBuildWhateverTheirConstructorOrTheRunIsRefused)
 {
     const FBuildRulesCase& Case = GetParam();
     const std::string Signature = "(ReadOnlyTargetRules Target) : base(Target)";
     const std::wstring RulesPath = ProjectPath("Source/Sample/Sample.build.cs");
+    const auto Ended = [&](std::string Text) {
+        for (std::size_t At = Case.bCrLf ? Text.find('\n') : std::string::npos; At != std::string::npos;
+             At = Text.find('\n', At + 2))
+        {
+            Text.insert(At, 1, '\r');
+        }
+        return Text;
+    };
     std::string Rules = OriginalRules;
     ASSERT_NE(Rules.find(Signature), std::string::npos);
     Rules.replace(Rules.find(Signature), Signature.size(), Case.Signature);
-    Rules.insert(Rules.rfind("\t}\n}\n"), Case.BodyEnd);
+    const std::string BeforeBodyEnd = Rules.substr(0, Rules.rfind("\t}\n}\n")) + Case.BodyEnd;
+    Rules = Ended(BeforeBodyEnd + "\t}\n}\n");
     Write("Source/Sample/Sample.build.cs", Rules);
     Prepare();
 
@@ -359,12 +389,14 @@ TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesWhateverTheConstructorsParameter
         return;
     }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
-    std::string Edited = Rules;
-    Edited.insert(Edited.rfind("\t}\n}\n"), "\t\t// Quorify: Automatically added modules\n"
-                                            "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n");
+    // Every old line is kept byte for byte, with its line end; the module is added right before the constructor's
+    // closing brace, where it holds for every build.
+    const std::string Edited =
+        Ended(BeforeBodyEnd + "\t\t// Quorify: Automatically added modules\n"
+                              "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n\t}\n}\n");
     const std::string Written = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
     EXPECT_EQ(Written, Edited);
-    // Read again, the file lists the module; adding it again changes nothing.
+    // Read again, the file lists the module for every build; adding it again changes nothing.
     BuildCsParsingHelper Again(QRFY_FString(RulesPath), QRFY_FString(Utf8ToWide(Written)));
     QRFY_TArray<QRFY_FString> Lists[4];
     Again.ParseModuleLists(Lists[0], Lists[1], Lists[2], Lists[3]);
@@ -375,7 +407,7 @@ TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesWhateverTheConstructorsParameter
     EXPECT_EQ(WideToUtf8(Again.Content.GetData()), Written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatures, BuildRulesRunTest, testing::ValuesIn(BuildRulesCases),
+INSTANTIATE_TEST_SUITE_P(Rules, BuildRulesRunTest, testing::ValuesIn(BuildRulesCases),
                          [](const testing::TestParamInfo<FBuildRulesCase>& Info) {
                              return std::string(Info.param.Name);
                          });

@@ -1,7 +1,7 @@
 // Reads and extends arbitrary build-rules texts. Reading must end and raise nothing but the
 // parser's own exception; an addition must only insert, must never write a name that is not a
 // plain identifier, must end its lines as the text's lines end, must be read back as exactly the
-// entry it adds, and must not add again what the text lists.
+// entry it adds, listed for every build, and must not add again what the text lists for every build.
 #include "FuzzChecks.h"
 #include "HostAllocation.h"
 
@@ -187,6 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             {
                 FuzzChecks::Require(After.Lists[List] == Expected.Lists[List], "the added block is not read as added");
             }
+        }
+        if (bAdded && Once != Text)
+        {
+            // What was added holds for every build: the extended text lists it so.
+            const Reading After = Read(Once);
+            FuzzChecks::Require(After.bRead && Lists(After, L"Json"), "an added module is not listed for every build");
         }
         if (bAdded && Once != Text && Lists(Read(Once), L"Json"))
         {

@@ -7,10 +7,15 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/BuildCsBodyFlow.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/ConditionalBranches.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,12 +57,183 @@ const wchar_t* LineEndNear(const std::wstring& Text, std::size_t Position)
     return LineFeed != std::wstring::npos ? At(LineFeed) : L"\r\n";
 }
 
+// Whether the code between From and the opening bracket Opening of an "AddRange" argument makes that bracket the
+// argument's own initializer: nothing (a collection expression), or "new" with a type ("new string[]", "new[]",
+// "new List<string>()"), not an expression that holds it (a condition, a call).
+bool IsInitializerHead(const std::wstring& Text, std::size_t From, std::size_t Opening)
+{
+    const std::size_t First = SkipTrivia(Text, From, Opening);
+    if (First >= Opening)
+    {
+        return true;
+    }
+    if (Text.compare(First, 3, L"new") != 0 || (First + 3 < Opening && IsCppIdentifierChar(Text[First + 3])))
+    {
+        return false;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::CSharp, First + 3);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Opening;
+         Position = Cursor.Next())
+    {
+        const wchar_t Character = Text[Position];
+        if (Character == L'(')
+        {
+            // Only the empty parentheses of a constructor call.
+            const std::size_t Next = SkipTrivia(Text, Position + 1, Opening);
+            if (Next >= Opening || Text[Next] != L')')
+            {
+                return false;
+            }
+            Cursor.Restart(Next + 1);
+            continue;
+        }
+        if (!IsCppIdentifierChar(Character) && !IsBlankCharacter(Character) && Character != L'.' && Character != L'<' &&
+            Character != L'>' && Character != L'[' && Character != L']')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number of the line Position is on, from 1.
+int32_t LineOf(const std::wstring& Text, std::size_t Position)
+{
+    return static_cast<int32_t>(std::count(Text.begin(), Text.begin() + static_cast<std::ptrdiff_t>(Position), L'\n')) +
+           1;
+}
+
 void LogWarning(const QRFY_FString& Message, int32_t Line)
 {
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
     {
         Engine->Log(1, 3, Message.GetData(), L"" __FILE__, Line);
     }
+}
+using FListStatement = BuildCsParsingHelper::FListStatement;
+
+// The last code of the body between BodyStart and BodyEnd that may run other code (a call, an assignment, a
+// condition): anything but the list statements whose arguments are literals only, and ";" and braces. 0 for none.
+std::size_t LastCodeBesideListStatements(const std::wstring& Data, const std::vector<FListStatement>& Statements,
+                                         std::size_t BodyStart, std::size_t BodyEnd)
+{
+    std::size_t Last = 0;
+    auto Statement = Statements.begin();
+    CodeCursor Cursor(Data, ECodeLanguage::CSharp, BodyStart);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
+         Position = Cursor.Next())
+    {
+        while (Statement != Statements.end() && Statement->End < Position)
+        {
+            ++Statement;
+        }
+        if (Statement != Statements.end() && Statement->Start <= Position && Statement->bEntriesOnly &&
+            Statement->bOnlyLiterals)
+        {
+            // A list statement of literals runs nothing else.
+            Cursor.Restart(std::min(Statement->End + 1, BodyEnd));
+            continue;
+        }
+        const wchar_t Character = Data[Position];
+        if (Position != BodyStart && !IsBlankCharacter(Character) && Character != L';' && Character != L'{' &&
+            Character != L'}')
+        {
+            Last = Position;
+        }
+    }
+    return Last;
+}
+
+// Appends to Lists the entries the statements list for every target, in the constructor body between BodyStart and
+// BodyEnd.
+void AppendListedForEveryTarget(const std::wstring& Data, const std::vector<FListStatement>& Statements,
+                                const ConditionalBranches& Branches, const BuildCsBodyFlow& Flow, std::size_t BodyStart,
+                                std::size_t BodyEnd, QRFY_TArray<QRFY_FString> (&Lists)[4])
+{
+    // What the Removes of each list take off. One that runs in the body's order takes off what was added before it;
+    // one in a lambda or a helper method may run wherever other code of the body runs. A position of 0 stands for
+    // none: the body's code comes after its brace.
+    struct FTakenOff
+    {
+        std::map<std::wstring, std::size_t> LastInOrder;
+        std::size_t LastOfAnyInOrder = 0;
+        std::set<std::wstring> AnyTime;
+        bool bAnyAnyTime = false;
+    };
+    FTakenOff TakenOff[4];
+    bool bAnyAnyTime = false;
+    for (const FListStatement& Remove : Statements)
+    {
+        if (!Remove.bRemove)
+        {
+            continue;
+        }
+        FTakenOff& Taken = TakenOff[Remove.List];
+        // A Remove of anything but one literal may take any entry.
+        const bool bOneName = Remove.bOnlyLiterals && Remove.Entries.size() == 1;
+        if (Flow.RunsInOrder(Remove.Start))
+        {
+            std::size_t& Last = bOneName ? Taken.LastInOrder[Remove.Entries[0].first] : Taken.LastOfAnyInOrder;
+            Last = std::max(Last, Remove.Start);
+            continue;
+        }
+        bAnyAnyTime = true;
+        if (bOneName)
+        {
+            Taken.AnyTime.insert(Remove.Entries[0].first);
+        }
+        else
+        {
+            Taken.bAnyAnyTime = true;
+        }
+    }
+    // Only a Remove that may run at any time asks what code runs after an entry.
+    const std::size_t LastOtherCode =
+        bAnyAnyTime ? LastCodeBesideListStatements(Data, Statements, BodyStart, BodyEnd) : 0;
+
+    for (const FListStatement& Add : Statements)
+    {
+        if (Add.bRemove || !Add.bEntriesOnly || !Flow.IsInSequence(Add.Start))
+        {
+            continue;
+        }
+        const FTakenOff& Taken = TakenOff[Add.List];
+        for (const auto& [Name, At] : Add.Entries)
+        {
+            const auto InOrder = Taken.LastInOrder.find(Name);
+            const bool bTakenOff = Taken.LastOfAnyInOrder > Add.Start ||
+                                   (InOrder != Taken.LastInOrder.end() && InOrder->second > Add.Start) ||
+                                   (Add.Start < LastOtherCode && (Taken.bAnyAnyTime || Taken.AnyTime.count(Name) != 0));
+            // An entry in an "#if" branch (its statement's or its own) holds for the builds of that branch only.
+            if (!bTakenOff && Branches.HoldsAt(At, BodyStart))
+            {
+                Lists[Add.List].Add(QRFY_FString(Name));
+            }
+        }
+    }
+}
+
+// Why a statement added before the closing brace of the body between BodyStart and BodyEnd would not run for every
+// target the body runs for, or empty: the body runs up to its end, and the statement before it is whole.
+QRFY_FString WhyNotAtTheEndOfTheBody(const std::wstring& Data, const ConditionalBranches& Branches,
+                                     const BuildCsBodyFlow& Flow, std::size_t BodyStart, std::size_t BodyEnd)
+{
+    if (!Branches.HoldsEverywhere(BodyStart) || !Branches.HoldsEverywhere(BodyEnd))
+    {
+        return QRFY_FString(L"the body of its constructor stands in an \"#if\" branch, so that modules added there "
+                            L"would hold for the builds of that branch only");
+    }
+    if (Flow.FirstReturn() != std::wstring::npos)
+    {
+        return QRFY_FString::Printf(L"its constructor can return before the end of its body (line %d), where "
+                                    L"modules are added, so that they would not hold for every build",
+                                    LineOf(Data, Flow.FirstReturn()));
+    }
+    if (!Flow.EndsAStatement())
+    {
+        return QRFY_FString(L"the last statement of its constructor's body is not complete");
+    }
+    return QRFY_FString();
 }
 } // namespace
 
@@ -94,11 +270,59 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
                                             QRFY_TArray<QRFY_FString>& PrivatePaths)
 {
     const bool bHasText = ContentLength > 0;
+    FReading Reading;
+    Read(Reading);
+    PublicModules.Append(Reading.Lists[0]);
+    PrivateModules.Append(Reading.Lists[1]);
+    PublicPaths.Append(Reading.Lists[2]);
+    PrivatePaths.Append(Reading.Lists[3]);
+    return bHasText;
+}
+
+void BuildCsParsingHelper::Read(FReading& Out)
+{
+    const std::wstring& Data = Content.GetData();
+    std::optional<ConditionalBranches> Branches;
+    std::optional<BuildCsBodyFlow> Flow;
+    if (FindConstructorBody(Out.BodyStart, Out.BodyEnd))
+    {
+        Branches.emplace(Data, ECodeLanguage::CSharp);
+        Flow.emplace(Data, Out.BodyStart, Out.BodyEnd);
+        Out.WhyNotAtTheEnd = WhyNotAtTheEndOfTheBody(Data, *Branches, *Flow, Out.BodyStart, Out.BodyEnd);
+    }
+    else
+    {
+        Out.BodyStart = std::wstring::npos;
+        Out.BodyEnd = std::wstring::npos;
+    }
+    const std::vector<FListStatement> Statements = ReadListStatements();
+    if (!Flow)
+    {
+        // Without the module's constructor nothing is listed for any target.
+        return;
+    }
+    for (const FListStatement& Statement : Statements)
+    {
+        if (Statement.Start < Out.BodyEnd && Statement.End > Out.BodyStart &&
+            !(Statement.Start > Out.BodyStart && Statement.End < Out.BodyEnd))
+        {
+            // A call that runs over a brace of the body (a text that is not C# there): what the body lists is not
+            // known.
+            Out.bCallOverTheBody = true;
+            return;
+        }
+    }
+    AppendListedForEveryTarget(Data, Statements, *Branches, *Flow, Out.BodyStart, Out.BodyEnd, Out.Lists);
+}
+
+std::vector<BuildCsParsingHelper::FListStatement> BuildCsParsingHelper::ReadListStatements()
+{
     const std::wstring& Data = Content.GetData();
     const std::size_t Size = Data.size();
     HeadIndex = 0;
     // Every whole word of the code (not of comments, strings or preprocessor lines) is compared
     // with the list names.
+    std::vector<FListStatement> Statements;
     CodeCursor Cursor(Data, ECodeLanguage::CSharp);
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos; Position = Cursor.Next())
     {
@@ -112,25 +336,30 @@ bool BuildCsParsingHelper::ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicMod
             ++WordEnd;
         }
         const std::wstring_view Word = std::wstring_view(Data).substr(Position, WordEnd - Position);
-        QRFY_TArray<QRFY_FString>* List = EqualsIgnoringCase(Word, PrivateModulesList) ? &PrivateModules
-                                          : EqualsIgnoringCase(Word, PublicModulesList) ? &PublicModules
-                                          : EqualsIgnoringCase(Word, PrivatePathsList)  ? &PrivatePaths
-                                          : EqualsIgnoringCase(Word, PublicPathsList)   ? &PublicPaths
-                                                                                        : nullptr;
-        if (List == nullptr)
+        const int32_t List = EqualsIgnoringCase(Word, PublicModulesList)    ? 0
+                             : EqualsIgnoringCase(Word, PrivateModulesList) ? 1
+                             : EqualsIgnoringCase(Word, PublicPathsList)    ? 2
+                             : EqualsIgnoringCase(Word, PrivatePathsList)   ? 3
+                                                                            : -1;
+        if (List < 0)
         {
             Cursor.Restart(WordEnd);
             continue;
         }
+        FListStatement Statement;
+        Statement.List = List;
+        Statement.Start = Position;
         HeadIndex = static_cast<int32_t>(WordEnd) - 1;
-        ParseDependencies(*List);
+        ParseDependencies(Statement);
+        Statement.End = static_cast<std::size_t>(HeadIndex);
+        Statements.push_back(std::move(Statement));
         // The statement's reader leaves the head on a code position past the list name.
         Cursor.Restart(static_cast<std::size_t>(HeadIndex));
     }
-    return bHasText;
+    return Statements;
 }
 
-void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ParseDependencies(FListStatement& Statement)
 {
     EatWhitespace();
     AdvanceReadHead();
@@ -142,10 +371,11 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
     AdvanceReadHead();
     EatWhitespace();
 
-    // "Remove" takes an entry off the list (a rule that drops a module under a condition): it adds none, and the
-    // statement is passed over as it is.
-    if (SkipsRemoveCall())
+    // "Remove" takes an entry off the list (a rule that drops a module under a condition).
+    if (IsRemoveCall())
     {
+        Statement.bRemove = true;
+        ParseDependencyList(L'(', L')', Statement);
         return;
     }
 
@@ -171,15 +401,15 @@ void BuildCsParsingHelper::ParseDependencies(QRFY_TArray<QRFY_FString>& List)
     }
     if (GetCurrentChar() == L'R')
     {
-        ParseDependencyList(L'{', L'}', List);
+        ParseDependencyList(L'{', L'}', Statement);
     }
     else
     {
-        ParseDependencyList(L'(', L')', List);
+        ParseDependencyList(L'(', L')', Statement);
     }
 }
 
-void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, FListStatement& Statement)
 {
     const std::wstring& Data = Content.GetData();
     const std::size_t Size = Data.size();
@@ -205,6 +435,7 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
     // collection expression) among them. The reading never leaves the call.
     std::size_t EntriesStart = Head + 1;
     std::size_t EntriesEnd = ArgumentsEnd;
+    bool bEntriesOnly = true;
     if (Open != L'(')
     {
         wchar_t Closing = Close;
@@ -222,11 +453,14 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, QRFY
         EntriesEnd = std::min(
             FindMatchingInCode(Data, Opening, Data[Opening], Closing, ECodeLanguage::CSharp, ArgumentsEnd),
             ArgumentsEnd);
+        bEntriesOnly = IsInitializerHead(Data, Head + 1, Opening) && EntriesEnd < ArgumentsEnd &&
+                       SkipTrivia(Data, EntriesEnd + 1, ArgumentsEnd) >= ArgumentsEnd;
     }
-    ReadEntries(EntriesStart, EntriesEnd, List);
+    Statement.bEntriesOnly = bEntriesOnly;
+    ReadEntries(EntriesStart, EntriesEnd, Statement);
 }
 
-bool BuildCsParsingHelper::SkipsRemoveCall()
+bool BuildCsParsingHelper::IsRemoveCall() const
 {
     static constexpr std::wstring_view Remove = L"Remove";
     const std::wstring& Data = Content.GetData();
@@ -237,12 +471,7 @@ bool BuildCsParsingHelper::SkipsRemoveCall()
         return false;
     }
     const std::size_t Open = SkipTrivia(Data, End, Data.size());
-    if (Open >= Data.size() || Data[Open] != L'(')
-    {
-        return false;
-    }
-    HeadIndex = static_cast<int32_t>(CallEnd(Open));
-    return true;
+    return Open < Data.size() && Data[Open] == L'(';
 }
 
 std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
@@ -265,7 +494,7 @@ std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const
     return Data.size();
 }
 
-void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, FListStatement& Statement)
 {
     // Entries are separated by the commas outside any bracket.
     const std::wstring& Data = Content.GetData();
@@ -280,21 +509,27 @@ void BuildCsParsingHelper::ReadEntries(std::size_t Start, std::size_t End, QRFY_
         Brackets.OnBracket(Character);
         if (Character == L',' && Brackets.Depth == 0)
         {
-            ReadEntry(EntryStart, Position, List);
+            ReadEntry(EntryStart, Position, Statement);
             EntryStart = Position + 1;
         }
     }
-    ReadEntry(EntryStart, End, List);
+    ReadEntry(EntryStart, End, Statement);
 }
 
-void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, QRFY_TArray<QRFY_FString>& List)
+void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, FListStatement& Statement)
 {
     // An entry that is one plain string literal, with only blanks and comments around it, is
     // read; any other expression (a call, a variable, an interpolated string) is not a name.
     const std::wstring& Data = Content.GetData();
     const std::size_t First = SkipTrivia(Data, Start, End);
-    if (First >= End || !StartsCSharpStringLiteral(Data, First))
+    if (First >= End)
     {
+        // Nothing, as after a trailing comma.
+        return;
+    }
+    if (!StartsCSharpStringLiteral(Data, First))
+    {
+        Statement.bOnlyLiterals = false;
         return;
     }
     FStringLiteral Literal;
@@ -306,7 +541,11 @@ void BuildCsParsingHelper::ReadEntry(std::size_t Start, std::size_t End, QRFY_TA
     }
     if (!Literal.bInterpolated && SkipTrivia(Data, Literal.End, End) >= End)
     {
-        List.Add(QRFY_FString(std::move(Literal.Value)));
+        Statement.Entries.emplace_back(std::move(Literal.Value), First);
+    }
+    else
+    {
+        Statement.bOnlyLiterals = false;
     }
 }
 
@@ -334,16 +573,6 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return true;
     }
 
-    // The constructor and the end of its body, found in code only: a brace or the constructor's
-    // text inside a comment or a string does not count.
-    const std::wstring& Data = Content.GetData();
-    std::size_t BodyStart = std::wstring::npos;
-    std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd))
-    {
-        return false;
-    }
-
     const wchar_t* ModuleArrayToUse = nullptr;
     if (ListKind == 0)
     {
@@ -358,12 +587,17 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
         return false;
     }
 
-    // What the file lists already.
-    QRFY_TArray<QRFY_FString> Listed;
-    if (!ReadListedModulesQuietly(Listed))
+    // The constructor and the end of its body, found in code only (a brace or the constructor's text inside a comment
+    // or a string does not count), and what the file lists for every target already.
+    FReading Reading;
+    if (!ReadQuietly(Reading) || Reading.BodyEnd == std::wstring::npos || !Reading.WhyNotAtTheEnd.IsEmpty())
     {
         return false;
     }
+    const std::wstring& Data = Content.GetData();
+    const std::size_t BodyEnd = Reading.BodyEnd;
+    QRFY_TArray<QRFY_FString> Listed = Reading.Lists[0];
+    Listed.Append(Reading.Lists[1]);
 
     QRFY_TArray<QRFY_FString> NamesToAdd;
     for (const QRFY_FString& Name : ModuleNames)
@@ -425,18 +659,15 @@ bool BuildCsParsingHelper::AddModules(const QRFY_TArray<QRFY_FString>& ModuleNam
     return true;
 }
 
-bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& Listed)
+bool BuildCsParsingHelper::ReadQuietly(FReading& Out)
 {
     // The text is read once more by this helper, quietly, and the head is put back afterwards.
-    QRFY_TArray<QRFY_FString> PrivateModules;
-    QRFY_TArray<QRFY_FString> PublicPaths;
-    QRFY_TArray<QRFY_FString> PrivatePaths;
     const int32_t SavedHead = HeadIndex;
     bQuietFailures = true;
     bool bReadable = true;
     try
     {
-        ParseModuleLists(Listed, PrivateModules, PublicPaths, PrivatePaths);
+        Read(Out);
     }
     catch (const QuietParseFailure&)
     {
@@ -444,8 +675,7 @@ bool BuildCsParsingHelper::ReadListedModulesQuietly(QRFY_TArray<QRFY_FString>& L
     }
     bQuietFailures = false;
     HeadIndex = SavedHead;
-    Listed.Append(PrivateModules);
-    return bReadable;
+    return bReadable && !Out.bCallOverTheBody;
 }
 
 QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
@@ -541,14 +771,17 @@ QRFY_FString BuildCsParsingHelper::WhyModulesCannotBeAdded()
     {
         return QRFY_FString::Printf(L"no constructor \"%s\" was found in it", *ExpectedConstructor());
     }
-    std::size_t BodyStart = std::wstring::npos;
-    std::size_t BodyEnd = std::wstring::npos;
-    if (!FindConstructorBody(BodyStart, BodyEnd))
+    FReading Reading;
+    const bool bReadable = ReadQuietly(Reading);
+    if (Reading.BodyEnd == std::wstring::npos)
     {
         return QRFY_FString(L"the body of its constructor could not be read");
     }
-    QRFY_TArray<QRFY_FString> Listed;
-    if (!ReadListedModulesQuietly(Listed))
+    if (!Reading.WhyNotAtTheEnd.IsEmpty())
+    {
+        return Reading.WhyNotAtTheEnd;
+    }
+    if (!bReadable)
     {
         return QRFY_FString(L"its module lists could not be read");
     }

@@ -1,4 +1,4 @@
-// The branches of C++ conditional regions, and what of a text holds at a place in it.
+// The branches of C++ and C# conditional regions, and what of a text holds at a place in it.
 
 #include "Parsing/ConditionalBranches.h"
 
@@ -50,10 +50,10 @@ std::wstring IncludedPath(const std::wstring& Text, std::size_t Hash, std::size_
 }
 } // namespace
 
-ConditionalBranches::ConditionalBranches(const std::wstring& Text)
+ConditionalBranches::ConditionalBranches(const std::wstring& Text, ECodeLanguage Language)
 {
     std::vector<std::size_t> Open;
-    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    CodeCursor Cursor(Text, Language);
     std::size_t ReadHash = NotFound;
     for (std::size_t Position = Cursor.Next();; Position = Cursor.Next())
     {

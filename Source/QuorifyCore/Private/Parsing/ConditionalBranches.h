@@ -9,18 +9,21 @@
 
 namespace Quorify
 {
-// The branches of the conditional regions of C++ text, read in one pass: an "#if" (or "#ifdef", "#ifndef") begins one,
-// which the next "#elif" or "#else" of its region ends, beginning the next, and its "#endif" ends the last. A branch
-// that "#if 0" disables is no code: neither it nor an include in it counts. Code that stands in a branch is compiled
-// only where that branch is taken; an "#include" inside "#if WITH_EDITOR" holds for the editor's build alone.
+// The branches of the conditional regions of C++ text (or C#, whose build-rules files have them too), read in one pass:
+// an "#if" (or "#ifdef", "#ifndef") begins one, which the next "#elif" or "#else" of its region ends, beginning the
+// next, and its "#endif" ends the last. In C++ a branch that "#if 0" disables is no code: neither it nor an include in
+// it counts. Code that stands in a branch is compiled only where that branch is taken; an "#include" inside
+// "#if WITH_EDITOR" holds for the editor's build alone.
 class ConditionalBranches
 {
 public:
-    explicit ConditionalBranches(const std::wstring& Text);
+    explicit ConditionalBranches(const std::wstring& Text, ECodeLanguage Language = ECodeLanguage::Cpp);
 
     // Whether what stands at Position is compiled wherever Place is: it lies in no branch, or in a branch that holds
     // Place as well.
     bool HoldsAt(std::size_t Position, std::size_t Place) const;
+    // Whether what stands at Position lies in no branch: it is compiled wherever the text is.
+    bool HoldsEverywhere(std::size_t Position) const { return BranchAt(Position) == std::wstring::npos; }
 
     // The paths of the "#include" lines before Place that hold at Place, as written between their quotes or angle
     // brackets.
