@@ -404,9 +404,10 @@ TEST_F(BackupRecoveryTest, AFinishedMarkBesideAStuckOneKeepsThatRunOnly)
 }
 
 // When neither the unfinished mark can be removed nor a finished mark written, marking fails saying what the user can
-// do. The session is not committed while that lasts: its commit, or the end of its manager, tries again first, so that
-// no start rolls back the run.
-TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessionEnds)
+// do, and the next start rolls the session back. The session is not committed while that lasts: its commit tries again
+// first, so that a session committed is kept by the next start. The end of its manager changes nothing: what the run's
+// message said of the next start stays true.
+TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessionIsCommitted)
 {
     const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
     for (const bool bCommit : {true, false})
@@ -426,6 +427,7 @@ TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessio
                   Session + L"session.unfinished could not be removed, nor " + Session + L"session.finished written. "
                   L"Delete " + Session + L"session.unfinished by hand to keep the session's run: while it is there, an "
                   L"editor started anew rolls the run back");
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::RollsBack);
         const BackupOperationResult Refused = Manager->CommitSession(true);
         EXPECT_FALSE(Refused.Success);
         EXPECT_EQ(Refused.Message.GetData(),
@@ -438,9 +440,9 @@ TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessio
             ASSERT_TRUE(Manager->CommitSession(false).Success);
         }
         Manager.reset();
-        EXPECT_FALSE(fs::exists(PathOf(Session) / "session.unfinished"));
+        EXPECT_EQ(fs::exists(PathOf(Session) / "session.unfinished"), !bCommit);
         ASSERT_TRUE(MakeManager()->RecoverSession(Config(true)).Success);
-        EXPECT_EQ(ReadBytes(File), "door, as the run left it");
+        EXPECT_EQ(ReadBytes(File), bCommit ? "door, as the run left it" : "door");
         WriteBytes(File, "door");
     }
 }

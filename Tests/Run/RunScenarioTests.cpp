@@ -207,8 +207,8 @@ TEST_F(RunScenarioTest, AFailedCompileStartWithAFailedRestoreSaysSo)
 
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message, L"Failed to compile. See Output Log and/or Live Coding console window for details\n\n"
-                         L"Additionally, backup restoration failed: Some files could not be restored. See FailedFiles "
-                         L"for details.");
+                         L"Additionally, backup restoration failed: Some files could not be restored: " +
+                             ProjectPath("Source/Sample/Public/DoorState.h") + L". The next start tries them again.");
     EXPECT_EQ(Scene.Editor.BuildRequests,
               (std::vector<std::wstring>{L"GenerateProjectFiles", L"StartLiveCodingCompile"}));
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
