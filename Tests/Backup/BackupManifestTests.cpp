@@ -275,6 +275,63 @@ TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
               L"run from source control or a copy of your own.");
 }
 
+// A package's listing is registered as a file is: it counts once it is in the manifest on disk, with its file's entry;
+// one whose manifest cannot be written, or whose file cannot be copied, fails whole and leaves nothing of itself in the
+// session or on disk. Inside a batch it waits for the batch's end, and a package listed already writes nothing.
+TEST_F(BackupManifestTest, APackagesListingCountsOnceOnDiskAndFailsWhole)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Level = WriteProjectFile("Content/Castle.umap", "castle");
+    const fs::path Hall = WriteProjectFile("Content/Hall.umap", "hall");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::wstring ManifestPath = Wide(Manifest(*Manager));
+    const FBackedUpPackage Castle{L"/Game/Castle", QRFY_FString(Wide(Level))};
+    const auto ManifestWrites = [&] {
+        return std::count(Files->Calls.begin(), Files->Calls.end(), "WriteFile " + WideToUtf8(ManifestPath));
+    };
+    const auto ExpectNothingOfTheCastle = [&](const char* What) {
+        SCOPED_TRACE(What);
+        EXPECT_TRUE(Manager->GetBackedUpPackages().empty());
+        EXPECT_FALSE(Manager->IsFileRegistered(Wide(Level)));
+        EXPECT_EQ(ReadBytes(Manifest(*Manager)).find("Castle"), std::string::npos);
+        EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+    };
+
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "WriteFile" && Path == ManifestPath;
+    };
+    const BackupOperationResult Unwritten = Manager->RegisterPackageForBackup(Castle);
+    EXPECT_FALSE(Unwritten.Success);
+    EXPECT_EQ(Unwritten.Message.GetData(), L"Failed to save backup manifest: " + ManifestPath +
+                                               L" could not be written, so these files are not backed up: " +
+                                               Wide(Level) + L"; these packages are not listed: /Game/Castle");
+    ExpectNothingOfTheCastle("the manifest cannot be written");
+
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "CopyFile" && Path.ends_with(L"Castle.umap");
+    };
+    const BackupOperationResult Uncopied = Manager->RegisterPackageForBackup(Castle);
+    EXPECT_FALSE(Uncopied.Success);
+    EXPECT_EQ(Uncopied.Message.GetData(), L"Failed to create backup of: " + Wide(Level));
+    ExpectNothingOfTheCastle("its file cannot be copied");
+
+    Files->FailWhen = nullptr;
+    const int64_t Before = ManifestWrites();
+    ASSERT_TRUE(Manager->RegisterPackageForBackup(Castle).Success);
+    ASSERT_TRUE(Manager->RegisterPackageForBackup(Castle).Success);
+    EXPECT_EQ(ManifestWrites() - Before, 1) << "listed once, written once";
+    {
+        FileBackupManager::ManifestBatch Batch(*Manager);
+        ASSERT_TRUE(Manager->RegisterPackageForBackup({L"/Game/Hall", QRFY_FString(Wide(Hall))}).Success);
+        EXPECT_EQ(ManifestWrites() - Before, 1) << "a batch's listing waits for its end";
+        EXPECT_TRUE(Batch.End().Success);
+    }
+    EXPECT_EQ(ManifestWrites() - Before, 2);
+    EXPECT_NE(ReadBytes(Manifest(*Manager)).find("/Game/Hall"), std::string::npos);
+    EXPECT_TRUE(Manager->PackagesNotBackedUp().IsEmpty());
+}
+
 TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
 {
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));

@@ -447,6 +447,47 @@ TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessio
     }
 }
 
+// What the next start does with a session is decided in one place, which a run's message reads: one marked finished is
+// kept, any other rolled back. A manifest whose last write failed is written again before the session is marked
+// finished, so that a session whose state is on disk after all is kept; one that still cannot be written is not marked,
+// and says why.
+TEST_F(BackupRecoveryTest, AManifestBehindItsSessionIsWrittenAgainBeforeTheSessionIsMarkedFinished)
+{
+    const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
+    for (const bool bFailsAgain : {false, true})
+    {
+        SCOPED_TRACE(bFailsAgain ? "the manifest still cannot be written" : "the manifest failed once");
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+        const std::wstring Session = Manager->GetSessionDirectory().GetData();
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::RollsBack);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+        WriteBytes(File, "door, as the run left it");
+        int32_t Writes = 0;
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "WriteFile" && Path.ends_with(L"/manifest.json") && (bFailsAgain || ++Writes == 1);
+        };
+        // The restore's manifest write fails: the manifest on disk does not say the file was put back.
+        ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+
+        const BackupOperationResult Marked = Manager->MarkSessionFinished();
+
+        EXPECT_EQ(Marked.Success, !bFailsAgain);
+        EXPECT_EQ(Manager->NextStart(), bFailsAgain ? FileBackupManager::ENextStart::RollsBack
+                                                    : FileBackupManager::ENextStart::KeepsTheRun);
+        EXPECT_EQ(fs::exists(PathOf(Session) / "session.unfinished"), bFailsAgain);
+        EXPECT_EQ(ReadBytes(PathOf(Session) / "manifest.json").find("\"State\": 3") != std::string::npos, !bFailsAgain);
+        if (bFailsAgain)
+        {
+            EXPECT_EQ(Marked.Message.GetData(), L"its manifest " + Session +
+                                                    L"manifest.json could not be written, so the next start rolls "
+                                                    L"the session back");
+        }
+        Files->FailWhen = nullptr;
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::NoSession);
+    }
+}
+
 // A session stays unfinished while a file could not be restored, or while its manifest on disk may not say what the
 // session did (the restore's manifest could not be written): the next session first puts its files back.
 TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldNotBeRestored)
