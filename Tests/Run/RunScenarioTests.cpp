@@ -1,3 +1,4 @@
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/DoorSceneFixture.h"
 #include "Run/ModuleCode.h"
 #include "Support/TestFiles.h"
@@ -1326,6 +1327,33 @@ TEST_F(RunScenarioTest, AConvertedTypeWithoutANativeReplacementIsNamedInTheMessa
     EXPECT_EQ(LogMessages(3),
               std::vector<std::wstring>{L"Skipped updating references to DoorState: no native type replaced it"});
     EXPECT_EQ(Blackboard.KeyType(L"State")->EnumType.lock(), State.Record());
+}
+
+// A run that completed but whose session could not be closed says what the next start does with it, and keeps every
+// other note of the run.
+TEST_F(RunScenarioTest, ARunWhoseSessionCannotBeClosedKeepsItsOtherNotes)
+{
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A"); };
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+        return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
+               (Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
+    };
+    Core->SetBackupFileSystem(Files);
+    Prepare();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(R.Message.starts_with(L"Quorification completed, but its backup session could not be closed: "))
+        << WideToUtf8(R.Message);
+    EXPECT_NE(R.Message.find(L"\n\nThe next start rolls the run back: it puts every file the run changed back as it "
+                             L"was before the run, the files of the packages it changed among them.\n\nReferences not "
+                             L"updated (no native type replaced them): DoorState\n\nThese assets were changed in the "
+                             L"editor, which a restore of files cannot undo; reload them without saving: /Game/BP_Door"),
+              std::wstring::npos)
+        << WideToUtf8(R.Message);
+    EXPECT_EQ(Reports.at(0).Message, R.Message);
 }
 
 // The door's enum is also used by a blackboard and by a gate Blueprint that holds a door. The editor's compile of
