@@ -436,8 +436,9 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
     };
     struct Case
     {
-        // The manifest write of the run that fails first: 1 before the first copy, 2 after the outputs' registrations,
-        // 3 after the build rules' registration, 4 after a restore.
+        // The manifest write of the run that fails first: 1 listing the files of the packages its plan names (before
+        // anything changes), 2 after the outputs' registrations, 3 after the build rules' registration, 4 after a
+        // restore.
         int32_t Fail;
         bool bOnce;
         EEnd End;

@@ -1330,9 +1330,11 @@ TEST_F(RunScenarioTest, AConvertedTypeWithoutANativeReplacementIsNamedInTheMessa
 }
 
 // A run that completed but whose session could not be closed says what the next start does with it, and keeps every
-// other note of the run.
+// other note of the run. The next run in that editor is such a start: it rolls the run back first, as it was told.
 TEST_F(RunScenarioTest, ARunWhoseSessionCannotBeClosedKeepsItsOtherNotes)
 {
+    const std::string RulesBefore = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
     Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A"); };
     const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
     Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
@@ -1354,6 +1356,25 @@ TEST_F(RunScenarioTest, ARunWhoseSessionCannotBeClosedKeepsItsOtherNotes)
               std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reports.at(0).Message, R.Message);
+
+    Files->FailWhen = nullptr;
+    std::string RulesAtStart;
+    Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+        if (Event == L"Frame:Filling Conversion Contexts...")
+        {
+            RulesAtStart = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+        }
+    };
+    ASSERT_TRUE(Collect(Gate.Get()).IsValid());
+    PlaceOutputs();
+    Run();
+    EXPECT_EQ(RulesAtStart, RulesBefore);
+    EXPECT_NE(std::find_if(Scene.Logs.begin(), Scene.Logs.end(),
+                           [](const StandIn::LogLine& Line) {
+                               return Line.Message.starts_with(
+                                   L"Rolling back the unfinished backup session of an earlier run in this editor: ");
+                           }),
+              Scene.Logs.end());
 }
 
 // The door's enum is also used by a blackboard and by a gate Blueprint that holds a door. The editor's compile of

@@ -390,8 +390,14 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
         }
         PackageCopies += Writes[Index].Operation == "CopyFile" && FileBackupManager::IsPackageFile(Writes[Index].Path);
     }
-    // The package files are backed up with the run's sources: the closed level and the grandchild among them.
+    // The package files are backed up with the run's sources: the closed level and the grandchild among them. The run's
+    // last write is its finish mark, straight after the build rules: nothing is written between.
     EXPECT_GE(PackageCopies, 2);
+    ASSERT_GE(Writes.size(), 2u);
+    EXPECT_EQ(Writes.back().Operation + " " + WideToUtf8(Writes.back().Path).substr(WideToUtf8(Writes.back().Path).rfind('/')),
+              "RemoveFile /session.unfinished");
+    EXPECT_EQ(Writes[Writes.size() - 2].Operation + " " + WideToUtf8(Writes[Writes.size() - 2].Path),
+              "Save " + WideToUtf8(ProjectPath("Source/Sample/Sample.build.cs")));
     int32_t KeptRuns = 0;
     for (int32_t Index = 0; Index < static_cast<int32_t>(Writes.size()); ++Index)
     {
