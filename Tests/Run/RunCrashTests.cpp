@@ -809,8 +809,8 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
     Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
     const Results Failed = Run();
     EXPECT_EQ(Failed.Code, 2u);
-    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be restored: " +
-                                         Header + L". The next start tries them again."))
+    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be "
+                                         L"restored: " + Header + L". The next start tries them again."))
         << WideToUtf8(Failed.Message);
     const FProjectFiles Left = ProjectFiles();
     ASSERT_NE(Left, Before);

@@ -1349,10 +1349,11 @@ TEST_F(RunScenarioTest, ARunWhoseSessionCannotBeClosedKeepsItsOtherNotes)
     EXPECT_EQ(R.Code, 2u);
     EXPECT_TRUE(R.Message.starts_with(L"Quorification completed, but its backup session could not be closed: "))
         << WideToUtf8(R.Message);
-    EXPECT_NE(R.Message.find(L"\n\nThe next start rolls the run back: it puts every file the run changed back as it "
-                             L"was before the run, the files of the packages it changed among them.\n\nReferences not "
-                             L"updated (no native type replaced them): DoorState\n\nThese assets were changed in the "
-                             L"editor, which a restore of files cannot undo; reload them without saving: /Game/BP_Door"),
+    EXPECT_NE(R.Message.find(L"\n\nThe next start rolls the run back: it puts every file the run changed back as "
+                             L"it was before the run, the files of the packages it changed among them.\n\nReferences "
+                             L"not updated (no native type replaced them): DoorState\n\nThese assets were changed in "
+                             L"the editor, which a restore of files cannot undo; reload them without saving: "
+                             L"/Game/BP_Door"),
               std::wstring::npos)
         << WideToUtf8(R.Message);
     EXPECT_EQ(Reports.at(0).Message, R.Message);

@@ -2,7 +2,8 @@
 // write and after each. A host saves whatever the run's message tells it to keep, and the editor then dies; the next
 // start, or the undo the host asks for, gives every source and every package file back as it was before the run, and no
 // message told the user to save what the next start then rolled back. And the writes of an undo, each failing once: the
-// undo lists every file it did not put back, and a second undo, in the same editor or after a new start, puts them back.
+// undo lists every file it did not put back, and a second undo, in the same editor or after a new start, puts them
+// back.
 #include "Backup/FaultInjectingFileSystem.h"
 #include "Run/RunFixture.h"
 
@@ -122,7 +123,8 @@ private:
         {
             ::kill(::getpid(), SIGKILL);
         }
-        return (Fault == EFault::FailsOnce && Current == Index) || (Fault == EFault::DiskFullFromIt && Current >= Index);
+        return (Fault == EFault::FailsOnce && Current == Index) ||
+               (Fault == EFault::DiskFullFromIt && Current >= Index);
     }
 
     void After()
@@ -174,9 +176,8 @@ protected:
             StandIn::SetPropertyValueText(*Speed.Record(), *InnerDoor.GeneratedClass().Get()->GetDefaultObject(),
                                           L"4.000000");
             Instances.ActorIn(Assets.World(L"Hall"), L"HallDoor", FrontDoor.GeneratedClass()).Set(Speed, L"3.000000");
-            StandIn::SetPropertyValueText(*Speed.Record(),
-                                          *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())),
-                                          L"5.000000");
+            StandIn::SetPropertyValueText(
+                *Speed.Record(), *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())), L"5.000000");
             Closed = {L"/Game/BP_InnerDoor"};
             Collected = FrontDoor;
         }
@@ -394,14 +395,16 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
     // last write is its finish mark, straight after the build rules: nothing is written between.
     EXPECT_GE(PackageCopies, 2);
     ASSERT_GE(Writes.size(), 2u);
-    EXPECT_EQ(Writes.back().Operation + " " + WideToUtf8(Writes.back().Path).substr(WideToUtf8(Writes.back().Path).rfind('/')),
+    EXPECT_EQ(Writes.back().Operation + " " +
+                  WideToUtf8(Writes.back().Path).substr(WideToUtf8(Writes.back().Path).rfind('/')),
               "RemoveFile /session.unfinished");
     EXPECT_EQ(Writes[Writes.size() - 2].Operation + " " + WideToUtf8(Writes[Writes.size() - 2].Path),
               "Save " + WideToUtf8(ProjectPath("Source/Sample/Sample.build.cs")));
     int32_t KeptRuns = 0;
     for (int32_t Index = 0; Index < static_cast<int32_t>(Writes.size()); ++Index)
     {
-        for (const EFault Fault : {EFault::FailsOnce, EFault::DiskFullFromIt, EFault::KilledBefore, EFault::KilledAfter})
+        for (const EFault Fault :
+             {EFault::FailsOnce, EFault::DiskFullFromIt, EFault::KilledBefore, EFault::KilledAfter})
         {
             if (Fault == EFault::KilledBefore && Index > 0)
             {
@@ -473,8 +476,8 @@ TEST_F(WritePointTest, AnUndoThatFailedOnAFileTriesItAgainAndListsEveryFileItDid
         }
         return Paths;
     };
-    // In a child: the run, the host's saves, then the undo with Faults armed; the first undo's outcome ("" when it lists
-    // exactly what it did not put back), and, in the same editor, the second's.
+    // In a child: the run, the host's saves, then the undo with Faults armed; the first undo's outcome ("" when it
+    // lists exactly what it did not put back), and, in the same editor, the second's.
     std::size_t LeftByTheFirst = 0;
     const auto RunThenUndo = [&](FWriteFaults& Faults, bool bSecondUndo) {
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();

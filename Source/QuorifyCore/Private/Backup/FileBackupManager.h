@@ -104,10 +104,11 @@ public:
     // Lists a package of the editor in the manifest with its file, backed up through RegisterFileForBackup like any
     // other, so that RestoreAllBackups puts the file back with the others and names what became of the package.
     // Succeeds once the listing (and the file's entry) is in the manifest on disk, or, in a batch, is left to the
-    // batch's end; fails, listing nothing, when the file cannot be backed up or the manifest cannot be written. A package whose file cannot be backed up however
-    // often it is tried is listed without a backup (PackagesNotBackedUp says why): one the editor names no file for,
-    // one whose file is no package's file, and one whose file lies outside the project folder, which a manifest read
-    // back would leave out. A package listed already keeps its first listing, and nothing is written for it.
+    // batch's end; fails, listing nothing, when the file cannot be backed up or the manifest cannot be written. A
+    // package whose file cannot be backed up however often it is tried is listed without a backup (PackagesNotBackedUp
+    // says why): one the editor names no file for, one whose file is no package's file, and one whose file lies outside
+    // the project folder, which a manifest read back would leave out. A package listed already keeps its first listing,
+    // and nothing is written for it.
     BackupOperationResult RegisterPackageForBackup(const FBackedUpPackage& Package);
     const std::vector<FBackedUpPackage>& GetBackedUpPackages() const { return Packages; }
     // The packages listed whose files are not backed up, each as "<package>: <why>", in the order listed.

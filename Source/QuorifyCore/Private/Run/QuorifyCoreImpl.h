@@ -275,8 +275,9 @@ private:
     void AddFilesToSourceControl(const FRunFiles& Files);
     // Re-parents and post-processes the Blueprints of a run that has succeeded so far.
     void UpdateBlueprints(Results& R);
-    // The end of a run an exception stopped: the notes of a result already told, the session restored (RecoverFromException),
-    // the exception logged, and the result told unless the host heard it already (its callback threw).
+    // The end of a run an exception stopped: the notes of a result already told, the session restored
+    // (RecoverFromException), the exception logged, and the result told unless the host heard it already (its callback
+    // threw).
     void OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
     // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported: its callback

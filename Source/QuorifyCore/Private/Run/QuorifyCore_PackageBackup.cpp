@@ -20,8 +20,7 @@ namespace
 std::shared_ptr<IQCW_UObject> PackageOf(const std::shared_ptr<IQCW_UObject>& Object,
                                         const std::shared_ptr<IQCW_UObject>& Transient)
 {
-    std::shared_ptr<IQCW_UObject> Package =
-        !Object || IsA<IQCW_UPackage>(Object.get()) ? Object : Object->GetPackage();
+    std::shared_ptr<IQCW_UObject> Package = !Object || IsA<IQCW_UPackage>(Object.get()) ? Object : Object->GetPackage();
     return Package && !(Transient && Package == Transient) ? Package : nullptr;
 }
 } // namespace
@@ -88,9 +87,8 @@ void QuorifyCore::BackUpPlannedPackages()
     const BackupOperationResult Saved = Batch.End();
     if (!Saved.Success)
     {
-        ReportAndThrow<QuorifyCoreImplException>(L"Failed to backup package files, so the run stopped before it changed "
-                                                 L"anything: %s",
-                                                 *Saved.Message);
+        ReportAndThrow<QuorifyCoreImplException>(
+            L"Failed to backup package files, so the run stopped before it changed anything: %s", *Saved.Message);
     }
 }
 } // namespace Quorify
