@@ -229,11 +229,13 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
             {
                 // The manifest on disk lists a registration that failed: written again without it once its copy is
                 // gone; else it stays behind the session until its next write.
-                FBackupFileStatus Copy;
-                const bool bCopyGone = IsSessionFolderIntact() &&
-                                       (FileSystem->RemoveFile(Entry.BackupPath) || true) &&
-                                       FileSystem->GetStatus(Entry.BackupPath, Copy) && !Copy.bExists &&
-                                       !Copy.bIsSymbolicLink;
+                bool bCopyGone = false;
+                if (IsSessionFolderIntact())
+                {
+                    FileSystem->RemoveFile(Entry.BackupPath);
+                    FBackupFileStatus Copy;
+                    bCopyGone = FileSystem->GetStatus(Entry.BackupPath, Copy) && !Copy.bExists && !Copy.bIsSymbolicLink;
+                }
                 if (!bCopyGone || !SaveManifest())
                 {
                     ManifestOnDisk.MarkWriteFailed();
@@ -346,9 +348,8 @@ BackupOperationResult FileBackupManager::RegisterPackageForBackup(const FBackedU
         return Result;
     }
     ManifestBatch Batch(*this);
-    // Listed first, so that the file's registration keeps the manifest within its bound with the listing too.
-    Packages.push_back(Listed);
-    ListedPackages.insert(Listed.Name);
+    // The listing's bytes are counted while its file registers, so that the manifest stays within its bound with both;
+    // the listing itself follows once the file is backed up, so that a manifest written meanwhile does not list it.
     ManifestPackagesBytes += ListedBytes;
     // Only a package's file that a session read back may restore is backed up: one the next start would leave out as
     // unsafe would keep that session from being rolled back.
@@ -357,12 +358,12 @@ BackupOperationResult FileBackupManager::RegisterPackageForBackup(const FBackedU
         Result = RegisterFileForBackup(Listed.File);
         if (!Result.Success)
         {
-            Packages.pop_back();
-            ListedPackages.erase(Listed.Name);
             ManifestPackagesBytes -= ListedBytes;
             return Result;
         }
     }
+    Packages.push_back(Listed);
+    ListedPackages.insert(Listed.Name);
     ManifestOnDisk.AddUnsavedPackage(Listed.Name);
     Result.Success = true;
     // Inside a caller's batch, the listing goes on disk at that batch's end.
