@@ -603,6 +603,31 @@ TEST_F(BackupManifestTest, WhatOfTheListOfPackagesCannotBeTrueIsLeftOutAndTheSes
     }
 }
 
+// A manifest's files lie in few folders: reading it resolves each folder once, however many files it lists there, so
+// that reading one of many entries costs what its entries take.
+TEST_F(BackupManifestTest, ReadingAManifestResolvesEachFolderOfItsFilesOnce)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    std::string Entries;
+    std::string Order;
+    for (int32_t Index = 0; Index < 200; ++Index)
+    {
+        const std::string Path = R() + (Index % 2 == 0 ? "/Content/A" : "/Source/Game/A") + std::to_string(Index);
+        Entries += (Index > 0 ? "," : "") + EntryJson(Path, "");
+        Order += (Index > 0 ? ",\"" : "\"") + Path + "\"";
+    }
+    WriteManifest(*Manager, "{\"BackupEntries\": [" + Entries + "], \"ModificationOrder\": [" + Order + "]}");
+    Files->Calls.clear();
+
+    ASSERT_TRUE(Manager->LoadManifest());
+
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 200);
+    // The project folder, the backup root, and the two folders of the files.
+    EXPECT_EQ(std::count_if(Files->Calls.begin(), Files->Calls.end(),
+                            [](const std::string& Call) { return Call.starts_with("ResolvePath "); }),
+              4);
+}
+
 TEST_F(BackupManifestTest, MissingManifestLoadsNothingQuietly)
 {
     const std::shared_ptr<FileBackupManager> Fresh = MakeManager();
