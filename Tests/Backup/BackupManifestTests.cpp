@@ -226,16 +226,18 @@ TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
     const std::string WithoutPackages = ReadBytes(Manifest(*Manager));
     EXPECT_EQ(WithoutPackages.find("Packages"), std::string::npos);
 
-    const BackupOperationResult Listed =
-        Manager->RegisterPackagesForBackup({{L"/Game/Castle", QRFY_FString(Wide(Level))},
-                                            {L"/Game/Gone", L""},
-                                            {L"/Game/Far", QRFY_FString(Wide(Outside))},
-                                            {L"/Game/Castle", L"/ignored"}});
+    // Each listed once, with its file backed up where one can be.
+    for (const FBackedUpPackage& Package : std::vector<FBackedUpPackage>{{L"/Game/Castle", QRFY_FString(Wide(Level))},
+                                                                        {L"/Game/Gone", L""},
+                                                                        {L"/Game/Far", QRFY_FString(Wide(Outside))},
+                                                                        {L"/Game/Castle", L"/ignored"}})
+    {
+        EXPECT_TRUE(Manager->RegisterPackageForBackup(Package).Success) << WideToUtf8(Package.Name.GetData());
+    }
 
-    EXPECT_FALSE(Listed.Success);
-    EXPECT_THAT(Strings(Listed.FailedFiles), ElementsAre(L"/Game/Gone", L"/Game/Far"));
-    EXPECT_EQ(Listed.Message.GetData(), L"/Game/Gone: the editor names no file for it; /Game/Far: its file " +
-                                            Wide(Outside) + L" is outside the project folder");
+    EXPECT_THAT(Strings(Manager->PackagesNotBackedUp()),
+                ElementsAre(L"/Game/Gone: the editor names no file for it",
+                            L"/Game/Far: its file " + Wide(Outside) + L" is outside the project folder"));
     EXPECT_TRUE(Manager->IsFileRegistered(Wide(Level)));
     const std::string WithPackages = ReadBytes(Manifest(*Manager));
     EXPECT_EQ(Manager->GetManifestBytes(), WithPackages.size());
@@ -271,6 +273,63 @@ TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
               L"back: /Game/Gone (no file of it is known), /Game/Far (its file was not backed up). The editor holds "
               L"them as the run left them: reload each without saving, and put back the file of one saved since the "
               L"run from source control or a copy of your own.");
+}
+
+// A package's listing is registered as a file is: it counts once it is in the manifest on disk, with its file's entry;
+// one whose manifest cannot be written, or whose file cannot be copied, fails whole and leaves nothing of itself in the
+// session or on disk. Inside a batch it waits for the batch's end, and a package listed already writes nothing.
+TEST_F(BackupManifestTest, APackagesListingCountsOnceOnDiskAndFailsWhole)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Level = WriteProjectFile("Content/Castle.umap", "castle");
+    const fs::path Hall = WriteProjectFile("Content/Hall.umap", "hall");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::wstring ManifestPath = Wide(Manifest(*Manager));
+    const FBackedUpPackage Castle{L"/Game/Castle", QRFY_FString(Wide(Level))};
+    const auto ManifestWrites = [&] {
+        return std::count(Files->Calls.begin(), Files->Calls.end(), "WriteFile " + WideToUtf8(ManifestPath));
+    };
+    const auto ExpectNothingOfTheCastle = [&](const char* What) {
+        SCOPED_TRACE(What);
+        EXPECT_TRUE(Manager->GetBackedUpPackages().empty());
+        EXPECT_FALSE(Manager->IsFileRegistered(Wide(Level)));
+        EXPECT_EQ(ReadBytes(Manifest(*Manager)).find("Castle"), std::string::npos);
+        EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+    };
+
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "WriteFile" && Path == ManifestPath;
+    };
+    const BackupOperationResult Unwritten = Manager->RegisterPackageForBackup(Castle);
+    EXPECT_FALSE(Unwritten.Success);
+    EXPECT_EQ(Unwritten.Message.GetData(), L"Failed to save backup manifest: " + ManifestPath +
+                                               L" could not be written, so these files are not backed up: " +
+                                               Wide(Level) + L"; these packages are not listed: /Game/Castle");
+    ExpectNothingOfTheCastle("the manifest cannot be written");
+
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "CopyFile" && Path.ends_with(L"Castle.umap");
+    };
+    const BackupOperationResult Uncopied = Manager->RegisterPackageForBackup(Castle);
+    EXPECT_FALSE(Uncopied.Success);
+    EXPECT_EQ(Uncopied.Message.GetData(), L"Failed to create backup of: " + Wide(Level));
+    ExpectNothingOfTheCastle("its file cannot be copied");
+
+    Files->FailWhen = nullptr;
+    const int64_t Before = ManifestWrites();
+    ASSERT_TRUE(Manager->RegisterPackageForBackup(Castle).Success);
+    ASSERT_TRUE(Manager->RegisterPackageForBackup(Castle).Success);
+    EXPECT_EQ(ManifestWrites() - Before, 1) << "listed once, written once";
+    {
+        FileBackupManager::ManifestBatch Batch(*Manager);
+        ASSERT_TRUE(Manager->RegisterPackageForBackup({L"/Game/Hall", QRFY_FString(Wide(Hall))}).Success);
+        EXPECT_EQ(ManifestWrites() - Before, 1) << "a batch's listing waits for its end";
+        EXPECT_TRUE(Batch.End().Success);
+    }
+    EXPECT_EQ(ManifestWrites() - Before, 2);
+    EXPECT_NE(ReadBytes(Manifest(*Manager)).find("/Game/Hall"), std::string::npos);
+    EXPECT_TRUE(Manager->PackagesNotBackedUp().IsEmpty());
 }
 
 TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
@@ -425,10 +484,6 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         "{\"BackupEntries\": {}}",
         "{\"BackupEntries\": [], \"ModificationOrder\": [\"a\", 1]}",
         "{\"BackupEntries\": [], \"ModificationOrder\": \"a\"}",
-        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": {}}",
-        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [\"/Game/Door\"]}",
-        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [{\"Package\": 5}]}",
-        "{\"BackupEntries\": [], \"ModificationOrder\": [], \"Packages\": [{\"File\": null}]}",
         // Without its lists a manifest is damaged, not a session of no files; an entry its order leaves out would
         // never be put back.
         "{}",
@@ -457,6 +512,122 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
     EXPECT_FALSE(Manager->IsSessionActive());
 }
 
+// The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
+// list, and the session is read and undone all the same. A package is named once, as it was first listed; a file that
+// is no package's (a source the session also backs up) is not taken for the package's; a damaged part of the list is
+// left out and the undo says that packages may be missing from its note.
+TEST_F(BackupManifestTest, WhatOfTheListOfPackagesCannotBeTrueIsLeftOutAndTheSessionIsUndoneAllTheSame)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Level = WriteProjectFile("Content/Castle.umap", "castle");
+    const std::string Good = R"({"File": ")" + Level.string() + R"(", "Package": "/Game/Castle"})";
+    struct Case
+    {
+        const char* What;
+        std::string List;
+        // The packages read back, "<package> <file>", and the damage the log and the undo name; "" when none.
+        std::vector<std::wstring> Read;
+        std::wstring Damage;
+    };
+    const std::wstring CastleRead = L"/Game/Castle " + Wide(Level);
+    const std::vector<Case> Cases{
+        {"a whole list", "[" + Good + "]", {CastleRead}, L""},
+        {"a package listed twice", "[" + Good + R"(, {"File": "", "Package": "/Game/Castle"}])", {CastleRead}, L""},
+        {"a source as a package's file",
+         "[" + Good + R"(, {"File": ")" + Door.string() + R"(", "Package": "/Game/BP_Door"}])",
+         {CastleRead, L"/Game/BP_Door "},
+         L""},
+        {"a list that is an object", "{}", {}, L"\"Packages\" is not an array of objects"},
+        {"a list that is text", "\"/Game/Castle\"", {}, L"\"Packages\" is not an array of objects"},
+        {"an element that is text", "[\"/Game/Door\", " + Good + "]", {CastleRead},
+         L"an element of \"Packages\" is not an object"},
+        {"an element that is a list", "[[], " + Good + "]", {CastleRead},
+         L"an element of \"Packages\" is not an object"},
+        {"a package name that is a number", R"([{"Package": 5, "File": ""}, )" + Good + "]", {CastleRead},
+         L"\"Package\" of an element of \"Packages\" is not a string"},
+        {"a file that is null", "[" + Good + R"(, {"File": null, "Package": "/Game/Door"}])", {CastleRead},
+         L"\"File\" of an element of \"Packages\" is not a string"},
+        {"a file that is an object", R"([{"File": {"a": 1}, "Package": "/Game/Door"}, )" + Good + "]", {CastleRead},
+         L"\"File\" of an element of \"Packages\" is not a string"},
+        {"an element that names no package", R"([{"File": ""}, )" + Good + "]", {CastleRead},
+         L"an element of \"Packages\" names no package"},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        fs::remove_all(BackupRoot());
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Level)).Success);
+        std::string Text = ReadBytes(Manifest(*Manager));
+        Text.insert(Text.rfind('}'), ", \"Packages\": " + Each.List);
+        WriteManifest(*Manager, Text);
+        Scene.Logs.clear();
+
+        ASSERT_TRUE(Manager->LoadManifest());
+
+        std::vector<std::wstring> Read;
+        for (const FBackedUpPackage& Package : Manager->GetBackedUpPackages())
+        {
+            Read.push_back(Package.Name.GetData() + L" " + Package.File.GetData());
+        }
+        EXPECT_EQ(Read, Each.Read);
+        const std::vector<std::wstring> Logged = LogMessages(3);
+        EXPECT_EQ(std::find(Logged.begin(), Logged.end(),
+                            L"Left out part of the manifest's list of packages: " + Each.Damage) != Logged.end(),
+                  !Each.Damage.empty());
+        WriteBytes(Door, "door, as the run left it");
+        WriteBytes(Level, "castle, saved after the run");
+        const BackupOperationResult Undone = Manager->RestoreAllBackups();
+        EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+        EXPECT_EQ(ReadBytes(Door), "door");
+        EXPECT_EQ(ReadBytes(Level), "castle");
+        const std::wstring Message = Undone.Message.GetData();
+        if (!Each.Read.empty())
+        {
+            // Each package named once; the one whose listed file is a source is not on disk again.
+            EXPECT_TRUE(Message.starts_with(L"The run's packages are on disk again as they were before it, but the "
+                                            L"editor still holds them as the run left them; reload them without "
+                                            L"saving: /Game/Castle"))
+                << WideToUtf8(Message);
+            EXPECT_EQ(Message.find(L"/Game/Castle", Message.find(L"/Game/Castle") + 1), std::wstring::npos);
+        }
+        EXPECT_EQ(Message.find(L"/Game/BP_Door (no file of it is known)") != std::wstring::npos,
+                  Each.Read.size() == 2);
+        EXPECT_EQ(Message.find(L"Part of the backup session's list of packages could not be read (" + Each.Damage +
+                               L"), so this note may leave packages of the run out: reload every package the run "
+                               L"changed without saving.") != std::wstring::npos,
+                  !Each.Damage.empty())
+            << WideToUtf8(Message);
+        Manager->CommitSession(true);
+    }
+}
+
+// A manifest's files lie in few folders: reading it resolves each folder once, however many files it lists there, so
+// that reading one of many entries costs what its entries take.
+TEST_F(BackupManifestTest, ReadingAManifestResolvesEachFolderOfItsFilesOnce)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    std::string Entries;
+    std::string Order;
+    for (int32_t Index = 0; Index < 200; ++Index)
+    {
+        const std::string Path = R() + (Index % 2 == 0 ? "/Content/A" : "/Source/Game/A") + std::to_string(Index);
+        Entries += (Index > 0 ? "," : "") + EntryJson(Path, "");
+        Order += (Index > 0 ? ",\"" : "\"") + Path + "\"";
+    }
+    WriteManifest(*Manager, "{\"BackupEntries\": [" + Entries + "], \"ModificationOrder\": [" + Order + "]}");
+    Files->Calls.clear();
+
+    ASSERT_TRUE(Manager->LoadManifest());
+
+    EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 200);
+    // The project folder, the backup root, and the two folders of the files.
+    EXPECT_EQ(std::count_if(Files->Calls.begin(), Files->Calls.end(),
+                            [](const std::string& Call) { return Call.starts_with("ResolvePath "); }),
+              4);
+}
+
 TEST_F(BackupManifestTest, MissingManifestLoadsNothingQuietly)
 {
     const std::shared_ptr<FileBackupManager> Fresh = MakeManager();
@@ -469,7 +640,7 @@ TEST_F(BackupManifestTest, MissingManifestLoadsNothingQuietly)
 
 // A registration is not done until its entry is in the manifest on disk: one whose manifest cannot be written fails and
 // leaves nothing of itself in the session, alone or in a batch, and its file is not to change. The session's first copy
-// is made only once a manifest is on disk.
+// is listed in a manifest on disk before it is made.
 TEST_F(BackupManifestTest, ARegistrationWhoseManifestCannotBeWrittenFails)
 {
     const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
@@ -488,7 +659,7 @@ TEST_F(BackupManifestTest, ARegistrationWhoseManifestCannotBeWrittenFails)
     };
     const Case Cases[] = {
         {"no manifest can be written", 0, false},
-        {"the manifest before the first copy is written, the registration's is not", 1, false},
+        {"the manifest that lists the first copy is written, the next registration's is not", 1, false},
         {"a batch whose manifest cannot be written at its end", 1, true},
     };
     for (const Case& Each : Cases)
@@ -504,33 +675,54 @@ TEST_F(BackupManifestTest, ARegistrationWhoseManifestCannotBeWrittenFails)
         const int64_t CopiesBefore = CountCalls("CopyFile");
         Scene.Logs.clear();
         BackupOperationResult Result;
+        // The file whose registration fails, and what the session holds then.
+        std::wstring Failed = Wide(Door);
+        std::vector<std::wstring> Kept;
         if (Each.bBatch)
         {
+            // The first copy's registration is on disk before its copy is made; the new file's waits for the batch.
             FileBackupManager::ManifestBatch Batch(*Manager);
             ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
             ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
             Result = Batch.End();
-            EXPECT_THAT(Strings(Result.FailedFiles), ElementsAre(Wide(Door), Wide(Fresh)));
+            Failed = Wide(Fresh);
+            Kept = {Wide(Door)};
+            EXPECT_THAT(Strings(Result.FailedFiles), ElementsAre(Wide(Fresh)));
         }
         else
         {
-            Result = Manager->RegisterFileForBackup(Wide(Door));
+            if (Each.Writes > 0)
+            {
+                ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+                Failed = Wide(Gate);
+                Kept = {Wide(Door)};
+            }
+            Result = Manager->RegisterFileForBackup(Failed);
             EXPECT_TRUE(Result.BackedUpFiles.IsEmpty());
         }
         EXPECT_FALSE(Result.Success);
-        EXPECT_EQ(Result.Message.GetData(),
-                  L"Failed to save backup manifest: " + ManifestPath + L" could not be written, so these files are not "
-                  L"backed up: " + Wide(Door) + (Each.bBatch ? L", " + Wide(Fresh) : L""));
+        EXPECT_EQ(Result.Message.GetData(), L"Failed to save backup manifest: " + ManifestPath +
+                                                L" could not be written, so these files are not backed up: " + Failed);
         EXPECT_THAT(LogMessages(2), ::testing::Contains(L"Failed to save manifest: " + ManifestPath +
                                                         L" could not be written"));
-        EXPECT_EQ(Manager->GetRegisteredFiles().Num(), 0);
-        EXPECT_EQ(Manager->GetTotalBackupSize(), 0u);
-        EXPECT_EQ(Manager->GetManifestBytes(),
-                  BackupManifest::EmptyBytes(Manager->GetSessionId(), Manager->GetSessionDirectory(), 0,
-                                             Manager->GetConfiguration()));
-        // No copy is made before a manifest is on disk, and a copy made for a registration that failed is removed.
-        EXPECT_EQ(CountCalls("CopyFile") - CopiesBefore, Each.Writes);
-        EXPECT_FALSE(fs::exists(PathOf(Manager->GetBackupPath(Wide(Door)))));
+        EXPECT_EQ(Strings(Manager->GetRegisteredFiles()), Kept);
+        EXPECT_EQ(Manager->GetTotalBackupSize(), Kept.empty() ? 0u : 4u);
+        // The manifest on disk is what the session holds, and its size is known.
+        if (Kept.empty())
+        {
+            EXPECT_FALSE(fs::exists(Manifest(*Manager)));
+            EXPECT_EQ(Manager->GetManifestBytes(),
+                      BackupManifest::EmptyBytes(Manager->GetSessionId(), Manager->GetSessionDirectory(), 0,
+                                                 Manager->GetConfiguration()));
+        }
+        else
+        {
+            EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+            EXPECT_EQ(ReadBytes(Manifest(*Manager)).find(WideToUtf8(Failed)), std::string::npos);
+        }
+        // No copy is made before a manifest lists it, and a copy made for a registration that failed is removed.
+        EXPECT_EQ(CountCalls("CopyFile") - CopiesBefore, Each.Writes + (Failed == Wide(Gate) ? 1 : 0));
+        EXPECT_FALSE(fs::exists(PathOf(Manager->GetBackupPath(Failed))));
 
         // A list fails where the manifest does not take its paths; once it can be written, they are registered.
         QRFY_TArray<QRFY_FString> List;

@@ -404,9 +404,10 @@ TEST_F(BackupRecoveryTest, AFinishedMarkBesideAStuckOneKeepsThatRunOnly)
 }
 
 // When neither the unfinished mark can be removed nor a finished mark written, marking fails saying what the user can
-// do. The session is not committed while that lasts: its commit, or the end of its manager, tries again first, so that
-// no start rolls back the run.
-TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessionEnds)
+// do, and the next start rolls the session back. The session is not committed while that lasts: its commit tries again
+// first, so that a session committed is kept by the next start. The end of its manager changes nothing: what the run's
+// message said of the next start stays true.
+TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessionIsCommitted)
 {
     const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
     for (const bool bCommit : {true, false})
@@ -426,6 +427,7 @@ TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessio
                   Session + L"session.unfinished could not be removed, nor " + Session + L"session.finished written. "
                   L"Delete " + Session + L"session.unfinished by hand to keep the session's run: while it is there, an "
                   L"editor started anew rolls the run back");
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::RollsBack);
         const BackupOperationResult Refused = Manager->CommitSession(true);
         EXPECT_FALSE(Refused.Success);
         EXPECT_EQ(Refused.Message.GetData(),
@@ -438,10 +440,51 @@ TEST_F(BackupRecoveryTest, AFinishThatCannotBeWrittenIsTriedAgainBeforeTheSessio
             ASSERT_TRUE(Manager->CommitSession(false).Success);
         }
         Manager.reset();
-        EXPECT_FALSE(fs::exists(PathOf(Session) / "session.unfinished"));
+        EXPECT_EQ(fs::exists(PathOf(Session) / "session.unfinished"), !bCommit);
         ASSERT_TRUE(MakeManager()->RecoverSession(Config(true)).Success);
-        EXPECT_EQ(ReadBytes(File), "door, as the run left it");
+        EXPECT_EQ(ReadBytes(File), bCommit ? "door, as the run left it" : "door");
         WriteBytes(File, "door");
+    }
+}
+
+// What the next start does with a session is decided in one place, which a run's message reads: one marked finished is
+// kept, any other rolled back. A manifest whose last write failed is written again before the session is marked
+// finished, so that a session whose state is on disk after all is kept; one that still cannot be written is not marked,
+// and says why.
+TEST_F(BackupRecoveryTest, AManifestBehindItsSessionIsWrittenAgainBeforeTheSessionIsMarkedFinished)
+{
+    const fs::path File = WriteProjectFile("Source/Game/Door.h", "door");
+    for (const bool bFailsAgain : {false, true})
+    {
+        SCOPED_TRACE(bFailsAgain ? "the manifest still cannot be written" : "the manifest failed once");
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(true));
+        const std::wstring Session = Manager->GetSessionDirectory().GetData();
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::RollsBack);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
+        WriteBytes(File, "door, as the run left it");
+        int32_t Writes = 0;
+        Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "WriteFile" && Path.ends_with(L"/manifest.json") && (bFailsAgain || ++Writes == 1);
+        };
+        // The restore's manifest write fails: the manifest on disk does not say the file was put back.
+        ASSERT_TRUE(Manager->RestoreAllBackups().Success);
+
+        const BackupOperationResult Marked = Manager->MarkSessionFinished();
+
+        EXPECT_EQ(Marked.Success, !bFailsAgain);
+        EXPECT_EQ(Manager->NextStart(), bFailsAgain ? FileBackupManager::ENextStart::RollsBack
+                                                    : FileBackupManager::ENextStart::KeepsTheRun);
+        EXPECT_EQ(fs::exists(PathOf(Session) / "session.unfinished"), bFailsAgain);
+        EXPECT_EQ(ReadBytes(PathOf(Session) / "manifest.json").find("\"State\": 3") != std::string::npos, !bFailsAgain);
+        if (bFailsAgain)
+        {
+            EXPECT_EQ(Marked.Message.GetData(), L"its manifest " + Session +
+                                                    L"manifest.json could not be written, so the next start rolls "
+                                                    L"the session back");
+        }
+        Files->FailWhen = nullptr;
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+        EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::NoSession);
     }
 }
 

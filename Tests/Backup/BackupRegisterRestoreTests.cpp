@@ -279,8 +279,8 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
     EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Failed);
     EXPECT_EQ(ReadBytes(DoorCopy), "door");
 
-    // Failed entries are not retried by a second restore of everything, but one by one.
-    EXPECT_THAT(Strings(Manager->RestoreAllBackups().FailedFiles), IsEmpty());
+    // A second restore of everything tries the failed entries again, as a rollback does, and one by one too.
+    EXPECT_THAT(Strings(Manager->RestoreAllBackups().FailedFiles), ElementsAre(Wide(Fresh), Wide(Door)));
     const BackupOperationResult Single = Manager->RestoreFile(Wide(Door));
     EXPECT_FALSE(Single.Success);
     EXPECT_EQ(Single.Message.GetData(), L"Failed to restore file");

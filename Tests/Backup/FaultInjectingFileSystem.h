@@ -18,7 +18,8 @@ namespace BackupTesting
 // The real file system with failures on demand. Every call is numbered and recorded; the call
 // numbered FailingCall fails, and so does every call FailWhen accepts. A failing copy leaves a
 // half-written destination behind: the worst a failed copy could do, which the manager must
-// survive even though the real copy replaces its destination only once complete.
+// survive even though the real copy replaces its destination only once complete. AfterWrite is
+// called once an operation that writes (IsWrite) has been done, or has failed.
 class FaultInjectingFileSystem final : public Quorify::IBackupFileSystem
 {
 public:
@@ -27,7 +28,16 @@ public:
     std::vector<std::string> Calls;
     int64_t FailingCall = -1;
     std::function<bool(const std::string& Operation, const std::wstring& Path)> FailWhen;
+    std::function<void(const std::string& Operation, const std::wstring& Path)> AfterWrite;
     int64_t FailuresInjected = 0;
+
+    // The operations that change the disk.
+    static bool IsWrite(const std::string& Operation)
+    {
+        return Operation == "CreateDirectories" || Operation == "CopyFile" || Operation == "SetOwnerWritable" ||
+               Operation == "RemoveFile" || Operation == "RenameReplacing" || Operation == "RemoveDirectoryTree" ||
+               Operation == "WriteFile" || Operation == "CreateNewFile";
+    }
 
     bool GetStatus(const std::wstring& Path, Quorify::FBackupFileStatus& OutStatus) override
     {
@@ -41,7 +51,7 @@ public:
 
     bool CreateDirectories(const std::wstring& Path) override
     {
-        return !Fails("CreateDirectories", Path) && Real->CreateDirectories(Path);
+        return Written("CreateDirectories", Path, !Fails("CreateDirectories", Path) && Real->CreateDirectories(Path));
     }
 
     bool CopyFile(const std::wstring& From, const std::wstring& To) override
@@ -49,29 +59,31 @@ public:
         if (Fails("CopyFile", To))
         {
             WriteHalf(From, To);
-            return false;
+            return Written("CopyFile", To, false);
         }
-        return Real->CopyFile(From, To);
+        return Written("CopyFile", To, Real->CopyFile(From, To));
     }
 
     bool SetOwnerWritable(const std::wstring& Path, bool bWritable) override
     {
-        return !Fails("SetOwnerWritable", Path) && Real->SetOwnerWritable(Path, bWritable);
+        return Written("SetOwnerWritable", Path,
+                       !Fails("SetOwnerWritable", Path) && Real->SetOwnerWritable(Path, bWritable));
     }
 
     bool RemoveFile(const std::wstring& Path) override
     {
-        return !Fails("RemoveFile", Path) && Real->RemoveFile(Path);
+        return Written("RemoveFile", Path, !Fails("RemoveFile", Path) && Real->RemoveFile(Path));
     }
 
     bool RenameReplacing(const std::wstring& From, const std::wstring& To) override
     {
-        return !Fails("RenameReplacing", To) && Real->RenameReplacing(From, To);
+        return Written("RenameReplacing", To, !Fails("RenameReplacing", To) && Real->RenameReplacing(From, To));
     }
 
     bool RemoveDirectoryTree(const std::wstring& Path) override
     {
-        return !Fails("RemoveDirectoryTree", Path) && Real->RemoveDirectoryTree(Path);
+        return Written("RemoveDirectoryTree", Path,
+                       !Fails("RemoveDirectoryTree", Path) && Real->RemoveDirectoryTree(Path));
     }
 
     std::unique_ptr<Quorify::IBackupReadStream> OpenForReading(const std::wstring& Path) override
@@ -90,7 +102,7 @@ public:
 
     bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
     {
-        return !Fails("WriteFile", Path) && Real->WriteFile(Path, Bytes);
+        return Written("WriteFile", Path, !Fails("WriteFile", Path) && Real->WriteFile(Path, Bytes));
     }
 
     Quorify::EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) override
@@ -101,7 +113,10 @@ public:
 
     Quorify::EBackupCreateResult CreateNewFile(const std::wstring& Path, const std::string& Bytes) override
     {
-        return Fails("CreateNewFile", Path) ? Quorify::EBackupCreateResult::Failed : Real->CreateNewFile(Path, Bytes);
+        const Quorify::EBackupCreateResult Created =
+            Fails("CreateNewFile", Path) ? Quorify::EBackupCreateResult::Failed : Real->CreateNewFile(Path, Bytes);
+        Written("CreateNewFile", Path, true);
+        return Created;
     }
 
     bool ListSubdirectories(const std::wstring& Path, std::vector<Quorify::FBackupDirectoryEntry>& OutEntries) override
@@ -145,6 +160,15 @@ private:
         const bool bFails = Number == FailingCall || (FailWhen && FailWhen(Operation, Path));
         FailuresInjected += bFails ? 1 : 0;
         return bFails;
+    }
+
+    bool Written(const std::string& Operation, const std::wstring& Path, bool bDone)
+    {
+        if (AfterWrite)
+        {
+            AfterWrite(Operation, Path);
+        }
+        return bDone;
     }
 
     static void WriteHalf(const std::wstring& From, const std::wstring& To)

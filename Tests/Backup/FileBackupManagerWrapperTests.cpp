@@ -61,6 +61,13 @@ TEST_F(FileBackupManagerWrapperTest, PassesFailedRestoresOn)
     const FileBackupResult Restored = Host.RestoreAllBackups();
     EXPECT_FALSE(Restored.Success);
     EXPECT_EQ(Restored.Message, L"Some files could not be restored. See FailedFiles for details.");
+    // The host learns which: the undo lists every file it did not put back, and the next undo tries it again.
+    EXPECT_THAT(Restored.Files, ElementsAre(Wide(Door)));
+    Files->FailWhen = nullptr;
+    const FileBackupResult Again = Host.RestoreAllBackups();
+    EXPECT_TRUE(Again.Success);
+    EXPECT_THAT(Again.Files, IsEmpty());
+    EXPECT_EQ(ReadBytes(Door), "door");
 }
 
 TEST_F(FileBackupManagerWrapperTest, AnswersDefaultsOnceTheManagerIsGone)

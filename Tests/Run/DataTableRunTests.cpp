@@ -1495,8 +1495,10 @@ enum class EEnding
     // child.
     FailedStage,
     // The run completes, but its session cannot be marked finished: its unfinished mark can neither be removed nor a
-    // finished mark written beside it (a folder turned read-only).
+    // finished mark written beside it (a folder turned read-only), so the next start rolls it back.
     SessionNotClosed,
+    // The run completes, and its unfinished mark cannot be removed, but a finished mark beside it keeps the run.
+    SessionClosedBeside,
     // The run completes, and the host's callback throws on hearing of its success.
     CallbackThrows,
     // The editor's load of the closed level Castle throws midway (FailingEdit), before the run changed anything else.
@@ -1530,6 +1532,7 @@ const FFailingStage FailingStages[] = {
     {"TheChildsReparentingThrows", L"CompileBlueprint:BP_FrontDoor=0xC00", false},
     {"TheChildsPostProcessingThrows", L"CompileBlueprint:BP_FrontDoor=0x20", true},
     {"TheSessionCannotBeMarkedFinished", nullptr, true, EEnding::SessionNotClosed},
+    {"TheSessionIsMarkedFinishedBesideItsStuckMark", nullptr, true, EEnding::SessionClosedBeside},
     {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
     {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
 };
@@ -1548,12 +1551,13 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
             throw std::runtime_error("The editor could not make " + WideToUtf8(Edit));
         }
     };
-    if (Stage.Ending == EEnding::SessionNotClosed)
+    if (Stage.Ending == EEnding::SessionNotClosed || Stage.Ending == EEnding::SessionClosedBeside)
     {
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
-        Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+        const bool bBeside = Stage.Ending == EEnding::SessionClosedBeside;
+        Files->FailWhen = [bBeside](const std::string& Operation, const std::wstring& Path) {
             return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
-                   (Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
+                   (!bBeside && Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
         };
         Core->SetBackupFileSystem(Files);
     }
@@ -1567,14 +1571,16 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     });
 
     EXPECT_EQ(R.Code, 2u);
-    if (Stage.Ending == EEnding::SessionNotClosed || Stage.Ending == EEnding::CallbackThrows)
-    {
-        // The run completed: it says that its files are kept, and what to do with the editor's changes.
-        EXPECT_NE(R.Message.find(L"save them to keep the run; to undo it, restore the backup session and reload them "
-                                 L"without saving: "),
-                  std::wstring::npos)
-            << WideToUtf8(R.Message);
-    }
+    const bool bKept = Stage.Ending == EEnding::SessionClosedBeside || Stage.Ending == EEnding::CallbackThrows;
+    // A run that completed and is kept says that its files are kept, and what to do with the editor's changes; no
+    // other tells the user to save anything: the one the next start rolls back says so.
+    EXPECT_EQ(R.Message.find(L"save them to keep the run; to undo it, restore the backup session and reload them "
+                             L"without saving: ") != std::wstring::npos,
+              bKept)
+        << WideToUtf8(R.Message);
+    EXPECT_EQ(R.Message.find(L"\n\nThe next start rolls the run back: ") != std::wstring::npos,
+              Stage.Ending == EEnding::SessionNotClosed)
+        << WideToUtf8(R.Message);
     const Texts Named = NamedAfter(R.Message, L"reload them without saving: ");
     ASSERT_FALSE(Named.empty()) << WideToUtf8(R.Message);
     Texts Changed;
@@ -1622,7 +1628,8 @@ using FProjectFiles = std::map<std::string, std::string>;
 
 // After a success the host saves every package the run names (the converted Blueprints and types, the assets it
 // updated: among them a level that was closed and a grandchild the user never opened), then undoes the run: every
-// package file and every source is as it was before the run, or the undo names each package it could not put back.
+// package file and every source is as it was before the run, or the undo names each package it could not put back. A
+// package file whose copy cannot be made stops the run before that package changes, and nothing is saved.
 struct FUndoCase
 {
     const char* Name;
@@ -1695,6 +1702,20 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
 
     const Results R = Core->Quorify(nullptr);
 
+    if (Case.NotBackedUp != nullptr && !Case.bNoFileNamed)
+    {
+        // The run stops when the walk notes the grandchild, before it loads it: nothing changed, nothing to save.
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_TRUE(R.Message.starts_with(L"Failed to backup package file of /Game/BP_InnerDoor, so the run stopped "
+                                          L"before it changed the package: Failed to create backup of: " +
+                                          ProjectPath("Content/BP_InnerDoor.uasset") +
+                                          L"\n\nNothing was changed: every file is as it was before the run."))
+            << WideToUtf8(R.Message);
+        FProjectFiles After = ProjectFiles();
+        After.erase("Binaries/QuorifyCore.zip");
+        EXPECT_EQ(After, Before);
+        return;
+    }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     if (Case.NotBackedUp != nullptr)
     {

@@ -436,8 +436,9 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
     };
     struct Case
     {
-        // The manifest write of the run that fails first: 1 before the first copy, 2 after the outputs' registrations,
-        // 3 after the build rules' registration, 4 after a restore.
+        // The manifest write of the run that fails first: 1 listing the files of the packages its plan names (before
+        // anything changes), 2 after the outputs' registrations, 3 after the build rules' registration, 4 after a
+        // restore.
         int32_t Fail;
         bool bOnce;
         EEnd End;
@@ -506,8 +507,8 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
 }
 // A run whose session cannot be marked finished at its end, as when another program holds its unfinished mark open, is
 // no success. Its mark written beside the stuck one, the next start does not roll the run back, and the host can still
-// undo it; when that cannot be written either, the editor does not end the session while that lasts, and deleting the
-// mark by hand, as the message says, keeps the run. A run that stopped half-way with its mark stuck is rolled back all
+// undo it; when that cannot be written either, the editor does not commit the session while that lasts, and the next
+// start rolls the run back, as the message says. A run that stopped half-way with its mark stuck is rolled back all
 // the same.
 TEST_F(RunCrashTest, ARunWhoseSessionCannotBeMarkedFinishedIsNoSuccessAndIsKept)
 {
@@ -584,22 +585,29 @@ TEST_F(RunCrashTest, ARunWhoseSessionCannotBeMarkedFinishedIsNoSuccessAndIsKept)
                   L"next start keeps its run"
                 : Stuck + L" could not be removed, nor " + Beside + L" written. Delete " + Stuck + L" by hand to keep "
                   L"the session's run: while it is there, an editor started anew rolls the run back";
-        std::wstring Expected = L"2 Quorification completed, but its backup session could not be closed: " + Closed +
-                                L".\n\nThe converted files are kept; restoring the backup session undoes the run.\n\n"
-                                L"The run changed these assets in the editor, or hands them over to be saved: save them "
-                                L"to keep the run; to undo it, restore the backup session and reload them without "
-                                L"saving: /Game/BP_Door, /Game/DoorState";
+        // What the message says is what the next start does: keep the run, or roll it back.
+        const std::wstring Expected =
+            L"2 Quorification completed, but its backup session could not be closed: " + Closed +
+            (Mark == EMark::Stuck
+                 ? L".\n\nThe converted files are kept; restoring the backup session undoes the run.\n\nThe run "
+                   L"changed these assets in the editor, or hands them over to be saved: save them to keep the run; to "
+                   L"undo it, restore the backup session and reload them without saving: /Game/BP_Door, /Game/DoorState"
+                 : L".\n\nThe next start rolls the run back: it puts every file the run changed back as it was before "
+                   L"the run, the files of the packages it changed among them.\n\nThese assets were changed in the "
+                   L"editor, which a restore of files cannot undo; reload them without saving: /Game/BP_Door");
         EXPECT_EQ(Utf8ToWide(Received.substr(0, Received.find('\x1e'))), Expected);
-        if (Mark == EMark::StuckAndNoneBeside)
-        {
-            // That editor does not end the session while the mark stays (its next run commits it first), and the user
-            // deletes the mark.
-            EXPECT_EQ(Utf8ToWide(Received.substr(Received.find('\x1e') + 1)),
-                      L"0 Backup session not committed, as it could not be marked finished: " + Closed + L"\x1e");
-            ASSERT_TRUE(fs::remove(WideToUtf8(Stuck)));
-        }
         const FProjectFiles Converted = ProjectFiles();
         EXPECT_NE(Converted, Before);
+        if (Mark == EMark::StuckAndNoneBeside)
+        {
+            // That editor does not commit the session while the mark stays; started anew, it rolls the run back.
+            EXPECT_EQ(Utf8ToWide(Received.substr(Received.find('\x1e') + 1)),
+                      L"0 Backup session not committed, as it could not be marked finished: " + Closed + L"\x1e");
+            Restart();
+            ASSERT_NE(Core->GetFileBackupManager(), nullptr);
+            EXPECT_EQ(ProjectFiles(), Before);
+            continue;
+        }
 
         // The editor is started anew: the run is kept, and the host can undo it.
         ExpectKeptForTheHostToUndo(Before, Converted);
@@ -699,7 +707,10 @@ TEST_F(RunCrashTest, OnAFileSystemThatFillsUpEveryFileIsPutBackOrTheSessionNamed
         }
         if (!bRefused)
         {
-            EXPECT_EQ(ProjectFiles(), Before);
+            // The package files' backups failing stop the run with a crash report beside the module.
+            FProjectFiles After = ProjectFiles();
+            After.erase("Binaries/QuorifyCore.zip");
+            EXPECT_EQ(After, Before);
         }
         Restart();
         Prepare();
@@ -798,8 +809,8 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
     Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
     const Results Failed = Run();
     EXPECT_EQ(Failed.Code, 2u);
-    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be restored. "
-                                         L"See FailedFiles for details."))
+    EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be "
+                                         L"restored: " + Header + L". The next start tries them again."))
         << WideToUtf8(Failed.Message);
     const FProjectFiles Left = ProjectFiles();
     ASSERT_NE(Left, Before);
@@ -835,8 +846,8 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
 
 // Every manifest a run writes can be read back: the run keeps room for every file it backs up (its outputs, and its
 // build rules, backed up after the outputs are written) when its session begins, at their largest, so that a run whose
-// manifest could pass the bound is refused then, before it changes anything; one with just that room, killed after its
-// last write, is put back by the next start.
+// manifest could pass the bound is refused then, before it changes anything; one with room for that and for the files
+// of the packages its plan names, killed after its last write, is put back by the next start.
 TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
 {
     Prepare();
@@ -849,11 +860,15 @@ TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
     ASSERT_GE(Child, 0);
     if (Child == 0)
     {
-        uint64_t Sizes[3] = {0, 0, 0};
-        Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
-            if (Event == L"Frame:Filling Conversion Contexts...")
+        uint64_t Sizes[4] = {0, 0, 0, 0};
+        Scene.OnProgressEvent = [&](const StandIn::ProgressRecord& Task, const std::wstring& Event) {
+            if (Task.FirstMessage == L"Quorifying Blueprint..." && Event == L"Initialize")
             {
                 Sizes[0] = Core->GetBackupManager()->GetManifestBytesWithRoomKept();
+            }
+            if (Event == L"Frame:Filling Conversion Contexts...")
+            {
+                Sizes[3] = Core->GetBackupManager()->GetManifestBytesWithRoomKept();
             }
         };
         if (Core->Quorify(nullptr).Code == 1)
@@ -865,16 +880,19 @@ TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
         _exit(::write(Pipe[1], Sizes, sizeof(Sizes)) == sizeof(Sizes) ? 0 : 4);
     }
     ::close(Pipe[1]);
-    uint64_t Sizes[3] = {0, 0, 0};
+    uint64_t Sizes[4] = {0, 0, 0, 0};
     const bool bRead = ::read(Pipe[0], Sizes, sizeof(Sizes)) == sizeof(Sizes);
     ::close(Pipe[0]);
     ::waitpid(Child, nullptr, 0);
     ASSERT_TRUE(bRead);
+    // The room kept when the session begins, and once the plan's packages are backed up too.
     const uint64_t Kept = Sizes[0];
+    const uint64_t KeptWithPackages = Sizes[3];
     const uint64_t Written = Sizes[1];
     ASSERT_GT(Written, 0u);
     EXPECT_EQ(Written, Sizes[2]);
-    EXPECT_GE(Kept, Written);
+    EXPECT_GT(KeptWithPackages, Kept);
+    EXPECT_GE(KeptWithPackages, Written);
     Restart();
     ASSERT_TRUE(Core->GetFileBackupManager()->RestoreAllBackups().Success);
     ASSERT_TRUE(Core->GetFileBackupManager()->CommitSession(true).Success);
@@ -906,10 +924,10 @@ TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
     EXPECT_FALSE(Core->GetBackupManager()->IsSessionActive());
 
     // With that room the run goes through; killed after its last write, the next start reads its manifest back.
-    Restart(Kept);
+    Restart(KeptWithPackages);
     Prepare();
     ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
-    Restart(Kept);
+    Restart(KeptWithPackages);
     Prepare();
     FProjectFiles AtStart;
     const Results R = RunAndSeeTheStart(AtStart);

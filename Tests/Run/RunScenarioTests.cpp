@@ -1,3 +1,4 @@
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/DoorSceneFixture.h"
 #include "Run/ModuleCode.h"
 #include "Support/TestFiles.h"
@@ -207,8 +208,8 @@ TEST_F(RunScenarioTest, AFailedCompileStartWithAFailedRestoreSaysSo)
 
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message, L"Failed to compile. See Output Log and/or Live Coding console window for details\n\n"
-                         L"Additionally, backup restoration failed: Some files could not be restored. See FailedFiles "
-                         L"for details.");
+                         L"Additionally, backup restoration failed: Some files could not be restored: " +
+                             ProjectPath("Source/Sample/Public/DoorState.h") + L". The next start tries them again.");
     EXPECT_EQ(Scene.Editor.BuildRequests,
               (std::vector<std::wstring>{L"GenerateProjectFiles", L"StartLiveCodingCompile"}));
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
@@ -1358,6 +1359,55 @@ TEST_F(RunScenarioTest, AConvertedTypeWithoutANativeReplacementIsNamedInTheMessa
     EXPECT_EQ(LogMessages(3),
               std::vector<std::wstring>{L"Skipped updating references to DoorState: no native type replaced it"});
     EXPECT_EQ(Blackboard.KeyType(L"State")->EnumType.lock(), State.Record());
+}
+
+// A run that completed but whose session could not be closed says what the next start does with it, and keeps every
+// other note of the run. The next run in that editor is such a start: it rolls the run back first, as it was told.
+TEST_F(RunScenarioTest, ARunWhoseSessionCannotBeClosedKeepsItsOtherNotes)
+{
+    const std::string RulesBefore = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Pawn);
+    Scene.Editor.OnCompiled = [this] { Build.NativeClass(L"Door", Pawn, L"Sample").Prefix(L"A"); };
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+        return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
+               (Operation == "WriteFile" && Path.ends_with(L"/session.finished"));
+    };
+    Core->SetBackupFileSystem(Files);
+    Prepare();
+
+    const Results R = Run();
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(R.Message.starts_with(L"Quorification completed, but its backup session could not be closed: "))
+        << WideToUtf8(R.Message);
+    EXPECT_NE(R.Message.find(L"\n\nThe next start rolls the run back: it puts every file the run changed back as "
+                             L"it was before the run, the files of the packages it changed among them.\n\nReferences "
+                             L"not updated (no native type replaced them): DoorState\n\nThese assets were changed in "
+                             L"the editor, which a restore of files cannot undo; reload them without saving: "
+                             L"/Game/BP_Door"),
+              std::wstring::npos)
+        << WideToUtf8(R.Message);
+    EXPECT_EQ(Reports.at(0).Message, R.Message);
+
+    Files->FailWhen = nullptr;
+    std::string RulesAtStart;
+    Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
+        if (Event == L"Frame:Filling Conversion Contexts...")
+        {
+            RulesAtStart = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
+        }
+    };
+    ASSERT_TRUE(Collect(Gate.Get()).IsValid());
+    PlaceOutputs();
+    Run();
+    EXPECT_EQ(RulesAtStart, RulesBefore);
+    EXPECT_NE(std::find_if(Scene.Logs.begin(), Scene.Logs.end(),
+                           [](const StandIn::LogLine& Line) {
+                               return Line.Message.starts_with(
+                                   L"Rolling back the unfinished backup session of an earlier run in this editor: ");
+                           }),
+              Scene.Logs.end());
 }
 
 // The door's enum is also used by a blackboard and by a gate Blueprint that holds a door. The editor's compile of

@@ -578,9 +578,11 @@ TEST_F(RequorifyRunTest, AHeaderThatDoesNotDefineTheClassIsRefusedBeforeAnything
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Private/Door.cpp"), Source);
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
     EXPECT_TRUE(Log.Calls.empty());
-    // The refusal ends the run's list of stages: nothing is saved or backed up, no build rules are read, nothing is
-    // compiled or handed to source control; only the closing steps run.
-    EXPECT_TRUE(Core->GetBackupManager()->GetRegisteredFiles().IsEmpty());
+    // The refusal ends the run's list of stages: nothing is saved or backed up but the file of the Blueprint's package
+    // (before anything changes), no build rules are read, nothing is compiled or handed to source control; only the
+    // closing steps run.
+    EXPECT_EQ(Core->GetBackupManager()->GetRegisteredFiles().ToStdVector(),
+              std::vector<std::wstring>{ProjectPath("Content/BP_Door.uasset")});
     EXPECT_TRUE(Scene.Files.SourceControlCalls.empty());
     EXPECT_TRUE(Core->GetPendingOutputs().empty()) << "no builder is kept";
     const std::vector<std::wstring>& Events = Scene.ProgressTasks[1]->Events;

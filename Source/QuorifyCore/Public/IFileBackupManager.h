@@ -10,6 +10,7 @@ struct FileBackupResult
 {
     bool Success = false;
     std::wstring Message;
+    // After RestoreAllBackups, every file it did not put back (a later undo tries them again); empty otherwise.
     std::vector<std::wstring> Files;
 };
 

@@ -329,11 +329,13 @@ private:
             }
             if (Name == Key::Packages)
             {
+                Parsed.Packages.clear();
                 if (bObject)
                 {
-                    WrongType(Key::Packages, "an array of objects");
+                    NotePackagesDamage("\"Packages\" is not an array of objects");
+                    Skipped = 1;
+                    return true;
                 }
-                Parsed.Packages.clear();
                 Frames.push_back({EFrame::Packages, {}});
                 return true;
             }
@@ -349,9 +351,12 @@ private:
         case EFrame::Packages:
             if (!bObject)
             {
-                WrongType(Key::Packages, "an array of objects");
+                NotePackagesDamage("an element of \"Packages\" is not an object");
+                Skipped = 1;
+                return true;
             }
             Parsed.Packages.emplace_back();
+            bPackageDamaged = false;
             Frames.push_back({EFrame::Package, {}});
             return true;
         case EFrame::Order:
@@ -374,12 +379,28 @@ private:
         if (Skipped > 0)
         {
             --Skipped;
+            return true;
         }
-        else
+        if (Frames.back().Kind == EFrame::Package && !bPackageDamaged && Parsed.Packages.back().Name.IsEmpty())
         {
-            Frames.pop_back();
+            NotePackagesDamage("an element of \"Packages\" names no package");
+            bPackageDamaged = true;
         }
+        if (Frames.back().Kind == EFrame::Package && bPackageDamaged)
+        {
+            Parsed.Packages.pop_back();
+        }
+        Frames.pop_back();
         return true;
+    }
+
+    // Keeps the first damage met in the list of packages.
+    void NotePackagesDamage(const char* What)
+    {
+        if (Parsed.PackagesDamage.IsEmpty())
+        {
+            Parsed.PackagesDamage = QRFY_FString(Utf8ToWide(What));
+        }
     }
 
     // A value that is no object or array, or (as a Container) the start of one where no frame opens.
@@ -424,7 +445,8 @@ private:
             }
             else if (Name == Key::Packages)
             {
-                WrongType(Key::Packages, "an array of objects");
+                Parsed.Packages.clear();
+                NotePackagesDamage("\"Packages\" is not an array of objects");
             }
             break;
         case EFrame::Configuration:
@@ -436,15 +458,20 @@ private:
             ReadEntryValue(Name, Scalar, Parsed.Entries.back());
             break;
         case EFrame::Packages:
-            WrongType(Key::Packages, "an array of objects");
+            NotePackagesDamage("an element of \"Packages\" is not an object");
+            break;
         case EFrame::Package:
-            if (Name == Key::File)
+            if (Name == Key::File || Name == Key::Package)
             {
-                ReadText(Scalar, Key::File, Parsed.Packages.back().File);
-            }
-            else if (Name == Key::Package)
-            {
-                ReadText(Scalar, Key::Package, Parsed.Packages.back().Name);
+                if (Scalar.Kind != FScalar::EKind::Text)
+                {
+                    NotePackagesDamage(Name == Key::File ? "\"File\" of an element of \"Packages\" is not a string"
+                                                         : "\"Package\" of an element of \"Packages\" is not a string");
+                    bPackageDamaged = true;
+                    break;
+                }
+                (Name == Key::File ? Parsed.Packages.back().File : Parsed.Packages.back().Name) =
+                    QRFY_FString(Utf8ToWide(*Scalar.Text));
             }
             break;
         case EFrame::Order:
@@ -532,6 +559,8 @@ private:
     // open inside a value passed over.
     std::vector<FFrame> Frames;
     uint64_t Skipped = 0;
+    // The element of the list of packages being read is left out.
+    bool bPackageDamaged = false;
 };
 } // namespace
 
@@ -671,16 +700,34 @@ uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
 
 uint64_t BackupManifest::PackagesBytes(const std::vector<FBackedUpPackage>& Packages)
 {
-    // The list is one member of the document, whatever else it holds: what it adds to a document without it.
     if (Packages.empty())
     {
         return 0;
     }
-    const BackupConfig Configuration;
-    const std::map<QRFY_FString, BackupEntry> Entries;
-    const QRFY_TArray<QRFY_FString> Order;
-    return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, Packages).size() -
-           Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size();
+    // The list is one member of the document, whatever else it holds: its own share is what a list of one package
+    // adds to a document without it, less that package's.
+    static const uint64_t ListBytes = [] {
+        const BackupConfig Configuration;
+        const std::map<QRFY_FString, BackupEntry> Entries;
+        const QRFY_TArray<QRFY_FString> Order;
+        const FBackedUpPackage Sample;
+        return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, {Sample}).size() -
+               Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() - PackageBytes(Sample);
+    }();
+    uint64_t Bytes = ListBytes;
+    for (const FBackedUpPackage& Package : Packages)
+    {
+        Bytes += PackageBytes(Package);
+    }
+    return Bytes;
+}
+
+uint64_t BackupManifest::PackageBytes(const FBackedUpPackage& Package)
+{
+    // ",", a line break and the indentation of the second level before the package; "{", its two members with a comma
+    // between them, a line break, the indentation and "}".
+    return 1 + 2 + 4 + 1 + MemberBytes(Key::File, QuotedBytes(Package.File)) +
+           MemberBytes(Key::Package, QuotedBytes(Package.Name)) + 1 + 2 + 4 + 1;
 }
 
 uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)

@@ -25,8 +25,13 @@ struct FParsedBackupManifest
     std::vector<BackupEntry> Entries;
     QRFY_TArray<QRFY_FString> ModificationOrder;
     // The packages whose files the session backs up for the host's saves, in file order; none in a manifest of an
-    // earlier version, which has no such list.
+    // earlier version, which has no such list. The list only words what an undo says of the packages, so a damaged
+    // part of it is left out rather than making the whole session unreadable: an element that is no object, or whose
+    // "Package" or "File" is no string, or that names no package.
     std::vector<FBackedUpPackage> Packages;
+    // What of the list was left out, as the first damage met says it ("\"Packages\" is not an array of objects");
+    // empty when the list was read whole.
+    QRFY_FString PackagesDamage;
 };
 
 // The text of "manifest.json", the description of a backup session in its folder.
@@ -54,8 +59,10 @@ public:
     static uint64_t OrderBytes(const QRFY_FString& Path);
     // The number of decimal digits of Value, as the manifest writes it.
     static uint64_t DigitCount(uint64_t Value);
-    // What the list of packages adds to what Write gives: nothing for none.
+    // What the list of packages adds to what Write gives: nothing for none; else the list's own share and PackageBytes
+    // for each package.
     static uint64_t PackagesBytes(const std::vector<FBackedUpPackage>& Packages);
+    static uint64_t PackageBytes(const FBackedUpPackage& Package);
 
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
     // text, carriage return and line feed after every line but the last. The list of packages ("Packages", each
@@ -67,10 +74,10 @@ public:
                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
                              const std::vector<FBackedUpPackage>& Packages = {});
 
-    // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a standard exception for text that is not JSON, a value of
-    // the wrong type (a number where text belongs, a signed or fractional number where an unsigned one
-    // belongs, and the like), a missing list of entries or order, or an entry the order does not list. An
-    // unknown state reads as None.
+    // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a
+    // standard exception for text that is not JSON, a value of the wrong type outside the list of packages (a number
+    // where text belongs, a signed or fractional number where an unsigned one belongs, and the like), a missing list
+    // of entries or order, or an entry the order does not list. An unknown state reads as None.
     static FParsedBackupManifest Parse(const std::string& Text, const BackupConfig& Base);
 };
 } // namespace Quorify

@@ -6,26 +6,37 @@
 
 namespace Quorify
 {
-void BackupManifestDiskState::AddUnsaved(const QRFY_FString& Path)
+void BackupManifestDiskState::NoteFirstUnsaved()
 {
-    if (UnsavedRegistrations.IsEmpty())
+    if (!HasUnsaved())
     {
         bBehindBeforeUnsaved = bBehind;
     }
-    UnsavedRegistrations.Add(Path);
+}
+
+void BackupManifestDiskState::AddUnsaved(const QRFY_FString& Path)
+{
+    NoteFirstUnsaved();
+    UnsavedRegistrations.Paths.Add(Path);
+}
+
+void BackupManifestDiskState::AddUnsavedPackage(const QRFY_FString& Name)
+{
+    NoteFirstUnsaved();
+    UnsavedRegistrations.Packages.Add(Name);
 }
 
 void BackupManifestDiskState::MarkCurrent()
 {
-    UnsavedRegistrations.Empty();
+    UnsavedRegistrations = FUnsaved();
     bOnDisk = true;
     bBehind = false;
 }
 
-QRFY_TArray<QRFY_FString> BackupManifestDiskState::TakeUnsaved()
+BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved()
 {
-    QRFY_TArray<QRFY_FString> Taken = std::move(UnsavedRegistrations);
-    UnsavedRegistrations = QRFY_TArray<QRFY_FString>();
+    FUnsaved Taken = std::move(UnsavedRegistrations);
+    UnsavedRegistrations = FUnsaved();
     bBehind = bBehindBeforeUnsaved;
     return Taken;
 }

@@ -6,29 +6,42 @@
 namespace Quorify
 {
 // Whether a session's manifest on disk is the session's state: that one is there, which registrations it does not list
-// yet, and whether a write of it has failed since it was last written.
+// yet (files, and packages of the editor), and whether a write of it has failed since it was last written.
 class BackupManifestDiskState
 {
 public:
+    // Registrations the manifest on disk does not list yet, in order: the files' paths and the packages' names.
+    struct FUnsaved
+    {
+        QRFY_TArray<QRFY_FString> Paths;
+        QRFY_TArray<QRFY_FString> Packages;
+    };
+
     // A manifest of the session is on disk.
     bool IsOnDisk() const { return bOnDisk; }
     // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
     bool IsBehind() const { return bBehind; }
-    // Registrations the manifest on disk does not list yet, in order.
-    const QRFY_TArray<QRFY_FString>& Unsaved() const { return UnsavedRegistrations; }
+    const FUnsaved& Unsaved() const { return UnsavedRegistrations; }
+    bool HasUnsaved() const
+    {
+        return !UnsavedRegistrations.Paths.IsEmpty() || !UnsavedRegistrations.Packages.IsEmpty();
+    }
 
-    // A registration that the next write of the manifest puts on disk.
+    // A registration of a file, or a listing of a package, that the next write of the manifest puts on disk.
     void AddUnsaved(const QRFY_FString& Path);
+    void AddUnsavedPackage(const QRFY_FString& Name);
     // The manifest on disk is the session's state: just written, or just read.
     void MarkCurrent();
     void MarkWriteFailed() { bBehind = true; }
     // The registrations not on disk are undone, so the manifest on disk is as it was before them: answers them.
-    QRFY_TArray<QRFY_FString> TakeUnsaved();
+    FUnsaved TakeUnsaved();
     // No manifest of a session is on disk.
     void Reset() { *this = BackupManifestDiskState(); }
 
 private:
-    QRFY_TArray<QRFY_FString> UnsavedRegistrations;
+    void NoteFirstUnsaved();
+
+    FUnsaved UnsavedRegistrations;
     // Whether the manifest was behind before the first of them.
     bool bBehindBeforeUnsaved = false;
     bool bOnDisk = false;

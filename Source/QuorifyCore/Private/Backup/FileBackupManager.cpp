@@ -37,16 +37,12 @@ FileBackupManager::FileBackupManager(IQCW_OstrelEngine* InEngine, std::shared_pt
 
 FileBackupManager::~FileBackupManager()
 {
-    // The session folder stays as it is: nothing is restored or committed here. It stays marked
-    // open, so clean-up keeps it; only the root's lock is given up, as no one can use it any more.
+    // The session folder stays as it is: nothing is restored, committed or marked here (a session still marked
+    // unfinished is rolled back by the next start, as its run's message said). It stays marked open, so clean-up keeps
+    // it; only the root's lock is given up, as no one can use it any more.
     if (SessionActive)
     {
         QUORIFY_BACKUP_LOG(3, L"FileBackupManager destroyed with active session");
-        if (bFinishNotRecorded)
-        {
-            // Its run has finished: one more try to say so, as the next start would roll it back otherwise.
-            MarkSessionFinished();
-        }
     }
     ReleaseLock();
     ManagersOfThisProcess().erase(this);
@@ -177,6 +173,15 @@ void FileBackupManager::ResetSession()
     EndSession();
 }
 
+FileBackupManager::ENextStart FileBackupManager::NextStart() const
+{
+    if (!SessionActive)
+    {
+        return ENextStart::NoSession;
+    }
+    return bMarkedFinished ? ENextStart::KeepsTheRun : ENextStart::RollsBack;
+}
+
 BackupOperationResult FileBackupManager::MarkSessionFinished()
 {
     if (!SessionActive)
@@ -194,9 +199,10 @@ BackupOperationResult FileBackupManager::MarkSessionFinished()
         Result.Message = QRFY_FString::Printf(L"%s is no longer a folder of its own", *SessionDirectory);
         return Result;
     }
-    if (ManifestOnDisk.IsBehind())
+    // The manifest on disk may not say what the session did (a write of it failed since): it is written again first.
+    if (ManifestOnDisk.IsBehind() && !SaveManifest())
     {
-        // The manifest on disk may not say what the session did: the next start rolls it back through it again.
+        // The next start rolls the session back through what is on disk.
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session left unfinished, as its manifest could not be "
                                                    L"written: %s",
                                                    *SessionDirectory));
@@ -211,6 +217,7 @@ BackupOperationResult FileBackupManager::MarkSessionFinished()
         (!(Status.bExists || Status.bIsSymbolicLink) || FileSystem->RemoveFile(Marker)))
     {
         bFinishNotRecorded = false;
+        bMarkedFinished = true;
         Result.Success = true;
         return Result;
     }
@@ -224,6 +231,7 @@ BackupOperationResult FileBackupManager::MarkSessionFinished()
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session marked finished by %s, as %s could not be removed",
                                                    *Finished, *Marker));
         bFinishNotRecorded = false;
+        bMarkedFinished = true;
         Result.Success = true;
         Result.Message = QRFY_FString::Printf(L"%s could not be removed, so %s marks the session finished instead, "
                                               L"and the next start keeps its run",
@@ -383,6 +391,7 @@ void FileBackupManager::ForgetSession()
 {
     SessionActive = false;
     bFinishNotRecorded = false;
+    bMarkedFinished = false;
     BackupEntries.clear();
     BackupPaths.clear();
     ManifestOnDisk.Reset();
@@ -395,7 +404,9 @@ void FileBackupManager::ForgetSession()
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
     Packages.clear();
+    ListedPackages.clear();
     ManifestPackagesBytes = 0;
+    PackagesDamage = QRFY_FString();
 }
 
 void FileBackupManager::EndSession()

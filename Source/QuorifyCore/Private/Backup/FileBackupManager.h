@@ -46,16 +46,26 @@ public:
     // another process), as it would take the files that session left changed for the originals.
     BackupOperationResult BeginSession(const BackupConfig& Config);
     BackupOperationResult CommitSession(bool bCleanup);
+    // What the next start of the core does with this session, as its marks on disk say: the one place that decides it,
+    // which the run's message reads. A session marked finished keeps its run (the next start takes it over as it is,
+    // for the host to undo or commit); one still marked unfinished is rolled back, every file it lists put back.
+    enum class ENextStart
+    {
+        NoSession,
+        KeepsTheRun,
+        RollsBack
+    };
+    ENextStart NextStart() const;
     void ResetSession();
     BackupOperationResult CleanupOldBackups();
     bool IsSessionActive() const { return SessionActive; }
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
     // be restored, with manifest entries left out as unsafe, or whose manifest on disk may not be its state (a
-    // write of it failed since), stays unmarked, so that the next start tries them again. Succeeds once the session
-    // is marked finished on disk: its unfinished mark removed or, when that fails, a finished mark written beside it
-    // (the message then says so). Fails, saying why, when the session stays unfinished; when neither mark could be
-    // changed, committing the session and destroying this manager try again, and a commit is refused while it fails.
+    // write of it failed since, and fails again now), stays unmarked, so that the next start tries them again.
+    // Succeeds once the session is marked finished on disk: its unfinished mark removed or, when that fails, a finished
+    // mark written beside it (the message then says so). Fails, saying why, when the session stays unfinished; when
+    // neither mark could be changed, a commit tries again first and is refused while it fails.
     BackupOperationResult MarkSessionFinished();
 
     // Crash recovery (FileBackupManager_Recovery.cpp). Takes the root's "session.lock" for this manager, in one
@@ -91,15 +101,24 @@ public:
     // undone, and its file must not change.
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
     BackupOperationResult RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths);
-    // Backs up the file of each package (one without a file is listed as such) and lists the packages in the
-    // manifest, so that RestoreAllBackups puts their files back with the others and names what became of each
-    // package. Fails when a package's file is not backed up: FailedFiles names those packages, and the message each
-    // with why. A package listed already keeps its first listing.
-    BackupOperationResult RegisterPackagesForBackup(const std::vector<FBackedUpPackage>& InPackages);
+    // Lists a package of the editor in the manifest with its file, backed up through RegisterFileForBackup like any
+    // other, so that RestoreAllBackups puts the file back with the others and names what became of the package.
+    // Succeeds once the listing (and the file's entry) is in the manifest on disk, or, in a batch, is left to the
+    // batch's end; fails, listing nothing, when the file cannot be backed up or the manifest cannot be written. A
+    // package whose file cannot be backed up however often it is tried is listed without a backup (PackagesNotBackedUp
+    // says why): one the editor names no file for, one whose file is no package's file, and one whose file lies outside
+    // the project folder, which a manifest read back would leave out. A package listed already keeps its first listing,
+    // and nothing is written for it.
+    BackupOperationResult RegisterPackageForBackup(const FBackedUpPackage& Package);
     const std::vector<FBackedUpPackage>& GetBackedUpPackages() const { return Packages; }
-    // Puts back every registered file, last registered first. With packages listed, the message (also on success)
-    // names the packages whose files are put back, which the editor still holds as the run left them, and those whose
-    // files could not be, with what to do.
+    // The packages listed whose files are not backed up, each as "<package>: <why>", in the order listed.
+    QRFY_TArray<QRFY_FString> PackagesNotBackedUp() const;
+    // A package's file, as the editor writes one: its name ends in ".uasset" or ".umap", in any case.
+    static bool IsPackageFile(const QRFY_FString& Path);
+    // Puts back every registered file, last registered first; a file that could not be put back before is tried
+    // again, as a crash's rollback does (IsToPutBack). FailedFiles lists every file not put back. With packages
+    // listed, the message (also on success) names the packages whose files are put back, which the editor still
+    // holds as the run left them, and those whose files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
     bool RestoreSingleFile(const BackupEntry& Entry);
@@ -175,8 +194,12 @@ private:
     EManifestRead ReadManifest(FLoadedManifest& OutManifest, QRFY_FString& OutError);
     // Makes the session's state the manifest's (the session's activity aside).
     void ApplyManifest(FLoadedManifest&& Manifest);
+    // The one rule of the undo and of a crash's rollback: every entry not put back yet is put back, one that failed
+    // before included.
+    static bool IsToPutBack(const BackupEntry& Entry);
     // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the
-    // entry's state, Result's lists and the log; a file that is as it was backed up changes nothing.
+    // entry's state, Result's lists and the log; a file that is as it was backed up changes nothing (an entry that
+    // failed before is put back then).
     EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result);
     // An existing file whose content is what was backed up needs no copy, only its read-only state put back:
     // Unchanged or Restored then; nothing when it needs its copy (or nothing tells, as copies are not verified).
@@ -289,6 +312,11 @@ private:
     std::optional<bool> DeleteNewFile(const QRFY_FString& Path);
     // Entries that failed to be restored, or were left out of a loaded manifest as unsafe.
     bool HasFailedEntries() const;
+    // The folder with every link resolved, as FileSystem resolves it; once per folder while a manifest is read.
+    bool ResolveFolder(const std::wstring& Folder, std::wstring& OutResolved) const;
+    // Makes the list of packages a manifest read back the session's, with what of it could not be read: a package is
+    // listed once, and a file that is no package's file is not taken for one.
+    void ApplyPackages(std::vector<FBackedUpPackage>&& Read, QRFY_FString&& Damage);
     // Why a manifest entry must not be acted on (empty when it may): Project and BackupRoot are the
     // resolved project folder (empty when unknown) and backup root.
     QRFY_FString UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
@@ -326,9 +354,12 @@ private:
     // be written, the registrations not on disk then undone.
     bool SaveManifestAfterRegistration();
     // Writes the manifest with the registrations not on disk yet; when it cannot be written, undoes them (their
-    // copies removed) and answers them.
-    QRFY_TArray<QRFY_FString> SaveUnsavedRegistrations();
-    QRFY_FString ManifestWriteFailure(const QRFY_TArray<QRFY_FString>& Paths) const;
+    // copies removed, their packages no longer listed) and answers them.
+    BackupManifestDiskState::FUnsaved SaveUnsavedRegistrations();
+    QRFY_FString ManifestWriteFailure(const BackupManifestDiskState::FUnsaved& NotSaved) const;
+    // Writes the manifest as it would be with Entry registered, before the session's first copy is made: a folder
+    // that holds a copy always holds a manifest that lists it. False when it could not be written.
+    bool SaveManifestListing(const BackupEntry& Entry);
     // Through the module's engine handle, when the configuration asks for log lines.
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
@@ -347,6 +378,8 @@ private:
     BackupManifestDiskState ManifestOnDisk;
     // The session's run has finished, and neither its unfinished mark could be removed nor a finished mark written.
     bool bFinishNotRecorded = false;
+    // The session is marked finished on disk: the next start keeps its run.
+    bool bMarkedFinished = false;
     uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
     // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
     // shares), and the room kept for paths not registered yet, by path.
@@ -357,9 +390,14 @@ private:
     uint64_t ManifestReserveBytes = 0;
     // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
     QRFY_TArray<QRFY_FString> UnsafeEntries;
-    // The packages listed for the host's saves, and the bytes their list takes in the manifest.
+    // The packages listed for the host's saves, their names, and the bytes their list takes in the manifest.
     std::vector<FBackedUpPackage> Packages;
+    std::set<QRFY_FString> ListedPackages;
     uint64_t ManifestPackagesBytes = 0;
+    // What of the list of packages a manifest read back could not read; empty when it read it whole.
+    QRFY_FString PackagesDamage;
+    // While a manifest is read, the folders of its entries resolved so far (none where a folder could not be).
+    mutable std::map<std::wstring, std::optional<std::wstring>>* ResolvedFolders = nullptr;
     std::shared_ptr<IBackupFileSystem> FileSystem;
     // What this manager wrote into the lock file while it holds the lock; empty otherwise.
     std::string HeldLock;

@@ -15,12 +15,13 @@ FileBackupResult NoManager()
     return Result;
 }
 
-FileBackupResult ToHostResult(const BackupOperationResult& Operation)
+// The operation's outcome with one of its lists of files.
+FileBackupResult ToHostResult(const BackupOperationResult& Operation, const QRFY_TArray<QRFY_FString>& Files)
 {
     FileBackupResult Result;
     Result.Success = Operation.Success;
     Result.Message = Operation.Message.GetData();
-    Result.Files = Operation.BackedUpFiles.ToStdVector();
+    Result.Files = Files.ToStdVector();
     return Result;
 }
 } // namespace
@@ -33,13 +34,24 @@ FileBackupManagerWrapper::FileBackupManagerWrapper(const std::shared_ptr<FileBac
 FileBackupResult FileBackupManagerWrapper::RestoreAllBackups()
 {
     const std::shared_ptr<FileBackupManager> Locked = Manager.lock();
-    return Locked ? ToHostResult(Locked->RestoreAllBackups()) : NoManager();
+    if (!Locked)
+    {
+        return NoManager();
+    }
+    // An undo lists every file it did not put back, for the host to name: the next undo tries them again.
+    const BackupOperationResult Restored = Locked->RestoreAllBackups();
+    return ToHostResult(Restored, Restored.FailedFiles);
 }
 
 FileBackupResult FileBackupManagerWrapper::CommitSession(bool bCleanup)
 {
     const std::shared_ptr<FileBackupManager> Locked = Manager.lock();
-    return Locked ? ToHostResult(Locked->CommitSession(bCleanup)) : NoManager();
+    if (!Locked)
+    {
+        return NoManager();
+    }
+    const BackupOperationResult Committed = Locked->CommitSession(bCleanup);
+    return ToHostResult(Committed, Committed.BackedUpFiles);
 }
 
 bool FileBackupManagerWrapper::IsSessionActive()

@@ -9,10 +9,12 @@
 #include "Backup/BackupManifest.h"
 #include "Backup/BackupQuotes.h"
 #include "Backup/BackupSessionFolders.h"
+#include "Foundation/CaseFold.h"
 
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace Quorify
 {
@@ -32,11 +34,6 @@ bool ExceedsLimit(uint64_t Total, uint64_t Size, uint64_t MaxMegabytes)
                                ? std::numeric_limits<uint64_t>::max()
                                : MaxMegabytes * Megabyte;
     return Total > Limit || Size > Limit - Total;
-}
-
-bool IsRestorable(EBackupEntryState State)
-{
-    return State == EBackupEntryState::Registered || State == EBackupEntryState::Modified;
 }
 
 // What a numbered copy name (Attempt "~N" after it, or a hash before a shortened one) may add to the first name of a
@@ -173,6 +170,12 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
         Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
         return Result;
     }
+    if (Status.bExists && !Status.bIsRegularFile)
+    {
+        // A folder or a pipe is no file to copy, nor to read for a hash.
+        Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
+        return Result;
+    }
     if (Status.bExists)
     {
         Entry.FileExistedBeforeBackup = true;
@@ -185,24 +188,12 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
             return Result;
         }
         Entry.BackupPath = MakeUniqueBackupPath(Normalized);
-        // A session folder that holds a copy always holds a manifest of its session: a rollback that finds copies and
-        // no manifest cannot know which files its run changed.
-        if (!ManifestOnDisk.IsOnDisk() && !SaveManifest())
-        {
-            Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
-            return Result;
-        }
-        // Copies go only into the session's own folder, never through a link put in its place.
-        if (!IsSessionFolderIntact() || !CopyToBackup(Normalized, Entry.BackupPath))
-        {
-            Result.Message = QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
-            return Result;
-        }
         if (Configuration.VerifyBackupIntegrity)
         {
+            // What the copy must hold, read before it is made. A file that could not be read has no hash to compare:
+            // nothing could be verified.
             Entry.ContentHash = ComputeFileHash(Normalized);
-            // A file that could not be read has no hash to compare: nothing was verified.
-            if (Entry.ContentHash.IsEmpty() || Entry.ContentHash != ComputeFileHash(Entry.BackupPath))
+            if (Entry.ContentHash.IsEmpty())
             {
                 Result.Message = QRFY_FString::Printf(L"Backup integrity verification failed for: %s", *Normalized);
                 return Result;
@@ -211,11 +202,50 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     }
     Entry.State = EBackupEntryState::Registered;
     // Every manifest the session writes must be readable back: a registration that would make it too large is
-    // refused (a copy made stays in the folder, not registered), before its file is changed.
+    // refused, before its file is changed.
     if (ManifestBytesWith(Entry, TotalBackupSize + Entry.OriginalSize) > MaxManifestBytes)
     {
         Result.Message = ManifestLimitMessage();
         return Result;
+    }
+    // The session's first copy is listed in a manifest before it is made: copies with no manifest that lists them would
+    // leave which files the run changed unknown. Killed before the copy is whole, the next start finds the file as the
+    // entry says, which needs no copy.
+    const bool bListedBeforeCopy = !Entry.BackupPath.IsEmpty() && !ManifestOnDisk.IsOnDisk();
+    if (bListedBeforeCopy && !SaveManifestListing(Entry))
+    {
+        Result.Message = ManifestWriteFailure({OnlyPath(Normalized), {}});
+        return Result;
+    }
+    if (!Entry.BackupPath.IsEmpty())
+    {
+        // Copies go only into the session's own folder, never through a link put in its place.
+        const bool bCopied = IsSessionFolderIntact() && CopyToBackup(Normalized, Entry.BackupPath);
+        const bool bVerified =
+            bCopied && (!Configuration.VerifyBackupIntegrity || Entry.ContentHash == ComputeFileHash(Entry.BackupPath));
+        if (!bVerified)
+        {
+            if (bListedBeforeCopy)
+            {
+                // The manifest on disk lists a registration that failed: written again without it once its copy is
+                // gone; else it stays behind the session until its next write.
+                bool bCopyGone = false;
+                if (IsSessionFolderIntact())
+                {
+                    FileSystem->RemoveFile(Entry.BackupPath);
+                    FBackupFileStatus Copy;
+                    bCopyGone = FileSystem->GetStatus(Entry.BackupPath, Copy) && !Copy.bExists && !Copy.bIsSymbolicLink;
+                }
+                if (!bCopyGone || !SaveManifest())
+                {
+                    ManifestOnDisk.MarkWriteFailed();
+                }
+            }
+            Result.Message = bCopied
+                                 ? QRFY_FString::Printf(L"Backup integrity verification failed for: %s", *Normalized)
+                                 : QRFY_FString::Printf(L"Failed to create backup of: %s", *Normalized);
+            return Result;
+        }
     }
     TotalBackupSize += Entry.OriginalSize;
     if (Entry.FileExistedBeforeBackup)
@@ -239,15 +269,31 @@ BackupOperationResult FileBackupManager::RegisterFileForBackup(const QRFY_FStrin
     }
     BackupEntries.emplace(Normalized, std::move(Entry));
     ModificationOrder.Add(Normalized);
-    ManifestOnDisk.AddUnsaved(Normalized);
-    if (!SaveManifestAfterRegistration())
+    // Listed before its copy, the entry is on disk already.
+    if (!bListedBeforeCopy)
     {
-        Result.Message = ManifestWriteFailure(OnlyPath(Normalized));
-        return Result;
+        ManifestOnDisk.AddUnsaved(Normalized);
+        if (!SaveManifestAfterRegistration())
+        {
+            Result.Message = ManifestWriteFailure({OnlyPath(Normalized), {}});
+            return Result;
+        }
     }
     Result.BackedUpFiles.Add(Normalized);
     Result.Success = true;
     return Result;
+}
+
+bool FileBackupManager::SaveManifestListing(const BackupEntry& Entry)
+{
+    BackupEntries.emplace(Entry.OriginalPath, Entry);
+    ModificationOrder.Add(Entry.OriginalPath);
+    TotalBackupSize += Entry.OriginalSize;
+    const bool bSaved = SaveManifest();
+    TotalBackupSize -= Entry.OriginalSize;
+    ModificationOrder.RemoveAt(ModificationOrder.Num() - 1);
+    BackupEntries.erase(Entry.OriginalPath);
+    return bSaved;
 }
 
 BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths)
@@ -280,102 +326,86 @@ BackupOperationResult FileBackupManager::RegisterFilesForBackup(const QRFY_TArra
     return Result;
 }
 
-BackupOperationResult FileBackupManager::RegisterPackagesForBackup(const std::vector<FBackedUpPackage>& InPackages)
+BackupOperationResult FileBackupManager::RegisterPackageForBackup(const FBackedUpPackage& Package)
 {
     if (!SessionActive)
     {
         return NoActiveSessionResult();
     }
     BackupOperationResult Result;
+    if (ListedPackages.contains(Package.Name))
+    {
+        Result.Success = true;
+        return Result;
+    }
+    const FBackedUpPackage Listed{Package.Name, Package.File.IsEmpty() ? QRFY_FString() : Normalize(Package.File)};
+    // The list counts toward the manifest's bound like every entry.
+    const uint64_t ListedBytes =
+        Packages.empty() ? BackupManifest::PackagesBytes({Listed}) : BackupManifest::PackageBytes(Listed);
+    if (BytesWithRoomKept(GetManifestBytes() + ListedBytes, ManifestReserveBytes, TotalBackupSize) > MaxManifestBytes)
+    {
+        Result.Message = ManifestLimitMessage();
+        return Result;
+    }
+    ManifestBatch Batch(*this);
+    // The listing's bytes are counted while its file registers, so that the manifest stays within its bound with both;
+    // the listing itself follows once the file is backed up, so that a manifest written meanwhile does not list it.
+    ManifestPackagesBytes += ListedBytes;
+    // Only a package's file that a session read back may restore is backed up: one the next start would leave out as
+    // unsafe would keep that session from being rolled back.
+    if (!Listed.File.IsEmpty() && IsPackageFile(Listed.File) && IsRestorableAfterRestart(Listed.File))
+    {
+        Result = RegisterFileForBackup(Listed.File);
+        if (!Result.Success)
+        {
+            ManifestPackagesBytes -= ListedBytes;
+            return Result;
+        }
+    }
+    Packages.push_back(Listed);
+    ListedPackages.insert(Listed.Name);
+    ManifestOnDisk.AddUnsavedPackage(Listed.Name);
     Result.Success = true;
-    std::set<QRFY_FString> Listed;
+    // Inside a caller's batch, the listing goes on disk at that batch's end.
+    if (OpenManifestBatches > 1)
+    {
+        return Result;
+    }
+    const BackupOperationResult Saved = Batch.End();
+    return Saved.Success ? Result : Saved;
+}
+
+QRFY_TArray<QRFY_FString> FileBackupManager::PackagesNotBackedUp() const
+{
+    QRFY_TArray<QRFY_FString> NotBackedUp;
     for (const FBackedUpPackage& Package : Packages)
     {
-        Listed.insert(Package.Name);
-    }
-    std::vector<FBackedUpPackage> Added;
-    // Why each package that is not backed up is not, by name.
-    std::map<QRFY_FString, QRFY_FString> NotBackedUp;
-    {
-        ManifestBatch Batch(*this);
-        for (const FBackedUpPackage& Package : InPackages)
+        if (Package.File.IsEmpty())
         {
-            if (!Listed.insert(Package.Name).second)
-            {
-                continue;
-            }
-            FBackedUpPackage& Noted = Added.emplace_back(FBackedUpPackage{Package.Name, QRFY_FString()});
-            if (Package.File.IsEmpty())
-            {
-                NotBackedUp[Package.Name] = L"the editor names no file for it";
-                continue;
-            }
-            Noted.File = Normalize(Package.File);
-            // Only a file a session read back may restore is backed up: one the next start would leave out as unsafe
-            // would keep that session from being rolled back.
-            if (!IsRestorableAfterRestart(Noted.File))
-            {
-                NotBackedUp[Package.Name] =
-                    QRFY_FString::Printf(L"its file %s is outside the project folder", *Noted.File);
-                continue;
-            }
-            const BackupOperationResult Registered = RegisterFileForBackup(Noted.File);
-            if (!Registered.Success)
-            {
-                NotBackedUp[Package.Name] = Registered.Message;
-            }
+            NotBackedUp.Add(Package.Name + L": the editor names no file for it");
         }
-        const BackupOperationResult Saved = Batch.End();
-        for (const FBackedUpPackage& Package : Added)
+        else if (!IsPackageFile(Package.File))
         {
-            if (!Saved.Success && Saved.FailedFiles.Contains(Package.File) && !NotBackedUp.contains(Package.Name))
-            {
-                NotBackedUp[Package.Name] = L"the backup manifest could not be written";
-            }
+            NotBackedUp.Add(QRFY_FString::Printf(L"%s: its file %s is no package's file", *Package.Name,
+                                                 *Package.File));
+        }
+        else if (!BackupEntries.contains(Package.File))
+        {
+            NotBackedUp.Add(QRFY_FString::Printf(L"%s: its file %s is outside the project folder", *Package.Name,
+                                                 *Package.File));
         }
     }
-    // The list counts toward the manifest's bound like every entry.
-    std::vector<FBackedUpPackage> WithAdded = Packages;
-    WithAdded.insert(WithAdded.end(), Added.begin(), Added.end());
-    const uint64_t ListBytes = BackupManifest::PackagesBytes(WithAdded);
-    if (BytesWithRoomKept(GetManifestBytes() - ManifestPackagesBytes + ListBytes, ManifestReserveBytes,
-                          TotalBackupSize) > MaxManifestBytes)
-    {
-        for (const FBackedUpPackage& Package : Added)
-        {
-            NotBackedUp.try_emplace(Package.Name, ManifestLimitMessage());
-        }
-    }
-    else
-    {
-        Packages = std::move(WithAdded);
-        ManifestPackagesBytes = ListBytes;
-        if (!Added.empty() && !SaveManifest())
-        {
-            Result.Success = false;
-            Result.Message = QRFY_FString::Printf(L"Failed to save backup manifest: %s could not be written",
-                                                  *(SessionDirectory + BackupManifest::FileName));
-        }
-    }
-    QRFY_TArray<QRFY_FString> Reasons;
-    for (const FBackedUpPackage& Package : Added)
-    {
-        if (const auto Why = NotBackedUp.find(Package.Name); Why != NotBackedUp.end())
-        {
-            Result.FailedFiles.Add(Package.Name);
-            Reasons.Add(Package.Name + L": " + Why->second);
-        }
-        else
-        {
-            Result.BackedUpFiles.Add(Package.Name);
-        }
-    }
-    if (!Reasons.IsEmpty())
-    {
-        Result.Success = false;
-        Result.Message = BackupQuotes::QuoteList(Reasons, L"; ");
-    }
-    return Result;
+    return NotBackedUp;
+}
+
+bool FileBackupManager::IsPackageFile(const QRFY_FString& Path)
+{
+    const std::wstring& Text = Path.GetData();
+    const auto EndsWith = [&](std::wstring_view Extension) {
+        return Text.size() > Extension.size() &&
+               EqualsIgnoringCase(std::wstring_view(Text).substr(Text.size() - Extension.size()), Extension);
+    };
+    return EndsWith(L".uasset") || EndsWith(L".umap");
 }
 
 bool FileBackupManager::RestoreSingleFile(const BackupEntry& Entry)
@@ -459,6 +489,11 @@ std::optional<FileBackupManager::EPutBack> FileBackupManager::PutBackWithoutCopy
                                                                        : std::nullopt;
 }
 
+bool FileBackupManager::IsToPutBack(const BackupEntry& Entry)
+{
+    return Entry.State != EBackupEntryState::Restored;
+}
+
 FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, BackupOperationResult& Result)
 {
     const QRFY_FString& Path = Entry.OriginalPath;
@@ -466,11 +501,9 @@ FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, Backu
     if (Entry.FileExistedBeforeBackup)
     {
         const std::optional<EPutBack> WithoutCopy = PutBackWithoutCopy(Entry);
-        if (WithoutCopy == EPutBack::Unchanged)
-        {
-            return EPutBack::Unchanged;
-        }
-        Outcome = WithoutCopy || RestoreSingleFile(Entry) ? EPutBack::Restored : EPutBack::Failed;
+        Outcome = WithoutCopy == EPutBack::Unchanged         ? EPutBack::Unchanged
+                  : WithoutCopy || RestoreSingleFile(Entry) ? EPutBack::Restored
+                                                            : EPutBack::Failed;
     }
     else if (const std::optional<bool> Deleted = DeleteNewFile(Path))
     {
@@ -478,6 +511,15 @@ FileBackupManager::EPutBack FileBackupManager::PutBack(BackupEntry& Entry, Backu
     }
     else
     {
+        Outcome = EPutBack::Unchanged;
+    }
+    if (Outcome == EPutBack::Unchanged)
+    {
+        // Nothing to write; an entry that failed before is as it should be now.
+        if (Entry.State == EBackupEntryState::Failed)
+        {
+            Entry.State = EBackupEntryState::Restored;
+        }
         return EPutBack::Unchanged;
     }
     Entry.State = Outcome == EPutBack::Failed ? EBackupEntryState::Failed : EBackupEntryState::Restored;
@@ -517,7 +559,7 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
-        if (Found != BackupEntries.end() && IsRestorable(Found->second.State) &&
+        if (Found != BackupEntries.end() && IsToPutBack(Found->second) &&
             PutBack(Found->second, Result) == EPutBack::Failed)
         {
             Result.Success = false;
@@ -565,6 +607,14 @@ QRFY_FString FileBackupManager::PackagesRestoredNote() const
                 (L"These packages of the run could not be put back: " + BackupQuotes::QuoteList(NotPutBack) +
                  L". The editor holds them as the run left them: reload each without saving, and put back the file "
                  L"of one saved since the run from source control or a copy of your own.");
+    }
+    if (!PackagesDamage.IsEmpty())
+    {
+        Note += (Note.IsEmpty() ? L"" : L"\n\n") +
+                QRFY_FString::Printf(L"Part of the backup session's list of packages could not be read (%s), so this "
+                                     L"note may leave packages of the run out: reload every package the run changed "
+                                     L"without saving.",
+                                     *PackagesDamage);
     }
     return Note;
 }

@@ -11,6 +11,10 @@
 
 #include <exception>
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -97,22 +101,23 @@ bool FileBackupManager::SaveManifestAfterRegistration()
     {
         return true;
     }
-    return SaveUnsavedRegistrations().IsEmpty();
+    const BackupManifestDiskState::FUnsaved Dropped = SaveUnsavedRegistrations();
+    return Dropped.Paths.IsEmpty() && Dropped.Packages.IsEmpty();
 }
 
-QRFY_TArray<QRFY_FString> FileBackupManager::SaveUnsavedRegistrations()
+BackupManifestDiskState::FUnsaved FileBackupManager::SaveUnsavedRegistrations()
 {
-    if (SaveManifest() || ManifestOnDisk.Unsaved().IsEmpty())
+    if (SaveManifest() || !ManifestOnDisk.HasUnsaved())
     {
-        return QRFY_TArray<QRFY_FString>();
+        return BackupManifestDiskState::FUnsaved();
     }
     // Not on disk, so not registered: their files must not change, and nothing of them stays in the session. The
     // manifest on disk is as it was before them.
-    QRFY_TArray<QRFY_FString> Dropped = ManifestOnDisk.TakeUnsaved();
+    BackupManifestDiskState::FUnsaved Dropped = ManifestOnDisk.TakeUnsaved();
     const bool bFolderIntact = IsSessionFolderIntact();
-    for (int64_t Index = Dropped.Num() - 1; Index >= 0; --Index)
+    for (int64_t Index = Dropped.Paths.Num() - 1; Index >= 0; --Index)
     {
-        const QRFY_FString& Path = Dropped[static_cast<int32_t>(Index)];
+        const QRFY_FString& Path = Dropped.Paths[static_cast<int32_t>(Index)];
         const auto Found = BackupEntries.find(Path);
         if (Found == BackupEntries.end())
         {
@@ -139,15 +144,36 @@ QRFY_TArray<QRFY_FString> FileBackupManager::SaveUnsavedRegistrations()
         }
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not backed up, as the manifest could not be written: %s", *Path));
     }
+    // A package is listed once, and those not on disk were listed last.
+    for (int64_t Index = Dropped.Packages.Num() - 1; Index >= 0; --Index)
+    {
+        const QRFY_FString& Name = Dropped.Packages[static_cast<int32_t>(Index)];
+        if (!Packages.empty() && Packages.back().Name == Name)
+        {
+            ListedPackages.erase(Name);
+            Packages.pop_back();
+        }
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Package not listed, as the manifest could not be written: %s",
+                                                   *Name));
+    }
     RecountManifest();
     return Dropped;
 }
 
-QRFY_FString FileBackupManager::ManifestWriteFailure(const QRFY_TArray<QRFY_FString>& Paths) const
+QRFY_FString FileBackupManager::ManifestWriteFailure(const BackupManifestDiskState::FUnsaved& NotSaved) const
 {
-    return QRFY_FString::Printf(L"Failed to save backup manifest: %s could not be written, so these files are not "
-                                L"backed up: %s",
-                                *(SessionDirectory + BackupManifest::FileName), *QRFY_FString::Join(Paths, L", "));
+    QRFY_FString Message = QRFY_FString::Printf(L"Failed to save backup manifest: %s could not be written",
+                                                *(SessionDirectory + BackupManifest::FileName));
+    if (!NotSaved.Paths.IsEmpty())
+    {
+        Message += L", so these files are not backed up: " + QRFY_FString::Join(NotSaved.Paths, L", ");
+    }
+    if (!NotSaved.Packages.IsEmpty())
+    {
+        Message += (NotSaved.Paths.IsEmpty() ? L", so " : L"; ") +
+                   (L"these packages are not listed: " + QRFY_FString::Join(NotSaved.Packages, L", "));
+    }
+    return Message;
 }
 
 FileBackupManager::ManifestBatch::ManifestBatch(FileBackupManager& InManager) : Manager(&InManager)
@@ -167,13 +193,15 @@ BackupOperationResult FileBackupManager::ManifestBatch::End()
 {
     BackupOperationResult Result;
     Result.Success = true;
-    if (!Manager->ManifestOnDisk.Unsaved().IsEmpty())
+    if (Manager->ManifestOnDisk.HasUnsaved())
     {
-        Result.FailedFiles = Manager->SaveUnsavedRegistrations();
-        if (!Result.FailedFiles.IsEmpty())
+        const BackupManifestDiskState::FUnsaved Dropped = Manager->SaveUnsavedRegistrations();
+        if (!Dropped.Paths.IsEmpty() || !Dropped.Packages.IsEmpty())
         {
             Result.Success = false;
-            Result.Message = Manager->ManifestWriteFailure(Result.FailedFiles);
+            Result.FailedFiles = Dropped.Paths;
+            Result.FailedFiles.Append(Dropped.Packages);
+            Result.Message = Manager->ManifestWriteFailure(Dropped);
         }
     }
     return Result;
@@ -198,6 +226,14 @@ FileBackupManager::EManifestRead FileBackupManager::ReadManifest(FLoadedManifest
         std::wstring Project;
         std::wstring Root;
         ResolveProjectAndRoot(Project, Root);
+        // Each folder of the entries is resolved once while they are read.
+        std::map<std::wstring, std::optional<std::wstring>> Folders;
+        ResolvedFolders = &Folders;
+        struct FForgetFolders
+        {
+            std::map<std::wstring, std::optional<std::wstring>>*& Folders;
+            ~FForgetFolders() { Folders = nullptr; }
+        } const ForgetFolders{ResolvedFolders};
         // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
         // acted on.
         std::map<QRFY_FString, int32_t> Named;
@@ -266,12 +302,45 @@ void FileBackupManager::ApplyManifest(FLoadedManifest&& Manifest)
         BackupPaths.insert(Entry.BackupPath);
     }
     ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
-    Packages = std::move(Manifest.Parsed.Packages);
+    ApplyPackages(std::move(Manifest.Parsed.Packages), std::move(Manifest.Parsed.PackagesDamage));
     UnsafeEntries = std::move(Manifest.SkippedPaths);
     ManifestReserve.clear();
     ManifestReserveBytes = 0;
     ManifestOnDisk.MarkCurrent();
     RecountManifest();
+}
+
+void FileBackupManager::ApplyPackages(std::vector<FBackedUpPackage>&& Read, QRFY_FString&& Damage)
+{
+    // The list only words what an undo says of the packages: what cannot be true of it is left out and said.
+    Packages.clear();
+    ListedPackages.clear();
+    PackagesDamage = std::move(Damage);
+    if (!PackagesDamage.IsEmpty())
+    {
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left out part of the manifest's list of packages: %s",
+                                                   *PackagesDamage));
+    }
+    for (FBackedUpPackage& Package : Read)
+    {
+        if (!ListedPackages.insert(Package.Name).second)
+        {
+            // A package is listed once, as when it was first backed up.
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left out a second listing of package %s in the manifest",
+                                                       *BackupQuotes::Quote(Package.Name)));
+            continue;
+        }
+        if (!Package.File.IsEmpty() && !IsPackageFile(Package.File))
+        {
+            // A file that no package is saved to (a source, say) is not the package's, whatever the list says.
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"The manifest lists %s as the file of package %s, which is no "
+                                                       L"package's file: the package's file is not known",
+                                                       *BackupQuotes::Quote(Package.File),
+                                                       *BackupQuotes::Quote(Package.Name)));
+            Package.File = QRFY_FString();
+        }
+        Packages.push_back(std::move(Package));
+    }
 }
 
 bool FileBackupManager::LoadManifest()
@@ -344,6 +413,25 @@ QRFY_FString FileBackupManager::ProjectFolder() const
     return Slash == std::wstring::npos ? QRFY_FString() : QRFY_FString(ProjectFile.substr(0, Slash + 1));
 }
 
+bool FileBackupManager::ResolveFolder(const std::wstring& Folder, std::wstring& OutResolved) const
+{
+    // A manifest's files lie in few folders: each is resolved once per reading.
+    if (ResolvedFolders != nullptr)
+    {
+        if (const auto Found = ResolvedFolders->find(Folder); Found != ResolvedFolders->end())
+        {
+            OutResolved = Found->second.value_or(std::wstring());
+            return Found->second.has_value();
+        }
+    }
+    const bool bResolved = FileSystem->ResolvePath(Folder, OutResolved);
+    if (ResolvedFolders != nullptr)
+    {
+        ResolvedFolders->emplace(Folder, bResolved ? std::optional<std::wstring>(OutResolved) : std::nullopt);
+    }
+    return bResolved;
+}
+
 QRFY_FString FileBackupManager::UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
                                                   const std::wstring& BackupRoot) const
 {
@@ -373,7 +461,7 @@ QRFY_FString FileBackupManager::UnsafeEntryReason(const BackupEntry& Entry, cons
     // not followed, as a restore replaces a link there instead of writing through it.
     const std::size_t Slash = Original.find_last_of(L'/');
     std::wstring Resolved;
-    if (Project.empty() || !FileSystem->ResolvePath(Original.substr(0, Slash + 1), Resolved) || Resolved.empty())
+    if (Project.empty() || !ResolveFolder(Original.substr(0, Slash + 1), Resolved) || Resolved.empty())
     {
         return QRFY_FString(L"Skipped manifest entry outside the project folder");
     }

@@ -272,6 +272,8 @@ bool FileBackupManager::HoldNamedSession(const QRFY_FString& Named, const FGoneL
     if (std::none_of(Left.ToRollBack.begin(), Left.ToRollBack.end(),
                      [&](const FLeftSession& Session) { return IsFolderNamed(Session.Folder, Named); }))
     {
+        // Not rolled back: its run had finished.
+        bMarkedFinished = true;
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
                                                    L"had finished, so nothing was rolled back: %s",
                                                    *Named));
@@ -349,7 +351,7 @@ QRFY_FString FileBackupManager::RunningSessionRefusal(const QRFY_FString& Folder
         for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
         {
             const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
-            if (Found != BackupEntries.end() && Found->second.State != EBackupEntryState::Restored)
+            if (Found != BackupEntries.end() && IsToPutBack(Found->second))
             {
                 Result.FailedFiles.Add(Found->first);
             }
@@ -530,13 +532,13 @@ bool FileBackupManager::HoldsBackupCopies(const QRFY_FString& Folder)
 
 QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Result)
 {
-    // Every file the crashed run may have touched, last registered first; a file put back already (by the run's
-    // own restore, or an earlier rollback) stays as it is, one that failed before is tried again.
+    // Every file the crashed run may have touched, last registered first, as an undo puts them back: a file put back
+    // already (by the run's own restore, or an earlier rollback) stays as it is, one that failed before is tried again.
     QRFY_TArray<QRFY_FString> NotPutBack;
     for (int64_t Index = ModificationOrder.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = BackupEntries.find(ModificationOrder[static_cast<int32_t>(Index)]);
-        if (Found == BackupEntries.end() || Found->second.State == EBackupEntryState::Restored)
+        if (Found == BackupEntries.end() || !IsToPutBack(Found->second))
         {
             continue;
         }

@@ -191,6 +191,46 @@ private:
     void PostProcessReferencesForNode(DependencyNode& Node, bool bRequorifyWalk);
     void RunBlueprintUpdateStage(Results& R);
     void CompleteQuorification(Results& R, std::function<void(Results)> OnResult);
+    // How a run tells its result (QuorifyCore_Completion.cpp): once, and only once the session's state on disk is
+    // final. Telling it ends the session's backups, marks the session finished, words the message by what the next
+    // start does with the session, names what the run changed in the editor and calls the host's callback: a host that
+    // dies inside its callback leaves the run as it was told, and one whose callback throws has the run neither undone
+    // nor reported again.
+    class FRunReport
+    {
+    public:
+        FRunReport(QuorifyCore& InCore, Results& InR, std::function<void(Results)> InOnResult)
+            : Core(InCore), R(InR), OnResult(std::move(InOnResult))
+        {
+        }
+        // A session armed and never reported (a way out no caller reports) is marked finished all the same.
+        ~FRunReport();
+        FRunReport(const FRunReport&) = delete;
+        FRunReport& operator=(const FRunReport&) = delete;
+        // The session open now is the run's: telling the result marks it finished.
+        void Arm() { bArmed = true; }
+        // Tells R, as it stands, to the host.
+        void Tell();
+        // Tell, as a callback of the stages that report (the Results they pass are R).
+        std::function<void(Results)> AsCallback()
+        {
+            return [this](Results) { Tell(); };
+        }
+        bool WasTold() const { return bTold; }
+        bool WasSuccessTold() const { return bToldSuccess; }
+
+    private:
+        // Marks the armed session finished; a run that succeeded is no success when that fails, and its message then
+        // says what the next start does. Answers whether the run's files stay as it left them.
+        bool FinishSession();
+
+        QuorifyCore& Core;
+        Results& R;
+        std::function<void(Results)> OnResult;
+        bool bArmed = false;
+        bool bTold = false;
+        bool bToldSuccess = false;
+    };
     // The reference update for the converted type of one node.
     void UpdateReferencesForNode(DependencyNode& Node, Results& R);
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
@@ -235,7 +275,10 @@ private:
     void AddFilesToSourceControl(const FRunFiles& Files);
     // Re-parents and post-processes the Blueprints of a run that has succeeded so far.
     void UpdateBlueprints(Results& R);
-    void OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running);
+    // The end of a run an exception stopped: the notes of a result already told, the session restored
+    // (RecoverFromException), the exception logged, and the result told unless the host heard it already (its callback
+    // threw).
+    void OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
     // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported: its callback
     // threw), the session and the editor stay as it was told. The report names the assets changed in the editor.
@@ -266,10 +309,17 @@ private:
     // without saving; for a run that completed and keeps its files (bRunKept), with the packages it handed over to
     // be saved: save them to keep the run, or restore the session and reload them to undo it.
     void AppendEditorChangesNote(Results& R, bool bRunKept) const;
-    // Before the host hears of a success: backs up the file of every package the host may save (those the run
-    // changed in the editor or hands over as updated, and the converted assets'), so that restoring the session puts
-    // them back too; R's message names each whose file could not be backed up.
-    void BackUpPackagesForTheHost(Results& R);
+    // For a run that keeps its files: names the packages the session lists without a backup of their files, which
+    // restoring the session will not put back.
+    void AppendPackagesNotBackedUpNote(Results& R) const;
+    // The package files the host may save once the run has changed them are backed up in the run's session before the
+    // first change (QuorifyCore_PackageBackup.cpp), through the session's one registration of packages: each package's
+    // when the run notes its asset (RunContext.BackUpPackage), and, before anything changes, those of every asset the
+    // run's plan names (the converted assets and their relatives, the assets that refer to them and the levels that
+    // place their objects), in one write of the manifest. A file that cannot be backed up fails the run, before that
+    // asset changes.
+    void BackUpPackageFile(const std::shared_ptr<IQCW_UObject>& Package);
+    void BackUpPlannedPackages();
     // Names the steps skipped because their component is not available, and the converted types no native type
     // replaced.
     void AppendSkippedStepsNote(Results& R) const;
@@ -315,8 +365,6 @@ private:
     // The session open now belongs to a run that did not succeed: its copies may be the only ones left, so the next
     // run ends it without deleting them.
     bool bKeepSessionBackups = false;
-    // The packages the run handed over to be saved, by name, as their files were backed up.
-    std::vector<std::wstring> HandedOverPackages;
     // Replication validation is switched off for post-processing.
     bool bReplicationValidationOff = false;
     // Notes of the current run (the assets it changed in the editor are noted in RunContext): the Blueprints and

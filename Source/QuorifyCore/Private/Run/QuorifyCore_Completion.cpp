@@ -1,7 +1,10 @@
 // The completion step: references to the converted types are re-pointed to their native replacements, the
-// touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported.
+// touched Blueprints recompiled, queued work finished, pin links restored and unreplaced types reported; and how the
+// run tells its result, once its session's state on disk is final.
 #include "Run/QuorifyCoreImpl.h"
 
+#include "Backup/BackupQuotes.h"
+#include "Backup/FileBackupManager.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Foundation/ModuleGlobals.h"
@@ -9,6 +12,8 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Utilities/PinLinkTracker.h"
+
+#include <utility>
 
 namespace Quorify
 {
@@ -194,5 +199,78 @@ void QuorifyCore::FillResultLists(Results& R)
     {
         R.ConvertedTypes.push_back(Entry(Interface, Interface && Manager.GetContextForInterface(*Interface)));
     }
+}
+QuorifyCore::FRunReport::~FRunReport()
+{
+    if (bArmed && Core.BackupManager && Core.BackupManager->IsSessionActive())
+    {
+        Core.BackupManager->MarkSessionFinished();
+    }
+}
+
+void QuorifyCore::FRunReport::Tell()
+{
+    // Nothing is backed up once the host hears the result: the session's state on disk is final before it does.
+    Core.RunContext.BackUpPackage = nullptr;
+    const bool bRunKept = FinishSession();
+    if (!R.IsSuccess())
+    {
+        // Every message of a run that changed the editor names what it changed, and what to do.
+        Core.AppendEditorChangesNote(R, bRunKept);
+    }
+    if (bRunKept)
+    {
+        Core.AppendPackagesNotBackedUpNote(R);
+    }
+    bTold = true;
+    bToldSuccess = R.IsSuccess();
+    if (OnResult)
+    {
+        OnResult(R);
+    }
+}
+
+bool QuorifyCore::FRunReport::FinishSession()
+{
+    const bool bSucceeded = R.IsSuccess();
+    const std::shared_ptr<FileBackupManager>& Manager = Core.BackupManager;
+    if (!std::exchange(bArmed, false) || !Manager || !Manager->IsSessionActive())
+    {
+        return bSucceeded;
+    }
+    const BackupOperationResult Marked = Manager->MarkSessionFinished();
+    if (!bSucceeded || (Marked.Success && Marked.Message.IsEmpty()))
+    {
+        return bSucceeded;
+    }
+    // A run that succeeded but whose session could not be marked finished as it should be is no success. What it says
+    // is what the next start does with the session, which keeps every other note of the run.
+    const bool bKept = Manager->NextStart() == FileBackupManager::ENextStart::KeepsTheRun;
+    std::wstring Message = L"Quorification completed, but its backup session could not be closed: " +
+                           Marked.Message.GetData() +
+                           (bKept ? L".\n\nThe converted files are kept; restoring the backup session undoes the run."
+                                  : L".\n\nThe next start rolls the run back: it puts every file the run changed back "
+                                    L"as it was before the run, the files of the packages it changed among them.");
+    if (!R.Message.empty())
+    {
+        Message += L"\n\n" + R.Message;
+    }
+    R.Code = 2;
+    R.Message = std::move(Message);
+    return bKept;
+}
+
+void QuorifyCore::AppendPackagesNotBackedUpNote(Results& R) const
+{
+    const QRFY_TArray<QRFY_FString> NotBackedUp =
+        BackupManager ? BackupManager->PackagesNotBackedUp() : QRFY_TArray<QRFY_FString>();
+    if (NotBackedUp.IsEmpty())
+    {
+        return;
+    }
+    R.Message += QRFY_FString::Printf(L"%sThe files of these packages could not be backed up, so restoring the backup "
+                                      L"session will not put them back: %s",
+                                      R.Message.empty() ? L"" : L"\n\n", *BackupQuotes::QuoteList(NotBackedUp, L"; "))
+                     .GetData();
 }
 } // namespace Quorify

@@ -3,6 +3,7 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/BackupManifest.h"
+#include "Backup/BackupQuotes.h"
 #include "Backup/FileBackupManager.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Foundation/ModuleGlobals.h"
@@ -51,45 +52,6 @@ Results ResultsOfCurrentException()
     return R;
 }
 
-// Marks the run's backup session finished however the run returns once armed, before the host hears the result. A
-// process that dies before leaves the session unfinished, and the next start rolls it back.
-class SessionFinishMark
-{
-public:
-    SessionFinishMark() = default;
-    SessionFinishMark(const SessionFinishMark&) = delete;
-    SessionFinishMark& operator=(const SessionFinishMark&) = delete;
-    ~SessionFinishMark()
-    {
-        Results Ignored;
-        Finish(Ignored);
-    }
-    void Arm(const std::shared_ptr<FileBackupManager>& InManager) { Manager = InManager; }
-    // A run that succeeded but whose session could not be marked finished as it should be is no success: R says what
-    // became of the session and what the user can do. True when that turned R into a failure.
-    bool Finish(Results& R)
-    {
-        if (!Manager || !Manager->IsSessionActive())
-        {
-            Manager.reset();
-            return false;
-        }
-        const BackupOperationResult Marked = Manager->MarkSessionFinished();
-        Manager.reset();
-        if (!R.IsSuccess() || (Marked.Success && Marked.Message.IsEmpty()))
-        {
-            return false;
-        }
-        R.Code = 2;
-        R.Message = L"Quorification completed, but its backup session could not be closed: " +
-                    Marked.Message.GetData() +
-                    L".\n\nThe converted files are kept; restoring the backup session undoes the run.";
-        return true;
-    }
-
-private:
-    std::shared_ptr<FileBackupManager> Manager;
-};
 } // namespace
 
 BackupConfig QuorifyCore::MakeBackupConfig(IQCW_OstrelEngine& Engine)
@@ -267,41 +229,14 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     Results R;
     R.Code = 1;
     ForgetPreviousRun();
-    // The host hears the result once, and only once the session's state on disk is final: a host that dies inside its
-    // callback leaves the run as it was told, and one whose callback throws has the run neither undone nor reported
-    // again. Every caller reports R itself, which marking the session finished may turn into a failure.
-    SessionFinishMark FinishMark;
-    bool bReported = false;
-    bool bReportedSuccess = false;
-    const std::function<void(Results)> Notify = [&](Results) {
-        if (R.Code == 1 || R.Code == 3)
-        {
-            // The host saves the run's packages once it hears of its success: their files are backed up first.
-            BackUpPackagesForTheHost(R);
-        }
-        // Every message of a run that changed the editor names what it changed, and what to do: a run that
-        // completed but could not be closed keeps its files, and the editor's changes go with them.
-        const bool bTurnedToFailure = FinishMark.Finish(R);
-        if (!R.IsSuccess())
-        {
-            AppendEditorChangesNote(R, bTurnedToFailure);
-        }
-        bReported = true;
-        bReportedSuccess = R.IsSuccess();
-        if (OnResult)
-        {
-            OnResult(R);
-        }
-    };
-    const auto Report = [&]() {
-        Notify(R);
-        return R;
-    };
+    // The host hears R once, when the run tells it; every way out below tells it.
+    FRunReport Report(*this, R, std::move(OnResult));
     if (!CurrentDependencies.IsValid())
     {
         R.Code = 2;
         R.Message = L"No assets to quorify. Quorification canceled.";
-        return Report();
+        Report.Tell();
+        return R;
     }
 
     FRunningScope Running(*this);
@@ -310,23 +245,24 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         if (!CheckNodesAreReady(R) || !OpenBackupSession(R))
         {
-            return Report();
+            Report.Tell();
+            return R;
         }
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
-        FinishMark.Arm(BackupManager);
+        Report.Arm();
         Running.Begin();
         PlanConvertedAssets();
         FillRunContexts(R);
         if (NothingToRequorify(R))
         {
-            Report();
+            Report.Tell();
             Running.End();
             return R;
         }
         RunOutputStages(R);
         UpdateBlueprints(R);
-        CompleteQuorification(R, Notify);
+        CompleteQuorification(R, Report.AsCallback());
         if (R.IsSuccess())
         {
             FillResultLists(R);
@@ -339,17 +275,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         R = ResultsOfCurrentException();
     }
-    if (bReportedSuccess)
-    {
-        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
-    }
-    if (bReported)
-    {
-        // The host heard the run's result, and its callback threw: what it returns now names the editor's changes too.
-        AppendEditorChangesNote(R, bReportedSuccess);
-    }
-    RecoverFromException(R, bRestoreOnFailure, bReported);
-    OnQuorifyException(R, bReported ? nullptr : Notify, Running);
+    OnQuorifyException(R, Report, bRestoreOnFailure, Running);
     return R;
 }
 
@@ -363,8 +289,8 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.Plan.Reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
-    HandedOverPackages.clear();
     UnreplacedConvertedTypes.clear();
+    RunContext.BackUpPackage = nullptr;
     QuorifiedTypes.Reset();
 }
 
@@ -375,6 +301,12 @@ bool QuorifyCore::OpenBackupSession(Results& R)
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     if (BackupManager)
     {
+        if (BackupManager->NextStart() == FileBackupManager::ENextStart::RollsBack)
+        {
+            // The previous run's session is still marked unfinished: ended as it is, it is rolled back as this session
+            // begins, as that run's message said the next start would.
+            BackupManager->ResetSession();
+        }
         if (BackupManager->IsSessionActive())
         {
             // A run that did not succeed may have left the only copies of what it changed: its session is ended
@@ -426,8 +358,10 @@ bool QuorifyCore::OpenBackupSession(Results& R)
         R.Message = L"BackupManager failed to initialize backup system: " + BackupResult.Message.GetData();
         return false;
     }
-    // The session is this run's: its backups outlive the next run only if this one does not succeed.
+    // The session is this run's: its backups outlive the next run only if this one does not succeed. The package files
+    // the run may change are backed up in it as the run notes them.
     bKeepSessionBackups = false;
+    RunContext.BackUpPackage = [this](const std::shared_ptr<IQCW_UObject>& Package) { BackUpPackageFile(Package); };
     return true;
 }
 
@@ -475,6 +409,7 @@ void QuorifyCore::PlanConvertedAssets()
     {
         FamilyWalk::ListReferencers(RunContext, Enum);
     }
+    BackUpPlannedPackages();
 }
 
 bool QuorifyCore::NothingToRequorify(Results& R) const
@@ -602,7 +537,11 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
     }
     else
     {
-        R.Message += L"\n\nAdditionally, backup restoration failed: " + RestoreResult.Message.GetData();
+        // Named here, as the run's results carry no list of files; the session stays unfinished for them.
+        R.Message += QRFY_FString::Printf(L"\n\nAdditionally, backup restoration failed: Some files could not be "
+                                          L"restored: %s. The next start tries them again.",
+                                          *BackupQuotes::QuoteList(RestoreResult.FailedFiles))
+                         .GetData();
     }
 }
 
@@ -630,12 +569,12 @@ void QuorifyCore::AppendEditorChangesNote(Results& R, bool bRunKept) const
     {
         Add(NameOfNoted(Asset));
     }
-    if (bRunKept)
+    if (bRunKept && BackupManager)
     {
-        // Also what it handed over to be saved without changing it (a level that places a changed class's instance).
-        for (const std::wstring& Name : HandedOverPackages)
+        // Also what it hands over to be saved without changing it, as its session lists them.
+        for (const FBackedUpPackage& Package : BackupManager->GetBackedUpPackages())
         {
-            Add(Name);
+            Add(Package.Name.GetData());
         }
     }
     if (Names.empty())
@@ -648,58 +587,6 @@ void QuorifyCore::AppendEditorChangesNote(Results& R, bool bRunKept) const
                           : L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; "
                             L"reload them without saving: ";
     R.Message += StringUtilities::Join(Names, L", ");
-}
-
-void QuorifyCore::BackUpPackagesForTheHost(Results& R)
-{
-    if (!BackupManager || !BackupManager->IsSessionActive())
-    {
-        return;
-    }
-    // What the host may save: every package the run changed in the editor, those it hands over as updated, and the
-    // packages of the converted assets in the run's plan; each once, by the host's identity. An object noted without a
-    // package is in no file the host saves.
-    std::vector<std::shared_ptr<IQCW_UObject>> Packages;
-    std::set<std::shared_ptr<IQCW_UObject>> Seen;
-    const auto Add = [&](const std::shared_ptr<IQCW_UObject>& Package) {
-        if (IsA<IQCW_UPackage>(Package.get()) && Seen.insert(Package).second)
-        {
-            Packages.push_back(Package);
-        }
-    };
-    for (const std::shared_ptr<IQCW_UObject>& Asset : RunContext.EditorChangedAssets)
-    {
-        Add(Asset);
-    }
-    for (const ObjectMessage& Updated : R.UpdatedAssets)
-    {
-        Add(Updated.Object && !IsA<IQCW_UPackage>(Updated.Object.get()) ? Updated.Object->GetPackage()
-                                                                        : Updated.Object);
-    }
-    for (const FConvertedAsset& Converted : RunContext.Plan.AllConverted())
-    {
-        Add(Converted.Asset ? Converted.Asset->GetPackage() : nullptr);
-    }
-    if (Packages.empty())
-    {
-        return;
-    }
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    std::vector<FBackedUpPackage> Files;
-    for (const std::shared_ptr<IQCW_UObject>& Package : Packages)
-    {
-        HandedOverPackages.push_back(Package->GetName());
-        Files.push_back(FBackedUpPackage{QRFY_FString(HandedOverPackages.back()),
-                                         QRFY_FString(Engine.GetPackageFilename(Package))});
-    }
-    const BackupOperationResult Backed = BackupManager->RegisterPackagesForBackup(Files);
-    if (!Backed.Success)
-    {
-        R.Message += QRFY_FString::Printf(L"%sThe files of these packages could not be backed up, so restoring the "
-                                          L"backup session will not put them back: %s",
-                                          R.Message.empty() ? L"" : L"\n\n", *Backed.Message)
-                         .GetData();
-    }
 }
 
 void QuorifyCore::AppendSkippedStepsNote(Results& R) const
@@ -731,17 +618,27 @@ void QuorifyCore::AppendSkippedStepsNote(Results& R) const
     R.Message += StringUtilities::Join(Lines, L"\n");
 }
 
-void QuorifyCore::OnQuorifyException(Results& R, std::function<void(Results)> OnResult, FRunningScope& Running)
+void QuorifyCore::OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running)
 {
+    if (Report.WasSuccessTold())
+    {
+        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
+    }
+    if (Report.WasTold())
+    {
+        // The host heard the run's result, and its callback threw: what it returns now names the editor's changes too.
+        AppendEditorChangesNote(R, Report.WasSuccessTold());
+    }
+    RecoverFromException(R, bRestoreSession, Report.WasTold());
     R.ClearLists();
     if (IQCW_OstrelEngine* Engine = GetHostEngine())
     {
         Engine->Log(1, 2, L"Quorify Exception thrown! " + R.Message, L"" __FILE__, __LINE__);
     }
     Running.End();
-    if (OnResult)
+    if (!Report.WasTold())
     {
-        OnResult(R);
+        Report.Tell();
     }
 }
 } // namespace Quorify

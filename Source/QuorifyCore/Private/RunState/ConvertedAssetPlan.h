@@ -87,6 +87,7 @@ public:
     // The relatives, each once (an asset is found by the host's identity).
     int32_t FindRelative(const IQCW_UObject& Asset) const;
     int32_t AddRelative(std::shared_ptr<IQCW_UObject> Asset);
+    int32_t NumRelatives() const { return static_cast<int32_t>(Relatives.size()); }
     FRelative& Relative(int32_t Index) { return Relatives[static_cast<std::size_t>(Index)]; }
     const FRelative& Relative(int32_t Index) const { return Relatives[static_cast<std::size_t>(Index)]; }
 

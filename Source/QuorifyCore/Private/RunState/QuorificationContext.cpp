@@ -33,10 +33,17 @@ void QuorificationContext::NoteEditorChange(const std::shared_ptr<IQCW_UObject>&
         Package = Asset->GetPackage();
     }
     std::shared_ptr<IQCW_UObject> Noted = Package ? std::move(Package) : Asset;
-    if (EditorChangedAssetSet.insert(Noted).second)
+    if (EditorChangedAssetSet.contains(Noted))
     {
-        EditorChangedAssets.Add(std::move(Noted));
+        return;
     }
+    // Its file first: the host may save the package once the run has changed it.
+    if (BackUpPackage && IsA<IQCW_UPackage>(Noted.get()))
+    {
+        BackUpPackage(Noted);
+    }
+    EditorChangedAssetSet.insert(Noted);
+    EditorChangedAssets.Add(std::move(Noted));
 }
 
 void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance)

@@ -31,7 +31,9 @@ struct QuorificationContext
     void DeferAction(std::function<void()> Action);
     // Notes an asset the run is about to change in the editor, where no restore of files undoes the change; noted
     // before the change starts, so that a change that throws half-way is named too. What is noted is the asset's
-    // package (what the user reloads), once, however often and through whichever handle it is noted.
+    // package (what the user reloads, or the host saves), once, however often and through whichever handle it is noted;
+    // the first time, BackUpPackage backs its file up before it is noted, and a package whose file cannot be backed up
+    // is not noted (the run stops before it changes).
     void NoteEditorChange(const std::shared_ptr<IQCW_UObject>& Asset);
     // Notes an object placed in a level (an instance of a Blueprint's class) that the run is about to change in the
     // editor, as NoteEditorChange does, and keeps its package in InstancePackages: no reference update hands that
@@ -41,6 +43,9 @@ struct QuorificationContext
     void ForgetEditorChanges();
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
+    // Backs up the file of a package the run is about to change, in the run's backup session, and throws when it
+    // cannot; set by the run while its session takes backups, empty otherwise.
+    std::function<void(const std::shared_ptr<IQCW_UObject>& Package)> BackUpPackage;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Assets;
     DeferredActionQueue DeferredActions;
     // The packages noted (an object without a package stands for itself), in the order they were first noted.
