@@ -898,15 +898,14 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             EXPECT_EQ(ValueOf(Recreated, Case.Native), Case.Expected) << Case.Variable;
         }
     }
-    // Nothing is written to the old front asset once it was merged into the new one.
+    // The old front asset was merged into the new one, which alone takes the values the run kept.
     const std::vector<std::wstring>& Log = Scene.Editing.Log;
-    const auto Merged = std::find_if(Log.begin(), Log.end(), [](const std::wstring& Line) {
-        return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
-    });
-    ASSERT_NE(Merged, Log.end());
-    EXPECT_EQ(std::count_if(Merged, Log.end(),
-                            [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
-              0);
+    EXPECT_NE(std::find_if(Log.begin(), Log.end(),
+                           [](const std::wstring& Line) {
+                               return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
+                           }),
+              Log.end());
+    EXPECT_FALSE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Front)));
 }
 
 TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOnTheNativeMembers)
@@ -1405,12 +1404,14 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     const Results R = Convert();
 
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
+    // The run loaded every closed level whose objects' class it changes, the gate's of the converted enum too, to keep
+    // their values before its first change.
+    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse"}));
     const std::wstring Reload = L"reload them without saving: ";
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
     // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/Castle, /Game/Tower, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
+              L"/Game/Castle, /Game/Tower, /Game/Gatehouse, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the

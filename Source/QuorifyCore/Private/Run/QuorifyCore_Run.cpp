@@ -10,6 +10,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/NativeHeaderLookup.h"
+#include "ReferenceUpdating/KeptValues.h"
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
@@ -324,6 +325,8 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
             Running.End();
             return R;
         }
+        // Before the run's first change: the values of every object whose class it changes, put back at its end.
+        RecordRunValues(RunContext, ContextManager);
         RunOutputStages(R);
         UpdateBlueprints(R);
         CompleteQuorification(R, Notify);
@@ -361,6 +364,7 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.ForgetEditorChanges();
     RunContext.UnfollowedValues.clear();
     RunContext.Plan.Reset();
+    RunContext.KeptValues.reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     HandedOverPackages.clear();

@@ -106,6 +106,8 @@ public:
 
     // A data asset the run made anew as an object of a native class stands for the one it replaced from now on.
     void NoteRecreated(const std::shared_ptr<IQCW_UObject>& Old, const std::shared_ptr<IQCW_UObject>& New);
+    // The asset the run made anew in place of Asset, or Asset.
+    std::shared_ptr<IQCW_UObject> CurrentOf(const std::shared_ptr<IQCW_UObject>& Asset) const { return Current(Asset); }
 
     // The compile is done: the type index is reset (a new generation), so that every native type is looked up afresh
     // when next asked, among the host's types listed anew.
