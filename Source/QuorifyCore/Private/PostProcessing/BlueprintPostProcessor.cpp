@@ -13,6 +13,7 @@
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -186,6 +187,16 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
     {
         return;
     }
+    // The class's object references by name, the first of each name, read once for every instance.
+    std::map<std::wstring, std::shared_ptr<IQCW_FObjectProperty>> References;
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
+    {
+        if (auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property))
+        {
+            References.try_emplace(Reference->GetName(), std::move(Reference));
+        }
+    }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
     NativeDefaultObject->GetArchetypeInstances(Instances);
     for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
@@ -199,21 +210,10 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
         Instance->GetDefaultSubobjects(Subobjects);
         for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
         {
-            if (!Subobject)
+            const auto Found = Subobject ? References.find(Subobject->GetName()) : References.end();
+            if (Found != References.end() && !Found->second->GetObjectValue(Instance, 0))
             {
-                continue;
-            }
-            const std::wstring SubobjectName = Subobject->GetName();
-            for (const std::shared_ptr<IQCW_FProperty>& Property :
-                 Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
-            {
-                const auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property);
-                if (!Reference || Reference->GetName() != SubobjectName || Reference->GetObjectValue(Instance, 0))
-                {
-                    continue;
-                }
-                Reference->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
-                break;
+                Found->second->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/DescendantMembers.h"
 #include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -499,6 +500,17 @@ void QuorifyCore::FillRunContexts(Results& R)
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
     ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
+    // A converted Blueprint's generated names are kept free of what its descendants declare, as the plan lists them.
+    const auto Descendants = std::make_shared<const FDescendantMembers>(RunContext.Plan);
+    ContextManager.TakenBelow = [Descendants](const IQCW_UBlueprint& Blueprint, const QRFY_FString& Name,
+                                              const QRFY_FString& OwnName) {
+        return Descendants->Holds(Blueprint, Name, OwnName);
+    };
+    struct FForgetTakenBelow
+    {
+        ConversionContextManager& Manager;
+        ~FForgetTakenBelow() { Manager.TakenBelow = nullptr; }
+    } const ForgetTakenBelow{ContextManager};
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }

@@ -47,6 +47,9 @@ struct FRelative
     bool bExpanded = false;
     // The user-defined structs among its referencers were listed, through chains of structs.
     bool bStructChainListed = false;
+    // A Blueprint noted before its class first changes, with what that change reaches (its descendants, the data
+    // assets of their classes, the objects placed from them): noted once, with an ancestor's or on its own.
+    bool bFamilyNoted = false;
 };
 
 // One asset the run converts.
