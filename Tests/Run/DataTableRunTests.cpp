@@ -1762,3 +1762,292 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
 INSTANTIATE_TEST_SUITE_P(Undo, UndoAfterSuccessTest, testing::ValuesIn(UndoCases),
                          [](const testing::TestParamInfo<FUndoCase>& Info) { return Info.param.Name; });
 } // namespace
+
+namespace
+{
+// Every object whose class the run changes keeps its values. The kind of object that holds them, and how its class
+// relates to what the run converts: BP_Door (converted, with "Door State", "State" of the door-state enum and "Hinge"
+// of the hinge struct), its child BP_FrontDoor left out, BP_InnerDoor below BP_MiddleDoor ("Latch"), which a run of
+// its own converts with the door, BP_Lamp ("Mode" of the enum) and BP_Gate ("Gate Hinge" of the struct), which the
+// run leaves out though it converts the types they hold. A data asset's classes derive from the project's data-asset
+// class, every other's from the pawn.
+enum class EHolder
+{
+    DefaultObject,
+    OpenLevel,
+    ClosedLevel,
+    DataAsset,
+    ComponentTemplate,
+};
+enum class ERelation
+{
+    Converted,
+    Child,
+    GrandchildOfConvertedMiddle,
+    HoldsConvertedEnum,
+    HoldsConvertedStruct,
+};
+struct FKeptValueCase
+{
+    const char* Name;
+    EHolder Holder;
+    ERelation Relation;
+};
+
+class KeptValueRunTest : public DataTableRunTest, public testing::WithParamInterface<FKeptValueCase>
+{
+protected:
+    // What the object holds in each member of that name, and what it should hold after the run.
+    struct FExpected
+    {
+        std::wstring Member;
+        std::wstring Value;
+    };
+
+    void BuildScene()
+    {
+        const FKeptValueCase& Case = GetParam();
+        const bool bData = Case.Holder == EHolder::DataAsset;
+        Base = bData ? NativeClassWithHeader(L"SampleData", Assets.DataAssetBase(), "",
+                                             {"CoreMinimal.h", "Engine/DataAsset.h"})
+                     : Pawn;
+        Door = Build.Blueprint(L"BP_Door", Base);
+        DoorState = Door.Variable(EPropertyKind::Float, L"Door State", L"1.000000").Flags(PropertyFlags::Edit);
+        DoorState.Default(L"1.000000");
+        DoorEnum = Door.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        DoorEnum.Of(State).Default(L"NewEnumerator0");
+        DoorHinge = Door.Variable(EPropertyKind::Struct, L"Hinge").Flags(PropertyFlags::Edit);
+        DoorHinge.Of(Hinge);
+        Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                   .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        Width = Mesh.Property(EPropertyKind::Float, L"Width").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        if (Case.Holder == EHolder::ComponentTemplate)
+        {
+            Frame = Door.Component(L"Frame", Mesh).Template();
+        }
+        FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+        MiddleDoor = Build.Blueprint(L"BP_MiddleDoor", Door.GeneratedClass());
+        Latch = MiddleDoor.Variable(EPropertyKind::Float, L"Latch", L"1.000000").Flags(PropertyFlags::Edit);
+        Latch.Default(L"1.000000");
+        InnerDoor = Build.Blueprint(L"BP_InnerDoor", MiddleDoor.GeneratedClass());
+        Lamp = Build.Blueprint(L"BP_Lamp", Base);
+        Mode = Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        Mode.Of(State).Default(L"NewEnumerator0");
+        Gate = Build.Blueprint(L"BP_Gate", Base);
+        GateHinge = Gate.Variable(EPropertyKind::Struct, L"Gate Hinge").Flags(PropertyFlags::Edit);
+        GateHinge.Of(Hinge);
+        AfterNativeTypes = [this] {
+            const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+            // The prefix the generated code gives a class of its base.
+            const wchar_t* Prefix = GetParam().Holder == EHolder::DataAsset ? L"U" : L"A";
+            StandIn::ClassRef Native = Build.NativeClass(L"Door", Base, L"Sample").Prefix(Prefix);
+            Native.Property(EPropertyKind::Float, L"DoorState").Flags(PropertyFlags::Edit).Default(L"1.000000");
+            Native.Property(EPropertyKind::Enum, L"State")
+                .Flags(PropertyFlags::Edit)
+                .Default(L"Closed")
+                .Of(StandIn::EnumRef(Scene.Objects,
+                                     std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+            Native.Property(EPropertyKind::Struct, L"Hinge")
+                .Flags(PropertyFlags::Edit)
+                .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                          Find(L"/Script/Sample.DoorHinge"))));
+            if (GetParam().Holder == EHolder::ComponentTemplate)
+            {
+                Native.DefaultSubobject(L"Frame", Mesh);
+            }
+            StandIn::ClassRef NativeMiddle = Build.NativeClass(L"MiddleDoor", Native, L"Sample").Prefix(Prefix);
+            NativeMiddle.Property(EPropertyKind::Float, L"Latch").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        };
+    }
+
+    // The class of the object under test.
+    const StandIn::BlueprintRef& Holding() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::Converted: return Door;
+        case ERelation::Child: return FrontDoor;
+        case ERelation::GrandchildOfConvertedMiddle: return InnerDoor;
+        case ERelation::HoldsConvertedEnum: return Lamp;
+        case ERelation::HoldsConvertedStruct: return Gate;
+        }
+        return Door;
+    }
+
+    // The values the user set on the object, and what its class holds them in after the run.
+    std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Set() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum: return {{Mode, L"NewEnumerator2"}};
+        case ERelation::HoldsConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
+        default: break;
+        }
+        std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Values = {
+            {DoorState, L"8.000000"}, {DoorEnum, L"NewEnumerator2"}, {DoorHinge, L"(" + Angle + L"=45.000000)"}};
+        if (GetParam().Relation == ERelation::GrandchildOfConvertedMiddle)
+        {
+            Values.emplace_back(Latch, L"3.000000");
+        }
+        return Values;
+    }
+    std::vector<FExpected> Expected() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
+        case ERelation::HoldsConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
+        default: break;
+        }
+        std::vector<FExpected> Values = {{L"DoorState", L"native 8.000000"},
+                                         {L"State", L"native HalfOpen"},
+                                         {L"Hinge", L"native (OpenAngle=45.000000)"},
+                                         {L"Door State", L""}};
+        if (GetParam().Relation == ERelation::GrandchildOfConvertedMiddle)
+        {
+            Values.push_back({L"Latch", L"native 3.000000"});
+        }
+        return Values;
+    }
+
+    // Makes the object of the row and sets its values; answers its path, by which it is found again.
+    std::wstring MakeObject()
+    {
+        const FKeptValueCase& Case = GetParam();
+        const StandIn::BlueprintRef& Class = Holding();
+        std::shared_ptr<IQCW_UObject> Object;
+        StandIn::InstanceBuilder Instances(Scene);
+        switch (Case.Holder)
+        {
+        case EHolder::DefaultObject: Object = Class.GeneratedClass().Get()->GetDefaultObject(); break;
+        case EHolder::OpenLevel:
+        case EHolder::ClosedLevel:
+            Object = Instances.ActorIn(Assets.World(Case.Holder == EHolder::OpenLevel ? L"Hall" : L"Castle"), L"Placed",
+                                       Class.GeneratedClass())
+                         .Get();
+            break;
+        case EHolder::DataAsset: Object = StandIn::Wrap(Assets.DataAsset(L"DA_Test", Class.GeneratedClass())); break;
+        case EHolder::ComponentTemplate:
+            StandIn::SetPropertyValueText(*Width.Record(), *StandIn::Wrap(Frame), L"2.500000");
+            return Frame->PathName();
+        }
+        for (const auto& [Property, Value] : Set())
+        {
+            StandIn::SetPropertyValueText(*Property.Record(), *Object, Value);
+        }
+        const std::wstring Path = Object->GetPathName();
+        if (Case.Holder == EHolder::ClosedLevel)
+        {
+            StandIn::SavePackage(Scene, L"/Game/Castle");
+            StandIn::UnloadPackage(Scene, L"/Game/Castle");
+        }
+        return Path;
+    }
+
+    // What the object now at the path holds in each expected member.
+    void ExpectValues(const std::wstring& Path, const std::string& When)
+    {
+        SCOPED_TRACE(When);
+        if (GetParam().Holder == EHolder::ComponentTemplate)
+        {
+            // The template's value is on the subobject the native class makes for it, which the door's default
+            // object has.
+            const std::shared_ptr<IQCW_UObject> Defaults = Door.GeneratedClass().Get()->GetDefaultObject();
+            QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
+            std::dynamic_pointer_cast<IQCW_AActor>(Defaults)->GetComponents(Components, false);
+            std::vector<std::wstring> Widths;
+            for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
+            {
+                Widths.push_back(Component->GetName() + L"=" +
+                                 StandIn::PropertyValueText(*Width.Record(), Component.get()));
+            }
+            EXPECT_EQ(Widths, Texts{L"Frame=2.500000"});
+            return;
+        }
+        const std::shared_ptr<IQCW_UObject> Object =
+            GetParam().Holder == EHolder::DefaultObject ? Holding().GeneratedClass().Get()->GetDefaultObject()
+                                                        : StandIn::Wrap(Scene.Objects.FindByPath(Path));
+        ASSERT_TRUE(Object) << WideToUtf8(Path);
+        for (const FExpected& Each : Expected())
+        {
+            EXPECT_EQ(ValuesOf(Object, Each.Member), Each.Value.empty() ? Texts{} : Texts{Each.Value})
+                << WideToUtf8(Each.Member);
+        }
+    }
+
+    StandIn::ClassRef Base{Scene.Objects, nullptr};
+    StandIn::ClassRef Mesh{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef MiddleDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Lamp{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorEnum{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorHinge{Scene.Objects, nullptr};
+    StandIn::PropertyRef Latch{Scene.Objects, nullptr};
+    StandIn::PropertyRef Mode{Scene.Objects, nullptr};
+    StandIn::PropertyRef GateHinge{Scene.Objects, nullptr};
+    StandIn::PropertyRef Width{Scene.Objects, nullptr};
+    std::shared_ptr<StandIn::ComponentObjectRecord> Frame;
+};
+
+TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterSaveCloseAndReload)
+{
+    BuildScene();
+    const std::wstring Path = MakeObject();
+    const bool bMiddle = GetParam().Relation == ERelation::GrandchildOfConvertedMiddle;
+    ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectValues(Path, "after the run");
+    // The host saves what the run hands it; the object's package, closed and loaded again, holds the same.
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        StandIn::SavePackage(Scene, Package.Object->GetName());
+    }
+    const std::wstring Package = Path.substr(0, Path.find(L'.'));
+    const bool bOwnPackage = GetParam().Holder == EHolder::OpenLevel || GetParam().Holder == EHolder::ClosedLevel ||
+                             GetParam().Holder == EHolder::DataAsset;
+    if (bOwnPackage)
+    {
+        StandIn::UnloadPackage(Scene, Package);
+        ASSERT_TRUE(StandIn::LoadPackage(Scene, Package));
+        ExpectValues(Path, "after save, close and reload");
+    }
+}
+
+const FKeptValueCase KeptValueCases[] = {
+    {"DefaultObjectOfTheConvertedClass", EHolder::DefaultObject, ERelation::Converted},
+    {"DefaultObjectOfAChild", EHolder::DefaultObject, ERelation::Child},
+    {"DefaultObjectOfAGrandchildThroughAConvertedMiddle", EHolder::DefaultObject,
+     ERelation::GrandchildOfConvertedMiddle},
+    {"DefaultObjectHoldingAConvertedEnum", EHolder::DefaultObject, ERelation::HoldsConvertedEnum},
+    {"DefaultObjectHoldingAConvertedStruct", EHolder::DefaultObject, ERelation::HoldsConvertedStruct},
+    {"OpenLevelPlacesTheConvertedClass", EHolder::OpenLevel, ERelation::Converted},
+    {"OpenLevelPlacesAChild", EHolder::OpenLevel, ERelation::Child},
+    {"OpenLevelPlacesAGrandchildThroughAConvertedMiddle", EHolder::OpenLevel, ERelation::GrandchildOfConvertedMiddle},
+    {"OpenLevelPlacesAHolderOfAConvertedEnum", EHolder::OpenLevel, ERelation::HoldsConvertedEnum},
+    {"OpenLevelPlacesAHolderOfAConvertedStruct", EHolder::OpenLevel, ERelation::HoldsConvertedStruct},
+    {"ClosedLevelPlacesTheConvertedClass", EHolder::ClosedLevel, ERelation::Converted},
+    {"ClosedLevelPlacesAChild", EHolder::ClosedLevel, ERelation::Child},
+    {"ClosedLevelPlacesAGrandchildThroughAConvertedMiddle", EHolder::ClosedLevel,
+     ERelation::GrandchildOfConvertedMiddle},
+    {"ClosedLevelPlacesAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::HoldsConvertedEnum},
+    {"ClosedLevelPlacesAHolderOfAConvertedStruct", EHolder::ClosedLevel, ERelation::HoldsConvertedStruct},
+    {"DataAssetOfTheConvertedClass", EHolder::DataAsset, ERelation::Converted},
+    // Fault: the child's data asset lost the converted door's values.
+    {"DataAssetOfAChild", EHolder::DataAsset, ERelation::Child},
+    {"DataAssetOfAGrandchildThroughAConvertedMiddle", EHolder::DataAsset, ERelation::GrandchildOfConvertedMiddle},
+    // Fault: the data asset of an unconverted class lost its value of the converted enum or struct.
+    {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
+    {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
+    {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
+};
+INSTANTIATE_TEST_SUITE_P(Holders, KeptValueRunTest, testing::ValuesIn(KeptValueCases),
+                         [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
+} // namespace
