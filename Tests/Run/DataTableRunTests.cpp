@@ -1792,6 +1792,9 @@ struct FKeptValueCase
     const char* Name;
     EHolder Holder;
     ERelation Relation;
+    // The native class's subobject for the template is of a class without the template's member: the value finds
+    // no home, and the run names it.
+    bool bNoHome = false;
 };
 
 class KeptValueRunTest : public DataTableRunTest, public testing::WithParamInterface<FKeptValueCase>
@@ -1853,7 +1856,7 @@ protected:
                                                           Find(L"/Script/Sample.DoorHinge"))));
             if (GetParam().Holder == EHolder::ComponentTemplate)
             {
-                Native.DefaultSubobject(L"Frame", Mesh);
+                Native.DefaultSubobject(L"Frame", GetParam().bNoHome ? Build.SceneComponent() : Mesh);
             }
             StandIn::ClassRef NativeMiddle = Build.NativeClass(L"MiddleDoor", Native, L"Sample").Prefix(Prefix);
             NativeMiddle.Property(EPropertyKind::Float, L"Latch").Flags(PropertyFlags::Edit).Default(L"1.000000");
@@ -2003,6 +2006,15 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
     DropBlueprintPrefixes();
     const Results R = Core->Quorify(nullptr);
 
+    if (GetParam().bNoHome)
+    {
+        ASSERT_EQ(R.Code, 3u) << WideToUtf8(R.Message);
+        const std::wstring Defaults = Door.GeneratedClass().Get()->GetDefaultObject()->GetPathName();
+        EXPECT_NE(R.Message.find(L"\nFrame.Width of " + Defaults + L" (no member holds its value after the run)\n"),
+                  std::wstring::npos)
+            << WideToUtf8(R.Message);
+        return;
+    }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     ExpectValues(Path, "after the run");
     // The host saves what the run hands it; the object's package, closed and loaded again, holds the same.
@@ -2047,6 +2059,7 @@ const FKeptValueCase KeptValueCases[] = {
     {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
     {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
     {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
+    {"ComponentTemplateWhoseSubobjectLacksTheMember", EHolder::ComponentTemplate, ERelation::Converted, true},
 };
 INSTANTIATE_TEST_SUITE_P(Holders, KeptValueRunTest, testing::ValuesIn(KeptValueCases),
                          [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });

@@ -351,8 +351,7 @@ std::vector<std::shared_ptr<IQCW_UObject>> PutBackRunValues(QuorificationContext
         for (const QRFY_FString& Value : Result.Homeless)
         {
             Context.UnfollowedValues.insert(
-                QRFY_FString::Printf(L"%s of %s (no property of %s holds its value now)", *Value, Path.c_str(),
-                                     Object->GetClass()->GetName().c_str())
+                QRFY_FString::Printf(L"%s of %s (no member holds its value after the run)", *Value, Path.c_str())
                     .GetData());
         }
     }
