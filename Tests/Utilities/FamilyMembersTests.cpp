@@ -63,7 +63,7 @@ protected:
     StandIn::BlueprintRef Other{Scene.Objects, nullptr};
 };
 
-TEST_F(FamilyMembersTest, EachNameIsTheNearestConvertedAncestorsThroughLeftOutBlueprintsAndOnlyInItsOwnBranch)
+TEST_F(FamilyMembersTest, EachComponentIsTheNearestConvertedAncestorsThroughLeftOutBlueprintsAndOnlyInItsOwnBranch)
 {
     FFamilyMembers Members(Manager);
 
@@ -73,21 +73,25 @@ TEST_F(FamilyMembersTest, EachNameIsTheNearestConvertedAncestorsThroughLeftOutBl
     EXPECT_EQ(Members.NearestConverted(Bottom.GeneratedClass().Get()), ContextOf(Bottom));
     EXPECT_EQ(Members.NearestConverted(Build.Actor().Get()), nullptr);
 
-    // The bottom reaches the top's members past the left-out middle; its own names are its own, not the side's.
-    const BlueprintConversionContext* Owner = nullptr;
-    const FieldConversionContext* State = Members.VariableOf(ContextOf(Bottom), QRFY_FString(L"Door State"));
+    // A variable is its declaring class's Blueprint's; a left-out Blueprint has none.
+    EXPECT_EQ(Members.ContextOf(Middle.GeneratedClass().Get()), nullptr);
+    const FieldConversionContext* State =
+        FFamilyMembers::VariableOf(Members.ContextOf(Top.GeneratedClass().Get()), QRFY_FString(L"Door State"));
     ASSERT_NE(State, nullptr);
     EXPECT_EQ(State->QuorifiedName, QRFY_FString(L"DoorState"));
+    EXPECT_EQ(FFamilyMembers::VariableOf(ContextOf(Bottom), QRFY_FString(L"Door State")), nullptr);
+    // The bottom reaches the top's components past the left-out middle; its own names are its own, not the side's.
+    const BlueprintConversionContext* Owner = nullptr;
     const ComponentConversionContext* Frame = Members.ComponentOf(ContextOf(Bottom), QRFY_FString(L"Frame"), &Owner);
     ASSERT_NE(Frame, nullptr);
     EXPECT_EQ(Frame->SubobjectName, QRFY_FString(L"Frame_DUPLICATE_0"));
     EXPECT_EQ(Owner, ContextOf(Top));
-    EXPECT_EQ(Members.VariableOf(ContextOf(Bottom), QRFY_FString(L"Latch"))->QuorifiedName, QRFY_FString(L"Latch"));
+    EXPECT_EQ(Members.ComponentOf(ContextOf(Bottom), QRFY_FString(L"Knob"))->SubobjectName, QRFY_FString(L"Knob"));
     EXPECT_EQ(Members.ComponentOf(ContextOf(Side), QRFY_FString(L"Knob"))->SubobjectName, QRFY_FString(L"SideKnob"));
     // Nothing of a descendant, nothing of another family.
-    EXPECT_EQ(Members.VariableOf(ContextOf(Top), QRFY_FString(L"Latch")), nullptr);
-    EXPECT_EQ(Members.VariableOf(ContextOf(Other), QRFY_FString(L"Door State"))->QuorifiedName,
-              QRFY_FString(L"OtherState"));
-    EXPECT_EQ(Members.VariableOf(ContextOf(Bottom), QRFY_FString(L"Spare")), nullptr);
+    EXPECT_EQ(Members.ComponentOf(ContextOf(Top), QRFY_FString(L"Knob")), nullptr);
+    EXPECT_EQ(Members.ComponentOf(ContextOf(Other), QRFY_FString(L"Frame"))->SubobjectName,
+              QRFY_FString(L"OtherFrame"));
+    EXPECT_EQ(Members.ComponentOf(ContextOf(Bottom), QRFY_FString(L"Spare")), nullptr);
 }
 } // namespace

@@ -381,7 +381,7 @@ TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWh
 }
 
 // A child Blueprint's objects hold the parent's variables under their Blueprint names, each record naming the variable
-// the family index found for it; a variable the native class has no member for stays the Blueprint's and keeps its
+// the parent's context has for it; a variable the native class has no member for stays the Blueprint's and keeps its
 // value there.
 TEST_F(ApplyPropertiesTest, AValueGoesToTheMemberItsVariableBecameInTheBlueprintOrAConvertedAncestorElseToTheVariable)
 {
@@ -405,13 +405,14 @@ TEST_F(ApplyPropertiesTest, AValueGoesToTheMemberItsVariableBecameInTheBlueprint
     const StandIn::InstanceRef Door = Instances.Object(L"FrontDoor1", Front.GeneratedClass());
     Records.Add(
         Record(L"FrontDoor1", -1, {{L"Open Speed", L"2.000000"}, {L"Spare Note", L"\"Loose\""}, {L"Count", L"3"}}));
-    // Each value names its variable as the family index finds it from the front door's class, once.
+    // Each value names its variable, found once through the class that declares its property.
     FFamilyMembers Members(Manager);
-    const BlueprintConversionContext* Nearest = Members.NearestConverted(Front.GeneratedClass().Get());
-    EXPECT_EQ(Nearest, &FrontContext);
+    EXPECT_EQ(Members.NearestConverted(Front.GeneratedClass().Get()), &FrontContext);
+    const BlueprintConversionContext* Declaring = Members.ContextOf(Base.GeneratedClass().Get());
+    EXPECT_EQ(Declaring, &BaseContext);
     for (FPropertyRecord& Property : Records[0].Properties)
     {
-        Property.Variable = Members.VariableOf(Nearest, Property.PropertyName);
+        Property.Variable = FFamilyMembers::VariableOf(Declaring, Property.PropertyName);
         EXPECT_EQ(Property.Variable, BaseContext.Variables.FindByPredicate([&](const FieldConversionContext& Field) {
             return Field.PropertyName == Property.PropertyName;
         }));

@@ -71,6 +71,7 @@ void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
     {
         return;
     }
+    // The index has taken in every record so far: what this object appends, and drops again, is its own.
     FListFilterArgs Options;
     Options.Flags = FListFilterArgs::EditableOnly;
     const UObjectUtilities::FAdaptValue AsExported = [](const FPropertyRecord& Record, const IQCW_FProperty&) {
@@ -84,7 +85,7 @@ void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
             return;
         }
         const auto Owner = std::dynamic_pointer_cast<IQCW_UClass>(Property.GetOwnerStruct());
-        Record.Variable = Owner ? Members.VariableOf(Members.NearestConverted(Owner), Record.PropertyName) : nullptr;
+        Record.Variable = Owner ? Members.VariableOf(Members.ContextOf(Owner), Record.PropertyName) : nullptr;
     };
     const int32_t Root = Kept.Records.Num();
     UObjectUtilities::StoreObjectProperties(*Object, Manager, Options, Kept.Records, nullptr, AsExported, Describe);
@@ -111,11 +112,34 @@ void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
         Properties = std::move(Remaining);
     }
 
+    // A component without editable values has nothing to put back: its record goes, and so does an object's with no
+    // value at all, so that a run over objects that hold none keeps nothing.
+    int32_t Last = Root + 1;
+    for (int32_t At = Root + 1; At < Kept.Records.Num(); ++At)
+    {
+        if (Kept.Records[At].Properties.Num() > 0)
+        {
+            if (At != Last)
+            {
+                Kept.Records[Last] = std::move(Kept.Records[At]);
+            }
+            ++Last;
+        }
+    }
+    while (Kept.Records.Num() > Last)
+    {
+        Kept.Records.RemoveAt(Kept.Records.Num() - 1);
+    }
+    if (Last == Root + 1 && Kept.Records[Root].Properties.Num() == 0)
+    {
+        Kept.Records.RemoveAt(Root);
+        return;
+    }
     const BlueprintConversionContext* Nearest = Members.NearestConverted(Object->GetClass());
     for (int32_t At = Root + 1; Nearest != nullptr && At < Kept.Records.Num(); ++At)
     {
         FObjectRecord& Component = Kept.Records[At];
-        if (Component.OwnerIndex == Root && Component.bConstructionScriptComponent)
+        if (Component.bConstructionScriptComponent)
         {
             Component.Component = Members.ComponentOf(
                 Nearest, FObjectRecordIndex::WithoutTemplateSuffix(Component.ObjectName), &Component.ComponentOwner);

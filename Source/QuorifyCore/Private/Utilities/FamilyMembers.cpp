@@ -50,10 +50,6 @@ FFamilyMembers::FFamilyMembers(const ConversionContextManager& InManager) : Mana
     }
     for (const auto& [Context, Place] : Places)
     {
-        for (const FieldConversionContext& Variable : Context->Variables)
-        {
-            Variables[FKey{Place.Root, &Variable.PropertyName}].push_back(FDeclared{Context, &Variable});
-        }
         for (const ComponentConversionContext& Component : Context->Components)
         {
             Components[FKey{Place.Root, &Component.OriginalName}].push_back(FDeclared{Context, &Component});
@@ -122,10 +118,18 @@ FFamilyMembers::FDeclared FFamilyMembers::Nearest(const FByName& Members, const 
     return Nearest;
 }
 
-const FieldConversionContext* FFamilyMembers::VariableOf(const BlueprintConversionContext* Context,
-                                                         const QRFY_FString& PropertyName) const
+const BlueprintConversionContext* FFamilyMembers::ContextOf(const std::shared_ptr<IQCW_UClass>& Class) const
 {
-    return static_cast<const FieldConversionContext*>(Nearest(Variables, Context, PropertyName).Member);
+    return Class ? ContextOfClass(Class) : nullptr;
+}
+
+const FieldConversionContext* FFamilyMembers::VariableOf(const BlueprintConversionContext* Context,
+                                                         const QRFY_FString& PropertyName)
+{
+    return Context != nullptr ? Context->Variables.FindByPredicate([&](const FieldConversionContext& Variable) {
+        return Variable.PropertyName == PropertyName;
+    })
+                              : nullptr;
 }
 
 const ComponentConversionContext* FFamilyMembers::ComponentOf(const BlueprintConversionContext* Context,

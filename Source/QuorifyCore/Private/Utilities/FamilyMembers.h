@@ -1,10 +1,11 @@
 #pragma once
 
 // Where a value of an object goes once the run has converted Blueprints of its class's family: a variable's value to
-// the member it became, a construction-script component's to the subobject it became. Worked out once per run, for
-// every converted Blueprint at once: each converted Blueprint's place in the tree of converted Blueprints (its
-// nearest converted ancestor, through Blueprints the run does not convert), and each family's members by name. A
-// question then costs the same however deep the family is: no walk of ancestors per value.
+// the member it became (found through the class that declares the property), a construction-script component's to the
+// subobject it became. Worked out once per run, for every converted Blueprint at once: each converted Blueprint's place
+// in the tree of converted Blueprints (its nearest converted ancestor, through Blueprints the run does not convert), and
+// each family's components by name. A question then costs the same however deep the family is: no walk of ancestors
+// per value.
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
@@ -33,9 +34,12 @@ public:
     // The context of the nearest Blueprint the run converts at or above Class (the classes as they are before the run
     // changes any), through Blueprints it does not convert; null when there is none. Remembered per class.
     const BlueprintConversionContext* NearestConverted(const std::shared_ptr<IQCW_UClass>& Class);
-    // The variable of that property name that Context's Blueprint or a converted ancestor of it declares, or null.
-    const FieldConversionContext* VariableOf(const BlueprintConversionContext* Context,
-                                             const QRFY_FString& PropertyName) const;
+    // The context of the converted Blueprint that generated Class, or null.
+    const BlueprintConversionContext* ContextOf(const std::shared_ptr<IQCW_UClass>& Class) const;
+    // The variable of that property name that Context's Blueprint declares itself, or null: a value's variable is
+    // found through the class that declares its property, whose Blueprint's context this is.
+    static const FieldConversionContext* VariableOf(const BlueprintConversionContext* Context,
+                                                    const QRFY_FString& PropertyName);
     // The construction-script component of that name that Context's Blueprint or a converted ancestor of it declares,
     // or null; Owner (when given) is set to the context of the Blueprint that declares it.
     const ComponentConversionContext* ComponentOf(const BlueprintConversionContext* Context,
@@ -78,7 +82,6 @@ private:
 
     const ConversionContextManager& Manager;
     std::unordered_map<const BlueprintConversionContext*, FPlace> Places;
-    FByName Variables;
     FByName Components;
     // Classes already answered, by the host's identity.
     std::map<std::shared_ptr<const IQCW_UObject>, const BlueprintConversionContext*> NearestByClass;
