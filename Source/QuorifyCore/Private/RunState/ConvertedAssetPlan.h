@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Quorify
@@ -47,6 +49,8 @@ struct FRelative
     bool bExpanded = false;
     // The user-defined structs among its referencers were listed, through chains of structs.
     bool bStructChainListed = false;
+    // A Blueprint's names of members its graphs use (see ReferenceUpdater): read once, when first asked.
+    std::shared_ptr<const std::unordered_set<std::wstring>> NamesUsed;
     // A Blueprint noted before its class first changes, with what that change reaches (its descendants, the data
     // assets of their classes, the objects placed from them): noted once, with an ancestor's or on its own.
     bool bFamilyNoted = false;
