@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -66,17 +67,26 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
     }
     ConvertedAssetPlan& Plan = Context->Plan;
     const int32_t Index = FamilyWalk::RelativeOf(*Context, Asset);
+    const std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants = Plan.DescendantsOf(Index);
+    if (Descendants.empty())
+    {
+        return;
+    }
     std::set<std::shared_ptr<IQCW_UObject>> Direct;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Plan.Relative(Index).Referencers)
     {
         Direct.insert(Plan.CurrentOf(Referencer));
     }
-    for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : Plan.DescendantsOf(Index))
+    for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : Descendants)
     {
         if (!Direct.contains(std::shared_ptr<IQCW_UObject>(Descendant)))
         {
             NamingOnly.insert(Descendant);
         }
+    }
+    if (NamingOnly.empty())
+    {
+        return;
     }
     for (const FieldConversionContext& Variable : Converted->Variables)
     {
