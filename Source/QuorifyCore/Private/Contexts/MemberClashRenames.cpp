@@ -145,9 +145,10 @@ void RenameVariablesOnDescendantMember(BlueprintConversionContext& Context, cons
     {
         Names[Component.VariableName].push_back(Component.OriginalName);
     }
-    for (const auto& [Name, Owners] : Names)
+    for (const auto& Entry : Names)
     {
-        const bool bTaken = std::any_of(Owners.begin(), Owners.end(),
+        const QRFY_FString& Name = Entry.first;
+        const bool bTaken = std::any_of(Entry.second.begin(), Entry.second.end(),
                                         [&](const QRFY_FString& Own) { return TakenBelow(Blueprint, Name, Own); });
         if (bTaken)
         {
