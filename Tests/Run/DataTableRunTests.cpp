@@ -2023,6 +2023,26 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
         StandIn::SavePackage(Scene, Package.Object->GetName());
     }
     const std::wstring Package = Path.substr(0, Path.find(L'.'));
+    if (GetParam().Holder == EHolder::DefaultObject)
+    {
+        // The editor here keeps a class with default values loaded: its saved file holds the default object's values
+        // under the members that hold them now.
+        const std::shared_ptr<IQCW_UClass> Class = Holding().GeneratedClass().Get();
+        std::wifstream File(StandIn::PackageFile(Scene, Class->GetPackage()->GetName()));
+        std::wstringstream Saved;
+        Saved << File.rdbuf();
+        for (const FExpected& Each : Expected())
+        {
+            if (!Each.Value.empty())
+            {
+                const std::wstring Text = Each.Value.substr(Each.Value.find(L' ') + 1);
+                EXPECT_NE(Saved.str().find(L"Value\t" + Class->GetPathName() + L":Default\t" + Each.Member + L"\t" +
+                                           Text + L"\n"),
+                          std::wstring::npos)
+                    << WideToUtf8(Each.Member) << " in the saved file";
+            }
+        }
+    }
     const bool bOwnPackage = GetParam().Holder == EHolder::OpenLevel || GetParam().Holder == EHolder::ClosedLevel ||
                              GetParam().Holder == EHolder::DataAsset;
     if (bOwnPackage)
