@@ -1769,8 +1769,8 @@ namespace
 // relates to what the run converts: BP_Door (converted, with "Door State", "State" of the door-state enum and "Hinge"
 // of the hinge struct), its child BP_FrontDoor left out, BP_InnerDoor below BP_MiddleDoor ("Latch"), which a run of
 // its own converts with the door, BP_Lamp ("Mode" of the enum) and BP_Gate ("Gate Hinge" of the struct), which the
-// run leaves out though it converts the types they hold. A data asset's classes derive from the project's data-asset
-// class, every other's from the pawn.
+// run leaves out though it converts the types they hold, and BP_LampChild, a child of the lamp. A data asset's classes
+// derive from the project's data-asset class, every other's from the pawn.
 enum class EHolder
 {
     DefaultObject,
@@ -1786,6 +1786,8 @@ enum class ERelation
     GrandchildOfConvertedMiddle,
     HoldsConvertedEnum,
     HoldsConvertedStruct,
+    // BP_LampChild, a child of BP_Lamp: the enum reaches its objects through its parent.
+    ChildOfAHolderOfAConvertedEnum,
 };
 struct FKeptValueCase
 {
@@ -1836,6 +1838,7 @@ protected:
         Lamp = Build.Blueprint(L"BP_Lamp", Base);
         Mode = Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
         Mode.Of(State).Default(L"NewEnumerator0");
+        LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
         Gate = Build.Blueprint(L"BP_Gate", Base);
         GateHinge = Gate.Variable(EPropertyKind::Struct, L"Gate Hinge").Flags(PropertyFlags::Edit);
         GateHinge.Of(Hinge);
@@ -1873,6 +1876,7 @@ protected:
         case ERelation::GrandchildOfConvertedMiddle: return InnerDoor;
         case ERelation::HoldsConvertedEnum: return Lamp;
         case ERelation::HoldsConvertedStruct: return Gate;
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return LampChild;
         }
         return Door;
     }
@@ -1882,7 +1886,8 @@ protected:
     {
         switch (GetParam().Relation)
         {
-        case ERelation::HoldsConvertedEnum: return {{Mode, L"NewEnumerator2"}};
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return {{Mode, L"NewEnumerator2"}};
         case ERelation::HoldsConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
         default: break;
         }
@@ -1898,7 +1903,8 @@ protected:
     {
         switch (GetParam().Relation)
         {
-        case ERelation::HoldsConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
         case ERelation::HoldsConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
         default: break;
         }
@@ -1985,6 +1991,7 @@ protected:
     StandIn::BlueprintRef MiddleDoor{Scene.Objects, nullptr};
     StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};
     StandIn::BlueprintRef Lamp{Scene.Objects, nullptr};
+    StandIn::BlueprintRef LampChild{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorEnum{Scene.Objects, nullptr};
@@ -2078,6 +2085,10 @@ const FKeptValueCase KeptValueCases[] = {
     // Fault: the data asset of an unconverted class lost its value of the converted enum or struct.
     {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
     {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
+    // Left out before: the default object of a child of a class that holds the enum.
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DataAssetOfAChildOfAHolderOfAConvertedEnum", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedEnum},
     {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
     {"ComponentTemplateWhoseSubobjectLacksTheMember", EHolder::ComponentTemplate, ERelation::Converted, true},
 };
