@@ -913,4 +913,153 @@ BENCHMARK(BM_ConvertedBase)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A chain of Blueprints, each deriving from the last, all converted: BP_Link0 on the native pawn, BP_Link<i> on
+// BP_Link<i-1>. The base has an editable variable and three components; each link has a variable and a function of
+// its own, a default of its own for the base's variable, and one placed instance (in a level of fifty) with a value of
+// its own for it; the leaf's tree holds the whole chain. The run records every default object's and instance's values
+// once and puts each back once, each value found by its member and component in the base: its cost per Blueprint
+// must not depend on the depth of the chain.
+class ChainProject
+{
+public:
+    explicit ChainProject(int InDepth) : Depth(InDepth)
+    {
+        const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
+        const StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                           .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        StandIn::InstanceBuilder Instances(Scene);
+        std::shared_ptr<StandIn::WorldRecord> Level;
+        StandIn::ClassRef Parent = Pawn;
+        StandIn::PropertyRef Weight{Scene.Objects, nullptr};
+        for (int Index = 0; Index < Depth; ++Index)
+        {
+            StandIn::BlueprintRef Link = Build.Blueprint(Numbered(L"BP_Link", Index), Parent);
+            if (Index == 0)
+            {
+                Weight = Link.Variable(EPropertyKind::Float, L"Weight", L"1.000000").Flags(PropertyFlags::Edit);
+                StandIn::ComponentNodeRef SceneRoot = Link.DefaultSceneRoot();
+                SceneRoot.Child(L"Body", Mesh);
+                SceneRoot.Child(L"Lid", Mesh);
+            }
+            Link.Variable(EPropertyKind::Int, Numbered(L"Memo", Index), L"1");
+            Link.FunctionGraph(Link.GeneratedClass().Function(Numbered(L"Act", Index)));
+            StandIn::SetPropertyValueText(*Weight.Record(), *Link.GeneratedClass().Get()->GetDefaultObject(),
+                                          std::to_wstring(Index) + L".000000");
+            if (Index % 50 == 0)
+            {
+                Level = StandIn::AssetBuilder(Scene).World(Numbered(L"W_Chain", Index / 50));
+            }
+            LastPlaced = Instances.ActorIn(Level, Numbered(L"Placed", Index), Link.GeneratedClass()).Record();
+            StandIn::SetPropertyValueText(*Weight.Record(), *StandIn::Wrap(LastPlaced), L"7.500000");
+            Leaf = Link.Get();
+            Parent = Link.GeneratedClass();
+        }
+        // The native classes the generated code declares, each deriving from the last, with the members the
+        // variables became.
+        Scene.Editor.OnCompiled = [this, Pawn] {
+            if (bDeclared)
+            {
+                return;
+            }
+            bDeclared = true;
+            StandIn::ClassRef NativeParent = Pawn;
+            for (int Index = 0; Index < Depth; ++Index)
+            {
+                StandIn::ClassRef Native = Build.NativeClass(Numbered(L"BP_Link", Index), NativeParent, L"Bench");
+                Native.Prefix(L"A");
+                if (Index == 0)
+                {
+                    Native.Property(EPropertyKind::Float, L"Weight").Flags(PropertyFlags::Edit);
+                }
+                Native.Property(EPropertyKind::Int, Numbered(L"Memo", Index));
+                NativeParent = Native;
+            }
+        };
+        Scene.References.bCheckAgainstWalk = false;
+        Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Editing.bKeepLog = false;
+    }
+
+    // Converts the leaf and every Blueprint above it, the output in the module's public folder.
+    Results Convert(IQuorifyCore& Core) const
+    {
+        if (!Core.PreQuorify(Leaf, IgnoreConversionSettingsCache::No).IsValid())
+        {
+            throw std::runtime_error("PreQuorify gave an empty tree");
+        }
+        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
+        Core.ForEachDependencyNode([&](DependencyNode& Node) {
+            Node.ConversionSettings.OutputDirectory = Folder;
+            Node.UpdateReadyState();
+        });
+        return Core.Quorify([](Results) {});
+    }
+
+    // True when the leaf's default object and its placed instance hold their own values in the native member.
+    bool KeptTheirValues() const
+    {
+        const auto Value = [](const std::shared_ptr<IQCW_UObject>& Object) {
+            std::wstring Text;
+            for (const std::shared_ptr<IQCW_FProperty>& Property :
+                 StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+            {
+                if (Property->GetName() == L"Weight" && Property->IsNative())
+                {
+                    Property->ExportText_InContainer(Text, Object, 0);
+                }
+            }
+            return Text;
+        };
+        return Value(Leaf->GetGeneratedClass()->GetDefaultObject()) == std::to_wstring(Depth - 1) + L".000000" &&
+               Value(StandIn::Wrap(LastPlaced)) == L"7.500000";
+    }
+
+    StandIn::Scenario Scene{"BenchChain"};
+
+private:
+    StandIn::Builder Build{Scene};
+    int Depth;
+    std::shared_ptr<IQCW_UBlueprint> Leaf;
+    std::shared_ptr<StandIn::InstanceRecord> LastPlaced;
+    bool bDeclared = false;
+};
+
+// The core's allocations per Blueprint of the chain (instructions per Blueprint: Valgrind, as docs/testing.md says).
+void BM_Chain(benchmark::State& State)
+{
+    const int Depth = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        ChainProject Project(Depth);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const auto Start = std::chrono::steady_clock::now();
+        const Results Outcome = Project.Convert(*Core);
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (!Outcome.IsSuccess())
+        {
+            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+            break;
+        }
+        if (!Project.KeptTheirValues())
+        {
+            State.SkipWithError("the leaf or its placed instance lost its values");
+            break;
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["ms_per_Blueprint"] = Elapsed.count() * 1000.0 / Depth;
+        State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Depth;
+    }
+}
+BENCHMARK(BM_Chain)
+    ->ArgNames({"N"})
+    ->Args({30})
+    ->Args({100})
+    ->Args({300})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace

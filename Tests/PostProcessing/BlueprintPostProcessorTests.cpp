@@ -6,6 +6,7 @@
 #include "Host/QCW_All.h"
 #include "PostProcessing/BlueprintPostProcessor.h"
 #include "QuorifyCoreExceptions.h"
+#include "ReferenceUpdating/KeptValues.h"
 #include "Run/QuorifyCoreImpl.h"
 #include "RunState/QuorificationContext.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
@@ -164,6 +165,9 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
 {
     Tracker->RecordBlueprint(*Door.Get());
     const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
+    // The run keeps the values of the door's objects and its descendants' before its first change.
+    Context.Plan.AddConverted(Door.Get());
+    RecordRunValues(Context, Manager);
 
     PostProcessor->ProcessReparenting();
 
@@ -224,17 +228,18 @@ TEST_F(PostProcessorScenarioTest, ReparentingThenProcessingMovesTheDoorOntoItsNa
     });
 
     EXPECT_EQ(Reported, Texts{L"Success:BP_Door"});
-    // The door's default object takes its values between the graph passes' compile and the final one; the update of
-    // the door's own references to its native class then compiles it twice more.
+    // The run puts the kept values back once every compile is done: the graph passes' compile, the final one and the
+    // two of the update of the door's own references to its native class.
+    EXPECT_EQ(PutBackRunValues(Context, Manager).size(), 5u);
     Texts DefaultsAndCompiles;
     std::copy_if(Scene.Editing.Log.begin() + static_cast<std::ptrdiff_t>(ProcessStart), Scene.Editing.Log.end(),
                  std::back_inserter(DefaultsAndCompiles), [](const std::wstring& Edit) {
                      return Edit.starts_with(L"CompileBlueprint:BP_Door=") ||
                             Edit.starts_with(L"PreEditChange:Default__BP_Door_C.");
                  });
-    EXPECT_EQ(DefaultsAndCompiles, (Texts{L"CompileBlueprint:BP_Door=0x20", L"PreEditChange:Default__BP_Door_C.Health",
+    EXPECT_EQ(DefaultsAndCompiles, (Texts{L"CompileBlueprint:BP_Door=0x20", L"CompileBlueprint:BP_Door=0x20",
                                           L"CompileBlueprint:BP_Door=0x20", L"CompileBlueprint:BP_Door=0x20",
-                                          L"CompileBlueprint:BP_Door=0x20"}));
+                                          L"PreEditChange:Default__BP_Door_C.Health"}));
     EXPECT_EQ(ValueOf(DefaultObjectOf(Door.GeneratedClass())), L"90.000000");
     EXPECT_EQ(ValueOf(DefaultObjectOf(Child.GeneratedClass())), L"50.000000");
     EXPECT_EQ(ValueOf(DefaultObjectOf(Grandchild.GeneratedClass())), L"25.000000");
@@ -288,11 +293,6 @@ protected:
         return StandIn::PropertyValueText(*Health.Record(),
                                           StandIn::Wrap(DefaultObjectOf(Door.GeneratedClass())).get());
     }
-    bool RecordedAny(const BlueprintPostProcessor& PostProcessor, const std::wstring& ObjectName) const
-    {
-        return PostProcessor.GetObjectRecords().ContainsByPredicate(
-            [&](const FObjectRecord& Record) { return Record.ObjectName == ObjectName; });
-    }
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef Child{Scene.Objects, nullptr};
@@ -314,8 +314,7 @@ TEST_F(PostProcessorKindsTest, ARequorifyBlueprintKeepsItsParentAndScriptAndLook
     EXPECT_EQ(Edits(L"SetParentClass"), Texts{});
     EXPECT_EQ(Edits(L"CompileBlueprint"), Texts{});
     EXPECT_EQ(Door.GeneratedClass().Record()->ConstructionScript.lock(), Script);
-    // Its instances are recorded and its children refreshed.
-    EXPECT_TRUE(RecordedAny(*PostProcessor, L"Door_1"));
+    // Its children are refreshed.
     EXPECT_EQ(Edits(L"ApplyPostProcessUpdate"), Texts{L"ApplyPostProcessUpdate:Default__BP_DoorChild_C<-Default__BP_Door_C=2"});
     EXPECT_EQ(Edits(L"RefreshBlueprintNodes"), Texts{L"RefreshBlueprintNodes:BP_DoorChild"});
 
@@ -383,6 +382,8 @@ TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAnd
     Door.Animation();
     ContextFor(Door, L"ADoor");
     const std::shared_ptr<BlueprintPostProcessor> PostProcessor = PostProcessorFor(Door);
+    Context.Plan.AddConverted(Door.Get());
+    RecordRunValues(Context, Manager);
 
     PostProcessor->ProcessReparenting();
 
@@ -390,13 +391,13 @@ TEST_F(PostProcessorKindsTest, AnAnimationBlueprintSkipsTheWorldTheComponentsAnd
     EXPECT_EQ(Edits(L"CreateWorld"), Texts{});
     EXPECT_EQ(Edits(L"PreReparent"), Texts{L"PreReparent:BP_Door"});
     EXPECT_TRUE(PostProcessor->GetChildBlueprints().IsEmpty());
-    EXPECT_FALSE(RecordedAny(*PostProcessor, L"Default__BP_Door_C"));
     // Its construction script was left to the re-parenting, which takes its first root node.
     EXPECT_EQ(Edits(L"RemoveNode"), Texts{L"RemoveNode:SimpleConstructionScript=Light"});
     EXPECT_EQ(Edits(L"MarkBlueprintModified"), Texts{L"MarkBlueprintModified:BP_Door"});
 
     RemakeObjects();
     PostProcessor->Process(nullptr);
+    PutBackRunValues(Context, Manager);
     EXPECT_EQ(DoorDefault(), L"100.000000");
     EXPECT_EQ(StandIn::PropertyValueText(*Health.Record(), Placed.Get().get()), L"75.000000");
     EXPECT_EQ(Edits(L"SetRelativeLocationAndRotation"), Texts{});
@@ -425,7 +426,7 @@ TEST_F(PostProcessorKindsTest, WithoutItsNativeClassNothingIsChangedAndNothingRe
     EXPECT_EQ(Edits(L""), Texts{});
 }
 
-TEST_F(PostProcessorKindsTest, AWorldTheEditorRefusesEndsTheStepBeforeItRecordsOrRemovesAnything)
+TEST_F(PostProcessorKindsTest, AWorldTheEditorRefusesEndsTheStepBeforeItRemovesAnything)
 {
     Build.NativeClass(L"Door", Pawn).Prefix(L"A");
     MakeDoor(Pawn);
@@ -436,7 +437,6 @@ TEST_F(PostProcessorKindsTest, AWorldTheEditorRefusesEndsTheStepBeforeItRecordsO
     EXPECT_EQ(ErrorMessageOf<BlueprintPostProcessorException>([&] { PostProcessor->ProcessReparenting(); }),
               L"Unable to create world");
     EXPECT_FALSE(PostProcessor->GetPostProcessWorld());
-    EXPECT_FALSE(RecordedAny(*PostProcessor, L"Default__BP_Door_C"));
     EXPECT_EQ(Edits(L"RemoveNode"), Texts{});
 }
 

@@ -262,7 +262,7 @@ TEST_F(BlueprintReferenceUpdateTest, AnInterfaceWithoutANativeClassStaysImplemen
     EXPECT_EQ(Edits(L"RefreshBlueprintNodes"), Texts{});
 }
 
-TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheClassDefaultsComeBackFromTheRecords)
+TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheirDefaultsLeftToTheRun)
 {
     StandIn::PropertyRef StateVariable =
         Gate.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Of(State).Flags(PropertyFlags::Edit);
@@ -271,30 +271,13 @@ TEST_F(BlueprintReferenceUpdateTest, VariablesAreRetypedAndTheClassDefaultsComeB
     StandIn::PropertyRef ByName = Gate.Variable(EPropertyKind::Map, L"ByName");
     ByName.Element(EPropertyKind::Name);
     ByName.Value(EPropertyKind::Byte).Of(State);
-    const std::shared_ptr<IQCW_UObject> DefaultObject = Gate.GeneratedClass().Get()->GetDefaultObject();
-    StandIn::SetPropertyValueText(*StateVariable.Record(), *DefaultObject, L"NewEnumerator2");
-    StandIn::InstanceBuilder Instances(Scene);
-    StandIn::InstanceRef Placed = Instances.Object(L"Gate1", Gate.GeneratedClass());
-    Instances.Archetype(Placed, Gate.GeneratedClass());
-    Placed.Set(StateVariable, L"NewEnumerator1");
 
-    // The update writes the values back at once, and the end of the run again from what they were before.
-    Update(State, DoorState);
+    // The values the gate's objects hold are the run's to put back (Run tests), once every type is final.
+    UpdateAndFinishRun(State, DoorState);
     EXPECT_EQ(NameOf(StateVariable.Record()->TypeObject), L"EDoorState");
     EXPECT_EQ(NameOf(ByName.Record()->Value->TypeObject), L"EDoorState") << "a map's value type";
     EXPECT_EQ(EditsOf({L"CompileBlueprint"}), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
-    const auto& Variables = Gate.Record()->NewVariables;
-    for (const bool bFinished : {false, true})
-    {
-        if (bFinished)
-        {
-            RunDeferredActions();
-        }
-        EXPECT_EQ(StandIn::PropertyValueText(*StateVariable.Record(), DefaultObject.get()), L"Broken") << bFinished;
-        EXPECT_EQ(Placed.Value(StateVariable), L"Open") << bFinished;
-        EXPECT_EQ(Variables[0]->DefaultValue, L"Broken") << "taken from the recorded class default " << bFinished;
-        EXPECT_EQ(Variables[1]->DefaultValue, L"NewEnumerator1") << "a variable of another type keeps its default";
-    }
+    EXPECT_EQ(Edits(L"PreEditChange"), Texts{});
 }
 
 TEST_F(BlueprintReferenceUpdateTest, AVariableNodeWhoseMemberIsGoneFollowsItUnderItsNativeName)
@@ -326,14 +309,5 @@ TEST_F(BlueprintReferenceUpdateTest, ABlueprintWithoutAClassDefaultObjectIsRepor
         EXPECT_EQ(Edits(L"CompileBlueprint"), Texts{}) << "raised before the nodes are visited";
     }
 
-    // A class the compile takes away is missed when the class defaults are written back: after both compiles and
-    // with every link made again.
-    StandIn::NodeRef Switch = Events.EnumNode(L"SwitchState", ENodeKind::SwitchEnum, State);
-    Switch.Pin(L"NewEnumerator1").LinkTo(Events.Node(L"Swing").In(L"execute", PinTypes::Exec()));
-    Scene.Editor.OnBlueprintCompiled = [&](const std::wstring&) { Gate.Record()->GeneratedClass.reset(); };
-    EXPECT_EQ(ErrorMessageOf<ReferenceUpdaterException>([&] { Update(State, DoorState); }),
-              L"Can't get CDO for BP_Gate");
-    EXPECT_EQ(Edits(L"CompileBlueprint"), Texts(2, L"CompileBlueprint:BP_Gate=0x20"));
-    EXPECT_EQ(LinksOf(Gate), Texts{L"EventGraph: SwitchState.Open -> Swing.execute"});
 }
 } // namespace

@@ -898,15 +898,14 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
             EXPECT_EQ(ValueOf(Recreated, Case.Native), Case.Expected) << Case.Variable;
         }
     }
-    // Nothing is written to the old front asset once it was merged into the new one.
+    // The old front asset was merged into the new one, which alone takes the values the run kept.
     const std::vector<std::wstring>& Log = Scene.Editing.Log;
-    const auto Merged = std::find_if(Log.begin(), Log.end(), [](const std::wstring& Line) {
-        return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
-    });
-    ASSERT_NE(Merged, Log.end());
-    EXPECT_EQ(std::count_if(Merged, Log.end(),
-                            [](const std::wstring& Line) { return Line.starts_with(L"PreEditChange:DA_Front."); }),
-              0);
+    EXPECT_NE(std::find_if(Log.begin(), Log.end(),
+                           [](const std::wstring& Line) {
+                               return Line.starts_with(L"ConsolidateObjects:/Game/DA_Front.DA_Front<-");
+                           }),
+              Log.end());
+    EXPECT_FALSE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Front)));
 }
 
 TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOnTheNativeMembers)
@@ -1405,12 +1404,14 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     const Results R = Convert();
 
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower"}));
+    // The run loaded every closed level whose objects' class it changes, the gate's of the converted enum too, to keep
+    // their values before its first change.
+    EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse"}));
     const std::wstring Reload = L"reload them without saving: ";
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
     // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/Castle, /Game/Tower, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
+              L"/Game/Castle, /Game/Tower, /Game/Gatehouse, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the
@@ -1781,4 +1782,337 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
 
 INSTANTIATE_TEST_SUITE_P(Undo, UndoAfterSuccessTest, testing::ValuesIn(UndoCases),
                          [](const testing::TestParamInfo<FUndoCase>& Info) { return Info.param.Name; });
+} // namespace
+
+namespace
+{
+// Every object whose class the run changes keeps its values. The kind of object that holds them, and how its class
+// relates to what the run converts: BP_Door (converted, with "Door State", "State" of the door-state enum and "Hinge"
+// of the hinge struct), its child BP_FrontDoor left out, BP_InnerDoor below BP_MiddleDoor ("Latch"), which a run of
+// its own converts with the door, BP_Lamp ("Mode" of the enum) and BP_Gate ("Gate Hinge" of the struct), which the
+// run leaves out though it converts the types they hold, and BP_LampChild, a child of the lamp. A data asset's classes
+// derive from the project's data-asset class, every other's from the pawn.
+enum class EHolder
+{
+    DefaultObject,
+    OpenLevel,
+    ClosedLevel,
+    DataAsset,
+    ComponentTemplate,
+};
+enum class ERelation
+{
+    Converted,
+    Child,
+    GrandchildOfConvertedMiddle,
+    HoldsConvertedEnum,
+    HoldsConvertedStruct,
+    // BP_LampChild, a child of BP_Lamp: the enum reaches its objects through its parent.
+    ChildOfAHolderOfAConvertedEnum,
+};
+struct FKeptValueCase
+{
+    const char* Name;
+    EHolder Holder;
+    ERelation Relation;
+    // The native class's subobject for the template is of a class without the template's member: the value finds
+    // no home, and the run names it.
+    bool bNoHome = false;
+};
+
+class KeptValueRunTest : public DataTableRunTest, public testing::WithParamInterface<FKeptValueCase>
+{
+protected:
+    // What the object holds in each member of that name, and what it should hold after the run.
+    struct FExpected
+    {
+        std::wstring Member;
+        std::wstring Value;
+    };
+
+    void BuildScene()
+    {
+        const FKeptValueCase& Case = GetParam();
+        const bool bData = Case.Holder == EHolder::DataAsset;
+        Base = bData ? NativeClassWithHeader(L"SampleData", Assets.DataAssetBase(), "",
+                                             {"CoreMinimal.h", "Engine/DataAsset.h"})
+                     : Pawn;
+        Door = Build.Blueprint(L"BP_Door", Base);
+        DoorState = Door.Variable(EPropertyKind::Float, L"Door State", L"1.000000").Flags(PropertyFlags::Edit);
+        DoorState.Default(L"1.000000");
+        DoorEnum = Door.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        DoorEnum.Of(State).Default(L"NewEnumerator0");
+        DoorHinge = Door.Variable(EPropertyKind::Struct, L"Hinge").Flags(PropertyFlags::Edit);
+        DoorHinge.Of(Hinge);
+        Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                   .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        Width = Mesh.Property(EPropertyKind::Float, L"Width").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        if (Case.Holder == EHolder::ComponentTemplate)
+        {
+            Frame = Door.Component(L"Frame", Mesh).Template();
+        }
+        FrontDoor = Build.Blueprint(L"BP_FrontDoor", Door.GeneratedClass());
+        MiddleDoor = Build.Blueprint(L"BP_MiddleDoor", Door.GeneratedClass());
+        Latch = MiddleDoor.Variable(EPropertyKind::Float, L"Latch", L"1.000000").Flags(PropertyFlags::Edit);
+        Latch.Default(L"1.000000");
+        InnerDoor = Build.Blueprint(L"BP_InnerDoor", MiddleDoor.GeneratedClass());
+        Lamp = Build.Blueprint(L"BP_Lamp", Base);
+        Mode = Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        Mode.Of(State).Default(L"NewEnumerator0");
+        LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
+        Gate = Build.Blueprint(L"BP_Gate", Base);
+        GateHinge = Gate.Variable(EPropertyKind::Struct, L"Gate Hinge").Flags(PropertyFlags::Edit);
+        GateHinge.Of(Hinge);
+        AfterNativeTypes = [this] {
+            const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
+            // The prefix the generated code gives a class of its base.
+            const wchar_t* Prefix = GetParam().Holder == EHolder::DataAsset ? L"U" : L"A";
+            StandIn::ClassRef Native = Build.NativeClass(L"Door", Base, L"Sample").Prefix(Prefix);
+            Native.Property(EPropertyKind::Float, L"DoorState").Flags(PropertyFlags::Edit).Default(L"1.000000");
+            Native.Property(EPropertyKind::Enum, L"State")
+                .Flags(PropertyFlags::Edit)
+                .Default(L"Closed")
+                .Of(StandIn::EnumRef(Scene.Objects,
+                                     std::dynamic_pointer_cast<StandIn::EnumRecord>(Find(L"/Script/Sample.EDoorState"))));
+            Native.Property(EPropertyKind::Struct, L"Hinge")
+                .Flags(PropertyFlags::Edit)
+                .Of(StandIn::StructRef(Scene.Objects, std::dynamic_pointer_cast<StandIn::ScriptStructRecord>(
+                                                          Find(L"/Script/Sample.DoorHinge"))));
+            if (GetParam().Holder == EHolder::ComponentTemplate)
+            {
+                Native.DefaultSubobject(L"Frame", GetParam().bNoHome ? Build.SceneComponent() : Mesh);
+            }
+            StandIn::ClassRef NativeMiddle = Build.NativeClass(L"MiddleDoor", Native, L"Sample").Prefix(Prefix);
+            NativeMiddle.Property(EPropertyKind::Float, L"Latch").Flags(PropertyFlags::Edit).Default(L"1.000000");
+        };
+    }
+
+    // The class of the object under test.
+    const StandIn::BlueprintRef& Holding() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::Converted: return Door;
+        case ERelation::Child: return FrontDoor;
+        case ERelation::GrandchildOfConvertedMiddle: return InnerDoor;
+        case ERelation::HoldsConvertedEnum: return Lamp;
+        case ERelation::HoldsConvertedStruct: return Gate;
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return LampChild;
+        }
+        return Door;
+    }
+
+    // The values the user set on the object, and what its class holds them in after the run.
+    std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Set() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return {{Mode, L"NewEnumerator2"}};
+        case ERelation::HoldsConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
+        default: break;
+        }
+        std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Values = {
+            {DoorState, L"8.000000"}, {DoorEnum, L"NewEnumerator2"}, {DoorHinge, L"(" + Angle + L"=45.000000)"}};
+        if (GetParam().Relation == ERelation::GrandchildOfConvertedMiddle)
+        {
+            Values.emplace_back(Latch, L"3.000000");
+        }
+        return Values;
+    }
+    std::vector<FExpected> Expected() const
+    {
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
+        case ERelation::HoldsConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
+        default: break;
+        }
+        std::vector<FExpected> Values = {{L"DoorState", L"native 8.000000"},
+                                         {L"State", L"native HalfOpen"},
+                                         {L"Hinge", L"native (OpenAngle=45.000000)"},
+                                         {L"Door State", L""}};
+        if (GetParam().Relation == ERelation::GrandchildOfConvertedMiddle)
+        {
+            Values.push_back({L"Latch", L"native 3.000000"});
+        }
+        return Values;
+    }
+
+    // Makes the object of the row and sets its values; answers its path, by which it is found again.
+    std::wstring MakeObject()
+    {
+        const FKeptValueCase& Case = GetParam();
+        const StandIn::BlueprintRef& Class = Holding();
+        std::shared_ptr<IQCW_UObject> Object;
+        StandIn::InstanceBuilder Instances(Scene);
+        switch (Case.Holder)
+        {
+        case EHolder::DefaultObject: Object = Class.GeneratedClass().Get()->GetDefaultObject(); break;
+        case EHolder::OpenLevel:
+        case EHolder::ClosedLevel:
+            Object = Instances.ActorIn(Assets.World(Case.Holder == EHolder::OpenLevel ? L"Hall" : L"Castle"), L"Placed",
+                                       Class.GeneratedClass())
+                         .Get();
+            break;
+        case EHolder::DataAsset: Object = StandIn::Wrap(Assets.DataAsset(L"DA_Test", Class.GeneratedClass())); break;
+        case EHolder::ComponentTemplate:
+            StandIn::SetPropertyValueText(*Width.Record(), *StandIn::Wrap(Frame), L"2.500000");
+            return Frame->PathName();
+        }
+        for (const auto& [Property, Value] : Set())
+        {
+            StandIn::SetPropertyValueText(*Property.Record(), *Object, Value);
+        }
+        const std::wstring Path = Object->GetPathName();
+        if (Case.Holder == EHolder::ClosedLevel)
+        {
+            StandIn::SavePackage(Scene, L"/Game/Castle");
+            StandIn::UnloadPackage(Scene, L"/Game/Castle");
+        }
+        return Path;
+    }
+
+    // What the object now at the path holds in each expected member.
+    void ExpectValues(const std::wstring& Path, const std::string& When)
+    {
+        SCOPED_TRACE(When);
+        if (GetParam().Holder == EHolder::ComponentTemplate)
+        {
+            // The template's value is on the subobject the native class makes for it, which the door's default
+            // object has.
+            const std::shared_ptr<IQCW_UObject> Defaults = Door.GeneratedClass().Get()->GetDefaultObject();
+            QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
+            std::dynamic_pointer_cast<IQCW_AActor>(Defaults)->GetComponents(Components, false);
+            std::vector<std::wstring> Widths;
+            for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
+            {
+                Widths.push_back(Component->GetName() + L"=" +
+                                 StandIn::PropertyValueText(*Width.Record(), Component.get()));
+            }
+            EXPECT_EQ(Widths, Texts{L"Frame=2.500000"});
+            return;
+        }
+        const std::shared_ptr<IQCW_UObject> Object =
+            GetParam().Holder == EHolder::DefaultObject ? Holding().GeneratedClass().Get()->GetDefaultObject()
+                                                        : StandIn::Wrap(Scene.Objects.FindByPath(Path));
+        ASSERT_TRUE(Object) << WideToUtf8(Path);
+        for (const FExpected& Each : Expected())
+        {
+            EXPECT_EQ(ValuesOf(Object, Each.Member), Each.Value.empty() ? Texts{} : Texts{Each.Value})
+                << WideToUtf8(Each.Member);
+        }
+    }
+
+    StandIn::ClassRef Base{Scene.Objects, nullptr};
+    StandIn::ClassRef Mesh{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Door{Scene.Objects, nullptr};
+    StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef MiddleDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Lamp{Scene.Objects, nullptr};
+    StandIn::BlueprintRef LampChild{Scene.Objects, nullptr};
+    StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorEnum{Scene.Objects, nullptr};
+    StandIn::PropertyRef DoorHinge{Scene.Objects, nullptr};
+    StandIn::PropertyRef Latch{Scene.Objects, nullptr};
+    StandIn::PropertyRef Mode{Scene.Objects, nullptr};
+    StandIn::PropertyRef GateHinge{Scene.Objects, nullptr};
+    StandIn::PropertyRef Width{Scene.Objects, nullptr};
+    std::shared_ptr<StandIn::ComponentObjectRecord> Frame;
+};
+
+TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterSaveCloseAndReload)
+{
+    BuildScene();
+    const std::wstring Path = MakeObject();
+    const bool bMiddle = GetParam().Relation == ERelation::GrandchildOfConvertedMiddle;
+    ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+    const Results R = Core->Quorify(nullptr);
+
+    if (GetParam().bNoHome)
+    {
+        ASSERT_EQ(R.Code, 3u) << WideToUtf8(R.Message);
+        const std::wstring Defaults = Door.GeneratedClass().Get()->GetDefaultObject()->GetPathName();
+        EXPECT_NE(R.Message.find(L"\nFrame.Width of " + Defaults + L" (no member holds its value after the run)\n"),
+                  std::wstring::npos)
+            << WideToUtf8(R.Message);
+        return;
+    }
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    ExpectValues(Path, "after the run");
+    // The host saves what the run hands it; the object's package, closed and loaded again, holds the same.
+    for (const ObjectMessage& Package : R.UpdatedAssets)
+    {
+        StandIn::SavePackage(Scene, Package.Object->GetName());
+    }
+    const std::wstring Package = Path.substr(0, Path.find(L'.'));
+    if (GetParam().Holder == EHolder::DefaultObject)
+    {
+        // The editor here keeps a class with default values loaded: its saved file holds the default object's values
+        // under the members that hold them now.
+        const std::shared_ptr<IQCW_UClass> Class = Holding().GeneratedClass().Get();
+        std::wifstream File(StandIn::PackageFile(Scene, Class->GetPackage()->GetName()));
+        std::wstringstream Saved;
+        Saved << File.rdbuf();
+        for (const FExpected& Each : Expected())
+        {
+            if (!Each.Value.empty())
+            {
+                const std::wstring Text = Each.Value.substr(Each.Value.find(L' ') + 1);
+                EXPECT_NE(Saved.str().find(L"Value\t" + Class->GetPathName() + L":Default\t" + Each.Member + L"\t" +
+                                           Text + L"\n"),
+                          std::wstring::npos)
+                    << WideToUtf8(Each.Member) << " in the saved file";
+            }
+        }
+    }
+    const bool bOwnPackage = GetParam().Holder == EHolder::OpenLevel || GetParam().Holder == EHolder::ClosedLevel ||
+                             GetParam().Holder == EHolder::DataAsset;
+    if (bOwnPackage)
+    {
+        StandIn::UnloadPackage(Scene, Package);
+        ASSERT_TRUE(StandIn::LoadPackage(Scene, Package));
+        ExpectValues(Path, "after save, close and reload");
+    }
+}
+
+const FKeptValueCase KeptValueCases[] = {
+    {"DefaultObjectOfTheConvertedClass", EHolder::DefaultObject, ERelation::Converted},
+    {"DefaultObjectOfAChild", EHolder::DefaultObject, ERelation::Child},
+    {"DefaultObjectOfAGrandchildThroughAConvertedMiddle", EHolder::DefaultObject,
+     ERelation::GrandchildOfConvertedMiddle},
+    {"DefaultObjectHoldingAConvertedEnum", EHolder::DefaultObject, ERelation::HoldsConvertedEnum},
+    {"DefaultObjectHoldingAConvertedStruct", EHolder::DefaultObject, ERelation::HoldsConvertedStruct},
+    {"OpenLevelPlacesTheConvertedClass", EHolder::OpenLevel, ERelation::Converted},
+    {"OpenLevelPlacesAChild", EHolder::OpenLevel, ERelation::Child},
+    {"OpenLevelPlacesAGrandchildThroughAConvertedMiddle", EHolder::OpenLevel, ERelation::GrandchildOfConvertedMiddle},
+    {"OpenLevelPlacesAHolderOfAConvertedEnum", EHolder::OpenLevel, ERelation::HoldsConvertedEnum},
+    {"OpenLevelPlacesAHolderOfAConvertedStruct", EHolder::OpenLevel, ERelation::HoldsConvertedStruct},
+    {"ClosedLevelPlacesTheConvertedClass", EHolder::ClosedLevel, ERelation::Converted},
+    {"ClosedLevelPlacesAChild", EHolder::ClosedLevel, ERelation::Child},
+    {"ClosedLevelPlacesAGrandchildThroughAConvertedMiddle", EHolder::ClosedLevel,
+     ERelation::GrandchildOfConvertedMiddle},
+    {"ClosedLevelPlacesAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::HoldsConvertedEnum},
+    {"ClosedLevelPlacesAHolderOfAConvertedStruct", EHolder::ClosedLevel, ERelation::HoldsConvertedStruct},
+    {"DataAssetOfTheConvertedClass", EHolder::DataAsset, ERelation::Converted},
+    // Fault: the child's data asset lost the converted door's values.
+    {"DataAssetOfAChild", EHolder::DataAsset, ERelation::Child},
+    {"DataAssetOfAGrandchildThroughAConvertedMiddle", EHolder::DataAsset, ERelation::GrandchildOfConvertedMiddle},
+    // Fault: the data asset of an unconverted class lost its value of the converted enum or struct.
+    {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
+    {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
+    // Left out before: the default object of a child of a class that holds the enum.
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DataAssetOfAChildOfAHolderOfAConvertedEnum", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
+    {"ComponentTemplateWhoseSubobjectLacksTheMember", EHolder::ComponentTemplate, ERelation::Converted, true},
+};
+INSTANTIATE_TEST_SUITE_P(Holders, KeptValueRunTest, testing::ValuesIn(KeptValueCases),
+                         [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
 } // namespace

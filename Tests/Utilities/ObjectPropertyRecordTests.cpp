@@ -6,6 +6,7 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/StandInEngine.h"
+#include "Utilities/FamilyMembers.h"
 #include "Utilities/UObjectUtilities.h"
 
 #include <atomic>
@@ -379,8 +380,9 @@ TEST_F(ApplyPropertiesTest, VariablesAreWrittenUnderTheirGeneratedNamesAndOnlyWh
     EXPECT_EQ(Edits(L"ImportText"), Texts{L"ImportText:Door1.DoorSpeed=2.000000"});
 }
 
-// A child Blueprint's objects recorded before the run re-parented its parent hold the parent's variables under their
-// Blueprint names; a variable the native class has no member for stays the Blueprint's and keeps its value there.
+// A child Blueprint's objects hold the parent's variables under their Blueprint names, each record naming the variable
+// the parent's context has for it; a variable the native class has no member for stays the Blueprint's and keeps its
+// value there.
 TEST_F(ApplyPropertiesTest, AValueGoesToTheMemberItsVariableBecameInTheBlueprintOrAConvertedAncestorElseToTheVariable)
 {
     DoorClass.Property(EPropertyKind::Float, L"OpenSpeed").Flags(PropertyFlags::Edit).Default(L"1.000000");
@@ -403,8 +405,20 @@ TEST_F(ApplyPropertiesTest, AValueGoesToTheMemberItsVariableBecameInTheBlueprint
     const StandIn::InstanceRef Door = Instances.Object(L"FrontDoor1", Front.GeneratedClass());
     Records.Add(
         Record(L"FrontDoor1", -1, {{L"Open Speed", L"2.000000"}, {L"Spare Note", L"\"Loose\""}, {L"Count", L"3"}}));
+    // Each value names its variable, found once through the class that declares its property.
+    FFamilyMembers Members(Manager);
+    EXPECT_EQ(Members.NearestConverted(Front.GeneratedClass().Get()), &FrontContext);
+    const BlueprintConversionContext* Declaring = Members.ContextOf(Base.GeneratedClass().Get());
+    EXPECT_EQ(Declaring, &BaseContext);
+    for (FPropertyRecord& Property : Records[0].Properties)
+    {
+        Property.Variable = FFamilyMembers::VariableOf(Declaring, Property.PropertyName);
+        EXPECT_EQ(Property.Variable, BaseContext.Variables.FindByPredicate([&](const FieldConversionContext& Field) {
+            return Field.PropertyName == Property.PropertyName;
+        }));
+    }
 
-    Apply(Door, &FrontContext);
+    Apply(Door);
     EXPECT_EQ(Edits(L"ImportText"),
               (Texts{L"ImportText:FrontDoor1.OpenSpeed=2.000000", L"ImportText:FrontDoor1.Spare Note=\"Loose\""}));
 }

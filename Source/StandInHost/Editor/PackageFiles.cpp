@@ -10,6 +10,7 @@
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/LevelAssets.h"
 #include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/Properties.h"
@@ -271,6 +272,11 @@ void WriteObject(std::wstring& Out, const EditorState& Editor, const std::shared
                                                                         : L"Component";
         Out += Line({L"Object", Path, Kind, PathOf(Instance->Class), PathOf(Instance->Archetype)});
     }
+    else if (const auto* Asset = dynamic_cast<const GenericAssetRecord*>(Object.get());
+             Asset != nullptr && Asset->Kind == EAssetKind::DataAsset)
+    {
+        Out += Line({L"Object", Path, L"DataAsset", PathOf(Asset->Class)});
+    }
     else if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(Object.get()))
     {
         WriteBlueprint(Out, Path, *Blueprint);
@@ -341,12 +347,20 @@ bool HoldsContainers(const StructRecord& Type)
         [](const std::shared_ptr<PropertyRecord>& Member) { return Member && (Member->Inner || Member->Value); });
 }
 
-// What loading reads back (Editor/PackageLoading.cpp): worlds, levels and their actors, plain Blueprints with their
-// generated classes, functions, graphs and nodes. Anything else would come back otherwise than it was saved.
+// What loading reads back (Editor/PackageLoading.cpp): worlds, levels and their actors, data assets of values alone,
+// plain Blueprints with their generated classes, functions, graphs and nodes. Anything else would come back otherwise than it was saved.
 void CheckLoadable(const EngineObject& Object)
 {
     if (dynamic_cast<const WorldRecord*>(&Object) != nullptr || dynamic_cast<const LevelRecord*>(&Object) != nullptr)
     {
+        return;
+    }
+    if (const auto* Asset = dynamic_cast<const GenericAssetRecord*>(&Object))
+    {
+        if (Asset->Kind != EAssetKind::DataAsset || !Asset->References.empty())
+        {
+            RefuseUnload(Object, "is an asset other than a data asset of values alone");
+        }
         return;
     }
     if (const auto* Instance = dynamic_cast<const InstanceRecord*>(&Object))

@@ -11,6 +11,7 @@
 #include "StandInHost/Objects/Blueprints.h"
 #include "StandInHost/Objects/Components.h"
 #include "StandInHost/Objects/Graphs.h"
+#include "StandInHost/Objects/Assets.h"
 #include "StandInHost/Objects/LevelAssets.h"
 #include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Objects/Properties.h"
@@ -171,6 +172,18 @@ private:
             Actor->Kind = EInstanceKind::Actor;
             Actor->Class = Class;
         }
+        else if (Kind == L"DataAsset" && Fields.size() >= 4)
+        {
+            // A data asset whose class the editor no longer has is not loaded.
+            const auto Class = ResolveAs<ClassRecord>(Fields[3]);
+            if (!Class)
+            {
+                return;
+            }
+            auto Asset = Make<GenericAssetRecord>(Path);
+            Asset->Kind = EAssetKind::DataAsset;
+            Asset->Class = Class;
+        }
         else if (Kind == L"Blueprint")
         {
             auto Blueprint = Make<BlueprintRecord>(Path);
@@ -235,7 +248,8 @@ private:
             return nullptr;
         }
         const auto* Instance = dynamic_cast<const InstanceRecord*>(Found->second.get());
-        OutClass = Instance ? Instance->Class.lock() : nullptr;
+        const auto* Asset = dynamic_cast<const AssetRecord*>(Found->second.get());
+        OutClass = Instance ? Instance->Class.lock() : Asset ? Asset->Class.lock() : nullptr;
         return Found->second;
     }
 

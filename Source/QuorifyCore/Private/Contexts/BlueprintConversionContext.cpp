@@ -88,6 +88,7 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     CheckDispatcherParameterCounts();
     // Before the functions are named: bindings and clash checks of functions see the variables' final names.
     RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
+    RenameVariablesOnDescendantMember(*this, InBlueprint);
     FillFunctions(InBlueprint, *GeneratedClass);
     // The context lives as long as the run: its member lists keep no room they do not use.
     Components.Shrink();

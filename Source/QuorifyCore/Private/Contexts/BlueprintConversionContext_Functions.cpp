@@ -349,6 +349,10 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         {
             RenameFunctionOnHandWrittenMember(FC, *this, GeneratedClass);
         }
+        if (FC.TypeName == NameBeforeClashChecks)
+        {
+            RenameFunctionOnDescendantMember(FC, *this, InBlueprint);
+        }
     }
     // Every function's name is known: its companion is kept free of the class's other members.
     ReserveCompanionNames(*this);

@@ -97,6 +97,14 @@ public:
     // The lookup the fills use to find native declarations; null before the first Clear.
     Quorify::NativeHeaderLookup* GetNativeHeaderLookup() const;
 
+    // True when a descendant of the Blueprint (a child or any Blueprint below it, converted or not) declares a member
+    // named GeneratedName (a variable, a dispatcher, a function or a component, ignoring case), other than one of
+    // OwnName, which is the same member overridden. The run sets it from its plan before it fills its contexts, and
+    // each fill names apart a member whose generated name a descendant holds; unset, no fill asks.
+    using FTakenBelow = std::function<bool(const IQCW_UBlueprint& Blueprint, const QRFY_FString& GeneratedName,
+                                           const QRFY_FString& OwnName)>;
+    FTakenBelow TakenBelow;
+
     std::map<std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext> BlueprintContexts;
     std::map<std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext> StructContexts;
     std::map<std::shared_ptr<IQCW_UUserDefinedEnum>, EnumConversionContext> EnumContexts;

@@ -14,7 +14,10 @@
 #include "Parsing/NativeHeaderLookup.h"
 #include "Results.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -122,6 +125,47 @@ void RenameVariablesOnHandWrittenMember(BlueprintConversionContext& Context, con
             const QRFY_FString NewName = RenameVariable(Context, Name);
             Record(*Context.Manager, Name, NewName, Context.TypeName.GetData(), Native);
         }
+    }
+}
+
+void RenameVariablesOnDescendantMember(BlueprintConversionContext& Context, const IQCW_UBlueprint& Blueprint)
+{
+    const ConversionContextManager::FTakenBelow& TakenBelow = Context.Manager->TakenBelow;
+    if (!TakenBelow)
+    {
+        return;
+    }
+    // Each generated name once, with the Blueprint names that go by it (a component and its variable share theirs).
+    std::map<QRFY_FString, std::vector<QRFY_FString>> Names;
+    for (const FieldConversionContext& Variable : Context.Variables)
+    {
+        Names[Variable.QuorifiedName].push_back(Variable.PropertyName);
+    }
+    for (const ComponentConversionContext& Component : Context.Components)
+    {
+        Names[Component.VariableName].push_back(Component.OriginalName);
+    }
+    for (const auto& Entry : Names)
+    {
+        const QRFY_FString& Name = Entry.first;
+        const bool bTaken = std::any_of(Entry.second.begin(), Entry.second.end(),
+                                        [&](const QRFY_FString& Own) { return TakenBelow(Blueprint, Name, Own); });
+        if (bTaken)
+        {
+            Record(*Context.Manager, Name, RenameVariable(Context, Name), Context.TypeName.GetData(), std::nullopt);
+        }
+    }
+}
+
+void RenameFunctionOnDescendantMember(FunctionConversionContext& Function, BlueprintConversionContext& Context,
+                                      const IQCW_UBlueprint& Blueprint)
+{
+    const ConversionContextManager::FTakenBelow& TakenBelow = Context.Manager->TakenBelow;
+    if (TakenBelow && TakenBelow(Blueprint, Function.TypeName, QRFY_FString(Function.OriginalName)))
+    {
+        const QRFY_FString OldName = Function.TypeName;
+        Record(*Context.Manager, OldName, RenameFunction(Function, {&Context.Variables, &Context.Components}),
+               Context.TypeName.GetData(), std::nullopt);
     }
 }
 

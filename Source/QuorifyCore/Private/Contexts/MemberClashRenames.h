@@ -19,6 +19,15 @@ QRFY_FString CompanionNameOf(const FunctionConversionContext& Function);
 // variable's name map, the component's variable and the attach parents that name it follow.
 void RenameVariablesOnHandWrittenMember(BlueprintConversionContext& Context, const IQCW_UClass& Class);
 
+// Gives each variable and component of the context a new name when a descendant of its Blueprint declares a member of
+// its generated name (ConversionContextManager::TakenBelow), and records each rename: once the Blueprint is native,
+// the descendant's member would be swallowed by it, or take its references and values.
+void RenameVariablesOnDescendantMember(BlueprintConversionContext& Context, const IQCW_UBlueprint& Blueprint);
+
+// The same for a function: a descendant's own function of its generated name would override it.
+void RenameFunctionOnDescendantMember(FunctionConversionContext& Function, BlueprintConversionContext& Context,
+                                      const IQCW_UBlueprint& Blueprint);
+
 // Gives the function a new name when the header of a native ancestor of Class uses its name, or the name of its
 // companion, for a member its authors wrote (a variable as well as a function), or an engine class among its
 // ancestors declares a virtual function of its name, which it would override ("Tick", "BeginPlay"); records the

@@ -1,21 +1,19 @@
-// The post-processor's main entry: the graph passes, the recorded values put back, the temporary world torn down.
+// The post-processor's main entry: the graph passes and the temporary world torn down.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
-#include "Contexts/ContextHelpers.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 #include "Utilities/UObjectUtilities.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -59,20 +57,6 @@ const FunctionConversionContext* FindFunctionContext(const BlueprintConversionCo
         [&](const FunctionConversionContext& Function) { return Function.OriginalName == HostName; });
 }
 
-UObjectUtilities::FAdaptValue CarryOverValues(FValueTextRewriter& Values)
-{
-    return [&Values](const FPropertyRecord& Record, const IQCW_FProperty& Property) -> std::optional<QRFY_FString> {
-        if (Values.MayChange(Property))
-        {
-            return QRFY_FString(Values.Rewrite(Property, Record.ValueText.GetData()));
-        }
-        const auto TypeOf = [](const std::optional<std::shared_ptr<IQCW_UObject>>& Type) {
-            return Type.has_value() ? std::shared_ptr<const IQCW_UObject>(*Type) : nullptr;
-        };
-        return ContextHelpers::RemapPropertyValueText(
-            Record.ValueText, Property.AsShared(), TypeOf(Record.ReferencedType), TypeOf(Record.ReferencedValueType));
-    };
-}
 } // namespace PostProcessDetail
 
 using namespace PostProcessDetail;
@@ -137,51 +121,14 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     FixUpGraphs();
     FixUpVariableNodes();
     FixUpArchetypeInstances();
-    // A recorded value goes to the native member walked by its type.
-    FValueTextRewriter Values(Engine(), RunValueTypes(*Context, *BlueprintContext->Manager));
-    const UObjectUtilities::FAdaptValue CarryOver = CarryOverValues(Values);
-    if (!bAnimBlueprint)
-    {
-        if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
-        {
-            NoteUnfollowed(*DefaultObject,
-                           UObjectUtilities::ApplyPropertiesToObject(*DefaultObject, Blueprint, BlueprintContext,
-                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
-        }
-    }
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
-
-    // The descendants' default objects take the recorded values, each child before its own children.
+    // The descendants' classes changed with this one's; the run puts their values back at its end, with every other
+    // value it kept.
     for (const std::shared_ptr<IQCW_UBlueprint>& Child : Context->Plan.DescendantsOf(Family()))
     {
-        if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*Child)))
-        {
-            NoteUnfollowed(*ChildDefaultObject,
-                           UObjectUtilities::ApplyPropertiesToObject(*ChildDefaultObject, Child, BlueprintContext,
-                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
-        }
         Engine().MarkBlueprintModified(Child);
     }
-
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
-    if (const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass))
-    {
-        NativeDefaultObject->GetArchetypeInstances(ArchetypeInstances);
-    }
-    for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
-    {
-        if (Engine().IsValid(Instance))
-        {
-            Instance->Modify(true);
-            NoteUnfollowed(*Instance,
-                           UObjectUtilities::ApplyPropertiesToObject(*Instance, nullptr, BlueprintContext,
-                                                                     ObjectRecords, ObjectRecordIndex, CarryOver));
-        }
-    }
-    // Every put-back of this Blueprint is done: its index is given back rather than held beside every other
-    // Blueprint's for the rest of the run.
-    ObjectRecordIndex = FObjectRecordIndex();
 
     if (PostProcessWorld)
     {
@@ -199,19 +146,6 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     if (OnResult)
     {
         OnResult(EResult::Success, Blueprint);
-    }
-}
-
-void BlueprintPostProcessor::NoteUnfollowed(const IQCW_UObject& Object,
-                                            const std::vector<UObjectUtilities::FUnfollowedComponent>& Components)
-{
-    for (const UObjectUtilities::FUnfollowedComponent& Component : Components)
-    {
-        Context->UnfollowedValues.insert(
-            QRFY_FString::Printf(L"%s of %s in %s (its values belong to %s of %s, a component the object lacks)",
-                                 *Component.ComponentName, Blueprint->GetName().c_str(), Object.GetPathName().c_str(),
-                                 *Component.SubobjectName, *BlueprintContext->TypeName)
-                .GetData());
     }
 }
 
@@ -253,6 +187,16 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
     {
         return;
     }
+    // The class's object references by name, the first of each name, read once for every instance.
+    std::map<std::wstring, std::shared_ptr<IQCW_FObjectProperty>> References;
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
+    {
+        if (auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property))
+        {
+            References.try_emplace(Reference->GetName(), std::move(Reference));
+        }
+    }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
     NativeDefaultObject->GetArchetypeInstances(Instances);
     for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
@@ -266,21 +210,10 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
         Instance->GetDefaultSubobjects(Subobjects);
         for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
         {
-            if (!Subobject)
+            const auto Found = Subobject ? References.find(Subobject->GetName()) : References.end();
+            if (Found != References.end() && !Found->second->GetObjectValue(Instance, 0))
             {
-                continue;
-            }
-            const std::wstring SubobjectName = Subobject->GetName();
-            for (const std::shared_ptr<IQCW_FProperty>& Property :
-                 Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
-            {
-                const auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property);
-                if (!Reference || Reference->GetName() != SubobjectName || Reference->GetObjectValue(Instance, 0))
-                {
-                    continue;
-                }
-                Reference->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
-                break;
+                Found->second->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
             }
         }
     }

@@ -1,16 +1,16 @@
 #pragma once
 
 // Makes one converted Blueprint use the native class generated for it. The run creates one post-processor per
-// converted Blueprint and calls ProcessReparenting at once: it records what must survive the change of parent,
-// prepares a temporary world, removes the construction-script components and implemented interfaces the native
-// class now provides, and re-parents the Blueprint. Once the generated code is compiled the run calls Process: the
-// graph passes, the recorded values put back on the class default objects and instances, and the world torn down.
+// converted Blueprint and calls ProcessReparenting at once: it records the pins that must survive the change of
+// parent, prepares a temporary world, removes the construction-script components and implemented interfaces the
+// native class now provides, and re-parents the Blueprint. Once the generated code is compiled the run calls Process:
+// the graph passes and the world torn down. The values of the objects of its class and its descendants' are the run's
+// to keep (ReferenceUpdating/KeptValues.h): recorded before the run's first change, put back at its end.
 
 #include "Host/QCW_Handles.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "RunState/RunServices.h"
-#include "Utilities/ObjectRecords.h"
 #include "Utilities/UObjectUtilities.h"
 
 #include <functional>
@@ -22,7 +22,6 @@
 
 namespace Quorify
 {
-class FValueTextRewriter;
 class IQCW_OstrelEngine;
 class PinLinkTracker;
 struct BlueprintConversionContext;
@@ -56,7 +55,7 @@ public:
 
     std::shared_ptr<IQCW_UBlueprint> GetBlueprint() const override { return Blueprint; }
 
-    // Finds the native class, records the instances' values and every pin, prepares the world and the graphs and
+    // Finds the native class, records every pin, prepares the world and the graphs and
     // re-parents the Blueprint (a Requorify Blueprint keeps its parent). Throws BlueprintPostProcessorException
     // "Failed to find quorified UClass for %s" before changing anything when the native class is not found.
     void ProcessReparenting() override;
@@ -68,7 +67,6 @@ public:
     const std::shared_ptr<IQCW_UClass>& GetQuorifiedClass() const { return QuorifiedClass; }
     const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& GetDefaultSubobjects() const { return DefaultSubobjects; }
     const QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>>& GetChildBlueprints() const { return ChildBlueprints; }
-    const QRFY_TArray<FObjectRecord>& GetObjectRecords() const { return ObjectRecords; }
     const std::shared_ptr<IQCW_UWorld>& GetPostProcessWorld() const { return PostProcessWorld; }
     const std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>>& GetComponentBlueprints() const
     {
@@ -83,10 +81,6 @@ private:
     // The Blueprint's relative in the run's plan: its descendants and placed objects as the run's walk found them
     // before anything changed (walked now when the post-processor runs outside a run).
     int32_t Family() const;
-    // Each construction-script component whose values the object could not take (it lacks the subobject the run
-    // named apart) is named for the run's result.
-    void NoteUnfollowed(const IQCW_UObject& Object,
-                        const std::vector<UObjectUtilities::FUnfollowedComponent>& Components);
     // The graph passes in their order, with a compile and a rebuild of every node between them.
     void FixUpGraphs();
     void FixUpVariableNodes();
@@ -150,11 +144,6 @@ private:
     // the Blueprint and its native class share one variable per value. Its nodes then name a member that no longer
     // resolves, until the variable-node fix-up re-points them; its values were recorded before.
     void RemoveVariablesTheNativeClassTakes();
-    // Right after the re-parenting the recorded values go to the members that hold them now, on the class default
-    // object, the descendants' default objects and the instances: the compile against the native class and the
-    // removed variables dropped them, and a child Blueprint the run converts next records its values from these
-    // objects.
-    void PutBackRecordedValues(const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& Instances);
 
     // The temporary world and the construction script (BlueprintPostProcessor_World.cpp).
     void CreatePostProcessWorld();
@@ -183,9 +172,6 @@ private:
     std::shared_ptr<IQCW_UClass> QuorifiedClass;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubobjects;
     QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
-    QRFY_TArray<FObjectRecord> ObjectRecords;
-    // Where each object's records stand in ObjectRecords (and in its copies), for the put-backs.
-    FObjectRecordIndex ObjectRecordIndex;
     std::shared_ptr<IQCW_UWorld> PostProcessWorld;
     // The member that holds a component whose class is a Blueprint of this run (its C++ name, as the native class's
     // subobject data names it), to that Blueprint.
@@ -204,9 +190,5 @@ void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class);
 // The first function context filled from the host function of that name, or null.
 const FunctionConversionContext* FindFunctionContext(const BlueprintConversionContext& Context,
                                                      const std::wstring& HostName);
-// What a recorded value becomes on the native member it goes to: a value of an enum or a struct the run converted
-// (also a member of a struct value, an element, a key) walked by Values for the native enumerators and members, any
-// other value remapped as recorded. Values must outlive the result.
-UObjectUtilities::FAdaptValue CarryOverValues(FValueTextRewriter& Values);
 } // namespace PostProcessDetail
 } // namespace Quorify

@@ -8,8 +8,6 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/BlueprintUtilities.h"
@@ -38,23 +36,6 @@ void BlueprintPostProcessor::ProcessReparenting()
         ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
                                                         *BlueprintContext->TypeName);
     }
-    const ConversionContextManager& Manager = *BlueprintContext->Manager;
-    // The objects placed from the Blueprint's class, as the run's walk found them once every level that places them
-    // was in memory: they are recorded and put back below, a closed level's as an open level's.
-    const QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances = Context->Plan.Relative(Family()).Instances;
-    FListFilterArgs Options;
-    Options.Flags = GPostProcessCopyFlags;
-    for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
-    {
-        if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
-        {
-            UObjectUtilities::StoreObjectProperties(*Instance, Manager, Options, ObjectRecords, nullptr);
-        }
-    }
-
-    // The data assets of the class, which no archetype walk reaches, and what the end of the run writes back.
-    KeepConvertedBlueprintValues(*Context, Blueprint, Manager);
-
     if (IsAnimBlueprint())
     {
         CallPreReparent();
@@ -83,7 +64,6 @@ void BlueprintPostProcessor::ProcessReparenting()
     {
         BlueprintUtilities::ReparentBlueprint(*Blueprint, *QuorifiedClass);
         RemoveVariablesTheNativeClassTakes();
-        PutBackRecordedValues(ArchetypeInstances);
         const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
             Blueprint->GetSimpleConstructionScript();
         if (BlueprintUtilities::IsScriptObject(ConstructionScript) && !ConstructionScript->GetRootNodes().empty())
@@ -152,38 +132,6 @@ void BlueprintPostProcessor::RemoveVariablesTheNativeClassTakes()
         if (UObjectUtilities::FindPropertyToApply(QuorifiedClass, Probe, BlueprintContext))
         {
             Engine().RemoveMemberVariable(Blueprint, Variable->GetVarName());
-        }
-    }
-}
-
-void BlueprintPostProcessor::PutBackRecordedValues(const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& Instances)
-{
-    FValueTextRewriter Values(Engine(), RunValueTypes(*Context, *BlueprintContext->Manager));
-    const UObjectUtilities::FAdaptValue CarryOver = CarryOverValues(Values);
-    // The records stay as recorded for the main pass, which writes them again.
-    QRFY_TArray<FObjectRecord> Records = ObjectRecords;
-    const auto PutBack = [&](const std::shared_ptr<IQCW_UObject>& Object,
-                             const std::shared_ptr<IQCW_UBlueprint>& Owner) {
-        if (Object && Engine().IsValid(Object))
-        {
-            UObjectUtilities::ApplyPropertiesToObject(*Object, Owner, BlueprintContext, Records, ObjectRecordIndex,
-                                                      CarryOver);
-        }
-    };
-    PutBack(BlueprintDefaultObject(), Blueprint);
-    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
-    {
-        if (Child)
-        {
-            PutBack(DefaultObjectOf(AuthoritativeClassOf(*Child)), Child);
-        }
-    }
-    // Default objects among the instances are those of the descendants, put back above.
-    for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
-    {
-        if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
-        {
-            PutBack(Instance, nullptr);
         }
     }
 }

@@ -1,6 +1,5 @@
-// Preparing a Blueprint for its new parent: a temporary world, the default objects' values recorded, the
-// construction-script components removed (their templates and instances moved out of the way) and the Blueprint
-// tagged with its native class.
+// Preparing a Blueprint for its new parent: a temporary world, the construction-script components removed (their
+// templates and instances moved out of the way) and the Blueprint tagged with its native class.
 
 #include "PostProcessing/BlueprintPostProcessor.h"
 
@@ -47,22 +46,9 @@ void BlueprintPostProcessor::CreatePostProcessWorld()
         ReportAndThrow<BlueprintPostProcessorException>(L"%s", L"Unable to create world");
     }
 
-    const ConversionContextManager& Manager = *BlueprintContext->Manager;
-    FListFilterArgs Options;
-    Options.Flags = FListFilterArgs::EditableOnly;
-    if (const std::shared_ptr<IQCW_UObject> DefaultObject = BlueprintDefaultObject())
-    {
-        UObjectUtilities::StoreObjectProperties(*DefaultObject, Manager, Options, ObjectRecords, nullptr);
-    }
     QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
-
-    // Each descendant's default object is recorded and the descendant listed before its own children.
     for (const std::shared_ptr<IQCW_UBlueprint>& ChildBP : Context->Plan.DescendantsOf(Family()))
     {
-        if (const std::shared_ptr<IQCW_UObject> ChildDefaultObject = DefaultObjectOf(AuthoritativeClassOf(*ChildBP)))
-        {
-            UObjectUtilities::StoreObjectProperties(*ChildDefaultObject, Manager, Options, ObjectRecords, nullptr);
-        }
         ChildBlueprints.Add(ChildBP);
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The reference update of one Blueprint: every place where the Blueprint names a converted type (implemented
-// interfaces, variables, pins, function calls, enum, cast, delegate, struct and variable nodes, class defaults) is
-// pointed at the native type that replaced it, and every link of a rebuilt node is made again.
+// interfaces, variables, pins, function calls, enum, cast, delegate, struct and variable nodes) is pointed at the
+// native type that replaced it, and every link of a rebuilt node is made again. The values its objects hold are the
+// run's to keep (KeptValues.h).
 //
 // One object holds the working state of one Blueprint's update; its steps run in this order: the class-level changes
 // (ClassLevel.cpp), the node pass (Nodes.cpp, Calls.cpp, KindNodes.cpp, Members.cpp), the finishing steps
@@ -15,7 +16,6 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
-#include "Utilities/ObjectRecords.h"
 #include "Utilities/PinConnectionInfo.h"
 
 #include <functional>
@@ -69,7 +69,7 @@ private:
                              const ConversionContextManager& InManager, PinLinkTracker& InTracker,
                              std::set<std::wstring>& InUnreplacedTypes);
 
-    // Implemented interfaces, variable nodes, the default-object record and the variables' types.
+    // Implemented interfaces, variable nodes and the variables' types.
     void UpdateClassLevel();
     // Every node of every graph: its pins, then its kind's step, then the node tail.
     void UpdateNodes();
@@ -87,8 +87,7 @@ private:
     void UpdateArrayStructOrVariableNode();
     // Records the node's pins and queues a changed node for its refresh.
     void FinishNode();
-    // Retargets the recorded pin types, compiles, relinks, rebuilds the queued nodes, compiles again and writes the
-    // recorded class defaults back.
+    // Retargets the recorded pin types, compiles, relinks, rebuilds the queued nodes and compiles again.
     void Finish();
 
     // Steps of the node pass (Nodes.cpp).
@@ -117,7 +116,6 @@ private:
     void UpdateVariableNode();
     // Finishing steps (Finish.cpp).
     void TakeOverOrphanedPins(IQCW_UEdGraphNode& RefreshedNode) const;
-    void ApplyClassDefaults();
 
     // The context of the nearest converted Blueprint above Class (through converted and unconverted Blueprints, the
     // run's plan tells it) that Declares accepts, when that is the referenced Blueprint; null otherwise (Members.cpp).
@@ -164,7 +162,6 @@ private:
     // What a referenced enum or struct asks of the values that hold it, and its walker; none for a class.
     std::optional<FValueTypeRewrite> ValueRewrite;
     std::optional<FValueTextRewriter> Values;
-    QRFY_TArray<FObjectRecord> ObjectRecords;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphNode>> NodesToRefresh;
     QRFY_TArray<PinConnectionInfo> PinConnectionInfos;
     QRFY_TArray<std::shared_ptr<IQCW_UK2Node_MacroInstance>> MacroNodesToReconnect;

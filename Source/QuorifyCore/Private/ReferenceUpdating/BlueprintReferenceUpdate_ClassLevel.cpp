@@ -1,15 +1,13 @@
 // The reference update of a Blueprint as a whole: its entry, its working state, and the changes to the Blueprint
-// before its nodes are visited (implemented interfaces, variable nodes, the default-object record, variable types).
+// before its nodes are visited (implemented interfaces, variable nodes, variable types).
 
 #include "Contexts/ConversionContextManager.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/UObjectUtilities.h"
 
 #include <algorithm>
 #include <optional>
@@ -154,37 +152,12 @@ void BlueprintReferenceUpdate::UpdateClassLevel()
 
     BlueprintGraphUtilities::FixUpVariableNodes(*BP, Manager, Context.Plan);
 
-    // The values of the class default object and of its instances that refer to the referenced type, recorded
-    // for after the Blueprint is compiled against the native type. For an enum or a struct: every value whose type
-    // holds it (as itself, an element, a key, a value or a member of a struct value, at any depth), as the editor
-    // exports it, to be walked by the member's type when it is written back; those are also kept for the end of the
-    // run.
+    // The values its objects hold are the run's to keep: recorded before its first change, put back at its end
+    // (KeptValues.h), once every member type is as the run leaves it.
     const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
-    const std::shared_ptr<IQCW_UObject> CDO = GeneratedClass ? GeneratedClass->GetDefaultObject() : nullptr;
-    if (!CDO)
+    if (!GeneratedClass || !GeneratedClass->GetDefaultObject())
     {
         ThrowMissingDefaultObject();
-    }
-    ObjectRecords = {};
-    if (Values)
-    {
-        RecordClassValues(
-            *CDO, Manager, nullptr,
-            [this](const FPropertyRecord& Record, const IQCW_FProperty& Property) {
-                return Values->MayChange(Property) ? std::optional<QRFY_FString>(Record.ValueText) : std::nullopt;
-            },
-            ObjectRecords);
-        const bool bHoldsValues = std::any_of(ObjectRecords.begin(), ObjectRecords.end(),
-                                              [](const FObjectRecord& Record) { return Record.Properties.Num() > 0; });
-        if (bHoldsValues)
-        {
-            KeepBlueprintValues(Context, BP, Manager, *ValueRewrite);
-        }
-    }
-    else
-    {
-        RecordClassValues(*CDO, Manager, std::const_pointer_cast<IQCW_UField>(ReferencedType.AsSharedConst()), {},
-                          ObjectRecords);
     }
 
     for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : BP->GetNewVariables())

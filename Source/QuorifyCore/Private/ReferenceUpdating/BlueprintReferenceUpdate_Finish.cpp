@@ -1,16 +1,14 @@
 // The end of a Blueprint's reference update: recorded pin types retargeted, the Blueprint compiled, orphaned pins
 // handed to their live successors, every recorded link made again, the queued nodes rebuilt (and, where the end of
-// the run must see them again, queued for it), a second compile, and the recorded class defaults written back.
+// the run must see them again, queued for it) and a second compile.
 
 #include "Contexts/ConversionContextManager.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/UObjectUtilities.h"
 
 namespace Quorify
 {
@@ -80,8 +78,6 @@ void BlueprintReferenceUpdate::Finish()
         }
     }
     Engine->CompileBlueprint(BP, CompileOptions::SkipGarbageCollection);
-
-    ApplyClassDefaults();
 }
 
 // An orphaned pin whose live successor carries its friendly name hands it what it held and leaves the node.
@@ -118,54 +114,4 @@ void BlueprintReferenceUpdate::TakeOverOrphanedPins(IQCW_UEdGraphNode& Refreshed
     }
 }
 
-void BlueprintReferenceUpdate::ApplyClassDefaults()
-{
-    const BlueprintConversionContext* BlueprintContext = Manager.GetContextForBlueprint(*BP);
-    const std::shared_ptr<IQCW_UClass> GeneratedClass = BP->GetGeneratedClass();
-    const std::shared_ptr<IQCW_UObject> CDO = GeneratedClass ? GeneratedClass->GetClassDefaultObject(true) : nullptr;
-    if (!CDO)
-    {
-        ThrowMissingDefaultObject();
-    }
-    // An enum's or a struct's values are walked by the members' types as compiled now; so are the variables'
-    // defaults that follow them.
-    if (Values)
-    {
-        WriteBackClassValues(*BP, *CDO, BlueprintContext, *Values, ObjectRecords);
-        return;
-    }
-    FObjectRecordIndex Index;
-    UObjectUtilities::ApplyPropertiesToObject(*CDO, BP, BlueprintContext, ObjectRecords, Index);
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ArchetypeInstances;
-    CDO->GetArchetypeInstances(ArchetypeInstances);
-    for (const std::shared_ptr<IQCW_UObject>& Instance : ArchetypeInstances)
-    {
-        if (Instance)
-        {
-            UObjectUtilities::ApplyPropertiesToObject(*Instance, BP, BlueprintContext, ObjectRecords, Index);
-        }
-    }
-
-    // Variables of the replacement type take their default text from the recorded class default object.
-    if (ObjectRecords.Num() == 0)
-    {
-        return;
-    }
-    const FObjectRecord& DefaultObjectRecord = ObjectRecords[0];
-    for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : BP->GetNewVariables())
-    {
-        if (!IsReplacementObject(Variable->GetVarType()->GetPinSubCategoryObject()) ||
-            Variable->GetDefaultValue().empty())
-        {
-            continue;
-        }
-        const std::wstring VarName = Variable->GetVarName();
-        const FPropertyRecord* Recorded = DefaultObjectRecord.Properties.FindByPredicate(
-            [&](const FPropertyRecord& Property) { return Property.PropertyName == VarName; });
-        if (Recorded != nullptr)
-        {
-            Variable->SetDefaultValue(Recorded->ValueText.GetData());
-        }
-    }
-}
 } // namespace Quorify

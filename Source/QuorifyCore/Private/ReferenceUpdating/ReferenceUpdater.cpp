@@ -2,6 +2,9 @@
 
 #include "ReferenceUpdating/ReferenceUpdater.h"
 
+#include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -10,7 +13,11 @@
 #include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
+#include <set>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -50,6 +57,154 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
         Asset = std::const_pointer_cast<IQCW_UObject>(static_cast<const IQCW_UObject*>(ReferencedType)->AsSharedConst());
     }
     Referencers = FamilyWalk::ReferencersOf(*Context, Asset);
+
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset);
+    const BlueprintConversionContext* Converted =
+        Blueprint && Manager != nullptr ? Manager->GetContextForBlueprint(*Blueprint) : nullptr;
+    if (Converted == nullptr)
+    {
+        return;
+    }
+    ConvertedAssetPlan& Plan = Context->Plan;
+    const int32_t Index = FamilyWalk::RelativeOf(*Context, Asset);
+    const std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants = Plan.DescendantsOf(Index);
+    if (Descendants.empty())
+    {
+        return;
+    }
+    std::set<std::shared_ptr<IQCW_UObject>> Direct;
+    for (const std::shared_ptr<IQCW_UObject>& Referencer : Plan.Relative(Index).Referencers)
+    {
+        Direct.insert(Plan.CurrentOf(Referencer));
+    }
+    for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : Descendants)
+    {
+        if (!Direct.contains(std::shared_ptr<IQCW_UObject>(Descendant)))
+        {
+            NamingOnly.insert(Descendant);
+        }
+    }
+    if (NamingOnly.empty())
+    {
+        return;
+    }
+    for (const FieldConversionContext& Variable : Converted->Variables)
+    {
+        MemberNames.insert(Variable.PropertyName.GetData());
+        MemberNames.insert(Variable.QuorifiedName.GetData());
+    }
+    for (const FunctionConversionContext& Function : Converted->Functions)
+    {
+        MemberNames.insert(Function.OriginalName);
+        MemberNames.insert(Function.TypeName.GetData());
+        MemberNames.insert(CompanionNameOf(Function).GetData());
+    }
+    for (const ComponentConversionContext& Component : Converted->Components)
+    {
+        MemberNames.insert(Component.OriginalName.GetData());
+        MemberNames.insert(Component.VariableName.GetData());
+        MemberNames.insert(Component.SubobjectName.GetData());
+    }
+}
+
+namespace
+{
+// The names a Blueprint's graphs use for members: every member reference's (variable, call, delegate, event, function
+// entry and result), a create-delegate node's function, a custom event's, a component-bound event's component and
+// delegate, and every pin's (a spawn node's inputs are named after the variables they set).
+std::unordered_set<std::wstring> NamesUsedBy(const IQCW_UBlueprint& Blueprint)
+{
+    std::unordered_set<std::wstring> Names;
+    const auto AddReference = [&Names](const std::shared_ptr<IQCW_FMemberReference>& Reference) {
+        if (Reference)
+        {
+            Names.insert(Reference->GetMemberName());
+        }
+    };
+    QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    Blueprint.GetAllGraphs(Graphs);
+    BlueprintUtilities::ForEachNode(Graphs, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
+        if (const auto Variable = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Node))
+        {
+            AddReference(Variable->GetVariableReference());
+        }
+        if (const auto Call = std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(Node))
+        {
+            AddReference(Call->GetFunctionReference());
+        }
+        if (const auto Delegate = std::dynamic_pointer_cast<IQCW_UK2Node_BaseMCDelegate>(Node))
+        {
+            AddReference(Delegate->GetDelegateReference());
+        }
+        if (const auto Terminator = std::dynamic_pointer_cast<IQCW_UK2Node_FunctionTerminator>(Node))
+        {
+            AddReference(Terminator->GetFunctionReference());
+        }
+        if (const auto Event = std::dynamic_pointer_cast<IQCW_UK2Node_Event>(Node))
+        {
+            AddReference(Event->GetEventReference());
+            Names.insert(Event->GetFunctionName());
+        }
+        if (const auto Custom = std::dynamic_pointer_cast<IQCW_UK2Node_CustomEvent>(Node))
+        {
+            Names.insert(Custom->GetCustomFunctionName());
+        }
+        if (const auto Bound = std::dynamic_pointer_cast<IQCW_UK2Node_ComponentBoundEvent>(Node))
+        {
+            Names.insert(Bound->GetComponentPropertyName());
+            Names.insert(Bound->GetDelegatePropertyName());
+        }
+        if (const auto CreateDelegate = std::dynamic_pointer_cast<IQCW_UK2Node_CreateDelegate>(Node))
+        {
+            Names.insert(CreateDelegate->GetFunctionName());
+        }
+        QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Pins;
+        Node->GetAllPins(Pins);
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
+        {
+            if (Pin)
+            {
+                Names.insert(Pin->GetPinName());
+            }
+        }
+    });
+    for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)
+    {
+        if (Graph)
+        {
+            Names.insert(Graph->GetName());
+        }
+    }
+    return Names;
+}
+} // namespace
+
+bool ReferenceUpdater::NamesNoMember(const std::shared_ptr<IQCW_UObject>& Referencer) const
+{
+    if (!NamingOnly.contains(Referencer))
+    {
+        return false;
+    }
+    ConvertedAssetPlan& Plan = Context->Plan;
+    const int32_t Index = Plan.FindRelative(*Referencer);
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer);
+    if (Index < 0 || !Blueprint)
+    {
+        return false;
+    }
+    FRelative& Relative = Plan.Relative(Index);
+    if (!Relative.NamesUsed)
+    {
+        Relative.NamesUsed = std::make_shared<const std::unordered_set<std::wstring>>(NamesUsedBy(*Blueprint));
+    }
+    for (const std::wstring& Name : *Relative.NamesUsed)
+    {
+        if (MemberNames.contains(Name))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 ReferenceUpdater::~ReferenceUpdater() = default;
@@ -60,8 +215,9 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
     IQCW_OstrelEngine& Engine = *Context->Engine;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
     {
-        // The host may list an asset it could not load as an empty handle: there is nothing to update in it.
-        if (!Referencer)
+        // The host may list an asset it could not load as an empty handle: there is nothing to update in it. A
+        // descendant that names none of a converted Blueprint's members has nothing of it to re-point.
+        if (!Referencer || NamesNoMember(Referencer))
         {
             continue;
         }

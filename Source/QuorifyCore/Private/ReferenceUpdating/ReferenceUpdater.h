@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 
 namespace Quorify
@@ -73,10 +74,19 @@ public:
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
 
 private:
+    // A descendant of the converted Blueprint that does not refer to its package and whose graphs name none of its
+    // members (the names are read once per run and Blueprint).
+    bool NamesNoMember(const std::shared_ptr<IQCW_UObject>& Referencer) const;
+
     QuorificationContext* Context;
     const IQCW_UField* ReferencedType;
     IQCW_UField* ReplacementType;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
+    // For a converted Blueprint: its descendants that do not refer to its package (they can name its members only by
+    // name, on themselves), and the names its members go by, Blueprint and C++. Such a descendant whose graphs name none
+    // of them has nothing of the Blueprint to re-point, and is passed over.
+    std::set<std::shared_ptr<IQCW_UObject>> NamingOnly;
+    std::unordered_set<std::wstring> MemberNames;
     const ConversionContextManager* Manager;
     std::shared_ptr<PinLinkTracker> Tracker;
     std::set<std::shared_ptr<IQCW_UBlueprint>> UpdatedBlueprints;

@@ -7,11 +7,13 @@
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/BlueprintValueRewrites.h"
+#include "ReferenceUpdating/KeptValues.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
 #include "ReferenceUpdating/PropertyBagRewrites.h"
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "StringUtilities.h"
+#include "Utilities/FListFilterArgs.h"
 #include "Utilities/UObjectUtilities.h"
 
 #include <algorithm>
@@ -188,9 +190,12 @@ void UpdateStateTree(const FAssetUpdate& Update, const std::shared_ptr<IQCW_USta
     StateTree->MarkPackageDirty();
 }
 
-// What a data asset holds that its native class is to take, recorded before anything of it changes.
+// What a data asset holds that its native class is to take.
 struct FDataAssetValues
 {
+    // Its values as the run kept them before its first change (put back on the new object at the end of the run); or,
+    // for an update outside a run, as it holds them now, in Records.
+    FObjectRecord* Kept = nullptr;
     QRFY_TArray<FObjectRecord> Records;
     // The recorded values the native class has no property for and that differ from the class's defaults.
     std::vector<std::wstring> Unplaced;
@@ -228,63 +233,53 @@ std::vector<std::wstring> HeldSubobjects(IQCW_OstrelEngine& Engine, IQCW_UDataAs
     return Names;
 }
 
-// The data asset's editable values as the native class is to take them: those the Blueprint's value plan kept before
-// the run first changed anything that can lose them, else as it holds them now. Each value that has a native property
-// is rewritten by that property's type for the run's native enums and structs; one that has none is noted unless it is
-// the class's default, which the user did not set.
-FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UBlueprint>& Blueprint,
-                                       IQCW_UDataAsset& DataAsset, const std::shared_ptr<IQCW_UClass>& Class,
+// The data asset's editable values as the native class is to take them: those the run kept before its first change,
+// else as it holds them now. A value the native class has no property for is noted unless it is the class's default,
+// which the user did not set: such a value is no value of the asset's, and is passed over.
+FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAsset& DataAsset,
+                                       const std::shared_ptr<IQCW_UClass>& Class,
                                        const std::shared_ptr<IQCW_UClass>& ReplacementClass,
                                        const BlueprintConversionContext* BlueprintContext)
 {
     FDataAssetValues Values;
-    QRFY_TArray<FObjectRecord> Defaults;
-    bool bDefaultsRecorded = false;
-    if (const FKeptDataAssetValues* Kept = FindKeptDataAssetValues(Update.Context, Blueprint, DataAsset.AsShared()))
+    FListFilterArgs Options;
+    Options.Flags = FListFilterArgs::EditableOnly;
+    Values.Kept = KeptRecordOf(Update.Context, DataAsset);
+    if (Values.Kept == nullptr)
     {
-        Values.Records = Kept->Records;
-        Defaults = Kept->Defaults;
-        bDefaultsRecorded = true;
+        UObjectUtilities::StoreObjectProperties(DataAsset, Update.Manager, Options, Values.Records, nullptr);
     }
-    else
+    QRFY_TArray<FPropertyRecord>& Properties = Values.Kept != nullptr ? Values.Kept->Properties
+                                                                      : Values.Records[0].Properties;
+    const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetClassDefaultObject(true);
+    QRFY_TArray<FObjectRecord> DefaultsNow;
+    const FObjectRecord* Defaults = DefaultObject ? KeptRecordOf(Update.Context, *DefaultObject) : nullptr;
+    QRFY_TArray<FPropertyRecord> Placed;
+    for (FPropertyRecord& Record : Properties)
     {
-        RecordValuesForNativeClass(Update.Engine(), DataAsset, Class, ReplacementClass, BlueprintContext,
-                                   Update.Manager, Values.Records);
-    }
-
-    FValueTextRewriter Rewriter(Update.Engine(), RunValueTypes(Update.Context, Update.Manager));
-    QRFY_TArray<FPropertyRecord> NoRecords;
-    for (FPropertyRecord& Record : Values.Records.Num() > 0 ? Values.Records[0].Properties : NoRecords)
-    {
-        const std::shared_ptr<IQCW_FProperty> Target =
-            UObjectUtilities::FindPropertyToApply(ReplacementClass, Record, BlueprintContext);
-        if (Target)
+        if (UObjectUtilities::FindPropertyToApply(ReplacementClass, Record, BlueprintContext))
         {
-            if (Rewriter.MayChange(*Target))
-            {
-                Record.ValueText = QRFY_FString(Rewriter.Rewrite(*Target, Record.ValueText.GetData()));
-            }
+            Placed.Add(std::move(Record));
             continue;
         }
-        if (!bDefaultsRecorded)
+        if (Defaults == nullptr && DefaultObject && DefaultsNow.Num() == 0)
         {
-            bDefaultsRecorded = true;
-            if (const std::shared_ptr<IQCW_UObject> DefaultObject = Class->GetClassDefaultObject(true))
-            {
-                RecordValuesForNativeClass(Update.Engine(), *DefaultObject, Class, ReplacementClass, BlueprintContext,
-                                           Update.Manager, Defaults);
-            }
+            UObjectUtilities::StoreObjectProperties(*DefaultObject, Update.Manager, Options, DefaultsNow, nullptr);
         }
+        const FObjectRecord* DefaultRecord = Defaults != nullptr ? Defaults : DefaultsNow.Num() > 0 ? &DefaultsNow[0]
+                                                                                                    : nullptr;
         const FPropertyRecord* Default =
-            Defaults.Num() == 0 ? nullptr
-                                : Defaults[0].Properties.FindByPredicate([&](const FPropertyRecord& Candidate) {
-                                      return Candidate.PropertyName == Record.PropertyName;
-                                  });
+            DefaultRecord == nullptr ? nullptr
+                                     : DefaultRecord->Properties.FindByPredicate([&](const FPropertyRecord& Candidate) {
+                                           return Candidate.PropertyName == Record.PropertyName;
+                                       });
         if (Default == nullptr || Default->ValueText != Record.ValueText)
         {
             Values.Unplaced.push_back(Record.PropertyName.GetData());
+            Placed.Add(std::move(Record));
         }
     }
+    Properties = std::move(Placed);
     Values.Subobjects = HeldSubobjects(Update.Engine(), DataAsset, Class);
     return Values;
 }
@@ -316,8 +311,7 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
         return;
     }
     const BlueprintConversionContext* BlueprintContext = Update.Manager.GetContextForBlueprint(*Blueprint);
-    FDataAssetValues Values =
-        RecordDataAssetValues(Update, Blueprint, *DataAsset, Class, ReplacementClass, BlueprintContext);
+    FDataAssetValues Values = RecordDataAssetValues(Update, *DataAsset, Class, ReplacementClass, BlueprintContext);
     if (!Values.Unplaced.empty() || !Values.Subobjects.empty())
     {
         std::vector<std::wstring> Reasons;
@@ -341,19 +335,17 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
                                    .GetData());
         return;
     }
-    // The end of the run writes no kept values to the old object: it is merged into the new one.
-    if (FKeptDataAssetValues* Kept = FindKeptDataAssetValues(Update.Context, Blueprint, DataAsset))
-    {
-        Kept->bRecreated = true;
-    }
     const std::wstring ObjectName = DataAsset->GetName();
     const std::shared_ptr<IQCW_UObject> Outer = DataAsset->GetOuter();
     DataAsset->Rename(nullptr, Engine.GetTransientPackage(), DataAssetRenameFlags);
     const std::shared_ptr<IQCW_UObject> NewDataAsset =
         Engine.NewObject(Outer, ReplacementClass, ObjectName, DataAsset->GetFlags());
-    // The new object starts from the native class's defaults; it takes the recorded values before anything leads to
-    // it.
-    UObjectUtilities::ApplyPropertiesToObject(*NewDataAsset, Blueprint, BlueprintContext, Values.Records);
+    // The new object starts from the native class's defaults. It takes the values the run kept at the end of the run,
+    // with every other kept value; an update outside a run gives it the values read above at once.
+    if (Values.Kept == nullptr)
+    {
+        UObjectUtilities::ApplyPropertiesToObject(*NewDataAsset, Blueprint, BlueprintContext, Values.Records);
+    }
     Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
     NewDataAsset->MarkPackageDirty();
     Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);

@@ -11,6 +11,7 @@
 #include "Foundation/NativeTypes.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "ReferenceUpdating/KeptValues.h"
 #include "Utilities/PinLinkTracker.h"
 
 #include <utility>
@@ -51,6 +52,18 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : BlueprintsToRecompile)
         {
             Engine.CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
+        }
+        // Every compile and change of class is done: each object whose class the run changed takes back what it held,
+        // and the host saves the packages of those whose values changed with the rest (an editor preview's transient
+        // package is no asset's).
+        const std::shared_ptr<IQCW_UObject> Transient = Engine.GetTransientPackage();
+        for (const std::shared_ptr<IQCW_UObject>& Object : PutBackRunValues(RunContext, ContextManager))
+        {
+            if (const std::shared_ptr<IQCW_UObject> Package = Object->GetPackage(); Package && !(Package == Transient))
+            {
+                Package->MarkPackageDirty();
+                R.UpdatedAssets.insert(ObjectMessage(Package));
+            }
         }
     }
     // What post-processing could not follow is as unreplaced as a reference the updates could not re-point. A run that

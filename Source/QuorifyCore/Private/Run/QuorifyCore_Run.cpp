@@ -11,9 +11,11 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/NativeHeaderLookup.h"
+#include "ReferenceUpdating/KeptValues.h"
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
+#include "Utilities/DescendantMembers.h"
 #include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
 
@@ -260,6 +262,8 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
             Running.End();
             return R;
         }
+        // Before the run's first change: the values of every object whose class it changes, put back at its end.
+        RecordRunValues(RunContext, ContextManager);
         RunOutputStages(R);
         UpdateBlueprints(R);
         CompleteQuorification(R, Report.AsCallback());
@@ -287,6 +291,7 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.ForgetEditorChanges();
     RunContext.UnfollowedValues.clear();
     RunContext.Plan.Reset();
+    RunContext.KeptValues.reset();
     SkippedPostProcessing.clear();
     SkippedReferenceUpdates.clear();
     UnreplacedConvertedTypes.clear();
@@ -430,6 +435,17 @@ void QuorifyCore::FillRunContexts(Results& R)
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
     ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
+    // A converted Blueprint's generated names are kept free of what its descendants declare, as the plan lists them.
+    const auto Descendants = std::make_shared<const FDescendantMembers>(RunContext.Plan);
+    ContextManager.TakenBelow = [Descendants](const IQCW_UBlueprint& Blueprint, const QRFY_FString& Name,
+                                              const QRFY_FString& OwnName) {
+        return Descendants->Holds(Blueprint, Name, OwnName);
+    };
+    struct FForgetTakenBelow
+    {
+        ConversionContextManager& Manager;
+        ~FForgetTakenBelow() { Manager.TakenBelow = nullptr; }
+    } const ForgetTakenBelow{ContextManager};
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }

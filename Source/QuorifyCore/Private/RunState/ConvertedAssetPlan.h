@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Quorify
@@ -47,6 +49,11 @@ struct FRelative
     bool bExpanded = false;
     // The user-defined structs among its referencers were listed, through chains of structs.
     bool bStructChainListed = false;
+    // A Blueprint's names of members its graphs use (see ReferenceUpdater): read once, when first asked.
+    std::shared_ptr<const std::unordered_set<std::wstring>> NamesUsed;
+    // A Blueprint noted before its class first changes, with what that change reaches (its descendants, the data
+    // assets of their classes, the objects placed from them): noted once, with an ancestor's or on its own.
+    bool bFamilyNoted = false;
 };
 
 // One asset the run converts.
@@ -107,6 +114,8 @@ public:
 
     // A data asset the run made anew as an object of a native class stands for the one it replaced from now on.
     void NoteRecreated(const std::shared_ptr<IQCW_UObject>& Old, const std::shared_ptr<IQCW_UObject>& New);
+    // The asset the run made anew in place of Asset, or Asset.
+    std::shared_ptr<IQCW_UObject> CurrentOf(const std::shared_ptr<IQCW_UObject>& Asset) const { return Current(Asset); }
 
     // The compile is done: the type index is reset (a new generation), so that every native type is looked up afresh
     // when next asked, among the host's types listed anew.

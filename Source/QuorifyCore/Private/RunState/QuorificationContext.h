@@ -15,6 +15,8 @@
 
 namespace Quorify
 {
+struct FKeptRunValues;
+
 // The run context that reference updating and post-processing receive: the engine, the assets queued for the host,
 // the actions deferred to the end of the run, the assets the run changed in the editor, the run's plan of its converted
 // assets and their relatives, the native types converted types are looked up in and the configuration properties its
@@ -60,6 +62,9 @@ struct QuorificationContext
     // What post-processing could not carry to the member or component it became, one line each: the run ends with
     // code 3 naming them.
     std::set<std::wstring> UnfollowedValues;
+    // The values of every object whose class the run changes, recorded before its first change and put back at its
+    // end (ReferenceUpdating/KeptValues.h).
+    std::shared_ptr<FKeptRunValues> KeptValues;
 
 private:
     // The same packages, for the question whether one is noted already (by the host's identity).

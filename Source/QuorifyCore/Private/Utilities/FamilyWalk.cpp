@@ -274,9 +274,22 @@ void FamilyWalk::NoteBeforeChange(QuorificationContext& Context, const std::shar
     }
     ConvertedAssetPlan& Plan = Context.Plan;
     const int32_t Index = RelativeOf(Context, Blueprint);
+    // What the change reaches is noted once per run: a descendant's family is part of its ancestor's, and the notes
+    // are kept to the end of the run.
+    if (Plan.Relative(Index).bFamilyNoted)
+    {
+        return;
+    }
+    Plan.Relative(Index).bFamilyNoted = true;
     for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : Plan.DescendantsOf(Index))
     {
         Context.NoteEditorChange(Descendant);
+        // Its placed objects are among this one's instances, the data assets of its class among this one's: noted
+        // below.
+        if (const FConvertedAsset* Converted = Plan.FindConverted(*Descendant); Converted == nullptr || !Converted->bMerges)
+        {
+            Plan.Relative(Plan.FindRelative(*Descendant)).bFamilyNoted = true;
+        }
     }
     for (const std::shared_ptr<IQCW_UObject>& DataAsset : Plan.DataAssetsOf(Index))
     {

@@ -14,6 +14,9 @@
 namespace Quorify
 {
 class IQCW_UObject;
+struct BlueprintConversionContext;
+struct ComponentConversionContext;
+struct FieldConversionContext;
 
 struct FPropertyRecord
 {
@@ -23,6 +26,11 @@ struct FPropertyRecord
     std::optional<std::shared_ptr<IQCW_UObject>> ReferencedType;
     // A map's value's user-defined type.
     std::optional<std::shared_ptr<IQCW_UObject>> ReferencedValueType;
+    // The variable of a Blueprint the run converts that the value was read from, found once when it was recorded: the
+    // value goes to the member of its C++ name. None for any other property, whose value keeps its name.
+    const FieldConversionContext* Variable = nullptr;
+    // Read from a native property.
+    bool bNative = false;
 };
 
 struct FObjectRecord
@@ -38,6 +46,10 @@ struct FObjectRecord
     // instance got from one): its values go to the subobject the native class creates for that component, under
     // whatever name the run gave it.
     bool bConstructionScriptComponent = false;
+    // For a construction-script component of a Blueprint the run converts, found once when it was recorded: that
+    // component (its values go to the subobject ComponentConversionContext::SubobjectName) and its Blueprint's context.
+    const ComponentConversionContext* Component = nullptr;
+    const BlueprintConversionContext* ComponentOwner = nullptr;
 
     // Same name and owner; the properties take no part.
     bool operator==(const FObjectRecord& Other) const

@@ -37,9 +37,12 @@ public:
     // Appends the records of the object, of its subobjects (for a Blueprint class default object) and of its actor
     // components. With a type of interest only property records that refer to that type remain. Without Adapt a
     // user-defined struct's member names in a value become their C++ variable names.
+    // Describe (when set) is told of each record once its value is read, with the property it was read from.
+    using FDescribe = std::function<void(FPropertyRecord& Record, const IQCW_FProperty& Property)>;
     static void StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                       const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
-                                      std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt = {});
+                                      std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt = {},
+                                      const FDescribe& Describe = {});
     // Sets Type to the user-defined struct, Blueprint class or user-defined enum the property names.
     static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
                                       std::optional<std::shared_ptr<IQCW_UObject>>& Type);
@@ -50,6 +53,8 @@ public:
     {
         QRFY_FString ComponentName;
         QRFY_FString SubobjectName;
+        // The context of the converted Blueprint the component belongs to, when its record names it.
+        const BlueprintConversionContext* Owner = nullptr;
     };
 
     // Writes the recorded values of the object's record (the first one of the object's path), and of its components'
@@ -71,6 +76,21 @@ public:
                                                                      QRFY_TArray<FObjectRecord>& Records,
                                                                      FObjectRecordIndex& Index,
                                                                      const FAdaptValue& Adapt = {});
+    // What putting one object's record back could not carry: the construction-script components it lacks the
+    // subobject of, and the values that no property of its class (or of its component's) holds now, each by its
+    // property's name ("<Component>.<Property>" for a component's).
+    struct FPutBack
+    {
+        std::vector<FUnfollowedComponent> Components;
+        std::vector<QRFY_FString> Homeless;
+        // The values written (those that differed from what the object or component held).
+        int32_t Written = 0;
+    };
+    // Writes the values of the record at RecordIndex (an object's record, not a component's) and of its components'
+    // records to the object and its components, as ApplyPropertiesToObject does; Index is kept by the caller.
+    static FPutBack PutBackRecord(IQCW_UObject& Object, QRFY_TArray<FObjectRecord>& Records, int32_t RecordIndex,
+                                  FObjectRecordIndex& Index, const BlueprintConversionContext* Context,
+                                  const FAdaptValue& Adapt);
     // The property of TargetClass that ApplyPropertiesToObject writes the record's value to: the one named as the
     // record, or as the Blueprint variable's generated C++ name when the context has the variable (else the Blueprint's
     // own variable of the record's name, which the Blueprint keeps where the class has no member for it). Empty when

@@ -8,6 +8,7 @@
 #include "Utilities/UObjectUtilities.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,22 +16,21 @@ namespace Quorify
 {
 namespace
 {
-// The name the recorded property has on the target: a Blueprint variable's generated C++ name. The variable is the
-// Blueprint's own, or one it inherits from an ancestor the run converts too: the objects of a child recorded before
-// its parent was re-parented hold the parent's variables under their Blueprint names.
+// The name the recorded property has on the target: the generated C++ name of the converted Blueprint variable it was
+// read from, as the record says (found once when it was recorded, however far up the family the variable is
+// declared); for a record that says none, the C++ name of the context's own variable of its name; else its own name.
 QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversionContext* Context)
 {
-    for (const BlueprintConversionContext* Owner = Context; Owner != nullptr;
-         Owner = Owner->Manager != nullptr ? Owner->Manager->GetContextForParent(*Owner) : nullptr)
+    if (Record.Variable != nullptr)
     {
-        const FieldConversionContext* Field = Owner->Variables.FindByPredicate(
-            [&](const FieldConversionContext& Variable) { return Variable.PropertyName == Record.PropertyName; });
-        if (Field != nullptr)
-        {
-            return Field->QuorifiedName;
-        }
+        return Record.Variable->QuorifiedName;
     }
-    return Record.PropertyName;
+    const FieldConversionContext* Own =
+        Context != nullptr ? Context->Variables.FindByPredicate([&](const FieldConversionContext& Variable) {
+            return Variable.PropertyName == Record.PropertyName;
+        })
+                           : nullptr;
+    return Own != nullptr ? Own->QuorifiedName : Record.PropertyName;
 }
 
 std::shared_ptr<IQCW_FProperty> FindTargetProperty(const std::shared_ptr<IQCW_UClass>& TargetClass,
@@ -68,12 +68,20 @@ std::shared_ptr<IQCW_FProperty> FindPropertyForRecord(const std::shared_ptr<IQCW
 }
 
 // The name of the component a component's record goes to: its own (a template's without its suffix, OwnName), or, for
-// a construction-script component, the name of the subobject the native class creates for it.
+// a construction-script component, the name of the subobject the native class creates for it, as the record says
+// (found once when it was recorded), else as the context tells it.
 QRFY_FString TargetComponentName(const FObjectRecord& Record, const QRFY_FString& OwnName,
                                  const BlueprintConversionContext* Context)
 {
-    const QRFY_FString* Subobject =
-        Record.bConstructionScriptComponent && Context != nullptr ? Context->SubobjectNameOf(OwnName) : nullptr;
+    if (!Record.bConstructionScriptComponent)
+    {
+        return OwnName;
+    }
+    if (Record.Component != nullptr)
+    {
+        return Record.Component->SubobjectName;
+    }
+    const QRFY_FString* Subobject = Context != nullptr ? Context->SubobjectNameOf(OwnName) : nullptr;
     return Subobject != nullptr ? *Subobject : OwnName;
 }
 
@@ -83,7 +91,8 @@ std::shared_ptr<const IQCW_UObject> TypeOrEmpty(const std::optional<std::shared_
 }
 
 void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Target,
-                     const BlueprintConversionContext* Context, const UObjectUtilities::FAdaptValue& Adapt)
+                     const BlueprintConversionContext* Context, const UObjectUtilities::FAdaptValue& Adapt,
+                     const QRFY_FString& Prefix, UObjectUtilities::FPutBack& Result)
 {
     for (FPropertyRecord& Record : Records)
     {
@@ -91,6 +100,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
         const std::shared_ptr<IQCW_FProperty> TargetProperty = FindPropertyForRecord(Target->GetClass(), Record, Name);
         if (!TargetProperty)
         {
+            Result.Homeless.push_back(Prefix + Record.PropertyName);
             continue;
         }
         if (Adapt)
@@ -114,6 +124,7 @@ void ApplyProperties(QRFY_TArray<FPropertyRecord>& Records, const std::shared_pt
         {
             continue;
         }
+        ++Result.Written;
         Target->PreEditChange(TargetProperty->AsShared());
         TargetProperty->ImportText_InContainer(Record.ValueText.GetData(), Target, nullptr, 0);
         // The widget component reacts to this change of its own; the notification would undo it.
@@ -139,32 +150,47 @@ std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPrope
     IQCW_UObject& Object, std::shared_ptr<IQCW_UBlueprint>, const BlueprintConversionContext* Context,
     QRFY_TArray<FObjectRecord>& Records, FObjectRecordIndex& Index, const FAdaptValue& Adapt)
 {
-    std::vector<FUnfollowedComponent> Unfollowed;
     Index.Update(Records);
     const int32_t RecordIndex = Index.FindByPath(QRFY_FString(Object.GetPathName()));
     if (RecordIndex < 0)
     {
-        return Unfollowed;
+        return {};
     }
+    return PutBackRecord(Object, Records, RecordIndex, Index, Context, Adapt).Components;
+}
+
+UObjectUtilities::FPutBack UObjectUtilities::PutBackRecord(IQCW_UObject& Object, QRFY_TArray<FObjectRecord>& Records,
+                                                           int32_t RecordIndex, FObjectRecordIndex& Index,
+                                                           const BlueprintConversionContext* Context,
+                                                           const FAdaptValue& Adapt)
+{
+    FPutBack Result;
+    Index.Update(Records);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
-    ApplyProperties(Records[RecordIndex].Properties, Self, Context, Adapt);
+    ApplyProperties(Records[RecordIndex].Properties, Self, Context, Adapt, QRFY_FString(), Result);
 
     const std::shared_ptr<IQCW_AActor> Actor = std::dynamic_pointer_cast<IQCW_AActor>(Self);
     if (!Actor)
     {
-        return Unfollowed;
+        return Result;
     }
-    // The object's component records, each with the name of the component its values go to.
+    // The object's component records by the name of the component their values go to, each once: every component
+    // of the object finds its record in one step.
     const std::vector<FObjectRecordIndex::FComponentRecord>& Owned = Index.ComponentsOf(RecordIndex);
     std::vector<QRFY_FString> Targets;
     Targets.reserve(Owned.size());
-    for (const FObjectRecordIndex::FComponentRecord& Entry : Owned)
+    std::unordered_map<QRFY_FString, std::size_t> ByTarget;
+    for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
     {
-        Targets.push_back(TargetComponentName(Records[Entry.Index], Entry.NameWithoutSuffix, Context));
+        Targets.push_back(TargetComponentName(Records[Owned[Entry].Index], Owned[Entry].NameWithoutSuffix, Context));
+        ByTarget.try_emplace(Targets.back(), Entry);
     }
     std::vector<bool> Applied(Owned.size(), false);
     QRFY_TArray<std::shared_ptr<IQCW_UActorComponent>> Components;
-    Actor->GetComponents(Components, false);
+    if (!Owned.empty())
+    {
+        Actor->GetComponents(Components, false);
+    }
     for (const std::shared_ptr<IQCW_UActorComponent>& Component : Components)
     {
         if (!GetHostEngine()->IsValid(Component))
@@ -173,25 +199,25 @@ std::vector<UObjectUtilities::FUnfollowedComponent> UObjectUtilities::ApplyPrope
         }
         const QRFY_FString ComponentName =
             FObjectRecordIndex::WithoutTemplateSuffix(QRFY_FString(Component->GetName()));
-        for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
+        const auto Found = ByTarget.find(ComponentName);
+        if (Found == ByTarget.end() || Applied[Found->second])
         {
-            if (Targets[Entry] == ComponentName)
-            {
-                Applied[Entry] = true;
-                ApplyProperties(Records[Owned[Entry].Index].Properties, Component, Context, Adapt);
-                break;
-            }
+            continue;
         }
+        Applied[Found->second] = true;
+        ApplyProperties(Records[Owned[Found->second].Index].Properties, Component, Context, Adapt,
+                        ComponentName + L".", Result);
     }
     // A component the run named apart keeps its values to itself where the object lacks the subobject it became.
     for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
     {
         if (!Applied[Entry] && Targets[Entry] != Owned[Entry].NameWithoutSuffix)
         {
-            Unfollowed.push_back(FUnfollowedComponent{Owned[Entry].NameWithoutSuffix, Targets[Entry]});
+            Result.Components.push_back(FUnfollowedComponent{Owned[Entry].NameWithoutSuffix, Targets[Entry],
+                                                             Records[Owned[Entry].Index].ComponentOwner});
         }
     }
-    return Unfollowed;
+    return Result;
 }
 
 std::shared_ptr<IQCW_FProperty> UObjectUtilities::FindPropertyToApply(const std::shared_ptr<IQCW_UClass>& TargetClass,

@@ -26,9 +26,10 @@ class StoreProperties
 {
 public:
     StoreProperties(const FListFilterArgs& InOptions, const ConversionContextManager& InManager,
-                    std::shared_ptr<IQCW_UField> InTypeOfInterest, UObjectUtilities::FAdaptValue InAdapt)
+                    std::shared_ptr<IQCW_UField> InTypeOfInterest, UObjectUtilities::FAdaptValue InAdapt,
+                    UObjectUtilities::FDescribe InDescribe)
         : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager),
-          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt))
+          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt)), Describe(std::move(InDescribe))
     {
     }
 
@@ -62,6 +63,10 @@ public:
             if (!bKeep || (TypeOfInterest && !RefersToTypeOfInterest(Record)))
             {
                 Records.RemoveAt(static_cast<int32_t>(Records.Num() - 1));
+            }
+            else if (Describe)
+            {
+                Describe(Record, *Property);
             }
         }
     }
@@ -147,6 +152,7 @@ private:
     const ConversionContextManager& Manager;
     std::shared_ptr<IQCW_UField> TypeOfInterest;
     UObjectUtilities::FAdaptValue Adapt;
+    UObjectUtilities::FDescribe Describe;
 };
 
 // Records each entry of a subobject tree once, each before its children (children in order), with the snapshot's
@@ -201,9 +207,10 @@ private:
 
 void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                              const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
-                                             std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt)
+                                             std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt,
+                                             const FDescribe& Describe)
 {
-    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt);
+    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt, Describe);
     const StoreSubobjectTree StoreSubobjects(Records, Store);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
 
