@@ -1,6 +1,8 @@
 #include "HostFixture.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeHeaderLocation.h"
+#include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Parsing/NativeHeaderText.h"
 #include "StandInHost/Builders/Builder.h"
@@ -74,7 +76,8 @@ protected:
     std::shared_ptr<IQCW_UClass> Actor;
     std::shared_ptr<IQCW_UClass> Pawn;
     std::shared_ptr<IQCW_UClass> Door;
-    NativeHeaderLookup Lookup{GetHostEngine()};
+    NativeClassModels Classes{GetHostEngine()};
+    NativeHeaderLookup Lookup{Classes};
 };
 } // namespace
 
@@ -108,7 +111,8 @@ TEST_F(NativeHeaderLookupTest, NoAncestorGivesNone)
     EXPECT_FALSE(Lookup.FindNativeParentHeader(*Object, QRFY_FString(L"BeginPlay")).has_value()) << "no super class";
     EXPECT_FALSE(Lookup.FindNativeParentHeader(*Actor, QRFY_FString(L"BeginPlay")).has_value()) << "own header";
 
-    NativeHeaderLookup NoEngine(nullptr);
+    NativeClassModels Unread(nullptr);
+    NativeHeaderLookup NoEngine(Unread);
     EXPECT_FALSE(NoEngine.FindNativeParentHeader(*Door, QRFY_FString(L"BeginPlay")).has_value());
 }
 
@@ -122,12 +126,13 @@ TEST_F(NativeHeaderLookupTest, EachHeaderIsReadOnceAndAFailedReadIsRemembered)
     }
     EXPECT_EQ(ReadsOf(ActorPath), 1u);
     EXPECT_EQ(ReadsOf(PawnPath), 1u);
-    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(PawnPath)), nullptr);
-    ASSERT_NE(Lookup.GetHeaderText(QRFY_FString(ActorPath)), nullptr);
-    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(ActorPath))->GetData(), ActorHeader);
+    EXPECT_EQ(Classes.Files().Text(PawnPath), nullptr);
+    ASSERT_NE(Classes.Files().Text(ActorPath), nullptr);
+    EXPECT_EQ(*Classes.Files().Text(ActorPath), ActorHeader);
+    EXPECT_EQ(ReadsOf(PawnPath), 1u) << "a failed read is remembered";
 }
 
-TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolder)
+TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolderByTheOneRule)
 {
     const std::wstring Module = ProjectPath("Engine/Source/Runtime/Engine");
     const std::wstring InPublic = Write("Engine/Source/Runtime/Engine/Public/Kismet/Lib.h", L"");
@@ -150,16 +155,16 @@ TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolder)
     {
         StandIn::ClassRef Native = Build.NativeClass(L"Thing", Build.Object(), L"Engine");
         Native.Record()->MetaData = Each.MetaData;
-        EXPECT_EQ(ResolveNativeHeaderPath(*Native.Get(), *GetHostEngine()).GetData(), Each.Expected);
+        EXPECT_EQ(NativeHeaderPathOf(*Native.Get(), *GetHostEngine()), Each.Expected);
     }
     const auto OtherModule = Build.NativeClass(L"Thing", Build.Object(), L"Unknown").Meta(L"IncludePath", L"Loose.h");
-    EXPECT_EQ(ResolveNativeHeaderPath(*OtherModule.Get(), *GetHostEngine()).GetData(), L"");
+    EXPECT_EQ(NativeHeaderPathOf(*OtherModule.Get(), *GetHostEngine()), L"");
 
     // A type path name without "." has no module part.
     auto Record = Scene.Objects.Keep(StandIn::MakeRecord<StandIn::ClassRecord>(L"/Script/Engine"));
     Record->MetaData[L"IncludePath"] = L"GameFramework/Actor.h";
     Record->bNative = true;
-    EXPECT_EQ(ResolveNativeHeaderPath(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()).GetData(), L"");
+    EXPECT_EQ(NativeHeaderPathOf(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()), L"");
 }
 
 TEST(NativeHeaderTextTest, WholeWordsCommentsAndLines)
@@ -224,9 +229,8 @@ TEST(NativeHeaderTextTest, ClassBodyForms)
             EXPECT_EQ(End, Each.End) << Each.Text;
         }
     }
-    EXPECT_EQ(NativeHeaderLookup::FindMemberDeclaration(QRFY_FString(L"class AThing : A {\n\tvoid Go();\n}"),
-                                                        QRFY_FString(L"AThing"), QRFY_FString(L"Engine"),
-                                                        QRFY_FString(L"Go")),
+    EXPECT_EQ(FindMemberDeclarationIn(QRFY_FString(L"class AThing : A {\n\tvoid Go();\n}"), QRFY_FString(L"AThing"),
+                                      QRFY_FString(L"Engine"), QRFY_FString(L"Go")),
               25);
 }
 

@@ -1219,9 +1219,11 @@ const std::vector<FMergeCase> MergeCases{
      {{"DoorConstruction.cpp",
        {"#include \"Door.h\"\n", MeshInclude, "ADoor::ADoor(", "Frame = CreateDefaultSubobject<UStaticMeshComponent>",
         "Leaf->AttachToComponent(Frame"}}}},
+    // Two sources define the constructor outside any conditional region: the module can compile only one of them.
     {"ConstructorDefinedInTwoOtherSources", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
      L"Cannot merge into ADoor: its constructor is defined in both <private>/DoorConstruction.cpp and "
-     L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
+     L"<private>/DoorEditor.cpp, outside any conditional region: only one of them can be compiled into the module, and "
+     L"the merge cannot tell which",
      {}, {}, {},
      {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
     // A constructor that makes its scene root under the engine's fixed name through the scene component's call: the

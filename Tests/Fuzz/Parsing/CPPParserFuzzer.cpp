@@ -9,7 +9,7 @@
 #include "Parsing/CppFileModel.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppTypeScan.h"
-#include "Parsing/ModuleSourceIndex.h"
+#include "Parsing/NativeCodeFiles.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"

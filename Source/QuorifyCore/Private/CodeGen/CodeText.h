@@ -61,6 +61,11 @@ struct TextEdit
     int32_t Offset = 0;
     int32_t Length = 0;
     QRFY_FString Replacement;
+
+    bool operator==(const TextEdit& Other) const
+    {
+        return Offset == Other.Offset && Length == Other.Length && Replacement.GetData() == Other.Replacement.GetData();
+    }
 };
 // Text with every edit applied once. Offsets refer to the original text; insertions (Length 0) at one offset stand in
 // the order of the list, before an edit that replaces text from there. Throws CodeBuilderException for an edit whose

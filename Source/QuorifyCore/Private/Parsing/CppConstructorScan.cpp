@@ -322,13 +322,14 @@ bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWor
 }
 } // namespace
 
-bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
-                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct)
+std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Text, std::size_t BodyStart,
+                                                         std::size_t BodyEnd, const std::wstring& ClassName,
+                                                         bool bIsStruct, std::size_t Limit)
 {
-    Out = FConstructorSite();
+    std::vector<FConstructorSite> Found;
     if (ClassName.empty() || BodyStart >= BodyEnd)
     {
-        return false;
+        return Found;
     }
     CodeCursor Cursor(Text, ECodeLanguage::Cpp, BodyStart + 1);
     BranchAwareDepth Braces;
@@ -336,7 +337,8 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
     int32_t Access = 3;
     // The last character of code at the top level that is not blank.
     wchar_t Last = L'{';
-    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd; Position = Cursor.Next())
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd && Found.size() < Limit;
+         Position = Cursor.Next())
     {
         Braces.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Text[Position];
@@ -390,12 +392,12 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
                 if (Next < BodyEnd && Text[Next] == L'(')
                 {
                     // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
-                    Out.Access = 0;
-                    Out.bDeclaredByClassMacro = true;
-                    Out.ParametersOpen = Next;
+                    FConstructorSite& Site = Found.emplace_back();
+                    Site.Access = 0;
+                    Site.bDeclaredByClassMacro = true;
+                    Site.ParametersOpen = Next;
                     const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
-                    Out.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
-                    return true;
+                    Site.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
                 }
             }
             else if (Last != L'~' &&
@@ -408,16 +410,68 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
                 }
                 if (Next < BodyEnd && Text[Next] == L'(')
                 {
-                    Out.Access = Access;
-                    Out.ParametersOpen = Next;
-                    CompleteSite(Text, BodyEnd, Out);
-                    return true;
+                    FConstructorSite& Site = Found.emplace_back();
+                    Site.Access = Access;
+                    Site.ParametersOpen = Next;
+                    CompleteSite(Text, BodyEnd, Site);
                 }
             }
         }
         Last = Character;
     }
-    return false;
+    return Found;
+}
+
+bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct)
+{
+    const std::vector<FConstructorSite> Found =
+        FindConstructorsInClassBody(Text, BodyStart, BodyEnd, ClassName, bIsStruct, 1);
+    Out = Found.empty() ? FConstructorSite() : Found.front();
+    return !Found.empty();
+}
+
+EConstructorRole ConstructorRoleOf(const std::wstring& Text, const FConstructorSite& Site,
+                                   const std::wstring& ClassName)
+{
+    if (Site.bDeclaredByClassMacro || Site.ParametersOpen == NotFound || Site.ParametersClose == NotFound ||
+        Site.ParametersClose >= Text.size())
+    {
+        return EConstructorRole::Makes;
+    }
+    // A delegating constructor names its class (or the engine's "ThisClass") as its only initializer.
+    const std::size_t Limit = Site.BodyOpen == NotFound ? Text.size() : Site.BodyOpen;
+    const std::size_t Colon = SkipTrivia(Text, Site.ParametersClose + 1, Limit);
+    if (Colon < Limit && Text[Colon] == L':' && !(Colon + 1 < Text.size() && Text[Colon + 1] == L':'))
+    {
+        const std::size_t Start = SkipTrivia(Text, Colon + 1, Limit);
+        const std::size_t End = Start < Limit ? WordEnd(Text, Start) : Start;
+        const std::wstring_view Word = std::wstring_view(Text).substr(Start, End - Start);
+        const std::size_t Open = SkipTrivia(Text, End, Limit);
+        if ((Word == ClassName || Word == L"ThisClass") && Open < Limit && (Text[Open] == L'(' || Text[Open] == L'{'))
+        {
+            return EConstructorRole::Delegates;
+        }
+    }
+    // A copy or move constructor ("const ADoor&", "ADoor&&") or the engine's vtable helper constructor makes no object
+    // of its own: its first word names its class, or the helper.
+    std::size_t First = SkipTrivia(Text, Site.ParametersOpen + 1, Site.ParametersClose);
+    while (First < Site.ParametersClose && StartsWord(Text, First))
+    {
+        const std::size_t End = WordEnd(Text, First);
+        const std::wstring_view Word = std::wstring_view(Text).substr(First, End - First);
+        if (Word == L"const" || Word == L"volatile" || Word == L"class")
+        {
+            First = SkipTrivia(Text, End, Site.ParametersClose);
+            continue;
+        }
+        if (Word == ClassName || Word == L"FVTableHelper")
+        {
+            return EConstructorRole::Special;
+        }
+        break;
+    }
+    return EConstructorRole::Makes;
 }
 
 std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,

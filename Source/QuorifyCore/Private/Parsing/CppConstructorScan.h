@@ -41,6 +41,28 @@ struct FConstructorSite
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct = false);
 
+// Every constructor declared or defined directly in the class body, as FindConstructorInClassBody reads the first, in
+// text order (the older class-body macro counts as one), up to Limit of them.
+std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Text, std::size_t BodyStart,
+                                                         std::size_t BodyEnd, const std::wstring& ClassName,
+                                                         bool bIsStruct = false,
+                                                         std::size_t Limit = static_cast<std::size_t>(-1));
+
+// What a constructor does with the object it is called for.
+enum class EConstructorRole : uint8_t
+{
+    // It makes the object: its body is what the object's construction runs.
+    Makes,
+    // It delegates to another constructor of its class (": ADoor(...)" or ": ThisClass(...)" as its initializer),
+    // which makes the object.
+    Delegates,
+    // A copy or move constructor ("const ADoor&", "ADoor&&") or the engine's vtable helper constructor: no object is
+    // made through it.
+    Special
+};
+EConstructorRole ConstructorRoleOf(const std::wstring& Text, const FConstructorSite& Site,
+                                   const std::wstring& ClassName);
+
 // The first place at or after From (a position in code) where "<Scope>::<Name>" stands in code as tokens: Scope and
 // Name whole words (exact case, or ignoring it), blanks, line breaks and comments allowed around the "::" ("ADoor
 // ::Open", "ADoor::\n\tOpen"). NameEnd receives where Name ends. npos when there is none.
@@ -70,6 +92,9 @@ struct FMemberDefinition
     std::vector<std::wstring> Namespaces;
     // Its parameters and body (BodyClose npos when the braces do not balance).
     FConstructorSite Site;
+    // The "#" of the directive that begins the innermost conditional branch around it ("#if WITH_EDITOR", "#else"),
+    // npos outside any; set by the file's reading (CppFileModel).
+    std::size_t Branch = std::wstring::npos;
 };
 
 // Every definition, at namespace scope, of a member of a class whose name Scopes holds: its qualified name as tokens

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Text operations of the native header lookup on the whole text of a header.
 namespace Quorify
@@ -55,8 +56,36 @@ enum class EMemberUse : uint8_t
 int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                                 const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
 
+// A macro a file defines ("#define DOOR_STAT(Name, Default) float Name = Default;"): its parameters (none for an
+// object-like macro) and its replacement text, continuation lines joined.
+struct FMacroDefinition
+{
+    std::wstring Name;
+    bool bFunctionLike = false;
+    std::vector<std::wstring> Parameters;
+    std::wstring Body;
+};
+
+// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)"), other than the engine's
+// macros that declare no member (the reflection macros, "GENERATED_BODY()", deprecation and delegate declarations): its
+// name, its arguments as written (blanks around them taken off) and where its name stands.
+struct FMacroUse
+{
+    std::wstring Name;
+    std::vector<std::wstring> Arguments;
+    std::size_t Position = 0;
+};
+
+// The replacement text of a use of a macro: each parameter replaced by its argument, "##" joining what stands around
+// it, "#" before a parameter making it a string literal.
+std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<std::wstring>& Arguments);
+
 // The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
 // body, in time linear in it, after which each question is a lookup.
+//
+// A macro the body uses where a member declaration stands may declare members the text does not show: each name that
+// stands as a whole argument of such a macro counts as a member it may declare (a function and a variable, written by
+// the class's authors), and so does each member the macro's definition declares once expanded (ExpandMacros).
 class MemberNameIndex
 {
 public:
@@ -68,11 +97,30 @@ public:
     // FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use).
     int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
 
+    // The macros the body uses where member declarations stand, in text order.
+    const std::vector<FMacroUse>& MacroUses() const { return Macros; }
+    // Adds the members each used macro that Definition knows declares once expanded, at the position of its use.
+    template <typename FDefinitionOf>
+    void ExpandMacros(FDefinitionOf&& Definition)
+    {
+        for (const FMacroUse& Use : Macros)
+        {
+            if (const FMacroDefinition* Found = Definition(Use.Name))
+            {
+                AddDeclaredBy(*Found, Use);
+            }
+        }
+    }
+
 private:
     void Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd);
+    // Notes Name as declared at Position, as a function or not, by the class's authors or not.
+    void Note(const std::wstring& Name, int32_t Position, bool bFunction, bool bHandWritten);
+    void AddDeclaredBy(const FMacroDefinition& Definition, const FMacroUse& Use);
 
     // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
     std::unordered_map<std::wstring, std::array<int32_t, 4>> FirstUses;
+    std::vector<FMacroUse> Macros;
 };
 
 // IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the

@@ -3,6 +3,7 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/SubobjectNames.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
@@ -10,6 +11,7 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
+#include "Parsing/NativeClassModel.h"
 
 #include <exception>
 
@@ -89,11 +91,33 @@ void QuorifyCore::FillConversionContexts()
         {
             return;
         }
+        // The native classes above the tree's Blueprints are read once, before any context is filled, into the models
+        // every step reads.
+        std::vector<std::shared_ptr<IQCW_UClass>> Parents;
+        for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
+        {
+            if (std::shared_ptr<IQCW_UClass> Parent = Blueprint ? Blueprint->GetParentClass() : nullptr)
+            {
+                Parents.push_back(std::move(Parent));
+            }
+        }
+        if (NativeClassModels* Classes = ContextManager.GetNativeClasses())
+        {
+            Classes->MakeModels(Parents);
+        }
         // Every new name first, each node before its children; then the contexts, each node after its children.
         ForEachNodeParentFirst(*CurrentDependencies.Root,
                                [this](const DependencyNode& Node) { AddQuorifiedTypeName(Node, ContextManager); });
         ForEachNodeChildrenFirst(*CurrentDependencies.Root,
                                  [this](const DependencyNode& Node) { FillContextForNode(Node, ContextManager); });
+        // The subobject each component becomes, named once for the whole run from the models of the native classes.
+        if (NativeClassModels* Classes = ContextManager.GetNativeClasses())
+        {
+            ContextManager.ForEachBlueprintContext(
+                [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+                    NameSubobjects(Context, *Classes, Context.IsRequorify);
+                });
+        }
 
         // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
         const auto ResolveMember = [this](FieldConversionContext& Member) {

@@ -516,8 +516,6 @@ bool QuorifyCore::RunOutputStages(Results& R)
     {
         return false;
     }
-    // The subobjects the merges named apart are renames of the run too.
-    R.Renames.insert(R.Renames.end(), SubobjectRenames.begin(), SubobjectRenames.end());
     EnterProgressFrame(L"Saving Files...");
     if (!WriteFiles(R, Files) || !ReparentAndCompile(R, Files))
     {
