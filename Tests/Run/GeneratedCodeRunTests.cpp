@@ -955,6 +955,31 @@ std::string WithCrLf(const std::string& Text)
     return std::regex_replace(Text, std::regex("\n"), "\r\n");
 }
 
+// Lines that end in a carriage return alone.
+std::string WithCr(const std::string& Text)
+{
+    return std::regex_replace(Text, std::regex("\n"), "\r");
+}
+
+// A constructor in each branch of an editor condition, the editor's holding a line of its own.
+const std::string ConstructorInBothBranches =
+    DoorSource + "\n#if WITH_EDITOR\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+                 "{\n\tbEditable = true;\n}\n#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                 "Super(ObjectInitializer)\n{\n}\n#endif\n";
+// A door whose header declares a default constructor beside the one that takes the object initializer.
+const std::string TwoConstructorsDeclared =
+    "\npublic:\n\tADoor();\n" + ConstructorDeclaration + "\n\tUPROPERTY()\n\tbool bEditable = false;\n";
+const std::string ObjectInitializerConstructor =
+    "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n";
+// A project macro that declares a stat member and its getter, in a header of the module.
+const std::string DoorStatMacro = "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
+                                  "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
+
+void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
+}
+
 const std::vector<FMergeCase> MergeCases{
     // Merged before, the door gains a component that another class of the module makes under its name: the door's own
     // constructor creates it, whatever other code holds the same line.
@@ -1242,6 +1267,100 @@ const std::vector<FMergeCase> MergeCases{
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
      {MeshInclude, "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
       "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    // Fault rows: every constructor that makes the object takes the component code, in each branch of a condition,
+    // beside a delegating one, and when two stand alone; so does each branch's GetLifetimeReplicatedProps.
+    {"ConstructorDefinedInBothBranchesOfAnEditorCondition",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tbool bEditable = false;\n"),
+     ConstructorInBothBranches, AddsMeshes, L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"},
+     {MeshInclude, "#if WITH_EDITOR\nADoor::ADoor(",
+      "\tbEditable = true;\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>",
+      "#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// "
+      "Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>",
+      "#endif\n"}},
+    {"ConstructorDelegatingToTheObjectInitializerOne", DoorTop + DoorClass(PlainHead, TwoConstructorsDeclared),
+     DoorSource + "\nADoor::ADoor() : ADoor(FObjectInitializer::Get())\n{\n}\n\n" + ObjectInitializerConstructor,
+     AddsMeshes, L"", {},
+     {"ADoor::ADoor() : ADoor(FObjectInitializer::Get())\n{\n}\n", "Super(ObjectInitializer)\n{\n\n\t// Requorified",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"TwoConstructorsStandingAlone", DoorTop + DoorClass(PlainHead, TwoConstructorsDeclared),
+     DoorSource + "\nADoor::ADoor() : Super(FObjectInitializer::Get())\n{\n\tbEditable = true;\n}\n\n" +
+         ObjectInitializerConstructor,
+     AddsMeshes, L"", {},
+     {"\tbEditable = true;\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject",
+      "Super(ObjectInitializer)\n{\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject"}},
+    {"ReplicationDefinedInBothBranchesOfAnEditorCondition",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
+     SourceWithConstructor("#include \"Net/OstrelNetwork.h\"\n\n",
+                           "\n#if WITH_EDITOR\n" + ReplicationSource.substr(ReplicationSource.find("void ")) +
+                               "#else\n" + ReplicationSource.substr(ReplicationSource.find("void ")) + "#endif\n"),
+     AddsReplicatedWidthAndOpen, L"", {"float Width = 2.f;"},
+     {"#if WITH_EDITOR\nvoid ADoor::GetLifetimeReplicatedProps(", "DOREPLIFETIME(ADoor, Width);\n}\n#else\n",
+      "DOREPLIFETIME(ADoor, Width);\n}\n#endif\n", "void ADoor::Open()"}},
+    // A constructor defaulted beside one the source defines makes an object without the components: refused, naming it.
+    {"DefaultedConstructorBesideADefinedOne",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n" + ConstructorDeclaration),
+     SourceWithConstructor("\n"), AddsMeshes,
+     L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
+     L"code has no body to go into: declare it as \"ADoor(const FObjectInitializer& ObjectInitializer);\" there, "
+     L"define it in <source> (\"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\" "
+     L"with an empty body), and convert again"},
+    // A member a project macro declares, by its argument or by its definition in the module, is taken: the Blueprint's
+    // member of that name is named apart.
+    {"MemberDeclaredThroughAProjectMacro",
+     DoorTop.substr(0, DoorTop.find("#include \"Door.generated.h\"")) + "#include \"DoorStats.h\"\n" +
+         DoorTop.substr(DoorTop.find("#include \"Door.generated.h\"")) +
+         DoorClass(PlainHead, "\npublic:\n\tDOOR_STAT(Health, 100.f)\n\tDOOR_ARMOR\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsHealth(Door, Build);
+         Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"GetHealth"));
+     },
+     L"", {"\tDOOR_STAT(Health, 100.f)", "\tfloat Health_DUPLICATE_", "\tfloat Armor_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}, {L"Armor", L"Armor_DUPLICATE_"}, {L"GetHealth", L"GetHealth_DUPLICATE_"}},
+     {{"../Public/DoorStats.h", DoorStatMacro}}},
+    // A source holding only a comment gains the class's header above the definitions it takes.
+    {"SourceHoldingOnlyAComment", DoorTop + DoorClass(PlainHead), "// The door's code is in its header.\n",
+     AddsWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
+     {"// The door's code is in its header.\n", "#include \"Door.h\"\n", "void ADoor::Open()"}},
+    // Fault rows of the same kind: a constructor declaration the merge adds stands on a line of its own; a constructor
+    // defined inline below the class takes the code; CR-only and mixed line ends; replication in an inline file.
+    {"ConstructorAddedAfterTheReplicationDeclaration", DoorTop + DoorClass(PlainHead), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"", {"const override;\n\tADoor(const FObjectInitializer& ObjectInitializer);\n"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "DOREPLIFETIME(ADoor, Width);"}},
+    {"InlineConstructorBelowTheClass",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor) +
+         "\ninline ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n",
+     DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"",
+      "inline ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// "
+      "Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"FilesWithCarriageReturnsAlone", WithCr(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
+     WithCr(SourceWithConstructor("\n")), AddsWidthAndOpen, L"", {"void Open();\r", "float Width = 2.f;\r"},
+     {"void ADoor::Open()\r{\r"}},
+    {"HeaderOfMixedLineEnds",
+     WithCrLf(DoorTop) + DoorClass(PlainHead, DeclaredConstructor), SourceWithConstructor("\n"),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"",
+     {"#include \"Door.generated.h\"\r\n\r\n// Requorified code below\r\n\r\nclass UStaticMeshComponent;\r\n",
+      "\tvoid Open();\n", "\tfloat Width = 2.f;\n"},
+     {"void ADoor::Open()\n{\n"}},
+    {"ReplicationDefinedInAnInlineFileTheSourceIncludes",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
+     SourceWithConstructor("#include \"DoorReplication.inl\"\n\n"), AddsReplicatedWidthAndOpen, L"",
+     {"float Width = 2.f;"}, {"#include \"DoorReplication.inl\"", "void ADoor::Open()"}, {},
+     {{"DoorReplication.inl", ReplicationSource.substr(ReplicationSource.find("void "))}},
+     {{"DoorReplication.inl",
+       {"// Requorified code below\n\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps(",
+        "DOREPLIFETIME(ADoor, Width);\n}\n"}}}},
     // A source whose editor-only region holds the rest of it below its own include: the includes go above the region
     // and the appended definitions below it, so that both hold in the game's build as well.
     {"SourceWhoseRestAnEditorOnlyRegionHolds", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
@@ -1428,6 +1547,26 @@ protected:
     StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
     StandIn::InstanceRef Placed{nullptr};
 
+    // The ways the lines of Text end.
+    static std::set<std::string> LineEndsOf(const std::string& Text)
+    {
+        std::set<std::string> Ends;
+        for (std::size_t At = 0; At < Text.size(); ++At)
+        {
+            if (Text[At] == '\r')
+            {
+                const bool bPair = At + 1 < Text.size() && Text[At + 1] == '\n';
+                Ends.insert(bPair ? "\r\n" : "\r");
+                At += bPair ? 1 : 0;
+            }
+            else if (Text[At] == '\n')
+            {
+                Ends.insert("\n");
+            }
+        }
+        return Ends;
+    }
+
     // Every character of Before stands in After, in order: After is Before with text inserted.
     static bool IsKeptIn(const std::string& Before, const std::string& After)
     {
@@ -1507,7 +1646,7 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
     for (const auto& [Name, Has] : Case.ModuleSourcesHave)
     {
-        ExpectOnceInOrder(Source(Name.substr(0, Name.size() - 4)), Has);
+        ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/" + Name), Has);
     }
     // The hand-written text stays as it was, line by line, around what the merge inserted.
     EXPECT_TRUE(IsKeptIn(Case.Header, Header("Door"))) << Header("Door");
@@ -1530,13 +1669,13 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
             }
         });
     Code.ExpectCreatedInTheConstructorOf("ADoor", Components);
-    // The files keep their line ends: lines merged into a file whose lines end in a carriage return and a line feed end
-    // so too.
+    // The files keep their line ends: lines merged into a file whose lines all end one way (a line feed, a carriage
+    // return and a line feed, or a carriage return alone) end so too.
     for (const auto& [Original, Merged] : {std::pair{Case.Header, Header("Door")}, std::pair{Case.Source, Source("Door")}})
     {
-        if (Original.find("\r\n") != std::string::npos)
+        if (LineEndsOf(Original).size() == 1)
         {
-            EXPECT_EQ(std::regex_search(Merged, std::regex("[^\r]\n")), false) << Merged;
+            EXPECT_EQ(LineEndsOf(Merged), LineEndsOf(Original)) << Merged;
         }
     }
     for (const auto& Expected : Case.Renames)

@@ -6,6 +6,7 @@
 
 #include "CodeGen/MergePlanner.h"
 #include "CodeGen/RequorifyMergeText.h"
+#include "Parsing/CodeScan.h"
 #include "Parsing/CppFileModel.h"
 #include "Settings/QuorifyCoreSettings.h"
 
@@ -37,6 +38,20 @@ const FTypeDefinition* DefinitionWithKeyword(const CppFileModel& Header, const Q
         }
     }
     return nullptr;
+}
+
+// Whether the text holds nothing but blanks, comments and directives.
+bool HoldsNoCode(const std::wstring& Text)
+{
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        if (!IsBlankCharacter(Text[Position]))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The set's elements in order with Separator between them.
@@ -362,11 +377,19 @@ std::size_t MergePlanner::IncludePlaceOf(std::size_t File) const
         return Target.HeaderIncludePlace();
     }
     // A file of the module that includes nothing before its code (an inline file another source includes) takes the
-    // includes at its start: they hold wherever it is included.
+    // includes at its start: they hold wherever it is included. A source without any code (a comment) takes them at
+    // its end, above what the merge appends.
     const FIncludePlace& Places = Target.SourcePlaces();
-    if (File > SourceFile && Places.Line == NotFound && Places.Region == NotFound && Target.IncludesHolding(1).empty())
+    if (Places.Line == NotFound && Places.Region == NotFound && Target.IncludesHolding(1).empty())
     {
-        return 0;
+        if (HoldsNoCode(Target.Text()))
+        {
+            return Target.Text().size();
+        }
+        if (File > SourceFile)
+        {
+            return 0;
+        }
     }
     return Places.Line;
 }

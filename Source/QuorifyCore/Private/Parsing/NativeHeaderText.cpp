@@ -415,6 +415,11 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             {
                 continue;
             }
+            if (bWasFirst && Mark != L'(' && IsMacroLike(Word))
+            {
+                // An object-like macro standing as a declaration.
+                VisitMacro(Position, End, std::wstring::npos);
+            }
             if (Mark == L'(')
             {
                 if (bWasFirst && IsStatementMacro(Word))
@@ -435,11 +440,6 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             }
             else if (Mark == L';' || Mark == L',' || Mark == L'=' || Mark == L'{' || Mark == L'[' || bColon)
             {
-                if (bWasFirst && Mark == L';' && IsMacroLike(Word))
-                {
-                    // An object-like macro standing as a declaration.
-                    VisitMacro(Position, End, std::wstring::npos);
-                }
                 Visit(FDeclaredName{Position, End, false});
             }
             continue;
