@@ -417,8 +417,13 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             }
             if (bWasFirst && Mark != L'(' && IsMacroLike(Word))
             {
-                // An object-like macro standing as a declaration.
+                // An object-like macro standing as a declaration; one alone on its line ends its statement there.
                 VisitMacro(Position, End, std::wstring::npos);
+                if (Mark != L';' && Data.find(L'\n', End) < Next)
+                {
+                    NewStatement();
+                    continue;
+                }
             }
             if (Mark == L'(')
             {
