@@ -1,6 +1,7 @@
 // The merge's plan as a value: the same readings of the files and the same emission give the same plan, planning
 // changes neither the builder nor the files, and planning again over the applied texts finds nothing to do.
 #include "CodeGen/MergePlan.h"
+#include "CodeGen/RequorifyMergeText.h"
 
 #include "CodeGenTestSupport.h"
 #include "Parsing/CppFileModel.h"
@@ -221,6 +222,39 @@ TEST_P(MergePlanTest, TheSameReadingsAndEmissionGiveOnePlanWhichAppliedTwiceChan
     for (std::size_t File = 0; File < Applied.size(); ++File)
     {
         EXPECT_EQ(AppliedText(Again, ReadApplied.Files, File).GetData(), Applied[File].second);
+    }
+}
+
+TEST(MergeText, AClassDefinedTwiceOrWithAHeadThatCannotBeReadIsToldByItsLines)
+{
+    const std::wstring Class = L"UCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n\tGENERATED_BODY()\n};\n";
+    const struct
+    {
+        const wchar_t* Name;
+        std::wstring Text;
+        std::wstring Why;
+    } Rows[] = {
+        {L"once", L"#include \"MyActor.generated.h\"\n" + Class, L""},
+        {L"once, and once disabled", L"#include \"MyActor.generated.h\"\n#if 0\n" + Class + L"#endif\n" + Class, L""},
+        {L"in both branches",
+         L"#include \"MyActor.generated.h\"\n#if WITH_EDITOR\n" + Class + L"#else\n" + Class + L"#endif\n",
+         L"the class is defined more than once in Door.h, at lines 4 and 10"},
+        {L"a macro after the name",
+         L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor ACTOR_FINAL : public AActor\n"
+         L"{\n};\n",
+         L"the head of its definition at line 4 of Door.h could not be read"},
+        {L"only mentioned",
+         L"#include \"MyActor.generated.h\"\nclass AMyActor;\nclass AMyActor* Make();\n"
+         L"inline class AMyActor* Find() { return nullptr; }\ntemplate <class AMyActor> void F(AMyActor A) {}\n",
+         L"no definition of the class was found in Door.h"},
+        {L"empty", L"", L"no definition of the class was found in Door.h"},
+    };
+    for (const auto& Row : Rows)
+    {
+        const CppFileModel Header(Row.Text, FCppFileQuestions{{L"AMyActor"}, {}, {}});
+        EXPECT_EQ(RequorifyMergeText::NoClassBody(Header, QRFY_FString(L"AMyActor"), QRFY_FString(L"Door.h")).GetData(),
+                  Row.Why)
+            << WideToUtf8(Row.Name);
     }
 }
 

@@ -46,29 +46,6 @@ QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, EConstructorForm F
     }
 }
 
-// Why the class's definition in the header cannot take members, or empty when it can.
-QRFY_FString WhyNoClassBody(const CppFileModel& Header, const QRFY_FString& ClassName, const QRFY_FString& Where)
-{
-    const FTypeDefinitions* Found = Header.TypeDefinitionsOf(ClassName.GetData());
-    const std::vector<FTypeDefinition> None;
-    const std::vector<FTypeDefinition>& Definitions = Found != nullptr ? Found->Classes : None;
-    if (Definitions.size() > 1)
-    {
-        return QRFY_FString::Printf(L"the class is defined more than once in %s, at lines %d and %d", *Where,
-                                    Header.LineAt(Definitions[0].Keyword), Header.LineAt(Definitions[1].Keyword));
-    }
-    if (Definitions.size() == 1 && Definitions[0].BodyClose != NotFound)
-    {
-        return QRFY_FString();
-    }
-    if (Definitions.empty() && Found != nullptr && Found->UnreadableHead != NotFound)
-    {
-        return QRFY_FString::Printf(L"the head of its definition at line %d of %s could not be read",
-                                    Header.LineAt(Found->UnreadableHead), *Where);
-    }
-    return QRFY_FString::Printf(L"no definition of the class was found in %s", *Where);
-}
-
 // The file name at the end of an include path.
 std::wstring FileNameOf(const std::wstring& Path)
 {
@@ -615,7 +592,7 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     const QRFY_FString& SourceWhere = Files[SourceFile].Where;
     // The members go into the class's own body: a header that does not define the class (once, in a head that can
     // be read) takes nothing.
-    if (const QRFY_FString Why = WhyNoClassBody(Header, ClassName, HeaderWhere); !Why.IsEmpty())
+    if (const QRFY_FString Why = NoClassBody(Header, ClassName, HeaderWhere); !Why.IsEmpty())
     {
         Refuse(ClassName, Why);
         return false;

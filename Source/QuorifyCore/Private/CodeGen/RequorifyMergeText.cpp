@@ -4,6 +4,8 @@
 
 #include "Parsing/CppFileModel.h"
 
+#include <vector>
+
 namespace Quorify
 {
 namespace
@@ -28,6 +30,28 @@ QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseCon
                ? QRFY_FString::Printf(L"%s::%s(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)",
                                       *ClassName, *ClassName)
                : QRFY_FString::Printf(L"%s::%s()", *ClassName, *ClassName);
+}
+
+QRFY_FString NoClassBody(const CppFileModel& Header, const QRFY_FString& ClassName, const QRFY_FString& Where)
+{
+    const FTypeDefinitions* Found = Header.TypeDefinitionsOf(ClassName.GetData());
+    const std::vector<FTypeDefinition> None;
+    const std::vector<FTypeDefinition>& Definitions = Found != nullptr ? Found->Classes : None;
+    if (Definitions.size() > 1)
+    {
+        return QRFY_FString::Printf(L"the class is defined more than once in %s, at lines %d and %d", *Where,
+                                    Header.LineAt(Definitions[0].Keyword), Header.LineAt(Definitions[1].Keyword));
+    }
+    if (Definitions.size() == 1 && Definitions[0].BodyClose != NotFound)
+    {
+        return QRFY_FString();
+    }
+    if (Definitions.empty() && Found != nullptr && Found->UnreadableHead != NotFound)
+    {
+        return QRFY_FString::Printf(L"the head of its definition at line %d of %s could not be read",
+                                    Header.LineAt(Found->UnreadableHead), *Where);
+    }
+    return QRFY_FString::Printf(L"no definition of the class was found in %s", *Where);
 }
 
 QRFY_FString NoIncludePlace(const CppFileModel& File, int32_t FileKind, const QRFY_FString& Where)

@@ -234,19 +234,15 @@ bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t L
            !(After < Text.size() && IsCppIdentifierChar(Text[After]));
 }
 
-// The first definition of a function called Name, or Scope::Name when Scope is not empty (a name followed by "("
+// The first definition of a function called Name (a name followed by "("
 // and, after the parameters, a body) from From up to Limit (npos: the end of the text). Declarations and calls are
 // passed over; parameters that never close end the search, as nothing after them can be a definition.
-bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
-                                 std::size_t From, std::size_t Limit, FConstructorSite& Out)
+bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Name, std::size_t From,
+                                 std::size_t Limit, FConstructorSite& Out)
 {
     // The next mention of the name from From, and where it ends.
     std::size_t NameEnd = NotFound;
     const auto Next = [&] {
-        if (!Scope.empty())
-        {
-            return FindQualifiedName(Text, Scope, Name, From, NameEnd);
-        }
         for (std::size_t Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false); Found != NotFound;
              Found = FindInCode(Text, Name, ECodeLanguage::Cpp, Found + 1, false))
         {
@@ -504,52 +500,6 @@ std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scop
     return NotFound;
 }
 
-bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out)
-{
-    Out = FConstructorSite();
-    if (ClassName.empty())
-    {
-        return false;
-    }
-    std::size_t From = 0;
-    std::size_t After = NotFound;
-    for (std::size_t Found = FindQualifiedName(Text, ClassName, ClassName, From, After); Found != NotFound;
-         Found = FindQualifiedName(Text, ClassName, ClassName, From, After))
-    {
-        From = Found + 1;
-        const std::size_t Parenthesis = SkipTrivia(Text, After, Text.size());
-        if (Parenthesis >= Text.size() || Text[Parenthesis] != L'(')
-        {
-            continue;
-        }
-        Out.ParametersOpen = Parenthesis;
-        const std::size_t StoppedAt = CompleteSite(Text, NotFound, Out);
-        if (Out.BodyOpen != NotFound)
-        {
-            return true;
-        }
-        Out = FConstructorSite();
-        // What the failed candidate scanned (its parameters and what followed them up to its ";")
-        // holds no definition; parameters that never close leave none anywhere after.
-        if (StoppedAt == NotFound)
-        {
-            return false;
-        }
-        From = StoppedAt + 1;
-    }
-    return false;
-}
-
-bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
-                                  const std::wstring& FunctionName, FConstructorSite& Out)
-{
-    Out = FConstructorSite();
-    if (ClassName.empty() || FunctionName.empty())
-    {
-        return false;
-    }
-    return FindFunctionDefinitionNamed(Text, ClassName, FunctionName, 0, NotFound, Out);
-}
 
 std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes)
 {
@@ -653,7 +603,7 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
     {
         return false;
     }
-    return FindFunctionDefinitionNamed(Text, std::wstring(), FunctionName, BodyStart + 1, BodyEnd, Out);
+    return FindFunctionDefinitionNamed(Text, FunctionName, BodyStart + 1, BodyEnd, Out);
 }
 
 namespace

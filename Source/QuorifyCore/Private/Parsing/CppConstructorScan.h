@@ -69,18 +69,6 @@ EConstructorRole ConstructorRoleOf(const std::wstring& Text, const FConstructorS
 std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
                               std::size_t From, std::size_t& NameEnd, bool bIgnoreCase = false);
 
-// The first out-of-class constructor definition "<ClassName>::<ClassName>" (FindQualifiedName)
-// followed by blanks and "(", and a body. Access stays 3. False when there is none.
-bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
-
-// The first definition of the member function FunctionName of ClassName outside the class
-// ("<ClassName>::<FunctionName>", FindQualifiedName) whose parameters are followed by nothing but what a declarator
-// may carry (qualifiers such as "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a
-// trailing return type "-> int") and the body's "{". A declaration or a call of it is passed over. False when there
-// is none.
-bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
-                                  const std::wstring& FunctionName, FConstructorSite& Out);
-
 // A member function or constructor of a class defined out of the class's body: "<Scope>::<Name>(...) {...}".
 struct FMemberDefinition
 {
@@ -99,7 +87,8 @@ struct FMemberDefinition
 
 // Every definition, at namespace scope, of a member of a class whose name Scopes holds: its qualified name as tokens
 // (FindQualifiedName's blanks, line breaks and comments allowed around "::"), its parameters, then for a constructor
-// what FindConstructorDefinition passes over, for another member what FindMemberFunctionDefinition passes over, and a
+// a member initializer list, for another member what a declarator may carry after its parameters (qualifiers such as
+// "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a trailing return type "-> int"), and a
 // body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one pass
 // over the text that passes over each body found.
 std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes);

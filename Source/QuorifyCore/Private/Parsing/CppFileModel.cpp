@@ -4,7 +4,6 @@
 
 #include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
-#include "Parsing/CPPParser.h"
 
 #include <algorithm>
 #include <string_view>

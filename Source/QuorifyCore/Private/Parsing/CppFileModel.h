@@ -17,6 +17,16 @@
 
 namespace Quorify
 {
+// Where a header takes include lines: the "#" of the line that includes its generated header (the first
+// ".generated.h" outside comments); npos when there is none, or the directive there is no "#include".
+std::size_t HeaderIncludePlace(const std::wstring& Text);
+// The start of the line after the first generated-header include (comments the search lands on passed over); npos for
+// none.
+std::size_t LineAfterGeneratedInclude(const std::wstring& Text);
+// The start of the line after the last generated-header include that ends its line, or the end of the text when it
+// ends the text; npos for none.
+std::size_t LineAfterLastGeneratedInclude(const std::wstring& Text);
+
 // What a merge asks of one C++ file, so that one reading answers all of it.
 struct FCppFileQuestions
 {

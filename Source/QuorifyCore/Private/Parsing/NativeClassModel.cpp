@@ -48,6 +48,25 @@ bool ConstructorBodyRange(const CppFileModel& Header, const FTypeDefinitions* Fo
 }
 } // namespace
 
+ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstring& ClassName)
+{
+    ConstructorInfo Info;
+    std::size_t Open = NotFound;
+    std::size_t Close = NotFound;
+    bool bStruct = false;
+    if (ConstructorBodyRange(Header, Header.TypeDefinitionsOf(ClassName), Open, Close, bStruct))
+    {
+        const std::vector<FConstructorSite> Constructors =
+            FindConstructorsInClassBody(Header.Text(), Open, Close, ClassName, bStruct, 1);
+        if (!Constructors.empty())
+        {
+            Info.Kind = ConstructorKindOf(Header.Text(), Constructors.front());
+            Info.Access = Constructors.front().Access;
+        }
+    }
+    return Info;
+}
+
 const FTypeDefinitions* NativeClassModel::Definitions() const
 {
     return HasHeader() ? Header().TypeDefinitionsOf(CppName.GetData()) : nullptr;
@@ -292,18 +311,6 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     }
 
     // The constructor its body declares first.
-    std::size_t Open = NotFound;
-    std::size_t Close = NotFound;
-    bool bStruct = false;
-    if (ConstructorBodyRange(*Header, Found, Open, Close, bStruct))
-    {
-        const std::vector<FConstructorSite> Constructors =
-            FindConstructorsInClassBody(Text, Open, Close, Model.CppName.GetData(), bStruct, 1);
-        if (!Constructors.empty())
-        {
-            Model.FirstConstructor.Kind = ConstructorKindOf(Text, Constructors.front());
-            Model.FirstConstructor.Access = Constructors.front().Access;
-        }
-    }
+    Model.FirstConstructor = ConstructorOfClass(*Header, Model.CppName.GetData());
 }
 } // namespace Quorify

@@ -27,6 +27,11 @@ struct FNativeDefinition
     const FMemberDefinition* Definition = nullptr;
 };
 
+// The constructor the class's body in Header declares first (FindConstructorsInClassBody): its kind and access; Kind 0
+// and access 3 without one. The body is the class's first definition with a closed body, or, when its head cannot be
+// read, the braces that follow that head.
+ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstring& ClassName);
+
 // One native class the run touches, read once and read by every step: where its header lies (found once, by the one
 // rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project every
 // file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition in the
@@ -67,7 +72,7 @@ public:
     const FCppClassBody* Body() const;
     // The namespaces its header declares it in (none without a definition).
     const std::vector<std::wstring>& Namespaces() const;
-    // Every member its body declares (FindMemberDeclarationIn's reading, with the members of the macros it uses).
+    // Every member its body declares (MemberNameIndex), with the members of the macros it uses.
     const MemberNameIndex& Members() const { return MemberIndex; }
     // The constructor its body declares first: its kind and access; Kind 0 without one.
     const ConstructorInfo& Constructor() const { return FirstConstructor; }

@@ -50,129 +50,6 @@ bool FindClassBody(const QRFY_FString& Text, const QRFY_FString& ClassName, cons
     return BodyEnd != -1;
 }
 
-int32_t FindWholeWord(const QRFY_FString& Text, const QRFY_FString& Word, int32_t From)
-{
-    const std::wstring& Data = Text.GetData();
-    const std::wstring& Wanted = Word.GetData();
-    if (Wanted.empty())
-    {
-        return -1;
-    }
-    std::size_t Position = Data.find(Wanted, static_cast<std::size_t>(std::max(From, 0)));
-    while (Position != std::wstring::npos)
-    {
-        const std::size_t After = Position + Wanted.size();
-        const bool bStartsWord = Position == 0 || !IsCppIdentifierChar(Data[Position - 1]);
-        const bool bEndsWord = After >= Data.size() || !IsCppIdentifierChar(Data[After]);
-        if (bStartsWord && bEndsWord)
-        {
-            return static_cast<int32_t>(Position);
-        }
-        Position = Data.find(Wanted, Position + 1);
-    }
-    return -1;
-}
-
-bool IsInsideComment(const QRFY_FString& Text, int32_t Index)
-{
-    const std::wstring& Data = Text.GetData();
-    if (Index < 0 || static_cast<std::size_t>(Index) >= Data.size())
-    {
-        return false;
-    }
-    // A line comment begun earlier on the same line.
-    for (std::size_t Back = static_cast<std::size_t>(Index) + 1; Back-- > 0;)
-    {
-        if (Data[Back] == L'\n')
-        {
-            break;
-        }
-        if (Data[Back] == L'/' && Back + 1 < Data.size() && Data[Back + 1] == L'/')
-        {
-            return true;
-        }
-    }
-    // Block comments counted from the start of the text.
-    int64_t OpenBlocks = 0;
-    std::size_t Cursor = 0;
-    while (Cursor < static_cast<std::size_t>(Index))
-    {
-        const bool bHasNext = Cursor + 1 < Data.size();
-        if (bHasNext && Data[Cursor] == L'/' && Data[Cursor + 1] == L'*')
-        {
-            ++OpenBlocks;
-            Cursor += 2;
-        }
-        else if (bHasNext && Data[Cursor] == L'*' && Data[Cursor + 1] == L'/')
-        {
-            if (OpenBlocks > 0)
-            {
-                --OpenBlocks;
-            }
-            Cursor += 2;
-        }
-        else
-        {
-            ++Cursor;
-        }
-    }
-    return OpenBlocks > 0;
-}
-
-bool CommentTracker::IsInsideComment(int32_t Index)
-{
-    if (Index < 0 || static_cast<std::size_t>(Index) >= Text.size())
-    {
-        return false;
-    }
-    const std::size_t Target = static_cast<std::size_t>(Index);
-    for (; LineCursor <= Target; ++LineCursor)
-    {
-        if (Text[LineCursor] == L'\n')
-        {
-            FirstSlashesOnLine = std::wstring::npos;
-        }
-        else if (FirstSlashesOnLine == std::wstring::npos && Text[LineCursor] == L'/' &&
-                 LineCursor + 1 < Text.size() && Text[LineCursor + 1] == L'/')
-        {
-            FirstSlashesOnLine = LineCursor;
-        }
-    }
-    if (FirstSlashesOnLine != std::wstring::npos)
-    {
-        return true;
-    }
-    while (BlockCursor < Target)
-    {
-        const bool bHasNext = BlockCursor + 1 < Text.size();
-        if (bHasNext && Text[BlockCursor] == L'/' && Text[BlockCursor + 1] == L'*')
-        {
-            ++OpenBlocks;
-            BlockCursor += 2;
-        }
-        else if (bHasNext && Text[BlockCursor] == L'*' && Text[BlockCursor + 1] == L'/')
-        {
-            if (OpenBlocks > 0)
-            {
-                --OpenBlocks;
-            }
-            BlockCursor += 2;
-        }
-        else
-        {
-            ++BlockCursor;
-        }
-    }
-    return OpenBlocks > 0;
-}
-
-int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
-{
-    const std::wstring& Data = Text.GetData();
-    const std::size_t End = std::min(static_cast<std::size_t>(std::max(Index, 0)), Data.size());
-    return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
-}
-
 namespace
 {
 // Whether the declaration that holds a position (from the end of the statement or block before it, no further back
@@ -219,7 +96,7 @@ private:
     bool bHolds = false;
 };
 
-// The body FindMemberDeclarationIn searches: the class's definition, else FindClassBody's.
+// The body a member index reads: the class's definition, else FindClassBody's.
 bool FindMemberBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                     int32_t& BodyStart, int32_t& BodyEnd)
 {
@@ -733,14 +610,4 @@ int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const
     return Found == FirstUses.end() ? -1 : Found->second[static_cast<std::size_t>(Use)];
 }
 
-int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName, EMemberUse Use)
-{
-    const std::wstring& Wanted = FunctionName.GetData();
-    if (Wanted.empty())
-    {
-        return -1;
-    }
-    return MemberNameIndex(Text, ClassName, ModuleName).Find(FunctionName, Use);
-}
 } // namespace Quorify
