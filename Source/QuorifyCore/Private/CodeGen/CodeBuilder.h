@@ -364,6 +364,10 @@ public:
     void Delegate(const DelegateArgs& Args, uint8_t Access, EmittedType& Type);
     // The constructor's declaration and definition, with the components and delegate bindings in its body.
     CodeBuilder& Constructor(const ClassArgs& Args);
+    // GetLifetimeReplicatedProps of a class with replicated properties: its declaration, its definition with a line per
+    // property, and those lines by property.
+    void Replication(const ClassArgs& Args, const QRFY_TArray<const PropertyArgs*>& ReplicatedProperties,
+                     EmittedType& Type);
 
     // A text in pieces, in order: texts that outlive the pieces (the builder's own, unchanged while the pieces are
     // read, and literals), and texts made for them, which they hold. The output's text is made from the pieces

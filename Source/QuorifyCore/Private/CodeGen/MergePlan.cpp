@@ -124,6 +124,25 @@ MergePlanner::MergePlanner(const CodeBuilder& InEmitted, const std::vector<FMerg
 FMergePlan MergePlanner::Make()
 {
     Plan.Edits.resize(Files.size());
+    AskFiles();
+    const int32_t FirstInsertedClass = PlanTypes();
+    if (!Named.IsEmpty() && Plan.Refusal.IsEmpty())
+    {
+        PlanIncludes();
+    }
+    if (!Named.IsEmpty() && Plan.Refusal.IsEmpty())
+    {
+        PlanHeaderInsertions(MissingForwardDeclarations(), InsertedTypes(FirstInsertedClass));
+    }
+    if (!Named.IsEmpty() && Plan.Refusal.IsEmpty())
+    {
+        PlanAppendedDefinitions();
+    }
+    return Plan.Refusal.IsEmpty() ? std::move(Plan) : FMergePlan{Plan.Refusal, {}, {}, {}};
+}
+
+void MergePlanner::AskFiles()
+{
     // What each file is read for: the header for every type, every file for the members of the classes.
     FCppFileQuestions HeaderQuestions;
     FCppFileQuestions OtherQuestions;
@@ -141,7 +160,10 @@ FMergePlan MergePlanner::Make()
     {
         Files[Index].Model->Ask(OtherQuestions);
     }
+}
 
+int32_t MergePlanner::PlanTypes()
+{
     // Each type by what the merge does with it, in emission order: a merged class that the files refuse ends the plan.
     int32_t FirstInsertedClass = -1;
     for (int32_t Index = 0; Index < Emitted.EmissionOrder.Num(); ++Index)
@@ -180,25 +202,22 @@ FMergePlan MergePlanner::Make()
             bWrote = true;
         }
     }
-    if (!Named.IsEmpty() && Plan.Refusal.IsEmpty())
-    {
-        PlanIncludes();
-    }
-    if (Named.IsEmpty() || !Plan.Refusal.IsEmpty())
-    {
-        return Plan.Refusal.IsEmpty() ? std::move(Plan) : FMergePlan{Plan.Refusal, {}, {}, {}};
-    }
+    return FirstInsertedClass;
+}
 
+std::vector<QRFY_FString> MergePlanner::InsertedTypes(int32_t FirstInsertedClass)
+{
     // New types all go to the line after the last generated-header include, each inserted before the ones inserted
     // earlier: walked from the last to the first, they end up in emission order. The delegates the header lacks stand
-    // above the first new class, or below the new types when there is none.
+    // above the first new class, or below the new types when there is none. What merged and updated types append to
+    // the source is gathered on the way.
     const QRFY_FString Delegates = MissingDelegates();
     std::vector<QRFY_FString> Inserted;
     if (!Delegates.IsEmpty() && FirstInsertedClass == -1)
     {
         Inserted.push_back(Delegates);
     }
-    int32_t InsertedTypes = 0;
+    int32_t Count = 0;
     bool bInsertedDefinitions = false;
     for (int32_t Index = static_cast<int32_t>(Emitted.EmissionOrder.Num()) - 1; Index >= 0; --Index)
     {
@@ -218,12 +237,12 @@ FMergePlan MergePlanner::Make()
             continue;
         }
         QRFY_FString TypeCode = QRFY_FString::Printf(L"\n%s\n", *Emitted.EmittedTypes.at(Name).GetCode());
-        if (InsertedTypes < static_cast<int64_t>(Emitted.EmittedTypes.size()) - 1)
+        if (Count < static_cast<int64_t>(Emitted.EmittedTypes.size()) - 1)
         {
             TypeCode.Append(GetCoreSettings()->GetNewLinesBetweenTypes_Str());
         }
         Inserted.push_back(TypeCode);
-        ++InsertedTypes;
+        ++Count;
         // The definitions of merged and updated classes are written into the existing source by their own steps;
         // only those of inserted types are appended here, once.
         if (!bInsertedDefinitions && !Emitted.SourceCode.IsEmpty())
@@ -240,41 +259,36 @@ FMergePlan MergePlanner::Make()
             Inserted.push_back(Delegates);
         }
     }
+    return Inserted;
+}
 
+QRFY_FString MergePlanner::MissingForwardDeclarations() const
+{
     // The forward declarations the header lacks, once, above every inserted type.
-    QRFY_FString Declarations;
-    if (bWrote)
+    if (!bWrote)
     {
-        std::set<std::wstring> Wanted;
-        for (const QRFY_FString& Declaration : Emitted.ForwardDeclarations)
+        return QRFY_FString();
+    }
+    std::set<std::wstring> Wanted;
+    for (const QRFY_FString& Declaration : Emitted.ForwardDeclarations)
+    {
+        Wanted.insert(Declaration.GetData());
+    }
+    const std::set<std::wstring> Has = Model(HeaderFile).ForwardDeclarationsOf(Wanted);
+    std::set<QRFY_FString> Missing;
+    for (const QRFY_FString& Declaration : Emitted.ForwardDeclarations)
+    {
+        if (!Has.contains(Declaration.GetData()))
         {
-            Wanted.insert(Declaration.GetData());
-        }
-        const std::set<std::wstring> Has = Model(HeaderFile).ForwardDeclarationsOf(Wanted);
-        std::set<QRFY_FString> Missing;
-        for (const QRFY_FString& Declaration : Emitted.ForwardDeclarations)
-        {
-            if (!Has.contains(Declaration.GetData()))
-            {
-                Missing.insert(Declaration);
-            }
-        }
-        if (!Missing.empty())
-        {
-            Declarations = QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n"));
+            Missing.insert(Declaration);
         }
     }
-    PlanHeaderInsertions(Declarations, Inserted);
-    if (Plan.Refusal.IsEmpty())
-    {
-        PlanAppendedDefinitions();
-    }
-    return Plan.Refusal.IsEmpty() ? std::move(Plan) : FMergePlan{Plan.Refusal, {}, {}, {}};
+    return Missing.empty() ? QRFY_FString() : QRFY_FString::Printf(L"\n%s%s\n", Marker, *JoinSet(Missing, L"\n"));
 }
 
 void MergePlanner::Refuse(const QRFY_FString& ClassName, const QRFY_FString& Why)
 {
-    if (Plan.Refusal.IsEmpty())
+    if (Plan.Refusal.IsEmpty() && !Why.IsEmpty())
     {
         Plan.Refusal = QRFY_FString::Printf(L"Cannot merge into %s: %s", *ClassName, *Why);
     }

@@ -135,6 +135,12 @@ bool AnyCode(const std::vector<MergePlanner::FBody>& Bodies)
 {
     return std::any_of(Bodies.begin(), Bodies.end(), [](const MergePlanner::FBody& Body) { return !Body.Code.IsEmpty(); });
 }
+
+// Some body takes code: one of Bodies, or, without any, a new one that takes Code.
+bool HasCode(const std::vector<MergePlanner::FBody>& Bodies, const QRFY_FString& Code)
+{
+    return Bodies.empty() ? !Code.IsEmpty() : AnyCode(Bodies);
+}
 } // namespace
 
 namespace MergePlanText
@@ -285,12 +291,22 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
                                                        const std::vector<std::wstring>& Namespaces) const
 {
     FClassSites Sites;
+    FindConstructorSites(ClassName, Namespaces, Sites);
+    FindReplicationSites(ClassName, Namespaces, Sites);
+    return Sites;
+}
+
+QRFY_FString MergePlanner::NoBodyIn(std::size_t File) const
+{
+    return QRFY_FString::Printf(L"%s has no body that takes the merged code", *Files[File].Where);
+}
+
+void MergePlanner::FindConstructorSites(const QRFY_FString& ClassName, const std::vector<std::wstring>& Namespaces,
+                                        FClassSites& Sites) const
+{
     const CppFileModel& Header = Model(HeaderFile);
     const std::wstring Class = ClassName.GetData();
     const FCppClassBody* Body = Header.ClassBodyOf(Class);
-    const auto NoBody = [&](std::size_t File) {
-        return QRFY_FString::Printf(L"%s has no body that takes the merged code", *Files[File].Where);
-    };
 
     // The constructors the class body defines in place, then every one defined out of it, in every file and every
     // branch: each that makes the object takes the component code. One defaulted beside them makes an object without it.
@@ -310,7 +326,7 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
         }
         if (Site.BodyClose == NotFound)
         {
-            Sites.ConstructorRefusal = NoBody(HeaderFile);
+            Sites.ConstructorRefusal = NoBodyIn(HeaderFile);
             continue;
         }
         Sites.Constructors.push_back(FBody{HeaderFile, Site, Header.BranchAt(Site.ParametersOpen), {}});
@@ -325,7 +341,7 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
             }
             if (Definition->Site.BodyClose == NotFound)
             {
-                Sites.ConstructorRefusal = NoBody(File);
+                Sites.ConstructorRefusal = NoBodyIn(File);
                 continue;
             }
             Sites.Constructors.push_back(FBody{File, Definition->Site, Definition->Branch, {}});
@@ -357,8 +373,14 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
             ClassName, EConstructorForm::Defaulted, Header.LineAt(Defaulted),
             Emitted.EmittedTypes.at(ClassName).BaseConstructorKind, Files[HeaderFile].Where, Files[SourceFile].Where);
     }
+}
 
+void MergePlanner::FindReplicationSites(const QRFY_FString& ClassName, const std::vector<std::wstring>& Namespaces,
+                                        FClassSites& Sites) const
+{
     // GetLifetimeReplicatedProps: defined in the class body, and out of it in every file and branch.
+    const CppFileModel& Header = Model(HeaderFile);
+    const FCppClassBody* Body = Header.ClassBodyOf(ClassName.GetData());
     if (Body != nullptr && Body->Replication.BodyOpen != NotFound && Body->Replication.BodyClose != NotFound)
     {
         Sites.Replications.push_back(
@@ -366,11 +388,12 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
     }
     for (std::size_t File = 0; File < Files.size(); ++File)
     {
-        for (const FMemberDefinition* Definition : Model(File).DefinitionsOf(Class, ReplicationFunction, Namespaces))
+        for (const FMemberDefinition* Definition :
+             Model(File).DefinitionsOf(ClassName.GetData(), ReplicationFunction, Namespaces))
         {
             if (Definition->Site.BodyClose == NotFound)
             {
-                Sites.ReplicationRefusal = NoBody(File);
+                Sites.ReplicationRefusal = NoBodyIn(File);
                 continue;
             }
             Sites.Replications.push_back(FBody{File, Definition->Site, Definition->Branch, {}});
@@ -380,7 +403,6 @@ MergePlanner::FClassSites MergePlanner::FindClassSites(const QRFY_FString& Class
     {
         Sites.ReplicationRefusal = WhyDefinedTwice(Sites.Replications, Files, L"GetLifetimeReplicatedProps");
     }
-    return Sites;
 }
 
 bool MergePlanner::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, FClassSites& Sites,
@@ -454,11 +476,8 @@ bool MergePlanner::LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, Emitte
             Type.SourceDefinitions.Append(Definition.Text);
         }
     }
-    const bool bConstructorCode =
-        Sites.Constructors.empty() ? !Type.ConstructorBody.IsEmpty() : AnyCode(Sites.Constructors);
-    const bool bReplicationCode =
-        Sites.Replications.empty() ? !Type.ReplicationBody.IsEmpty() : AnyCode(Sites.Replications);
-    return !Type.IsEmpty() || bConstructorCode || bReplicationCode || !Type.SourceDefinitions.IsEmpty();
+    return !Type.IsEmpty() || HasCode(Sites.Constructors, Type.ConstructorBody) ||
+           HasCode(Sites.Replications, Type.ReplicationBody) || !Type.SourceDefinitions.IsEmpty();
 }
 
 void MergePlanner::CheckSubobjectNames(const QRFY_FString& ClassName, const EmittedType& Type,
@@ -586,13 +605,10 @@ void MergePlanner::NeedOwnHeaderInSource(const QRFY_FString& ClassName)
 
 bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedType& EmittedClass)
 {
-    const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
     const CppFileModel& Header = Model(HeaderFile);
-    const QRFY_FString& HeaderWhere = Files[HeaderFile].Where;
-    const QRFY_FString& SourceWhere = Files[SourceFile].Where;
     // The members go into the class's own body: a header that does not define the class (once, in a head that can
     // be read) takes nothing.
-    if (const QRFY_FString Why = NoClassBody(Header, ClassName, HeaderWhere); !Why.IsEmpty())
+    if (const QRFY_FString Why = NoClassBody(Header, ClassName, Files[HeaderFile].Where); !Why.IsEmpty())
     {
         Refuse(ClassName, Why);
         return false;
@@ -601,51 +617,63 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     const std::vector<std::wstring>& Namespaces = Body.Definition.Namespaces;
     // The type as the merge writes it: a copy of what was emitted, reshaped for what the class has.
     EmittedType Type = EmittedClass;
-
-    // The interfaces it now implements join its base list: its overrides need the bases.
-    const QRFY_TArray<EmittedType::FBase> Bases = MissingBases(Header, ClassName, Type);
-    if (Bases.Num() > 0)
-    {
-        bool bHasBases = Body.Definition.BaseColon != NotFound;
-        QRFY_FString Code;
-        for (const EmittedType::FBase& Base : Bases)
-        {
-            Code.Append(bHasBases ? L", public " : L" : public ");
-            Code.Append(Base.Name);
-            bHasBases = true;
-            if (!Base.IncludePath.IsEmpty())
-            {
-                Plan.Includes[HeaderFile].insert(Base.IncludePath);
-            }
-        }
-        Insert(HeaderFile, Body.HeadEnd, Code);
-    }
+    const bool bBases = PlanBases(ClassName, Body, Type);
 
     // Merged again over an earlier merge: only what the class lacks.
     FClassSites Sites = FindClassSites(ClassName, Namespaces);
     if (!LeaveOutWhatTheClassHas(ClassName, Type, Sites, Namespaces))
     {
-        return Bases.Num() > 0;
+        return bBases;
     }
-    const bool bConstructorCode =
-        Sites.Constructors.empty() ? !Type.ConstructorBody.IsEmpty() : AnyCode(Sites.Constructors);
-    const bool bReplicationCode =
-        Sites.Replications.empty() ? !Type.ReplicationBody.IsEmpty() : AnyCode(Sites.Replications);
+    if (!CanTakeBodies(ClassName, Type, Sites, Namespaces))
+    {
+        return false;
+    }
+    bBuilderIncludes = true;
+    WriteMergedClass(ClassName, Body, Type, Sites);
+    return true;
+}
 
+bool MergePlanner::PlanBases(const QRFY_FString& ClassName, const FCppClassBody& Body, const EmittedType& Type)
+{
+    // The interfaces it now implements join its base list: its overrides need the bases.
+    const QRFY_TArray<EmittedType::FBase> Bases = MissingBases(Model(HeaderFile), ClassName, Type);
+    if (Bases.Num() == 0)
+    {
+        return false;
+    }
+    bool bHasBases = Body.Definition.BaseColon != NotFound;
+    QRFY_FString Code;
+    for (const EmittedType::FBase& Base : Bases)
+    {
+        Code.Append(bHasBases ? L", public " : L" : public ");
+        Code.Append(Base.Name);
+        bHasBases = true;
+        if (!Base.IncludePath.IsEmpty())
+        {
+            Plan.Includes[HeaderFile].insert(Base.IncludePath);
+        }
+    }
+    Insert(HeaderFile, Body.HeadEnd, Code);
+    return true;
+}
+
+bool MergePlanner::CanTakeBodies(const QRFY_FString& ClassName, const EmittedType& Type, const FClassSites& Sites,
+                                 const std::vector<std::wstring>& Namespaces)
+{
     // Where the constructor and replication code go, refused when the files cannot take it.
+    const bool bConstructorCode = HasCode(Sites.Constructors, Type.ConstructorBody);
+    const bool bReplicationCode = HasCode(Sites.Replications, Type.ReplicationBody);
     if (bConstructorCode)
     {
         if (Sites.Constructors.empty() && Sites.HeaderForm != EConstructorForm::None)
         {
             Refuse(ClassName, NoConstructorBody(ClassName, Sites.HeaderForm, Sites.HeaderFormLine,
-                                                Type.BaseConstructorKind, HeaderWhere, SourceWhere));
+                                                Type.BaseConstructorKind, Files[HeaderFile].Where,
+                                                Files[SourceFile].Where));
             return false;
         }
-        if (!Sites.ConstructorRefusal.IsEmpty())
-        {
-            Refuse(ClassName, Sites.ConstructorRefusal);
-            return false;
-        }
+        Refuse(ClassName, Sites.ConstructorRefusal);
         CheckSubobjectNames(ClassName, Type, Sites, Namespaces);
         for (const FBody& Each : Sites.Constructors)
         {
@@ -654,18 +682,10 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
                 NeedIncludesIn(ClassName, Each.File, Type.ConstructorIncludes, Each.Site.BodyClose);
             }
         }
-        if (!Plan.Refusal.IsEmpty())
-        {
-            return false;
-        }
     }
     if (bReplicationCode)
     {
-        if (!Sites.ReplicationRefusal.IsEmpty())
-        {
-            Refuse(ClassName, Sites.ReplicationRefusal);
-            return false;
-        }
+        Refuse(ClassName, Sites.ReplicationRefusal);
         for (const FBody& Each : Sites.Replications)
         {
             if (!Each.Code.IsEmpty())
@@ -673,29 +693,24 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
                 NeedIncludesIn(ClassName, Each.File, Type.ReplicationIncludes, Each.Site.BodyClose);
             }
         }
-        if (!Plan.Refusal.IsEmpty())
-        {
-            return false;
-        }
     }
     // What goes to the end of the source stands in the regions its includes stand in, below the class's header.
     const bool bAppends = !Type.SourceDefinitions.IsEmpty() || (bConstructorCode && Sites.Constructors.empty()) ||
                           (bReplicationCode && Sites.Replications.empty());
-    if (bAppends)
+    if (bAppends && Plan.Refusal.IsEmpty())
     {
-        if (const QRFY_FString Why = NoDefinitionPlace(Model(SourceFile), SourceWhere); !Why.IsEmpty())
-        {
-            Refuse(ClassName, Why);
-            return false;
-        }
+        Refuse(ClassName, NoDefinitionPlace(Model(SourceFile), Files[SourceFile].Where));
         NeedOwnHeaderInSource(ClassName);
-        if (!Plan.Refusal.IsEmpty())
-        {
-            return false;
-        }
     }
-    bBuilderIncludes = true;
+    return Plan.Refusal.IsEmpty();
+}
 
+void MergePlanner::WriteMergedClass(const QRFY_FString& ClassName, const FCppClassBody& Body, EmittedType& Type,
+                                    const FClassSites& Sites)
+{
+    const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
+    const bool bConstructorCode = HasCode(Sites.Constructors, Type.ConstructorBody);
+    const bool bReplicationCode = HasCode(Sites.Replications, Type.ReplicationBody);
     if (Body.bNamesReplication)
     {
         RemoveReplicationDeclaration(Type);
@@ -744,10 +759,10 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     }
     if (!Appended.IsEmpty())
     {
-        TypeAppends[ClassName] = QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, Namespaces));
+        TypeAppends[ClassName] =
+            QRFY_FString::Printf(L"\n%s%s", Marker, *InNamespaces(Appended, Body.Definition.Namespaces));
     }
     Insert(HeaderFile, Body.Definition.BodyClose, Type.GetCode());
-    return true;
 }
 
 void MergePlanner::PlanUpdatedType(const QRFY_FString& Name, const EmittedType& Type)

@@ -69,11 +69,35 @@ public:
 private:
     using EmittedType = CodeBuilder::EmittedType;
 
+    // Asks each file what the plan needs of it: the header every type, every file the members of the classes.
+    void AskFiles();
+    // Plans each type by what the merge does with it; the index of the first class inserted whole, -1 for none.
+    int32_t PlanTypes();
+    // The types inserted whole into the header, with the delegates it lacks, each before the ones inserted earlier;
+    // gathers what goes to the end of the source.
+    std::vector<QRFY_FString> InsertedTypes(int32_t FirstInsertedClass);
+    // The block of forward declarations the header lacks; empty for none.
+    QRFY_FString MissingForwardDeclarations() const;
     EAction ActionFor(const QRFY_FString& Name, const EmittedType& Type) const;
     // Plans the merge of the requorified class ClassName; false when it writes nothing. Sets the refusal when the files
     // cannot take it.
     bool PlanMergedClass(const QRFY_FString& ClassName, const EmittedType& Emitted);
+    // The interfaces the class's head lacks; false when it has them all.
+    bool PlanBases(const QRFY_FString& ClassName, const FCppClassBody& Body, const EmittedType& Type);
+    // Whether the files can take the class's constructor and replication code and its definitions (with the includes
+    // they need); sets the refusal when they cannot.
+    bool CanTakeBodies(const QRFY_FString& ClassName, const EmittedType& Type, const FClassSites& Sites,
+                       const std::vector<std::wstring>& Namespaces);
+    // The class's new sections, its code in every body that takes it (or new ones), and what goes to the source's end.
+    void WriteMergedClass(const QRFY_FString& ClassName, const FCppClassBody& Body, EmittedType& Type,
+                          const FClassSites& Sites);
     FClassSites FindClassSites(const QRFY_FString& ClassName, const std::vector<std::wstring>& Namespaces) const;
+    void FindConstructorSites(const QRFY_FString& ClassName, const std::vector<std::wstring>& Namespaces,
+                              FClassSites& Sites) const;
+    void FindReplicationSites(const QRFY_FString& ClassName, const std::vector<std::wstring>& Namespaces,
+                              FClassSites& Sites) const;
+    // Why a body of File cannot take the merged code: it does not close.
+    QRFY_FString NoBodyIn(std::size_t File) const;
     // For a class an earlier merge gave some of the type's members already: leaves in Type only what the class lacks
     // (sections, definitions), and gives each body the lines it lacks. False when nothing is left.
     bool LeaveOutWhatTheClassHas(const QRFY_FString& ClassName, EmittedType& Type, FClassSites& Sites,
@@ -95,6 +119,7 @@ private:
     void InsertBeforeBrace(std::size_t File, std::size_t BodyClose, const QRFY_FString& Code);
     void InsertAtLineStart(std::size_t File, std::size_t Offset, const QRFY_FString& Code);
     void Insert(std::size_t File, std::size_t Offset, const QRFY_FString& Code);
+    // Refuses the merge naming ClassName, unless it is refused already or Why is empty.
     void Refuse(const QRFY_FString& ClassName, const QRFY_FString& Why);
     QRFY_FString MissingDelegates() const;
     QRFY_FString DefinitionsOfInsertedTypes() const;

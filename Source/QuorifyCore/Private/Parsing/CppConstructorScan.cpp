@@ -216,17 +216,6 @@ bool CalledOrDeclaredAt(const std::wstring& Text, std::size_t End, std::size_t L
     return Parenthesis < Limit && Parenthesis < Text.size() && Text[Parenthesis] == L'(';
 }
 
-// Whether blanks (spaces or tabs) and "(" follow a whole word ending at End, before Limit.
-bool CalledAt(const std::wstring& Text, std::size_t End, std::size_t Limit)
-{
-    std::size_t Next = End;
-    while (Next < Limit && (Text[Next] == L' ' || Text[Next] == L'\t'))
-    {
-        ++Next;
-    }
-    return Next < Limit && Text[Next] == L'(';
-}
-
 bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t Length)
 {
     const std::size_t After = Position + Length;
@@ -316,6 +305,48 @@ bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWor
            EqualsIgnoringCase(std::wstring_view(Text).substr(FirstWordStart, FirstWordEnd - FirstWordStart),
                               L"FObjectInitializer");
 }
+
+// A word at the top level of a class body from Position: an access label, the class-body macros, or the class's name
+// before "(", which declares a constructor (not after "~": a destructor). Access follows what it says.
+void ReadTopLevelWord(const std::wstring& Text, std::size_t Position, std::size_t BodyEnd, const std::wstring& ClassName,
+                      bool bIsStruct, wchar_t Last, int32_t& Access, std::vector<FConstructorSite>& Found)
+{
+    const std::size_t End = WordEnd(Text, Position);
+    const std::wstring_view Word = std::wstring_view(Text).substr(Position, End - Position);
+    std::size_t Next = End;
+    while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
+    {
+        ++Next;
+    }
+    const bool bCalled = Next < BodyEnd && Text[Next] == L'(';
+    if (const int32_t Label = AccessLabel(Text, Position, End); Label != -1)
+    {
+        Access = Label;
+    }
+    else if (Word == L"GENERATED_BODY" && bCalled)
+    {
+        // The class-body macro leaves the access in effect before it; with no label above it, that is the body's
+        // default.
+        Access = Access == 3 ? (bIsStruct ? 0 : 2) : Access;
+    }
+    else if (Word == L"GENERATED_UCLASS_BODY" && bCalled)
+    {
+        // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
+        FConstructorSite& Site = Found.emplace_back();
+        Site.Access = 0;
+        Site.bDeclaredByClassMacro = true;
+        Site.ParametersOpen = Next;
+        const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
+        Site.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
+    }
+    else if (Last != L'~' && bCalled && EqualsIgnoringCase(Word, ClassName))
+    {
+        FConstructorSite& Site = Found.emplace_back();
+        Site.Access = Access;
+        Site.ParametersOpen = Next;
+        CompleteSite(Text, BodyEnd, Site);
+    }
+}
 } // namespace
 
 std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Text, std::size_t BodyStart,
@@ -362,56 +393,7 @@ std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Te
         }
         if (StartsWord(Text, Position))
         {
-            const std::size_t End = WordEnd(Text, Position);
-            const int32_t Label = AccessLabel(Text, Position, End);
-            if (Label != -1)
-            {
-                Access = Label;
-            }
-            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_BODY" &&
-                     CalledAt(Text, End, BodyEnd))
-            {
-                // The class-body macro leaves the access in effect before it; with no label above it, that is the
-                // body's default.
-                if (Access == 3)
-                {
-                    Access = bIsStruct ? 0 : 2;
-                }
-            }
-            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_UCLASS_BODY")
-            {
-                std::size_t Next = End;
-                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
-                {
-                    ++Next;
-                }
-                if (Next < BodyEnd && Text[Next] == L'(')
-                {
-                    // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
-                    FConstructorSite& Site = Found.emplace_back();
-                    Site.Access = 0;
-                    Site.bDeclaredByClassMacro = true;
-                    Site.ParametersOpen = Next;
-                    const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
-                    Site.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
-                }
-            }
-            else if (Last != L'~' &&
-                     EqualsIgnoringCase(std::wstring_view(Text).substr(Position, End - Position), ClassName))
-            {
-                std::size_t Next = End;
-                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
-                {
-                    ++Next;
-                }
-                if (Next < BodyEnd && Text[Next] == L'(')
-                {
-                    FConstructorSite& Site = Found.emplace_back();
-                    Site.Access = Access;
-                    Site.ParametersOpen = Next;
-                    CompleteSite(Text, BodyEnd, Site);
-                }
-            }
+            ReadTopLevelWord(Text, Position, BodyEnd, ClassName, bIsStruct, Last, Access, Found);
         }
         Last = Character;
     }

@@ -124,6 +124,28 @@ std::vector<FClassSubobject> NativeClassModel::Subobjects() const
 
 NativeClassModels::NativeClassModels(IQCW_OstrelEngine* InEngine) : Engine(InEngine), CodeFiles(InEngine)
 {
+    CodeFiles.OnLetGo = [this](const std::wstring& Path) { ForgetFile(Path); };
+}
+
+void NativeClassModels::NoteFile(const NativeClassModel& Model, const std::wstring& Path, CppFileModel* File)
+{
+    Model.FileList.push_back(NativeClassModel::FFile{Path, File});
+    ModelsOfFile[Path].push_back(&Model);
+}
+
+void NativeClassModels::ForgetFile(const std::wstring& Path)
+{
+    const auto Found = ModelsOfFile.find(Path);
+    if (Found == ModelsOfFile.end())
+    {
+        return;
+    }
+    for (const NativeClassModel* Model : Found->second)
+    {
+        Model->FileList.clear();
+        Model->bModuleFilesRead = true;
+    }
+    ModelsOfFile.erase(Found);
 }
 
 NativeClassModels::~NativeClassModels() = default;
@@ -261,7 +283,7 @@ void NativeClassModels::ReadModuleFiles(const NativeClassModel& Model)
         }
         if (CppFileModel* File = CodeFiles.Model(Path, Questions))
         {
-            Model.FileList.push_back(NativeClassModel::FFile{Path, File});
+            NoteFile(Model, Path, File);
         }
     }
 }
@@ -278,7 +300,7 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
         return;
     }
     Model.bHeaderRead = true;
-    Model.FileList.push_back(NativeClassModel::FFile{Model.HeaderPath, Header});
+    NoteFile(Model, Model.HeaderPath, Header);
 
     // The members its body declares, with those of the macros it uses: defined in its header, else in its module.
     const std::wstring& Text = Header->Text();

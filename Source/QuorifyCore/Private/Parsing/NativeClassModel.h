@@ -64,7 +64,7 @@ public:
     const std::vector<FFile>& Files() const;
 
     // The header could be read and holds text.
-    bool HasHeader() const { return bHeaderRead && !Header().Text().empty(); }
+    bool HasHeader() const { return bHeaderRead && !FileList.empty() && !Header().Text().empty(); }
     const CppFileModel& Header() const { return *FileList.front().Model; }
     // The definitions of the class in its header; null when there is none.
     const FTypeDefinitions* Definitions() const;
@@ -120,6 +120,9 @@ public:
     NativeCodeFiles& Files() { return CodeFiles; }
 
 private:
+    // A model whose file was let go holds none of its files any more: nothing asks it after the merges.
+    void ForgetFile(const std::wstring& Path);
+    void NoteFile(const NativeClassModel& Model, const std::wstring& Path, CppFileModel* File);
     friend class NativeClassModel;
     void Fill(NativeClassModel& Model, const IQCW_UClass& Class);
     // Reads the class's header, and what the model reads of it.
@@ -131,6 +134,8 @@ private:
     IQCW_OstrelEngine* Engine = nullptr;
     NativeCodeFiles CodeFiles;
     std::map<std::wstring, std::unique_ptr<NativeClassModel>> Models;
+    // The models that read each file.
+    std::map<std::wstring, std::vector<const NativeClassModel*>> ModelsOfFile;
     std::vector<std::wstring> Folders;
     bool bFoldersSet = false;
 };

@@ -98,6 +98,8 @@ struct NativeCodeFiles::FFile
     std::wstring Text;
     std::unique_ptr<CppFileModel> Model;
     bool bIndexed = false;
+    // The readers that hold it.
+    int32_t Holders = 0;
     std::vector<std::wstring> Scopes;
     std::vector<std::wstring> TypeWords;
     std::vector<FMacroDefinition> Macros;
@@ -163,6 +165,33 @@ CppFileModel* NativeCodeFiles::Model(const std::wstring& Path, const FCppFileQue
 void NativeCodeFiles::KeepFilesNaming(const std::wstring& Scope)
 {
     Kept.insert(Scope);
+}
+
+void NativeCodeFiles::Hold(const std::wstring& Path)
+{
+    ++FileAt(Path).Holders;
+}
+
+void NativeCodeFiles::LetGo(const std::wstring& Path)
+{
+    const auto Found = Files.find(Path);
+    if (Found == Files.end())
+    {
+        return;
+    }
+    FFile& File = *Found->second;
+    File.Holders = File.Holders > 0 ? File.Holders - 1 : 0;
+    if (File.Holders > 0 || !File.bHeld)
+    {
+        return;
+    }
+    if (OnLetGo)
+    {
+        OnLetGo(Path);
+    }
+    File.Model.reset();
+    File.bHeld = false;
+    std::wstring().swap(File.Text);
 }
 
 void NativeCodeFiles::Index(FFile& File)
@@ -362,103 +391,106 @@ std::vector<std::wstring> ScopeWords(const std::wstring& Text)
     return Words;
 }
 
+namespace
+{
+// The end of the logical line that starts at Start: continuation lines ("\\" before the line end) belong to it.
+std::size_t LogicalLineEnd(const std::wstring& Text, std::size_t Start)
+{
+    std::size_t End = Start;
+    while (End < Text.size() && Text[End] != L'\n')
+    {
+        const bool bContinued = Text[End] == L'\\' && End + 1 < Text.size() &&
+                                (Text[End + 1] == L'\n' ||
+                                 (Text[End + 1] == L'\r' && End + 2 < Text.size() && Text[End + 2] == L'\n'));
+        End += bContinued ? (Text[End + 1] == L'\r' ? 3 : 2) : 1;
+    }
+    return End;
+}
+
+std::size_t SkipSpaces(const std::wstring& Text, std::size_t From, std::size_t To)
+{
+    while (From < To && (Text[From] == L' ' || Text[From] == L'\t'))
+    {
+        ++From;
+    }
+    return From;
+}
+
+// The macro the directive of [Start, End) defines ("#define NAME(...) body"); false for another directive or line.
+bool ReadDefine(const std::wstring& Text, std::size_t Start, std::size_t End, FMacroDefinition& Macro)
+{
+    const std::size_t Hash = SkipSpaces(Text, Start, End);
+    if (Hash >= End || Text[Hash] != L'#')
+    {
+        return false;
+    }
+    const std::size_t Word = SkipSpaces(Text, Hash + 1, End);
+    if (Text.compare(Word, 6, L"define") != 0 || Word + 6 >= End || IsCppIdentifierChar(Text[Word + 6]))
+    {
+        return false;
+    }
+    const std::size_t NameStart = SkipSpaces(Text, Word + 6, End);
+    std::size_t NameEnd = NameStart;
+    while (NameEnd < End && IsCppIdentifierChar(Text[NameEnd]))
+    {
+        ++NameEnd;
+    }
+    if (NameEnd == NameStart)
+    {
+        return false;
+    }
+    Macro.Name = Text.substr(NameStart, NameEnd - NameStart);
+    std::size_t BodyStart = NameEnd;
+    if (NameEnd < End && Text[NameEnd] == L'(')
+    {
+        // A function-like macro: its parameters up to the ")".
+        Macro.bFunctionLike = true;
+        const std::size_t Close = Text.find(L')', NameEnd);
+        const std::size_t ParametersEnd = Close == std::wstring::npos || Close > End ? End : Close;
+        std::wstring Parameter;
+        for (std::size_t Index = NameEnd + 1; Index <= ParametersEnd; ++Index)
+        {
+            const wchar_t Character = Index < ParametersEnd ? Text[Index] : L',';
+            if (Character == L',' && !Parameter.empty())
+            {
+                Macro.Parameters.push_back(Parameter);
+                Parameter.clear();
+            }
+            else if (IsCppIdentifierChar(Character) || Character == L'.')
+            {
+                Parameter.push_back(Character);
+            }
+        }
+        BodyStart = ParametersEnd < End ? ParametersEnd + 1 : End;
+    }
+    // The replacement text, its continuations joined into one line.
+    for (std::size_t Index = BodyStart; Index < End; ++Index)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\\' && Index + 1 < End && (Text[Index + 1] == L'\n' || Text[Index + 1] == L'\r'))
+        {
+            Macro.Body.push_back(L' ');
+            Index += Text[Index + 1] == L'\r' ? 2 : 1;
+            continue;
+        }
+        Macro.Body.push_back(Character == L'\r' ? L' ' : Character);
+    }
+    return true;
+}
+} // namespace
+
 std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text)
 {
     std::vector<FMacroDefinition> Found;
-    std::size_t LineStart = 0;
-    while (LineStart < Text.size())
+    for (std::size_t LineStart = 0; LineStart < Text.size();)
     {
-        std::size_t At = LineStart;
-        while (At < Text.size() && (Text[At] == L' ' || Text[At] == L'\t'))
-        {
-            ++At;
-        }
-        // The logical line: continuation lines ("\" before the line end) belong to it.
-        std::size_t LineEnd = At;
-        while (LineEnd < Text.size() && Text[LineEnd] != L'\n')
-        {
-            if (Text[LineEnd] == L'\\' && LineEnd + 1 < Text.size() &&
-                (Text[LineEnd + 1] == L'\n' || (Text[LineEnd + 1] == L'\r' && LineEnd + 2 < Text.size() &&
-                                                  Text[LineEnd + 2] == L'\n')))
-            {
-                LineEnd += Text[LineEnd + 1] == L'\r' ? 3 : 2;
-                continue;
-            }
-            ++LineEnd;
-        }
-        const std::size_t Next = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
-        if (At >= LineEnd || Text[At] != L'#')
-        {
-            LineStart = Next;
-            continue;
-        }
-        std::size_t Word = At + 1;
-        while (Word < LineEnd && (Text[Word] == L' ' || Text[Word] == L'\t'))
-        {
-            ++Word;
-        }
-        if (Text.compare(Word, 6, L"define") != 0 || Word + 6 >= LineEnd || IsCppIdentifierChar(Text[Word + 6]))
-        {
-            LineStart = Next;
-            continue;
-        }
-        std::size_t NameStart = Word + 6;
-        while (NameStart < LineEnd && (Text[NameStart] == L' ' || Text[NameStart] == L'\t'))
-        {
-            ++NameStart;
-        }
-        std::size_t NameEnd = NameStart;
-        while (NameEnd < LineEnd && IsCppIdentifierChar(Text[NameEnd]))
-        {
-            ++NameEnd;
-        }
-        if (NameEnd == NameStart)
-        {
-            LineStart = Next;
-            continue;
-        }
+        const std::size_t LineEnd = LogicalLineEnd(Text, LineStart);
         FMacroDefinition Macro;
-        Macro.Name = Text.substr(NameStart, NameEnd - NameStart);
-        std::size_t BodyStart = NameEnd;
-        if (NameEnd < LineEnd && Text[NameEnd] == L'(')
+        if (ReadDefine(Text, LineStart, LineEnd, Macro))
         {
-            // A function-like macro: its parameters up to the ")".
-            Macro.bFunctionLike = true;
-            const std::size_t Close = Text.find(L')', NameEnd);
-            const std::size_t ParametersEnd = Close == std::wstring::npos || Close > LineEnd ? LineEnd : Close;
-            std::wstring Parameter;
-            for (std::size_t Index = NameEnd + 1; Index <= ParametersEnd; ++Index)
-            {
-                const wchar_t Character = Index < ParametersEnd ? Text[Index] : L',';
-                if (Character == L',')
-                {
-                    if (!Parameter.empty())
-                    {
-                        Macro.Parameters.push_back(Parameter);
-                    }
-                    Parameter.clear();
-                }
-                else if (IsCppIdentifierChar(Character) || Character == L'.')
-                {
-                    Parameter.push_back(Character);
-                }
-            }
-            BodyStart = ParametersEnd < LineEnd ? ParametersEnd + 1 : LineEnd;
+            Found.push_back(std::move(Macro));
         }
-        // The replacement text, its continuations joined into one line.
-        for (std::size_t Index = BodyStart; Index < LineEnd; ++Index)
-        {
-            const wchar_t Character = Text[Index];
-            if (Character == L'\\' && Index + 1 < LineEnd && (Text[Index + 1] == L'\n' || Text[Index + 1] == L'\r'))
-            {
-                Macro.Body.push_back(L' ');
-                Index += Text[Index + 1] == L'\r' ? 2 : 1;
-                continue;
-            }
-            Macro.Body.push_back(Character == L'\r' ? L' ' : Character);
-        }
-        Found.push_back(std::move(Macro));
-        LineStart = Next;
+        LineStart = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
     }
     return Found;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +42,13 @@ public:
     // A class the run touches: the files an index reads that name it before "::" are kept.
     void KeepFilesNaming(const std::wstring& Scope);
 
+    // A reader of a file's text and reading beyond the question that gave them (a merge's builder): while held, a let go
+    // file is kept.
+    void Hold(const std::wstring& Path);
+    // The file is done with once nothing holds it: its text and reading are let go (a question about it later reads it
+    // again). Paths never read are passed over.
+    void LetGo(const std::wstring& Path);
+
     // The C++ files of Folder (sources and headers: ".cpp", ".cc", ".cxx", ".h", ".hpp", ".inl", at any depth), in path
     // order and as full paths, that name Scope before "::" (in code or not: a superset of those that define its members).
     std::vector<std::wstring> FilesNaming(const std::wstring& Folder, const std::wstring& Scope);
@@ -53,6 +61,9 @@ public:
     // The headers of those folders, in path order, that hold Word where it may name a type they declare (the words of a
     // type head, the first words after a declaration macro).
     std::vector<std::wstring> ProjectHeadersHolding(const std::wstring& Word);
+
+    // Called with the path of each file whose text and reading are let go, before they go.
+    std::function<void(const std::wstring&)> OnLetGo;
 
 private:
     struct FFile;

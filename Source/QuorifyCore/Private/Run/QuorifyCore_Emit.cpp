@@ -117,6 +117,51 @@ QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY
     return FileName;
 }
 
+// The components of the class with their events bound to its functions, and its own delegates bound to its functions.
+void AddComponentsAndBindings(const BlueprintConversionContext& Context, CodeBuilder::ClassArgs& Args)
+{
+    const auto FindFunction = [&Args](const std::wstring& Name) {
+        return Args.Functions.FindByPredicate(
+            [&Name](const CodeBuilder::FunctionArgs& Function) { return Function.Name.GetData() == Name; });
+    };
+
+    for (const ComponentConversionContext& Component : Context.Components)
+    {
+        CodeBuilder::ComponentArgs& ComponentArgs = Args.Components.AddDefaulted_GetRef();
+        ComponentArgs.VariableName = Component.VariableName;
+        ComponentArgs.ComponentName = Component.OriginalName;
+        ComponentArgs.SubobjectName = Component.SubobjectName;
+        ComponentArgs.ComponentClass = Component.ClassName;
+        ComponentArgs.IsSceneComponent = Component.IsSceneComponent;
+        ComponentArgs.Parent = Component.ParentExpression;
+        ComponentArgs.Socket = Component.AttachSocketName;
+        ComponentArgs.RelativeTransform = Component.RelativeTransform;
+        for (const DelegateBind& Bind : Component.DelegateBinds)
+        {
+            if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
+            {
+                ComponentArgs.Bindings.Add(CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
+                Bound->IsBoundToComponentEvent = true;
+            }
+        }
+    }
+
+    for (const DelegateBind& Bind : Context.DelegateBinds)
+    {
+        CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName);
+        if (Bound == nullptr)
+        {
+            continue;
+        }
+        CodeBuilder::PropertyArgs* Delegate = Args.Properties.FindByPredicate(
+            [&Bind](const CodeBuilder::PropertyArgs& Property) { return Property.Name.GetData() == Bind.DelegateName; });
+        if (Delegate != nullptr)
+        {
+            Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});
+        }
+    }
+}
+
 // What the arguments of every kind of type take from its context and its output files: the tooltip and the module,
 // which every emitted type must lie in.
 template <typename TArgs, typename TContext>
@@ -251,46 +296,7 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
     {
         FunctionArgs.OwnerClass = &Args;
     }
-    const auto FindFunction = [&Args](const std::wstring& Name) {
-        return Args.Functions.FindByPredicate(
-            [&Name](const CodeBuilder::FunctionArgs& Function) { return Function.Name.GetData() == Name; });
-    };
-
-    for (const ComponentConversionContext& Component : Context->Components)
-    {
-        CodeBuilder::ComponentArgs& ComponentArgs = Args.Components.AddDefaulted_GetRef();
-        ComponentArgs.VariableName = Component.VariableName;
-        ComponentArgs.ComponentName = Component.OriginalName;
-        ComponentArgs.SubobjectName = Component.SubobjectName;
-        ComponentArgs.ComponentClass = Component.ClassName;
-        ComponentArgs.IsSceneComponent = Component.IsSceneComponent;
-        ComponentArgs.Parent = Component.ParentExpression;
-        ComponentArgs.Socket = Component.AttachSocketName;
-        ComponentArgs.RelativeTransform = Component.RelativeTransform;
-        for (const DelegateBind& Bind : Component.DelegateBinds)
-        {
-            if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
-            {
-                ComponentArgs.Bindings.Add(CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
-                Bound->IsBoundToComponentEvent = true;
-            }
-        }
-    }
-
-    for (const DelegateBind& Bind : Context->DelegateBinds)
-    {
-        CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName);
-        if (Bound == nullptr)
-        {
-            continue;
-        }
-        CodeBuilder::PropertyArgs* Delegate = Args.Properties.FindByPredicate(
-            [&Bind](const CodeBuilder::PropertyArgs& Property) { return Property.Name.GetData() == Bind.DelegateName; });
-        if (Delegate != nullptr)
-        {
-            Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});
-        }
-    }
+    AddComponentsAndBindings(*Context, Args);
     Args.IsRequorify = Context->IsRequorify;
     GetCodeBuilderForOutput(Files)->Class(Args);
 }
@@ -372,6 +378,9 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
         CppFileModel* SourceModel = HeaderModel != nullptr ? Code.Model(Source, {}) : nullptr;
         if (SourceModel != nullptr)
         {
+            // The builder reads both until it hands its texts over.
+            Code.Hold(Header);
+            Code.Hold(Source);
             ModuleUtilities::RequireModule(Files.ModuleName, Files.ModulePath);
             Builder = std::make_unique<RequorifyCodeBuilder>(
                 RequorifyCodeBuilder::FReadFile{HeaderPath, Code.Text(Header), HeaderModel},
@@ -426,14 +435,20 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     }
     if (Merge != nullptr)
     {
-        // The other sources of the module the merge added to are written with the output's files.
+        // The other sources of the module the merge added to are written with the output's files. The files the merge
+        // read are done with once nothing else holds them.
+        NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
         for (RequorifyCodeBuilder::FModuleSource& Other : Merge->ModuleSources)
         {
             if (Other.bChanged)
             {
                 Text.Files.push_back(FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData())});
             }
+            Code.LetGo(Other.Path.GetData());
         }
+        IQCW_OstrelEngine& Engine = *GetHostEngine();
+        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.HeaderPath.GetData()));
+        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.SourcePath.GetData()));
     }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
@@ -465,6 +480,7 @@ void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLoc
             CppFileModel* Model = Given.insert(Path).second ? Code.Model(Path, {}) : nullptr;
             if (Model != nullptr)
             {
+                Code.Hold(Path);
                 RequorifyCodeBuilder::FModuleSource& Other = Merge.ModuleSources.emplace_back();
                 Other.Path = QRFY_FString(Path);
                 Other.Read = Code.Text(Path);
