@@ -106,6 +106,26 @@ QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const Q
     }
     return Lines;
 }
+
+// The lines that bind the class's own delegates to its functions, each noted as its delegate's lines in the type.
+QRFY_FString DelegateBindingLines(const CodeBuilder::ClassArgs& Args, const QRFY_FString& Indentation,
+                                  CodeBuilder::EmittedType& Type)
+{
+    QRFY_FString Lines;
+    for (const CodeBuilder::DelegateBinding& Binding : Args.DelegateBindings)
+    {
+        if (Binding.Property == nullptr || Binding.Function == nullptr)
+        {
+            continue;
+        }
+        const QRFY_FString Line = QRFY_FString::Printf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation,
+                                                       *Binding.Property->Name, *Args.ClassName,
+                                                       *Binding.Function->Name);
+        Type.ConstructorLines.Add(CodeBuilder::EmittedType::FMemberLines{Binding.Property->Name, Line});
+        Lines.Append(Line);
+    }
+    return Lines;
+}
 } // namespace
 
 CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
@@ -164,18 +184,7 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
         // No blank line after the last component.
         Body.LeftChopInline(1);
     }
-    for (const DelegateBinding& Binding : Args.DelegateBindings)
-    {
-        if (Binding.Property == nullptr || Binding.Function == nullptr)
-        {
-            continue;
-        }
-        const QRFY_FString Line = QRFY_FString::Printf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation,
-                                                       *Binding.Property->Name, *Args.ClassName,
-                                                       *Binding.Function->Name);
-        Type.ConstructorLines.Add(EmittedType::FMemberLines{Binding.Property->Name, Line});
-        Body.Append(Line);
-    }
+    Body.Append(DelegateBindingLines(Args, Indentation, Type));
 
     if (Args.IsRequorify)
     {

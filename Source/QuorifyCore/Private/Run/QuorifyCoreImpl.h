@@ -146,6 +146,10 @@ private:
 
     // Context filling (QuorifyCore_Contexts.cpp).
     void FillConversionContexts();
+    // The models of the native classes above the tree's Blueprints, made before any context is filled.
+    void MakeNativeClassModels();
+    // Points the type records of the contexts that name a type converted in the same run at its generated type.
+    void ResolveTypeDependenciesOfContexts();
     void ResolveTypeDependency(TypeDependencyInfo& Info);
 
     // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
