@@ -161,15 +161,37 @@ TEST_F(NativeClassModelTest, MembersAMacroOfTheBodyDeclaresAreTaken)
 
 TEST(CppFileModel, LinesEndAsTheirNeighboursAndACarriageReturnAloneEndsALine)
 {
-    const std::wstring Text = L"#pragma once\r\n#include \"Door.generated.h\"\r\n\nclass ADoor\r{\r};\r";
+    const std::wstring Text = L"#pragma once\r\n#include \"Door.generated.h\"\r\n\n// The door.\rclass ADoor\r{\r};\r";
     const CppFileModel Model(Text, FCppFileQuestions{{L"ADoor"}, {}, {}});
-    ASSERT_NE(Model.ClassBodyOf(L"ADoor"), nullptr) << "a carriage return alone ends a line";
+    ASSERT_NE(Model.ClassBodyOf(L"ADoor"), nullptr) << "a carriage return alone ends a line, and the comment on it";
     EXPECT_EQ(Model.Original(), Text);
     EXPECT_EQ(Model.Text().size(), Text.size());
-    EXPECT_EQ(Model.LineAt(Text.find(L"class")), 4);
+    EXPECT_EQ(Model.LineAt(Text.find(L"class")), 5);
     EXPECT_EQ(Model.LineEnd(), L"\r\n");
     EXPECT_EQ(Model.LineEndAt(0), L"\r\n");
-    EXPECT_EQ(Model.LineEndAt(Text.find(L"\n\nclass") + 1), L"\n");
+    EXPECT_EQ(Model.LineEndAt(Text.find(L"\n\n//") + 1), L"\n");
     EXPECT_EQ(Model.LineEndAt(Text.find(L"class")), L"\r");
     EXPECT_EQ(Model.LineEndAt(Text.size()), L"\r") << "past the last line, the line before";
+}
+
+TEST_F(NativeClassModelTest, AFileIsLetGoOnlyOnceNothingHoldsIt)
+{
+    // Two merges hold a file; the first done lets go of nothing yet, the second of its text and reading, and the model
+    // that read it holds it no more.
+    StandIn::ClassRef Door = NativeClassWithHeader(L"Door", Build.Actor(), "public:\n\tADoor();\n");
+    const std::wstring Header = HeaderPathOf(L"Door");
+    const NativeClassModel& Model = *Classes.ModelOf(*Door.Get());
+    ASSERT_TRUE(Model.HasHeader());
+    NativeCodeFiles& Files = Classes.Files();
+    Files.Hold(Header);
+    Files.Hold(Header);
+    Files.LetGo(Header);
+    EXPECT_TRUE(Model.HasHeader());
+    const std::wstring* Text = Files.Text(Header);
+    ASSERT_NE(Text, nullptr);
+    EXPECT_NE(Text->find(L"class GAME_API ADoor"), std::wstring::npos);
+    Files.LetGo(Header);
+    EXPECT_FALSE(Model.HasHeader());
+    EXPECT_TRUE(Model.Files().empty());
+    EXPECT_EQ(ReadsOf(Header), 1u);
 }

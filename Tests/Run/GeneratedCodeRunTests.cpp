@@ -1695,3 +1695,57 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
 INSTANTIATE_TEST_SUITE_P(Headers, MergeRunTest, testing::ValuesIn(MergeCases),
                          [](const testing::TestParamInfo<FMergeCase>& Info) { return std::string(Info.param.Name); });
 } // namespace
+
+namespace
+{
+TEST_F(GeneratedCodeRunTest, EachNativeFileARunTouchesIsReadOnce)
+{
+    // A door merged into its class, whose constructor another source of the module defines, beside a door of the module
+    // whose class derives from it: the run reads each header and source once, whatever step asks (the parent's
+    // constructor, the members named apart, the subobjects, the merge).
+    StandIn::BlueprintRef Door = Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
+                                        "#include \"Door.h\"\n");
+    Write("Source/Sample/Private/DoorConstruction.cpp",
+          "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+          "{\n}\n");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.Component(L"Frame", Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                 .Meta(L"IncludePath", L"Components/StaticMeshComponent.h"));
+    // A gate of the module, converted anew with the door: its class's files are read for its model too.
+    // Its body uses a macro of the module, which the module's files are read for.
+    Write("Source/Sample/Public/DoorStats.h", DoorStatMacro);
+    StandIn::ClassRef Gate = NativeClassWithHeader(
+        L"Gate", Pawn, "public:\n\tAGate(const FObjectInitializer& Init);\n\tDOOR_STAT(Strength, 1.f)\n",
+        {"CoreMinimal.h", "SamplePawn.h", "DoorStats.h"});
+    Write("Source/Sample/Private/Gate.cpp", "#include \"Gate.h\"\n\nAGate::AGate(const FObjectInitializer& Init) : "
+                                            "Super(Init)\n{\n}\n");
+    StandIn::BlueprintRef GateBlueprint = Build.Blueprint(L"BP_Gate", Gate);
+    GateBlueprint.Component(L"Hinge", Primitive);
+    Door.Variable(EPropertyKind::Object, L"Entry").Of(GateBlueprint.GeneratedClass());
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    CompileMakesNativeClasses();
+    Scene.Files.Reads.clear();
+
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    std::map<std::wstring, int> Reads;
+    for (const std::wstring& Path : Scene.Files.Reads)
+    {
+        if (Path.ends_with(L".h") || Path.ends_with(L".cpp"))
+        {
+            ++Reads[Path];
+        }
+    }
+    EXPECT_EQ(Reads[HeaderPathOf(L"Door")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/DoorConstruction.cpp")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/Gate.cpp")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Public/DoorStats.h")], 1);
+    for (const auto& [Path, Times] : Reads)
+    {
+        EXPECT_EQ(Times, 1) << WideToUtf8(Path) << " is read " << Times << " times";
+    }
+    ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/DoorConstruction.cpp"),
+                      {"Frame = CreateDefaultSubobject<UStaticMeshComponent>"});
+}
+} // namespace

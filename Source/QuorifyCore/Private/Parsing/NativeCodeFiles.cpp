@@ -98,8 +98,9 @@ struct NativeCodeFiles::FFile
     std::wstring Text;
     std::unique_ptr<CppFileModel> Model;
     bool bIndexed = false;
-    // The readers that hold it.
+    // The readers that hold it, and whether an index that reads it keeps it.
     int32_t Holders = 0;
+    bool bKeep = false;
     std::vector<std::wstring> Scopes;
     std::vector<std::wstring> TypeWords;
     std::vector<FMacroDefinition> Macros;
@@ -167,6 +168,11 @@ void NativeCodeFiles::KeepFilesNaming(const std::wstring& Scope)
     Kept.insert(Scope);
 }
 
+void NativeCodeFiles::KeepFile(const std::wstring& Path)
+{
+    FileAt(Path).bKeep = true;
+}
+
 void NativeCodeFiles::Hold(const std::wstring& Path)
 {
     ++FileAt(Path).Holders;
@@ -214,7 +220,7 @@ void NativeCodeFiles::Index(FFile& File)
     }
     File.Macros = MacroDefinitions(File.Text);
     // A file of a class the run touches stays: that class's model reads it.
-    const bool bKeep = bWasHeld || std::any_of(File.Scopes.begin(), File.Scopes.end(), [&](const std::wstring& Scope) {
+    const bool bKeep = bWasHeld || File.bKeep || std::any_of(File.Scopes.begin(), File.Scopes.end(), [&](const std::wstring& Scope) {
                            return Kept.contains(Scope);
                        });
     if (!bKeep)

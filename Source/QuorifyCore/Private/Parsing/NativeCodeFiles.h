@@ -41,6 +41,8 @@ public:
 
     // A class the run touches: the files an index reads that name it before "::" are kept.
     void KeepFilesNaming(const std::wstring& Scope);
+    // A file the run will read (a merge's header or source): an index that reads it keeps it.
+    void KeepFile(const std::wstring& Path);
 
     // A reader of a file's text and reading beyond the question that gave them (a merge's builder): while held, a let go
     // file is kept.
