@@ -19,16 +19,31 @@ using namespace CodeGenTest;
 
 namespace
 {
+using FFiles = std::vector<std::pair<std::wstring, std::wstring>>;
+
 // A merge case: the files (name, text; the header first, then the source, then the module's others) and what the
 // Blueprint adds.
 struct FPlanCase
 {
     const char* Name;
-    std::vector<std::pair<std::wstring, std::wstring>> Files;
+    FFiles Files;
     std::function<void(CodeBuilder::ClassArgs&)> Arrange = nullptr;
     // The plan is refused.
     bool bRefused = false;
+    // The header and the source are the expected files of this name, read when the case runs (they cannot be read
+    // while the test's statics are made, before the core's allocator is set up).
+    const char* ExpectedFiles = nullptr;
 };
+
+FFiles FilesOf(const FPlanCase& Case)
+{
+    if (!Case.ExpectedFiles)
+    {
+        return Case.Files;
+    }
+    const std::string Stem = Case.ExpectedFiles;
+    return {{L"Door.h", ExpectedFile(Stem + ".h.txt")}, {L"Door.cpp", ExpectedFile(Stem + ".cpp.txt")}};
+}
 
 void PrintTo(const FPlanCase& Case, std::ostream* Out)
 {
@@ -38,7 +53,7 @@ void PrintTo(const FPlanCase& Case, std::ostream* Out)
 // The files of a case, each read anew.
 struct FReadFiles
 {
-    explicit FReadFiles(const std::vector<std::pair<std::wstring, std::wstring>>& InFiles)
+    explicit FReadFiles(const FFiles& InFiles)
     {
         for (const auto& [Name, Text] : InFiles)
         {
@@ -138,7 +153,7 @@ std::wstring With(const std::wstring& Text, const wchar_t* LineEnd)
 }
 
 const std::vector<FPlanCase> PlanCases{
-    {"ExistingDoor", {{L"Door.h", ExpectedFile("ExistingDoor.h.txt")}, {L"Door.cpp", ExpectedFile("ExistingDoor.cpp.txt")}}},
+    {"ExistingDoor", {}, nullptr, false, "ExistingDoor"},
     {"ClassWithoutAConstructor", {{L"Door.h", DoorClass(L"")}, {L"Door.cpp", L"#include \"Door.h\"\n"}}},
     {"ConstructorInBothBranches",
      {{L"Door.h", DoorClass(Declared)},
@@ -178,21 +193,22 @@ class MergePlanTest : public testing::TestWithParam<FPlanCase>
 TEST_P(MergePlanTest, TheSameReadingsAndEmissionGiveOnePlanWhichAppliedTwiceChangesNothingTheSecondTime)
 {
     const FPlanCase& Case = GetParam();
+    const FFiles Files = FilesOf(Case);
     const std::unique_ptr<CodeBuilder> Builder = Emit(Case);
     const std::wstring Before = StateOf(*Builder);
-    FReadFiles Read(Case.Files);
+    FReadFiles Read(Files);
     const FMergePlan Plan = PlanMerge(*Builder, Read.Files);
     ASSERT_EQ(Plan.Refusal.IsEmpty(), !Case.bRefused) << WideToUtf8(Plan.Refusal.GetData());
 
     // Planned again, from the same readings and from readings made anew: the same value; the builder and the files are
     // as they were.
     EXPECT_TRUE(PlanMerge(*Builder, Read.Files) == Plan);
-    FReadFiles ReadAgain(Case.Files);
+    FReadFiles ReadAgain(Files);
     EXPECT_TRUE(PlanMerge(*Builder, ReadAgain.Files) == Plan);
     EXPECT_EQ(StateOf(*Builder), Before);
-    for (std::size_t File = 0; File < Case.Files.size(); ++File)
+    for (std::size_t File = 0; File < Files.size(); ++File)
     {
-        EXPECT_EQ(*Read.Texts[File], Case.Files[File].second);
+        EXPECT_EQ(*Read.Texts[File], Files[File].second);
     }
     if (Case.bRefused)
     {
@@ -206,9 +222,9 @@ TEST_P(MergePlanTest, TheSameReadingsAndEmissionGiveOnePlanWhichAppliedTwiceChan
 
     // Applied, and planned again over what it wrote: nothing is left to do.
     std::vector<std::pair<std::wstring, std::wstring>> Applied;
-    for (std::size_t File = 0; File < Case.Files.size(); ++File)
+    for (std::size_t File = 0; File < Files.size(); ++File)
     {
-        Applied.emplace_back(Case.Files[File].first, AppliedText(Plan, Read.Files, File).GetData());
+        Applied.emplace_back(Files[File].first, AppliedText(Plan, Read.Files, File).GetData());
     }
     FReadFiles ReadApplied(Applied);
     const FMergePlan Again = PlanMerge(*Emit(Case), ReadApplied.Files);

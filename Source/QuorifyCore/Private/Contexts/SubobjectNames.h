@@ -2,7 +2,7 @@
 
 namespace Quorify
 {
-class BlueprintConversionContext;
+struct BlueprintConversionContext;
 class NativeClassModels;
 
 // Chooses, once and before any code is emitted, the name of the default subobject each component of a Blueprint
