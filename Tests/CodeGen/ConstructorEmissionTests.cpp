@@ -205,8 +205,8 @@ TEST(ConstructorEmission, AMergedClassKeepsItsBodyAndDeclaresNothing)
 
 TEST(ConstructorEmission, AComponentIsCreatedUnderTheSubobjectNameTheContextsChose)
 {
-    // The name is chosen once, before emission (Contexts/SubobjectNames): the builder writes it as it is, and a component
-    // without one keeps its own.
+    // The name is chosen once, before emission (Contexts/SubobjectNames): the builder writes it as it is, and a
+    // component without one keeps its own.
     CodeBuilder::ClassArgs Args = Door();
     CodeBuilder::ComponentArgs Renamed = Component(L"T\u00fcr", L"USceneComponent", L"None");
     Renamed.SubobjectName = QRFY_FString(L"T\u00fcr_DUPLICATE_3");

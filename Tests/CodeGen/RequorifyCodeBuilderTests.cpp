@@ -183,10 +183,12 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
     InlineHeader.replace(InlineHeader.find(Declared), Declared.size(),
                          L"const override\n\t{\n\t\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\t}\n");
     const Texts InHeader = Merge(InlineHeader, L"#include \"Door.h\"\n", Args);
-    EXPECT_NE(InHeader.Header.find(L"(OutLifetimeProps);\n\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n\t}"),
-              std::wstring::npos)
+    EXPECT_NE(
+        InHeader.Header.find(L"(OutLifetimeProps);\n\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n\t}"),
+        std::wstring::npos)
         << InHeader.Header;
-    EXPECT_NE(InHeader.Header.find(L"#include \"Net/OstrelNetwork.h\"\n\n#include \"Door.generated.h\""), std::wstring::npos)
+    EXPECT_NE(InHeader.Header.find(L"#include \"Net/OstrelNetwork.h\"\n\n#include \"Door.generated.h\""),
+              std::wstring::npos)
         << InHeader.Header;
     EXPECT_EQ(InHeader.Source.find(L"GetLifetimeReplicatedProps"), std::wstring::npos) << InHeader.Source;
 

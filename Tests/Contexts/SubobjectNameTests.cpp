@@ -64,14 +64,15 @@ const std::vector<FNameRow> NameRows{
     {"ALetterBeyondAsciiInAnotherCase", Declared,
      DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"T\xc3\x9cR\"));"), "", L"T\u00fcr", true,
      L"ADoor", "Source/Game/Private/Door.cpp", 6},
-    {"ANameTheClassDoesNotUse", Declared, DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"),
-     "", L"Arrow", true},
+    {"ANameTheClassDoesNotUse", Declared,
+     DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"), "", L"Arrow", true},
     // A class converted anew keeps its components apart from what its parents in the project create: the door it
     // derives from and the door's own parent.
     {"AParentsSubobject", Declared, DoorMaking(HingeArrow), "", L"Arrow", false, L"ADoor",
      "Source/Game/Private/Door.cpp", 6},
-    {"AGrandparentsSubobject", Declared, DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"),
-     BaseMaking, L"Arrow", false, L"ABaseDoor", "Source/Game/Private/BaseDoor.cpp", 5},
+    {"AGrandparentsSubobject", Declared,
+     DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"), BaseMaking, L"Arrow", false,
+     L"ABaseDoor", "Source/Game/Private/BaseDoor.cpp", 5},
     {"AParentsSubobjectBeyondAscii", Declared,
      DoorMaking("HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"T\xc3\x9cR\"));"), "", L"T\u00fcr", false,
      L"ADoor", "Source/Game/Private/Door.cpp", 6},
@@ -91,9 +92,10 @@ void PrintTo(const FNameRow& Row, std::ostream* Out)
 TEST_P(SubobjectNameRowTest, AComponentIsNamedApartFromWhatTheNativeCodeAboveItCreatesOnce)
 {
     const FNameRow& Row = GetParam();
-    StandIn::ClassRef BaseDoor = NativeClassWithHeader(L"BaseDoor", Build.Actor(),
-                                                       "public:\n\tABaseDoor();\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> "
-                                                       "BaseArrow;\n");
+    StandIn::ClassRef BaseDoor =
+        NativeClassWithHeader(L"BaseDoor", Build.Actor(),
+                              "public:\n\tABaseDoor();\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> "
+                              "BaseArrow;\n");
     Write("Source/Game/Private/BaseDoor.cpp", Row.BaseSource.empty() ? "#include \"BaseDoor.h\"\n" : Row.BaseSource);
     StandIn::ClassRef Door = NativeClassWithHeader(L"Door", BaseDoor, Row.DoorBody);
     Write("Source/Game/Private/Door.cpp", Row.DoorSource);
@@ -130,11 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Code, SubobjectNameRowTest, testing::ValuesIn(NameRows)
 
 TEST_F(SubobjectNameTest, AMergedComponentTheClassDeclaresAlreadyKeepsItsNameAndTheEnginesClassesAreNotRead)
 {
-    // An earlier merge gave the door its Arrow, which its constructor creates: the Blueprint's Arrow is that member, and
-    // is not created again. The engine's actor is read for nothing: its code is not the project's.
+    // An earlier merge gave the door its Arrow, which its constructor creates: the Blueprint's Arrow is that member,
+    // and is not created again. The engine's actor is read for nothing: its code is not the project's.
     StandIn::ClassRef Door = NativeClassWithHeader(
-        L"Door", Build.Actor(), "public:\n\tADoor();\n\tUPROPERTY(meta = (QUORIFIED))\n\tTObjectPtr<UArrowComponent> Arrow;\n");
-    Write("Source/Game/Private/Door.cpp", DoorMaking("Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"));
+        L"Door", Build.Actor(),
+        "public:\n\tADoor();\n\tUPROPERTY(meta = (QUORIFIED))\n\tTObjectPtr<UArrowComponent> Arrow;\n");
+    Write("Source/Game/Private/Door.cpp",
+          DoorMaking("Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"));
     StandIn::BlueprintRef Blueprint = Build.Blueprint(L"BP_Door", Door);
     Blueprint.Component(L"Arrow", Arrow);
     Converts(L"ABP_Door", L"ADoor");

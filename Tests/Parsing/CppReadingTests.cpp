@@ -30,7 +30,10 @@ struct FReading
     const FCppClassBody* Body() const { return Model.ClassBodyOf(L"AMyActor"); }
     ConstructorInfo Constructor() const { return ConstructorOfClass(Model, L"AMyActor"); }
     // The constructor definitions of the class out of its body.
-    std::vector<const FMemberDefinition*> Constructors() const { return Model.DefinitionsOf(L"AMyActor", L"AMyActor", {}); }
+    std::vector<const FMemberDefinition*> Constructors() const
+    {
+        return Model.DefinitionsOf(L"AMyActor", L"AMyActor", {});
+    }
     // The first constructor with a body that takes the constructor's code: one the class body defines, else one defined
     // out of it; none (BodyClose npos) without one.
     FConstructorSite ConstructorSite() const
@@ -165,7 +168,8 @@ FMarkedText SplitAtMark(const std::wstring& Text, const std::wstring& Code)
 {
     const std::wstring Original = Expand(Text, L"", L"");
     const bool bMarked = Text.find(L"<@>") != std::wstring::npos;
-    return FMarkedText{Original, Expand(Text, L"<@>", Code), bMarked, bMarked ? Expand(Text.substr(0, Text.find(L"<@>")), L"", L"").size() : NotFound};
+    return FMarkedText{Original, Expand(Text, L"<@>", Code), bMarked,
+                       bMarked ? Expand(Text.substr(0, Text.find(L"<@>")), L"", L"").size() : NotFound};
 }
 } // namespace
 
@@ -292,10 +296,11 @@ TEST(CppReadingTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
         const FMarkedText Text = SplitAtMark(Each.Text, L"/*Q*/");
         const FReading Found(Text.Original);
         // A header tells the constructor its body declares; a source, the kind of the one it defines.
-        const ConstructorInfo Info = Found.Body() != nullptr ? Found.Constructor()
-                                     : Found.Constructors().empty()
-                                         ? ConstructorInfo()
-                                         : ConstructorInfo{ConstructorKindOf(Found.Text, Found.Constructors()[0]->Site), 3};
+        const ConstructorInfo Info =
+            Found.Body() != nullptr ? Found.Constructor()
+            : Found.Constructors().empty()
+                ? ConstructorInfo()
+                : ConstructorInfo{ConstructorKindOf(Found.Text, Found.Constructors()[0]->Site), 3};
         EXPECT_EQ(Info.Kind, Each.Kind) << Each.Name;
         EXPECT_EQ(Info.Access, Each.Access) << Each.Name;
         EXPECT_EQ(Found.ConstructorBodyEnd(), Text.At) << Each.Name;
@@ -387,8 +392,9 @@ TEST(CppReadingTest, AnIncludeCountsWhereNewOnesGoAsCode)
     // Includes commented out at the start of the text and in comments one right after another.
     EXPECT_EQ(Missing(L"#include \"A.h\"\n\t// #include \"B.h\"\nint x = 0; /* C.h */\n", 1),
               (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
-    EXPECT_EQ(Missing(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n", 1),
-              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+    EXPECT_EQ(
+        Missing(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n", 1),
+        (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
 
     // An include counts where the new ones go: a whole path, on a live line above that place, in no branch that does
     // not hold the place. One only the editor's build compiles does not hold for code every build compiles.
@@ -422,8 +428,9 @@ TEST(CppReadingTest, TheClassNamesGetLifetimeReplicatedPropsInItsBodyOrASourceDe
 {
     const auto NamesIt = [](const std::wstring& Text) {
         const FReading Read(Text);
-        return Read.Body() != nullptr ? Read.Body()->bNamesReplication
-                                      : !Read.Model.DefinitionsOf(L"AMyActor", L"GetLifetimeReplicatedProps", {}).empty();
+        return Read.Body() != nullptr
+                   ? Read.Body()->bNamesReplication
+                   : !Read.Model.DefinitionsOf(L"AMyActor", L"GetLifetimeReplicatedProps", {}).empty();
     };
     EXPECT_TRUE(NamesIt(Expand(HeaderTemplate, L"", L"")));
     EXPECT_FALSE(NamesIt(HeaderWithBody(L"public:\n\tAMyActor();")));
@@ -568,15 +575,15 @@ TEST(CppReadingTest, ThePlacesOfTheMergedCodeAreTheSameWithEitherLineEnd)
     const Row Rows[] = {
         {L"header constructor", &HeaderTemplate, L"<@CTOR>", [](const FReading& R) { return R.ConstructorBodyEnd(); }},
         {L"header replication", &HeaderTemplate, L"<@REP>", [](const FReading& R) { return R.ReplicationBodyEnd(); }},
-        {L"class body", &HeaderTemplate, L"<@BODY>",
-         [](const FReading& R) { return R.Body()->Definition.BodyClose; }},
+        {L"class body", &HeaderTemplate, L"<@BODY>", [](const FReading& R) { return R.Body()->Definition.BodyClose; }},
         {L"after generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
          [](const FReading& R) { return R.Model.LineAfterGeneratedInclude(); }},
         {L"after last generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
          [](const FReading& R) { return R.Model.LineAfterLastGeneratedInclude(); }},
         {L"header includes", &HeaderTemplate, L"<@INCLUDES>",
          [](const FReading& R) { return R.Model.HeaderIncludePlace(); }},
-        {L"source includes", &SourceTemplate, L"<@INCLUDES>", [](const FReading& R) { return R.Model.SourcePlaces().Line; }},
+        {L"source includes", &SourceTemplate, L"<@INCLUDES>",
+         [](const FReading& R) { return R.Model.SourcePlaces().Line; }},
         {L"source constructor", &SourceTemplate, L"<@CTOR>", [](const FReading& R) { return R.ConstructorBodyEnd(); }},
         {L"source replication", &SourceTemplate, L"<@REP>", [](const FReading& R) { return R.ReplicationBodyEnd(); }},
         {L"end", &SourceTemplate, L"<@END>", [](const FReading& R) { return R.Text.size(); }},

@@ -79,9 +79,11 @@ TEST_F(NativeClassModelTest, EachFileIsReadOnceWhateverStepAsks)
 
 TEST_F(NativeClassModelTest, EveryDefinitionOfAMemberIsReadWithTheBranchItStandsIn)
 {
-    StandIn::ClassRef Door = NativeClassWithHeader(L"Door", Build.Actor(), "public:\n\tADoor();\n\tADoor(const ADoor&);\n");
-    const std::string Text = "#include \"Door.h\"\n\n#if WITH_EDITOR\nADoor::ADoor()\n{\n}\n#else\nADoor::ADoor()\n{\n}\n"
-                             "#endif\n\nADoor::ADoor(const ADoor& Other) : ADoor()\n{\n}\n";
+    StandIn::ClassRef Door =
+        NativeClassWithHeader(L"Door", Build.Actor(), "public:\n\tADoor();\n\tADoor(const ADoor&);\n");
+    const std::string Text =
+        "#include \"Door.h\"\n\n#if WITH_EDITOR\nADoor::ADoor()\n{\n}\n#else\nADoor::ADoor()\n{\n}\n"
+        "#endif\n\nADoor::ADoor(const ADoor& Other) : ADoor()\n{\n}\n";
     Write("Source/Game/Private/Door.cpp", Text);
 
     const NativeClassModel& Model = *Classes.ModelOf(*Door.Get());
@@ -93,7 +95,8 @@ TEST_F(NativeClassModelTest, EveryDefinitionOfAMemberIsReadWithTheBranchItStands
     EXPECT_EQ(Constructors[2].Definition->Branch, std::wstring::npos);
     const CppFileModel& Source = *Model.Files()[Constructors[0].File].Model;
     EXPECT_EQ(ConstructorRoleOf(Source.Text(), Constructors[0].Definition->Site, L"ADoor"), EConstructorRole::Makes);
-    EXPECT_EQ(ConstructorRoleOf(Source.Text(), Constructors[2].Definition->Site, L"ADoor"), EConstructorRole::Delegates);
+    EXPECT_EQ(ConstructorRoleOf(Source.Text(), Constructors[2].Definition->Site, L"ADoor"),
+              EConstructorRole::Delegates);
 }
 
 TEST(ConstructorRole, ADelegatingCopyingOrHelperConstructorMakesNoObjectOfItsOwn)

@@ -963,17 +963,19 @@ std::string WithCr(const std::string& Text)
 
 // A constructor in each branch of an editor condition, the editor's holding a line of its own.
 const std::string ConstructorInBothBranches =
-    DoorSource + "\n#if WITH_EDITOR\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
-                 "{\n\tbEditable = true;\n}\n#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
-                 "Super(ObjectInitializer)\n{\n}\n#endif\n";
+    DoorSource +
+    "\n#if WITH_EDITOR\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+    "{\n\tbEditable = true;\n}\n#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+    "Super(ObjectInitializer)\n{\n}\n#endif\n";
 // A door whose header declares a default constructor beside the one that takes the object initializer.
 const std::string TwoConstructorsDeclared =
     "\npublic:\n\tADoor();\n" + ConstructorDeclaration + "\n\tUPROPERTY()\n\tbool bEditable = false;\n";
 const std::string ObjectInitializerConstructor =
     "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n";
 // A project macro that declares a stat member and its getter, in a header of the module.
-const std::string DoorStatMacro = "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
-                                  "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
+const std::string DoorStatMacro =
+    "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
+    "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
 
 void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
 {
@@ -1705,9 +1707,10 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileARunTouchesIsReadOnce)
     // constructor, the members named apart, the subobjects, the merge).
     StandIn::BlueprintRef Door = Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
                                         "#include \"Door.h\"\n");
-    Write("Source/Sample/Private/DoorConstruction.cpp",
-          "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
-          "{\n}\n");
+    Write(
+        "Source/Sample/Private/DoorConstruction.cpp",
+        "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+        "{\n}\n");
     Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
     Door.Component(L"Frame", Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
                                  .Meta(L"IncludePath", L"Components/StaticMeshComponent.h"));

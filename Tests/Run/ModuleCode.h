@@ -99,8 +99,8 @@ public:
         }
     }
 
-    // Every constructor of Class (a name with its namespaces, "Legacy::ADoor") that makes its object creates each member
-    // as a default subobject: each definition, in each branch of a condition; one that delegates to another
+    // Every constructor of Class (a name with its namespaces, "Legacy::ADoor") that makes its object creates each
+    // member as a default subobject: each definition, in each branch of a condition; one that delegates to another
     // constructor of the class, or copies or moves an object, makes none.
     void ExpectCreatedInTheConstructorOf(const std::string& Class, const std::vector<std::string>& Members) const
     {

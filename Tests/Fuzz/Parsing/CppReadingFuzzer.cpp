@@ -70,7 +70,8 @@ void CheckFileModel(const std::wstring& Text)
             }
             for (const FConstructorSite& Site : Body->Constructors)
             {
-                FuzzChecks::Require(Site.ParametersOpen > Definition.BodyOpen && Site.ParametersOpen < Definition.BodyClose &&
+                FuzzChecks::Require(Site.ParametersOpen > Definition.BodyOpen &&
+                                        Site.ParametersOpen < Definition.BodyClose &&
                                         (Site.BodyClose == std::wstring::npos || Site.BodyClose < Definition.BodyClose),
                                     "constructor outside the class body");
                 ConstructorRoleOf(Read, Site, Name);
@@ -122,7 +123,8 @@ void CheckFileModel(const std::wstring& Text)
     if (Places.AppendAt != std::wstring::npos)
     {
         FuzzChecks::Require(Places.Line != std::wstring::npos && Places.AppendAt >= Places.Line &&
-                                Places.AppendAt < Read.size() && (Places.AppendAt == 0 || Read[Places.AppendAt - 1] == L'\n'),
+                                Places.AppendAt < Read.size() &&
+                                (Places.AppendAt == 0 || Read[Places.AppendAt - 1] == L'\n'),
                             "definition place out of place");
     }
     FuzzChecks::Require(Places.AppendRegion == std::wstring::npos ||
@@ -209,9 +211,11 @@ void CheckMerge(const std::wstring& Text)
         const std::wstring Other = bAsHeader ? L"#include \"MyActor.h\"\n" : L"#include \"MyActor.generated.h\"\n";
         CppFileModel TextModel(Text);
         CppFileModel OtherModel(Other);
-        const std::vector<FMergeFile> Files =
-            bAsHeader ? std::vector<FMergeFile>{{QRFY_FString(L"H"), &Text, &TextModel}, {QRFY_FString(L"S"), &Other, &OtherModel}}
-                      : std::vector<FMergeFile>{{QRFY_FString(L"H"), &Other, &OtherModel}, {QRFY_FString(L"S"), &Text, &TextModel}};
+        const std::vector<FMergeFile> Files = bAsHeader
+                                                  ? std::vector<FMergeFile>{{QRFY_FString(L"H"), &Text, &TextModel},
+                                                                            {QRFY_FString(L"S"), &Other, &OtherModel}}
+                                                  : std::vector<FMergeFile>{{QRFY_FString(L"H"), &Other, &OtherModel},
+                                                                            {QRFY_FString(L"S"), &Text, &TextModel}};
         const std::size_t Index = bAsHeader ? 0 : 1;
         try
         {
@@ -253,10 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FTypeDefinition Definition;
         if (FindTypeDefinition(Text, ClassName, Keyword, Definition))
         {
-            FuzzChecks::Require(Definition.Keyword < Definition.BodyOpen && Text[Definition.BodyOpen] == L'{' &&
-                                    (Definition.BodyClose == std::wstring::npos ||
-                                     (Definition.BodyClose > Definition.BodyOpen && Text[Definition.BodyClose] == L'}')),
-                                "type definition out of place");
+            FuzzChecks::Require(
+                Definition.Keyword < Definition.BodyOpen && Text[Definition.BodyOpen] == L'{' &&
+                    (Definition.BodyClose == std::wstring::npos ||
+                     (Definition.BodyClose > Definition.BodyOpen && Text[Definition.BodyClose] == L'}')),
+                "type definition out of place");
             const std::wstring MemberType = FindMemberTypeName(Text, Definition, L"OnOpened");
             FuzzChecks::Require(MemberType.empty() || Definition.BodyClose == std::wstring::npos ||
                                     Text.find(MemberType, Definition.BodyOpen) < Definition.BodyClose,

@@ -169,11 +169,12 @@ void CodeBuilder::Replication(const ClassArgs& Args, const QRFY_TArray<const Pro
     const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
     AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
     Type.ReplicationIncludes.insert(QRFY_FString(L"Net/OstrelNetwork.h"));
-    Type.AddMember(QRFY_FString(L"GetLifetimeReplicatedProps"),
-                   QRFY_FString::Printf(
-                       L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
-                       *Indentation),
-                   0, false);
+    Type.AddMember(
+        QRFY_FString(L"GetLifetimeReplicatedProps"),
+        QRFY_FString::Printf(
+            L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
+            *Indentation),
+        0, false);
     const QRFY_FString SuperCall =
         QRFY_FString::Printf(L"%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n", *Indentation);
     QRFY_FString Body(SuperCall);

@@ -19,8 +19,8 @@ namespace
 {
 constexpr std::size_t NotFound = std::wstring::npos;
 
-// The first definition of Name in the header with the keyword Keyword ("class" or "struct"), as FindTypeDefinition finds
-// it; null when there is none or its braces do not balance.
+// The first definition of Name in the header with the keyword Keyword ("class" or "struct"), as FindTypeDefinition
+// finds it; null when there is none or its braces do not balance.
 const FTypeDefinition* DefinitionWithKeyword(const CppFileModel& Header, const QRFY_FString& Name,
                                              const wchar_t* Keyword)
 {

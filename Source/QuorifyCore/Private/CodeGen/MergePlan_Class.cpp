@@ -133,7 +133,8 @@ QRFY_FString WhyDefinedTwice(const std::vector<MergePlanner::FBody>& Bodies, con
 
 bool AnyCode(const std::vector<MergePlanner::FBody>& Bodies)
 {
-    return std::any_of(Bodies.begin(), Bodies.end(), [](const MergePlanner::FBody& Body) { return !Body.Code.IsEmpty(); });
+    return std::any_of(Bodies.begin(), Bodies.end(),
+                       [](const MergePlanner::FBody& Body) { return !Body.Code.IsEmpty(); });
 }
 
 // Some body takes code: one of Bodies, or, without any, a new one that takes Code.
@@ -309,7 +310,8 @@ void MergePlanner::FindConstructorSites(const QRFY_FString& ClassName, const std
     const FCppClassBody* Body = Header.ClassBodyOf(Class);
 
     // The constructors the class body defines in place, then every one defined out of it, in every file and every
-    // branch: each that makes the object takes the component code. One defaulted beside them makes an object without it.
+    // branch: each that makes the object takes the component code. One defaulted beside them makes an object without
+    // it.
     std::size_t Defaulted = NotFound;
     for (const FConstructorSite& Site : Body != nullptr ? Body->Constructors : std::vector<FConstructorSite>())
     {
@@ -826,7 +828,8 @@ void MergePlanner::PlanUpdatedType(const QRFY_FString& Name, const EmittedType& 
     {
         if (!ReplicationLines.IsEmpty() && Each.File != HeaderFile)
         {
-            InsertBeforeBrace(Each.File, Each.Site.BodyClose, QRFY_FString::Printf(L"\n%s%s", Marker, *ReplicationLines));
+            InsertBeforeBrace(Each.File, Each.Site.BodyClose,
+                              QRFY_FString::Printf(L"\n%s%s", Marker, *ReplicationLines));
             NeedIncludesIn(Name, Each.File, Type.ReplicationIncludes, NotFound);
         }
     }

@@ -125,8 +125,8 @@ private:
     QRFY_FString DefinitionsOfInsertedTypes() const;
     const CppFileModel& Model(std::size_t File) const { return *Files[File].Model; }
     const std::wstring& TextOf(std::size_t File) const { return *Files[File].Text; }
-    // How a file takes includes: 0 as a header, above its generated-header include; 1 as a source, below the includes it
-    // starts with (a file of the module without any, an inline file, at its start).
+    // How a file takes includes: 0 as a header, above its generated-header include; 1 as a source, below the includes
+    // it starts with (a file of the module without any, an inline file, at its start).
     int32_t IncludeKindOf(std::size_t File) const;
     std::size_t IncludePlaceOf(std::size_t File) const;
 

@@ -27,7 +27,8 @@ RequorifyCodeBuilder::RequorifyCodeBuilder(const QRFY_FString& InExistingHeader,
                                            const QRFY_FString& InModuleName)
     : ModuleName(InModuleName)
 {
-    for (auto [Existing, Text] : {std::pair{&ExistingHeader, &InExistingHeader}, std::pair{&ExistingSource, &InExistingSource}})
+    for (auto [Existing, Text] :
+         {std::pair{&ExistingHeader, &InExistingHeader}, std::pair{&ExistingSource, &InExistingSource}})
     {
         OwnTexts.push_back(std::make_unique<std::wstring>(Text->GetData()));
         OwnModels.push_back(std::make_unique<CppFileModel>(*OwnTexts.back()));
@@ -76,8 +77,10 @@ const FMergePlan& RequorifyCodeBuilder::Plan()
 {
     if (!Planned)
     {
-        const QRFY_FString HeaderWhere = ExistingHeaderPath.IsEmpty() ? QRFY_FString(L"its header") : ExistingHeaderPath;
-        const QRFY_FString SourceWhere = ExistingSourcePath.IsEmpty() ? QRFY_FString(L"its source") : ExistingSourcePath;
+        const QRFY_FString HeaderWhere =
+            ExistingHeaderPath.IsEmpty() ? QRFY_FString(L"its header") : ExistingHeaderPath;
+        const QRFY_FString SourceWhere =
+            ExistingSourcePath.IsEmpty() ? QRFY_FString(L"its source") : ExistingSourcePath;
         Planned = PlanMerge(*this, MergeFiles(HeaderWhere, SourceWhere));
     }
     return *Planned;

@@ -89,8 +89,8 @@ QRFY_FString NoDefinitionPlace(const CppFileModel& Source, const QRFY_FString& W
 
 QRFY_FString NoTypePlace(const QRFY_FString& Where)
 {
-    return QRFY_FString::Printf(L"%s has no line that includes its generated header, below which the new types could go",
-                                *Where);
+    return QRFY_FString::Printf(
+        L"%s has no line that includes its generated header, below which the new types could go", *Where);
 }
 } // namespace RequorifyMergeText
 } // namespace Quorify

@@ -53,8 +53,9 @@ void NameSubobjects(BlueprintConversionContext& Context, NativeClassModels& Clas
             if (!Subobject.Creation.Name.empty())
             {
                 const NativeClassModel::FFile& File = Model->Files()[Subobject.File];
-                Existing.emplace(FoldedCase(Subobject.Creation.Name),
-                                 FExisting{Model->CppName.GetData(), File.Path, File.Model->LineAt(Subobject.Creation.Call)});
+                Existing.emplace(
+                    FoldedCase(Subobject.Creation.Name),
+                    FExisting{Model->CppName.GetData(), File.Path, File.Model->LineAt(Subobject.Creation.Call)});
             }
         }
     }

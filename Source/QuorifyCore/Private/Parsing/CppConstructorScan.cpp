@@ -308,8 +308,9 @@ bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWor
 
 // A word at the top level of a class body from Position: an access label, the class-body macros, or the class's name
 // before "(", which declares a constructor (not after "~": a destructor). Access follows what it says.
-void ReadTopLevelWord(const std::wstring& Text, std::size_t Position, std::size_t BodyEnd, const std::wstring& ClassName,
-                      bool bIsStruct, wchar_t Last, int32_t& Access, std::vector<FConstructorSite>& Found)
+void ReadTopLevelWord(const std::wstring& Text, std::size_t Position, std::size_t BodyEnd,
+                      const std::wstring& ClassName, bool bIsStruct, wchar_t Last, int32_t& Access,
+                      std::vector<FConstructorSite>& Found)
 {
     const std::size_t End = WordEnd(Text, Position);
     const std::wstring_view Word = std::wstring_view(Text).substr(Position, End - Position);

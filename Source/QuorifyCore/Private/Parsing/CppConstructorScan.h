@@ -88,9 +88,9 @@ struct FMemberDefinition
 // Every definition, at namespace scope, of a member of a class whose name Scopes holds: its qualified name as tokens
 // (FindQualifiedName's blanks, line breaks and comments allowed around "::"), its parameters, then for a constructor
 // a member initializer list, for another member what a declarator may carry after its parameters (qualifiers such as
-// "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a trailing return type "-> int"), and a
-// body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one pass
-// over the text that passes over each body found.
+// "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a trailing return type "-> int"), and
+// a body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one
+// pass over the text that passes over each body found.
 std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes);
 
 // The first definition in place of the function FunctionName (exact case, a whole word, in code)

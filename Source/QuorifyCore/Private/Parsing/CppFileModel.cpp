@@ -225,9 +225,10 @@ void CppFileModel::Ask(const FCppFileQuestions& Questions)
 void CppFileModel::IndexDefinitions()
 {
     // In text order, whichever question read them.
-    std::stable_sort(Definitions.begin(), Definitions.end(), [](const FMemberDefinition& Left, const FMemberDefinition& Right) {
-        return Left.Site.ParametersOpen < Right.Site.ParametersOpen;
-    });
+    std::stable_sort(Definitions.begin(), Definitions.end(),
+                     [](const FMemberDefinition& Left, const FMemberDefinition& Right) {
+                         return Left.Site.ParametersOpen < Right.Site.ParametersOpen;
+                     });
     DefinitionsByClass.clear();
     DefinitionsByName.clear();
     for (std::size_t Index = 0; Index < Definitions.size(); ++Index)

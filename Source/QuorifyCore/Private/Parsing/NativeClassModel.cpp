@@ -104,7 +104,8 @@ std::vector<FNativeDefinition> NativeClassModel::DefinitionsOf(const std::wstrin
     const std::vector<FFile>& Files = this->Files();
     for (std::size_t Index = 0; Index < Files.size(); ++Index)
     {
-        for (const FMemberDefinition* Definition : Files[Index].Model->DefinitionsOf(CppName.GetData(), Member, Namespaces()))
+        for (const FMemberDefinition* Definition :
+             Files[Index].Model->DefinitionsOf(CppName.GetData(), Member, Namespaces()))
         {
             Found.push_back(FNativeDefinition{Index, Definition});
         }
@@ -205,8 +206,8 @@ NativeClassModel* NativeClassModels::ModelOf(const IQCW_UClass& Class)
 
 void NativeClassModels::MakeModels(const std::vector<std::shared_ptr<IQCW_UClass>>& Classes)
 {
-    // First every class's names and place, so that the module indexes keep the files of all of them; then their headers,
-    // then the files of their modules: each file is read once.
+    // First every class's names and place, so that the module indexes keep the files of all of them; then their
+    // headers, then the files of their modules: each file is read once.
     std::vector<NativeClassModel*> Made;
     for (const std::shared_ptr<IQCW_UClass>& Each : Classes)
     {
@@ -262,9 +263,9 @@ void NativeClassModels::Fill(NativeClassModel& Model, const IQCW_UClass& Class)
         }
     }
     const std::vector<std::wstring>& Project = ProjectFolders();
-    Model.bInProject = !Model.HeaderPath.empty() && std::any_of(Project.begin(), Project.end(), [&](const std::wstring& Each) {
-                           return Model.HeaderPath.starts_with(Each + L"/");
-                       });
+    Model.bInProject = !Model.HeaderPath.empty() &&
+                       std::any_of(Project.begin(), Project.end(),
+                                   [&](const std::wstring& Each) { return Model.HeaderPath.starts_with(Each + L"/"); });
 }
 
 void NativeClassModels::ReadModuleFiles(const NativeClassModel& Model)

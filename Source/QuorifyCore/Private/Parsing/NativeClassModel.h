@@ -33,10 +33,10 @@ struct FNativeDefinition
 ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstring& ClassName);
 
 // One native class the run touches, read once and read by every step: where its header lies (found once, by the one
-// rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project every
-// file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition in the
-// header with every member its body declares (also through the macros it uses, expanded from their definitions in its
-// module), every definition of each member out of its body with the conditional branch it stands in, the default
+// rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project
+// every file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition
+// in the header with every member its body declares (also through the macros it uses, expanded from their definitions
+// in its module), every definition of each member out of its body with the conditional branch it stands in, the default
 // subobjects its code creates, and the constructor its header declares.
 class NativeClassModel
 {

@@ -220,9 +220,9 @@ void NativeCodeFiles::Index(FFile& File)
     }
     File.Macros = MacroDefinitions(File.Text);
     // A file of a class the run touches stays: that class's model reads it.
-    const bool bKeep = bWasHeld || File.bKeep || std::any_of(File.Scopes.begin(), File.Scopes.end(), [&](const std::wstring& Scope) {
-                           return Kept.contains(Scope);
-                       });
+    const bool bKeep = bWasHeld || File.bKeep ||
+                       std::any_of(File.Scopes.begin(), File.Scopes.end(),
+                                   [&](const std::wstring& Scope) { return Kept.contains(Scope); });
     if (!bKeep)
     {
         File.bHeld = false;

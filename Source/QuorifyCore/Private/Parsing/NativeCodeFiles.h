@@ -44,15 +44,16 @@ public:
     // A file the run will read (a merge's header or source): an index that reads it keeps it.
     void KeepFile(const std::wstring& Path);
 
-    // A reader of a file's text and reading beyond the question that gave them (a merge's builder): while held, a let go
-    // file is kept.
+    // A reader of a file's text and reading beyond the question that gave them (a merge's builder): while held, a let
+    // go file is kept.
     void Hold(const std::wstring& Path);
     // The file is done with once nothing holds it: its text and reading are let go (a question about it later reads it
     // again). Paths never read are passed over.
     void LetGo(const std::wstring& Path);
 
     // The C++ files of Folder (sources and headers: ".cpp", ".cc", ".cxx", ".h", ".hpp", ".inl", at any depth), in path
-    // order and as full paths, that name Scope before "::" (in code or not: a superset of those that define its members).
+    // order and as full paths, that name Scope before "::" (in code or not: a superset of those that define its
+    // members).
     std::vector<std::wstring> FilesNaming(const std::wstring& Folder, const std::wstring& Scope);
     // The macro Name as the first file of Folder (in path order) that defines it defines it; null when none does.
     const FMacroDefinition* MacroIn(const std::wstring& Folder, const std::wstring& Name);

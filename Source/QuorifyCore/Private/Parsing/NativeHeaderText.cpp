@@ -495,8 +495,8 @@ void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std
         [&](const FDeclaredName& Name) {
             const std::wstring Declared = Data.substr(Name.Start, Name.End - Name.Start);
             const auto Known = FirstUses.find(Declared);
-            const bool bHandWrittenKnown =
-                Known != FirstUses.end() && Known->second[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] != -1;
+            const bool bHandWrittenKnown = Known != FirstUses.end() &&
+                                           Known->second[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] != -1;
             Note(Declared, static_cast<int32_t>(Name.Start), Name.bFunction,
                  !bHandWrittenKnown && !EarlierOutput.IsEarlierOutput(Name.Start));
         },
@@ -577,7 +577,8 @@ std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<s
         {
             ++Start;
         }
-        if (Start < Body.size() && IsCppIdentifierChar(Body[Start]) && (Start == 0 || !IsCppIdentifierChar(Body[Start - 1]) || bStringize))
+        if (Start < Body.size() && IsCppIdentifierChar(Body[Start]) &&
+            (Start == 0 || !IsCppIdentifierChar(Body[Start - 1]) || bStringize))
         {
             std::size_t End = Start;
             while (End < Body.size() && IsCppIdentifierChar(Body[End]))

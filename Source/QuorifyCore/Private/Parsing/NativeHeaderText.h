@@ -49,9 +49,9 @@ struct FMacroDefinition
     std::wstring Body;
 };
 
-// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)"), other than the engine's
-// macros that declare no member (the reflection macros, "GENERATED_BODY()", deprecation and delegate declarations): its
-// name, its arguments as written (blanks around them taken off) and where its name stands.
+// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)"), other than the
+// engine's macros that declare no member (the reflection macros, "GENERATED_BODY()", deprecation and delegate
+// declarations): its name, its arguments as written (blanks around them taken off) and where its name stands.
 struct FMacroUse
 {
     std::wstring Name;

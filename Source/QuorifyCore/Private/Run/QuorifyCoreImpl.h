@@ -148,6 +148,9 @@ private:
     void FillConversionContexts();
     // The models of the native classes above the tree's Blueprints, made before any context is filled.
     void MakeNativeClassModels();
+    // Marks the headers and sources the run's outputs go into, so that the module indexes keep their texts as they read
+    // them: the merges take those texts rather than reading the files again.
+    void KeepFilesTheOutputsMergeInto();
     // Points the type records of the contexts that name a type converted in the same run at its generated type.
     void ResolveTypeDependenciesOfContexts();
     void ResolveTypeDependency(TypeDependencyInfo& Info);

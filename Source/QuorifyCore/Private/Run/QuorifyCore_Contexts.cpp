@@ -8,8 +8,10 @@
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/CachedCast.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/NativeClassModel.h"
 
@@ -132,6 +134,25 @@ void QuorifyCore::MakeNativeClassModels()
     }
 }
 
+void QuorifyCore::KeepFilesTheOutputsMergeInto()
+{
+    // The files the outputs merge into are read once, for the models and the merges alike.
+    NativeClassModels* Classes = ContextManager.GetNativeClasses();
+    if (!Classes)
+    {
+        return;
+    }
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const auto& [Asset, Node] : DependencyNodes.Blueprints)
+    {
+        if (Node && Node->ShouldConvert() && Node->Object)
+        {
+            Classes->Files().KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).HeaderPath.GetData()));
+            Classes->Files().KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).SourcePath.GetData()));
+        }
+    }
+}
+
 void QuorifyCore::ResolveTypeDependenciesOfContexts()
 {
     // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
@@ -191,14 +212,16 @@ void QuorifyCore::ResolveTypeDependenciesOfContexts()
                 }
             }
         });
-    ContextManager.ForEachStructContext([&](std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext& Context) {
-        for (FieldConversionContext& Field : Context.Fields)
-        {
-            ResolveMember(Field);
-        }
+    ContextManager.ForEachStructContext(
+        [&](std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext& Context) {
+            for (FieldConversionContext& Field : Context.Fields)
+            {
+                ResolveMember(Field);
+            }
+        });
+    ContextManager.ForEachInterfaceContext([&](std::shared_ptr<IQCW_UClass>, InterfaceConversionContext& Context) {
+        ResolveFunctions(Context.Functions);
     });
-    ContextManager.ForEachInterfaceContext(
-        [&](std::shared_ptr<IQCW_UClass>, InterfaceConversionContext& Context) { ResolveFunctions(Context.Functions); });
 }
 
 void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)

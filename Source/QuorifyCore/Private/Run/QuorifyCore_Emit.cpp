@@ -140,7 +140,8 @@ void AddComponentsAndBindings(const BlueprintConversionContext& Context, CodeBui
         {
             if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
             {
-                ComponentArgs.Bindings.Add(CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
+                ComponentArgs.Bindings.Add(
+                    CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
                 Bound->IsBoundToComponentEvent = true;
             }
         }
@@ -153,8 +154,10 @@ void AddComponentsAndBindings(const BlueprintConversionContext& Context, CodeBui
         {
             continue;
         }
-        CodeBuilder::PropertyArgs* Delegate = Args.Properties.FindByPredicate(
-            [&Bind](const CodeBuilder::PropertyArgs& Property) { return Property.Name.GetData() == Bind.DelegateName; });
+        CodeBuilder::PropertyArgs* Delegate =
+            Args.Properties.FindByPredicate([&Bind](const CodeBuilder::PropertyArgs& Property) {
+                return Property.Name.GetData() == Bind.DelegateName;
+            });
         if (Delegate != nullptr)
         {
             Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});

@@ -9,7 +9,6 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
@@ -496,17 +495,7 @@ void QuorifyCore::FillRunContexts(Results& R)
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
     ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
-    // The files the outputs merge into are read once, for the models and the merges alike.
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
-    for (const auto& [Asset, Node] : DependencyNodes.Blueprints)
-    {
-        if (Node && Node->ShouldConvert() && Node->Object)
-        {
-            Code.KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).HeaderPath.GetData()));
-            Code.KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).SourcePath.GetData()));
-        }
-    }
+    KeepFilesTheOutputsMergeInto();
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
