@@ -20,6 +20,12 @@ bool IsCodeFile(const std::filesystem::path& Path)
     return Extension == ".h" || Extension == ".cpp";
 }
 
+// An inline file a source includes comes along for its includes; it is compiled only where it is included.
+bool IsIncludedCodeFile(const std::filesystem::path& Path)
+{
+    return IsCodeFile(Path) || Path.extension().string() == ".inl";
+}
+
 std::string ReadBytes(const std::filesystem::path& Path)
 {
     std::ifstream In(Path, std::ios::binary);
@@ -101,7 +107,7 @@ void KeepScenarioCode(const Scenario& Scene)
     for (std::filesystem::recursive_directory_iterator It(Scene.Project.SourceDir(), Error), End; !Error && It != End;
          It.increment(Error))
     {
-        if (It->is_regular_file(Error) && IsCodeFile(It->path()))
+        if (It->is_regular_file(Error) && IsIncludedCodeFile(It->path()))
         {
             Files[std::filesystem::relative(It->path(), ProjectRoot, Error).generic_string()] = ReadBytes(It->path());
         }

@@ -3,7 +3,8 @@
 //   QuorifyBenchmarks --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include "Foundation/ModuleAllocator.h"
 #include "Parsing/BuildCsParsingHelper.h"
-#include "Parsing/CPPParser.h"
+#include "Parsing/CppFileModel.h"
+#include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderText.h"
 
 #include "StandInHost/StandInEngine.h"
@@ -74,8 +75,8 @@ void BM_FindConstructor(benchmark::State& State)
     const QRFY_FString Text(LargeHeader(static_cast<std::size_t>(State.range(0))));
     for (auto _ : State)
     {
-        CPPParser Parser(Text, QRFY_FString(L"AMyActor"), QRFY_FString(L"MyGame"));
-        const ConstructorInfo Found = Parser.FindConstructor();
+        const CppFileModel Header(Text.GetData(), FCppFileQuestions{{L"AMyActor"}, {}, {}});
+        const ConstructorInfo Found = ConstructorOfClass(Header, L"AMyActor");
         if (Found.Kind != 2 || Found.Access != 1)
         {
             State.SkipWithError("constructor not found");
@@ -113,8 +114,8 @@ void BM_FindMemberDeclaration(benchmark::State& State)
     const QRFY_FString Text(LargeHeader(static_cast<std::size_t>(State.range(0))));
     for (auto _ : State)
     {
-        const int32_t Position =
-            FindMemberDeclarationIn(Text, QRFY_FString(L"AMyActor"), QRFY_FString(L"MyGame"), QRFY_FString(L"Tick"));
+        const int32_t Position = MemberNameIndex(Text, QRFY_FString(L"AMyActor"), QRFY_FString(L"MyGame"))
+                                     .Find(QRFY_FString(L"Tick"), EMemberUse::Function);
         if (Position < 0)
         {
             State.SkipWithError("declaration not found");

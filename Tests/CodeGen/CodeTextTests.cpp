@@ -112,29 +112,3 @@ TEST(CodeText, EditsThatWouldLoseTextAreRefused)
             << Each.Expected;
     }
 }
-
-TEST(CodeText, ATypeBodyIsTheDefinitionOfThatKindOfType)
-{
-    // The body found for each keyword, as the text between its braces ("" when none is found).
-    const std::wstring Code = CodeText::MaskCommentsAndLiterals(
-        L"enum class EKind : uint8 { Plain };\nstruct FDoor;\nclass ADoor;\nvoid Use(struct FDoor* Door) { Count = 1; }\n"
-        L"template <class ADoor> struct THolder { int Held; };\nstruct FKind { enum EKind { Inner }; };\n"
-        L"// class ADoor { commented };\nnamespace Doors { struct FDoor { int Id; }; }\n"
-        L"class GAME_API ADoor final : public AActor { int Width; };\nenum EPlain { A };\n");
-    const auto Body = [&Code](const wchar_t* Keyword, const wchar_t* Name) {
-        int32_t Open = 0;
-        int32_t Close = 0;
-        return CodeText::FindTypeBody(Code, Keyword, Name, Open, Close)
-                   ? Code.substr(static_cast<std::size_t>(Open) + 1, static_cast<std::size_t>(Close - Open - 1))
-                   : std::wstring();
-    };
-    EXPECT_EQ(Body(L"enum class", L"EKind"), L" Plain ");
-    EXPECT_EQ(Body(L"enum class", L"EPlain"), L" A ");
-    EXPECT_EQ(Body(L"class", L"EKind"), L"");
-    EXPECT_EQ(Body(L"struct", L"FDoor"), L" int Id; ");
-    EXPECT_EQ(Body(L"class", L"FDoor"), L"");
-    EXPECT_EQ(Body(L"class", L"ADoor"), L" int Width; ");
-    EXPECT_EQ(Body(L"", L"ADoor"), L" int Width; ");
-    EXPECT_EQ(Body(L"struct", L"ADoor"), L"");
-    EXPECT_EQ(Body(L"class", L"THolder"), L"");
-}

@@ -203,30 +203,19 @@ TEST(ConstructorEmission, AMergedClassKeepsItsBodyAndDeclaresNothing)
     EXPECT_EQ(Merged.Definition, L"ADoor::ADoor()\n{\n" + Body + L"}\n\n");
 }
 
-TEST(ConstructorEmission, AComponentIsNamedApartFromWhatAParentInTheProjectMakesIgnoringCase)
+TEST(ConstructorEmission, AComponentIsCreatedUnderTheSubobjectNameTheContextsChose)
 {
-    // The parent's subobjects compare as the engine compares names, letters beyond ASCII included: a clashing component
-    // gets a free name, recorded with the parent's line; one that differs otherwise keeps its own.
-    for (const auto& [Parent, Clashes] : {std::pair{L"T\u00dcR", true}, std::pair{L"TUR", false}})
-    {
-        CodeBuilder::ClassArgs Args = Door();
-        Args.Components.Add(Component(L"T\u00fcr", L"USceneComponent", L"None"));
-        Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
-            QRFY_FString(Parent), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
-        CodeBuilder Builder;
-        Builder.Constructor(Args);
-        const std::wstring Body = Builder.SourceCode.GetData();
-        ASSERT_EQ(Builder.SubobjectRenames.size(), Clashes ? 1u : 0u) << WideToUtf8(Body);
-        if (!Clashes)
-        {
-            EXPECT_NE(Body.find(L"(TEXT(\"T\u00fcr\"));"), std::wstring::npos) << WideToUtf8(Body);
-            continue;
-        }
-        const FRenameRecord& Rename = Builder.SubobjectRenames[0];
-        EXPECT_EQ(Rename.PreviousName, L"T\u00fcr");
-        EXPECT_TRUE(Rename.NewName.starts_with(L"T\u00fcr_DUPLICATE_")) << WideToUtf8(Rename.NewName);
-        EXPECT_EQ(Rename.NativeClassName, L"ABaseDoor");
-        EXPECT_EQ(Rename.NativePosition, 7);
-        EXPECT_NE(Body.find(L"(TEXT(\"" + Rename.NewName + L"\"));"), std::wstring::npos) << WideToUtf8(Body);
-    }
+    // The name is chosen once, before emission (Contexts/SubobjectNames): the builder writes it as it is, and a
+    // component without one keeps its own.
+    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ComponentArgs Renamed = Component(L"T\u00fcr", L"USceneComponent", L"None");
+    Renamed.SubobjectName = QRFY_FString(L"T\u00fcr_DUPLICATE_3");
+    Args.Components.Add(Renamed);
+    Args.Components.Add(Component(L"Frame", L"USceneComponent", L"T\u00fcr"));
+    const std::wstring Body = Construct(Args).Definition;
+    EXPECT_NE(Body.find(L"T\u00fcr = CreateDefaultSubobject<USceneComponent>(TEXT(\"T\u00fcr_DUPLICATE_3\"));"),
+              std::wstring::npos)
+        << WideToUtf8(Body);
+    EXPECT_NE(Body.find(L"Frame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));"), std::wstring::npos)
+        << WideToUtf8(Body);
 }

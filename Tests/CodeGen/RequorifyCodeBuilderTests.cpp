@@ -1,3 +1,4 @@
+#include "CodeGen/MergePlanner.h"
 #include "CodeGen/RequorifyCodeBuilder.h"
 
 #include "CodeGenTestSupport.h"
@@ -141,7 +142,7 @@ TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAd
               L"#include \"Door.generated.h\"\n\nUCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n"
               L"\tGENERATED_BODY()\n\n\t// Requorified code below\n\npublic:\n"
               L"\tUFUNCTION(BlueprintCallable, meta = (QUORIFIED))\n\tvoid Open();\n"
-              L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;"
+              L"\tvoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n"
               L"\tADoor();\n\n\tUPROPERTY(meta = (QUORIFIED))\n\tEKind Kind;\n"
               L"\nprotected:\n\tUFUNCTION(BlueprintImplementableEvent, meta = (QUORIFIED))\n\tvoid Open_Deprecated();\n"
               L"\n\n};\n");
@@ -175,13 +176,18 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
         << Merged.Source;
     EXPECT_EQ(Merged.Header.find(L"DOREPLIFETIME"), std::wstring::npos) << Merged.Header;
 
-    // Defined in place in the header, it takes the lines there.
+    // Defined in place in the header, it takes the lines there, with the include they need; its closing brace keeps
+    // its indentation.
     std::wstring InlineHeader = ExpectedFile("ExistingDoor.h.txt");
     const std::wstring Declared = L"const override;\n";
     InlineHeader.replace(InlineHeader.find(Declared), Declared.size(),
                          L"const override\n\t{\n\t\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\t}\n");
     const Texts InHeader = Merge(InlineHeader, L"#include \"Door.h\"\n", Args);
-    EXPECT_NE(InHeader.Header.find(L"(OutLifetimeProps);\n\t\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n}"),
+    EXPECT_NE(
+        InHeader.Header.find(L"(OutLifetimeProps);\n\n// Requorified code below\n\n\tDOREPLIFETIME(ADoor, Kind);\n\t}"),
+        std::wstring::npos)
+        << InHeader.Header;
+    EXPECT_NE(InHeader.Header.find(L"#include \"Net/OstrelNetwork.h\"\n\n#include \"Door.generated.h\""),
               std::wstring::npos)
         << InHeader.Header;
     EXPECT_EQ(InHeader.Source.find(L"GetLifetimeReplicatedProps"), std::wstring::npos) << InHeader.Source;
@@ -293,17 +299,16 @@ TEST(RequorifyCodeBuilder, TheGeneratedReplicationDeclarationIsRemovedWithItsLin
         std::wstring After;
     } Cases[] = {
         {L"\tADoor();\n\tvoid Open();\n" + Declaration, L"\tADoor();\n\tvoid Open();"},
-        {L"\tvoid Open();\n" + Declaration + L"\n\tvoid Close();\n", L"\tvoid Open();\tvoid Close();\n"},
+        {L"\tvoid Open();\n" + Declaration + L"\n\tvoid Close();\n", L"\tvoid Open();\n\tvoid Close();\n"},
         {Declaration, L""},
         {L"\tvoid Open();\n", L"\tvoid Open();\n"},
         {L"\tvoid GetLifetimeReplicatedProps(", L"\tvoid GetLifetimeReplicatedProps("},
     };
     for (const auto& Case : Cases)
     {
-        RequorifyCodeBuilder Builder{QRFY_FString(L"x"), QRFY_FString(L"y"), QRFY_FString(L"Game")};
         CodeBuilder::EmittedType Type;
         Type.PublicFunctions = QRFY_FString(Case.Before);
-        Builder.RemoveRedundantGetLifetimeReplicatedPropsDefinition(Type);
+        MergePlanText::RemoveReplicationDeclaration(Type);
         EXPECT_EQ(Type.PublicFunctions.GetData(), Case.After);
     }
 }
@@ -657,7 +662,6 @@ struct FModuleMerge
     std::wstring Refusal;
     Texts Merged;
     std::map<std::wstring, std::wstring> Others;
-    std::vector<FRenameRecord> Renames;
 };
 
 FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Source,
@@ -694,7 +698,6 @@ FModuleMerge MergeInModule(const std::wstring& Header, const std::wstring& Sourc
         Result.Others[Other.Path.GetData()] = Other.Text.GetData();
         EXPECT_EQ(Other.bChanged, Other.Text.GetData() != Others[Index].second) << WideToUtf8(Other.Path.GetData());
     }
-    Result.Renames = Builder.SubobjectRenames;
     return Result;
 }
 
@@ -721,125 +724,39 @@ CodeBuilder::ClassArgs DoorWithArrow(const wchar_t* Variable, const wchar_t* Nam
 }
 } // namespace
 
-TEST(RequorifyCodeBuilder, AComponentIsNamedApartFromTheSubobjectsTheClassesObjectHasAlready)
+TEST(RequorifyCodeBuilder, AComponentIsCreatedUnderTheNameTheContextsChoseAndANameNoLiteralGivesIsRefused)
 {
-    // Two default subobjects of one name stop the engine when it builds the class default. The names the class's code
-    // gives them (compared as the engine compares them, ignoring case) are read wherever it is defined: its constructor,
-    // and the functions it may call (a subobject can only be made while the object is constructed); and the names its
-    // parents in the project give theirs. A clashing component gets a free name, recorded with the line it clashes
-    // with.
+    // The contexts named the component apart from the class's own "Arrow" (Contexts/SubobjectNames): the merge writes
+    // that name, the plan tells it, and merging again changes nothing.
     const std::wstring Header = ExpectedFile("ExistingDoor.h.txt");
     const auto SourceCreating = [](const std::wstring& Line) {
         return L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\t" + Line +
                L"\n}\n";
     };
-    const std::wstring HandWritten = L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));";
-    std::wstring InlineHeader = Header;
-    InlineHeader.replace(InlineHeader.find(L"ADoor();"), 8, L"ADoor()\n\t{\n\t\t" + HandWritten + L"\n\t}");
-    InlineHeader.insert(InlineHeader.find(L"#include \"Door.generated.h\""),
-                        L"#include \"Components/ArrowComponent.h\"\n");
-    const struct
-    {
-        const char* Name;
-        std::wstring Header;
-        std::wstring Source;
-        const wchar_t* Variable;
-        // The file and line of the subobject it clashes with, and its class.
-        const wchar_t* File;
-        int32_t Line;
-        const wchar_t* Component = L"Arrow";
-        const wchar_t* NativeClass = L"ADoor";
-        // The default subobjects the merged files create once the component is merged.
-        int32_t Creations = 2;
-        // The name of the subobject a parent in the project creates, if any.
-        const wchar_t* ParentMakes = nullptr;
-    } Rows[] = {
-        {"another member made as the subobject", Header, SourceCreating(HandWritten), L"Arrow", L"Door.cpp", 6},
-        // The Blueprint's member was renamed apart from the class's own Arrow; its subobject must be too.
-        {"the member of that name", Header,
-         SourceCreating(L"Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));"), L"Arrow_DUPLICATE_0",
-         L"Door.cpp", 6},
-        {"the initializer's form, in another case", Header,
-         SourceCreating(
-             L"HingeArrow = ObjectInitializer.CreateDefaultSubobject<UArrowComponent>(this, TEXT(\"arrow\"));"),
-         L"Arrow", L"Door.cpp", 6},
-        {"a constructor the header defines", InlineHeader, L"#include \"Door.h\"\n", L"Arrow", L"Door.h", 18},
-        {"a function the constructor calls", Header,
-         L"#include \"Door.h\"\n#include \"Components/ArrowComponent.h\"\n\nADoor::ADoor()\n{\n\tCreateHinge();\n}\n\n"
-         L"void ADoor::CreateHinge()\n{\n\t" +
-             HandWritten + L"\n}\n",
-         L"Arrow", L"Door.cpp", 11},
-        {"the engine's name of a default scene root", Header,
-         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(USceneComponent::"
-                        L"GetDefaultSceneRootVariableName());"),
-         L"Arrow", L"Door.cpp", 6, L"DefaultSceneRoot"},
-        // Letters beyond ASCII fold as the engine's names do.
-        {"a letter beyond ASCII in another case", Header,
-         SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"T\u00dcR\"));"), L"Arrow",
-         L"Door.cpp", 6, L"T\u00fcr"},
-        // What a parent in the project creates (ClassArgs::InheritedSubobjects).
-        {"a parent's subobject", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7, L"Arrow",
-         L"ABaseDoor", 1, L"arrow"},
-        {"a parent's subobject beyond ASCII", Header, SourceCreating(L"Existing = 2;"), L"Arrow", L"BaseDoor.cpp", 7,
-         L"T\u00fcr", L"ABaseDoor", 1, L"T\u00dcR"},
-    };
-    for (const auto& Row : Rows)
-    {
-        std::wstring Existing = Row.Header;
-        if (std::wstring(Row.Variable) == L"Arrow_DUPLICATE_0")
-        {
-            Existing.insert(Existing.find(L"\tUPROPERTY()"),
-                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> Arrow;\n\n");
-        }
-        else
-        {
-            Existing.insert(Existing.find(L"\tUPROPERTY()"),
-                            L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
-        }
-        CodeBuilder::ClassArgs Args = DoorWithArrow(Row.Variable, Row.Component);
-        if (Row.ParentMakes != nullptr)
-        {
-            Args.InheritedSubobjects.Add(CodeBuilder::FInheritedSubobject{
-                QRFY_FString(Row.ParentMakes), QRFY_FString(L"ABaseDoor"), QRFY_FString(L"BaseDoor.cpp"), 7});
-        }
-        const FModuleMerge Merge = MergeInModule(Existing, Row.Source, {}, Args);
-        ASSERT_EQ(Merge.Refusal, L"") << Row.Name;
-        ASSERT_EQ(Merge.Renames.size(), 1u) << Row.Name;
-        const FRenameRecord& Rename = Merge.Renames[0];
-        EXPECT_EQ(Rename.PreviousName, Row.Component) << Row.Name;
-        EXPECT_TRUE(Rename.NewName.starts_with(std::wstring(Row.Component) + L"_DUPLICATE_")) << Row.Name;
-        EXPECT_EQ(Rename.NativeClassName, Row.NativeClass) << Row.Name;
-        EXPECT_EQ(Rename.NativeHeaderPath, Row.File) << Row.Name;
-        EXPECT_EQ(Rename.NativePosition, Row.Line) << Row.Name;
-        const std::wstring Both = Merge.Merged.Header + Merge.Merged.Source;
-        EXPECT_EQ(Occurrences(Both, std::wstring(Row.Variable) + L" = CreateDefaultSubobject<UArrowComponent>(TEXT(\"" +
-                                        Rename.NewName + L"\"));"),
-                  1)
-            << Row.Name << "\n"
-            << WideToUtf8(Both);
-        EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), Row.Creations) << Row.Name;
-
-        // Merged again, the component is in the class already: nothing changes, and nothing is renamed.
-        const FModuleMerge Again = MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, Args);
-        EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header) << Row.Name;
-        EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source) << Row.Name;
-        EXPECT_TRUE(Again.Renames.empty()) << Row.Name;
-        if (std::string(Row.Name) == "another member made as the subobject")
-        {
-            KeepForCompileCheck("CodeGen.DoorWithTwoArrows", {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
-                                                              {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source}});
-        }
-    }
-
-    // A name the constructor does not use is kept; one that is no string literal cannot be told apart and is refused,
-    // naming its line.
     std::wstring Existing = Header;
     Existing.insert(Existing.find(L"\tUPROPERTY()"), L"\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n\n");
-    const FModuleMerge Apart = MergeInModule(
-        Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Hinge\"));"), {},
-        DoorWithArrow(L"Arrow"));
-    EXPECT_TRUE(Apart.Renames.empty());
-    EXPECT_EQ(Occurrences(Apart.Merged.Source, L"(TEXT(\"Arrow\"))"), 1) << WideToUtf8(Apart.Merged.Source);
+    const std::wstring Source =
+        SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));");
+    CodeBuilder::ClassArgs Args = DoorWithArrow(L"Arrow");
+    Args.Components[0].SubobjectName = QRFY_FString(L"Arrow_DUPLICATE_0");
+    const FModuleMerge Merge = MergeInModule(Existing, Source, {}, Args);
+    ASSERT_EQ(Merge.Refusal, L"");
+    const std::wstring Both = Merge.Merged.Header + Merge.Merged.Source;
+    EXPECT_EQ(Occurrences(Both, L"Arrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_0\"));"), 1)
+        << WideToUtf8(Both);
+    EXPECT_EQ(Occurrences(Both, L"CreateDefaultSubobject"), 2) << WideToUtf8(Both);
+    KeepForCompileCheck("CodeGen.DoorWithTwoArrows", {{"Source/MyGame/Public/Door.h", Merge.Merged.Header},
+                                                      {"Source/MyGame/Private/Door.cpp", Merge.Merged.Source}});
+    RequorifyCodeBuilder Planned{QRFY_FString(Existing), QRFY_FString(Source), QRFY_FString(L"MyGame")};
+    Planned.Class(Args);
+    EXPECT_EQ(Planned.Plan().Subobjects,
+              (std::map<QRFY_FString, QRFY_FString>{{QRFY_FString(L"Arrow"), QRFY_FString(L"Arrow_DUPLICATE_0")}}));
+    const FModuleMerge Again = MergeInModule(Merge.Merged.Header, Merge.Merged.Source, {}, Args);
+    EXPECT_EQ(Again.Merged.Header, Merge.Merged.Header);
+    EXPECT_EQ(Again.Merged.Source, Merge.Merged.Source);
+
+    // A subobject the class creates under a name that is no string literal cannot be told apart: refused, naming its
+    // line.
     const FModuleMerge Unreadable =
         MergeInModule(Existing, SourceCreating(L"HingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);"), {},
                       DoorWithArrow(L"Arrow"));
@@ -948,13 +865,14 @@ TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCode
         << WideToUtf8(BesideLegacy.Merged.Source);
     EXPECT_EQ(Occurrences(BesideLegacy.Merged.Header, L"\tADoor();"), 1) << WideToUtf8(BesideLegacy.Merged.Header);
 
-    // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
+    // A constructor two files define outside any conditional region: the module compiles only one; which is not known.
     const FModuleMerge Twice = MergeInModule(
         Header, Source, {{ConstructionPath, Construction}, {L"Source/MyGame/Private/DoorEditor.cpp", Construction}},
         MergedDoor());
     EXPECT_EQ(Twice.Refusal, L"Cannot merge into ADoor: its constructor is defined in both " + ConstructionPath +
-                                 L" and Source/MyGame/Private/DoorEditor.cpp: the code the merge adds to it would go "
-                                 L"into only one of them");
+                                 L" and Source/MyGame/Private/DoorEditor.cpp, outside any conditional region: only one "
+                                 L"of them can be compiled into the module, and the merge cannot tell which");
+    // Where the merge cannot add to the definition where it stands, it is refused, naming the file.
     const FModuleMerge NoPlace =
         MergeInModule(Header, Source, {{ConstructionPath, L"static int32 Doors = 0;\n" + Construction}}, MergedDoor());
     EXPECT_EQ(NoPlace.Refusal, L"Cannot merge into ADoor: " + ConstructionPath +

@@ -290,7 +290,7 @@ std::string MaskCommentsAndLiterals(const std::string& Text)
     {
         if (Text.compare(Index, 2, "//") == 0)
         {
-            while (Index < Text.size() && Text[Index] != '\n')
+            while (Index < Text.size() && Text[Index] != '\n' && Text[Index] != '\r')
             {
                 Blank(Index++);
             }
@@ -390,10 +390,12 @@ std::string MakeGeneratedHeader(const std::string& FileId, const std::string& He
                          : !Label.empty()   ? Label + ":"
                          : Head.IsStruct    ? "public:"
                                             : "private:";
+            // Lines counted as the compiler counts them: a carriage return alone ends one too.
             std::size_t Line = 1;
             for (std::size_t Index = 0; Index < Body; ++Index)
             {
-                Line += Code[Index] == '\n' ? 1 : 0;
+                const bool bLoneReturn = Code[Index] == '\r' && (Index + 1 >= Code.size() || Code[Index + 1] != '\n');
+                Line += Code[Index] == '\n' || bLoneReturn ? 1 : 0;
             }
             Out += "#define " + FileId + "_" + std::to_string(Line) + (bLegacy ? "_GENERATED_BODY_LEGACY " : "_GENERATED_BODY ") +
                    Expansion + "\n";

@@ -102,7 +102,7 @@ TEST_F(ConversionContextManagerTest, ClearDropsContextsAndRenamesButKeepsTheName
     EXPECT_EQ(Manager.GetQuorifiedTypeNameOrSelf(QRFY_FString(L"ESide")).GetData(), L"ESide");
     EXPECT_EQ(Manager.GetQuorifiedVariableName(QRFY_FString(L"Health"), false).GetData(), L"Health");
     ASSERT_NE(Manager.GetNativeHeaderLookup(), nullptr);
-    EXPECT_EQ(Manager.GetNativeHeaderLookup()->Engine, GetHostEngine());
+    EXPECT_NE(Manager.GetNativeClasses(), nullptr);
 }
 
 TEST_F(ConversionContextManagerTest, TypeNamesOfConvertedTypesComeFromTheMap)

@@ -1,6 +1,8 @@
 #include "HostFixture.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeHeaderLocation.h"
+#include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderLookup.h"
 #include "Parsing/NativeHeaderText.h"
 #include "StandInHost/Builders/Builder.h"
@@ -74,7 +76,8 @@ protected:
     std::shared_ptr<IQCW_UClass> Actor;
     std::shared_ptr<IQCW_UClass> Pawn;
     std::shared_ptr<IQCW_UClass> Door;
-    NativeHeaderLookup Lookup{GetHostEngine()};
+    NativeClassModels Classes{GetHostEngine()};
+    NativeHeaderLookup Lookup{Classes};
 };
 } // namespace
 
@@ -108,7 +111,8 @@ TEST_F(NativeHeaderLookupTest, NoAncestorGivesNone)
     EXPECT_FALSE(Lookup.FindNativeParentHeader(*Object, QRFY_FString(L"BeginPlay")).has_value()) << "no super class";
     EXPECT_FALSE(Lookup.FindNativeParentHeader(*Actor, QRFY_FString(L"BeginPlay")).has_value()) << "own header";
 
-    NativeHeaderLookup NoEngine(nullptr);
+    NativeClassModels Unread(nullptr);
+    NativeHeaderLookup NoEngine(Unread);
     EXPECT_FALSE(NoEngine.FindNativeParentHeader(*Door, QRFY_FString(L"BeginPlay")).has_value());
 }
 
@@ -122,12 +126,13 @@ TEST_F(NativeHeaderLookupTest, EachHeaderIsReadOnceAndAFailedReadIsRemembered)
     }
     EXPECT_EQ(ReadsOf(ActorPath), 1u);
     EXPECT_EQ(ReadsOf(PawnPath), 1u);
-    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(PawnPath)), nullptr);
-    ASSERT_NE(Lookup.GetHeaderText(QRFY_FString(ActorPath)), nullptr);
-    EXPECT_EQ(Lookup.GetHeaderText(QRFY_FString(ActorPath))->GetData(), ActorHeader);
+    EXPECT_EQ(Classes.Files().Text(PawnPath), nullptr);
+    ASSERT_NE(Classes.Files().Text(ActorPath), nullptr);
+    EXPECT_EQ(*Classes.Files().Text(ActorPath), ActorHeader);
+    EXPECT_EQ(ReadsOf(PawnPath), 1u) << "a failed read is remembered";
 }
 
-TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolder)
+TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolderByTheOneRule)
 {
     const std::wstring Module = ProjectPath("Engine/Source/Runtime/Engine");
     const std::wstring InPublic = Write("Engine/Source/Runtime/Engine/Public/Kismet/Lib.h", L"");
@@ -150,47 +155,16 @@ TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolder)
     {
         StandIn::ClassRef Native = Build.NativeClass(L"Thing", Build.Object(), L"Engine");
         Native.Record()->MetaData = Each.MetaData;
-        EXPECT_EQ(ResolveNativeHeaderPath(*Native.Get(), *GetHostEngine()).GetData(), Each.Expected);
+        EXPECT_EQ(NativeHeaderPathOf(*Native.Get(), *GetHostEngine()), Each.Expected);
     }
     const auto OtherModule = Build.NativeClass(L"Thing", Build.Object(), L"Unknown").Meta(L"IncludePath", L"Loose.h");
-    EXPECT_EQ(ResolveNativeHeaderPath(*OtherModule.Get(), *GetHostEngine()).GetData(), L"");
+    EXPECT_EQ(NativeHeaderPathOf(*OtherModule.Get(), *GetHostEngine()), L"");
 
     // A type path name without "." has no module part.
     auto Record = Scene.Objects.Keep(StandIn::MakeRecord<StandIn::ClassRecord>(L"/Script/Engine"));
     Record->MetaData[L"IncludePath"] = L"GameFramework/Actor.h";
     Record->bNative = true;
-    EXPECT_EQ(ResolveNativeHeaderPath(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()).GetData(), L"");
-}
-
-TEST(NativeHeaderTextTest, WholeWordsCommentsAndLines)
-{
-    const QRFY_FString Text(L"Tick TickActor _Tick Tick2 (Tick)\nTick");
-    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 0), 0);
-    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 1), 28);
-    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 29), 34);
-    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L"Tick"), 35), -1);
-    EXPECT_EQ(FindWholeWord(Text, QRFY_FString(L""), 0), -1);
-
-    const QRFY_FString Comments(L"a /* b /* c */ d */ e // f\ng \"http://x\" z\n*/ i");
-    struct Row
-    {
-        wchar_t Letter;
-        bool bInside;
-    };
-    for (const Row& Each : std::initializer_list<Row>{
-             {L'a', false}, {L'b', true}, {L'c', true}, {L'd', true}, {L'e', false}, {L'f', true}, {L'g', false},
-             {L'z', true}, {L'i', false}})
-    {
-        EXPECT_EQ(IsInsideComment(Comments, Comments.Find(std::wstring(1, Each.Letter).c_str(), 0, 0, 0)),
-                  Each.bInside)
-            << static_cast<char>(Each.Letter);
-    }
-    EXPECT_FALSE(IsInsideComment(Comments, -1));
-    EXPECT_FALSE(IsInsideComment(Comments, 1000));
-
-    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 0), 1);
-    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 7), 2);
-    EXPECT_EQ(GetLineNumber(QRFY_FString(L"first\r\nsecond\nthird"), 99), 3);
+    EXPECT_EQ(NativeHeaderPathOf(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()), L"");
 }
 
 TEST(NativeHeaderTextTest, ClassBodyForms)
@@ -224,9 +198,9 @@ TEST(NativeHeaderTextTest, ClassBodyForms)
             EXPECT_EQ(End, Each.End) << Each.Text;
         }
     }
-    EXPECT_EQ(NativeHeaderLookup::FindMemberDeclaration(QRFY_FString(L"class AThing : A {\n\tvoid Go();\n}"),
-                                                        QRFY_FString(L"AThing"), QRFY_FString(L"Engine"),
-                                                        QRFY_FString(L"Go")),
+    EXPECT_EQ(MemberNameIndex(QRFY_FString(L"class AThing : A {\n\tvoid Go();\n}"), QRFY_FString(L"AThing"),
+                              QRFY_FString(L"Engine"))
+                  .Find(QRFY_FString(L"Go"), EMemberUse::Function),
               25);
 }
 
@@ -288,10 +262,11 @@ public:
         for (const EMemberUse Use : {EMemberUse::Function, EMemberUse::AnyMember, EMemberUse::HandWrittenMember})
         {
             const int32_t Position = Members.Find(Name, Use);
-            const int32_t Line = Position < 0 ? 0 : GetLineNumber(Text, Position);
+            const int32_t Line =
+                Position < 0 ? 0
+                             : 1 + static_cast<int32_t>(std::count(Text.GetData().begin(),
+                                                                   Text.GetData().begin() + Position, L'\n'));
             EXPECT_EQ(Line, Each.Lines[static_cast<int>(Use)]) << Each.Name << " use " << static_cast<int>(Use);
-            EXPECT_EQ(FindMemberDeclarationIn(Text, QRFY_FString(L"AThing"), QRFY_FString(L"Game"), Name, Use), Position)
-                << Each.Name;
             if (Position >= 0)
             {
                 EXPECT_EQ(Text.GetData().compare(static_cast<std::size_t>(Position), Name.Len(), Each.Name), 0)
@@ -305,22 +280,3 @@ public:
     }
 }
 
-TEST(NativeHeaderTextTest, CommentTrackerAnswersLikeIsInsideComment)
-{
-    std::mt19937 Random(20240611);
-    const wchar_t Alphabet[] = {L'/', L'*', L'\n', L'a', L' '};
-    for (int Round = 0; Round < 300; ++Round)
-    {
-        std::wstring Text(static_cast<std::size_t>(Random() % 60), L'a');
-        for (wchar_t& Character : Text)
-        {
-            Character = Alphabet[Random() % 5];
-        }
-        const QRFY_FString Own(Text);
-        CommentTracker Tracker(Text);
-        for (int32_t Index = -1; Index <= static_cast<int32_t>(Text.size()); Index += 1 + static_cast<int32_t>(Random() % 3))
-        {
-            ASSERT_EQ(Tracker.IsInsideComment(Index), IsInsideComment(Own, Index)) << Index << " in " << Own.Len();
-        }
-    }
-}

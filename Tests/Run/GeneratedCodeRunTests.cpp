@@ -955,6 +955,33 @@ std::string WithCrLf(const std::string& Text)
     return std::regex_replace(Text, std::regex("\n"), "\r\n");
 }
 
+// Lines that end in a carriage return alone.
+std::string WithCr(const std::string& Text)
+{
+    return std::regex_replace(Text, std::regex("\n"), "\r");
+}
+
+// A constructor in each branch of an editor condition, the editor's holding a line of its own.
+const std::string ConstructorInBothBranches =
+    DoorSource +
+    "\n#if WITH_EDITOR\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+    "{\n\tbEditable = true;\n}\n#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+    "Super(ObjectInitializer)\n{\n}\n#endif\n";
+// A door whose header declares a default constructor beside the one that takes the object initializer.
+const std::string TwoConstructorsDeclared =
+    "\npublic:\n\tADoor();\n" + ConstructorDeclaration + "\n\tUPROPERTY()\n\tbool bEditable = false;\n";
+const std::string ObjectInitializerConstructor =
+    "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n";
+// A project macro that declares a stat member and its getter, in a header of the module.
+const std::string DoorStatMacro =
+    "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
+    "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
+
+void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
+}
+
 const std::vector<FMergeCase> MergeCases{
     // Merged before, the door gains a component that another class of the module makes under its name: the door's own
     // constructor creates it, whatever other code holds the same line.
@@ -1219,9 +1246,11 @@ const std::vector<FMergeCase> MergeCases{
      {{"DoorConstruction.cpp",
        {"#include \"Door.h\"\n", MeshInclude, "ADoor::ADoor(", "Frame = CreateDefaultSubobject<UStaticMeshComponent>",
         "Leaf->AttachToComponent(Frame"}}}},
+    // Two sources define the constructor outside any conditional region: the module can compile only one of them.
     {"ConstructorDefinedInTwoOtherSources", DoorTop + DoorClass(PlainHead, DeclaredConstructor), DoorSource, AddsMeshes,
      L"Cannot merge into ADoor: its constructor is defined in both <private>/DoorConstruction.cpp and "
-     L"<private>/DoorEditor.cpp: the code the merge adds to it would go into only one of them",
+     L"<private>/DoorEditor.cpp, outside any conditional region: only one of them can be compiled into the module, and "
+     L"the merge cannot tell which",
      {}, {}, {},
      {{"DoorConstruction.cpp", SourceWithConstructor("\n")}, {"DoorEditor.cpp", SourceWithConstructor("\n")}}},
     // A constructor that makes its scene root under the engine's fixed name through the scene component's call: the
@@ -1240,6 +1269,100 @@ const std::vector<FMergeCase> MergeCases{
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
      {MeshInclude, "ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
       "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    // Fault rows: every constructor that makes the object takes the component code, in each branch of a condition,
+    // beside a delegating one, and when two stand alone; so does each branch's GetLifetimeReplicatedProps.
+    {"ConstructorDefinedInBothBranchesOfAnEditorCondition",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tbool bEditable = false;\n"),
+     ConstructorInBothBranches, AddsMeshes, L"", {"TObjectPtr<UStaticMeshComponent> Leaf;"},
+     {MeshInclude, "#if WITH_EDITOR\nADoor::ADoor(",
+      "\tbEditable = true;\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>",
+      "#else\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// "
+      "Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>",
+      "#endif\n"}},
+    {"ConstructorDelegatingToTheObjectInitializerOne", DoorTop + DoorClass(PlainHead, TwoConstructorsDeclared),
+     DoorSource + "\nADoor::ADoor() : ADoor(FObjectInitializer::Get())\n{\n}\n\n" + ObjectInitializerConstructor,
+     AddsMeshes, L"", {},
+     {"ADoor::ADoor() : ADoor(FObjectInitializer::Get())\n{\n}\n", "Super(ObjectInitializer)\n{\n\n\t// Requorified",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"TwoConstructorsStandingAlone", DoorTop + DoorClass(PlainHead, TwoConstructorsDeclared),
+     DoorSource + "\nADoor::ADoor() : Super(FObjectInitializer::Get())\n{\n\tbEditable = true;\n}\n\n" +
+         ObjectInitializerConstructor,
+     AddsMeshes, L"", {},
+     {"\tbEditable = true;\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject",
+      "Super(ObjectInitializer)\n{\n\n\t// Requorified code below\n\n\tFrame = CreateDefaultSubobject"}},
+    {"ReplicationDefinedInBothBranchesOfAnEditorCondition",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
+     SourceWithConstructor("#include \"Net/OstrelNetwork.h\"\n\n",
+                           "\n#if WITH_EDITOR\n" + ReplicationSource.substr(ReplicationSource.find("void ")) +
+                               "#else\n" + ReplicationSource.substr(ReplicationSource.find("void ")) + "#endif\n"),
+     AddsReplicatedWidthAndOpen, L"", {"float Width = 2.f;"},
+     {"#if WITH_EDITOR\nvoid ADoor::GetLifetimeReplicatedProps(", "DOREPLIFETIME(ADoor, Width);\n}\n#else\n",
+      "DOREPLIFETIME(ADoor, Width);\n}\n#endif\n", "void ADoor::Open()"}},
+    // A constructor defaulted beside one the source defines makes an object without the components: refused, naming it.
+    {"DefaultedConstructorBesideADefinedOne",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tADoor() = default;\n" + ConstructorDeclaration),
+     SourceWithConstructor("\n"), AddsMeshes,
+     L"Cannot merge into ADoor: its constructor at line 12 of <header> is defaulted (\"= default\"), so the component "
+     L"code has no body to go into: declare it as \"ADoor(const FObjectInitializer& ObjectInitializer);\" there, "
+     L"define it in <source> (\"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\" "
+     L"with an empty body), and convert again"},
+    // A member a project macro declares, by its argument or by its definition in the module, is taken: the Blueprint's
+    // member of that name is named apart.
+    {"MemberDeclaredThroughAProjectMacro",
+     DoorTop.substr(0, DoorTop.find("#include \"Door.generated.h\"")) + "#include \"DoorStats.h\"\n" +
+         DoorTop.substr(DoorTop.find("#include \"Door.generated.h\"")) +
+         DoorClass(PlainHead, "\npublic:\n\tDOOR_STAT(Health, 100.f)\n\tDOOR_ARMOR\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsHealth(Door, Build);
+         Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"GetHealth"));
+     },
+     L"", {"\tDOOR_STAT(Health, 100.f)", "\tfloat Health_DUPLICATE_", "\tfloat Armor_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}, {L"Armor", L"Armor_DUPLICATE_"}, {L"GetHealth", L"GetHealth_DUPLICATE_"}},
+     {{"../Public/DoorStats.h", DoorStatMacro}}},
+    // A source holding only a comment gains the class's header above the definitions it takes.
+    {"SourceHoldingOnlyAComment", DoorTop + DoorClass(PlainHead), "// The door's code is in its header.\n",
+     AddsWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
+     {"// The door's code is in its header.\n", "#include \"Door.h\"\n", "void ADoor::Open()"}},
+    // Fault rows of the same kind: a constructor declaration the merge adds stands on a line of its own; a constructor
+    // defined inline below the class takes the code; CR-only and mixed line ends; replication in an inline file.
+    {"ConstructorAddedAfterTheReplicationDeclaration", DoorTop + DoorClass(PlainHead), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"", {"const override;\n\tADoor(const FObjectInitializer& ObjectInitializer);\n"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "DOREPLIFETIME(ADoor, Width);"}},
+    {"InlineConstructorBelowTheClass",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor) +
+         "\ninline ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}\n",
+     DoorSource, AddsMeshes, L"",
+     {MeshInclude, "#include \"Door.generated.h\"",
+      "inline ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// "
+      "Requorified code below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"}},
+    {"FilesWithCarriageReturnsAlone", WithCr(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
+     WithCr(SourceWithConstructor("\n")), AddsWidthAndOpen, L"", {"void Open();\r", "float Width = 2.f;\r"},
+     {"void ADoor::Open()\r{\r"}},
+    {"HeaderOfMixedLineEnds",
+     WithCrLf(DoorTop) + DoorClass(PlainHead, DeclaredConstructor), SourceWithConstructor("\n"),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"",
+     {"#include \"Door.generated.h\"\r\n\r\n// Requorified code below\r\n\r\nclass UStaticMeshComponent;\r\n",
+      "\tvoid Open();\n", "\tfloat Width = 2.f;\n"},
+     {"void ADoor::Open()\n{\n"}},
+    {"ReplicationDefinedInAnInlineFileTheSourceIncludes",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + ReplicationDeclaration),
+     SourceWithConstructor("#include \"DoorReplication.inl\"\n\n"), AddsReplicatedWidthAndOpen, L"",
+     {"float Width = 2.f;"}, {"#include \"DoorReplication.inl\"", "void ADoor::Open()"}, {},
+     {{"DoorReplication.inl", ReplicationSource.substr(ReplicationSource.find("void "))}},
+     {{"DoorReplication.inl",
+       {"// Requorified code below\n\n#include \"Net/OstrelNetwork.h\"\n\nvoid ADoor::GetLifetimeReplicatedProps(",
+        "DOREPLIFETIME(ADoor, Width);\n}\n"}}}},
     // A source whose editor-only region holds the rest of it below its own include: the includes go above the region
     // and the appended definitions below it, so that both hold in the game's build as well.
     {"SourceWhoseRestAnEditorOnlyRegionHolds", DoorTop + DoorClass(PlainHead, DeclaredConstructor),
@@ -1426,6 +1549,26 @@ protected:
     StandIn::PropertyRef ArrowSize{Scene.Objects, nullptr};
     StandIn::InstanceRef Placed{nullptr};
 
+    // The ways the lines of Text end.
+    static std::set<std::string> LineEndsOf(const std::string& Text)
+    {
+        std::set<std::string> Ends;
+        for (std::size_t At = 0; At < Text.size(); ++At)
+        {
+            if (Text[At] == '\r')
+            {
+                const bool bPair = At + 1 < Text.size() && Text[At + 1] == '\n';
+                Ends.insert(bPair ? "\r\n" : "\r");
+                At += bPair ? 1 : 0;
+            }
+            else if (Text[At] == '\n')
+            {
+                Ends.insert("\n");
+            }
+        }
+        return Ends;
+    }
+
     // Every character of Before stands in After, in order: After is Before with text inserted.
     static bool IsKeptIn(const std::string& Before, const std::string& After)
     {
@@ -1505,7 +1648,7 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
     for (const auto& [Name, Has] : Case.ModuleSourcesHave)
     {
-        ExpectOnceInOrder(Source(Name.substr(0, Name.size() - 4)), Has);
+        ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/" + Name), Has);
     }
     // The hand-written text stays as it was, line by line, around what the merge inserted.
     EXPECT_TRUE(IsKeptIn(Case.Header, Header("Door"))) << Header("Door");
@@ -1528,13 +1671,13 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
             }
         });
     Code.ExpectCreatedInTheConstructorOf("ADoor", Components);
-    // The files keep their line ends: lines merged into a file whose lines end in a carriage return and a line feed end
-    // so too.
+    // The files keep their line ends: lines merged into a file whose lines all end one way (a line feed, a carriage
+    // return and a line feed, or a carriage return alone) end so too.
     for (const auto& [Original, Merged] : {std::pair{Case.Header, Header("Door")}, std::pair{Case.Source, Source("Door")}})
     {
-        if (Original.find("\r\n") != std::string::npos)
+        if (LineEndsOf(Original).size() == 1)
         {
-            EXPECT_EQ(std::regex_search(Merged, std::regex("[^\r]\n")), false) << Merged;
+            EXPECT_EQ(LineEndsOf(Merged), LineEndsOf(Original)) << Merged;
         }
     }
     for (const auto& Expected : Case.Renames)
@@ -1553,4 +1696,59 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
 
 INSTANTIATE_TEST_SUITE_P(Headers, MergeRunTest, testing::ValuesIn(MergeCases),
                          [](const testing::TestParamInfo<FMergeCase>& Info) { return std::string(Info.param.Name); });
+} // namespace
+
+namespace
+{
+TEST_F(GeneratedCodeRunTest, EachNativeFileARunTouchesIsReadOnce)
+{
+    // A door merged into its class, whose constructor another source of the module defines, beside a door of the module
+    // whose class derives from it: the run reads each header and source once, whatever step asks (the parent's
+    // constructor, the members named apart, the subobjects, the merge).
+    StandIn::BlueprintRef Door = Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
+                                        "#include \"Door.h\"\n");
+    Write(
+        "Source/Sample/Private/DoorConstruction.cpp",
+        "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+        "{\n}\n");
+    Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    Door.Component(L"Frame", Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                 .Meta(L"IncludePath", L"Components/StaticMeshComponent.h"));
+    // A gate of the module, converted anew with the door: its class's files are read for its model too.
+    // Its body uses a macro of the module, which the module's files are read for.
+    Write("Source/Sample/Public/DoorStats.h", DoorStatMacro);
+    StandIn::ClassRef Gate = NativeClassWithHeader(
+        L"Gate", Pawn, "public:\n\tAGate(const FObjectInitializer& Init);\n\tDOOR_STAT(Strength, 1.f)\n",
+        {"CoreMinimal.h", "SamplePawn.h", "DoorStats.h"});
+    Write("Source/Sample/Private/Gate.cpp", "#include \"Gate.h\"\n\nAGate::AGate(const FObjectInitializer& Init) : "
+                                            "Super(Init)\n{\n}\n");
+    StandIn::BlueprintRef GateBlueprint = Build.Blueprint(L"BP_Gate", Gate);
+    GateBlueprint.Component(L"Hinge", Primitive);
+    Door.Variable(EPropertyKind::Object, L"Entry").Of(GateBlueprint.GeneratedClass());
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    CompileMakesNativeClasses();
+    Scene.Files.Reads.clear();
+
+    ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
+
+    std::map<std::wstring, int> Reads;
+    for (const std::wstring& Path : Scene.Files.Reads)
+    {
+        if (Path.ends_with(L".h") || Path.ends_with(L".cpp"))
+        {
+            ++Reads[Path];
+        }
+    }
+    EXPECT_EQ(Reads[HeaderPathOf(L"Door")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/DoorConstruction.cpp")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/Gate.cpp")], 1);
+    EXPECT_EQ(Reads[ProjectPath("Source/Sample/Public/DoorStats.h")], 1);
+    for (const auto& [Path, Times] : Reads)
+    {
+        EXPECT_EQ(Times, 1) << WideToUtf8(Path) << " is read " << Times << " times";
+    }
+    ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/DoorConstruction.cpp"),
+                      {"Frame = CreateDefaultSubobject<UStaticMeshComponent>"});
+}
 } // namespace

@@ -38,14 +38,14 @@ public:
         }
     }
 
-    // Across the module: each member of each class is defined once (the constructor counts where a class body defines
-    // it too).
+    // Across the module: each member of each class is defined once in each branch of the conditions it stands in, for
+    // each parameter list (the constructor counts where a class body defines it too).
     void ExpectOneDefinitionOfEachMember() const
     {
         std::map<std::string, int> Count;
         for (const FDefinition& Definition : Definitions)
         {
-            ++Count[Definition.Class + "::" + Definition.Member];
+            ++Count[Definition.Class + "::" + Definition.Member + Compact(Definition.Parameters) + Definition.Branch];
         }
         for (const auto& [Name, Times] : Count)
         {
@@ -54,12 +54,15 @@ public:
     }
 
     // No object of a class of the module gets two default subobjects of one name (the engine compares names ignoring
-    // case): those its class's definitions create and those the definitions of its parents in the module create.
+    // case): those the constructor that makes it creates, with those its class's other functions and the definitions
+    // of its parents in the module create. Each constructor of the class makes an object of its own.
     void ExpectNoSubobjectNameTwice() const
     {
         for (const auto& [Class, Parent] : Parents)
         {
-            std::map<std::string, int> Names;
+            const std::string Short = Class.substr(Class.rfind(':') == std::string::npos ? 0 : Class.rfind(':') + 1);
+            std::vector<const FDefinition*> Constructors;
+            std::map<std::string, int> Shared;
             for (std::string Each = Class; !Each.empty(); Each = ParentOf(Each))
             {
                 for (const FDefinition& Definition : Definitions)
@@ -68,40 +71,61 @@ public:
                     {
                         continue;
                     }
-                    for (std::string Name : SubobjectNames(Definition.Body))
+                    if (Each == Class && Definition.Member == Short)
                     {
-                        std::transform(Name.begin(), Name.end(), Name.begin(),
-                                       [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-                        ++Names[Name];
+                        Constructors.push_back(&Definition);
+                        continue;
                     }
+                    CountNames(Definition.Body, Shared);
                 }
             }
-            for (const auto& [Name, Times] : Names)
+            if (Constructors.empty())
             {
-                EXPECT_EQ(Times, 1) << "an object of " << Class << " gets " << Times << " default subobjects named "
-                                    << Name;
+                Constructors.push_back(nullptr);
+            }
+            for (const FDefinition* Constructor : Constructors)
+            {
+                std::map<std::string, int> Names = Shared;
+                if (Constructor != nullptr)
+                {
+                    CountNames(Constructor->Body, Names);
+                }
+                for (const auto& [Name, Times] : Names)
+                {
+                    EXPECT_EQ(Times, 1) << "an object of " << Class << " gets " << Times
+                                        << " default subobjects named " << Name;
+                }
             }
         }
     }
 
-    // The constructor of Class (a name with its namespaces, "Legacy::ADoor") creates each member as a default subobject.
+    // Every constructor of Class (a name with its namespaces, "Legacy::ADoor") that makes its object creates each
+    // member as a default subobject: each definition, in each branch of a condition; one that delegates to another
+    // constructor of the class, or copies or moves an object, makes none.
     void ExpectCreatedInTheConstructorOf(const std::string& Class, const std::vector<std::string>& Members) const
     {
-        std::string Body;
         const std::string Short = Class.substr(Class.rfind(':') == std::string::npos ? 0 : Class.rfind(':') + 1);
+        const std::regex Delegating("^\\s*:\\s*(" + Short + "|ThisClass)\\s*[({]");
+        const std::regex CopyOrMove("^\\(\\s*(const\\s+)?" + Short + "\\s*&");
+        int Made = 0;
         for (const FDefinition& Definition : Definitions)
         {
-            if (Definition.Class == Class && Definition.Member == Short)
+            if (Definition.Class != Class || Definition.Member != Short ||
+                std::regex_search(Definition.Initializers, Delegating) ||
+                std::regex_search(Definition.Parameters, CopyOrMove))
             {
-                Body += Definition.Body;
+                continue;
+            }
+            ++Made;
+            for (const std::string& Member : Members)
+            {
+                const std::regex Creation("\\b" + Member +
+                                          "\\s*=\\s*(ObjectInitializer\\s*\\.\\s*)?Create\\w*DefaultSubobject");
+                EXPECT_TRUE(std::regex_search(Definition.Body, Creation))
+                    << "a constructor of " << Class << " does not create " << Member << ":\n" << Definition.Body;
             }
         }
-        for (const std::string& Member : Members)
-        {
-            const std::regex Creation("\\b" + Member + "\\s*=\\s*(ObjectInitializer\\s*\\.\\s*)?Create\\w*DefaultSubobject");
-            EXPECT_TRUE(std::regex_search(Body, Creation)) << "the constructor of " << Class << " does not create "
-                                                           << Member;
-        }
+        EXPECT_TRUE(Members.empty() || Made > 0) << "no constructor of " << Class << " makes its object";
     }
 
     // Every file, by name.
@@ -114,7 +138,59 @@ private:
         std::string Class;
         std::string Member;
         std::string Body;
+        // Its parameter list and what stands between it and the body (a constructor's member initializers).
+        std::string Parameters = {};
+        std::string Initializers = {};
+        // The conditional branches it stands in, outermost first ("#if WITH_EDITOR@3#else@7"); empty outside any.
+        std::string Branch = {};
     };
+
+    static std::string Compact(const std::string& Text)
+    {
+        return std::regex_replace(Text, std::regex("\\s+"), "");
+    }
+
+    static void CountNames(const std::string& Body, std::map<std::string, int>& Names)
+    {
+        for (std::string Name : SubobjectNames(Body))
+        {
+            std::transform(Name.begin(), Name.end(), Name.begin(),
+                           [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+            ++Names[Name];
+        }
+    }
+
+    // The branches of the conditions around Position: each "#if", "#ifdef", "#ifndef", "#elif" or "#else" line still
+    // open there, with its line.
+    static std::string BranchAt(const std::string& Text, std::size_t Position)
+    {
+        std::vector<std::string> Open;
+        std::size_t Line = 0;
+        for (std::size_t Start = 0; Start < Position && Start < Text.size(); ++Line)
+        {
+            const std::size_t End = std::min(Text.find('\n', Start), Text.size());
+            const std::string Directive = std::regex_replace(Text.substr(Start, End - Start), std::regex("^\\s+"), "");
+            if (Directive.starts_with("#if"))
+            {
+                Open.push_back(Directive + "@" + std::to_string(Line));
+            }
+            else if ((Directive.starts_with("#el")) && !Open.empty())
+            {
+                Open.back() = Directive + "@" + std::to_string(Line);
+            }
+            else if (Directive.starts_with("#endif") && !Open.empty())
+            {
+                Open.pop_back();
+            }
+            Start = End + 1;
+        }
+        std::string Joined;
+        for (const std::string& Each : Open)
+        {
+            Joined += Each;
+        }
+        return Joined;
+    }
 
     std::string ParentOf(const std::string& Class) const
     {
@@ -221,25 +297,28 @@ private:
             const std::string Body = Code.substr(Open, MatchingBrace(Code, Open) - Open + 1);
             // The constructor it defines in place.
             const std::regex InPlace("\\n\\s*(" + (*It)[3].str() +
-                                     ")\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()=]*(:[^;{}]*)?\\{");
+                                     ")\\s*(\\((?:[^()]|\\([^()]*\\))*\\))[^;{}()=]*(:[^;{}]*)?\\{");
             for (auto Member = std::sregex_iterator(Body.begin(), Body.end(), InPlace); Member != std::sregex_iterator();
                  ++Member)
             {
                 const std::size_t MemberOpen = static_cast<std::size_t>(Member->position() + Member->length() - 1);
                 Definitions.push_back(FDefinition{Class, (*Member)[1].str(),
-                                                  Body.substr(MemberOpen, MatchingBrace(Body, MemberOpen) - MemberOpen)});
+                                                  Body.substr(MemberOpen, MatchingBrace(Body, MemberOpen) - MemberOpen),
+                                                  (*Member)[2].str(), (*Member)[3].str(),
+                                                  BranchAt(Code, Open + MemberOpen)});
             }
         }
         // Members defined out of their class, with the scopes written before the class's name.
         static const std::regex OutOfClass(
-            "\\b((\\w+\\s*::\\s*)*)(\\w+)\\s*::\\s*(\\w+)\\s*\\(([^()]|\\([^()]*\\))*\\)[^;{}()]*(:[^;{}]*)?\\{");
+            "\\b((\\w+\\s*::\\s*)*)(\\w+)\\s*::\\s*(\\w+)\\s*(\\((?:[^()]|\\([^()]*\\))*\\))[^;{}()]*(:[^;{}]*)?\\{");
         for (auto It = std::sregex_iterator(Code.begin(), Code.end(), OutOfClass); It != std::sregex_iterator(); ++It)
         {
             const std::size_t Open = static_cast<std::size_t>(It->position() + It->length() - 1);
             std::string Scopes = std::regex_replace((*It)[1].str(), std::regex("\\s"), "");
             Definitions.push_back(FDefinition{NamespacesAt(Code, static_cast<std::size_t>(It->position())) + Scopes +
                                                   (*It)[3].str(),
-                                              (*It)[4].str(), Code.substr(Open, MatchingBrace(Code, Open) - Open)});
+                                              (*It)[4].str(), Code.substr(Open, MatchingBrace(Code, Open) - Open),
+                                              (*It)[5].str(), (*It)[6].str(), BranchAt(Code, Open)});
         }
     }
 

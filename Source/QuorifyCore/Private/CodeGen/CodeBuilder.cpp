@@ -46,7 +46,8 @@ void CodeBuilder::InitializeBoilerplate(const HeaderBoilerplateArgs& Args)
     HeaderBoilerplate.Appendf(L"\n#include \"%s.generated.h\"\n\n", *Args.FileName);
     HeaderBoilerplate.Append(ForwardDeclarationsPlaceholder);
 
-    SourceBoilerplate.Appendf(L"\n\n#include \"%s.h\"\n", *Args.IncludePath);
+    OwnHeaderInclude = Args.IncludePath + L".h";
+    SourceBoilerplate.Appendf(L"\n\n#include \"%s\"\n", *OwnHeaderInclude);
     SourceBoilerplate.Append(IncludesPlaceholder).Append(L"\n");
 }
 

@@ -141,22 +141,15 @@ public:
         FunctionArgs* Function = nullptr;
     };
 
-    // A default subobject that the code of one of a class's parents in the project creates: the name its string
-    // literal gives it, the parent, and the file and line of the call. A component of the class is named apart from it.
-    struct FInheritedSubobject
-    {
-        QRFY_FString Name;
-        QRFY_FString ClassName;
-        QRFY_FString Path;
-        int32_t Line = 0;
-    };
-
     // One component of the class; its first seven fields mirror the component context.
     struct ComponentArgs
     {
         QRFY_FString VariableName;
-        // The subobject name.
+        // The component's name in the Blueprint.
         QRFY_FString ComponentName;
+        // The name of the default subobject the constructor creates for it, as the contexts chose it (apart from the
+        // subobjects the class's object gets from other code); ComponentName when empty.
+        QRFY_FString SubobjectName;
         QRFY_FString ComponentClass;
         bool IsSceneComponent = false;
         // The parent expression; "None" for the root component.
@@ -199,9 +192,6 @@ public:
         // Merged into an existing native class (the parent): the constructor form of that class's own parent, which
         // a constructor the merge adds to the class calls; 2 takes an FObjectInitializer.
         int32_t MergedClassBaseConstructorKind = 0;
-        // The default subobjects the class's parents in the project create (for a merged class, the parents of the
-        // class it is merged into).
-        QRFY_TArray<FInheritedSubobject> InheritedSubobjects;
     };
 
     struct InterfaceArgs
@@ -323,8 +313,6 @@ public:
         QRFY_TArray<FSubobject> Subobjects;
         // A merged class: the constructor form of its parent (ClassArgs::MergedClassBaseConstructorKind).
         int32_t BaseConstructorKind = 0;
-        // The default subobjects its parents in the project create (ClassArgs::InheritedSubobjects).
-        QRFY_TArray<FInheritedSubobject> InheritedSubobjects;
         // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
         int32_t SourceOffset = 0;
         int32_t SourceLength = 0;
@@ -376,6 +364,10 @@ public:
     void Delegate(const DelegateArgs& Args, uint8_t Access, EmittedType& Type);
     // The constructor's declaration and definition, with the components and delegate bindings in its body.
     CodeBuilder& Constructor(const ClassArgs& Args);
+    // GetLifetimeReplicatedProps of a class with replicated properties: its declaration, its definition with a line per
+    // property, and those lines by property.
+    void Replication(const ClassArgs& Args, const QRFY_TArray<const PropertyArgs*>& ReplicatedProperties,
+                     EmittedType& Type);
 
     // A text in pieces, in order: texts that outlive the pieces (the builder's own, unchanged while the pieces are
     // read, and literals), and texts made for them, which they hold. The output's text is made from the pieces
@@ -427,6 +419,8 @@ public:
     // The openings of both files, with their placeholders.
     QRFY_FString HeaderBoilerplate;
     QRFY_FString SourceBoilerplate;
+    // The path by which a source includes the output's header ("Doors/Door.h"); empty before the boilerplate.
+    QRFY_FString OwnHeaderInclude;
     // Delegate declarations at file scope, written after the forward declarations and the file's structs and enums.
     QRFY_FString DelegateDeclarations;
     // The same declarations one by one (name, text without the separating lines), for a merge that writes only the
@@ -437,9 +431,6 @@ public:
     std::set<QRFY_FString> ForwardDeclarations;
     // For a forward declaration, the header that declares its type.
     std::map<QRFY_FString, QRFY_FString> ForwardDeclarationIncludes;
-    // The components whose subobject names other code of their class's object uses already (a parent's, or in a merge
-    // the class's own), each named apart: one rename record each, with the class, file and line of the one it met.
-    std::vector<FRenameRecord> SubobjectRenames;
     // Modules the file's types refer to; added to the build rules of ModulePath's module.
     std::set<QRFY_FString> DependencyModules;
     // Build-rules file of the output's module; set by the first type emitter.

@@ -146,48 +146,7 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
 
     if (ReplicatedProperties.Num() > 0)
     {
-        AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
-        Type.ReplicationIncludes.insert(QRFY_FString(L"Net/OstrelNetwork.h"));
-        Type.AddMember(QRFY_FString(L"GetLifetimeReplicatedProps"),
-                       QRFY_FString::Printf(
-                           L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
-                           *Indentation),
-                       0, false);
-        const QRFY_FString SuperCall =
-            QRFY_FString::Printf(L"%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n", *Indentation);
-        QRFY_FString Body(SuperCall);
-        for (const PropertyArgs* Replicated : ReplicatedProperties)
-        {
-            if (Replicated->ReplicationCondition == 0)
-            {
-                const QRFY_FString Line =
-                    QRFY_FString::Printf(L"%sDOREPLIFETIME(%s, %s);\n", *Indentation, *Args.ClassName, *Replicated->Name);
-                Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
-                Body.Append(Line);
-                continue;
-            }
-            const std::shared_ptr<IQCW_UEnum> LifetimeCondition =
-                GetHostEngine()->FindEnum(nullptr, LifetimeConditionEnumPath, 1);
-            if (!LifetimeCondition)
-            {
-                ReportAndThrow<CodeBuilderException>(L"Failed to find lifetime condition");
-            }
-            const std::wstring Condition = LifetimeCondition->GetNameStringByValue(Replicated->ReplicationCondition);
-            const QRFY_FString Line = QRFY_FString::Printf(L"%sDOREPLIFETIME_CONDITION(%s, %s, %s);\n", *Indentation,
-                                                           *Args.ClassName, *Replicated->Name, Condition.c_str());
-            Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
-            Body.Append(Line);
-        }
-        const QRFY_FString Definition = QRFY_FString::Printf(
-            L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n%s}\n\n",
-            *Args.ClassName, *Body);
-        Type.Definitions.Add(EmittedType::FDefinition{
-            QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *Args.ClassName), Definition});
-        SourceCode.Append(Definition);
-        if (Args.IsRequorify)
-        {
-            Type.ReplicationBody = Body.RightChop(SuperCall.Len());
-        }
+        Replication(Args, ReplicatedProperties, Type);
     }
 
     if (Type.ProtectedFunctions.IsEmpty() && Type.ProtectedProperties.IsEmpty())
@@ -202,5 +161,54 @@ CodeBuilder& CodeBuilder::Class(const ClassArgs& Args)
     Type.SourceOffset = SourceStart;
     Type.SourceLength = SourceCode.Len() - SourceStart;
     return *this;
+}
+
+void CodeBuilder::Replication(const ClassArgs& Args, const QRFY_TArray<const PropertyArgs*>& ReplicatedProperties,
+                              EmittedType& Type)
+{
+    const QRFY_FString& Indentation = GetCoreSettings()->GetIndentation();
+    AddInclude(QRFY_FString(L"Net/OstrelNetwork.h"), 1);
+    Type.ReplicationIncludes.insert(QRFY_FString(L"Net/OstrelNetwork.h"));
+    Type.AddMember(
+        QRFY_FString(L"GetLifetimeReplicatedProps"),
+        QRFY_FString::Printf(
+            L"%svoid GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;",
+            *Indentation),
+        0, false);
+    const QRFY_FString SuperCall =
+        QRFY_FString::Printf(L"%sSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n", *Indentation);
+    QRFY_FString Body(SuperCall);
+    for (const PropertyArgs* Replicated : ReplicatedProperties)
+    {
+        if (Replicated->ReplicationCondition == 0)
+        {
+            const QRFY_FString Line =
+                QRFY_FString::Printf(L"%sDOREPLIFETIME(%s, %s);\n", *Indentation, *Args.ClassName, *Replicated->Name);
+            Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
+            Body.Append(Line);
+            continue;
+        }
+        const std::shared_ptr<IQCW_UEnum> LifetimeCondition =
+            GetHostEngine()->FindEnum(nullptr, LifetimeConditionEnumPath, 1);
+        if (!LifetimeCondition)
+        {
+            ReportAndThrow<CodeBuilderException>(L"Failed to find lifetime condition");
+        }
+        const std::wstring Condition = LifetimeCondition->GetNameStringByValue(Replicated->ReplicationCondition);
+        const QRFY_FString Line = QRFY_FString::Printf(L"%sDOREPLIFETIME_CONDITION(%s, %s, %s);\n", *Indentation,
+                                                       *Args.ClassName, *Replicated->Name, Condition.c_str());
+        Type.ReplicationLines.Add(EmittedType::FMemberLines{Replicated->Name, Line});
+        Body.Append(Line);
+    }
+    const QRFY_FString Definition = QRFY_FString::Printf(
+        L"void %s::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n%s}\n\n",
+        *Args.ClassName, *Body);
+    Type.Definitions.Add(EmittedType::FDefinition{
+        QRFY_FString::Printf(L"%s::GetLifetimeReplicatedProps", *Args.ClassName), Definition});
+    SourceCode.Append(Definition);
+    if (Args.IsRequorify)
+    {
+        Type.ReplicationBody = Body.RightChop(SuperCall.Len());
+    }
 }
 } // namespace Quorify

@@ -4,13 +4,10 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/DefaultValueText.h"
-#include "Foundation/CaseFold.h"
 #include "Foundation/CppText.h"
 #include "NumberText.h"
 #include "Settings/QuorifyCoreSettings.h"
 
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -109,6 +106,26 @@ QRFY_FString ComponentLines(const CodeBuilder::ComponentArgs& Component, const Q
     }
     return Lines;
 }
+
+// The lines that bind the class's own delegates to its functions, each noted as its delegate's lines in the type.
+QRFY_FString DelegateBindingLines(const CodeBuilder::ClassArgs& Args, const QRFY_FString& Indentation,
+                                  CodeBuilder::EmittedType& Type)
+{
+    QRFY_FString Lines;
+    for (const CodeBuilder::DelegateBinding& Binding : Args.DelegateBindings)
+    {
+        if (Binding.Property == nullptr || Binding.Function == nullptr)
+        {
+            continue;
+        }
+        const QRFY_FString Line = QRFY_FString::Printf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation,
+                                                       *Binding.Property->Name, *Args.ClassName,
+                                                       *Binding.Function->Name);
+        Type.ConstructorLines.Add(CodeBuilder::EmittedType::FMemberLines{Binding.Property->Name, Line});
+        Lines.Append(Line);
+    }
+    return Lines;
+}
 } // namespace
 
 CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
@@ -127,49 +144,14 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
                        0, false);
     }
 
-    // One object gets one default subobject of a name: a component of a new class is named apart from what a parent in
-    // the project creates already (names compare ignoring case, as the engine's do), and from the other components. A
-    // merge names apart the components it adds, from those and from what the class's own code creates.
-    Type.InheritedSubobjects = Args.InheritedSubobjects;
-    std::map<std::wstring, const FInheritedSubobject*> Inherited;
-    for (const FInheritedSubobject& Subobject : Args.InheritedSubobjects)
-    {
-        if (Args.IsRequorify)
-        {
-            break;
-        }
-        Inherited.emplace(FoldedCase(Subobject.Name.GetData()), &Subobject);
-    }
-    std::set<std::wstring> Taken;
-    for (const auto& [Name, Subobject] : Inherited)
-    {
-        Taken.insert(Name);
-    }
-    for (const ComponentArgs& Each : Args.Components)
-    {
-        Taken.insert(FoldedCase(CppText::StringLiteral(Each.ComponentName).GetData()));
-    }
-
+    // Each component is created under the subobject name the contexts chose for it, once, for a class converted anew
+    // and a merge alike.
     QRFY_FString Body;
     for (ComponentArgs Component : Args.Components)
     {
-        const auto Clash = Inherited.find(FoldedCase(CppText::StringLiteral(Component.ComponentName).GetData()));
-        if (Clash != Inherited.end())
+        if (!Component.SubobjectName.IsEmpty())
         {
-            QRFY_FString NewName = ContextHelpers::MakeDuplicateName(Component.ComponentName);
-            while (Taken.contains(FoldedCase(NewName.GetData())))
-            {
-                NewName = ContextHelpers::MakeDuplicateName(Component.ComponentName);
-            }
-            Taken.insert(FoldedCase(NewName.GetData()));
-            FRenameRecord& Rename = SubobjectRenames.emplace_back();
-            Rename.PreviousName = Component.ComponentName.GetData();
-            Rename.NewName = NewName.GetData();
-            Rename.OwnerTypeName = Args.ClassName.GetData();
-            Rename.NativeClassName = Clash->second->ClassName.GetData();
-            Rename.NativeHeaderPath = Clash->second->Path.GetData();
-            Rename.NativePosition = Clash->second->Line;
-            Component.ComponentName = NewName;
+            Component.ComponentName = Component.SubobjectName;
         }
         const QRFY_FString Lines = ComponentLines(Component, Args.ClassName, Indentation);
         // The lines use the component's class: the headers its variable's type needs.
@@ -202,18 +184,7 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
         // No blank line after the last component.
         Body.LeftChopInline(1);
     }
-    for (const DelegateBinding& Binding : Args.DelegateBindings)
-    {
-        if (Binding.Property == nullptr || Binding.Function == nullptr)
-        {
-            continue;
-        }
-        const QRFY_FString Line = QRFY_FString::Printf(L"%s%s.AddDynamic(this, &%s::%s);\n", *Indentation,
-                                                       *Binding.Property->Name, *Args.ClassName,
-                                                       *Binding.Function->Name);
-        Type.ConstructorLines.Add(EmittedType::FMemberLines{Binding.Property->Name, Line});
-        Body.Append(Line);
-    }
+    Body.Append(DelegateBindingLines(Args, Indentation, Type));
 
     if (Args.IsRequorify)
     {

@@ -44,23 +44,17 @@ QRFY_FString ToolTipComment(const QRFY_FString& Text, int32_t IndentLevel);
 // the start of their line; member text (comments, literals) that happens to hold a label's word is left alone.
 void ReplaceLabels(QRFY_FString& Text, const wchar_t* Label, const QRFY_FString& Replacement);
 
-// Text with every comment, string literal and character literal blanked out (line feeds kept), so that a search for
-// code finds only code and its offsets stay those of the text.
-std::wstring MaskCommentsAndLiterals(const std::wstring& Text);
-
-// The body of the type defined in Code (a text masked by MaskCommentsAndLiterals) as "Keyword [X_API] Name", then a
-// base clause or "{", at namespace scope (FindTypeDefinition): the offsets of its braces. Keyword is "class",
-// "struct", "enum class" (which takes any enum) or empty (a class or a struct). False when Code defines no such type (a forward declaration, a
-// template parameter or another mention does not count) or its braces do not balance.
-bool FindTypeBody(const std::wstring& Code, const wchar_t* Keyword, const std::wstring& Name, int32_t& Open,
-                  int32_t& Close);
-
 // An edit of an existing text: Length characters at Offset become Replacement.
 struct TextEdit
 {
     int32_t Offset = 0;
     int32_t Length = 0;
     QRFY_FString Replacement;
+
+    bool operator==(const TextEdit& Other) const
+    {
+        return Offset == Other.Offset && Length == Other.Length && Replacement.GetData() == Other.Replacement.GetData();
+    }
 };
 // Text with every edit applied once. Offsets refer to the original text; insertions (Length 0) at one offset stand in
 // the order of the list, before an edit that replaces text from there. Throws CodeBuilderException for an edit whose

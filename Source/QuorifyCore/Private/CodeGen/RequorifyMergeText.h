@@ -18,6 +18,12 @@ namespace RequorifyMergeText
 QRFY_FString AddedConstructorDeclaration(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
 QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseConstructorKind);
 
+// Why the header, named Where, cannot take the members of ClassName, or empty when it can: it does not define the class
+// ("no definition of the class was found in <Where>"), the head of the definition cannot be read ("the head of its
+// definition at line N of <Where> could not be read"), or the class is defined more than once in live code ("the class
+// is defined more than once in <Where>, at lines N and M").
+QRFY_FString NoClassBody(const CppFileModel& Header, const QRFY_FString& ClassName, const QRFY_FString& Where);
+
 // Why the file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
 QRFY_FString NoIncludePlace(const CppFileModel& File, int32_t FileKind, const QRFY_FString& Where);
 

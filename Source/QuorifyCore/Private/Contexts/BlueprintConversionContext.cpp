@@ -11,7 +11,7 @@
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
-#include "Parsing/CPPParser.h"
+#include "Parsing/NativeClassModel.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -38,16 +38,6 @@ std::shared_ptr<IQCW_UBlueprintGeneratedClass> AuthoritativeGeneratedClass(const
     return std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Generated->GetAuthoritativeClass());
 }
 
-// The header text at Path; empty when it cannot be read.
-std::wstring LoadHeader(const std::wstring& Path)
-{
-    std::wstring Contents;
-    if (!GSharedHostEngine->LoadFileToString(Contents, Path))
-    {
-        Contents.clear();
-    }
-    return Contents;
-}
 } // namespace
 
 BlueprintConversionContext::BlueprintConversionContext() = default;
@@ -118,71 +108,52 @@ void BlueprintConversionContext::FillParent(const IQCW_UBlueprintGeneratedClass&
 
 void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Parent)
 {
-    const std::wstring ParentHeaderContents = LoadHeader(ParentDependency.HeaderPath);
-    if (!ParentHeaderContents.empty())
-    {
-        CPPParser ParentHeaderParser(QRFY_FString(ParentHeaderContents), ParentTypeName, ParentDependency.ModuleName);
-        ParentConstructorInfo = ParentHeaderParser.FindConstructor();
-
-        // A constructor that neither a label nor a class-body macro places takes the access of the nearest native
-        // ancestor whose header gives one; its kind stays the parent's.
-        if (ParentConstructorInfo.Access == UnknownAccess && ParentConstructorInfo.Kind != 0)
-        {
-            for (std::shared_ptr<IQCW_UClass> AncestorClass = Parent.GetSuperClass();
-                 AncestorClass && AncestorClass->IsNative() && ParentConstructorInfo.Access == UnknownAccess;
-                 AncestorClass = AncestorClass->GetSuperClass())
-            {
-                TypeDependencyInfo AncestorDepInfo;
-                AncestorDepInfo.FillFrom(AncestorClass, 0);
-                const std::wstring AncestorHeaderContents = LoadHeader(AncestorDepInfo.HeaderPath);
-                if (AncestorHeaderContents.empty())
-                {
-                    continue;
-                }
-                const QRFY_FString AncestorTypeName = Manager->GetQuorifiedTypeName(AncestorClass);
-                CPPParser AncestorParser(QRFY_FString(AncestorHeaderContents), AncestorTypeName,
-                                         AncestorDepInfo.ModuleName);
-                const ConstructorInfo AncestorCtorInfo = AncestorParser.FindConstructor();
-                if (AncestorCtorInfo.Access != UnknownAccess)
-                {
-                    ParentConstructorInfo.Access = AncestorCtorInfo.Access;
-                }
-            }
-        }
-
-        // A class an earlier run generated may take a constructor from a merge, which calls its parent's.
-        const bool bGenerated = Parent.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
-                                std::any_of(GetQuorifiedTagList().begin(), GetQuorifiedTagList().end(),
-                                            [&](const std::wstring& Tag) { return Parent.GetBoolMetaData(Tag); });
-        const std::shared_ptr<IQCW_UClass> Base = Parent.GetSuperClass();
-        if (bGenerated && Base && Base->IsNative())
-        {
-            TypeDependencyInfo BaseDependency;
-            BaseDependency.FillFrom(Base, 0);
-            const std::wstring BaseHeader = LoadHeader(BaseDependency.HeaderPath);
-            if (!BaseHeader.empty())
-            {
-                CPPParser BaseParser(QRFY_FString(BaseHeader), Manager->GetQuorifiedTypeName(Base),
-                                     BaseDependency.ModuleName);
-                ParentBaseConstructorKind = BaseParser.FindConstructor().Kind;
-            }
-        }
-
-        if (ParentConstructorInfo.Access == PrivateAccess)
-        {
-            ConversionError =
-                QRFY_FString::Printf(L"Parent class '%s' has a private constructor. Child classes cannot call the "
-                                     L"parent constructor, which will result in compilation errors. Make the "
-                                     L"constructor public or protected in: %s",
-                                     *ParentTypeName, ParentDependency.HeaderPath.c_str())
-                    .GetData();
-        }
-    }
-
-    if (ParentHeaderContents.empty())
+    NativeClassModels* Classes = Manager->GetNativeClasses();
+    const NativeClassModel* ParentModel = Classes != nullptr ? Classes->ModelOf(Parent) : nullptr;
+    if (ParentModel == nullptr || !ParentModel->HasHeader())
     {
         ReportAndThrow<BlueprintConversionContextException>(L"Unable to load contents from: %s",
                                                             ParentDependency.HeaderPath.c_str());
+    }
+    ParentConstructorInfo = ParentModel->Constructor();
+
+    // A constructor that neither a label nor a class-body macro places takes the access of the nearest native ancestor
+    // whose header gives one; its kind stays the parent's.
+    if (ParentConstructorInfo.Access == UnknownAccess && ParentConstructorInfo.Kind != 0)
+    {
+        for (std::shared_ptr<IQCW_UClass> AncestorClass = Parent.GetSuperClass();
+             AncestorClass && AncestorClass->IsNative() && ParentConstructorInfo.Access == UnknownAccess;
+             AncestorClass = AncestorClass->GetSuperClass())
+        {
+            const NativeClassModel* Ancestor = Classes->ModelOf(*AncestorClass);
+            if (Ancestor != nullptr && Ancestor->HasHeader() && Ancestor->Constructor().Access != UnknownAccess)
+            {
+                ParentConstructorInfo.Access = Ancestor->Constructor().Access;
+            }
+        }
+    }
+
+    // A class an earlier run generated may take a constructor from a merge, which calls its parent's.
+    const bool bGenerated = Parent.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
+                            std::any_of(GetQuorifiedTagList().begin(), GetQuorifiedTagList().end(),
+                                        [&](const std::wstring& Tag) { return Parent.GetBoolMetaData(Tag); });
+    const std::shared_ptr<IQCW_UClass> Base = Parent.GetSuperClass();
+    if (bGenerated && Base && Base->IsNative())
+    {
+        if (const NativeClassModel* BaseModel = Classes->ModelOf(*Base); BaseModel != nullptr && BaseModel->HasHeader())
+        {
+            ParentBaseConstructorKind = BaseModel->Constructor().Kind;
+        }
+    }
+
+    if (ParentConstructorInfo.Access == PrivateAccess)
+    {
+        ConversionError =
+            QRFY_FString::Printf(L"Parent class '%s' has a private constructor. Child classes cannot call the "
+                                 L"parent constructor, which will result in compilation errors. Make the "
+                                 L"constructor public or protected in: %s",
+                                 *ParentTypeName, ParentDependency.HeaderPath.c_str())
+                .GetData();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
+#include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderLookup.h"
 
 #include <utility>
@@ -71,8 +72,10 @@ void ConversionContextManager::Clear()
     Renames.clear();
     DelegateTypeSignatures.clear();
     DelegateTypeNamesBySignature.clear();
-    // A new lookup per pass: the headers it caches may have changed since the last one.
-    NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(GetHostEngine());
+    // New models per pass: the files they read may have changed since the last one.
+    NativeHeaderLookup.reset();
+    NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine());
+    NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(*NativeClasses);
     ContextHelpers::ResetUniqueNames();
 }
 
@@ -290,6 +293,11 @@ const QRFY_FString& ConversionContextManager::GetPropertyDefaultValue(
 void ConversionContextManager::AddRename(const FRenameRecord& Rename)
 {
     Renames.push_back(Rename);
+}
+
+Quorify::NativeClassModels* ConversionContextManager::GetNativeClasses() const
+{
+    return NativeClasses.get();
 }
 
 Quorify::NativeHeaderLookup* ConversionContextManager::GetNativeHeaderLookup() const

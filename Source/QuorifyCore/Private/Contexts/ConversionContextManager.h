@@ -18,6 +18,7 @@
 
 namespace Quorify
 {
+class NativeClassModels;
 class NativeHeaderLookup;
 
 // The registry of the conversion contexts of one run: one context per asset of the dependency tree, kept by value
@@ -96,6 +97,9 @@ public:
     void AddRename(const FRenameRecord& Rename);
     // The lookup the fills use to find native declarations; null before the first Clear.
     Quorify::NativeHeaderLookup* GetNativeHeaderLookup() const;
+    // The models of the native classes the pass touches, each read once and read by every step after the fill; null
+    // before the first Clear.
+    Quorify::NativeClassModels* GetNativeClasses() const;
 
     // True when a descendant of the Blueprint (a child or any Blueprint below it, converted or not) declares a member
     // named GeneratedName (a variable, a dispatcher, a function or a component, ignoring case), other than one of
@@ -120,6 +124,7 @@ public:
     std::map<std::wstring, std::shared_ptr<const IQCW_UObject>> DelegateTypeSignatures;
     // The same by signature function: the name each dispatcher was given.
     std::map<std::shared_ptr<const IQCW_UObject>, std::wstring> DelegateTypeNamesBySignature;
+    std::unique_ptr<Quorify::NativeClassModels> NativeClasses;
     std::unique_ptr<Quorify::NativeHeaderLookup> NativeHeaderLookup;
 };
 } // namespace Quorify

@@ -5,13 +5,13 @@
 #include "Foundation/CachedCast.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeHeaderLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"
 
-#include <array>
 
 namespace Quorify
 {
@@ -20,26 +20,15 @@ namespace
 // Length of "/Script/", the start of a native type's path name.
 constexpr uint64_t ScriptPrefixLength = 8;
 
-// The header of a native type below its module folder: under "Public", under "Classes", or directly in it.
+// The header of a native type (NativeHeaderIn); a module that does not hold the header its type names is refused.
 void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText)
 {
-    std::wstring ModuleFolder;
-    if (!Engine.FindModulePath(Info.ModuleName.GetData(), ModuleFolder) || IncludeText.IsEmpty())
+    bool bModuleFound = false;
+    Info.HeaderPath = NativeHeaderIn(Engine, Info.ModuleName.GetData(), IncludeText, &bModuleFound);
+    if (bModuleFound && Info.HeaderPath.empty())
     {
-        return;
+        ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);
     }
-    const QRFY_FString ModulePath(ModuleFolder);
-    const std::array<QRFY_FString, 3> Candidates{ModulePath / L"Public" / IncludeText,
-                                                 ModulePath / L"Classes" / IncludeText, ModulePath / IncludeText};
-    for (const QRFY_FString& Candidate : Candidates)
-    {
-        if (Engine.FileExists(Candidate.GetData()))
-        {
-            Info.HeaderPath = Engine.ConvertRelativePathToFull(Candidate.GetData());
-            return;
-        }
-    }
-    ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);
 }
 } // namespace
 
@@ -73,14 +62,7 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
             ReportAndThrow<TypeDependencyInfoException>(L"Field, %s must have a file suffix.", Name.c_str());
         }
 
-        QRFY_FString IncludeText(InField->GetMetaData(L"IncludePath"));
-        if (IncludeText.IsEmpty())
-        {
-            IncludeText = QRFY_FString(InField->GetMetaData(L"ModuleRelativePath"));
-        }
-        IncludeText.RemoveFromStart(L"Classes/");
-        IncludeText.RemoveFromStart(L"Public/");
-        IncludeText.RemoveFromStart(L"Private/");
+        const QRFY_FString IncludeText = NativeIncludeTextOf(*InField);
 
         ModuleName = QRFY_FString(Name.substr(0, Dot));
         IncludePath = IncludeText.GetData();

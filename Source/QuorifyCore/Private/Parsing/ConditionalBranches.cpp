@@ -78,7 +78,7 @@ void ConditionalBranches::OnDirective(const std::wstring& Text, std::size_t Hash
     switch (Kind)
     {
     case EDirective::If:
-        Branches.push_back(FBranch{LineEnd, NotFound, Innermost});
+        Branches.push_back(FBranch{LineEnd, NotFound, Innermost, Hash});
         Open.push_back(Branches.size() - 1);
         break;
     case EDirective::Else:
@@ -87,7 +87,7 @@ void ConditionalBranches::OnDirective(const std::wstring& Text, std::size_t Hash
             return;
         }
         Branches[Innermost].End = Hash;
-        Branches.push_back(FBranch{LineEnd, NotFound, Branches[Innermost].Parent});
+        Branches.push_back(FBranch{LineEnd, NotFound, Branches[Innermost].Parent, Hash});
         Open.back() = Branches.size() - 1;
         break;
     case EDirective::EndIf:
@@ -114,6 +114,12 @@ std::size_t ConditionalBranches::BranchAt(std::size_t Position) const
     const auto After = std::upper_bound(Segments.begin(), Segments.end(), Position,
                                         [](std::size_t At, const FSegment& Segment) { return At < Segment.Start; });
     return After == Segments.begin() ? NotFound : std::prev(After)->Branch;
+}
+
+std::size_t ConditionalBranches::BranchDirectiveAt(std::size_t Position) const
+{
+    const std::size_t Branch = BranchAt(Position);
+    return Branch == NotFound ? NotFound : Branches[Branch].Directive;
 }
 
 bool ConditionalBranches::Holds(std::size_t Branch, std::size_t Place) const

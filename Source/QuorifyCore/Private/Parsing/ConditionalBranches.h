@@ -29,6 +29,10 @@ public:
     // brackets.
     std::set<std::wstring> IncludesHoldingAt(std::size_t Place) const;
 
+    // The "#" of the directive that begins the innermost branch holding Position ("#if WITH_EDITOR", "#else"); npos
+    // when Position lies in no branch.
+    std::size_t BranchDirectiveAt(std::size_t Position) const;
+
 private:
     struct FBranch
     {
@@ -37,6 +41,8 @@ private:
         std::size_t End = std::wstring::npos;
         // The branch it lies in, or npos.
         std::size_t Parent = std::wstring::npos;
+        // The "#" of the directive that begins it.
+        std::size_t Directive = std::wstring::npos;
     };
     struct FInclude
     {

@@ -216,17 +216,6 @@ bool CalledOrDeclaredAt(const std::wstring& Text, std::size_t End, std::size_t L
     return Parenthesis < Limit && Parenthesis < Text.size() && Text[Parenthesis] == L'(';
 }
 
-// Whether blanks (spaces or tabs) and "(" follow a whole word ending at End, before Limit.
-bool CalledAt(const std::wstring& Text, std::size_t End, std::size_t Limit)
-{
-    std::size_t Next = End;
-    while (Next < Limit && (Text[Next] == L' ' || Text[Next] == L'\t'))
-    {
-        ++Next;
-    }
-    return Next < Limit && Text[Next] == L'(';
-}
-
 bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t Length)
 {
     const std::size_t After = Position + Length;
@@ -234,19 +223,15 @@ bool IsWholeWordAt(const std::wstring& Text, std::size_t Position, std::size_t L
            !(After < Text.size() && IsCppIdentifierChar(Text[After]));
 }
 
-// The first definition of a function called Name, or Scope::Name when Scope is not empty (a name followed by "("
+// The first definition of a function called Name (a name followed by "("
 // and, after the parameters, a body) from From up to Limit (npos: the end of the text). Declarations and calls are
 // passed over; parameters that never close end the search, as nothing after them can be a definition.
-bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
-                                 std::size_t From, std::size_t Limit, FConstructorSite& Out)
+bool FindFunctionDefinitionNamed(const std::wstring& Text, const std::wstring& Name, std::size_t From,
+                                 std::size_t Limit, FConstructorSite& Out)
 {
     // The next mention of the name from From, and where it ends.
     std::size_t NameEnd = NotFound;
     const auto Next = [&] {
-        if (!Scope.empty())
-        {
-            return FindQualifiedName(Text, Scope, Name, From, NameEnd);
-        }
         for (std::size_t Found = FindInCode(Text, Name, ECodeLanguage::Cpp, From, false); Found != NotFound;
              Found = FindInCode(Text, Name, ECodeLanguage::Cpp, Found + 1, false))
         {
@@ -320,15 +305,59 @@ bool IsObjectInitializerParameter(const std::wstring& Text, std::size_t FirstWor
            EqualsIgnoringCase(std::wstring_view(Text).substr(FirstWordStart, FirstWordEnd - FirstWordStart),
                               L"FObjectInitializer");
 }
+
+// A word at the top level of a class body from Position: an access label, the class-body macros, or the class's name
+// before "(", which declares a constructor (not after "~": a destructor). Access follows what it says.
+void ReadTopLevelWord(const std::wstring& Text, std::size_t Position, std::size_t BodyEnd,
+                      const std::wstring& ClassName, bool bIsStruct, wchar_t Last, int32_t& Access,
+                      std::vector<FConstructorSite>& Found)
+{
+    const std::size_t End = WordEnd(Text, Position);
+    const std::wstring_view Word = std::wstring_view(Text).substr(Position, End - Position);
+    std::size_t Next = End;
+    while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
+    {
+        ++Next;
+    }
+    const bool bCalled = Next < BodyEnd && Text[Next] == L'(';
+    if (const int32_t Label = AccessLabel(Text, Position, End); Label != -1)
+    {
+        Access = Label;
+    }
+    else if (Word == L"GENERATED_BODY" && bCalled)
+    {
+        // The class-body macro leaves the access in effect before it; with no label above it, that is the body's
+        // default.
+        Access = Access == 3 ? (bIsStruct ? 0 : 2) : Access;
+    }
+    else if (Word == L"GENERATED_UCLASS_BODY" && bCalled)
+    {
+        // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
+        FConstructorSite& Site = Found.emplace_back();
+        Site.Access = 0;
+        Site.bDeclaredByClassMacro = true;
+        Site.ParametersOpen = Next;
+        const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
+        Site.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
+    }
+    else if (Last != L'~' && bCalled && EqualsIgnoringCase(Word, ClassName))
+    {
+        FConstructorSite& Site = Found.emplace_back();
+        Site.Access = Access;
+        Site.ParametersOpen = Next;
+        CompleteSite(Text, BodyEnd, Site);
+    }
+}
 } // namespace
 
-bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
-                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct)
+std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Text, std::size_t BodyStart,
+                                                         std::size_t BodyEnd, const std::wstring& ClassName,
+                                                         bool bIsStruct, std::size_t Limit)
 {
-    Out = FConstructorSite();
+    std::vector<FConstructorSite> Found;
     if (ClassName.empty() || BodyStart >= BodyEnd)
     {
-        return false;
+        return Found;
     }
     CodeCursor Cursor(Text, ECodeLanguage::Cpp, BodyStart + 1);
     BranchAwareDepth Braces;
@@ -336,7 +365,8 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
     int32_t Access = 3;
     // The last character of code at the top level that is not blank.
     wchar_t Last = L'{';
-    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd; Position = Cursor.Next())
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < BodyEnd && Found.size() < Limit;
+         Position = Cursor.Next())
     {
         Braces.OnDirective(Cursor.PassedDirective());
         const wchar_t Character = Text[Position];
@@ -364,60 +394,63 @@ bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart,
         }
         if (StartsWord(Text, Position))
         {
-            const std::size_t End = WordEnd(Text, Position);
-            const int32_t Label = AccessLabel(Text, Position, End);
-            if (Label != -1)
-            {
-                Access = Label;
-            }
-            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_BODY" &&
-                     CalledAt(Text, End, BodyEnd))
-            {
-                // The class-body macro leaves the access in effect before it; with no label above it, that is the
-                // body's default.
-                if (Access == 3)
-                {
-                    Access = bIsStruct ? 0 : 2;
-                }
-            }
-            else if (std::wstring_view(Text).substr(Position, End - Position) == L"GENERATED_UCLASS_BODY")
-            {
-                std::size_t Next = End;
-                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
-                {
-                    ++Next;
-                }
-                if (Next < BodyEnd && Text[Next] == L'(')
-                {
-                    // The macro declares "<Class>(const FObjectInitializer& ObjectInitializer)" in a public section.
-                    Out.Access = 0;
-                    Out.bDeclaredByClassMacro = true;
-                    Out.ParametersOpen = Next;
-                    const std::size_t Closing = FindMatchingInCode(Text, Next, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
-                    Out.ParametersClose = Closing == NotFound ? std::min(BodyEnd, Text.size()) : Closing;
-                    return true;
-                }
-            }
-            else if (Last != L'~' &&
-                     EqualsIgnoringCase(std::wstring_view(Text).substr(Position, End - Position), ClassName))
-            {
-                std::size_t Next = End;
-                while (Next < BodyEnd && (Text[Next] == L' ' || Text[Next] == L'\t'))
-                {
-                    ++Next;
-                }
-                if (Next < BodyEnd && Text[Next] == L'(')
-                {
-                    Out.Access = Access;
-                    Out.ParametersOpen = Next;
-                    CompleteSite(Text, BodyEnd, Out);
-                    return true;
-                }
-            }
+            ReadTopLevelWord(Text, Position, BodyEnd, ClassName, bIsStruct, Last, Access, Found);
         }
         Last = Character;
     }
-    return false;
+    return Found;
+}
+
+bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct)
+{
+    const std::vector<FConstructorSite> Found =
+        FindConstructorsInClassBody(Text, BodyStart, BodyEnd, ClassName, bIsStruct, 1);
+    Out = Found.empty() ? FConstructorSite() : Found.front();
+    return !Found.empty();
+}
+
+EConstructorRole ConstructorRoleOf(const std::wstring& Text, const FConstructorSite& Site,
+                                   const std::wstring& ClassName)
+{
+    if (Site.bDeclaredByClassMacro || Site.ParametersOpen == NotFound || Site.ParametersClose == NotFound ||
+        Site.ParametersClose >= Text.size())
+    {
+        return EConstructorRole::Makes;
+    }
+    // A delegating constructor names its class (or the engine's "ThisClass") as its only initializer.
+    const std::size_t Limit = Site.BodyOpen == NotFound ? Text.size() : Site.BodyOpen;
+    const std::size_t Colon = SkipTrivia(Text, Site.ParametersClose + 1, Limit);
+    if (Colon < Limit && Text[Colon] == L':' && !(Colon + 1 < Text.size() && Text[Colon + 1] == L':'))
+    {
+        const std::size_t Start = SkipTrivia(Text, Colon + 1, Limit);
+        const std::size_t End = Start < Limit ? WordEnd(Text, Start) : Start;
+        const std::wstring_view Word = std::wstring_view(Text).substr(Start, End - Start);
+        const std::size_t Open = SkipTrivia(Text, End, Limit);
+        if ((Word == ClassName || Word == L"ThisClass") && Open < Limit && (Text[Open] == L'(' || Text[Open] == L'{'))
+        {
+            return EConstructorRole::Delegates;
+        }
+    }
+    // A copy or move constructor ("const ADoor&", "ADoor&&") or the engine's vtable helper constructor makes no object
+    // of its own: its first word names its class, or the helper.
+    std::size_t First = SkipTrivia(Text, Site.ParametersOpen + 1, Site.ParametersClose);
+    while (First < Site.ParametersClose && StartsWord(Text, First))
+    {
+        const std::size_t End = WordEnd(Text, First);
+        const std::wstring_view Word = std::wstring_view(Text).substr(First, End - First);
+        if (Word == L"const" || Word == L"volatile" || Word == L"class")
+        {
+            First = SkipTrivia(Text, End, Site.ParametersClose);
+            continue;
+        }
+        if (Word == ClassName || Word == L"FVTableHelper")
+        {
+            return EConstructorRole::Special;
+        }
+        break;
+    }
+    return EConstructorRole::Makes;
 }
 
 std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
@@ -450,52 +483,6 @@ std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scop
     return NotFound;
 }
 
-bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out)
-{
-    Out = FConstructorSite();
-    if (ClassName.empty())
-    {
-        return false;
-    }
-    std::size_t From = 0;
-    std::size_t After = NotFound;
-    for (std::size_t Found = FindQualifiedName(Text, ClassName, ClassName, From, After); Found != NotFound;
-         Found = FindQualifiedName(Text, ClassName, ClassName, From, After))
-    {
-        From = Found + 1;
-        const std::size_t Parenthesis = SkipTrivia(Text, After, Text.size());
-        if (Parenthesis >= Text.size() || Text[Parenthesis] != L'(')
-        {
-            continue;
-        }
-        Out.ParametersOpen = Parenthesis;
-        const std::size_t StoppedAt = CompleteSite(Text, NotFound, Out);
-        if (Out.BodyOpen != NotFound)
-        {
-            return true;
-        }
-        Out = FConstructorSite();
-        // What the failed candidate scanned (its parameters and what followed them up to its ";")
-        // holds no definition; parameters that never close leave none anywhere after.
-        if (StoppedAt == NotFound)
-        {
-            return false;
-        }
-        From = StoppedAt + 1;
-    }
-    return false;
-}
-
-bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
-                                  const std::wstring& FunctionName, FConstructorSite& Out)
-{
-    Out = FConstructorSite();
-    if (ClassName.empty() || FunctionName.empty())
-    {
-        return false;
-    }
-    return FindFunctionDefinitionNamed(Text, ClassName, FunctionName, 0, NotFound, Out);
-}
 
 std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes)
 {
@@ -599,7 +586,7 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
     {
         return false;
     }
-    return FindFunctionDefinitionNamed(Text, std::wstring(), FunctionName, BodyStart + 1, BodyEnd, Out);
+    return FindFunctionDefinitionNamed(Text, FunctionName, BodyStart + 1, BodyEnd, Out);
 }
 
 namespace

@@ -41,23 +41,33 @@ struct FConstructorSite
 bool FindConstructorInClassBody(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
                                 const std::wstring& ClassName, FConstructorSite& Out, bool bIsStruct = false);
 
+// Every constructor declared or defined directly in the class body, as FindConstructorInClassBody reads the first, in
+// text order (the older class-body macro counts as one), up to Limit of them.
+std::vector<FConstructorSite> FindConstructorsInClassBody(const std::wstring& Text, std::size_t BodyStart,
+                                                         std::size_t BodyEnd, const std::wstring& ClassName,
+                                                         bool bIsStruct = false,
+                                                         std::size_t Limit = static_cast<std::size_t>(-1));
+
+// What a constructor does with the object it is called for.
+enum class EConstructorRole : uint8_t
+{
+    // It makes the object: its body is what the object's construction runs.
+    Makes,
+    // It delegates to another constructor of its class (": ADoor(...)" or ": ThisClass(...)" as its initializer),
+    // which makes the object.
+    Delegates,
+    // A copy or move constructor ("const ADoor&", "ADoor&&") or the engine's vtable helper constructor: no object is
+    // made through it.
+    Special
+};
+EConstructorRole ConstructorRoleOf(const std::wstring& Text, const FConstructorSite& Site,
+                                   const std::wstring& ClassName);
+
 // The first place at or after From (a position in code) where "<Scope>::<Name>" stands in code as tokens: Scope and
 // Name whole words (exact case, or ignoring it), blanks, line breaks and comments allowed around the "::" ("ADoor
 // ::Open", "ADoor::\n\tOpen"). NameEnd receives where Name ends. npos when there is none.
 std::size_t FindQualifiedName(const std::wstring& Text, const std::wstring& Scope, const std::wstring& Name,
                               std::size_t From, std::size_t& NameEnd, bool bIgnoreCase = false);
-
-// The first out-of-class constructor definition "<ClassName>::<ClassName>" (FindQualifiedName)
-// followed by blanks and "(", and a body. Access stays 3. False when there is none.
-bool FindConstructorDefinition(const std::wstring& Text, const std::wstring& ClassName, FConstructorSite& Out);
-
-// The first definition of the member function FunctionName of ClassName outside the class
-// ("<ClassName>::<FunctionName>", FindQualifiedName) whose parameters are followed by nothing but what a declarator
-// may carry (qualifiers such as "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a
-// trailing return type "-> int") and the body's "{". A declaration or a call of it is passed over. False when there
-// is none.
-bool FindMemberFunctionDefinition(const std::wstring& Text, const std::wstring& ClassName,
-                                  const std::wstring& FunctionName, FConstructorSite& Out);
 
 // A member function or constructor of a class defined out of the class's body: "<Scope>::<Name>(...) {...}".
 struct FMemberDefinition
@@ -70,13 +80,17 @@ struct FMemberDefinition
     std::vector<std::wstring> Namespaces;
     // Its parameters and body (BodyClose npos when the braces do not balance).
     FConstructorSite Site;
+    // The "#" of the directive that begins the innermost conditional branch around it ("#if WITH_EDITOR", "#else"),
+    // npos outside any; set by the file's reading (CppFileModel).
+    std::size_t Branch = std::wstring::npos;
 };
 
 // Every definition, at namespace scope, of a member of a class whose name Scopes holds: its qualified name as tokens
 // (FindQualifiedName's blanks, line breaks and comments allowed around "::"), its parameters, then for a constructor
-// what FindConstructorDefinition passes over, for another member what FindMemberFunctionDefinition passes over, and a
-// body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one pass
-// over the text that passes over each body found.
+// a member initializer list, for another member what a declarator may carry after its parameters (qualifiers such as
+// "const", "override", "&"; "noexcept(...)"; a macro, with or without arguments; a trailing return type "-> int"), and
+// a body. A declaration, a call or anything inside a body, a class body or parentheses is none. In text order, in one
+// pass over the text that passes over each body found.
 std::vector<FMemberDefinition> FindMemberDefinitions(const std::wstring& Text, const FTypeNames& Scopes);
 
 // The first definition in place of the function FunctionName (exact case, a whole word, in code)

@@ -4,7 +4,6 @@
 
 #include "Foundation/CaseFold.h"
 #include "Foundation/CppNames.h"
-#include "Parsing/CPPParser.h"
 
 #include <algorithm>
 #include <string_view>
@@ -139,52 +138,150 @@ std::vector<FClassSubobject> SubobjectsOfClass(const std::vector<const CppFileMo
 
 CppFileModel::CppFileModel(const std::wstring& InText, const FCppFileQuestions& Questions) : TextOf(&InText)
 {
-    const std::wstring& Data = InText;
+    // A carriage return that ends a line on its own is read as a line feed: the scans end lines, comments and
+    // directives at line feeds.
+    for (std::size_t Index = InText.find(L'\r'); Index != NotFound; Index = InText.find(L'\r', Index + 1))
+    {
+        if (Index + 1 >= InText.size() || InText[Index + 1] != L'\n')
+        {
+            if (Scanned.empty())
+            {
+                Scanned = InText;
+            }
+            Scanned[Index] = L'\n';
+        }
+    }
+    const std::wstring& Data = Text();
     bHeader = ContainsIgnoringCase(Data, GeneratedInclude);
     LineStarts.push_back(0);
     for (std::size_t Index = Data.find(L'\n'); Index != NotFound; Index = Data.find(L'\n', Index + 1))
     {
-        if (LineStarts.size() == 1 && Index > 0 && Data[Index - 1] == L'\r')
-        {
-            LineEndText = L"\r\n";
-        }
         LineStarts.push_back(Index + 1);
     }
-
-    Types = FindTypeDefinitionsOf(Data, Questions.Types);
-    for (const auto& [Name, Found] : Types)
-    {
-        if (Found.Classes.size() == 1 && Found.Classes[0].BodyClose != NotFound)
-        {
-            ReadClassBody(Name, Found.Classes[0]);
-        }
-    }
-    Definitions = FindMemberDefinitions(Data, Questions.Scopes);
-    for (std::size_t Index = 0; Index < Definitions.size(); ++Index)
-    {
-        DefinitionsByClass[Definitions[Index].Scope].push_back(Index);
-        DefinitionsByName[Definitions[Index].Scope + L"::" + Definitions[Index].Name].push_back(Index);
-    }
+    LineEndText = LineEndAt(0);
     ReadDelegateTypes();
-    for (auto& [Name, Body] : Bodies)
-    {
-        for (const auto& [Delegate, At] : DelegateDeclarations)
-        {
-            if (At > Body.Definition.BodyOpen && At < Body.Definition.BodyClose)
-            {
-                Body.DelegateTypes.insert(Delegate);
-            }
-        }
-    }
 
     HeaderPlace = Quorify::HeaderIncludePlace(Data);
     SourcePlace = LineAfterLeadingIncludes(Data);
     AfterGeneratedInclude = Quorify::LineAfterGeneratedInclude(Data);
     AfterLastGeneratedInclude = Quorify::LineAfterLastGeneratedInclude(Data);
-    const ConditionalBranches Branches(Data);
-    HeaderIncludes = Branches.IncludesHoldingAt(HeaderPlace == NotFound ? Data.size() : HeaderPlace);
-    SourceIncludes = Branches.IncludesHoldingAt(SourcePlace.Line == NotFound ? Data.size() : SourcePlace.Line);
-    ReadForwardDeclarations(Questions.ForwardDeclarations, Branches);
+    Branches = std::make_unique<ConditionalBranches>(Data);
+    HeaderIncludes = Branches->IncludesHoldingAt(HeaderPlace == NotFound ? Data.size() : HeaderPlace);
+    SourceIncludes = Branches->IncludesHoldingAt(SourcePlace.Line == NotFound ? Data.size() : SourcePlace.Line);
+    Ask(Questions);
+}
+
+CppFileModel::~CppFileModel() = default;
+
+void CppFileModel::Ask(const FCppFileQuestions& Questions)
+{
+    const std::wstring& Data = Text();
+    FTypeNames NewTypes;
+    for (const std::wstring& Name : Questions.Types)
+    {
+        if (AskedTypes.insert(Name).second)
+        {
+            NewTypes.insert(Name);
+        }
+    }
+    for (auto& [Name, Found] : FindTypeDefinitionsOf(Data, NewTypes))
+    {
+        if (Found.Classes.size() == 1 && Found.Classes[0].BodyClose != NotFound)
+        {
+            ReadClassBody(Name, Found.Classes[0]);
+        }
+        Types.emplace(Name, std::move(Found));
+    }
+
+    FTypeNames NewScopes;
+    for (const std::wstring& Name : Questions.Scopes)
+    {
+        if (AskedScopes.insert(Name).second)
+        {
+            NewScopes.insert(Name);
+        }
+    }
+    if (!NewScopes.empty())
+    {
+        for (FMemberDefinition& Definition : FindMemberDefinitions(Data, NewScopes))
+        {
+            Definition.Branch = Branches->BranchDirectiveAt(Definition.Site.ParametersOpen);
+            Definitions.push_back(std::move(Definition));
+        }
+        IndexDefinitions();
+    }
+
+    std::set<std::wstring> NewDeclarations;
+    for (const std::wstring& Declaration : Questions.ForwardDeclarations)
+    {
+        if (AskedForwardDeclarations.insert(Declaration).second)
+        {
+            NewDeclarations.insert(Declaration);
+        }
+    }
+    ReadForwardDeclarations(NewDeclarations, ForwardDeclarations);
+}
+
+void CppFileModel::IndexDefinitions()
+{
+    // In text order, whichever question read them.
+    std::stable_sort(Definitions.begin(), Definitions.end(),
+                     [](const FMemberDefinition& Left, const FMemberDefinition& Right) {
+                         return Left.Site.ParametersOpen < Right.Site.ParametersOpen;
+                     });
+    DefinitionsByClass.clear();
+    DefinitionsByName.clear();
+    for (std::size_t Index = 0; Index < Definitions.size(); ++Index)
+    {
+        DefinitionsByClass[Definitions[Index].Scope].push_back(Index);
+        DefinitionsByName[Definitions[Index].Scope + L"::" + Definitions[Index].Name].push_back(Index);
+    }
+}
+
+std::wstring CppFileModel::LineEndAt(std::size_t Position) const
+{
+    const std::wstring& Data = Original();
+    const auto EndAt = [&Data](std::size_t Break) {
+        if (Data[Break] == L'\n')
+        {
+            return Break > 0 && Data[Break - 1] == L'\r' ? std::wstring(L"\r\n") : std::wstring(L"\n");
+        }
+        return std::wstring(L"\r");
+    };
+    const std::size_t From = std::min(Position, Data.size());
+    const std::size_t Next = Data.find_first_of(L"\r\n", From);
+    if (Next != NotFound)
+    {
+        // A carriage return before a line feed ends its line with it.
+        return Data[Next] == L'\r' && Next + 1 < Data.size() && Data[Next + 1] == L'\n' ? std::wstring(L"\r\n")
+                                                                                       : EndAt(Next);
+    }
+    const std::size_t Previous = From == 0 ? NotFound : Data.find_last_of(L"\r\n", From - 1);
+    return Previous == NotFound ? std::wstring(L"\n") : EndAt(Previous);
+}
+
+std::size_t CppFileModel::BranchAt(std::size_t Position) const
+{
+    return Branches->BranchDirectiveAt(Position);
+}
+
+std::set<std::wstring> CppFileModel::ForwardDeclarationsOf(const std::set<std::wstring>& Wanted) const
+{
+    std::set<std::wstring> Found;
+    std::set<std::wstring> Unasked;
+    for (const std::wstring& Declaration : Wanted)
+    {
+        if (ForwardDeclarations.contains(Declaration))
+        {
+            Found.insert(Declaration);
+        }
+        else if (!AskedForwardDeclarations.contains(Declaration))
+        {
+            Unasked.insert(Declaration);
+        }
+    }
+    ReadForwardDeclarations(Unasked, Found);
+    return Found;
 }
 
 const FTypeDefinitions* CppFileModel::TypeDefinitionsOf(const std::wstring& Name) const
@@ -237,6 +334,22 @@ const FMemberDefinition* CppFileModel::DefinitionOf(const std::wstring& Class, c
     return nullptr;
 }
 
+std::vector<const FMemberDefinition*> CppFileModel::DefinitionsOf(const std::wstring& Class,
+                                                                 const std::wstring& Member,
+                                                                 const std::vector<std::wstring>& Namespaces) const
+{
+    std::vector<const FMemberDefinition*> Found;
+    const auto Of = DefinitionsByName.find(Class + L"::" + Member);
+    for (const std::size_t Index : Of == DefinitionsByName.end() ? std::vector<std::size_t>() : Of->second)
+    {
+        if (NamesClassIn(Definitions[Index].Namespaces, Namespaces))
+        {
+            Found.push_back(&Definitions[Index]);
+        }
+    }
+    return Found;
+}
+
 int32_t CppFileModel::LineAt(std::size_t Position) const
 {
     const std::size_t At = std::min(Position, Text().size());
@@ -285,14 +398,19 @@ void CppFileModel::ReadClassBody(const std::wstring& Name, const FTypeDefinition
             break;
         }
     }
-    if (!FindConstructorInClassBody(Data, Definition.BodyOpen, Definition.BodyClose, Name, Body.Constructor,
-                                    Body.bStruct))
-    {
-        Body.Constructor = FConstructorSite();
-    }
+    Body.Constructors =
+        FindConstructorsInClassBody(Data, Definition.BodyOpen, Definition.BodyClose, Name, Body.bStruct);
+    Body.Constructor = Body.Constructors.empty() ? FConstructorSite() : Body.Constructors.front();
     FindFunctionDefinitionInClassBody(Data, Definition.BodyOpen, Definition.BodyClose,
                                       std::wstring(ReplicationFunction), Body.Replication);
     Body.Subobjects = SubobjectsCreatedIn(Data, Definition.BodyOpen, Definition.BodyClose);
+    for (const auto& [Delegate, At] : DelegateDeclarations)
+    {
+        if (At > Definition.BodyOpen && At < Definition.BodyClose)
+        {
+            Body.DelegateTypes.insert(Delegate);
+        }
+    }
 }
 
 void CppFileModel::ReadDelegateTypes()
@@ -329,7 +447,7 @@ void CppFileModel::ReadDelegateTypes()
     }
 }
 
-void CppFileModel::ReadForwardDeclarations(const std::set<std::wstring>& Wanted, const ConditionalBranches& Branches)
+void CppFileModel::ReadForwardDeclarations(const std::set<std::wstring>& Wanted, std::set<std::wstring>& Found) const
 {
     const std::wstring& Data = Text();
     if (Wanted.empty() || Data.empty() || AfterGeneratedInclude == NotFound)
@@ -351,9 +469,9 @@ void CppFileModel::ReadForwardDeclarations(const std::set<std::wstring>& Wanted,
             for (const std::wstring& Declaration : Wanted)
             {
                 if (!Declaration.empty() && Data.compare(Position, Declaration.size(), Declaration) == 0 &&
-                    Branches.HoldsAt(Position, AfterGeneratedInclude))
+                    Branches->HoldsAt(Position, AfterGeneratedInclude))
                 {
-                    ForwardDeclarations.insert(Declaration);
+                    Found.insert(Declaration);
                 }
             }
         }

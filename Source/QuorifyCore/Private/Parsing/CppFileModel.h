@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,16 @@
 
 namespace Quorify
 {
+// Where a header takes include lines: the "#" of the line that includes its generated header (the first
+// ".generated.h" outside comments); npos when there is none, or the directive there is no "#include".
+std::size_t HeaderIncludePlace(const std::wstring& Text);
+// The start of the line after the first generated-header include (comments the search lands on passed over); npos for
+// none.
+std::size_t LineAfterGeneratedInclude(const std::wstring& Text);
+// The start of the line after the last generated-header include that ends its line, or the end of the text when it
+// ends the text; npos for none.
+std::size_t LineAfterLastGeneratedInclude(const std::wstring& Text);
+
 // What a merge asks of one C++ file, so that one reading answers all of it.
 struct FCppFileQuestions
 {
@@ -45,6 +56,8 @@ struct FCppClassBody
     // The constructor the body declares or defines (FindConstructorInClassBody); Constructor.ParametersOpen is npos
     // without one.
     FConstructorSite Constructor;
+    // Every constructor the body declares or defines, in text order (the first is Constructor).
+    std::vector<FConstructorSite> Constructors;
     // GetLifetimeReplicatedProps defined in the body (FindFunctionDefinitionInClassBody); BodyOpen npos without.
     FConstructorSite Replication;
     // The default subobjects created anywhere in the body (in the members it defines in place), in order.
@@ -83,15 +96,32 @@ private:
 class CppFileModel
 {
 public:
-    CppFileModel(const std::wstring& InText, const FCppFileQuestions& Questions);
+    CppFileModel(const std::wstring& InText, const FCppFileQuestions& Questions = {});
+    ~CppFileModel();
     CppFileModel(const CppFileModel&) = delete;
     CppFileModel& operator=(const CppFileModel&) = delete;
 
-    const std::wstring& Text() const { return *TextOf; }
+    // Reads what Questions asks that no question asked before: each type, scope and forward declaration is read once,
+    // the new ones of a question in one walk.
+    void Ask(const FCppFileQuestions& Questions);
+
+    // The text as the scans read it: the file's text, a carriage return that ends a line on its own read as a line
+    // feed (of the same length, so that every position is the file's).
+    const std::wstring& Text() const { return Scanned.empty() ? *TextOf : Scanned; }
+    // The file's text as it is.
+    const std::wstring& Original() const { return *TextOf; }
     // The text names its generated header (".generated.h\"", ignoring case).
     bool IsHeader() const { return bHeader; }
-    // "\r\n" when the text's first line ends so, "\n" otherwise.
+    // How the text's first line ends: "\r\n", "\r" or "\n" (also for a text of one line).
     const std::wstring& LineEnd() const { return LineEndText; }
+    // How the line that holds Position ends, or, for a last line without an end, the line before it: lines inserted
+    // there end as their neighbours do.
+    std::wstring LineEndAt(std::size_t Position) const;
+    // The "#" of the directive that begins the innermost conditional branch holding Position; npos for none.
+    std::size_t BranchAt(std::size_t Position) const;
+    // Those of Wanted (forward declarations, "class UStaticMesh;") the text has in force after the generated-header
+    // include, as HasForwardDeclaration tells.
+    std::set<std::wstring> ForwardDeclarationsOf(const std::set<std::wstring>& Wanted) const;
 
     // The definitions of a type asked for; null when the text defines none and names none in an unreadable head.
     const FTypeDefinitions* TypeDefinitionsOf(const std::wstring& Name) const;
@@ -131,13 +161,24 @@ public:
     // The first definition of the member Member of Class out of its body in Namespaces; null for none.
     const FMemberDefinition* DefinitionOf(const std::wstring& Class, const std::wstring& Member,
                                           const std::vector<std::wstring>& Namespaces) const;
+    // Every definition of the member Member of Class out of its body in Namespaces (each branch of a conditional
+    // region holds its own), in text order.
+    std::vector<const FMemberDefinition*> DefinitionsOf(const std::wstring& Class, const std::wstring& Member,
+                                                        const std::vector<std::wstring>& Namespaces) const;
 
 private:
     void ReadClassBody(const std::wstring& Name, const FTypeDefinition& Definition);
     void ReadDelegateTypes();
-    void ReadForwardDeclarations(const std::set<std::wstring>& Wanted, const ConditionalBranches& Branches);
+    void ReadForwardDeclarations(const std::set<std::wstring>& Wanted, std::set<std::wstring>& Found) const;
+    void IndexDefinitions();
 
     const std::wstring* TextOf;
+    // The scanned text when the file's text holds a carriage return that ends a line on its own; empty otherwise.
+    std::wstring Scanned;
+    std::unique_ptr<ConditionalBranches> Branches;
+    FTypeNames AskedTypes;
+    FTypeNames AskedScopes;
+    std::set<std::wstring> AskedForwardDeclarations;
     bool bHeader = false;
     std::wstring LineEndText = L"\n";
     std::vector<std::size_t> LineStarts;

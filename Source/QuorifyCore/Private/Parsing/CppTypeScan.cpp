@@ -270,36 +270,6 @@ bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETyp
     return bFound;
 }
 
-std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const std::wstring& Name,
-                                                 ETypeKeyword Keyword, std::size_t Limit)
-{
-    std::vector<FTypeDefinition> Found;
-    if (Limit == 0)
-    {
-        return Found;
-    }
-    ScanTypeHeads(
-        Text, FTypeNames{Name}, Keyword, true,
-        [&](std::wstring_view, const FTypeDefinition& Definition) {
-            Found.push_back(Definition);
-            return Found.size() >= Limit;
-        },
-        [](std::wstring_view, std::size_t) { return false; });
-    return Found;
-}
-
-std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword)
-{
-    std::size_t Found = NotFound;
-    ScanTypeHeads(
-        Text, FTypeNames{Name}, Keyword, false, [](std::wstring_view, const FTypeDefinition&) { return false; },
-        [&](std::wstring_view, std::size_t KeywordAt) {
-            Found = KeywordAt;
-            return true;
-        });
-    return Found;
-}
-
 std::map<std::wstring, FTypeDefinitions, std::less<>> FindTypeDefinitionsOf(const std::wstring& Text,
                                                                            const FTypeNames& Names)
 {

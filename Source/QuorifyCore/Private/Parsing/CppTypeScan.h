@@ -49,16 +49,12 @@ struct FTypeDefinition
 // none. One pass over the text.
 bool FindTypeDefinition(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword, FTypeDefinition& Out);
 
-// Every such definition of Name, in text order, up to Limit of them. One pass over the text.
-std::vector<FTypeDefinition> FindTypeDefinitions(const std::wstring& Text, const std::wstring& Name,
-                                                 ETypeKeyword Keyword, std::size_t Limit);
-
 // Type names to look for, compared exactly.
 using FTypeNames = std::set<std::wstring, std::less<>>;
 
 // What FindTypeDefinitionsOf finds of one name: its first two class or struct definitions and its first two enum
-// definitions, in text order, and the keyword of the first head that names it but cannot be read (FindUnreadableTypeHead,
-// npos for none; looked for in the whole text, whether or not a definition is found).
+// definitions, in text order, and the keyword of the first head that names it but cannot be read (npos for none;
+// looked for in the whole text, whether or not a definition is found).
 struct FTypeDefinitions
 {
     std::vector<FTypeDefinition> Classes;
@@ -66,16 +62,13 @@ struct FTypeDefinitions
     std::size_t UnreadableHead = std::wstring::npos;
 };
 
-// The definitions of every type named in Names, as FindTypeDefinitions and FindUnreadableTypeHead find them, in one
-// pass over the text; a name without any is not listed.
+// The definitions of every type named in Names, in one pass over the text: each as FindTypeDefinition finds the first
+// (ETypeKeyword::Any), and the keyword of the first head that names it but cannot be read: "class" or "struct" at
+// namespace scope, with the name as a word outside brackets, not followed by "*", "&", "::" or a parameter list, ending
+// at a "{" (before any ";"), though no definition can be read from it ("class GAME_API ADoor SOME_MACRO : public
+// AActor {"). A name without any is not listed.
 std::map<std::wstring, FTypeDefinitions, std::less<>> FindTypeDefinitionsOf(const std::wstring& Text,
                                                                            const FTypeNames& Names);
-
-// Where a head that names the type cannot be read: the keyword ("class" or "struct" as Keyword allows, at namespace
-// scope) of the first head that holds Name as a word outside brackets, not followed by "*", "&", "::" or a
-// parameter list, and that ends at a "{" (before any ";"), though it is no definition FindTypeDefinition reads
-// ("class GAME_API ADoor SOME_MACRO : public AActor {"). npos when there is none.
-std::size_t FindUnreadableTypeHead(const std::wstring& Text, const std::wstring& Name, ETypeKeyword Keyword);
 
 // True when the code of Text declares a delegate or event type named Name (exact case) with a declaration macro
 // ("DECLARE_..._DELEGATE...(Name, ...)"; the second argument of a "_RetVal" delegate macro or of an event macro).

@@ -9,6 +9,8 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace Quorify
 {
@@ -46,129 +48,6 @@ bool FindClassBody(const QRFY_FString& Text, const QRFY_FString& ClassName, cons
     BodyStart = static_cast<int32_t>(Opening);
     BodyEnd = ParserBase::FindMatchingClosingCharIn(Data, BodyStart, L'{', L'}');
     return BodyEnd != -1;
-}
-
-int32_t FindWholeWord(const QRFY_FString& Text, const QRFY_FString& Word, int32_t From)
-{
-    const std::wstring& Data = Text.GetData();
-    const std::wstring& Wanted = Word.GetData();
-    if (Wanted.empty())
-    {
-        return -1;
-    }
-    std::size_t Position = Data.find(Wanted, static_cast<std::size_t>(std::max(From, 0)));
-    while (Position != std::wstring::npos)
-    {
-        const std::size_t After = Position + Wanted.size();
-        const bool bStartsWord = Position == 0 || !IsCppIdentifierChar(Data[Position - 1]);
-        const bool bEndsWord = After >= Data.size() || !IsCppIdentifierChar(Data[After]);
-        if (bStartsWord && bEndsWord)
-        {
-            return static_cast<int32_t>(Position);
-        }
-        Position = Data.find(Wanted, Position + 1);
-    }
-    return -1;
-}
-
-bool IsInsideComment(const QRFY_FString& Text, int32_t Index)
-{
-    const std::wstring& Data = Text.GetData();
-    if (Index < 0 || static_cast<std::size_t>(Index) >= Data.size())
-    {
-        return false;
-    }
-    // A line comment begun earlier on the same line.
-    for (std::size_t Back = static_cast<std::size_t>(Index) + 1; Back-- > 0;)
-    {
-        if (Data[Back] == L'\n')
-        {
-            break;
-        }
-        if (Data[Back] == L'/' && Back + 1 < Data.size() && Data[Back + 1] == L'/')
-        {
-            return true;
-        }
-    }
-    // Block comments counted from the start of the text.
-    int64_t OpenBlocks = 0;
-    std::size_t Cursor = 0;
-    while (Cursor < static_cast<std::size_t>(Index))
-    {
-        const bool bHasNext = Cursor + 1 < Data.size();
-        if (bHasNext && Data[Cursor] == L'/' && Data[Cursor + 1] == L'*')
-        {
-            ++OpenBlocks;
-            Cursor += 2;
-        }
-        else if (bHasNext && Data[Cursor] == L'*' && Data[Cursor + 1] == L'/')
-        {
-            if (OpenBlocks > 0)
-            {
-                --OpenBlocks;
-            }
-            Cursor += 2;
-        }
-        else
-        {
-            ++Cursor;
-        }
-    }
-    return OpenBlocks > 0;
-}
-
-bool CommentTracker::IsInsideComment(int32_t Index)
-{
-    if (Index < 0 || static_cast<std::size_t>(Index) >= Text.size())
-    {
-        return false;
-    }
-    const std::size_t Target = static_cast<std::size_t>(Index);
-    for (; LineCursor <= Target; ++LineCursor)
-    {
-        if (Text[LineCursor] == L'\n')
-        {
-            FirstSlashesOnLine = std::wstring::npos;
-        }
-        else if (FirstSlashesOnLine == std::wstring::npos && Text[LineCursor] == L'/' &&
-                 LineCursor + 1 < Text.size() && Text[LineCursor + 1] == L'/')
-        {
-            FirstSlashesOnLine = LineCursor;
-        }
-    }
-    if (FirstSlashesOnLine != std::wstring::npos)
-    {
-        return true;
-    }
-    while (BlockCursor < Target)
-    {
-        const bool bHasNext = BlockCursor + 1 < Text.size();
-        if (bHasNext && Text[BlockCursor] == L'/' && Text[BlockCursor + 1] == L'*')
-        {
-            ++OpenBlocks;
-            BlockCursor += 2;
-        }
-        else if (bHasNext && Text[BlockCursor] == L'*' && Text[BlockCursor + 1] == L'/')
-        {
-            if (OpenBlocks > 0)
-            {
-                --OpenBlocks;
-            }
-            BlockCursor += 2;
-        }
-        else
-        {
-            ++BlockCursor;
-        }
-    }
-    return OpenBlocks > 0;
-}
-
-int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index)
-{
-    const std::wstring& Data = Text.GetData();
-    const std::size_t End = std::min(static_cast<std::size_t>(std::max(Index, 0)), Data.size());
-    return 1 + static_cast<int32_t>(std::count(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(End), L'\n'));
 }
 
 namespace
@@ -217,7 +96,7 @@ private:
     bool bHolds = false;
 };
 
-// The body FindMemberDeclarationIn searches: the class's definition, else FindClassBody's.
+// The body a member index reads: the class's definition, else FindClassBody's.
 bool FindMemberBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                     int32_t& BodyStart, int32_t& BodyEnd)
 {
@@ -272,8 +151,9 @@ bool IsStatementMacro(std::wstring_view Word)
 // (parameters, bodies, specifier and metadata lists of reflection macros, attributes, template arguments), nor
 // initializers, comments, literals or preprocessor lines; a macro that opens a statement ("UPROPERTY(...)") is no
 // name. Visit is called with each FDeclaredName.
-template <typename Visitor>
-void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd, Visitor&& Visit)
+template <typename Visitor, typename MacroVisitor>
+void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd, Visitor&& Visit,
+                         MacroVisitor&& VisitMacro)
 {
     // What the statement being read is at: its declaration's head (types and declarators), an initializer (up to the
     // next "," or ";"), or what follows a function's parameters (up to its ";" or its body's end).
@@ -412,11 +292,22 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             {
                 continue;
             }
+            if (bWasFirst && Mark != L'(' && IsMacroLike(Word))
+            {
+                // An object-like macro standing as a declaration; one alone on its line ends its statement there.
+                VisitMacro(Position, End, std::wstring::npos);
+                if (Mark != L';' && Data.find(L'\n', End) < Next)
+                {
+                    NewStatement();
+                    continue;
+                }
+            }
             if (Mark == L'(')
             {
                 if (bWasFirst && IsStatementMacro(Word))
                 {
                     Pending = EGroup::MacroArguments;
+                    VisitMacro(Position, End, Next);
                 }
                 else if (Word == L"alignas" || Word == L"decltype" || Word == L"static_assert" ||
                          Word == L"__declspec" || Word == L"__attribute__")
@@ -497,6 +388,69 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         }
     }
 }
+
+// The engine's macros that stand where a member declaration would and declare no member themselves: the reflection
+// macros (what follows them is the declaration), the class-body macros and deprecation marks. A delegate declaration
+// macro declares a type, which the index of delegate types reads.
+bool DeclaresNoMember(std::wstring_view Name)
+{
+    static constexpr std::wstring_view Engine[] = {
+        L"UPROPERTY",        L"UFUNCTION",             L"UPARAM",                  L"UMETA",
+        L"UDELEGATE",        L"GENERATED_BODY",        L"GENERATED_UCLASS_BODY",   L"GENERATED_USTRUCT_BODY",
+        L"GENERATED_BODY_LEGACY", L"GENERATED_IINTERFACE_BODY", L"GENERATED_UINTERFACE_BODY", L"UE_DEPRECATED",
+        L"UE_DEPRECATED_FORGAME", L"DEPRECATED"};
+    return Name.starts_with(L"DECLARE_") || std::find(std::begin(Engine), std::end(Engine), Name) != std::end(Engine);
+}
+
+bool IsPlainIdentifier(const std::wstring& Text)
+{
+    return !Text.empty() && !(Text[0] >= L'0' && Text[0] <= L'9') &&
+           std::all_of(Text.begin(), Text.end(), [](wchar_t Character) { return IsCppIdentifierChar(Character); });
+}
+
+// The arguments of a macro use between the "(" at Open and the ")" at Close: where each begins and ends, blanks around
+// it left out, split at the commas outside inner brackets.
+std::vector<std::pair<std::size_t, std::size_t>> MacroArguments(const std::wstring& Data, std::size_t Open,
+                                                                std::size_t Close)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> Arguments;
+    int64_t Depth = 0;
+    std::size_t Start = Open + 1;
+    const auto Add = [&](std::size_t End) {
+        std::size_t From = Start;
+        while (From < End && IsBlankCharacter(Data[From]))
+        {
+            ++From;
+        }
+        std::size_t To = End;
+        while (To > From && IsBlankCharacter(Data[To - 1]))
+        {
+            --To;
+        }
+        Arguments.emplace_back(From, To);
+    };
+    CodeCursor Cursor(Data, ECodeLanguage::Cpp, Open + 1);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Close;
+         Position = Cursor.Next())
+    {
+        const wchar_t Character = Data[Position];
+        if (Character == L'(' || Character == L'[' || Character == L'{' || Character == L'<')
+        {
+            ++Depth;
+        }
+        else if ((Character == L')' || Character == L']' || Character == L'}' || Character == L'>') && Depth > 0)
+        {
+            --Depth;
+        }
+        else if (Character == L',' && Depth == 0)
+        {
+            Add(Position);
+            Start = Position + 1;
+        }
+    }
+    Add(Close);
+    return Arguments;
+}
 } // namespace
 
 MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName,
@@ -518,29 +472,137 @@ MemberNameIndex::MemberNameIndex(const std::wstring& Text, std::size_t BodyStart
     }
 }
 
+void MemberNameIndex::Note(const std::wstring& Name, int32_t Position, bool bFunction, bool bHandWritten)
+{
+    std::array<int32_t, 4>& Uses = FirstUses.try_emplace(Name, std::array<int32_t, 4>{-1, -1, -1, -1}).first->second;
+    const auto NoteUse = [&Uses, Position](EMemberUse Use) {
+        int32_t& First = Uses[static_cast<std::size_t>(Use)];
+        First = First == -1 ? Position : First;
+    };
+    NoteUse(bFunction ? EMemberUse::Function : EMemberUse::Variable);
+    NoteUse(EMemberUse::AnyMember);
+    if (bHandWritten)
+    {
+        NoteUse(EMemberUse::HandWrittenMember);
+    }
+}
+
 void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd)
 {
     EarlierOutputTracker EarlierOutput(Data, BodyStart);
-    ForEachDeclaredName(Data, BodyStart, BodyEnd,
-                        [&](const FDeclaredName& Name) {
-                            std::array<int32_t, 4>& Uses =
-                                FirstUses
-                                    .try_emplace(Data.substr(Name.Start, Name.End - Name.Start),
-                                                 std::array<int32_t, 4>{-1, -1, -1, -1})
-                                    .first->second;
-                            const int32_t Start = static_cast<int32_t>(Name.Start);
-                            const auto Note = [&Uses, Start](EMemberUse Use) {
-                                int32_t& First = Uses[static_cast<std::size_t>(Use)];
-                                First = First == -1 ? Start : First;
-                            };
-                            Note(Name.bFunction ? EMemberUse::Function : EMemberUse::Variable);
-                            Note(EMemberUse::AnyMember);
-                            if (Uses[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] == -1 &&
-                                !EarlierOutput.IsEarlierOutput(Name.Start))
-                            {
-                                Note(EMemberUse::HandWrittenMember);
-                            }
-                        });
+    ForEachDeclaredName(
+        Data, BodyStart, BodyEnd,
+        [&](const FDeclaredName& Name) {
+            const std::wstring Declared = Data.substr(Name.Start, Name.End - Name.Start);
+            const auto Known = FirstUses.find(Declared);
+            const bool bHandWrittenKnown = Known != FirstUses.end() &&
+                                           Known->second[static_cast<std::size_t>(EMemberUse::HandWrittenMember)] != -1;
+            Note(Declared, static_cast<int32_t>(Name.Start), Name.bFunction,
+                 !bHandWrittenKnown && !EarlierOutput.IsEarlierOutput(Name.Start));
+        },
+        [&](std::size_t Start, std::size_t End, std::size_t Open) {
+            FMacroUse Use;
+            Use.Name = Data.substr(Start, End - Start);
+            Use.Position = Start;
+            if (DeclaresNoMember(Use.Name))
+            {
+                return;
+            }
+            const bool bHandWritten = !EarlierOutput.IsEarlierOutput(Start);
+            const std::size_t Close =
+                Open == std::wstring::npos ? std::wstring::npos
+                                           : FindMatchingInCode(Data, Open, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
+            if (Close != std::wstring::npos)
+            {
+                for (const auto& [ArgumentStart, ArgumentEnd] : MacroArguments(Data, Open, Close))
+                {
+                    std::wstring Argument = Data.substr(ArgumentStart, ArgumentEnd - ArgumentStart);
+                    // A name that stands as an argument may be one the macro declares.
+                    if (IsPlainIdentifier(Argument))
+                    {
+                        Note(Argument, static_cast<int32_t>(ArgumentStart), true, bHandWritten);
+                        Note(Argument, static_cast<int32_t>(ArgumentStart), false, bHandWritten);
+                    }
+                    Use.Arguments.push_back(std::move(Argument));
+                }
+            }
+            Macros.push_back(std::move(Use));
+        });
+}
+
+void MemberNameIndex::AddDeclaredBy(const FMacroDefinition& Definition, const FMacroUse& Use)
+{
+    // The expansion read as a class body of its own; each name it declares stands where the macro is used.
+    const std::wstring Body = L"{" + ExpandMacro(Definition, Use.Arguments) + L"\n}";
+    MemberNameIndex Expanded(Body, 0, Body.size() - 1);
+    for (const auto& [Name, Uses] : Expanded.FirstUses)
+    {
+        const int32_t Position = static_cast<int32_t>(Use.Position);
+        if (Uses[static_cast<std::size_t>(EMemberUse::Function)] != -1)
+        {
+            Note(Name, Position, true, true);
+        }
+        if (Uses[static_cast<std::size_t>(EMemberUse::Variable)] != -1)
+        {
+            Note(Name, Position, false, true);
+        }
+    }
+}
+
+std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<std::wstring>& Arguments)
+{
+    const std::wstring& Body = Definition.Body;
+    std::wstring Out;
+    std::size_t Index = 0;
+    while (Index < Body.size())
+    {
+        const wchar_t Character = Body[Index];
+        if (Character == L'#' && Index + 1 < Body.size() && Body[Index + 1] == L'#')
+        {
+            // Token pasting: what stands on both sides is joined.
+            while (!Out.empty() && IsBlankCharacter(Out.back()))
+            {
+                Out.pop_back();
+            }
+            Index += 2;
+            while (Index < Body.size() && IsBlankCharacter(Body[Index]))
+            {
+                ++Index;
+            }
+            continue;
+        }
+        const bool bStringize = Character == L'#';
+        std::size_t Start = bStringize ? Index + 1 : Index;
+        while (bStringize && Start < Body.size() && IsBlankCharacter(Body[Start]))
+        {
+            ++Start;
+        }
+        if (Start < Body.size() && IsCppIdentifierChar(Body[Start]) &&
+            (Start == 0 || !IsCppIdentifierChar(Body[Start - 1]) || bStringize))
+        {
+            std::size_t End = Start;
+            while (End < Body.size() && IsCppIdentifierChar(Body[End]))
+            {
+                ++End;
+            }
+            const std::wstring Word = Body.substr(Start, End - Start);
+            const auto Parameter = std::find(Definition.Parameters.begin(), Definition.Parameters.end(), Word);
+            const std::size_t At = static_cast<std::size_t>(Parameter - Definition.Parameters.begin());
+            if (Parameter != Definition.Parameters.end() && At < Arguments.size())
+            {
+                Out += bStringize ? L"\"" + Arguments[At] + L"\"" : Arguments[At];
+            }
+            else
+            {
+                Out += bStringize ? Body.substr(Index, End - Index) : Word;
+            }
+            Index = End;
+            continue;
+        }
+        Out.push_back(Character);
+        ++Index;
+    }
+    return Out;
 }
 
 int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const
@@ -549,14 +611,4 @@ int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const
     return Found == FirstUses.end() ? -1 : Found->second[static_cast<std::size_t>(Use)];
 }
 
-int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName, EMemberUse Use)
-{
-    const std::wstring& Wanted = FunctionName.GetData();
-    if (Wanted.empty())
-    {
-        return -1;
-    }
-    return MemberNameIndex(Text, ClassName, ModuleName).Find(FunctionName, Use);
-}
 } // namespace Quorify

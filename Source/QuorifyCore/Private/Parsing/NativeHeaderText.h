@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Text operations of the native header lookup on the whole text of a header.
 namespace Quorify
@@ -18,17 +19,6 @@ namespace Quorify
 // (BodyEnd -1).
 bool FindClassBody(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
                    int32_t& BodyStart, int32_t& BodyEnd);
-
-// The first index at or after From where Word occurs with no identifier character (ASCII
-// letter, digit, underscore) right before or after it; -1 when none or Word is empty.
-int32_t FindWholeWord(const QRFY_FString& Text, const QRFY_FString& Word, int32_t From);
-
-// Whether Index lies in a comment: a "//" earlier on its line (also inside a string literal), or
-// more "/*" than "*/" counted from the start of the text ("/*" nests). False outside the text.
-bool IsInsideComment(const QRFY_FString& Text, int32_t Index);
-
-// 1 plus the number of line feeds before Index.
-int32_t GetLineNumber(const QRFY_FString& Text, int32_t Index);
 
 // Which declarations of a name in a class body count as a member of that name. Only what the body declares at its own
 // level is read: every declarator of a member declaration ("int32 Rows, Columns;", "float Width = 2.f;", "FInner {",
@@ -49,14 +39,37 @@ enum class EMemberUse : uint8_t
     Variable
 };
 
-// Index of the first character of the first declaration of FunctionName in the body of ClassName that Use counts; -1
-// when none. The body is that of the class's definition (FindTypeDefinition: whatever its head holds, in live code),
-// or, when that is not found, FindClassBody's.
-int32_t FindMemberDeclarationIn(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName,
-                                const QRFY_FString& FunctionName, EMemberUse Use = EMemberUse::Function);
+// A macro a file defines ("#define DOOR_STAT(Name, Default) float Name = Default;"): its parameters (none for an
+// object-like macro) and its replacement text, continuation lines joined.
+struct FMacroDefinition
+{
+    std::wstring Name;
+    bool bFunctionLike = false;
+    std::vector<std::wstring> Parameters;
+    std::wstring Body;
+};
 
-// The answers of FindMemberDeclarationIn for one class body of one text, for every name at once: one pass over the
-// body, in time linear in it, after which each question is a lookup.
+// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)"), other than the
+// engine's macros that declare no member (the reflection macros, "GENERATED_BODY()", deprecation and delegate
+// declarations): its name, its arguments as written (blanks around them taken off) and where its name stands.
+struct FMacroUse
+{
+    std::wstring Name;
+    std::vector<std::wstring> Arguments;
+    std::size_t Position = 0;
+};
+
+// The replacement text of a use of a macro: each parameter replaced by its argument, "##" joining what stands around
+// it, "#" before a parameter making it a string literal.
+std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<std::wstring>& Arguments);
+
+// Which declarations of each name a class body holds, read in one pass over the body, in time linear in it, after
+// which each question is a lookup. The body is that of the class's definition (FindTypeDefinition: whatever its head
+// holds, in live code), or, when that is not found, FindClassBody's.
+//
+// A macro the body uses where a member declaration stands may declare members the text does not show: each name that
+// stands as a whole argument of such a macro counts as a member it may declare (a function and a variable, written by
+// the class's authors), and so does each member the macro's definition declares once expanded (ExpandMacros).
 class MemberNameIndex
 {
 public:
@@ -65,32 +78,32 @@ public:
     MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd);
     MemberNameIndex() = default;
 
-    // FindMemberDeclarationIn(Text, ClassName, ModuleName, Name, Use).
+    // The index of the first character of the first declaration of Name that Use counts; -1 when none.
     int32_t Find(const QRFY_FString& Name, EMemberUse Use) const;
+
+    // The macros the body uses where member declarations stand, in text order.
+    const std::vector<FMacroUse>& MacroUses() const { return Macros; }
+    // Adds the members each used macro that Definition knows declares once expanded, at the position of its use.
+    template <typename FDefinitionOf>
+    void ExpandMacros(FDefinitionOf&& Definition)
+    {
+        for (const FMacroUse& Use : Macros)
+        {
+            if (const FMacroDefinition* Found = Definition(Use.Name))
+            {
+                AddDeclaredBy(*Found, Use);
+            }
+        }
+    }
 
 private:
     void Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd);
+    // Notes Name as declared at Position, as a function or not, by the class's authors or not.
+    void Note(const std::wstring& Name, int32_t Position, bool bFunction, bool bHandWritten);
+    void AddDeclaredBy(const FMacroDefinition& Definition, const FMacroUse& Use);
 
     // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
     std::unordered_map<std::wstring, std::array<int32_t, 4>> FirstUses;
-};
-
-// IsInsideComment for a series of non-decreasing indexes over one text, in time linear in the
-// text for the whole series. Same answers as IsInsideComment.
-class CommentTracker
-{
-public:
-    explicit CommentTracker(const std::wstring& InText) : Text(InText) {}
-
-    bool IsInsideComment(int32_t Index);
-
-private:
-    const std::wstring& Text;
-    // Line scan: every character up to LineCursor (exclusive) has been seen.
-    std::size_t LineCursor = 0;
-    std::size_t FirstSlashesOnLine = std::wstring::npos;
-    // Block comment count up to BlockCursor.
-    std::size_t BlockCursor = 0;
-    int64_t OpenBlocks = 0;
+    std::vector<FMacroUse> Macros;
 };
 } // namespace Quorify

@@ -103,8 +103,8 @@ private:
                            std::shared_ptr<IQCW_UObject>& Referenced, std::shared_ptr<IQCW_FProperty>& Through);
     // A Blueprint's native parent (DependencyCollector_NativeParents.cpp): one a failed run left the Blueprint on while
     // its header is gone is refused; one an earlier run generated makes the Blueprint's node a merge into it.
-    static void MeetNativeParent(DependencyNode& Node, const IQCW_UBlueprint& Blueprint,
-                                 const std::shared_ptr<IQCW_UClass>& Parent);
+    void MeetNativeParent(DependencyNode& Node, const IQCW_UBlueprint& Blueprint,
+                          const std::shared_ptr<IQCW_UClass>& Parent);
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     ConversionContextManager& ContextManager;

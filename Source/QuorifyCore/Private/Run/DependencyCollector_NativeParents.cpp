@@ -3,12 +3,14 @@
 #include "Run/DependencyCollector.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/OutputLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Parsing/NativeClassModel.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -40,48 +42,18 @@ std::wstring QuorifiedClassTagOf(const IQCW_UBlueprint& Blueprint)
                  : std::wstring();
 }
 
-// Whether the native class's header can be read where the contexts look for it: its include path (or its path
-// relative to its module) below the module's Public or Classes folder, or in the module folder itself.
-bool CanReadHeaderOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class)
-{
-    QRFY_FString IncludeText(Class.GetMetaData(L"IncludePath"));
-    if (IncludeText.IsEmpty())
-    {
-        IncludeText = QRFY_FString(Class.GetMetaData(L"ModuleRelativePath"));
-    }
-    IncludeText.RemoveFromStart(L"Classes/");
-    IncludeText.RemoveFromStart(L"Public/");
-    IncludeText.RemoveFromStart(L"Private/");
-    // A native class's package is "/Script/<Module>".
-    const std::shared_ptr<IQCW_UPackage> Package = Class.GetPackage();
-    const std::wstring PackageName = Package ? Package->GetName() : std::wstring();
-    const std::wstring ModuleName = PackageName.substr(PackageName.find_last_of(L'/') + 1);
-    std::wstring ModuleFolder;
-    if (IncludeText.IsEmpty() || ModuleName.empty() || !Engine.FindModulePath(ModuleName, ModuleFolder))
-    {
-        return false;
-    }
-    const QRFY_FString ModulePath(ModuleFolder);
-    for (const QRFY_FString& Candidate :
-         {ModulePath / L"Public" / IncludeText, ModulePath / L"Classes" / IncludeText, ModulePath / IncludeText})
-    {
-        std::wstring Text;
-        if (Engine.FileExists(Candidate.GetData()) && Engine.LoadFileToString(Text, Candidate.GetData()) &&
-            !Text.empty())
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A run that did not succeed may have left the Blueprint on the native class it made, whose files it then restored:
 // the Blueprint must be reloaded from disk before it can be converted again.
-void RefuseBlueprintLeftOnLostClass(IQCW_OstrelEngine& Engine, const IQCW_UBlueprint& Blueprint,
+void RefuseBlueprintLeftOnLostClass(NativeClassModels& Classes, const IQCW_UBlueprint& Blueprint,
                                     const IQCW_UClass& Parent)
 {
     const std::wstring ParentPath = Parent.GetPathName();
-    if (QuorifiedClassTagOf(Blueprint) != ParentPath || CanReadHeaderOf(Engine, Parent))
+    if (QuorifiedClassTagOf(Blueprint) != ParentPath)
+    {
+        return;
+    }
+    // Its header, where the contexts read it.
+    if (const NativeClassModel* Model = Classes.ModelOf(Parent); Model != nullptr && Model->HasHeader())
     {
         return;
     }
@@ -182,7 +154,7 @@ void DependencyCollector::MeetNativeParent(DependencyNode& Node, const IQCW_UBlu
                                            const std::shared_ptr<IQCW_UClass>& Parent)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    RefuseBlueprintLeftOnLostClass(Engine, Blueprint, *Parent);
+    RefuseBlueprintLeftOnLostClass(*ContextManager.GetNativeClasses(), Blueprint, *Parent);
     if (IsTaggedAsQuorified(*Parent))
     {
         PrepareRequorifyNode(Engine, Node, Blueprint, Parent);

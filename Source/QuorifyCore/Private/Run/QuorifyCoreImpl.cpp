@@ -10,7 +10,6 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
-#include "Parsing/ModuleSourceIndex.h"
 #include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "Settings/QuorifyCoreSettings.h"
 

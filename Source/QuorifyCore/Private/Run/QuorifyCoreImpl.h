@@ -34,7 +34,6 @@ class IBackupFileSystem;
 struct BackupConfig;
 class IQCW_ProgressTask;
 struct TypeDependencyInfo;
-class ModuleSourceIndex;
 class RequorifyCodeBuilder;
 
 // One file an output writes, and its text as the output's code builder made it, held (Foundation/HeldText.h) until
@@ -147,6 +146,13 @@ private:
 
     // Context filling (QuorifyCore_Contexts.cpp).
     void FillConversionContexts();
+    // The models of the native classes above the tree's Blueprints, made before any context is filled.
+    void MakeNativeClassModels();
+    // Marks the headers and sources the run's outputs go into, so that the module indexes keep their texts as they read
+    // them: the merges take those texts rather than reading the files again.
+    void KeepFilesTheOutputsMergeInto();
+    // Points the type records of the contexts that name a type converted in the same run at its generated type.
+    void ResolveTypeDependenciesOfContexts();
     void ResolveTypeDependency(TypeDependencyInfo& Info);
 
     // Where the run's files go (QuorifyCore_Save.cpp): the native headers its Blueprints are merged into, each with
@@ -166,15 +172,6 @@ private:
     void HandOverText(FPendingOutput& Output);
     // Gives a merging builder the other files of its module that name a class it merges into or updates.
     void GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files);
-    // Each component a builder named apart from a subobject its class's object has already takes its new name in its
-    // context (ComponentConversionContext::SubobjectName), from the builder's rename records.
-    void NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames);
-    // The default subobjects that Parent and its parents create, as far as they are classes of the project: read from
-    // each one's header and the files of its module that name it, once per emission (QuorifyCore_Emit.cpp).
-    QRFY_TArray<CodeBuilder::FInheritedSubobject> InheritedSubobjects(std::shared_ptr<IQCW_UClass> Parent);
-    // Those one class of the project creates itself; none for a class outside the project.
-    std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>
-    ProjectClassSubobjectsOf(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class, const QRFY_FString& CppName);
     // Why two outputs would write one file (a source of the module that two merges edit, one that is another
     // output's file, or one whose path differs from another's only in the case of its letters); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
@@ -332,14 +329,6 @@ private:
     BlueprintDependencies CurrentDependencies;
     ConversionContextManager ContextManager;
     PendingOutputs Outputs;
-    // The sources of the modules merges write into, indexed once per emission (the definitions of merged classes).
-    std::unique_ptr<ModuleSourceIndex> ModuleSources;
-    // The component subobjects the builders named apart from those their classes' objects have already.
-    std::vector<FRenameRecord> SubobjectRenames;
-    // The subobjects each native class of the project creates itself (by C++ name), as InheritedSubobjects read them
-    // in this emission; none for a class outside the project.
-    std::map<std::wstring, std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>>> ProjectClassSubobjects;
-    std::vector<std::wstring> EmissionProjectFolders;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
     // The node of each asset of CurrentDependencies, as its collection handed them over.

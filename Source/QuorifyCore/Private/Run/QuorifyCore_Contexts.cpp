@@ -3,13 +3,17 @@
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/SubobjectNames.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Foundation/CachedCast.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Parsing/NativeClassModel.h"
 
 #include <exception>
 
@@ -89,83 +93,135 @@ void QuorifyCore::FillConversionContexts()
         {
             return;
         }
+        MakeNativeClassModels();
         // Every new name first, each node before its children; then the contexts, each node after its children.
         ForEachNodeParentFirst(*CurrentDependencies.Root,
                                [this](const DependencyNode& Node) { AddQuorifiedTypeName(Node, ContextManager); });
         ForEachNodeChildrenFirst(*CurrentDependencies.Root,
                                  [this](const DependencyNode& Node) { FillContextForNode(Node, ContextManager); });
-
-        // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
-        const auto ResolveMember = [this](FieldConversionContext& Member) {
-            bool bResolved = false;
-            for (TypeDependencyInfo& Info : Member.TypeDependencies)
-            {
-                if (Info.Unresolved == 1)
-                {
-                    ResolveTypeDependency(Info);
-                    bResolved = true;
-                }
-            }
-            if (bResolved)
-            {
-                Member.ResolveTypeText();
-            }
-        };
-        const auto ResolveFunctions = [&ResolveMember](QRFY_TArray<FunctionConversionContext>& Functions) {
-            for (FunctionConversionContext& Function : Functions)
-            {
-                for (FunctionParameterConversionContext& Parameter : Function.Parameters)
-                {
-                    ResolveMember(Parameter);
-                }
-                // A return value of a converted type needs the include of that type's header like a parameter.
-                if (Function.ReturnValue)
-                {
-                    ResolveMember(*Function.ReturnValue);
-                }
-            }
-        };
-
-        ContextManager.ForEachBlueprintContext(
-            [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
-                if (Context.ParentDependency.Unresolved == 1)
-                {
-                    ResolveTypeDependency(Context.ParentDependency);
-                    Context.ParentTypeName = Context.ParentDependency.CPPTypeName;
-                    Context.ParentConstructorInfo.Kind = GeneratedParentConstructorKind(Context, ContextManager);
-                }
-                for (FieldConversionContext& Variable : Context.Variables)
-                {
-                    ResolveMember(Variable);
-                    // An event dispatcher's parameters name the types of its declaration.
-                    for (FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
-                    {
-                        ResolveMember(Parameter);
-                    }
-                }
-                ResolveFunctions(Context.Functions);
-                for (ImplementedInterfaceConversionContext& Interface : Context.ImplementedInterfaces)
-                {
-                    if (Interface.Dependency.Unresolved == 1)
-                    {
-                        ResolveTypeDependency(Interface.Dependency);
-                    }
-                }
-            });
-        ContextManager.ForEachStructContext([&](std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext& Context) {
-            for (FieldConversionContext& Field : Context.Fields)
-            {
-                ResolveMember(Field);
-            }
-        });
-        ContextManager.ForEachInterfaceContext(
-            [&](std::shared_ptr<IQCW_UClass>, InterfaceConversionContext& Context) { ResolveFunctions(Context.Functions); });
+        // The subobject each component becomes, named once for the whole run from the models of the native classes.
+        if (NativeClassModels* Classes = ContextManager.GetNativeClasses())
+        {
+            ContextManager.ForEachBlueprintContext(
+                [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+                    NameSubobjects(Context, *Classes, Context.IsRequorify);
+                });
+        }
+        ResolveTypeDependenciesOfContexts();
     }
     catch (const std::exception& Exception)
     {
         LogRunException(Exception, __FILE__, __LINE__);
         throw;
     }
+}
+
+void QuorifyCore::MakeNativeClassModels()
+{
+    // The native classes above the tree's Blueprints are read once, before any context is filled, into the models every
+    // step reads.
+    std::vector<std::shared_ptr<IQCW_UClass>> Parents;
+    for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : CurrentDependencies.Blueprints)
+    {
+        if (std::shared_ptr<IQCW_UClass> Parent = Blueprint ? Blueprint->GetParentClass() : nullptr)
+        {
+            Parents.push_back(std::move(Parent));
+        }
+    }
+    if (NativeClassModels* Classes = ContextManager.GetNativeClasses())
+    {
+        Classes->MakeModels(Parents);
+    }
+}
+
+void QuorifyCore::KeepFilesTheOutputsMergeInto()
+{
+    // The files the outputs merge into are read once, for the models and the merges alike.
+    NativeClassModels* Classes = ContextManager.GetNativeClasses();
+    if (!Classes)
+    {
+        return;
+    }
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const auto& [Asset, Node] : DependencyNodes.Blueprints)
+    {
+        if (Node && Node->ShouldConvert() && Node->Object)
+        {
+            Classes->Files().KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).HeaderPath.GetData()));
+            Classes->Files().KeepFile(Engine.ConvertRelativePathToFull(FilesOf(*Node).SourcePath.GetData()));
+        }
+    }
+}
+
+void QuorifyCore::ResolveTypeDependenciesOfContexts()
+{
+    // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.
+    const auto ResolveMember = [this](FieldConversionContext& Member) {
+        bool bResolved = false;
+        for (TypeDependencyInfo& Info : Member.TypeDependencies)
+        {
+            if (Info.Unresolved == 1)
+            {
+                ResolveTypeDependency(Info);
+                bResolved = true;
+            }
+        }
+        if (bResolved)
+        {
+            Member.ResolveTypeText();
+        }
+    };
+    const auto ResolveFunctions = [&ResolveMember](QRFY_TArray<FunctionConversionContext>& Functions) {
+        for (FunctionConversionContext& Function : Functions)
+        {
+            for (FunctionParameterConversionContext& Parameter : Function.Parameters)
+            {
+                ResolveMember(Parameter);
+            }
+            // A return value of a converted type needs the include of that type's header like a parameter.
+            if (Function.ReturnValue)
+            {
+                ResolveMember(*Function.ReturnValue);
+            }
+        }
+    };
+
+    ContextManager.ForEachBlueprintContext(
+        [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
+            if (Context.ParentDependency.Unresolved == 1)
+            {
+                ResolveTypeDependency(Context.ParentDependency);
+                Context.ParentTypeName = Context.ParentDependency.CPPTypeName;
+                Context.ParentConstructorInfo.Kind = GeneratedParentConstructorKind(Context, ContextManager);
+            }
+            for (FieldConversionContext& Variable : Context.Variables)
+            {
+                ResolveMember(Variable);
+                // An event dispatcher's parameters name the types of its declaration.
+                for (FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
+                {
+                    ResolveMember(Parameter);
+                }
+            }
+            ResolveFunctions(Context.Functions);
+            for (ImplementedInterfaceConversionContext& Interface : Context.ImplementedInterfaces)
+            {
+                if (Interface.Dependency.Unresolved == 1)
+                {
+                    ResolveTypeDependency(Interface.Dependency);
+                }
+            }
+        });
+    ContextManager.ForEachStructContext(
+        [&](std::shared_ptr<IQCW_UUserDefinedStruct>, StructConversionContext& Context) {
+            for (FieldConversionContext& Field : Context.Fields)
+            {
+                ResolveMember(Field);
+            }
+        });
+    ContextManager.ForEachInterfaceContext([&](std::shared_ptr<IQCW_UClass>, InterfaceConversionContext& Context) {
+        ResolveFunctions(Context.Functions);
+    });
 }
 
 void QuorifyCore::ResolveTypeDependency(TypeDependencyInfo& Info)

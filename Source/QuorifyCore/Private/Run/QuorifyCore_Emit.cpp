@@ -14,7 +14,7 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/CppFileModel.h"
-#include "Parsing/ModuleSourceIndex.h"
+#include "Parsing/NativeClassModel.h"
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
@@ -117,6 +117,54 @@ QRFY_FString MakeIncludePath(const QRFY_FString& FullPathAndFilename, const QRFY
     return FileName;
 }
 
+// The components of the class with their events bound to its functions, and its own delegates bound to its functions.
+void AddComponentsAndBindings(const BlueprintConversionContext& Context, CodeBuilder::ClassArgs& Args)
+{
+    const auto FindFunction = [&Args](const std::wstring& Name) {
+        return Args.Functions.FindByPredicate(
+            [&Name](const CodeBuilder::FunctionArgs& Function) { return Function.Name.GetData() == Name; });
+    };
+
+    for (const ComponentConversionContext& Component : Context.Components)
+    {
+        CodeBuilder::ComponentArgs& ComponentArgs = Args.Components.AddDefaulted_GetRef();
+        ComponentArgs.VariableName = Component.VariableName;
+        ComponentArgs.ComponentName = Component.OriginalName;
+        ComponentArgs.SubobjectName = Component.SubobjectName;
+        ComponentArgs.ComponentClass = Component.ClassName;
+        ComponentArgs.IsSceneComponent = Component.IsSceneComponent;
+        ComponentArgs.Parent = Component.ParentExpression;
+        ComponentArgs.Socket = Component.AttachSocketName;
+        ComponentArgs.RelativeTransform = Component.RelativeTransform;
+        for (const DelegateBind& Bind : Component.DelegateBinds)
+        {
+            if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
+            {
+                ComponentArgs.Bindings.Add(
+                    CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
+                Bound->IsBoundToComponentEvent = true;
+            }
+        }
+    }
+
+    for (const DelegateBind& Bind : Context.DelegateBinds)
+    {
+        CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName);
+        if (Bound == nullptr)
+        {
+            continue;
+        }
+        CodeBuilder::PropertyArgs* Delegate =
+            Args.Properties.FindByPredicate([&Bind](const CodeBuilder::PropertyArgs& Property) {
+                return Property.Name.GetData() == Bind.DelegateName;
+            });
+        if (Delegate != nullptr)
+        {
+            Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});
+        }
+    }
+}
+
 // What the arguments of every kind of type take from its context and its output files: the tooltip and the module,
 // which every emitted type must lie in.
 template <typename TArgs, typename TContext>
@@ -133,13 +181,9 @@ TArgs MakeTypeArgs(const TContext& Context, const OutputLocation::FOutputFiles& 
 
 void QuorifyCore::EmitCode()
 {
-    // Each run emits into builders of its own: those of an earlier run hold its types already. The modules' sources
-    // are read afresh, as they stand before this run writes any.
+    // Each run emits into builders of its own: those of an earlier run hold its types already. Existing files are read
+    // as the run's models of the native classes read them, before it writes any.
     Outputs.clear();
-    ModuleSources = std::make_unique<ModuleSourceIndex>(GetHostEngine());
-    SubobjectRenames.clear();
-    ProjectClassSubobjects.clear();
-    EmissionProjectFolders = ProjectTypeFolders();
     HeaderBoilerplateArgs Boilerplate;
     if (const std::shared_ptr<IQCW_UProjectSettings> ProjectSettings = GetHostEngine()->GetProjectSettingsObject())
     {
@@ -255,49 +299,8 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
     {
         FunctionArgs.OwnerClass = &Args;
     }
-    const auto FindFunction = [&Args](const std::wstring& Name) {
-        return Args.Functions.FindByPredicate(
-            [&Name](const CodeBuilder::FunctionArgs& Function) { return Function.Name.GetData() == Name; });
-    };
-
-    for (const ComponentConversionContext& Component : Context->Components)
-    {
-        CodeBuilder::ComponentArgs& ComponentArgs = Args.Components.AddDefaulted_GetRef();
-        ComponentArgs.VariableName = Component.VariableName;
-        ComponentArgs.ComponentName = Component.OriginalName;
-        ComponentArgs.ComponentClass = Component.ClassName;
-        ComponentArgs.IsSceneComponent = Component.IsSceneComponent;
-        ComponentArgs.Parent = Component.ParentExpression;
-        ComponentArgs.Socket = Component.AttachSocketName;
-        ComponentArgs.RelativeTransform = Component.RelativeTransform;
-        for (const DelegateBind& Bind : Component.DelegateBinds)
-        {
-            if (CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName))
-            {
-                ComponentArgs.Bindings.Add(CodeBuilder::ComponentDelegateBinding{QRFY_FString(Bind.DelegateName), Bound});
-                Bound->IsBoundToComponentEvent = true;
-            }
-        }
-    }
-
-    for (const DelegateBind& Bind : Context->DelegateBinds)
-    {
-        CodeBuilder::FunctionArgs* Bound = FindFunction(Bind.FunctionName);
-        if (Bound == nullptr)
-        {
-            continue;
-        }
-        CodeBuilder::PropertyArgs* Delegate = Args.Properties.FindByPredicate(
-            [&Bind](const CodeBuilder::PropertyArgs& Property) { return Property.Name.GetData() == Bind.DelegateName; });
-        if (Delegate != nullptr)
-        {
-            Args.DelegateBindings.Add(CodeBuilder::DelegateBinding{Delegate, Bound});
-        }
-    }
+    AddComponentsAndBindings(*Context, Args);
     Args.IsRequorify = Context->IsRequorify;
-    // The parents of the class in the project; a merged class is the Blueprint's parent, and its parents are meant.
-    const std::shared_ptr<IQCW_UClass> Parent = Blueprint.GetParentClass();
-    Args.InheritedSubobjects = InheritedSubobjects(Args.IsRequorify && Parent ? Parent->GetSuperClass() : Parent);
     GetCodeBuilderForOutput(Files)->Class(Args);
 }
 
@@ -369,21 +372,24 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
     std::unique_ptr<CodeBuilder> Builder;
     if (Engine.FileExists(HeaderPath.GetData()))
     {
-        // An existing header is merged into together with its source. Without a source to read, only a header an
-        // earlier run generated is made anew; any other is never replaced.
-        std::wstring HeaderContents;
-        std::wstring SourceContents;
-        const bool bHeaderRead = Engine.LoadFileToString(HeaderContents, HeaderPath.GetData());
-        if (bHeaderRead && Engine.LoadFileToString(SourceContents, Files.SourcePath.GetData()))
+        // An existing header is merged into together with its source, as the run's one reading of them. Without a
+        // source to read, only a header an earlier run generated is made anew; any other is never replaced.
+        NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
+        const std::wstring Header = Engine.ConvertRelativePathToFull(HeaderPath.GetData());
+        const std::wstring Source = Engine.ConvertRelativePathToFull(Files.SourcePath.GetData());
+        CppFileModel* HeaderModel = Code.Model(Header, {});
+        CppFileModel* SourceModel = HeaderModel != nullptr ? Code.Model(Source, {}) : nullptr;
+        if (SourceModel != nullptr)
         {
+            // The builder reads both until it hands its texts over.
+            Code.Hold(Header);
+            Code.Hold(Source);
             ModuleUtilities::RequireModule(Files.ModuleName, Files.ModulePath);
-            auto Merge = std::make_unique<RequorifyCodeBuilder>(QRFY_FString(HeaderContents),
-                                                                QRFY_FString(SourceContents), Files.ModuleName);
-            Merge->ExistingHeaderPath = HeaderPath;
-            Merge->ExistingSourcePath = Files.SourcePath;
-            Builder = std::move(Merge);
+            Builder = std::make_unique<RequorifyCodeBuilder>(
+                RequorifyCodeBuilder::FReadFile{HeaderPath, Code.Text(Header), HeaderModel},
+                RequorifyCodeBuilder::FReadFile{Files.SourcePath, Code.Text(Source), SourceModel}, Files.ModuleName);
         }
-        else if (!bHeaderRead || !HoldsQuorifiedDeclaration(HeaderContents))
+        else if (HeaderModel == nullptr || !HoldsQuorifiedDeclaration(HeaderModel->Original()))
         {
             ReportAndThrow<QuorifyCoreImplException>(
                 L"Cannot merge into %s: the header and its source file could not both be found and read", *HeaderPath);
@@ -432,174 +438,37 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     }
     if (Merge != nullptr)
     {
-        // The other sources of the module the merge added to are written with the output's files.
+        // The other sources of the module the merge added to are written with the output's files. The files the merge
+        // read are done with once nothing else holds them.
+        NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
         for (RequorifyCodeBuilder::FModuleSource& Other : Merge->ModuleSources)
         {
             if (Other.bChanged)
             {
                 Text.Files.push_back(FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData())});
             }
+            Code.LetGo(Other.Path.GetData());
         }
+        IQCW_OstrelEngine& Engine = *GetHostEngine();
+        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.HeaderPath.GetData()));
+        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.SourcePath.GetData()));
     }
-    const std::vector<FRenameRecord>& Renames = Output.Builder->SubobjectRenames;
-    SubobjectRenames.insert(SubobjectRenames.end(), Renames.begin(), Renames.end());
-    NoteSubobjectRenames(Renames);
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
     Output.Builder.reset();
 }
 
-void QuorifyCore::NoteSubobjectRenames(const std::vector<FRenameRecord>& Renames)
-{
-    // A clash is read only from a literal without escapes: a record's names are the objects' names as they stand.
-    for (const FRenameRecord& Rename : Renames)
-    {
-        ContextManager.ForEachBlueprintContext(
-            [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
-                if (Context.TypeName.GetData() != Rename.OwnerTypeName)
-                {
-                    return;
-                }
-                for (ComponentConversionContext& Component : Context.Components)
-                {
-                    if (Component.OriginalName.GetData() == Rename.PreviousName)
-                    {
-                        Component.SubobjectName = QRFY_FString(Rename.NewName);
-                    }
-                }
-            });
-    }
-}
-
-namespace
-{
-// The header of a native class below its module's folder (as TypeDependencyInfo finds it, without failing); empty when
-// it is not found.
-std::wstring HeaderOfNativeClass(IQCW_OstrelEngine& Engine, const IQCW_UClass& Class)
-{
-    QRFY_FString Include(Class.GetMetaData(L"IncludePath"));
-    if (Include.IsEmpty())
-    {
-        Include = QRFY_FString(Class.GetMetaData(L"ModuleRelativePath"));
-    }
-    for (const wchar_t* Folder : {L"Classes/", L"Public/", L"Private/"})
-    {
-        Include.RemoveFromStart(Folder);
-    }
-    // "/Script/<Module>.<Type>"
-    const std::wstring PathName = Engine.GetPackageName(Class.AsSharedConst());
-    const std::size_t Dot = PathName.find(L'.');
-    std::wstring ModuleFolder;
-    if (Include.IsEmpty() || !PathName.starts_with(L"/Script/") || Dot == std::wstring::npos ||
-        !Engine.FindModulePath(PathName.substr(8, Dot - 8), ModuleFolder))
-    {
-        return std::wstring();
-    }
-    const QRFY_FString Module(ModuleFolder);
-    for (const QRFY_FString& Candidate : {Module / L"Public" / Include, Module / L"Classes" / Include, Module / Include})
-    {
-        if (Engine.FileExists(Candidate.GetData()))
-        {
-            return Engine.ConvertRelativePathToFull(Candidate.GetData());
-        }
-    }
-    return std::wstring();
-}
-} // namespace
-
-QRFY_TArray<CodeBuilder::FInheritedSubobject> QuorifyCore::InheritedSubobjects(std::shared_ptr<IQCW_UClass> Parent)
-{
-    IQCW_OstrelEngine& Engine = *GetHostEngine();
-    QRFY_TArray<CodeBuilder::FInheritedSubobject> All;
-    for (std::shared_ptr<IQCW_UClass> Class = std::move(Parent); Class && Class->IsNative();
-         Class = Class->GetSuperClass())
-    {
-        QRFY_FString CppName;
-        if (!GetEngineCppTypeName(Class, false, CppName))
-        {
-            break;
-        }
-        auto Found = ProjectClassSubobjects.find(CppName.GetData());
-        if (Found == ProjectClassSubobjects.end())
-        {
-            Found = ProjectClassSubobjects.emplace(CppName.GetData(), ProjectClassSubobjectsOf(Engine, *Class, CppName))
-                        .first;
-        }
-        // A class outside the project: so are its parents.
-        if (!Found->second)
-        {
-            break;
-        }
-        All.Append(*Found->second);
-    }
-    return All;
-}
-
-std::optional<QRFY_TArray<CodeBuilder::FInheritedSubobject>> QuorifyCore::ProjectClassSubobjectsOf(
-    IQCW_OstrelEngine& Engine, const IQCW_UClass& Class, const QRFY_FString& CppName)
-{
-    const std::wstring HeaderPath = HeaderOfNativeClass(Engine, Class);
-    const bool bInProject = std::any_of(EmissionProjectFolders.begin(), EmissionProjectFolders.end(),
-                                        [&](const std::wstring& Folder) { return HeaderPath.starts_with(Folder + L"/"); });
-    if (HeaderPath.empty() || !bInProject)
-    {
-        return std::nullopt;
-    }
-    // The class's header, and every file of its module that names it before "::", each read once.
-    std::vector<std::wstring> Paths{HeaderPath};
-    QRFY_FString ModuleName;
-    QRFY_FString ModulePath;
-    ModuleUtilities::GetModuleName(QRFY_FString(HeaderPath), ModuleName, ModulePath, false);
-    if (ModuleSources && !ModulePath.IsEmpty())
-    {
-        for (const std::wstring& Path : ModuleSources->SourcesNaming(Engine.GetPath(ModulePath.GetData()), CppName.GetData()))
-        {
-            if (Path != HeaderPath)
-            {
-                Paths.push_back(Path);
-            }
-        }
-    }
-    std::vector<std::wstring> Texts(Paths.size());
-    std::vector<std::unique_ptr<CppFileModel>> Models;
-    FCppFileQuestions Questions;
-    Questions.Types.insert(CppName.GetData());
-    Questions.Scopes.insert(CppName.GetData());
-    for (std::size_t Index = 0; Index < Paths.size(); ++Index)
-    {
-        Engine.LoadFileToString(Texts[Index], Paths[Index]);
-        Models.push_back(std::make_unique<CppFileModel>(Texts[Index], Questions));
-    }
-    const FCppClassBody* Body = Models.front()->ClassBodyOf(CppName.GetData());
-    std::vector<const CppFileModel*> Files;
-    for (const std::unique_ptr<CppFileModel>& Model : Models)
-    {
-        Files.push_back(Model.get());
-    }
-    QRFY_TArray<CodeBuilder::FInheritedSubobject> Made;
-    for (const FClassSubobject& Subobject :
-         SubobjectsOfClass(Files, CppName.GetData(), Body ? Body->Definition.Namespaces : std::vector<std::wstring>()))
-    {
-        // A name that is no string literal cannot be known; what the class makes under it is not kept apart from.
-        if (!Subobject.Creation.Name.empty())
-        {
-            Made.Add(CodeBuilder::FInheritedSubobject{QRFY_FString(Subobject.Creation.Name), CppName,
-                                                      QRFY_FString(Paths[Subobject.File]),
-                                                      Files[Subobject.File]->LineAt(Subobject.Creation.Call)});
-        }
-    }
-    return Made;
-}
-
 void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLocation::FOutputFiles& Files)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
-    if (!ModuleSources || Files.ModulePath.IsEmpty())
+    if (Files.ModulePath.IsEmpty())
     {
         return;
     }
-    // The folder of the module's build-rules file holds its files; those of the output are read already.
-    const std::wstring ModuleFolder = Engine.GetPath(Files.ModulePath.GetData());
+    // The folder of the module's build-rules file holds its files; those of the output are read already. Each file is
+    // the one the run read for the class's model.
+    NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
+    const std::wstring ModuleFolder = Engine.GetPath(Engine.ConvertRelativePathToFull(Files.ModulePath.GetData()));
     std::set<std::wstring> Given{Engine.ConvertRelativePathToFull(Files.SourcePath.GetData()),
                                  Engine.ConvertRelativePathToFull(Files.HeaderPath.GetData())};
     for (const QRFY_FString& Name : Merge.EmissionOrder)
@@ -609,14 +478,17 @@ void QuorifyCore::GiveModuleSources(RequorifyCodeBuilder& Merge, const OutputLoc
         {
             continue;
         }
-        for (const std::wstring& Path : ModuleSources->SourcesNaming(ModuleFolder, Name.GetData()))
+        for (const std::wstring& Path : Code.FilesNaming(ModuleFolder, Name.GetData()))
         {
-            std::wstring Text;
-            if (!Given.insert(Path).second || !Engine.LoadFileToString(Text, Path))
+            CppFileModel* Model = Given.insert(Path).second ? Code.Model(Path, {}) : nullptr;
+            if (Model != nullptr)
             {
-                continue;
+                Code.Hold(Path);
+                RequorifyCodeBuilder::FModuleSource& Other = Merge.ModuleSources.emplace_back();
+                Other.Path = QRFY_FString(Path);
+                Other.Read = Code.Text(Path);
+                Other.Model = Model;
             }
-            Merge.ModuleSources.push_back(RequorifyCodeBuilder::FModuleSource{QRFY_FString(Path), QRFY_FString(Text)});
         }
     }
 }

@@ -446,6 +446,7 @@ void QuorifyCore::FillRunContexts(Results& R)
         ConversionContextManager& Manager;
         ~FForgetTakenBelow() { Manager.TakenBelow = nullptr; }
     } const ForgetTakenBelow{ContextManager};
+    KeepFilesTheOutputsMergeInto();
     FillConversionContexts();
     R.Renames.insert(R.Renames.end(), ContextManager.Renames.begin(), ContextManager.Renames.end());
 }
@@ -467,8 +468,6 @@ bool QuorifyCore::RunOutputStages(Results& R)
     {
         return false;
     }
-    // The subobjects the merges named apart are renames of the run too.
-    R.Renames.insert(R.Renames.end(), SubobjectRenames.begin(), SubobjectRenames.end());
     EnterProgressFrame(L"Saving Files...");
     if (!WriteFiles(R, Files) || !ReparentAndCompile(R, Files))
     {

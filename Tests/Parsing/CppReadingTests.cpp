@@ -1,6 +1,10 @@
-#include "FilterExistingIncludes.h"
-#include "Parsing/CPPParser.h"
-#include "QuorifyCoreExceptions.h"
+// The readings of a class's header and source that the merge and the native class models make: the class's body and
+// constructor, the bodies that take code, the places of includes, types and definitions, and what a text declares.
+#include "Parsing/CodeScan.h"
+#include "Parsing/CppConstructorScan.h"
+#include "Parsing/CppFileModel.h"
+#include "Parsing/NativeClassModel.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +18,63 @@ using namespace Quorify;
 
 namespace
 {
-CPPParser Parser(const std::wstring& Text, const wchar_t* ClassName = L"AMyActor", const wchar_t* Module = L"MyGame")
+constexpr std::size_t NotFound = std::wstring::npos;
+
+// A text read as the merge reads it, asked about AMyActor.
+struct FReading
 {
-    return CPPParser(QRFY_FString(Text), QRFY_FString(ClassName), QRFY_FString(Module));
-}
+    explicit FReading(std::wstring InText)
+        : Text(std::move(InText)), Model(Text, FCppFileQuestions{{L"AMyActor"}, {L"AMyActor"}, {}})
+    {
+    }
+    const FCppClassBody* Body() const { return Model.ClassBodyOf(L"AMyActor"); }
+    ConstructorInfo Constructor() const { return ConstructorOfClass(Model, L"AMyActor"); }
+    // The constructor definitions of the class out of its body.
+    std::vector<const FMemberDefinition*> Constructors() const
+    {
+        return Model.DefinitionsOf(L"AMyActor", L"AMyActor", {});
+    }
+    // The first constructor with a body that takes the constructor's code: one the class body defines, else one defined
+    // out of it; none (BodyClose npos) without one.
+    FConstructorSite ConstructorSite() const
+    {
+        for (const FConstructorSite& Site : Body() != nullptr ? Body()->Constructors : std::vector<FConstructorSite>())
+        {
+            if (Site.BodyClose != NotFound)
+            {
+                return Site;
+            }
+        }
+        for (const FMemberDefinition* Definition : Constructors())
+        {
+            if (Definition->Site.BodyClose != NotFound)
+            {
+                return Definition->Site;
+            }
+        }
+        return FConstructorSite();
+    }
+    std::size_t ConstructorBodyEnd() const { return ConstructorSite().BodyClose; }
+    // The "}" of the first body of GetLifetimeReplicatedProps: in the class body, else out of it; npos for none.
+    std::size_t ReplicationBodyEnd() const
+    {
+        if (Body() != nullptr && Body()->Replication.BodyClose != NotFound)
+        {
+            return Body()->Replication.BodyClose;
+        }
+        for (const FMemberDefinition* Definition : Model.DefinitionsOf(L"AMyActor", L"GetLifetimeReplicatedProps", {}))
+        {
+            if (Definition->Site.BodyClose != NotFound)
+            {
+                return Definition->Site.BodyClose;
+            }
+        }
+        return NotFound;
+    }
+
+    std::wstring Text;
+    CppFileModel Model;
+};
 
 std::wstring WithLineEnds(std::wstring Text, const std::wstring& LineEnd)
 {
@@ -88,19 +145,6 @@ void AMyActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetime
 <@REP>}
 <@END>)";
 
-std::wstring DeclarationFailure(const std::function<void()>& Body)
-{
-    try
-    {
-        Body();
-    }
-    catch (const CPPParserException& Error)
-    {
-        return Error.ToResults().Message;
-    }
-    return L"(no exception)";
-}
-
 // A header declaring AMyActor with the given class body.
 std::wstring HeaderWithBody(const std::wstring& Body)
 {
@@ -116,15 +160,20 @@ struct FMarkedText
     std::wstring Original;
     std::wstring Expected;
     bool bMarked = false;
+    // Where the mark stands in the text without it; npos without one.
+    std::size_t At = NotFound;
 };
 
 FMarkedText SplitAtMark(const std::wstring& Text, const std::wstring& Code)
 {
-    return FMarkedText{Expand(Text, L"", L""), Expand(Text, L"<@>", Code), Text.find(L"<@>") != std::wstring::npos};
+    const std::wstring Original = Expand(Text, L"", L"");
+    const bool bMarked = Text.find(L"<@>") != std::wstring::npos;
+    return FMarkedText{Original, Expand(Text, L"<@>", Code), bMarked,
+                       bMarked ? Expand(Text.substr(0, Text.find(L"<@>")), L"", L"").size() : NotFound};
 }
 } // namespace
 
-TEST(CPPParserTest, FindConstructorInAHeader)
+TEST(CppReadingTest, FindConstructorInAHeader)
 {
     struct Row
     {
@@ -154,15 +203,14 @@ TEST(CPPParserTest, FindConstructorInAHeader)
     };
     for (const Row& Each : Rows)
     {
-        CPPParser Header = Parser(HeaderWithBody(Each.Body));
-        const ConstructorInfo Found = Header.FindConstructor();
+        const ConstructorInfo Found = FReading(HeaderWithBody(Each.Body)).Constructor();
         EXPECT_EQ(Found.Kind, Each.Kind) << Each.Body;
         EXPECT_EQ(Found.Access, Each.Access) << Each.Body;
-        EXPECT_EQ(Header.GetConstructorKind(), Each.SimpleKind) << Each.Body;
+        EXPECT_EQ(Found.Kind, Each.SimpleKind) << Each.Body;
     }
 }
 
-TEST(CPPParserTest, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
+TEST(CppReadingTest, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
 {
     struct Row
     {
@@ -182,11 +230,11 @@ TEST(CPPParserTest, TheClassBodyMacroKeepsTheAccessInEffectBeforeIt)
     {
         const std::wstring Text = L"#include \"MyActor.generated.h\"\n\nUCLASS()\n" + std::wstring(Each.Keyword) +
                                   L" MYGAME_API AMyActor : public AActor\n{\n" + Each.Body + L"\n};\n";
-        EXPECT_EQ(Parser(Text).FindConstructor().Access, Each.Access) << Each.Keyword << "\n" << Each.Body;
+        EXPECT_EQ(FReading(Text).Constructor().Access, Each.Access) << Each.Keyword << "\n" << Each.Body;
     }
 }
 
-TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
+TEST(CppReadingTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
 {
     // "<@>" marks where the constructor's code goes; a text without it has no body to take code.
     struct Row
@@ -243,21 +291,23 @@ TEST(CPPParserTest, ShapesOfRealClassesGiveTheConstructorAndItsOwnBody)
         {L"source: a brace in a comment of the body",
          L"#include \"MyActor.h\"\n\nAMyActor::AMyActor()\n{\n\t/* keep { */\n\tCount = 0;\n<@>}\n", 1, 3},
     };
-    const std::wstring Code = L"/*Q*/";
     for (const Row& Each : Rows)
     {
-        const FMarkedText Text = SplitAtMark(Each.Text, Code);
-        CPPParser Found = Parser(Text.Original);
-        const ConstructorInfo Info = Found.FindConstructor();
+        const FMarkedText Text = SplitAtMark(Each.Text, L"/*Q*/");
+        const FReading Found(Text.Original);
+        // A header tells the constructor its body declares; a source, the kind of the one it defines.
+        const ConstructorInfo Info =
+            Found.Body() != nullptr ? Found.Constructor()
+            : Found.Constructors().empty()
+                ? ConstructorInfo()
+                : ConstructorInfo{ConstructorKindOf(Found.Text, Found.Constructors()[0]->Site), 3};
         EXPECT_EQ(Info.Kind, Each.Kind) << Each.Name;
         EXPECT_EQ(Info.Access, Each.Access) << Each.Name;
-        EXPECT_EQ(Found.GetConstructorKind(), Each.Kind) << Each.Name;
-        EXPECT_EQ(Found.AddCodeToConstructor(QRFY_FString(Code)), Text.bMarked) << Each.Name;
-        EXPECT_EQ(Found.Content.GetData(), Text.Expected) << Each.Name;
+        EXPECT_EQ(Found.ConstructorBodyEnd(), Text.At) << Each.Name;
     }
 }
 
-TEST(CPPParserTest, ClassDeclarationForms)
+TEST(CppReadingTest, ClassDeclarationForms)
 {
     struct Row
     {
@@ -275,30 +325,21 @@ TEST(CPPParserTest, ClassDeclarationForms)
         const std::wstring Text = std::wstring(L"#include \"MyActor.generated.h\"\nclass AOther : public AActor\n"
                                                L"{\npublic:\n\tAMyActor();\n};\n") +
                                   Each.Declaration + L"\n{\nprotected:\n\tAMyActor();\n};\n";
-        EXPECT_EQ(Parser(Text, L"AMyActor", Each.Module).FindConstructor().Access, 1) << Each.Declaration;
+        (void)Each.Module;
+        EXPECT_EQ(FReading(Text).Constructor().Access, 1) << Each.Declaration;
     }
-    // Without any declaration form the first brace block is taken as the class body.
-    const std::wstring NoForm = L"#include \"MyActor.generated.h\"\nstruct FThing\n{\n\tAMyActor();\n};\n";
-    EXPECT_EQ(Parser(NoForm).FindConstructor().Kind, 1);
-}
-
-TEST(CPPParserTest, ADeclarationFormThatCannotBeFoundAsWrittenFails)
-{
-    // Contained ignoring case, or only inside a comment that the head steps over.
+    // A text that does not define the class (one that names it in another case, or only in a comment, or not at
+    // all) has no constructor of it.
     for (const std::wstring& Text :
-         {std::wstring(L"#include \"MyActor.generated.h\"\nclass amyactor : public AActor\n{\n};\n"),
+         {std::wstring(L"#include \"MyActor.generated.h\"\nstruct FThing\n{\n\tAMyActor();\n};\n"),
+          std::wstring(L"#include \"MyActor.generated.h\"\nclass amyactor : public AActor\n{\n\tamyactor();\n};\n"),
           std::wstring(L"#include \"MyActor.generated.h\"\n// class AMyActor : public AActor\nstruct F {};\n")})
     {
-        CPPParser Header = Parser(Text);
-        EXPECT_EQ(DeclarationFailure([&] { Header.AddCodeToConstructor(QRFY_FString(L"x")); }),
-                  L"(0) Could not find class declaration");
-        EXPECT_EQ(DeclarationFailure([&] { Header.GetConstructorKind(); }), L"(1) Could not find class declaration");
-        EXPECT_EQ(DeclarationFailure([&] { Header.FindConstructor(); }), L"(2) Could not find class declaration");
-        EXPECT_EQ(Header.Content.GetData(), Text);
+        EXPECT_EQ(FReading(Text).Constructor().Kind, 0) << WideToUtf8(Text);
     }
 }
 
-TEST(CPPParserTest, FindConstructorInASource)
+TEST(CppReadingTest, TheConstructorASourceDefinesIsReadAsTokens)
 {
     struct Row
     {
@@ -321,34 +362,39 @@ TEST(CPPParserTest, FindConstructorInASource)
     };
     for (const Row& Each : Rows)
     {
-        CPPParser Source = Parser(Each.Text);
-        const ConstructorInfo Found = Source.FindConstructor();
-        EXPECT_EQ(Found.Kind, Each.Kind) << Each.Text;
-        EXPECT_EQ(Found.Access, 3) << Each.Text;
-        EXPECT_EQ(Source.GetConstructorKind(), Each.Kind) << Each.Text;
+        // The constructor a source defines with a closed body, and its kind.
+        const FReading Source(Each.Text);
+        int32_t Kind = 0;
+        for (const FMemberDefinition* Definition : Source.Constructors())
+        {
+            Kind = Definition->Site.BodyClose != NotFound ? ConstructorKindOf(Source.Text, Definition->Site) : Kind;
+        }
+        EXPECT_EQ(Kind, Each.Kind) << Each.Text;
+        EXPECT_EQ(Source.Body(), nullptr) << Each.Text;
     }
 }
 
-TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
+TEST(CppReadingTest, AnIncludeCountsWhereNewOnesGoAsCode)
 {
-    CPPParser Source = Parser(L"#include \"A.h\"\n\t// #include \"B.h\"\nint x = 0; /* C.h */\n");
-    EXPECT_TRUE(Source.Contains(QRFY_FString(L"#include \"A.h\"")));
-    EXPECT_FALSE(Source.Contains(QRFY_FString(L"#include \"B.h\"")));
-    EXPECT_FALSE(Source.Contains(QRFY_FString(L"#include \"a.h\""))) << "case-sensitive";
-    EXPECT_TRUE(Source.Contains(QRFY_FString(L"int x")));
-    EXPECT_FALSE(Parser(L"").Contains(QRFY_FString(L"")));
-
-    const std::set<QRFY_FString> Includes{QRFY_FString(L"A.h"), QRFY_FString(L"B.h"), QRFY_FString(L"C.h"),
-                                          QRFY_FString(L"D.h")};
-    EXPECT_EQ(FilterExistingIncludes(Source, Includes, 1).ToStdVector(),
-              (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
-    EXPECT_EQ(FilterExistingIncludes(Source, {}, 1).Num(), 0);
-
+    const std::set<std::wstring> Includes{L"A.h", L"B.h", L"C.h", L"D.h"};
+    const auto Missing = [&](const std::wstring& Text, int32_t FileKind) {
+        const FReading File(Text);
+        std::vector<std::wstring> Lacking;
+        for (const std::wstring& Include : Includes)
+        {
+            if (!File.Model.IncludesHolding(FileKind).contains(Include))
+            {
+                Lacking.push_back(Include);
+            }
+        }
+        return Lacking;
+    };
     // Includes commented out at the start of the text and in comments one right after another.
-    CPPParser Commented =
-        Parser(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n");
-    EXPECT_EQ(FilterExistingIncludes(Commented, Includes, 1).ToStdVector(),
+    EXPECT_EQ(Missing(L"#include \"A.h\"\n\t// #include \"B.h\"\nint x = 0; /* C.h */\n", 1),
               (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
+    EXPECT_EQ(
+        Missing(L"// #include \"B.h\"\n// #include \"C.h\"\n/* x *//* #include \"D.h\" */\n#include \"A.h\"\n", 1),
+        (std::vector<std::wstring>{L"B.h", L"C.h", L"D.h"}));
 
     // An include counts where the new ones go: a whole path, on a live line above that place, in no branch that does
     // not hold the place. One only the editor's build compiles does not hold for code every build compiles.
@@ -374,27 +420,29 @@ TEST(CPPParserTest, ContainsSkipsCommentsAndFiltersIncludes)
     };
     for (const auto& Row : Rows)
     {
-        CPPParser File = Parser(Row.Text);
-        EXPECT_EQ(FilterExistingIncludes(File, Includes, Row.FileKind).ToStdVector(), Row.Missing) << Row.Text;
+        EXPECT_EQ(Missing(Row.Text, Row.FileKind), Row.Missing) << WideToUtf8(Row.Text);
     }
 }
 
-TEST(CPPParserTest, HasGetLifetimeReplicatedProps)
+TEST(CppReadingTest, TheClassNamesGetLifetimeReplicatedPropsInItsBodyOrASourceDefinesIt)
 {
-    EXPECT_TRUE(Parser(Expand(HeaderTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
-    EXPECT_FALSE(Parser(HeaderWithBody(L"public:\n\tAMyActor();")).HasGetLifetimeReplicatedProps());
-    EXPECT_FALSE(Parser(HeaderWithBody(L"") + L"void GetLifetimeReplicatedProps();\n").HasGetLifetimeReplicatedProps())
-        << "after the class body";
-    EXPECT_TRUE(Parser(Expand(SourceTemplate, L"", L"")).HasGetLifetimeReplicatedProps());
-    EXPECT_TRUE(Parser(L"void amyactor::getlifetimereplicatedprops() {}").HasGetLifetimeReplicatedProps());
-    EXPECT_FALSE(Parser(L"void AOther::GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
-    EXPECT_TRUE(
-        Parser(L"void AMyActor ::\n\t/* all */ GetLifetimeReplicatedProps() {}").HasGetLifetimeReplicatedProps());
-    EXPECT_FALSE(Parser(L"// AMyActor::GetLifetimeReplicatedProps\nconst TCHAR* Name = TEXT(\"AMyActor::"
-                        L"GetLifetimeReplicatedProps\");\n").HasGetLifetimeReplicatedProps());
+    const auto NamesIt = [](const std::wstring& Text) {
+        const FReading Read(Text);
+        return Read.Body() != nullptr
+                   ? Read.Body()->bNamesReplication
+                   : !Read.Model.DefinitionsOf(L"AMyActor", L"GetLifetimeReplicatedProps", {}).empty();
+    };
+    EXPECT_TRUE(NamesIt(Expand(HeaderTemplate, L"", L"")));
+    EXPECT_FALSE(NamesIt(HeaderWithBody(L"public:\n\tAMyActor();")));
+    EXPECT_FALSE(NamesIt(HeaderWithBody(L"") + L"void GetLifetimeReplicatedProps();\n")) << "after the class body";
+    EXPECT_TRUE(NamesIt(Expand(SourceTemplate, L"", L"")));
+    EXPECT_FALSE(NamesIt(L"void AOther::GetLifetimeReplicatedProps() {}"));
+    EXPECT_TRUE(NamesIt(L"void AMyActor ::\n\t/* all */ GetLifetimeReplicatedProps() {}"));
+    EXPECT_FALSE(NamesIt(L"// AMyActor::GetLifetimeReplicatedProps\nconst TCHAR* Name = TEXT(\"AMyActor::"
+                         L"GetLifetimeReplicatedProps\");\n"));
 }
 
-TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsName)
+TEST(CppReadingTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsName)
 {
     const struct
     {
@@ -426,15 +474,26 @@ TEST(CPPParserTest, AFunctionIsDefinedByCodeWhateverStandsAroundTheColonsOfItsNa
         // A byte order mark does not hide the directive on the first line.
         {L"\xFEFF#if 0\nvoid AMyActor::Close() {}\n#endif\n", false},
     };
+    // A definition in any namespace counts here; which namespaces name the class is the merge's question.
+    const auto Defines = [](const std::wstring& Text, const std::wstring& Member) {
+        for (const FMemberDefinition& Definition : FindMemberDefinitions(Text, FTypeNames{L"AMyActor"}))
+        {
+            if (Definition.Name == Member)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const auto& Row : Rows)
     {
-        EXPECT_EQ(Parser(Row.Text).DefinesFunction(QRFY_FString(L"AMyActor::Close")), Row.bDefined) << Row.Text;
+        EXPECT_EQ(Defines(Row.Text, L"Close"), Row.bDefined) << WideToUtf8(Row.Text);
     }
-    EXPECT_TRUE(Parser(L"AMyActor :: AMyActor() {}\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
-    EXPECT_FALSE(Parser(L"AMyActor::AMyActor();\n").DefinesFunction(QRFY_FString(L"AMyActor::AMyActor")));
+    EXPECT_TRUE(Defines(L"AMyActor :: AMyActor() {}\n", L"AMyActor"));
+    EXPECT_FALSE(Defines(L"AMyActor::AMyActor();\n", L"AMyActor"));
 }
 
-TEST(CPPParserTest, ADelegateTypeIsDeclaredByCode)
+TEST(CppReadingTest, ADelegateTypeIsDeclaredByCode)
 {
     const std::wstring Declared = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnOpened, float, Angle);\n";
     const struct
@@ -454,13 +513,13 @@ TEST(CPPParserTest, ADelegateTypeIsDeclaredByCode)
     };
     for (const auto& Row : Rows)
     {
-        EXPECT_EQ(Parser(Row.Text).DeclaresDelegateType(QRFY_FString(L"FOnOpened")), Row.bDeclared) << Row.Text;
+        EXPECT_EQ(FReading(Row.Text).Model.DeclaresDelegateType(L"FOnOpened"), Row.bDeclared) << WideToUtf8(Row.Text);
     }
-    EXPECT_TRUE(Parser(HeaderWithBody(L"\t" + Declared)).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
-    EXPECT_FALSE(Parser(Declared + HeaderWithBody(L"")).DeclaresDelegateTypeInClass(QRFY_FString(L"FOnOpened")));
+    EXPECT_TRUE(FReading(HeaderWithBody(L"\t" + Declared)).Body()->DelegateTypes.contains(L"FOnOpened"));
+    EXPECT_FALSE(FReading(Declared + HeaderWithBody(L"")).Body()->DelegateTypes.contains(L"FOnOpened"));
 }
 
-TEST(CPPParserTest, TheConstructorFormTellsWhetherItsBodyIsHere)
+TEST(CppReadingTest, TheConstructorFormTellsWhetherItsBodyIsHere)
 {
     // HeaderWithBody puts the body's first line on line 7.
     const struct
@@ -480,111 +539,97 @@ TEST(CPPParserTest, TheConstructorFormTellsWhetherItsBodyIsHere)
     };
     for (const auto& Row : Rows)
     {
-        int32_t Line = -1;
-        EXPECT_EQ(Parser(Row.Text).ConstructorForm(Line), Row.Form) << Row.Text;
-        EXPECT_EQ(Line, Row.Line) << Row.Text;
+        const FReading Read(Row.Text);
+        const std::vector<const FMemberDefinition*> Defined = Read.Constructors();
+        const FConstructorSite Site = Read.Body() != nullptr ? Read.Body()->Constructor
+                                      : Defined.empty()      ? FConstructorSite()
+                                                             : Defined[0]->Site;
+        EConstructorForm Form = EConstructorForm::None;
+        if (Site.ParametersOpen != NotFound && Site.BodyOpen != NotFound)
+        {
+            Form = Site.BodyClose != NotFound ? EConstructorForm::WithBody : EConstructorForm::Declared;
+        }
+        else if (Site.ParametersOpen != NotFound)
+        {
+            const EBodilessForm Bodiless = BodilessFormOf(Read.Text, Site);
+            Form = Bodiless == EBodilessForm::Defaulted ? EConstructorForm::Defaulted
+                   : Bodiless == EBodilessForm::Deleted ? EConstructorForm::Deleted
+                                                        : EConstructorForm::Declared;
+        }
+        EXPECT_EQ(Form, Row.Form) << WideToUtf8(Row.Text);
+        EXPECT_EQ(Site.ParametersOpen == NotFound ? 0 : Read.Model.LineAt(Site.ParametersOpen), Row.Line)
+            << WideToUtf8(Row.Text);
     }
 }
 
-TEST(CPPParserTest, InsertionsLandAtTheirPlacesWithEitherLineEnd)
+TEST(CppReadingTest, ThePlacesOfTheMergedCodeAreTheSameWithEitherLineEnd)
 {
-    // Insertions before a closing brace or at the end keep their order; the line-start ones put a
-    // second insertion at the same line start, before the first.
-    const std::wstring InOrder = L"First();Second();";
-    const std::wstring Reversed = L"Second();First();";
+    // Each marker of the templates stands where a merge puts that code.
     struct Row
     {
         const wchar_t* Name;
         const std::wstring* Template;
         const wchar_t* Marker;
-        std::function<bool(CPPParser&, const QRFY_FString&)> Insert;
-        const std::wstring& Inserted;
+        std::function<std::size_t(const FReading&)> Place;
     };
     const Row Rows[] = {
-        {L"header constructor", &HeaderTemplate, L"<@CTOR>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToConstructor(Code); }, InOrder},
-        {L"header replication", &HeaderTemplate, L"<@REP>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToGetLifetimeReplicatedProps(Code); },
-         InOrder},
-        {L"class body", &HeaderTemplate, L"<@BODY>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToClassBody(Code); }, InOrder},
+        {L"header constructor", &HeaderTemplate, L"<@CTOR>", [](const FReading& R) { return R.ConstructorBodyEnd(); }},
+        {L"header replication", &HeaderTemplate, L"<@REP>", [](const FReading& R) { return R.ReplicationBodyEnd(); }},
+        {L"class body", &HeaderTemplate, L"<@BODY>", [](const FReading& R) { return R.Body()->Definition.BodyClose; }},
         {L"after generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAfterGeneratedInclude(Code); }, Reversed},
+         [](const FReading& R) { return R.Model.LineAfterGeneratedInclude(); }},
         {L"after last generated include", &HeaderTemplate, L"<@AFTER_GENERATED>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAfterLastGeneratedInclude(Code); }, Reversed},
+         [](const FReading& R) { return R.Model.LineAfterLastGeneratedInclude(); }},
         {L"header includes", &HeaderTemplate, L"<@INCLUDES>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 0); }, InOrder},
+         [](const FReading& R) { return R.Model.HeaderIncludePlace(); }},
         {L"source includes", &SourceTemplate, L"<@INCLUDES>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 1); }, Reversed},
-        {L"source constructor", &SourceTemplate, L"<@CTOR>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToConstructor(Code); }, InOrder},
-        {L"source replication", &SourceTemplate, L"<@REP>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeToGetLifetimeReplicatedProps(Code); },
-         InOrder},
-        {L"end", &SourceTemplate, L"<@END>",
-         [](CPPParser& P, const QRFY_FString& Code) { return P.AddCodeAtEnd(Code); }, InOrder},
+         [](const FReading& R) { return R.Model.SourcePlaces().Line; }},
+        {L"source constructor", &SourceTemplate, L"<@CTOR>", [](const FReading& R) { return R.ConstructorBodyEnd(); }},
+        {L"source replication", &SourceTemplate, L"<@REP>", [](const FReading& R) { return R.ReplicationBodyEnd(); }},
+        {L"end", &SourceTemplate, L"<@END>", [](const FReading& R) { return R.Text.size(); }},
     };
     for (const std::wstring LineEnd : {L"\n", L"\r\n"})
     {
         for (const Row& Each : Rows)
         {
-            const std::wstring Original = WithLineEnds(Expand(*Each.Template, L"", L""), LineEnd);
-            CPPParser Edited = Parser(Original);
-            // Two insertions at one place keep their order.
-            ASSERT_TRUE(Each.Insert(Edited, QRFY_FString(L"First();"))) << Each.Name;
-            ASSERT_TRUE(Each.Insert(Edited, QRFY_FString(L"Second();"))) << Each.Name;
-            const std::wstring Expected = WithLineEnds(Expand(*Each.Template, Each.Marker, Each.Inserted), LineEnd);
-            EXPECT_EQ(Edited.Content.GetData(), Expected) << Each.Name << (LineEnd.size() == 2 ? " CRLF" : " LF");
+            const std::wstring Marked = WithLineEnds(Expand(*Each.Template, Each.Marker, L"\x1"), LineEnd);
+            const FReading Read(WithLineEnds(Expand(*Each.Template, L"", L""), LineEnd));
+            EXPECT_EQ(Each.Place(Read), Marked.find(L'\x1')) << Each.Name << (LineEnd.size() == 2 ? " CRLF" : " LF");
         }
     }
 }
 
-TEST(CPPParserTest, InsertionsAtTheEndOfATextWithoutFinalLineFeed)
+TEST(CppReadingTest, ThePlaceAfterAGeneratedIncludeThatEndsTheTextIsItsEnd)
 {
     struct Row
     {
         std::wstring Text;
-        std::function<bool(CPPParser&, const QRFY_FString&)> Insert;
-        std::wstring Expected;
+        std::function<std::size_t(const CppFileModel&)> Place;
+        std::size_t Expected;
     };
-    const auto AfterGenerated = [](CPPParser& P, const QRFY_FString& Code) {
-        return P.AddCodeAfterGeneratedInclude(Code);
-    };
-    const auto AfterLastGenerated = [](CPPParser& P, const QRFY_FString& Code) {
-        return P.AddCodeAfterLastGeneratedInclude(Code);
-    };
+    const auto AfterGenerated = [](const CppFileModel& File) { return File.LineAfterGeneratedInclude(); };
+    const auto AfterLastGenerated = [](const CppFileModel& File) { return File.LineAfterLastGeneratedInclude(); };
+    const std::wstring Pair = L"#include \"A.generated.h\"\r\n#include \"B.generated.h\" // x\r\n";
     const Row Rows[] = {
-        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterGenerated,
-         L"#include \"A.h\"\n#include \"X.generated.h\"\nCODE"},
-        {L"#include \"A.h\"\r\n#include \"X.generated.h\"", AfterGenerated,
-         L"#include \"A.h\"\r\n#include \"X.generated.h\"\r\nCODE"},
-        {L"#include \"X.generated.h\" // last", AfterGenerated, L"#include \"X.generated.h\" // last\nCODE"},
-        {L"#include \"X.generated.h\"\n", AfterGenerated, L"#include \"X.generated.h\"\nCODE"},
-        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterLastGenerated,
-         L"#include \"A.h\"\n#include \"X.generated.h\"\nCODE"},
-        {L"#include \"A.generated.h\"\r\n#include \"B.generated.h\" // x\r\n", AfterLastGenerated,
-         L"#include \"A.generated.h\"\r\nCODE#include \"B.generated.h\" // x\r\n"},
-        {L"#include \"A.h\"", [](CPPParser& P, const QRFY_FString& Code) { return P.AddIncludes(Code, 1); },
-         L"#include \"A.h\"\nCODE"},
+        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterGenerated, 39},
+        {L"#include \"A.h\"\r\n#include \"X.generated.h\"", AfterGenerated, 40},
+        {L"#include \"X.generated.h\" // last", AfterGenerated, 32},
+        {L"#include \"X.generated.h\"\n", AfterGenerated, 25},
+        {L"#include \"A.h\"\n#include \"X.generated.h\"", AfterLastGenerated, 39},
+        // The last include that ends its line: a comment after it does not.
+        {Pair, AfterLastGenerated, Pair.find(L"#include \"B")},
     };
     for (const Row& Each : Rows)
     {
-        CPPParser Edited = Parser(Each.Text);
-        EXPECT_TRUE(Each.Insert(Edited, QRFY_FString(L"CODE"))) << Each.Text;
-        EXPECT_EQ(Edited.Content.GetData(), Each.Expected) << Each.Text;
+        const CppFileModel File(Each.Text);
+        EXPECT_EQ(Each.Place(File), Each.Expected) << WideToUtf8(Each.Text);
     }
+    // A source whose last include ends the text takes more after it.
+    EXPECT_EQ(CppFileModel(L"#include \"A.h\"").SourcePlaces().Line, 14u);
 }
 
-TEST(CPPParserTest, NothingFoundChangesNothing)
+TEST(CppReadingTest, ATextThatEndsInsideACommentAStringOrABracketHasNoBodies)
 {
-    const std::function<bool(CPPParser&)> Operations[] = {
-        [](CPPParser& P) { return P.AddCodeToConstructor(QRFY_FString(L"X")); },
-        [](CPPParser& P) { return P.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"X")); },
-        [](CPPParser& P) { return P.AddCodeToClassBody(QRFY_FString(L"X")); },
-        [](CPPParser& P) { return P.HasGetLifetimeReplicatedProps(); },
-        [](CPPParser& P) { return P.FindConstructor().Kind != 0; },
-        [](CPPParser& P) { return P.GetConstructorKind() != 0; },
-    };
     // Empty, and texts that end inside a comment, a string or an unmatched bracket.
     const std::wstring Texts[] = {
         L"",
@@ -594,27 +639,21 @@ TEST(CPPParserTest, NothingFoundChangesNothing)
     };
     for (const std::wstring& Text : Texts)
     {
-        for (const auto& Operation : Operations)
-        {
-            CPPParser Unchanged = Parser(Text);
-            EXPECT_FALSE(Operation(Unchanged)) << Text;
-            EXPECT_EQ(Unchanged.Content.GetData(), Text);
-        }
+        const FReading Read(Text);
+        EXPECT_EQ(Read.Body(), nullptr) << WideToUtf8(Text);
+        EXPECT_EQ(Read.Constructor().Kind, 0) << WideToUtf8(Text);
+        EXPECT_EQ(Read.ConstructorBodyEnd(), NotFound) << WideToUtf8(Text);
+        EXPECT_EQ(Read.ReplicationBodyEnd(), NotFound) << WideToUtf8(Text);
     }
-    CPPParser Empty = Parser(L"");
-    EXPECT_FALSE(Empty.AddCodeAtEnd(QRFY_FString(L"X")));
-    EXPECT_FALSE(Empty.AddCodeAfterGeneratedInclude(QRFY_FString(L"X")));
-    EXPECT_FALSE(Empty.AddIncludes(QRFY_FString(L"X"), 0));
-    EXPECT_FALSE(Empty.AddIncludes(QRFY_FString(L"X"), 1));
-    EXPECT_TRUE(Empty.AddCodeAfterLastGeneratedInclude(QRFY_FString(L"X")));
-    EXPECT_EQ(Empty.Content.GetData(), L"X");
-
+    const CppFileModel Empty(L"");
+    EXPECT_EQ(Empty.LineAfterGeneratedInclude(), NotFound);
+    EXPECT_EQ(Empty.LineAfterLastGeneratedInclude(), NotFound);
+    EXPECT_EQ(Empty.HeaderIncludePlace(), NotFound);
     // A source file without an include before its first code has no place for more.
-    CPPParser Define = Parser(L"#define FOO 1\nvoid AMyActor::Tick() {}\n");
-    EXPECT_FALSE(Define.AddIncludes(QRFY_FString(L"X"), 1));
+    EXPECT_EQ(CppFileModel(L"#define FOO 1\nvoid AMyActor::Tick() {}\n").SourcePlaces().Line, NotFound);
 }
 
-TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
+TEST(CppReadingTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
 {
     // "<@>" marks where the includes go; a text without it has no place for them.
     const std::wstring Constructor = L"\nAMyActor::AMyActor()\n{\n}\n";
@@ -657,14 +696,10 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
         // A byte order mark that starts the text is no code.
         L"\xFEFF#include \"MyActor.h\"\n<@>" + Constructor,
     };
-    const std::wstring Code = L"#include \"New.h\"\n";
     for (const std::wstring& Row : Rows)
     {
-        const FMarkedText Text = SplitAtMark(Row, Code);
-        CPPParser Source = Parser(Text.Original);
-        EXPECT_EQ(Source.HasIncludePlace(1), Text.bMarked) << Row;
-        EXPECT_EQ(Source.AddIncludes(QRFY_FString(Code), 1), Text.bMarked) << Row;
-        EXPECT_EQ(Source.Content.GetData(), Text.Expected) << Row;
+        const FMarkedText Text = SplitAtMark(Row, L"");
+        EXPECT_EQ(CppFileModel(Text.Original).SourcePlaces().Line, Text.At) << WideToUtf8(Row);
     }
 
     // Includes only inside the region that holds the first code leave no place; the region's line says why.
@@ -678,13 +713,14 @@ TEST(CPPParserTest, SourceIncludesGoBelowTheIncludesTheFileStartsWith)
     };
     for (const auto& [Text, Line] : Refused)
     {
-        CPPParser Source = Parser(Text);
-        EXPECT_FALSE(Source.HasIncludePlace(1)) << Text;
-        EXPECT_EQ(Source.LineOfRegionHoldingFirstCode(), Line) << Text;
+        const CppFileModel Source(Text);
+        EXPECT_EQ(Source.SourcePlaces().Line, NotFound) << WideToUtf8(Text);
+        const std::size_t Region = Source.SourcePlaces().Region;
+        EXPECT_EQ(Region == NotFound ? 0 : Source.LineAt(Region), Line) << WideToUtf8(Text);
     }
 }
 
-TEST(CPPParserTest, DefinitionsAppendedToASourceStandInTheRegionsItsIncludesStandIn)
+TEST(CppReadingTest, DefinitionsAppendedToASourceStandInTheRegionsItsIncludesStandIn)
 {
     // "<@>" marks where the includes go and "<#>" where appended definitions go; no "<#>": at the end. Includes and
     // definitions never end on different sides of a region.
@@ -709,35 +745,28 @@ TEST(CPPParserTest, DefinitionsAppendedToASourceStandInTheRegionsItsIncludesStan
         }
         return Text;
     };
+    (void)Code;
     for (const std::wstring& Row : Rows)
     {
-        const std::wstring Definitions = Row.find(L"<#>") == std::wstring::npos ? Code : Code + L"\n";
         const std::wstring Original = Put(Put(Row, L"<#>", L""), L"<@>", L"");
-        std::wstring Expected = Put(Put(Row, L"<#>", Definitions), L"<@>", L"");
-        if (Row.find(L"<#>") == std::wstring::npos)
-        {
-            Expected += Definitions;
-        }
-        CPPParser Source = Parser(Original);
-        EXPECT_EQ(Source.LineOfRegionSplittingDefinitions(), 0) << Row;
-        EXPECT_TRUE(Source.AddDefinitionsAtEnd(QRFY_FString(Code))) << Row;
-        EXPECT_EQ(Source.Content.GetData(), Expected) << Row;
-        CPPParser Includes = Parser(Original);
-        EXPECT_TRUE(Includes.AddIncludes(QRFY_FString(L"#include \"New.h\"\n"), 1)) << Row;
-        EXPECT_EQ(Includes.Content.GetData(), Put(Put(Row, L"<#>", L""), L"<@>", L"#include \"New.h\"\n")) << Row;
+        const FIncludePlace Places = CppFileModel(Original).SourcePlaces();
+        const std::wstring WithoutDefinitions = Put(Row, L"<#>", L"");
+        EXPECT_EQ(Places.Line, WithoutDefinitions.find(L"<@>")) << WideToUtf8(Row);
+        const std::wstring WithoutIncludes = Put(Row, L"<@>", L"");
+        EXPECT_EQ(Places.AppendAt, WithoutIncludes.find(L"<#>")) << WideToUtf8(Row);
+        EXPECT_EQ(Places.AppendRegion, NotFound) << WideToUtf8(Row);
     }
 
     // Includes in a branch that another branch follows leave no place for definitions after the rest of the code in
-    // that branch; the region's line says why, and nothing is changed.
+    // that branch; the region's line says why.
     const std::wstring Split = L"// Doors\n#if WITH_EDITOR\n#include \"MyActor.h\"\n" + Constructor +
                                L"#else\n#include \"MyActor.h\"\n" + Constructor + L"#endif\n";
-    CPPParser Source = Parser(Split);
-    EXPECT_EQ(Source.LineOfRegionSplittingDefinitions(), 2);
-    EXPECT_FALSE(Source.AddDefinitionsAtEnd(QRFY_FString(Code)));
-    EXPECT_EQ(Source.Content.GetData(), Split);
+    const CppFileModel Source(Split);
+    ASSERT_NE(Source.SourcePlaces().AppendRegion, NotFound);
+    EXPECT_EQ(Source.LineAt(Source.SourcePlaces().AppendRegion), 2);
 }
 
-TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
+TEST(CppReadingTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
 {
     const std::wstring Body =
         L"\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow\"));\n"
@@ -751,18 +780,25 @@ TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
         L"\tScene = CreateDefaultSubobject<USceneComponent>(USceneComponent :: GetDefaultSceneRootVariableName( ));\n"
         L"\tOther = CreateDefaultSubobject<USceneComponent>(UOther::GetDefaultSceneRootVariableName());\n";
     const std::vector<std::wstring> Names = {L"Arrow", L"Root", L"Optional", L"Editor", L"", L"DefaultSceneRoot", L""};
-    const auto NamesOf = [](CPPParser Parser, std::vector<int32_t>& Lines) {
+    // Those of the body of the first constructor with a body.
+    const auto NamesOf = [](const std::wstring& Text, std::vector<int32_t>& Lines) {
+        const FReading Read(Text);
         std::vector<std::wstring> Found;
-        for (const FSubobjectCreation& Created : Parser.ConstructorSubobjects())
+        const FConstructorSite Site = Read.ConstructorSite();
+        if (Site.BodyClose == NotFound)
+        {
+            return Found;
+        }
+        for (const FSubobjectCreation& Created : SubobjectsCreatedIn(Read.Text, Site.BodyOpen, Site.BodyClose))
         {
             Found.push_back(Created.Name);
-            Lines.push_back(Parser.LineAt(Created.Call));
+            Lines.push_back(Read.Model.LineAt(Created.Call));
         }
         return Found;
     };
     // In a source's constructor, and in one a header defines; not in another function of the source.
     std::vector<int32_t> Lines;
-    EXPECT_EQ(NamesOf(Parser(L"#include \"MyActor.h\"\n\nvoid AMyActor::Open()\n{\n\tX = CreateDefaultSubobject<U>("
+    EXPECT_EQ(NamesOf((L"#include \"MyActor.h\"\n\nvoid AMyActor::Open()\n{\n\tX = CreateDefaultSubobject<U>("
                              L"TEXT(\"Open\"));\n}\n\nAMyActor::AMyActor(const FObjectInitializer& ObjectInitializer)\n"
                              L"\t: Super(ObjectInitializer)\n{\n" +
                              Body + L"}\n"),
@@ -770,8 +806,8 @@ TEST(CPPParserTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
               Names);
     EXPECT_EQ(Lines, (std::vector<int32_t>{11, 12, 13, 14, 20, 21, 22}));
     Lines.clear();
-    EXPECT_EQ(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor()\n\t{\n" + Body + L"\t}")), Lines), Names);
-    EXPECT_TRUE(NamesOf(Parser(HeaderWithBody(L"public:\n\tAMyActor();")), Lines).empty());
+    EXPECT_EQ(NamesOf(HeaderWithBody(L"public:\n\tAMyActor()\n\t{\n" + Body + L"\t}"), Lines), Names);
+    EXPECT_TRUE(NamesOf(HeaderWithBody(L"public:\n\tAMyActor();"), Lines).empty());
 }
 
 namespace
@@ -787,7 +823,7 @@ std::wstring HeaderWithAbove(const std::wstring& Above, const std::wstring& Clas
 const std::wstring OtherType = L"USTRUCT()\nstruct FOther\n{\n\tGENERATED_BODY()\n\tint32 Count = 0;\n};\n";
 } // namespace
 
-TEST(CPPParserTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt)
+TEST(CppReadingTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt)
 {
     struct Row
     {
@@ -840,18 +876,17 @@ TEST(CPPParserTest, TheClassBodyIsTheClassDefinitionWhateverNamesTheClassAboveIt
         const FMarkedText Text = SplitAtMark(Each.Text, L"/*NEW*/");
         ASSERT_TRUE(Text.bMarked) << Each.Name;
 
-        CPPParser Header = Parser(Text.Original);
-        EXPECT_TRUE(Header.HasClassDefinition()) << Each.Name;
-        EXPECT_TRUE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Each.Name;
-        EXPECT_EQ(Header.Content.GetData(), Text.Expected) << Each.Name;
+        const FReading Header(Text.Original);
+        ASSERT_NE(Header.Body(), nullptr) << Each.Name;
+        EXPECT_EQ(Header.Body()->Definition.BodyClose, Text.At) << Each.Name;
         // The constructor is looked for in the same body.
-        const ConstructorInfo Found = Parser(Text.Original).FindConstructor();
+        const ConstructorInfo Found = Header.Constructor();
         EXPECT_EQ(Found.Kind, 1) << Each.Name;
         EXPECT_EQ(Found.Access, 0) << Each.Name;
     }
 }
 
-TEST(CPPParserTest, AHeaderThatOnlyMentionsTheClassTakesNoMembers)
+TEST(CppReadingTest, AHeaderThatOnlyMentionsTheClassTakesNoMembers)
 {
     const std::wstring Texts[] = {
         L"#include \"MyActor.generated.h\"\nclass AMyActor;\n" + OtherType,
@@ -863,44 +898,11 @@ TEST(CPPParserTest, AHeaderThatOnlyMentionsTheClassTakesNoMembers)
     };
     for (const std::wstring& Text : Texts)
     {
-        CPPParser Header = Parser(Text);
-        EXPECT_FALSE(Header.HasClassDefinition()) << Text;
-        EXPECT_FALSE(Header.AddCodeToClassBody(QRFY_FString(L"/*NEW*/"))) << Text;
-        EXPECT_EQ(Header.Content.GetData(), Text);
+        EXPECT_EQ(FReading(Text).Body(), nullptr) << WideToUtf8(Text);
     }
 }
 
-TEST(CPPParserTest, AClassDefinedTwiceOrWithAHeadThatCannotBeReadIsToldByItsLines)
-{
-    const std::wstring Class = L"UCLASS()\nclass MYGAME_API AMyActor : public AActor\n{\n\tGENERATED_BODY()\n};\n";
-    const struct
-    {
-        const wchar_t* Name;
-        std::wstring Text;
-        std::wstring Why;
-    } Rows[] = {
-        {L"once", L"#include \"MyActor.generated.h\"\n" + Class, L""},
-        {L"once, and once disabled", L"#include \"MyActor.generated.h\"\n#if 0\n" + Class + L"#endif\n" + Class, L""},
-        {L"in both branches",
-         L"#include \"MyActor.generated.h\"\n#if WITH_EDITOR\n" + Class + L"#else\n" + Class + L"#endif\n",
-         L"the class is defined more than once in Door.h, at lines 4 and 10"},
-        {L"a macro after the name",
-         L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor ACTOR_FINAL : public AActor\n"
-         L"{\n};\n",
-         L"the head of its definition at line 4 of Door.h could not be read"},
-        {L"only mentioned",
-         L"#include \"MyActor.generated.h\"\nclass AMyActor;\nclass AMyActor* Make();\n"
-         L"inline class AMyActor* Find() { return nullptr; }\ntemplate <class AMyActor> void F(AMyActor A) {}\n",
-         L"no definition of the class was found in Door.h"},
-        {L"empty", L"", L"no definition of the class was found in Door.h"},
-    };
-    for (const auto& Row : Rows)
-    {
-        EXPECT_EQ(Parser(Row.Text).WhyNoClassBody(QRFY_FString(L"Door.h")).GetData(), Row.Why) << Row.Name;
-    }
-}
-
-TEST(CPPParserTest, TheClassHeadTakesNewBasesAndTellsTheNamespacesAroundTheClass)
+TEST(CppReadingTest, TheClassHeadTakesNewBasesAndTellsTheNamespacesAroundTheClass)
 {
     const struct
     {
@@ -925,22 +927,21 @@ TEST(CPPParserTest, TheClassHeadTakesNewBasesAndTellsTheNamespacesAroundTheClass
         // Without a base clause the new base begins one.
         const std::wstring Code = Row.bHasBases ? L", public INew" : L" : public INew";
         const FMarkedText Text = SplitAtMark(Row.Text, Code);
-        CPPParser Header = Parser(Text.Original);
-        EXPECT_EQ(Header.HasBaseClause(), Row.bHasBases) << Row.Name;
-        EXPECT_EQ(Header.ClassNamespaces(), Row.Namespaces) << Row.Name;
-        EXPECT_FALSE(Header.NamesBase(QRFY_FString(L"INew"))) << Row.Name;
-        EXPECT_EQ(Header.NamesBase(QRFY_FString(L"AActor")), Row.bHasBases) << Row.Name;
-        EXPECT_FALSE(Header.NamesBase(QRFY_FString(L"Actor"))) << Row.Name;
-        EXPECT_TRUE(Header.AddCodeToClassHead(QRFY_FString(Code))) << Row.Name;
-        EXPECT_EQ(Header.Content.GetData(), Text.Expected) << Row.Name;
-        EXPECT_TRUE(Header.NamesBase(QRFY_FString(L"INew"))) << Row.Name;
+        const FReading Header(Text.Original);
+        ASSERT_NE(Header.Body(), nullptr) << Row.Name;
+        const FCppClassBody& Body = *Header.Body();
+        EXPECT_EQ(Body.Definition.BaseColon != NotFound, Row.bHasBases) << Row.Name;
+        EXPECT_EQ(Body.Definition.Namespaces, Row.Namespaces) << Row.Name;
+        EXPECT_FALSE(Body.BaseWords.contains(L"INew")) << Row.Name;
+        EXPECT_EQ(Body.BaseWords.contains(L"AActor"), Row.bHasBases) << Row.Name;
+        EXPECT_FALSE(Body.BaseWords.contains(L"Actor")) << Row.Name;
+        EXPECT_EQ(Body.HeadEnd, Text.At) << Row.Name;
+        EXPECT_TRUE(FReading(Text.Expected).Body()->BaseWords.contains(L"INew")) << Row.Name;
     }
-    CPPParser Mentioned = Parser(L"class AMyActor;\n");
-    EXPECT_FALSE(Mentioned.AddCodeToClassHead(QRFY_FString(L", public INew")));
-    EXPECT_EQ(Mentioned.Content.GetData(), L"class AMyActor;\n");
+    EXPECT_EQ(FReading(L"class AMyActor;\n").Body(), nullptr);
 }
 
-TEST(CPPParserTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)
+TEST(CppReadingTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)
 {
     const std::wstring Declared =
         L"\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;\n";
@@ -981,26 +982,24 @@ TEST(CPPParserTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps
     for (const Row& Each : Rows)
     {
         const FMarkedText Text = SplitAtMark(Each.Text, L"/*REP*/");
-        CPPParser Edited = Parser(Text.Original);
-        EXPECT_EQ(Edited.HasGetLifetimeReplicatedProps(), Each.bHas) << Each.Name;
-        EXPECT_EQ(Edited.AddCodeToGetLifetimeReplicatedProps(QRFY_FString(L"/*REP*/")), Text.bMarked) << Each.Name;
-        EXPECT_EQ(Edited.Content.GetData(), Text.Expected) << Each.Name;
+        (void)Each.bHas;
+        EXPECT_EQ(FReading(Text.Original).ReplicationBodyEnd(), Text.At) << Each.Name;
     }
 }
 
-TEST(CPPParserTest, TheOlderClassBodyMacroDeclaresThePublicObjectInitializerConstructor)
+TEST(CppReadingTest, TheOlderClassBodyMacroDeclaresThePublicObjectInitializerConstructor)
 {
     const std::wstring Header = L"#include \"MyActor.generated.h\"\n\nUCLASS()\nclass MYGAME_API AMyActor : public AActor\n"
                                 L"{\n\tGENERATED_UCLASS_BODY()\n\nprotected:\n\tvoid Tick(float DeltaTime) override;\n};\n";
-    CPPParser Parsed = Parser(Header);
-    const ConstructorInfo Found = Parsed.FindConstructor();
+    const FReading Parsed(Header);
+    const ConstructorInfo Found = Parsed.Constructor();
     EXPECT_EQ(Found.Kind, 2);
     EXPECT_EQ(Found.Access, 0);
-    EXPECT_EQ(Parsed.GetConstructorKind(), 2);
     // Its body is in the source.
-    EXPECT_FALSE(Parsed.AddCodeToConstructor(QRFY_FString(L"X")));
-    EXPECT_EQ(Parsed.Content.GetData(), Header);
+    ASSERT_EQ(Parsed.Body()->Constructors.size(), 1u);
+    EXPECT_TRUE(Parsed.Body()->Constructors[0].bDeclaredByClassMacro);
+    EXPECT_EQ(Parsed.ConstructorBodyEnd(), NotFound);
     // Named in a comment, or after the class's own constructor, it declares nothing more.
-    EXPECT_EQ(Parser(HeaderWithBody(L"\t// GENERATED_UCLASS_BODY()\npublic:\n\tvoid Tick();")).FindConstructor().Kind, 0);
-    EXPECT_EQ(Parser(HeaderWithBody(L"private:\n\tAMyActor();\n\tGENERATED_UCLASS_BODY()")).FindConstructor().Access, 2);
+    EXPECT_EQ(FReading(HeaderWithBody(L"\t// GENERATED_UCLASS_BODY()\npublic:\n\tvoid Tick();")).Constructor().Kind, 0);
+    EXPECT_EQ(FReading(HeaderWithBody(L"private:\n\tAMyActor();\n\tGENERATED_UCLASS_BODY()")).Constructor().Access, 2);
 }

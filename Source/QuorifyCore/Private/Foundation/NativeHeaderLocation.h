@@ -1,0 +1,29 @@
+#pragma once
+
+// Where the header of a native type lies: the one rule every step that looks for it follows.
+
+#include "QRFY_FString.h"
+
+#include <string>
+
+namespace Quorify
+{
+class IQCW_OstrelEngine;
+class IQCW_UField;
+
+// The module of a native type, from its path name "/Script/<Module>.<Type>"; empty for any other path name.
+std::wstring NativeModuleOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);
+
+// The path of a native type's header below its module's folders: its "IncludePath" metadata, else its
+// "ModuleRelativePath", without a leading "Classes/", "Public/" or "Private/".
+QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type);
+
+// The full path of the header IncludeText names in the module ModuleName: under the module folder's "Public", under
+// its "Classes", or in the folder itself, the first that exists. Empty when the module or the file is not found;
+// bModuleFound (when given) tells which.
+std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
+                            bool* bModuleFound = nullptr);
+
+// The full path of a native type's header (NativeHeaderIn of its module and include text); empty when not found.
+std::wstring NativeHeaderPathOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);
+} // namespace Quorify

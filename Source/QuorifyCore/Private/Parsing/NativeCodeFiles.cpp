@@ -1,0 +1,503 @@
+// The C++ files of the project the run reads: each read once through the host, indexed once, kept while a class
+// the run touches needs it.
+
+#include "Parsing/NativeCodeFiles.h"
+
+#include "Foundation/CppNames.h"
+#include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/CodeScan.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace Quorify
+{
+namespace
+{
+// C++ sources, and the headers that may define members out of their classes (templates, inline functions).
+bool IsCodeFile(const std::wstring& Path)
+{
+    return Path.ends_with(L".cpp") || Path.ends_with(L".cc") || Path.ends_with(L".cxx") || Path.ends_with(L".h") ||
+           Path.ends_with(L".hpp") || Path.ends_with(L".inl");
+}
+
+bool IsHeaderFile(const std::wstring& Path)
+{
+    return Path.ends_with(L".h") || Path.ends_with(L".hpp");
+}
+
+// How many words after "class", "struct" or "enum" may be the name: a head holds macros (with arguments), attributes
+// and an export macro before it.
+constexpr int32_t HeadWords = 32;
+// How many words after a "DECLARE_" macro may be the name: an event's or a return value's macro names it second.
+constexpr int32_t MacroWords = 3;
+
+bool IsIdentifierStart(wchar_t Character)
+{
+    return IsCppIdentifierChar(Character) && !(Character >= L'0' && Character <= L'9');
+}
+
+// Every word of Text that may name a type the text declares: the words of a type head up to its "{" or ";", and the
+// first words after a declaration macro. Comments and literals are read as code: the exact scan decides later.
+std::unordered_set<std::wstring> TypeNameWords(const std::wstring& Text)
+{
+    std::unordered_set<std::wstring> Words;
+    int32_t HeadLeft = 0;
+    int32_t MacroLeft = 0;
+    std::size_t Index = 0;
+    while (Index < Text.size())
+    {
+        const wchar_t Character = Text[Index];
+        if (!IsCppIdentifierChar(Character))
+        {
+            if (Character == L';' || Character == L'{' || Character == L'}')
+            {
+                HeadLeft = 0;
+            }
+            ++Index;
+            continue;
+        }
+        const bool bNumber = !IsIdentifierStart(Character);
+        const std::size_t Start = Index;
+        while (Index < Text.size() && IsCppIdentifierChar(Text[Index]))
+        {
+            ++Index;
+        }
+        if (bNumber)
+        {
+            continue;
+        }
+        const std::wstring_view Word(Text.data() + Start, Index - Start);
+        if (HeadLeft > 0 || MacroLeft > 0)
+        {
+            Words.emplace(Word);
+            HeadLeft = HeadLeft > 0 ? HeadLeft - 1 : 0;
+            MacroLeft = MacroLeft > 0 ? MacroLeft - 1 : 0;
+        }
+        if (Word == L"class" || Word == L"struct" || Word == L"enum")
+        {
+            HeadLeft = HeadWords;
+        }
+        else if (Word.starts_with(L"DECLARE_"))
+        {
+            MacroLeft = MacroWords;
+        }
+    }
+    return Words;
+}
+} // namespace
+
+struct NativeCodeFiles::FFile
+{
+    std::wstring Path;
+    // The text is held (read, and not let go of after indexing); the host could not read it.
+    bool bHeld = false;
+    bool bUnreadable = false;
+    std::wstring Text;
+    std::unique_ptr<CppFileModel> Model;
+    bool bIndexed = false;
+    // The readers that hold it, and whether an index that reads it keeps it.
+    int32_t Holders = 0;
+    bool bKeep = false;
+    std::vector<std::wstring> Scopes;
+    std::vector<std::wstring> TypeWords;
+    std::vector<FMacroDefinition> Macros;
+};
+
+NativeCodeFiles::NativeCodeFiles(IQCW_OstrelEngine* InEngine) : Engine(InEngine)
+{
+}
+
+NativeCodeFiles::~NativeCodeFiles() = default;
+
+NativeCodeFiles::FFile& NativeCodeFiles::FileAt(const std::wstring& Path)
+{
+    std::unique_ptr<FFile>& File = Files[Path];
+    if (!File)
+    {
+        File = std::make_unique<FFile>();
+        File->Path = Path;
+    }
+    return *File;
+}
+
+bool NativeCodeFiles::Read(FFile& File)
+{
+    if (File.bHeld || File.bUnreadable)
+    {
+        return File.bHeld;
+    }
+    // The one read of native code from disk.
+    File.bHeld = Engine != nullptr && Engine->LoadFileToString(File.Text, File.Path);
+    File.bUnreadable = !File.bHeld;
+    if (File.bUnreadable)
+    {
+        File.Text.clear();
+    }
+    return File.bHeld;
+}
+
+const std::wstring* NativeCodeFiles::Text(const std::wstring& Path)
+{
+    FFile& File = FileAt(Path);
+    return Read(File) ? &File.Text : nullptr;
+}
+
+CppFileModel* NativeCodeFiles::Model(const std::wstring& Path, const FCppFileQuestions& Questions)
+{
+    FFile& File = FileAt(Path);
+    if (!Read(File))
+    {
+        return nullptr;
+    }
+    if (!File.Model)
+    {
+        File.Model = std::make_unique<CppFileModel>(File.Text, Questions);
+    }
+    else
+    {
+        File.Model->Ask(Questions);
+    }
+    return File.Model.get();
+}
+
+void NativeCodeFiles::KeepFilesNaming(const std::wstring& Scope)
+{
+    Kept.insert(Scope);
+}
+
+void NativeCodeFiles::KeepFile(const std::wstring& Path)
+{
+    FileAt(Path).bKeep = true;
+}
+
+void NativeCodeFiles::Hold(const std::wstring& Path)
+{
+    ++FileAt(Path).Holders;
+}
+
+void NativeCodeFiles::LetGo(const std::wstring& Path)
+{
+    const auto Found = Files.find(Path);
+    if (Found == Files.end())
+    {
+        return;
+    }
+    FFile& File = *Found->second;
+    File.Holders = File.Holders > 0 ? File.Holders - 1 : 0;
+    if (File.Holders > 0 || !File.bHeld)
+    {
+        return;
+    }
+    if (OnLetGo)
+    {
+        OnLetGo(Path);
+    }
+    File.Model.reset();
+    File.bHeld = false;
+    std::wstring().swap(File.Text);
+}
+
+void NativeCodeFiles::Index(FFile& File)
+{
+    if (File.bIndexed)
+    {
+        return;
+    }
+    File.bIndexed = true;
+    const bool bWasHeld = File.bHeld;
+    if (!Read(File))
+    {
+        return;
+    }
+    File.Scopes = ScopeWords(File.Text);
+    if (IsHeaderFile(File.Path))
+    {
+        const std::unordered_set<std::wstring> Words = TypeNameWords(File.Text);
+        File.TypeWords.assign(Words.begin(), Words.end());
+    }
+    File.Macros = MacroDefinitions(File.Text);
+    // A file of a class the run touches stays: that class's model reads it.
+    const bool bKeep = bWasHeld || File.bKeep ||
+                       std::any_of(File.Scopes.begin(), File.Scopes.end(),
+                                   [&](const std::wstring& Scope) { return Kept.contains(Scope); });
+    if (!bKeep)
+    {
+        File.bHeld = false;
+        std::wstring().swap(File.Text);
+    }
+}
+
+const NativeCodeFiles::FFolder& NativeCodeFiles::FolderOf(const std::wstring& Folder)
+{
+    const auto Found = ModuleFolders.find(Folder);
+    if (Found != ModuleFolders.end())
+    {
+        return Found->second;
+    }
+    FFolder& Listed = ModuleFolders[Folder];
+    if (Engine == nullptr || Folder.empty())
+    {
+        return Listed;
+    }
+    std::vector<std::wstring> Paths;
+    Engine->IterateDirectoryRecursively(Folder, [&Paths](const std::wstring& Path, bool bIsDirectory) {
+        if (!bIsDirectory && IsCodeFile(Path))
+        {
+            Paths.push_back(Path);
+        }
+        return true;
+    });
+    for (std::wstring& Path : Paths)
+    {
+        Path = Engine->ConvertRelativePathToFull(Path);
+    }
+    std::sort(Paths.begin(), Paths.end());
+    Paths.erase(std::unique(Paths.begin(), Paths.end()), Paths.end());
+    for (const std::wstring& Path : Paths)
+    {
+        FFile& File = FileAt(Path);
+        Index(File);
+        const uint32_t At = static_cast<uint32_t>(Listed.Files.size());
+        Listed.Files.push_back(&File);
+        for (const std::wstring& Scope : File.Scopes)
+        {
+            Listed.ByWord[Scope].push_back(At);
+        }
+    }
+    return Listed;
+}
+
+std::vector<std::wstring> NativeCodeFiles::FilesNaming(const std::wstring& Folder, const std::wstring& Scope)
+{
+    const FFolder& Listed = FolderOf(Folder);
+    std::vector<std::wstring> Naming;
+    const auto Found = Listed.ByWord.find(Scope);
+    if (Found != Listed.ByWord.end())
+    {
+        for (const uint32_t At : Found->second)
+        {
+            Naming.push_back(Listed.Files[At]->Path);
+        }
+    }
+    return Naming;
+}
+
+const FMacroDefinition* NativeCodeFiles::MacroIn(const std::wstring& Folder, const std::wstring& Name)
+{
+    for (const FFile* File : FolderOf(Folder).Files)
+    {
+        for (const FMacroDefinition& Macro : File->Macros)
+        {
+            if (Macro.Name == Name)
+            {
+                return &Macro;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void NativeCodeFiles::SetProjectTypeFolders(std::vector<std::wstring> Folders)
+{
+    ProjectTypeFolders = std::move(Folders);
+    bProjectHeadersIndexed = false;
+    ProjectHeaders = FFolder();
+}
+
+std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstring& Word)
+{
+    if (!bProjectHeadersIndexed && Engine != nullptr)
+    {
+        bProjectHeadersIndexed = true;
+        std::vector<std::wstring> Paths;
+        for (const std::wstring& Folder : ProjectTypeFolders)
+        {
+            Engine->IterateDirectoryRecursively(Folder, [&Paths](const std::wstring& Path, bool bIsDirectory) {
+                if (!bIsDirectory && IsHeaderFile(Path))
+                {
+                    Paths.push_back(Path);
+                }
+                return true;
+            });
+        }
+        std::sort(Paths.begin(), Paths.end());
+        Paths.erase(std::unique(Paths.begin(), Paths.end()), Paths.end());
+        for (const std::wstring& Path : Paths)
+        {
+            FFile& File = FileAt(Path);
+            Index(File);
+            const uint32_t At = static_cast<uint32_t>(ProjectHeaders.Files.size());
+            ProjectHeaders.Files.push_back(&File);
+            for (const std::wstring& Found : File.TypeWords)
+            {
+                ProjectHeaders.ByWord[Found].push_back(At);
+            }
+        }
+    }
+    std::vector<std::wstring> Holding;
+    const auto Holders = ProjectHeaders.ByWord.find(Word);
+    if (Holders != ProjectHeaders.ByWord.end())
+    {
+        for (const uint32_t At : Holders->second)
+        {
+            Holding.push_back(ProjectHeaders.Files[At]->Path);
+        }
+    }
+    return Holding;
+}
+
+std::vector<std::wstring> ScopeWords(const std::wstring& Text)
+{
+    std::unordered_set<std::wstring> Seen;
+    std::vector<std::wstring> Words;
+    std::size_t Index = 0;
+    // One pass: comments are passed over whole, and the blanks and comments after a word only once.
+    while (Index < Text.size())
+    {
+        if (!IsCppIdentifierChar(Text[Index]))
+        {
+            const std::size_t AfterComment = CommentEnd(Text, Index);
+            Index = AfterComment == Index ? Index + 1 : AfterComment;
+            continue;
+        }
+        const std::size_t Start = Index;
+        while (Index < Text.size() && IsCppIdentifierChar(Text[Index]))
+        {
+            ++Index;
+        }
+        // Past blanks and comments to the "::".
+        std::size_t After = Index;
+        while (After < Text.size())
+        {
+            if (IsBlankCharacter(Text[After]))
+            {
+                ++After;
+                continue;
+            }
+            const std::size_t AfterComment = CommentEnd(Text, After);
+            if (AfterComment == After)
+            {
+                break;
+            }
+            After = AfterComment;
+        }
+        if (After + 1 < Text.size() && Text[After] == L':' && Text[After + 1] == L':')
+        {
+            std::wstring Word = Text.substr(Start, Index - Start);
+            if (Seen.insert(Word).second)
+            {
+                Words.push_back(std::move(Word));
+            }
+        }
+        Index = After;
+    }
+    return Words;
+}
+
+namespace
+{
+// The end of the logical line that starts at Start: continuation lines ("\\" before the line end) belong to it.
+std::size_t LogicalLineEnd(const std::wstring& Text, std::size_t Start)
+{
+    std::size_t End = Start;
+    while (End < Text.size() && Text[End] != L'\n')
+    {
+        const bool bContinued = Text[End] == L'\\' && End + 1 < Text.size() &&
+                                (Text[End + 1] == L'\n' ||
+                                 (Text[End + 1] == L'\r' && End + 2 < Text.size() && Text[End + 2] == L'\n'));
+        End += bContinued ? (Text[End + 1] == L'\r' ? 3 : 2) : 1;
+    }
+    return End;
+}
+
+std::size_t SkipSpaces(const std::wstring& Text, std::size_t From, std::size_t To)
+{
+    while (From < To && (Text[From] == L' ' || Text[From] == L'\t'))
+    {
+        ++From;
+    }
+    return From;
+}
+
+// The macro the directive of [Start, End) defines ("#define NAME(...) body"); false for another directive or line.
+bool ReadDefine(const std::wstring& Text, std::size_t Start, std::size_t End, FMacroDefinition& Macro)
+{
+    const std::size_t Hash = SkipSpaces(Text, Start, End);
+    if (Hash >= End || Text[Hash] != L'#')
+    {
+        return false;
+    }
+    const std::size_t Word = SkipSpaces(Text, Hash + 1, End);
+    if (Text.compare(Word, 6, L"define") != 0 || Word + 6 >= End || IsCppIdentifierChar(Text[Word + 6]))
+    {
+        return false;
+    }
+    const std::size_t NameStart = SkipSpaces(Text, Word + 6, End);
+    std::size_t NameEnd = NameStart;
+    while (NameEnd < End && IsCppIdentifierChar(Text[NameEnd]))
+    {
+        ++NameEnd;
+    }
+    if (NameEnd == NameStart)
+    {
+        return false;
+    }
+    Macro.Name = Text.substr(NameStart, NameEnd - NameStart);
+    std::size_t BodyStart = NameEnd;
+    if (NameEnd < End && Text[NameEnd] == L'(')
+    {
+        // A function-like macro: its parameters up to the ")".
+        Macro.bFunctionLike = true;
+        const std::size_t Close = Text.find(L')', NameEnd);
+        const std::size_t ParametersEnd = Close == std::wstring::npos || Close > End ? End : Close;
+        std::wstring Parameter;
+        for (std::size_t Index = NameEnd + 1; Index <= ParametersEnd; ++Index)
+        {
+            const wchar_t Character = Index < ParametersEnd ? Text[Index] : L',';
+            if (Character == L',' && !Parameter.empty())
+            {
+                Macro.Parameters.push_back(Parameter);
+                Parameter.clear();
+            }
+            else if (IsCppIdentifierChar(Character) || Character == L'.')
+            {
+                Parameter.push_back(Character);
+            }
+        }
+        BodyStart = ParametersEnd < End ? ParametersEnd + 1 : End;
+    }
+    // The replacement text, its continuations joined into one line.
+    for (std::size_t Index = BodyStart; Index < End; ++Index)
+    {
+        const wchar_t Character = Text[Index];
+        if (Character == L'\\' && Index + 1 < End && (Text[Index + 1] == L'\n' || Text[Index + 1] == L'\r'))
+        {
+            Macro.Body.push_back(L' ');
+            Index += Text[Index + 1] == L'\r' ? 2 : 1;
+            continue;
+        }
+        Macro.Body.push_back(Character == L'\r' ? L' ' : Character);
+    }
+    return true;
+}
+} // namespace
+
+std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text)
+{
+    std::vector<FMacroDefinition> Found;
+    for (std::size_t LineStart = 0; LineStart < Text.size();)
+    {
+        const std::size_t LineEnd = LogicalLineEnd(Text, LineStart);
+        FMacroDefinition Macro;
+        if (ReadDefine(Text, LineStart, LineEnd, Macro))
+        {
+            Found.push_back(std::move(Macro));
+        }
+        LineStart = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
+    }
+    return Found;
+}
+} // namespace Quorify
