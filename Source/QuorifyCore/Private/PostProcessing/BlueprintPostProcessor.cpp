@@ -219,12 +219,24 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
             References.try_emplace(Reference->GetName(), std::move(Reference));
         }
     }
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
-    NativeDefaultObject->GetArchetypeInstances(Instances);
+    // Every Blueprint of the run is re-parented before any main pass: once this one derives from its native class, the
+    // other objects of that class are those of the classes of the converted Blueprints below it, each reached by that
+    // one's pass, and this pass looks at the objects of its own class (and of the Blueprints below that still derive
+    // from it). A Blueprint merged into its native class looks at every object of that class but those a later pass
+    // reaches.
     const std::shared_ptr<IQCW_UClass> OwnClass = AuthoritativeClassOf(*Blueprint);
+    const std::shared_ptr<IQCW_UClass> OwnSuper = OwnClass ? OwnClass->GetSuperClass() : nullptr;
+    const bool bOwnObjects = !BlueprintContext->IsRequorify && OwnSuper && OwnSuper->Equals(QuorifiedClass);
+    const std::shared_ptr<IQCW_UObject> Archetype = bOwnObjects ? DefaultObjectOf(OwnClass) : NativeDefaultObject;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    if (Archetype)
+    {
+        Archetype->GetArchetypeInstances(Instances);
+    }
     for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
     {
-        if (!Instance || Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject) || ReachedLater(*Instance, OwnClass))
+        if (!Instance || Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject) ||
+            (!bOwnObjects && ReachedLater(*Instance, OwnClass)))
         {
             continue;
         }
