@@ -540,8 +540,8 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     EXPECT_EQ(Edits(L"SetObjectPropertyValue"), Texts{L"SetObjectPropertyValue:Parts_1.Frame=Frame"});
 }
 
-// A chain of three converted Blueprints and a Blueprint below them that stays one, each with a placed object whose frame
-// the base's native class makes and names. Every Blueprint is re-parented before any main pass, as in a run: each
+// A chain of three converted Blueprints and a Blueprint below them that stays one, each with a placed object whose
+// frame the base's native class makes and names. Every Blueprint is re-parented before any main pass, as in a run: each
 // descendant's default object and nodes are refreshed after the last re-parenting above it, each descendant is marked
 // modified after the last main pass above it, and each placed object gets its frame reference, each once, from the
 // pass of the Blueprint whose class it is of (the one below the chain from the last converted one).
@@ -589,8 +589,9 @@ TEST_F(PostProcessorKindsTest, AChainRefreshesMarksAndFixesEachObjectOnceAfterTh
         PostProcessor->Process(nullptr);
     }
 
-    EXPECT_EQ(Edits(L"MarkBlueprintModified"), (Texts{L"MarkBlueprintModified:BP_Middle", L"MarkBlueprintModified:BP_Leaf",
-                                                      L"MarkBlueprintModified:BP_Tip"}));
+    EXPECT_EQ(Edits(L"MarkBlueprintModified"),
+              (Texts{L"MarkBlueprintModified:BP_Middle", L"MarkBlueprintModified:BP_Leaf",
+                     L"MarkBlueprintModified:BP_Tip"}));
     EXPECT_EQ(Edits(L"SetObjectPropertyValue"),
               (Texts{L"SetObjectPropertyValue:Base_1.Frame=Frame", L"SetObjectPropertyValue:Middle_1.Frame=Frame",
                      L"SetObjectPropertyValue:Leaf_1.Frame=Frame", L"SetObjectPropertyValue:Tip_1.Frame=Frame"}));
