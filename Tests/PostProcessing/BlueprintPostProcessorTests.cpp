@@ -540,6 +540,68 @@ TEST_F(PostProcessorKindsTest, ComponentFixUpsTouchSameNamedSceneComponentsOnceA
     EXPECT_EQ(Edits(L"SetObjectPropertyValue"), Texts{L"SetObjectPropertyValue:Parts_1.Frame=Frame"});
 }
 
+// A chain of three converted Blueprints and a Blueprint below them that stays one, each with a placed object whose
+// frame the base's native class makes and names. Every Blueprint is re-parented before any main pass, as in a run: each
+// descendant's default object and nodes are refreshed after the last re-parenting above it, each descendant is marked
+// modified after the last main pass above it, and each placed object gets its frame reference, each once, from the
+// pass of the Blueprint whose class it is of (the one below the chain from the last converted one).
+TEST_F(PostProcessorKindsTest, AChainRefreshesMarksAndFixesEachObjectOnceAfterTheLastStepAboveIt)
+{
+    StandIn::ClassRef NativeBase = Build.NativeClass(L"Base", Pawn).Prefix(L"A");
+    NativeBase.DefaultSubobject(L"Frame", Mesh);
+    const StandIn::PropertyRef Frame = NativeBase.Property(EPropertyKind::Object, L"Frame").Of(Mesh);
+    StandIn::ClassRef NativeMiddle = Build.NativeClass(L"Middle", NativeBase).Prefix(L"A");
+    Build.NativeClass(L"Leaf", NativeMiddle).Prefix(L"A");
+    std::vector<StandIn::BlueprintRef> Chain;
+    std::vector<StandIn::InstanceRef> Placed;
+    StandIn::ClassRef Parent = Pawn;
+    for (const std::wstring Name : {L"Base", L"Middle", L"Leaf", L"Tip"})
+    {
+        Chain.push_back(Build.Blueprint(L"BP_" + Name, Parent));
+        Parent = Chain.back().GeneratedClass();
+        Placed.push_back(Instances.Actor(Name + L"_1", Parent));
+        Instances.Archetype(Instances.Component(Placed.back(), L"Frame", Mesh),
+                            NativeBase.Record()->DefaultSubobjects.front().lock());
+        if (Name != L"Tip")
+        {
+            ContextFor(Chain.back(), L"A" + Name);
+            Context.Plan.AddConverted(Chain.back().Get());
+        }
+    }
+    std::vector<std::shared_ptr<BlueprintPostProcessor>> PostProcessors;
+    for (std::size_t Index = 0; Index + 1 < Chain.size(); ++Index)
+    {
+        PostProcessors.push_back(PostProcessorFor(Chain[Index]));
+    }
+
+    for (const std::shared_ptr<BlueprintPostProcessor>& PostProcessor : PostProcessors)
+    {
+        PostProcessor->ProcessReparenting();
+    }
+    EXPECT_EQ(Edits(L"ApplyPostProcessUpdate"),
+              (Texts{L"ApplyPostProcessUpdate:Default__BP_Middle_C<-Default__BP_Base_C=2",
+                     L"ApplyPostProcessUpdate:Default__BP_Leaf_C<-Default__BP_Middle_C=2",
+                     L"ApplyPostProcessUpdate:Default__BP_Tip_C<-Default__BP_Leaf_C=2"}));
+    EXPECT_EQ(Edits(L"RefreshBlueprintNodes:BP_Tip"), Texts{L"RefreshBlueprintNodes:BP_Tip"});
+    Scene.Editing.Log.clear();
+    for (const std::shared_ptr<BlueprintPostProcessor>& PostProcessor : PostProcessors)
+    {
+        PostProcessor->Process(nullptr);
+    }
+
+    EXPECT_EQ(Edits(L"MarkBlueprintModified"),
+              (Texts{L"MarkBlueprintModified:BP_Middle", L"MarkBlueprintModified:BP_Leaf",
+                     L"MarkBlueprintModified:BP_Tip"}));
+    EXPECT_EQ(Edits(L"SetObjectPropertyValue"),
+              (Texts{L"SetObjectPropertyValue:Base_1.Frame=Frame", L"SetObjectPropertyValue:Middle_1.Frame=Frame",
+                     L"SetObjectPropertyValue:Leaf_1.Frame=Frame", L"SetObjectPropertyValue:Tip_1.Frame=Frame"}));
+    for (const StandIn::InstanceRef& Object : Placed)
+    {
+        EXPECT_EQ(StandIn::PropertyValueText(*Frame.Record(), Object.Get().get()),
+                  Object.Record()->Components.front().lock()->PathName());
+    }
+}
+
 TEST_F(PostProcessorKindsTest, InterfaceEntriesAndDelegateNodesWithoutWhatTheStepsReadAreLeftAlone)
 {
     StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn).Prefix(L"A");

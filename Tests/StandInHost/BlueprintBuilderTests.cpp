@@ -300,6 +300,44 @@ TEST_F(StandInBlueprints, ComponentsDefaultObjectsAndTheirValues)
     EXPECT_TRUE(DoorClass.Get()->FindPropertyByName(L"Shield")) << "the compiled class has the variable";
 }
 
+// A class keeps what it takes from its chain (whether its default object is an actor, the default subobjects of its
+// default object) as an editor keeps it once the class is linked: at the end of a long chain too, after a re-parent
+// above it and after a new default subobject of a class above it.
+TEST_F(StandInBlueprints, WhatAClassTakesFromItsChainFollowsEveryChangeAboveIt)
+{
+    StandIn::ClassRef Pawn = Build.NativeClass(L"Pawn", Build.Actor(), L"Engine");
+    Pawn.DefaultSubobject(L"Body", Build.SceneComponent());
+    StandIn::BlueprintRef Top = Build.Blueprint(L"BP_Top", Pawn);
+    StandIn::ClassRef Leaf = Top.GeneratedClass();
+    for (int Index = 0; Index < 40; ++Index)
+    {
+        Leaf = Build.Blueprint(L"BP_Link" + std::to_wstring(Index), Leaf).GeneratedClass();
+    }
+    const auto State = [&Leaf] {
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Subobjects;
+        Leaf.Get()->GetDefaultObjectSubobjects(Subobjects);
+        std::wstring Text = IsA<IQCW_AActor>(Leaf.Get()->GetClassDefaultObject(false).get()) ? L"actor" : L"object";
+        for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
+        {
+            Text += L" " + Subobject->GetName();
+        }
+        return Text;
+    };
+    EXPECT_EQ(State(), L"actor Body");
+
+    Pawn.DefaultSubobject(L"Arm", Build.SceneComponent());
+    Top.GeneratedClass().DefaultSubobject(L"Lid", Build.SceneComponent());
+    EXPECT_EQ(State(), L"actor Body Arm Lid");
+
+    StandIn::ClassRef Plain = Build.NativeClass(L"Plain", Build.Object(), L"Engine");
+    Plain.DefaultSubobject(L"Part", Build.SceneComponent());
+    Top.Get()->SetParentClass(Plain.Get());
+    EXPECT_EQ(State(), L"object Part Lid");
+
+    Top.Get()->SetParentClass(Pawn.Get());
+    EXPECT_EQ(State(), L"actor Body Arm Lid");
+}
+
 TEST_F(StandInBlueprints, AFunctionFitsASignatureWithTheSameParameters)
 {
     const auto Signature = [&](const std::wstring& Name, std::vector<EPropertyKind> Kinds, uint64_t LastFlags) {

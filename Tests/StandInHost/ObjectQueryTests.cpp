@@ -212,7 +212,7 @@ TEST(StandInObjectQueries, HostAnswersAreCheckedAgainstTheWalk)
     Scene.Instances.Component(Scene.DoorActor, L"Pin_0", Scene.Build.SceneComponent());
     EXPECT_EQ(StandIn::Engine::Get().MakeUniqueObjectName(Scene.DoorActor.Get(), nullptr, L"Pin"), L"Pin_1");
 
-    Scene.Other.GeneratedClass().Record()->Super = Scene.Door.GeneratedClass().Record();
+    Scene.Other.GeneratedClass().Record()->SetSuper(Scene.Door.GeneratedClass().Record());
     EXPECT_THROW(StandIn::Engine::Get().GetDerivedClasses(Scene.Door.GeneratedClass().Get(), Derived, true),
                  std::logic_error);
 }

@@ -182,6 +182,7 @@ ComponentObjectRef ClassRef::DefaultSubobject(const std::wstring& Name, const Cl
 {
     std::shared_ptr<ComponentObjectRecord> Made = MakeComponentObject(*Registry, Name, Data, ComponentClass.Record());
     Data->DefaultSubobjects.push_back(Made);
+    NoteClassLayoutChanged();
     return ComponentObjectRef(*Registry, Made);
 }
 

@@ -177,7 +177,7 @@ PropertyRef FunctionRef::Return(EPropertyKind Kind)
 
 FunctionRef& FunctionRef::Super(const FunctionRef& Overridden)
 {
-    Data->Super = Overridden.Record();
+    Data->SetSuper(Overridden.Record());
     return *this;
 }
 
@@ -190,7 +190,7 @@ std::shared_ptr<Quorify::IQCW_UFunction> FunctionRef::Get() const
 
 ClassRef& ClassRef::Super(const ClassRef& Parent)
 {
-    Data->Super = Parent.Record();
+    Data->SetSuper(Parent.Record());
     // The indexes of derived classes look at the class again.
     Registry->NoteTouched(*Data);
     return *this;
@@ -288,7 +288,7 @@ std::shared_ptr<Quorify::IQCW_UClass> ClassRef::Get() const
 
 StructRef& StructRef::Super(const StructRef& Parent)
 {
-    Data->Super = Parent.Record();
+    Data->SetSuper(Parent.Record());
     return *this;
 }
 
@@ -467,6 +467,7 @@ ClassRef Builder::Actor()
     return EngineClass(L"Engine", L"Actor", [this] {
         ClassRef Made = NativeClass(L"Actor", Object(), L"Engine").Prefix(L"A");
         Made.Record()->bActorRoot = true;
+        NoteClassLayoutChanged();
         return Made;
     });
 }
@@ -478,6 +479,7 @@ ClassRef Builder::ActorComponent()
         ClassRef Made =
             NativeClass(L"ActorComponent", Object(), L"Engine").Flags(Quorify::ClassFlags::DefaultToInstanced);
         Made.Record()->bComponentRoot = true;
+        NoteClassLayoutChanged();
         return Made;
     });
 }
@@ -493,6 +495,7 @@ ClassRef Builder::InterfaceBase()
     return EngineClass(L"CoreUObject", L"Interface", [this] {
         ClassRef Made = NativeClass(L"Interface", Object(), L"CoreUObject").Flags(Quorify::ClassFlags::Interface);
         Made.Record()->bInterfaceRoot = true;
+        NoteClassLayoutChanged();
         return Made;
     });
 }
@@ -508,6 +511,7 @@ ClassRef Builder::WidgetBase()
     return EngineClass(L"UMG", L"Widget", [this] {
         ClassRef Made = NativeClass(L"Widget", Object(), L"UMG").Prefix(L"U");
         Made.Record()->bWidgetRoot = true;
+        NoteClassLayoutChanged();
         return Made;
     });
 }

@@ -71,8 +71,8 @@ void ConstructionScriptNode::NotifyRemoved()
 void BlueprintGeneratedClass::SetSuperStruct(std::shared_ptr<Quorify::IQCW_UStruct> SuperStruct)
 {
     const auto* Own = dynamic_cast<const Object*>(SuperStruct.get());
-    std::static_pointer_cast<ClassRecord>(GetRecord())->Super =
-        Own ? std::dynamic_pointer_cast<StructRecord>(Own->GetRecord()) : nullptr;
+    std::static_pointer_cast<ClassRecord>(GetRecord())->SetSuper(
+        Own ? std::dynamic_pointer_cast<StructRecord>(Own->GetRecord()) : nullptr);
     LogEdit(L"SetSuperStruct:" + GetRecord()->Name + L"=" + (SuperStruct ? SuperStruct->GetName() : std::wstring()));
 }
 } // namespace StandIn

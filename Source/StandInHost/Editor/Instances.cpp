@@ -151,17 +151,11 @@ public:
 // The default subobject records of the class and its super classes.
 void CollectDefaultSubobjects(const ClassRecord& Class, std::set<uint64_t>& OutIds)
 {
-    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
+    for (const std::weak_ptr<EngineObject>& Subobject : Class.Chain().DefaultSubobjects)
     {
-        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        if (const std::shared_ptr<EngineObject> Locked = Subobject.lock())
         {
-            for (const std::weak_ptr<EngineObject>& Subobject : AsClass->DefaultSubobjects)
-            {
-                if (const std::shared_ptr<EngineObject> Locked = Subobject.lock())
-                {
-                    OutIds.insert(Locked->Id);
-                }
-            }
+            OutIds.insert(Locked->Id);
         }
     }
 }

@@ -324,12 +324,12 @@ private:
         }
         else if (Kind == L"Object" && Class != nullptr && Fields.size() >= 6)
         {
-            Class->Super = ResolveAs<StructRecord>(Fields[3]);
+            Class->SetSuper(ResolveAs<StructRecord>(Fields[3]));
             Class->GeneratedBy = Resolve(Fields[5]);
         }
         else if (Kind == L"Object" && Function != nullptr && Fields.size() >= 6)
         {
-            Function->Super = ResolveAs<StructRecord>(Fields[4]);
+            Function->SetSuper(ResolveAs<StructRecord>(Fields[4]));
             Function->DeclaringNode = Resolve(Fields[5]);
         }
         else if (Kind == L"Object" && Object && bOwn && Fields.size() >= 5 && Fields[2] == L"Actor")

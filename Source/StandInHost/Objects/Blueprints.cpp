@@ -177,7 +177,7 @@ void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Re
             return;
         }
         auto Made = Registry.Keep(MakeRecord<FunctionRecord>(Overridden->Name, Class));
-        Made->Super = Overridden;
+        Made->SetSuper(Overridden);
         Made->FunctionFlags = Overridden->FunctionFlags;
         Made->DeclaringNode = Declaring;
         for (const std::shared_ptr<PropertyRecord>& Parameter : Overridden->Properties)
@@ -443,7 +443,7 @@ void BlueprintWrapper<Base>::SetParentClass(std::shared_ptr<Quorify::IQCW_UClass
 {
     if (const std::shared_ptr<ClassRecord> Generated = Data().GeneratedClass.lock())
     {
-        Generated->Super = std::dynamic_pointer_cast<StructRecord>(RecordBehind(ParentClass));
+        Generated->SetSuper(std::dynamic_pointer_cast<StructRecord>(RecordBehind(ParentClass)));
         NoteObjectTouched(*Generated);
     }
     LogEdit(L"SetParentClass:" + this->GetRecord()->Name + L"=" + (ParentClass ? ParentClass->GetName() : L"None"));

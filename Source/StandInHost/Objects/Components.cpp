@@ -157,11 +157,9 @@ std::shared_ptr<Quorify::IQCW_UObject> WrapClassDefaultObject(const std::shared_
 void AppendDefaultSubobjects(const ClassRecord& Class,
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects)
 {
-    if (const auto* Super = dynamic_cast<const ClassRecord*>(Class.Super.get()))
-    {
-        AppendDefaultSubobjects(*Super, OutSubobjects);
-    }
-    for (const std::weak_ptr<EngineObject>& Subobject : Class.DefaultSubobjects)
+    // Copied: wrapping may make the chain record of another class.
+    const std::vector<std::weak_ptr<EngineObject>> Subobjects = Class.Chain().DefaultSubobjects;
+    for (const std::weak_ptr<EngineObject>& Subobject : Subobjects)
     {
         if (std::shared_ptr<EngineObject> Locked = Subobject.lock())
         {

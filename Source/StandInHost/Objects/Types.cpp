@@ -79,39 +79,81 @@ bool ClassRecord::IsChildOf(const EngineObject& Other) const
 
 namespace
 {
-template <typename Predicate>
-bool AnyClassInChain(const ClassRecord& Class, Predicate Accepts)
+// Starts at 1: a class's chain record starts at 0, made on first request.
+uint64_t GClassLayoutGeneration = 1;
+
+const ClassRecord* NearestSuperClass(const StructRecord& Struct)
 {
-    for (const StructRecord* Current = &Class; Current; Current = Current->Super.get())
+    for (const StructRecord* Current = Struct.Super.get(); Current; Current = Current->Super.get())
     {
-        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
-        if (AsClass != nullptr && Accepts(*AsClass))
+        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
         {
-            return true;
+            return AsClass;
         }
     }
-    return false;
+    return nullptr;
 }
 } // namespace
 
+void NoteClassLayoutChanged()
+{
+    ++GClassLayoutGeneration;
+}
+
+void StructRecord::SetSuper(std::shared_ptr<StructRecord> NewSuper)
+{
+    Super = std::move(NewSuper);
+    NoteClassLayoutChanged();
+}
+
+const ClassRecord::FChain& ClassRecord::Chain() const
+{
+    if (ChainRecord.Generation == GClassLayoutGeneration)
+    {
+        return ChainRecord;
+    }
+    // The classes up to the nearest one whose record is current, made again from the top down: a chain is as long as
+    // the project makes it, so no recursion.
+    std::vector<const ClassRecord*> Stale;
+    for (const ClassRecord* Current = this; Current && Current->ChainRecord.Generation != GClassLayoutGeneration;
+         Current = NearestSuperClass(*Current))
+    {
+        Stale.push_back(Current);
+    }
+    for (auto Class = Stale.rbegin(); Class != Stale.rend(); ++Class)
+    {
+        const ClassRecord* Super = NearestSuperClass(**Class);
+        FChain Made = Super != nullptr ? Super->ChainRecord : FChain();
+        Made.bInterface |= (*Class)->bInterfaceRoot;
+        Made.bComponent |= (*Class)->bComponentRoot;
+        Made.bActor |= (*Class)->bActorRoot;
+        Made.bWidget |= (*Class)->bWidgetRoot;
+        Made.DefaultSubobjects.insert(Made.DefaultSubobjects.end(), (*Class)->DefaultSubobjects.begin(),
+                                      (*Class)->DefaultSubobjects.end());
+        Made.Generation = GClassLayoutGeneration;
+        (*Class)->ChainRecord = std::move(Made);
+    }
+    return ChainRecord;
+}
+
 bool ClassRecord::DerivesFromInterfaceRoot() const
 {
-    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bInterfaceRoot; });
+    return Chain().bInterface;
 }
 
 bool ClassRecord::DerivesFromComponentRoot() const
 {
-    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bComponentRoot; });
+    return Chain().bComponent;
 }
 
 bool ClassRecord::DerivesFromActorRoot() const
 {
-    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bActorRoot; });
+    return Chain().bActor;
 }
 
 bool ClassRecord::DerivesFromWidgetRoot() const
 {
-    return AnyClassInChain(*this, [](const ClassRecord& Class) { return Class.bWidgetRoot; });
+    return Chain().bWidget;
 }
 
 std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const

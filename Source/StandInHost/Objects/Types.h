@@ -20,9 +20,15 @@ struct ConstructionScriptRecord;
 struct WidgetTreeRecord;
 
 // A type with members.
+// Bumped whenever a class's place in the hierarchy, its own default subobjects or its root flags change: what each
+// class keeps of its chain (ClassRecord::Chain) is made again when next asked, as an editor links a class again.
+void NoteClassLayoutChanged();
+
 struct StructRecord : EngineObject
 {
+    // Assigned through SetSuper, which tells the classes below that their chain changed.
     std::shared_ptr<StructRecord> Super;
+    void SetSuper(std::shared_ptr<StructRecord> NewSuper);
     // The C++ type prefix; empty takes the super type's, and a root type the kind's default.
     std::wstring PrefixCPP;
     // Own members in declaration order.
@@ -94,11 +100,26 @@ struct ClassRecord : StructRecord
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 
+    // What the class takes from its chain, kept as an editor keeps it once the class is linked: which engine roots it
+    // derives from, and the default subobjects of its default object (those of its super classes first).
+    struct FChain
+    {
+        uint64_t Generation = 0;
+        bool bInterface = false;
+        bool bComponent = false;
+        bool bActor = false;
+        bool bWidget = false;
+        std::vector<std::weak_ptr<EngineObject>> DefaultSubobjects;
+    };
+    // Made again, from the nearest super class's, after the layout of any class changed (NoteClassLayoutChanged).
+    const FChain& Chain() const;
+
 protected:
     const wchar_t* DefaultPrefix() const override { return L"U"; }
 
 private:
     mutable std::shared_ptr<EngineObject> DefaultObjectRecord;
+    mutable FChain ChainRecord;
 };
 
 struct FunctionRecord : StructRecord

@@ -3,6 +3,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -99,6 +100,7 @@ bool BlueprintPostProcessor::FindQuorifiedClass()
 
 void BlueprintPostProcessor::Process(FResultCallback OnResult)
 {
+    Context->Plan.ConvertedOf(*Blueprint).bPostProcessingBegun = true;
     if (BlueprintContext->IsRequorify)
     {
         // Compilation may have replaced the native class object: the run's plan looks it up again once it is done.
@@ -124,8 +126,11 @@ void BlueprintPostProcessor::Process(FResultCallback OnResult)
     Engine().CompileBlueprint(Blueprint, CompileOptions::SkipGarbageCollection);
     UpdateOwnReferences();
     // The descendants' classes changed with this one's; the run puts their values back at its end, with every other
-    // value it kept.
-    for (const std::shared_ptr<IQCW_UBlueprint>& Child : Context->Plan.DescendantsOf(Family()))
+    // value it kept. Those below a descendant whose own pass is still to come are marked by that pass.
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child :
+         Context->Plan.DescendantsOf(Family(), [this](const IQCW_UBlueprint& Descendant) {
+             return PostProcessingToCome(Descendant);
+         }))
     {
         Engine().MarkBlueprintModified(Child);
     }
@@ -180,6 +185,23 @@ void BlueprintPostProcessor::FixUpVariableNodes()
     BlueprintGraphUtilities::FixUpVariableNodes(*Blueprint, *BlueprintContext->Manager, Context->Plan);
 }
 
+// An object of the class of a converted Blueprint below this one whose pass is still to come: that pass gives it its
+// references, of its native class, which derives from this one's and so holds every reference this one would set.
+bool BlueprintPostProcessor::ReachedLater(const IQCW_UObject& Instance,
+                                          const std::shared_ptr<IQCW_UClass>& OwnClass) const
+{
+    const std::shared_ptr<IQCW_UClass> Class = Instance.GetClass();
+    if (!Class || (OwnClass && Class->Equals(OwnClass)))
+    {
+        return false;
+    }
+    const auto Owner = std::dynamic_pointer_cast<IQCW_UBlueprint>(Class->GetClassGeneratedBy());
+    const BlueprintConversionContext* OwnerContext =
+        Owner && BlueprintContext->Manager != nullptr ? BlueprintContext->Manager->GetContextForBlueprint(*Owner)
+                                                      : nullptr;
+    return OwnerContext != nullptr && !OwnerContext->IsRequorify && PostProcessingToCome(*Owner);
+}
+
 void BlueprintPostProcessor::FixUpArchetypeInstances()
 {
     const std::shared_ptr<IQCW_UObject> NativeDefaultObject = DefaultObjectOf(QuorifiedClass);
@@ -197,11 +219,24 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
             References.try_emplace(Reference->GetName(), std::move(Reference));
         }
     }
+    // Every Blueprint of the run is re-parented before any main pass: once this one derives from its native class, the
+    // other objects of that class are those of the classes of the converted Blueprints below it, each reached by that
+    // one's pass, and this pass looks at the objects of its own class (and of the Blueprints below that still derive
+    // from it). A Blueprint merged into its native class looks at every object of that class but those a later pass
+    // reaches.
+    const std::shared_ptr<IQCW_UClass> OwnClass = AuthoritativeClassOf(*Blueprint);
+    const std::shared_ptr<IQCW_UClass> OwnSuper = OwnClass ? OwnClass->GetSuperClass() : nullptr;
+    const bool bOwnObjects = !BlueprintContext->IsRequorify && OwnSuper && OwnSuper->Equals(QuorifiedClass);
+    const std::shared_ptr<IQCW_UObject> Archetype = bOwnObjects ? DefaultObjectOf(OwnClass) : NativeDefaultObject;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
-    NativeDefaultObject->GetArchetypeInstances(Instances);
+    if (Archetype)
+    {
+        Archetype->GetArchetypeInstances(Instances);
+    }
     for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
     {
-        if (!Instance || Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
+        if (!Instance || Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject) ||
+            (!bOwnObjects && ReachedLater(*Instance, OwnClass)))
         {
             continue;
         }
@@ -222,6 +257,23 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
 int32_t BlueprintPostProcessor::Family() const
 {
     return FamilyWalk::RelativeOf(*Context, Blueprint);
+}
+
+bool BlueprintPostProcessor::ReparentingToCome(const IQCW_UBlueprint& Other) const
+{
+    // A Blueprint merged into its native parent keeps its parent: its step re-parents nothing.
+    const BlueprintConversionContext* OtherContext =
+        BlueprintContext->Manager != nullptr ? BlueprintContext->Manager->GetContextForBlueprint(Other) : nullptr;
+    const FConvertedAsset* Converted = OtherContext != nullptr ? Context->Plan.FindConverted(Other) : nullptr;
+    return Converted != nullptr && !OtherContext->IsRequorify && !Converted->bReparentingBegun;
+}
+
+bool BlueprintPostProcessor::PostProcessingToCome(const IQCW_UBlueprint& Other) const
+{
+    const BlueprintConversionContext* OtherContext =
+        BlueprintContext->Manager != nullptr ? BlueprintContext->Manager->GetContextForBlueprint(Other) : nullptr;
+    const FConvertedAsset* Converted = OtherContext != nullptr ? Context->Plan.FindConverted(Other) : nullptr;
+    return Converted != nullptr && Converted->bReparentingBegun && !Converted->bPostProcessingBegun;
 }
 
 void BlueprintPostProcessor::CallPreReparent()

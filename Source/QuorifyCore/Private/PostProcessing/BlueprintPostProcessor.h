@@ -81,11 +81,16 @@ private:
     // The Blueprint's relative in the run's plan: its descendants and placed objects as the run's walk found them
     // before anything changed (walked now when the post-processor runs outside a run).
     int32_t Family() const;
+    // True while the re-parenting (or the main pass) of Other, a Blueprint the run converts, is still to come: that
+    // step then does again, for Other's descendants, what this one would do for them now.
+    bool ReparentingToCome(const IQCW_UBlueprint& Other) const;
+    bool PostProcessingToCome(const IQCW_UBlueprint& Other) const;
     // The graph passes in their order, with a compile and a rebuild of every node between them.
     void FixUpGraphs();
     void FixUpVariableNodes();
     // Instances of the native class get their empty component references back from their default subobjects.
     void FixUpArchetypeInstances();
+    bool ReachedLater(const IQCW_UObject& Instance, const std::shared_ptr<IQCW_UClass>& OwnClass) const;
     void CallPreReparent();
     // Re-points the Blueprint's references from its own generated class to the native class. Waits for the
     // reference updater's asset entry: until it is wired in, the Blueprint keeps these references.

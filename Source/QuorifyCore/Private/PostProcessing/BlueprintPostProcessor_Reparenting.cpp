@@ -36,6 +36,7 @@ void BlueprintPostProcessor::ProcessReparenting()
         ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
                                                         *BlueprintContext->TypeName);
     }
+    Context->Plan.ConvertedOf(*Blueprint).bReparentingBegun = true;
     if (IsAnimBlueprint())
     {
         CallPreReparent();
@@ -73,12 +74,16 @@ void BlueprintPostProcessor::ProcessReparenting()
         }
     }
 
-    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
+    // Each descendant's default object and nodes are refreshed once the last re-parenting above it is done: those below
+    // a descendant whose own re-parenting is still to come are refreshed by that one's step (an animation Blueprint's
+    // step refreshes none).
+    const std::vector<std::shared_ptr<IQCW_UBlueprint>> Refreshed =
+        IsAnimBlueprint() ? std::vector<std::shared_ptr<IQCW_UBlueprint>>()
+                          : Context->Plan.DescendantsOf(Family(), [this](const IQCW_UBlueprint& Descendant) {
+                                return ReparentingToCome(Descendant);
+                            });
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : Refreshed)
     {
-        if (!Child)
-        {
-            continue;
-        }
         UpdateFromSuperDefaultObject(AuthoritativeClassOf(*Child));
         Engine().RefreshBlueprintNodes(Child);
     }

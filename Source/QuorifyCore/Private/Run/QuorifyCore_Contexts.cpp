@@ -16,6 +16,8 @@
 #include "Parsing/NativeClassModel.h"
 
 #include <exception>
+#include <unordered_map>
+#include <vector>
 
 namespace Quorify
 {
@@ -44,17 +46,38 @@ void AddQuorifiedTypeName(const DependencyNode& Node, ConversionContextManager& 
     }
 }
 
+// The context of the topmost converted Blueprint above each context, found once per run: the chain above a Blueprint
+// is as long as the project makes it, and each context below takes its answer from its parent's.
+using FTopmostContexts = std::unordered_map<const BlueprintConversionContext*, const BlueprintConversionContext*>;
+
 // The constructor form of the class generated for a parent Blueprint the run converts too: the form its nearest native
-// ancestor's constructor takes, which each generated constructor down the chain takes and passes on.
+// ancestor's constructor takes, which each generated constructor down the chain takes and passes on. The topmost
+// context's own form is never changed here (it has no converted parent), so an answer found once stays true.
 int32_t GeneratedParentConstructorKind(const BlueprintConversionContext& Context,
-                                       const ConversionContextManager& Manager)
+                                       const ConversionContextManager& Manager, FTopmostContexts& Topmost)
 {
-    const BlueprintConversionContext* Topmost = &Context;
-    while (const BlueprintConversionContext* Parent = Manager.GetContextForParent(*Topmost))
+    std::vector<const BlueprintConversionContext*> Path;
+    const BlueprintConversionContext* Top = &Context;
+    for (;;)
     {
-        Topmost = Parent;
+        if (const auto Known = Topmost.find(Top); Known != Topmost.end())
+        {
+            Top = Known->second;
+            break;
+        }
+        Path.push_back(Top);
+        const BlueprintConversionContext* Parent = Manager.GetContextForParent(*Top);
+        if (Parent == nullptr)
+        {
+            break;
+        }
+        Top = Parent;
     }
-    return Topmost->ParentConstructorInfo.Kind;
+    for (const BlueprintConversionContext* Below : Path)
+    {
+        Topmost.emplace(Below, Top);
+    }
+    return Top->ParentConstructorInfo.Kind;
 }
 
 void FillContextForNode(const DependencyNode& Node, ConversionContextManager& Manager)
@@ -186,13 +209,14 @@ void QuorifyCore::ResolveTypeDependenciesOfContexts()
         }
     };
 
+    FTopmostContexts Topmost;
     ContextManager.ForEachBlueprintContext(
         [&](std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext& Context) {
             if (Context.ParentDependency.Unresolved == 1)
             {
                 ResolveTypeDependency(Context.ParentDependency);
                 Context.ParentTypeName = Context.ParentDependency.CPPTypeName;
-                Context.ParentConstructorInfo.Kind = GeneratedParentConstructorKind(Context, ContextManager);
+                Context.ParentConstructorInfo.Kind = GeneratedParentConstructorKind(Context, ContextManager, Topmost);
             }
             for (FieldConversionContext& Variable : Context.Variables)
             {

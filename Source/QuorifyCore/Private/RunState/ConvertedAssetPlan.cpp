@@ -76,6 +76,12 @@ int32_t ConvertedAssetPlan::AddRelative(std::shared_ptr<IQCW_UObject> Asset)
 
 std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(int32_t Index) const
 {
+    return DescendantsOf(Index, FStopBelow());
+}
+
+std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(int32_t Index,
+                                                                              const FStopBelow& StopBelow) const
+{
     // The path from the Blueprint down, each level with the next child to go to: the chain of child Blueprints is as
     // long as the project makes it.
     // Each Blueprint once, however the editor answered: the set grows with the family, not with the project.
@@ -96,11 +102,16 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
         {
             continue;
         }
-        if (auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Relative(Child).Asset))
+        auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Relative(Child).Asset);
+        const bool bStop = Blueprint && StopBelow && StopBelow(*Blueprint);
+        if (Blueprint)
         {
             Descendants.push_back(std::move(Blueprint));
         }
-        Path.emplace_back(Child, 0);
+        if (!bStop)
+        {
+            Path.emplace_back(Child, 0);
+        }
     }
     return Descendants;
 }

@@ -70,6 +70,10 @@ struct FConvertedAsset
     // yet): the compile starts a generation, so it is looked up once it is done (a merged Blueprint's also before).
     std::shared_ptr<IQCW_UField> NativeType;
     uint64_t NativeTypeGeneration = 0;
+    // A converted Blueprint's post-processing so far: its re-parenting, then its main pass, has begun. What a step
+    // does to the Blueprints below one whose step is still to come, that step does again later.
+    bool bReparentingBegun = false;
+    bool bPostProcessingBegun = false;
 };
 
 class ConvertedAssetPlan
@@ -101,6 +105,9 @@ public:
     // The descendants of the Blueprint of relative Index as the walk found them: each before its own children,
     // children in the editor's order, each once.
     std::vector<std::shared_ptr<IQCW_UBlueprint>> DescendantsOf(int32_t Index) const;
+    // The same, without the descendants of a descendant that StopBelow accepts (which is itself given).
+    using FStopBelow = std::function<bool(const IQCW_UBlueprint& Descendant)>;
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> DescendantsOf(int32_t Index, const FStopBelow& StopBelow) const;
     // What a reference update of the converted asset of relative Index visits: the assets that refer to it, also
     // through chains of user-defined structs, then each descendant and the assets that refer to it; each once, in that
     // order, an asset the run made anew standing for the one it replaced. A struct's referencers are those of its
