@@ -928,15 +928,15 @@ public:
         StandIn::BlueprintRef Wide = Build.Blueprint(L"BP_Wide", Pawn);
         for (int Index = 0; Index < Members; ++Index)
         {
-            Wide.Variable(EPropertyKind::Float, Numbered(L"Value", Index), L"1.000000");
+            Wide.Variable(EPropertyKind::Float, Numbered(L"Value ", Index), L"1.000000");
         }
         for (int Index = 0; Index < Members; ++Index)
         {
-            StandIn::GraphRef Graph = Wide.FunctionGraph(Wide.GeneratedClass().Function(Numbered(L"Step", Index)));
-            StandIn::NodeRef Get = Graph.VariableGet(Numbered(L"Value", Index));
-            StandIn::NodeRef Set = Graph.VariableSet(Numbered(L"Value", Index));
+            StandIn::GraphRef Graph = Wide.FunctionGraph(Wide.GeneratedClass().Function(Numbered(L"Step ", Index)));
+            StandIn::NodeRef Get = Graph.VariableGet(Numbered(L"Value ", Index));
+            StandIn::NodeRef Set = Graph.VariableSet(Numbered(L"Value ", Index));
             Graph.Entry().Pin(L"then").LinkTo(Set.Pin(L"execute"));
-            Get.Pin(Numbered(L"Value", Index)).LinkTo(Set.Pin(Numbered(L"Value", Index)));
+            Get.Pin(Numbered(L"Value ", Index)).LinkTo(Set.Pin(Numbered(L"Value ", Index)));
             if (Index == Members - 1)
             {
                 LastSet = Set.Record();
