@@ -293,7 +293,7 @@ TEST_F(StandInHeaders, EachFileThatDoesNotCompileIsNamedInEveryProjectThatKeepsI
         return "#pragma once\n#include \"CoreMinimal.h\"\n\ninline int32 " + Name + "()\n{\n\treturn " + Body +
                ";\n}\n";
     };
-    // More files than one compiler takes at a time; the ninth names what nothing declares.
+    // More files than one compiler takes at a time; the sixth, amid the first batch, names what nothing declares.
     std::vector<std::string> Checked;
     for (int Index = 0; Index < 10; ++Index)
     {
@@ -304,7 +304,7 @@ TEST_F(StandInHeaders, EachFileThatDoesNotCompileIsNamedInEveryProjectThatKeepsI
     {
         for (int Index = 0; Index < 10; ++Index)
         {
-            const std::string Body = Name != "Other" && Index == 8 ? "Undeclared" : std::to_string(Index);
+            const std::string Body = Name != "Other" && Index == 5 ? "Undeclared" : std::to_string(Index);
             std::filesystem::create_directories((Root / Name / Checked[Index]).parent_path());
             std::ofstream(Root / Name / Checked[Index]) << Header(Index, Body);
         }
@@ -315,12 +315,12 @@ TEST_F(StandInHeaders, EachFileThatDoesNotCompileIsNamedInEveryProjectThatKeepsI
     for (const FProjectFailure& Failure : TypeCheckProjects(Projects, 2))
     {
         Named.push_back(Failure.Project.filename().string() + ": " + Failure.Failure.File);
-        EXPECT_NE(Failure.Failure.Message.find("Part8.h:6:"), std::string::npos) << Failure.Failure.Message;
+        EXPECT_NE(Failure.Failure.Message.find("Part5.h:6:"), std::string::npos) << Failure.Failure.Message;
         EXPECT_NE(Failure.Failure.Message.find("Undeclared"), std::string::npos) << Failure.Failure.Message;
     }
     EXPECT_EQ(Named, (std::vector<std::string>{
-                         "First: Source/Game/Public/Part8.h", "First: Source/Game/Public/Part8.h (with WITH_EDITOR 1)",
-                         "Same: Source/Game/Public/Part8.h", "Same: Source/Game/Public/Part8.h (with WITH_EDITOR 1)"}));
+                         "First: Source/Game/Public/Part5.h", "First: Source/Game/Public/Part5.h (with WITH_EDITOR 1)",
+                         "Same: Source/Game/Public/Part5.h", "Same: Source/Game/Public/Part5.h (with WITH_EDITOR 1)"}));
     EXPECT_EQ(ProjectDigest(Root / "First"), ProjectDigest(Root / "Same"));
     EXPECT_NE(ProjectDigest(Root / "First"), ProjectDigest(Root / "Other"));
 }
