@@ -7,6 +7,7 @@
 #include "StandInHost/EditorScript.h"
 #include "StandInHost/FileSystemScript.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Types.h"
 #include "StandInHost/ProjectFolder.h"
 #include "StandInHost/Recorders.h"
 
@@ -54,6 +55,8 @@ public:
     ReferenceIndex References;
     // Derived classes, archetype instances and names taken in an outer, derived from Objects.
     ObjectQueryIndex Queries;
+    // Members of a type by name, from each type's index of its own members (Objects/Types.h).
+    MemberLookup Members;
 
 private:
     Scenario* Previous = nullptr;

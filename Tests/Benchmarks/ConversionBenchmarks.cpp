@@ -304,6 +304,7 @@ public:
         // walks tests check them against.
         Scene.References.bCheckAgainstWalk = false;
         Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Members.bCheckAgainstWalk = false;
         // Nor does it keep the stand-in's log of editing calls, which tests read.
         Scene.Editing.bKeepLog = false;
     }
@@ -827,6 +828,7 @@ public:
         };
         Scene.References.bCheckAgainstWalk = false;
         Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Members.bCheckAgainstWalk = false;
         Scene.Editing.bKeepLog = false;
     }
 
@@ -978,6 +980,7 @@ public:
         };
         Scene.References.bCheckAgainstWalk = false;
         Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Members.bCheckAgainstWalk = false;
         Scene.Editing.bKeepLog = false;
     }
 
@@ -1059,6 +1062,126 @@ BENCHMARK(BM_Chain)
     ->Args({30})
     ->Args({100})
     ->Args({300})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One wide Blueprint: BP_Wide with V float variables and V functions, function i reading variable i and setting it
+// (its entry's exec to the set node, the get node's value to the set node's input). The run converts it alone and
+// updates its own graphs: every variable node is pointed at the native member, so the work per member must stay flat
+// from V=200 to V=2000.
+class WideProject
+{
+public:
+    explicit WideProject(int InMembers) : Members(InMembers)
+    {
+        const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
+        StandIn::BlueprintRef Wide = Build.Blueprint(L"BP_Wide", Pawn);
+        for (int Index = 0; Index < Members; ++Index)
+        {
+            Wide.Variable(EPropertyKind::Float, Numbered(L"Value ", Index), L"1.000000");
+        }
+        for (int Index = 0; Index < Members; ++Index)
+        {
+            StandIn::GraphRef Graph = Wide.FunctionGraph(Wide.GeneratedClass().Function(Numbered(L"Step ", Index)));
+            StandIn::NodeRef Get = Graph.VariableGet(Numbered(L"Value ", Index));
+            StandIn::NodeRef Set = Graph.VariableSet(Numbered(L"Value ", Index));
+            Graph.Entry().Pin(L"then").LinkTo(Set.Pin(L"execute"));
+            Get.Pin(Numbered(L"Value ", Index)).LinkTo(Set.Pin(Numbered(L"Value ", Index)));
+            if (Index == Members - 1)
+            {
+                LastSet = Set.Record();
+            }
+        }
+        Blueprint = Wide.Get();
+        // The native class, with the members the variables became and the functions its header declares.
+        Scene.Editor.OnCompiled = [this, Pawn] {
+            if (bDeclared)
+            {
+                return;
+            }
+            bDeclared = true;
+            StandIn::ClassRef Native = Build.NativeClass(L"BP_Wide", Pawn, L"Bench").Prefix(L"A");
+            for (int Index = 0; Index < Members; ++Index)
+            {
+                Native.Property(EPropertyKind::Float, Numbered(L"Value", Index));
+            }
+            StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
+        };
+        Scene.References.bCheckAgainstWalk = false;
+        Scene.Queries.bCheckAgainstWalk = false;
+        Scene.Members.bCheckAgainstWalk = false;
+        Scene.Editing.bKeepLog = false;
+    }
+
+    // Converts the Blueprint, its output in the module's public folder.
+    Results Convert(IQuorifyCore& Core) const
+    {
+        if (!Core.PreQuorify(Blueprint, IgnoreConversionSettingsCache::No).IsValid())
+        {
+            throw std::runtime_error("PreQuorify gave an empty tree");
+        }
+        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
+        Core.ForEachDependencyNode([&](DependencyNode& Node) {
+            Node.ConversionSettings.OutputDirectory = Folder;
+            Node.UpdateReadyState();
+        });
+        return Core.Quorify([](Results) {});
+    }
+
+    // True when the last function's set node names the native member, with its value linked.
+    bool LastNodeReachesTheNativeMember() const
+    {
+        const auto Set = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(StandIn::Wrap(LastSet));
+        const std::shared_ptr<IQCW_FProperty> Property = Set ? Set->GetPropertyForVariable() : nullptr;
+        const std::shared_ptr<StandIn::PinRecord> Value = LastSet->FindPin(Numbered(L"Value", Members - 1));
+        return Property && Property->IsNative() && Value && !Value->LinkedTo.empty();
+    }
+
+    StandIn::Scenario Scene{"BenchWide"};
+
+private:
+    StandIn::Builder Build{Scene};
+    int Members;
+    std::shared_ptr<IQCW_UBlueprint> Blueprint;
+    std::shared_ptr<StandIn::NodeRecord> LastSet;
+    bool bDeclared = false;
+};
+
+// The core's allocations per member (instructions per member: Valgrind, as docs/testing.md says).
+void BM_WideBlueprint(benchmark::State& State)
+{
+    const int Members = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        WideProject Project(Members);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const auto Start = std::chrono::steady_clock::now();
+        const Results Outcome = Project.Convert(*Core);
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (!Outcome.IsSuccess())
+        {
+            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+            break;
+        }
+        if (!Project.LastNodeReachesTheNativeMember())
+        {
+            State.SkipWithError("the last function's variable node does not reach the native member");
+            break;
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["ms_per_member"] = Elapsed.count() * 1000.0 / Members;
+        State.counters["core_allocations_per_member"] = static_cast<double>(Allocations) / Members;
+    }
+}
+BENCHMARK(BM_WideBlueprint)
+    ->ArgNames({"V"})
+    ->Args({200})
+    ->Args({600})
+    ->Args({2000})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

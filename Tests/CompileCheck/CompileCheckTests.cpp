@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,31 @@
 #include <vector>
 
 using namespace CompileCheck;
+
+namespace
+{
+// The part of the kept projects this run checks, from QUORIFY_COMPILE_CHECK_PART ("<part>/<parts>", counted from 1):
+// the projects whose digest leaves that remainder. Every project when unset.
+bool InThisPart(const std::filesystem::path& Project)
+{
+    const char* Part = std::getenv("QUORIFY_COMPILE_CHECK_PART");
+    unsigned Index = 0;
+    unsigned Count = 0;
+    if (Part == nullptr || std::sscanf(Part, "%u/%u", &Index, &Count) != 2 || Count == 0 || Index == 0)
+    {
+        return true;
+    }
+    return ProjectDigest(Project) % Count == Index - 1;
+}
+
+// Compilers at once: QUORIFY_COMPILE_CHECK_JOBS (CTest gives each part the processors it asks for), else four.
+std::size_t CompilerJobs()
+{
+    const char* Jobs = std::getenv("QUORIFY_COMPILE_CHECK_JOBS");
+    const int Count = Jobs != nullptr ? std::atoi(Jobs) : 0;
+    return Count > 0 ? static_cast<std::size_t>(Count) : 4;
+}
+} // namespace
 
 TEST(KeptGeneratedCode, EveryKeptHeaderAndSourceTypeChecks)
 {
@@ -39,17 +65,23 @@ TEST(KeptGeneratedCode, EveryKeptHeaderAndSourceTypeChecks)
     }
     // The tests that keep code ran before this one (CTest fixture); none kept anything means the wiring broke.
     ASSERT_FALSE(Projects.empty()) << "no generated code was kept in " << Folder;
-    std::size_t CheckedFiles = 0;
+    std::size_t ListedFiles = 0;
+    std::vector<FKeptProject> Part;
     for (const std::filesystem::path& Project : Projects)
     {
-        const std::vector<std::string> Checked = ReadCheckList(Project);
-        CheckedFiles += Checked.size();
-        for (const FFailure& Failure : TypeCheckProject(Project, Checked))
+        std::vector<std::string> Checked = ReadCheckList(Project);
+        ListedFiles += Checked.size();
+        if (InThisPart(Project))
         {
-            ADD_FAILURE() << (Project / Failure.File).string() << " does not compile:\n" << Failure.Message;
+            Part.push_back(FKeptProject{Project, std::move(Checked)});
         }
     }
-    EXPECT_GT(CheckedFiles, 0u);
+    EXPECT_GT(ListedFiles, 0u);
+    for (const FProjectFailure& Failure : TypeCheckProjects(Part, CompilerJobs()))
+    {
+        ADD_FAILURE() << (Failure.Project / Failure.Failure.File).string() << " does not compile:\n"
+                      << Failure.Failure.Message;
+    }
 }
 
 namespace
@@ -250,6 +282,47 @@ TEST_F(StandInHeaders, AnOverrideOfAnEngineVirtualMustSaySo)
     const std::string Messages = Check(Door("void PostEditUndo();"), Checked);
     EXPECT_NE(Messages.find("Door.h (with WITH_EDITOR 1)"), std::string::npos) << Messages;
     EXPECT_EQ(Messages.find("Door.h: "), std::string::npos) << Messages;
+}
+
+// Projects that are the same are checked once and each is named with the failures; a batch of files that fails is
+// checked file by file, so that only the file that does not compile is named, with its own messages.
+TEST_F(StandInHeaders, EachFileThatDoesNotCompileIsNamedInEveryProjectThatKeepsIt)
+{
+    const auto Header = [](int Index, const std::string& Body) {
+        const std::string Name = "Part" + std::to_string(Index);
+        return "#pragma once\n#include \"CoreMinimal.h\"\n\ninline int32 " + Name + "()\n{\n\treturn " + Body +
+               ";\n}\n";
+    };
+    // More files than one compiler takes at a time; the sixth, amid the first batch, names what nothing declares.
+    std::vector<std::string> Checked;
+    for (int Index = 0; Index < 10; ++Index)
+    {
+        Checked.push_back("Source/Game/Public/Part" + std::to_string(Index) + ".h");
+    }
+    std::vector<FKeptProject> Projects;
+    for (const std::string Name : {"First", "Same", "Other"})
+    {
+        for (int Index = 0; Index < 10; ++Index)
+        {
+            const std::string Body = Name != "Other" && Index == 5 ? "Undeclared" : std::to_string(Index);
+            std::filesystem::create_directories((Root / Name / Checked[Index]).parent_path());
+            std::ofstream(Root / Name / Checked[Index]) << Header(Index, Body);
+        }
+        Projects.push_back(FKeptProject{Root / Name, Checked});
+    }
+
+    std::vector<std::string> Named;
+    for (const FProjectFailure& Failure : TypeCheckProjects(Projects, 2))
+    {
+        Named.push_back(Failure.Project.filename().string() + ": " + Failure.Failure.File);
+        EXPECT_NE(Failure.Failure.Message.find("Part5.h:6:"), std::string::npos) << Failure.Failure.Message;
+        EXPECT_NE(Failure.Failure.Message.find("Undeclared"), std::string::npos) << Failure.Failure.Message;
+    }
+    EXPECT_EQ(Named, (std::vector<std::string>{
+                         "First: Source/Game/Public/Part5.h", "First: Source/Game/Public/Part5.h (with WITH_EDITOR 1)",
+                         "Same: Source/Game/Public/Part5.h", "Same: Source/Game/Public/Part5.h (with WITH_EDITOR 1)"}));
+    EXPECT_EQ(ProjectDigest(Root / "First"), ProjectDigest(Root / "Same"));
+    EXPECT_NE(ProjectDigest(Root / "First"), ProjectDigest(Root / "Other"));
 }
 
 TEST(EngineHeaders, EveryEngineVirtualTheCoreNamesApartIsDeclaredVirtualOnItsClass)

@@ -243,3 +243,57 @@ TEST_F(BlueprintConversionContextTest, ABlueprintParentHasNoHeaderToRead)
     EXPECT_EQ(Context.ConversionError, L"");
     EXPECT_TRUE(Scene.Files.Reads.empty());
 }
+
+// A member is found by name from the context's indexes as a search of its lists finds it: the first of a name, by the
+// Blueprint name (a variable also by its C++ name), names compared exactly; a list that grew is indexed again.
+TEST_F(BlueprintConversionContextTest, MembersAreFoundByNameAsASearchOfTheListsFindsThem)
+{
+    StandIn::ClassRef Pawn = NativeClassWithHeader(
+        L"QuPawn", Build.Actor(), "public:\n\tAQuPawn(const FObjectInitializer& ObjectInitializer);\n");
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    for (const wchar_t* Name : {L"Open Speed", L"Health", L"Zeta", L"Alpha"})
+    {
+        Door.Variable(EPropertyKind::Float, Name);
+    }
+    for (const wchar_t* Name : {L"Open", L"Close Slowly", L"Bolt"})
+    {
+        Door.FunctionGraph(Door.GeneratedClass().Function(Name));
+    }
+    Converts(L"ABP_Door", L"ADoor");
+    BlueprintConversionContext& Context = Fill(Door);
+    ASSERT_EQ(Context.Variables.Num(), 4);
+    ASSERT_EQ(Context.Functions.Num(), 3);
+    ASSERT_EQ(Context.Variables[0].QuorifiedName.GetData(), L"OpenSpeed");
+
+    const auto ExpectSearchesAgree = [&](const char* When) {
+        for (const std::wstring Name : {L"Open Speed", L"OpenSpeed", L"Health", L"health", L"Zeta", L"Alpha", L"Open",
+                                        L"Close Slowly", L"CloseSlowly", L"Bolt", L"Open Speed ", L"", L"Missing"})
+        {
+            EXPECT_EQ(Context.VariableNamed(Name),
+                      Context.Variables.FindByPredicate(
+                          [&](const FieldConversionContext& Each) { return Each.PropertyName.GetData() == Name; }))
+                << When << " " << WideToUtf8(Name);
+            EXPECT_EQ(Context.VariableWithNativeName(Name),
+                      Context.Variables.FindByPredicate(
+                          [&](const FieldConversionContext& Each) { return Each.QuorifiedName.GetData() == Name; }))
+                << When << " " << WideToUtf8(Name);
+            EXPECT_EQ(Context.FunctionNamed(Name),
+                      Context.Functions.FindByPredicate(
+                          [&](const FunctionConversionContext& Each) { return Each.OriginalName == Name; }))
+                << When << " " << WideToUtf8(Name);
+        }
+    };
+    ExpectSearchesAgree("after the fill");
+    EXPECT_NE(Context.VariableNamed(L"Open Speed"), nullptr);
+    EXPECT_EQ(Context.VariableNamed(L"OpenSpeed"), nullptr);
+    EXPECT_NE(Context.VariableWithNativeName(L"OpenSpeed"), nullptr);
+    EXPECT_NE(Context.FunctionNamed(L"Close Slowly"), nullptr);
+
+    // A second variable of a name the list has: the first still answers; a new name is found.
+    FieldConversionContext& Again = Context.Variables.AddDefaulted_GetRef();
+    Again.PropertyName = QRFY_FString(L"Health");
+    Again.QuorifiedName = QRFY_FString(L"Bar");
+    ExpectSearchesAgree("after a variable was added");
+    EXPECT_EQ(Context.VariableNamed(L"Health"), &Context.Variables[1]);
+    EXPECT_EQ(Context.VariableWithNativeName(L"Bar"), &Context.Variables[4]);
+}

@@ -296,7 +296,7 @@ public:
         default:
             // A native class not compiled from the generated code: it declares Open but not its "_Deprecated"
             // version.
-            std::erase_if(Native.Record()->Functions, [](const std::weak_ptr<StandIn::FunctionRecord>& Function) {
+            Native.Record()->Functions.erase_if([](const std::weak_ptr<StandIn::FunctionRecord>& Function) {
                 return Function.lock()->Name == L"Open_Deprecated";
             });
             break;

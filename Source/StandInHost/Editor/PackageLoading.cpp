@@ -361,7 +361,7 @@ private:
             Variable->DefaultValue = Fields[3];
             const std::shared_ptr<ClassRecord> Generated = Blueprint->GeneratedClass.lock();
             for (const std::shared_ptr<PropertyRecord>& Member :
-                 Generated ? Generated->Properties : std::vector<std::shared_ptr<PropertyRecord>>())
+                 Generated ? Generated->Properties : MemberList<std::shared_ptr<PropertyRecord>>())
             {
                 if (Member && Member->Name == Fields[4])
                 {

@@ -90,7 +90,7 @@ std::vector<std::shared_ptr<GraphRecord>> AllGraphsOf(const BlueprintRecord& Blu
 // object holds a value of its own there; without a successor it is gone.
 void DropVariableMember(ClassRecord& Class, const std::shared_ptr<PropertyRecord>& Own, const PropertyRecord* Successor)
 {
-    std::erase(Class.Properties, Own);
+    Class.Properties.erase_if([&Own](const std::shared_ptr<PropertyRecord>& Each) { return Each == Own; });
     EditorState* Editor = CurrentEditorOrNull();
     if (Editor == nullptr)
     {
@@ -146,7 +146,7 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
         const bool bOverride = Function.Super && Parent && Parent->Id != Class->Id && Class->IsChildOf(*Parent);
         return bInGraph && (bOwnMember || bOverride) && Node->Reference->MemberName == Function.Name;
     };
-    std::erase_if(Class->Functions, [&](const std::weak_ptr<FunctionRecord>& Each) {
+    Class->Functions.erase_if([&](const std::weak_ptr<FunctionRecord>& Each) {
         const std::shared_ptr<FunctionRecord> Function = Each.lock();
         return Function && Function->DeclaringNode && !StillDeclares(*Function);
     });

@@ -2,6 +2,7 @@
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
+#include "StandInHost/Objects/Types.h"
 
 #include "Foundation/CachedCast.h"
 
@@ -9,6 +10,16 @@
 
 namespace StandIn
 {
+namespace
+{
+uint64_t FunctionRenames = 0;
+} // namespace
+
+uint64_t FunctionRenameCount()
+{
+    return FunctionRenames;
+}
+
 const EngineObject* RecordOf(const Quorify::IQCW_UObject& Wrapper)
 {
     const auto* Own = Quorify::CachedCast<const Object>(&Wrapper);
@@ -36,6 +47,10 @@ bool RenameRecord(const std::shared_ptr<EngineObject>& Record, const wchar_t* Ne
     if (NewName != nullptr)
     {
         Record->Name = NewName;
+        if (dynamic_cast<const FunctionRecord*>(Record.get()) != nullptr)
+        {
+            ++FunctionRenames;
+        }
     }
     if (NewOuter != nullptr)
     {

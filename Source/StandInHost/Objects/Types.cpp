@@ -4,12 +4,25 @@
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Widgets.h"
+#include "StandInHost/Scenario.h"
+#include "StandInHost/StandInEngine.h"
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <stdexcept>
+
 namespace StandIn
 {
+namespace
+{
+bool CheckMembersAgainstWalk()
+{
+    const Scenario* Current = Engine::Get().CurrentScenario();
+    return Current == nullptr || Current->Members.bCheckAgainstWalk;
+}
+} // namespace
+
 const wchar_t* StructRecord::EffectivePrefix() const
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())
@@ -24,11 +37,26 @@ const wchar_t* StructRecord::EffectivePrefix() const
 
 std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& PropertyName) const
 {
+    std::shared_ptr<PropertyRecord> Found;
+    for (const StructRecord* Current = this; Current && !Found; Current = Current->Super.get())
+    {
+        Found = Current->Properties.FirstNamed(PropertyName);
+    }
+    if (CheckMembersAgainstWalk() && Found != FindPropertyByWalk(PropertyName))
+    {
+        throw std::logic_error("the index of members by name answers otherwise than the walk: " +
+                               std::string(PropertyName.begin(), PropertyName.end()));
+    }
+    return Found;
+}
+
+std::shared_ptr<PropertyRecord> StructRecord::FindPropertyByWalk(const std::wstring& PropertyName) const
+{
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())
     {
         for (const std::shared_ptr<PropertyRecord>& Property : Current->Properties)
         {
-            if (NamesEqual(Property->Name, PropertyName))
+            if (Property && NamesEqual(Property->Name, PropertyName))
             {
                 return Property;
             }
@@ -156,7 +184,9 @@ bool ClassRecord::DerivesFromWidgetRoot() const
     return Chain().bWidget;
 }
 
-std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const
+template <typename OwnLookup>
+std::shared_ptr<FunctionRecord> ClassRecord::FindFunctionBy(const std::wstring& FunctionName, bool IncludeSuper,
+                                                            const OwnLookup& Own) const
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())
     {
@@ -165,13 +195,9 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& Fu
         {
             break;
         }
-        for (const std::weak_ptr<FunctionRecord>& Function : AsClass->Functions)
+        if (std::shared_ptr<FunctionRecord> Found = Own(*AsClass))
         {
-            std::shared_ptr<FunctionRecord> Locked = Function.lock();
-            if (Locked && NamesEqual(Locked->Name, FunctionName))
-            {
-                return Locked;
-            }
+            return Found;
         }
         if (!IncludeSuper)
         {
@@ -181,13 +207,42 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& Fu
         for (const std::weak_ptr<ClassRecord>& Interface : AsClass->Interfaces)
         {
             const std::shared_ptr<ClassRecord> Locked = Interface.lock();
-            if (std::shared_ptr<FunctionRecord> Found = Locked ? Locked->FindFunction(FunctionName, true) : nullptr)
+            if (std::shared_ptr<FunctionRecord> Found =
+                    Locked ? Locked->FindFunctionBy(FunctionName, true, Own) : nullptr)
             {
                 return Found;
             }
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const
+{
+    std::shared_ptr<FunctionRecord> Found = FindFunctionBy(
+        FunctionName, IncludeSuper, [&](const ClassRecord& Class) { return Class.Functions.FirstNamed(FunctionName); });
+    if (CheckMembersAgainstWalk() && Found != FindFunctionByWalk(FunctionName, IncludeSuper))
+    {
+        throw std::logic_error("the index of functions by name answers otherwise than the walk: " +
+                               std::string(FunctionName.begin(), FunctionName.end()));
+    }
+    return Found;
+}
+
+std::shared_ptr<FunctionRecord> ClassRecord::FindFunctionByWalk(const std::wstring& FunctionName,
+                                                                bool IncludeSuper) const
+{
+    return FindFunctionBy(FunctionName, IncludeSuper, [&](const ClassRecord& Class) -> std::shared_ptr<FunctionRecord> {
+        for (const std::weak_ptr<FunctionRecord>& Function : Class.Functions)
+        {
+            std::shared_ptr<FunctionRecord> Locked = Function.lock();
+            if (Locked && NamesEqual(Locked->Name, FunctionName))
+            {
+                return Locked;
+            }
+        }
+        return nullptr;
+    });
 }
 
 std::shared_ptr<Quorify::IQCW_UObject> ClassRecord::MakeWrapper(const std::shared_ptr<EngineObject>& Self) const

@@ -3,6 +3,7 @@
 // Types with members: classes (native and Blueprint-generated), script structs (native and user-defined) and
 // functions, with their records and wrappers.
 
+#include "StandInHost/Objects/MemberList.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Objects/Wrapping.h"
 
@@ -19,6 +20,14 @@ struct FunctionRecord;
 struct ConstructionScriptRecord;
 struct WidgetTreeRecord;
 
+// How types answer a member by name (StructRecord::FindProperty, ClassRecord::FindFunction): from each type's index
+// of its own members. Each answer is checked against the walk of the members, and a difference throws
+// std::logic_error. On for tests; a benchmark turns it off (Scenario::Members).
+struct MemberLookup
+{
+    bool bCheckAgainstWalk = true;
+};
+
 // A type with members.
 // Bumped whenever a class's place in the hierarchy, its own default subobjects or its root flags change: what each
 // class keeps of its chain (ClassRecord::Chain) is made again when next asked, as an editor links a class again.
@@ -32,14 +41,16 @@ struct StructRecord : EngineObject
     // The C++ type prefix; empty takes the super type's, and a root type the kind's default.
     std::wstring PrefixCPP;
     // Own members in declaration order.
-    std::vector<std::shared_ptr<PropertyRecord>> Properties;
+    MemberList<std::shared_ptr<PropertyRecord>> Properties;
     // The type gets a default value in generated code only when the settings list it.
     bool bRequiresListedDefault = false;
 
     // The prefix the host reports.
     const wchar_t* EffectivePrefix() const;
-    // The member of that name, own ones first, then the super types'; names compare ignoring case.
+    // The member of that name, own ones first, then the super types'; names compare ignoring case. Answered from
+    // each type's index of its own members by name (FindPropertyByWalk: the same by reading every member).
     std::shared_ptr<PropertyRecord> FindProperty(const std::wstring& PropertyName) const;
+    std::shared_ptr<PropertyRecord> FindPropertyByWalk(const std::wstring& PropertyName) const;
 
 protected:
     virtual const wchar_t* DefaultPrefix() const { return L"F"; }
@@ -55,7 +66,7 @@ struct ClassRecord : StructRecord
     bool bComponentRoot = false;
     // The engine's root class of actors: the default object of a class derived from it is an actor.
     bool bActorRoot = false;
-    std::vector<std::weak_ptr<FunctionRecord>> Functions;
+    MemberList<std::weak_ptr<FunctionRecord>> Functions;
     // The construction script of a Blueprint-generated class, if any, and the members its nodes' components give
     // the class (a compile drops the member of a node that left the script).
     std::weak_ptr<ConstructionScriptRecord> ConstructionScript;
@@ -95,8 +106,10 @@ struct ClassRecord : StructRecord
     bool DerivesFromActorRoot() const;
     bool DerivesFromWidgetRoot() const;
     // The class's own function of that name; with IncludeSuper, else one of its implemented interfaces' (and
-    // their supers'), else its super class's, found the same way.
+    // their supers'), else its super class's, found the same way. Answered from each class's index of its own
+    // functions by name (FindFunctionByWalk: the same by reading every function).
     std::shared_ptr<FunctionRecord> FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const;
+    std::shared_ptr<FunctionRecord> FindFunctionByWalk(const std::wstring& FunctionName, bool IncludeSuper) const;
 
     std::shared_ptr<Quorify::IQCW_UObject> MakeWrapper(const std::shared_ptr<EngineObject>& Self) const override;
 
@@ -118,6 +131,10 @@ protected:
     const wchar_t* DefaultPrefix() const override { return L"U"; }
 
 private:
+    // The class's own function of that name (or the interfaces', the super class's, by Own), found by Own.
+    template <typename OwnLookup>
+    std::shared_ptr<FunctionRecord> FindFunctionBy(const std::wstring& FunctionName, bool IncludeSuper,
+                                                   const OwnLookup& Own) const;
     mutable std::shared_ptr<EngineObject> DefaultObjectRecord;
     mutable FChain ChainRecord;
 };

@@ -15,6 +15,7 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Quorify
 {
@@ -38,13 +39,67 @@ std::shared_ptr<IQCW_UBlueprintGeneratedClass> AuthoritativeGeneratedClass(const
     return std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Generated->GetAuthoritativeClass());
 }
 
+// The first member of List (in list order) whose name (NameOf) is Name, by a binary search of Index: the positions
+// ordered by name, made first when the list changed length since it was made.
+template <typename TMember, typename TNameOf>
+const TMember* FindByName(const QRFY_TArray<TMember>& List, std::vector<int32_t>& Positions, int64_t& Indexed,
+                          std::wstring_view Name, const TNameOf& NameOf)
+{
+    if (Indexed != List.Num())
+    {
+        Positions.resize(static_cast<std::size_t>(List.Num()));
+        for (int32_t Position = 0; Position < static_cast<int32_t>(List.Num()); ++Position)
+        {
+            Positions[static_cast<std::size_t>(Position)] = Position;
+        }
+        std::stable_sort(Positions.begin(), Positions.end(), [&](int32_t Left, int32_t Right) {
+            return std::wstring_view(NameOf(List[Left])) < std::wstring_view(NameOf(List[Right]));
+        });
+        Positions.shrink_to_fit();
+        Indexed = List.Num();
+    }
+    const auto First =
+        std::lower_bound(Positions.begin(), Positions.end(), Name, [&](int32_t Position, std::wstring_view Wanted) {
+            return std::wstring_view(NameOf(List[Position])) < Wanted;
+        });
+    if (First == Positions.end() || std::wstring_view(NameOf(List[*First])) != Name)
+    {
+        return nullptr;
+    }
+    return &List[*First];
+}
 } // namespace
+
+const FunctionConversionContext* BlueprintConversionContext::FunctionNamed(const std::wstring& Name) const
+{
+    return FindByName(
+        Functions, FunctionsByName.Positions, FunctionsByName.Indexed, Name,
+        [](const FunctionConversionContext& Function) -> const std::wstring& { return Function.OriginalName; });
+}
+
+const FieldConversionContext* BlueprintConversionContext::VariableNamed(const std::wstring& Name) const
+{
+    return FindByName(
+        Variables, VariablesByName.Positions, VariablesByName.Indexed, Name,
+        [](const FieldConversionContext& Variable) -> const std::wstring& { return Variable.PropertyName.GetData(); });
+}
+
+const FieldConversionContext* BlueprintConversionContext::VariableWithNativeName(const std::wstring& Name) const
+{
+    return FindByName(
+        Variables, VariablesByNativeName.Positions, VariablesByNativeName.Indexed, Name,
+        [](const FieldConversionContext& Variable) -> const std::wstring& { return Variable.QuorifiedName.GetData(); });
+}
 
 BlueprintConversionContext::BlueprintConversionContext() = default;
 BlueprintConversionContext::~BlueprintConversionContext() = default;
 
 void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlueprint)
 {
+    // The member indexes are made again on the first question after this fill.
+    FunctionsByName = FMembersByName();
+    VariablesByName = FMembersByName();
+    VariablesByNativeName = FMembersByName();
     const std::shared_ptr<IQCW_UBlueprintGeneratedClass> GeneratedClass = AuthoritativeGeneratedClass(InBlueprint);
     if (!GeneratedClass)
     {

@@ -11,8 +11,10 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Quorify
 {
@@ -34,6 +36,13 @@ struct BlueprintConversionContext : BaseConversionContext
     // (the Blueprint's own, else one of an ancestor the run converts too): ComponentConversionContext::SubobjectName.
     // Null when none of them has a component of that name.
     const QRFY_FString* SubobjectNameOf(const QRFY_FString& ComponentName) const;
+
+    // The function the Blueprint declares under that name (its Blueprint name), the variable of that Blueprint name,
+    // the variable of that C++ name; the first in the list, or null. Answered from indexes of the members by name,
+    // made on the first question after the fill and again when a list changed length since.
+    const FunctionConversionContext* FunctionNamed(const std::wstring& Name) const;
+    const FieldConversionContext* VariableNamed(const std::wstring& Name) const;
+    const FieldConversionContext* VariableWithNativeName(const std::wstring& Name) const;
 
     // Appends the class specifiers the Blueprint's own settings ask for: "Const", "Abstract" and the hidden
     // categories.
@@ -70,6 +79,13 @@ struct BlueprintConversionContext : BaseConversionContext
     std::wstring ConversionError;
 
 private:
+    // Positions in a member list ordered by a name of the member, equal names in list order; empty until made.
+    struct FMembersByName
+    {
+        std::vector<int32_t> Positions;
+        int64_t Indexed = -1;
+    };
+
     // The phases of the fill, in their order; each writes the fields it names.
     // ParentTypeName, ParentDependency, ParentConstructorInfo, ParentBaseConstructorKind, ConversionError.
     void FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
@@ -89,5 +105,9 @@ private:
     void CheckDispatcherParameterCounts();
     // Functions, events and delegate bindings (BlueprintConversionContext_Functions.cpp).
     void FillFunctions(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);
+
+    mutable FMembersByName FunctionsByName;
+    mutable FMembersByName VariablesByName;
+    mutable FMembersByName VariablesByNativeName;
 };
 } // namespace Quorify

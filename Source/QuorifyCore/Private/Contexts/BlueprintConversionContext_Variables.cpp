@@ -11,6 +11,8 @@
 #include "Host/QCW_Properties.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -36,6 +38,24 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
 {
     // The Blueprint's variable descriptions, asked once for all its members.
     const std::vector<std::shared_ptr<IQCW_FBPVariableDescription>> NewVariables = InBlueprint.GetNewVariables();
+    // The descriptions by their variables' names, each name read once: sorted by name, the first of a name first.
+    using FNamedDescription = std::pair<std::wstring, const IQCW_FBPVariableDescription*>;
+    std::vector<FNamedDescription> DescriptionsByName;
+    DescriptionsByName.reserve(NewVariables.size());
+    for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : NewVariables)
+    {
+        DescriptionsByName.emplace_back(Variable->GetVarName(), Variable.get());
+    }
+    const auto ByName = [](const FNamedDescription& Left, const FNamedDescription& Right) {
+        return Left.first < Right.first;
+    };
+    std::stable_sort(DescriptionsByName.begin(), DescriptionsByName.end(), ByName);
+    const auto DescriptionOf = [&](const std::wstring& Name) -> const IQCW_FBPVariableDescription* {
+        const auto Found = std::lower_bound(
+            DescriptionsByName.begin(), DescriptionsByName.end(), Name,
+            [](const FNamedDescription& Entry, const std::wstring& Wanted) { return Entry.first < Wanted; });
+        return Found != DescriptionsByName.end() && Found->first == Name ? Found->second : nullptr;
+    };
     const std::vector<std::shared_ptr<IQCW_FProperty>> Members = GSharedHostEngine->GetProperties(GeneratedClass, 0);
     // At most one context per member: room for them all at once (the fill gives back what it left unused).
     Variables.Reserve(Variables.Num() + static_cast<int64_t>(Members.size()));
@@ -50,9 +70,7 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
 
         const bool IsWidget = IsWidgetVariable(InBlueprint, PropertyAuthoredName);
         const std::wstring PropertyName = Property->GetName();
-        const bool IsNewVariable = std::any_of(NewVariables.begin(), NewVariables.end(), [&](const auto& Variable) {
-            return Variable->GetVarName() == PropertyName;
-        });
+        const bool IsNewVariable = DescriptionOf(PropertyName) != nullptr;
         const bool IsComponent = Components.ContainsByPredicate(
             [&](const ComponentConversionContext& Component) { return Component.OriginalName == PropertyName; });
         if (!IsNewVariable && !IsComponent && !IsWidget)
@@ -64,12 +82,9 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
         // The description's default text; an empty one is read from the class default object. A component without
         // a description has none.
         QRFY_FString DefaultValue;
-        const auto Description = std::find_if(NewVariables.begin(), NewVariables.end(), [&](const auto& Variable) {
-            return Variable->GetVarName() == PropertyAuthoredName.GetData();
-        });
-        if (Description != NewVariables.end())
+        if (const IQCW_FBPVariableDescription* Description = DescriptionOf(PropertyAuthoredName.GetData()))
         {
-            const std::wstring DescribedDefault = (*Description)->GetDefaultValue();
+            const std::wstring DescribedDefault = Description->GetDefaultValue();
             if (DescribedDefault.empty())
             {
                 // With the manager, so that a lookup that needs the context's names (a user enum) can make them.

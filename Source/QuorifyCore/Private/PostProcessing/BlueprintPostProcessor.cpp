@@ -54,8 +54,7 @@ void UpdateFromSuperDefaultObject(const std::shared_ptr<IQCW_UClass>& Class)
 const FunctionConversionContext* FindFunctionContext(const BlueprintConversionContext& Context,
                                                      const std::wstring& HostName)
 {
-    return Context.Functions.FindByPredicate(
-        [&](const FunctionConversionContext& Function) { return Function.OriginalName == HostName; });
+    return Context.FunctionNamed(HostName);
 }
 
 } // namespace PostProcessDetail

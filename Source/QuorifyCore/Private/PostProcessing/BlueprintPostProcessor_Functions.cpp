@@ -275,9 +275,12 @@ bool ImplementsNatively(FFunctionGraph& Work, const BlueprintConversionContext& 
         }
         ReportAndThrow<BlueprintPostProcessorException>(L"Could not resolve function name, %s", FuncName.c_str());
     }
-    const bool bRepNotify = Context.Variables.ContainsByPredicate(
-        [&](const FieldConversionContext& Variable) { return Variable.RepNotifyFunctionName == Work.FuncNameStr; });
-    if (!Work.EntryNode->GetEntryFlag() && !bRepNotify)
+    // A function without the entry flag is handled only as a variable's replication notification.
+    const auto IsRepNotify = [&] {
+        return Context.Variables.ContainsByPredicate(
+            [&](const FieldConversionContext& Variable) { return Variable.RepNotifyFunctionName == Work.FuncNameStr; });
+    };
+    if (!Work.EntryNode->GetEntryFlag() && !IsRepNotify())
     {
         return false;
     }

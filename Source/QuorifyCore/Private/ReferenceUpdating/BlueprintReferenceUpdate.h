@@ -18,6 +18,7 @@
 #include "ReferenceUpdating/ValueTextRewriter.h"
 #include "Utilities/PinConnectionInfo.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ private:
     void UpdateArrayStructOrVariableNode();
     // Records the node's pins and queues a changed node for its refresh.
     void FinishNode();
+    // Adds a record of a pin of the node being visited, unless the node has one equal to it already.
+    void AddNodeRecord(PinConnectionInfo&& Record);
     // Retargets the recorded pin types, compiles, relinks, rebuilds the queued nodes and compiles again.
     void Finish();
 
@@ -138,6 +141,9 @@ private:
     void FollowParameterRenames(const std::shared_ptr<IQCW_UEdGraphNode>& Target,
                                 const std::vector<std::pair<std::wstring, std::wstring>>& Renames,
                                 const std::shared_ptr<IQCW_UFunction>& Shown);
+    // The Blueprint's function graphs, listed on the first question of the update (the update visits every node of
+    // the Blueprint, and adds or removes no graph).
+    const std::set<std::shared_ptr<IQCW_UEdGraph>>& FunctionGraphs();
     // Names the node being visited, and the member it names, among what could not be replaced.
     void ReportUnresolved(const std::wstring& MemberName) const;
 
@@ -158,6 +164,7 @@ private:
 
     std::shared_ptr<IQCW_UBlueprint> BP;
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraph>> Graphs;
+    std::optional<std::set<std::shared_ptr<IQCW_UEdGraph>>> FunctionGraphSet;
     std::shared_ptr<const IQCW_UClass> InterfacePtr;
     // What a referenced enum or struct asks of the values that hold it, and its walker; none for a class.
     std::optional<FValueTypeRewrite> ValueRewrite;
@@ -169,8 +176,9 @@ private:
     // A struct node's rebuild was deferred to the end of the run: the wildcard calls are rebuilt then too.
     bool bStructNodeDeferred = false;
 
-    // The node being visited.
+    // The node being visited, and where its records begin in PinConnectionInfos (each node is visited once).
     std::shared_ptr<IQCW_UEdGraphNode> Node;
+    int32_t NodeRecordsFrom = 0;
     bool NodeChanged = false;
 };
 } // namespace Quorify

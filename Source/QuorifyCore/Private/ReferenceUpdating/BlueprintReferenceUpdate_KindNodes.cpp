@@ -308,17 +308,14 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
     const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node->FindPin(L"self", AnyDirection);
     if (TargetPin && TargetPin->GetDisplayName() == L"Target")
     {
-        PinConnectionInfos.AddUnique(PinConnectionInfo(*TargetPin, false));
+        AddNodeRecord(PinConnectionInfo(*TargetPin, false));
     }
     const std::shared_ptr<IQCW_FMemberReference> VariableReference = VariableNode->GetVariableReference();
     if (VariableReference->GetMemberScopeName().empty())
     {
         // A variable of the function the node is in is scoped to that function.
-        const std::vector<std::shared_ptr<IQCW_UEdGraph>> FunctionGraphs = BP->GetFunctionGraphs();
         const std::shared_ptr<IQCW_UEdGraph> TopLevelGraph = ReferenceUpdater::GetTopLevelGraph(*Node);
-        const bool bInFunctionGraph =
-            TopLevelGraph && std::any_of(FunctionGraphs.begin(), FunctionGraphs.end(),
-                                         [&](const std::shared_ptr<IQCW_UEdGraph>& Graph) { return Graph == TopLevelGraph; });
+        const bool bInFunctionGraph = TopLevelGraph && FunctionGraphs().contains(TopLevelGraph);
         QRFY_TArray<std::shared_ptr<IQCW_UK2Node_FunctionEntry>> EntryNodes;
         if (bInFunctionGraph)
         {
@@ -365,14 +362,26 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
     const std::shared_ptr<IQCW_UClass> Scope =
         VariableReference->IsSelfContext() ? NodeClass : VariableReference->GetMemberParentClass();
     const bool bConverted = DeclaringContext(Scope, [&](const BlueprintConversionContext& Declaring) {
-                                return Declaring.Variables.ContainsByPredicate([&](const FieldConversionContext& Field) {
-                                    return Field.PropertyName == MemberName || Field.QuorifiedName == MemberName;
-                                });
+                                return Declaring.VariableNamed(MemberName) != nullptr ||
+                                       Declaring.VariableWithNativeName(MemberName) != nullptr;
                             }) != nullptr;
     if (bConverted)
     {
         ReportUnresolved(MemberName.GetData());
     }
+}
+
+void BlueprintReferenceUpdate::AddNodeRecord(PinConnectionInfo&& Record)
+{
+    // A record of the node being visited equals no record of another node: only the node's own are compared.
+    for (int32_t Index = NodeRecordsFrom; Index < PinConnectionInfos.Num(); ++Index)
+    {
+        if (PinConnectionInfos[Index] == Record)
+        {
+            return;
+        }
+    }
+    PinConnectionInfos.Add(std::move(Record));
 }
 
 void BlueprintReferenceUpdate::FinishNode()
@@ -400,7 +409,7 @@ void BlueprintReferenceUpdate::FinishNode()
             }
         }
         Record.LinkedTo = std::move(Links);
-        PinConnectionInfos.AddUnique(std::move(Record));
+        AddNodeRecord(std::move(Record));
     }
     if (!NodeChanged)
     {

@@ -64,20 +64,17 @@ bool BlueprintReferenceUpdate::InFamily(const std::shared_ptr<const IQCW_UClass>
 const FunctionConversionContext* BlueprintReferenceUpdate::ConvertedFunctionOf(
     const std::shared_ptr<const IQCW_UClass>& Class, const std::wstring& Name) const
 {
-    const auto Named = [&Name](const FunctionConversionContext& Function) { return Function.OriginalName == Name; };
     const BlueprintConversionContext* Declaring = DeclaringContext(
-        Class, [&](const BlueprintConversionContext& Context) { return Context.Functions.ContainsByPredicate(Named); });
-    return Declaring ? Declaring->Functions.FindByPredicate(Named) : nullptr;
+        Class, [&](const BlueprintConversionContext& Context) { return Context.FunctionNamed(Name) != nullptr; });
+    return Declaring ? Declaring->FunctionNamed(Name) : nullptr;
 }
 
 const FieldConversionContext* BlueprintReferenceUpdate::ConvertedVariableOf(
     const std::shared_ptr<const IQCW_UClass>& Class, const std::wstring& Name) const
 {
-    const QRFY_FString Wanted(Name);
-    const auto Named = [&Wanted](const FieldConversionContext& Variable) { return Variable.PropertyName == Wanted; };
     const BlueprintConversionContext* Declaring = DeclaringContext(
-        Class, [&](const BlueprintConversionContext& Context) { return Context.Variables.ContainsByPredicate(Named); });
-    return Declaring ? Declaring->Variables.FindByPredicate(Named) : nullptr;
+        Class, [&](const BlueprintConversionContext& Context) { return Context.VariableNamed(Name) != nullptr; });
+    return Declaring ? Declaring->VariableNamed(Name) : nullptr;
 }
 
 void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW_UEdGraphNode>& Target,
@@ -112,6 +109,16 @@ void BlueprintReferenceUpdate::FollowParameterRenames(const std::shared_ptr<IQCW
     {
         NodesToRefresh.AddUnique(Target);
     }
+}
+
+const std::set<std::shared_ptr<IQCW_UEdGraph>>& BlueprintReferenceUpdate::FunctionGraphs()
+{
+    if (!FunctionGraphSet)
+    {
+        const std::vector<std::shared_ptr<IQCW_UEdGraph>> Listed = BP->GetFunctionGraphs();
+        FunctionGraphSet.emplace(Listed.begin(), Listed.end());
+    }
+    return *FunctionGraphSet;
 }
 
 void BlueprintReferenceUpdate::ReportUnresolved(const std::wstring& MemberName) const

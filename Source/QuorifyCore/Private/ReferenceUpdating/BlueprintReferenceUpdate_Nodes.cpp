@@ -27,6 +27,7 @@ void BlueprintReferenceUpdate::UpdateNodes()
         {
             Node = Each;
             NodeChanged = false;
+            NodeRecordsFrom = static_cast<int32_t>(PinConnectionInfos.Num());
             UpdatePins();
             if (IsKind<IQCW_UK2Node_EditablePinBase>(Node.get()))
             {

@@ -110,10 +110,11 @@ QRFY_FString RenamedOwnMember(IQCW_UK2Node_Variable& Node, const std::shared_ptr
         return QRFY_FString();
     }
     const QRFY_FString Name(Reference->GetMemberName());
-    const auto Named = [&Name](const FieldConversionContext& Variable) { return Variable.PropertyName == Name; };
-    const BlueprintConversionContext* Declaring = Plan.DeclaringContext(
-        Manager, Class, [&](const BlueprintConversionContext& Context) { return Context.Variables.ContainsByPredicate(Named); });
-    const FieldConversionContext* Field = Declaring != nullptr ? Declaring->Variables.FindByPredicate(Named) : nullptr;
+    const BlueprintConversionContext* Declaring =
+        Plan.DeclaringContext(Manager, Class, [&](const BlueprintConversionContext& Context) {
+            return Context.VariableNamed(Name.GetData()) != nullptr;
+        });
+    const FieldConversionContext* Field = Declaring != nullptr ? Declaring->VariableNamed(Name.GetData()) : nullptr;
     const bool bRenamed =
         Field != nullptr && Field->QuorifiedName != Name && Class->FindPropertyByName(Field->QuorifiedName.GetData());
     return bRenamed ? Field->QuorifiedName : QRFY_FString();

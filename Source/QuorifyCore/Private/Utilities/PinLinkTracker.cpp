@@ -5,6 +5,7 @@
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintUtilities.h"
 
+#include <map>
 #include <string>
 #include <variant>
 
@@ -109,16 +110,18 @@ void PinLinkTracker::RecordBlueprint(const IQCW_UBlueprint& Blueprint)
         return;
     }
     const int64_t ContainerIndex = Blueprints.Add(BPConnectionContainer(Blueprint));
+    // Where each node's container stands: a node met twice adds to its one container.
+    std::map<std::shared_ptr<const IQCW_UEdGraphNode>, int32_t> Positions;
     BlueprintUtilities::ForEachNode(Blueprint, [&](const std::shared_ptr<IQCW_UEdGraphNode>& Node) {
         // The container list may not grow while a node is recorded: the reference stays valid.
         QRFY_TArray<NodeConnectionContainer>& Containers = Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes;
-        NodeConnectionContainer* Container = Containers.FindByPredicate(
-            [&](const NodeConnectionContainer& Existing) { return Existing.Node == Node; });
-        if (Container == nullptr)
+        const auto [Position, bNew] =
+            Positions.emplace(std::shared_ptr<const IQCW_UEdGraphNode>(Node), static_cast<int32_t>(Containers.Num()));
+        if (bNew)
         {
-            Container = &Containers.Add_GetRef(NodeConnectionContainer(*Node));
+            Containers.Add(NodeConnectionContainer(*Node));
         }
-        RecordNodePins(*Container, *Node);
+        RecordNodePins(Containers[Position->second], *Node);
     });
 }
 

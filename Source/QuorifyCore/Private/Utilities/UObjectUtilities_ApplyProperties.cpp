@@ -36,6 +36,25 @@ QRFY_FString TargetNameOf(const FPropertyRecord& Record, const BlueprintConversi
 std::shared_ptr<IQCW_FProperty> FindTargetProperty(const std::shared_ptr<IQCW_UClass>& TargetClass,
                                                    const QRFY_FString& Name)
 {
+    // The member the class names is the answer when it has the exact name and is one the list below holds (neither
+    // deprecated nor holding an instanced reference): the class names the first member of the name, in the list's
+    // order. The list is read only otherwise (a member whose name differs in case, or one the list leaves out).
+    if (!TargetClass)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<IQCW_FProperty> Named = TargetClass->FindPropertyByName(Name.GetData());
+    if (!Named)
+    {
+        return nullptr;
+    }
+    const uint64_t NamedFlags = Named->GetPropertyFlags();
+    if (Named->GetName() == Name.GetData() && (NamedFlags & PropertyFlags::Deprecated) == 0 &&
+        (NamedFlags & PropertyFlags::ContainsInstancedReference) == 0 &&
+        (NamedFlags & PropertyFlags::InstancedReferenceFlags) == 0)
+    {
+        return Named;
+    }
     for (const std::shared_ptr<IQCW_FProperty>& Property :
          GetHostEngine()->GetProperties(TargetClass, FieldListFlags::IncludeSuper))
     {
