@@ -5,6 +5,7 @@
 // during the run): what the table, the struct's default instance, the bags, the data assets, the Blueprint and the
 // levels hold after the run, as the editor reads them; and what a run that fails after re-parenting names.
 #include "Backup/FaultInjectingFileSystem.h"
+#include "Run/PackageBackupWatch.h"
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -1448,7 +1449,20 @@ protected:
         Assets.LevelScript(Castle, Build.Actor()).EventGraph().Node(L"Bolt").In(L"execute", StandIn::PinTypes::Exec());
         StandIn::SetPropertyValueText(*Speed.Record(),
                                       *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())), L"5.000000");
-        for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle"})
+        // The hinge holds the door-state enum, which the run converts with it; a lamp the run leaves out holds the enum
+        // too, and the run's plan names it only as one of the enum's referencers. What the run's value pass reaches
+        // through it: the lamp's child, which the editor has loaded, and the level Tower, which places the child and is
+        // not open.
+        AddRestState();
+        StandIn::BlueprintRef Lamp = Build.Blueprint(L"BP_Lamp", Build.Actor());
+        StandIn::PropertyRef Mode =
+            Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        Mode.Of(State).Default(L"NewEnumerator0");
+        StandIn::BlueprintRef LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
+        StandIn::SetPropertyValueText(*Mode.Record(), *LampChild.GeneratedClass().Get()->GetDefaultObject(),
+                                      L"NewEnumerator1");
+        Instances.ActorIn(Assets.World(L"Tower"), L"TowerLamp", LampChild.GeneratedClass()).Set(Mode, L"NewEnumerator2");
+        for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle", L"/Game/Tower"})
         {
             StandIn::SavePackage(Scene, Closed);
             StandIn::UnloadPackage(Scene, Closed);
@@ -1608,15 +1622,29 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
     }
     // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
     // (the grandchild loaded by the run) and the placed front doors (the closed level's loaded by the run), and after
-    // the data asset lost its value with the door's variable.
+    // the data asset lost its value with the door's variable; and after the value pass loaded Tower, which is named
+    // with the rest.
     Texts Loaded = Scene.Assets.LoadedPackages;
     std::sort(Loaded.begin(), Loaded.end());
-    EXPECT_EQ(Loaded, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+    EXPECT_EQ(Loaded, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle", L"/Game/Tower"}));
+    for (const std::wstring& Package : Loaded)
+    {
+        EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+            << WideToUtf8(Package) << " was loaded and is not named: " << WideToUtf8(R.Message);
+    }
     Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor",
                    L"/Game/Castle",  L"/Game/DA_Door",      L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");
+    }
+    if (Stage.Ending != EEnding::FailedStage)
+    {
+        // A run that completed updated the hinge and the lamp for the native enum, and the values of the lamp's child
+        // and of the lamp Tower places.
+        Expected.insert(Expected.begin() + 4, {L"/Game/BP_Lamp", L"/Game/BP_LampChild"});
+        Expected.insert(Expected.begin() + 8, L"/Game/DoorHinge");
+        Expected.push_back(L"/Game/Tower");
     }
     EXPECT_EQ(Changed, Expected);
 }
@@ -1624,13 +1652,14 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
 INSTANTIATE_TEST_SUITE_P(Stages, FailedRunAfterReparentingTest, testing::ValuesIn(FailingStages),
                          [](const testing::TestParamInfo<FFailingStage>& Info) { return Info.param.Name; });
 
-// Every file of the project but its backups, by path below the project folder.
 using FProjectFiles = std::map<std::string, std::string>;
 
 // After a success the host saves every package the run names (the converted Blueprints and types, the assets it
-// updated: among them a level that was closed and a grandchild the user never opened), then undoes the run: every
-// package file and every source is as it was before the run, or the undo names each package it could not put back. A
-// package file whose copy cannot be made stops the run before that package changes, and nothing is saved.
+// updated: among them a level that was closed, a grandchild the user never opened and what the value pass reached
+// through the lamp), then undoes the run: every package file and every source is as it was before the run, or the
+// undo names each package it could not put back. Every package the run changed or hands over was backed up, and noted,
+// before its first change. A package file whose copy cannot be made stops the run before that package changes, and
+// before the run writes or compiles anything; nothing is saved.
 struct FUndoCase
 {
     const char* Name;
@@ -1638,6 +1667,8 @@ struct FUndoCase
     // cannot be made.
     const wchar_t* NotBackedUp = nullptr;
     bool bNoFileNamed = false;
+    // What the message of a run stopped by a copy says after the copy's failure.
+    const wchar_t* Told = nullptr;
 };
 
 void PrintTo(const FUndoCase& Case, std::ostream* Out)
@@ -1648,27 +1679,18 @@ void PrintTo(const FUndoCase& Case, std::ostream* Out)
 const FUndoCase UndoCases[] = {
     {"EveryPackageFileIsBackedUp"},
     {"TheEditorNamesNoFileForTheClosedLevel", L"/Game/Castle", true},
-    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor"},
+    // Noted, and backed up, when the walk is about to load it.
+    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor", false,
+     L"Nothing was changed: every file is as it was before the run."},
+    // Reached by the value pass through the lamp, which holds the converted enum: backed up with every package the
+    // plan names, before anything changes.
+    {"TheFileOfTheLampsChildCannotBeCopied", L"/Game/BP_LampChild", false,
+     L"Every file is as it was before the run.\n\nThese assets were changed in the editor, which a restore of files "
+     L"cannot undo; reload them without saving: /Game/BP_InnerDoor, /Game/Castle, /Game/Tower"},
 };
 
 class UndoAfterSuccessTest : public DoorFamilyRunTest, public testing::WithParamInterface<FUndoCase>
 {
-protected:
-    FProjectFiles ProjectFiles() const
-    {
-        FProjectFiles Files;
-        const std::filesystem::path Root = Scene.Project.Root();
-        for (const std::filesystem::directory_entry& Entry : std::filesystem::recursive_directory_iterator(Root))
-        {
-            const std::string Relative = std::filesystem::relative(Entry.path(), Root).string();
-            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/"))
-            {
-                std::ifstream In(Entry.path(), std::ios::binary);
-                Files[Relative] = std::string(std::istreambuf_iterator<char>(In), {});
-            }
-        }
-        return Files;
-    }
 };
 
 TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
@@ -1684,7 +1706,8 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
             StandIn::SavePackage(Scene, Object->PathName());
         }
     }
-    std::wstring NotBackedUpFile;
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
     if (Case.NotBackedUp != nullptr && Case.bNoFileNamed)
     {
         Scene.Assets.PackagesWithoutFile.insert(Case.NotBackedUp);
@@ -1692,29 +1715,35 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
     else if (Case.NotBackedUp != nullptr)
     {
         const std::wstring Copied = std::wstring(Case.NotBackedUp).substr(6) + L".uasset";
-        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
         Files->FailWhen = [Copied](const std::string& Operation, const std::wstring& Path) {
             return Operation == "CopyFile" && Path.ends_with(Copied) &&
                    Path.find(L"QuorifyBackups") != std::wstring::npos;
         };
-        Core->SetBackupFileSystem(Files);
     }
-    const FProjectFiles Before = ProjectFiles();
+    const FProjectFiles Before = ProjectFilesOf(Scene);
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
+    if (Case.bNoFileNamed)
+    {
+        // Named by the run instead.
+        Watch.NotBackedUp.insert(Case.NotBackedUp);
+    }
 
     const Results R = Core->Quorify(nullptr);
 
+    const std::set<std::wstring> Saved = PackagesTheHostSaves(R);
+    Watch.RunReturned(Saved);
+    EXPECT_EQ(Watch.Report(), L"");
     if (Case.NotBackedUp != nullptr && !Case.bNoFileNamed)
     {
-        // The run stops when the walk notes the grandchild, before it loads it: nothing changed, nothing to save.
+        // The run stops when it backs up the package's file: nothing to save.
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_TRUE(R.Message.starts_with(L"Failed to backup package file of /Game/BP_InnerDoor, so the run stopped "
-                                          L"before it changed the package: Failed to create backup of: " +
-                                          ProjectPath("Content/BP_InnerDoor.uasset") +
-                                          L"\n\nNothing was changed: every file is as it was before the run."))
-            << WideToUtf8(R.Message);
-        FProjectFiles After = ProjectFiles();
-        After.erase("Binaries/QuorifyCore.zip");
-        EXPECT_EQ(After, Before);
+        EXPECT_EQ(R.Message, L"Failed to backup package file of " + std::wstring(Case.NotBackedUp) +
+                                 L", so the run stopped before it changed the package: Failed to create backup of: " +
+                                 ProjectPath("Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) +
+                                             ".uasset") +
+                                 L"\n\n" + Case.Told);
+        EXPECT_EQ(Scene.Editor.BuildRequests, Texts{});
+        EXPECT_EQ(ProjectFilesOf(Scene), Before);
         return;
     }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
@@ -1731,25 +1760,14 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
         EXPECT_EQ(R.Message, L"");
     }
     // The host saves what the run names.
-    Texts Saved;
-    for (const auto* List : {&R.ConvertedBlueprints, &R.ConvertedTypes})
-    {
-        for (const ObjectMessage& Asset : *List)
-        {
-            Saved.push_back(Asset.Object->GetName());
-        }
-    }
-    for (const ObjectMessage& Asset : R.UpdatedAssets)
-    {
-        Saved.push_back(Asset.Object->GetName());
-    }
     for (const std::wstring& Package : Saved)
     {
         StandIn::SavePackage(Scene, Package);
     }
-    // The saves wrote the run's work into the files of the closed level and of the grandchild.
-    const FProjectFiles Converted = ProjectFiles();
-    for (const char* File : {"Content/Castle.umap", "Content/BP_InnerDoor.uasset", "Content/BP_Door.uasset"})
+    // The saves wrote the run's work into the files of the closed levels, of the grandchild and of the lamp's child.
+    const FProjectFiles Converted = ProjectFilesOf(Scene);
+    for (const char* File : {"Content/Castle.umap", "Content/BP_InnerDoor.uasset", "Content/BP_Door.uasset",
+                             "Content/Tower.umap", "Content/BP_LampChild.uasset"})
     {
         EXPECT_NE(Converted.at(File), Before.at(File)) << File;
     }
@@ -1765,7 +1783,7 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
         const bool bNotPutBack = Case.NotBackedUp != nullptr && Package == Case.NotBackedUp;
         EXPECT_EQ(bNamed, !bNotPutBack) << WideToUtf8(Package) << ": " << WideToUtf8(Undone.Message);
     }
-    FProjectFiles After = ProjectFiles();
+    FProjectFiles After = ProjectFilesOf(Scene);
     if (Case.NotBackedUp != nullptr)
     {
         const std::string File = "Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) +
@@ -2032,8 +2050,26 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
     ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
     PlaceOutputs();
     DropBlueprintPrefixes();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
+    const std::map<std::string, std::string> FilesBefore = ProjectFilesOf(Scene);
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
     const Results R = Core->Quorify(nullptr);
 
+    // Every package the run changed, noted or hands over was backed up and noted before its first change.
+    const std::set<std::wstring> Saved = PackagesTheHostSaves(R);
+    Watch.RunReturned(Saved);
+    EXPECT_EQ(Watch.Report(), L"");
+    // The host saves what the run hands it, and then undoes the run: every file is as it was before the run.
+    const auto SaveAndUndo = [&] {
+        for (const std::wstring& Package : Saved)
+        {
+            StandIn::SavePackage(Scene, Package);
+        }
+        const FileBackupResult Undone = Core->GetFileBackupManager()->RestoreAllBackups();
+        EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message);
+        EXPECT_EQ(ProjectFilesOf(Scene), FilesBefore);
+    };
     if (GetParam().bNoHome)
     {
         ASSERT_EQ(R.Code, 3u) << WideToUtf8(R.Message);
@@ -2041,14 +2077,15 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
         EXPECT_NE(R.Message.find(L"\nFrame.Width of " + Defaults + L" (no member holds its value after the run)\n"),
                   std::wstring::npos)
             << WideToUtf8(R.Message);
+        SaveAndUndo();
         return;
     }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     ExpectValues(Path, "after the run");
     // The host saves what the run hands it; the object's package, closed and loaded again, holds the same.
-    for (const ObjectMessage& Package : R.UpdatedAssets)
+    for (const std::wstring& Package : Saved)
     {
-        StandIn::SavePackage(Scene, Package.Object->GetName());
+        StandIn::SavePackage(Scene, Package);
     }
     const std::wstring Package = Path.substr(0, Path.find(L'.'));
     if (GetParam().Holder == EHolder::DefaultObject)
@@ -2079,6 +2116,7 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
         ASSERT_TRUE(StandIn::LoadPackage(Scene, Package));
         ExpectValues(Path, "after save, close and reload");
     }
+    SaveAndUndo();
 }
 
 const FKeptValueCase KeptValueCases[] = {
