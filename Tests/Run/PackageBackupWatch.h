@@ -126,6 +126,21 @@ public:
         }
     }
 
+    // Whether any package differs from what it was when the watch began.
+    bool AnyChanged() const
+    {
+        const std::map<std::wstring, const StandIn::PackageRecord*> Now = Packages();
+        for (const auto& [Name, Was] : Before)
+        {
+            const auto Is = Now.find(Name);
+            if (Is != Now.end() && !(StateOf(*Is->second) == Was))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Packages the test has the run leave without a backup (the editor names no file for them): the run names them.
     std::set<std::wstring> NotBackedUp;
 
