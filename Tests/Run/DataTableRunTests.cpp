@@ -121,6 +121,24 @@ protected:
         return Values;
     }
 
+    // The names a message lists after Lead, up to the end of its line.
+    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
+    {
+        const std::size_t Listed = Message.find(Lead);
+        if (Listed == std::wstring::npos)
+        {
+            return {};
+        }
+        const std::size_t Start = Listed + Lead.size();
+        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
+        Texts Named;
+        for (std::wstring Name; std::getline(List, Name, L',');)
+        {
+            Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
+        }
+        return Named;
+    }
+
     // The table's rows as the editor splits its text.
     std::vector<std::vector<std::wstring>> Rows(const StandIn::DataTableRef& Table) const
     {
@@ -1480,24 +1498,6 @@ protected:
         DropBlueprintPrefixes();
     }
 
-    // The names a message lists after Lead, up to the end of its line.
-    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
-    {
-        const std::size_t Listed = Message.find(Lead);
-        if (Listed == std::wstring::npos)
-        {
-            return {};
-        }
-        const std::size_t Start = Listed + Lead.size();
-        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
-        Texts Named;
-        for (std::wstring Name; std::getline(List, Name, L',');)
-        {
-            Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
-        }
-        return Named;
-    }
-
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
     StandIn::PropertyRef Speed{Scene.Objects, nullptr};
@@ -1808,8 +1808,10 @@ namespace
 // relates to what the run converts: BP_Door (converted, with "Door State", "State" of the door-state enum and "Hinge"
 // of the hinge struct), its child BP_FrontDoor left out, BP_InnerDoor below BP_MiddleDoor ("Latch"), which a run of
 // its own converts with the door, BP_Lamp ("Mode" of the enum) and BP_Gate ("Gate Hinge" of the struct), which the
-// run leaves out though it converts the types they hold, and BP_LampChild, a child of the lamp. A data asset's classes
-// derive from the project's data-asset class, every other's from the pawn.
+// run leaves out though it converts the types they hold, and BP_LampChild and BP_GateChild, children of the lamp and
+// the gate. A data asset's classes derive from the project's data-asset class, every other's from the pawn. After the
+// run, every package it changed or hands over was backed up, and noted, before its first change, and an undo after
+// the host saved them gives every file back.
 enum class EHolder
 {
     DefaultObject,
@@ -1827,6 +1829,8 @@ enum class ERelation
     HoldsConvertedStruct,
     // BP_LampChild, a child of BP_Lamp: the enum reaches its objects through its parent.
     ChildOfAHolderOfAConvertedEnum,
+    // BP_GateChild, a child of BP_Gate: the struct reaches its objects through its parent.
+    ChildOfAHolderOfAConvertedStruct,
 };
 struct FKeptValueCase
 {
@@ -1881,6 +1885,7 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Base);
         GateHinge = Gate.Variable(EPropertyKind::Struct, L"Gate Hinge").Flags(PropertyFlags::Edit);
         GateHinge.Of(Hinge);
+        GateChild = Build.Blueprint(L"BP_GateChild", Gate.GeneratedClass());
         AfterNativeTypes = [this] {
             const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
             // The prefix the generated code gives a class of its base.
@@ -1916,6 +1921,7 @@ protected:
         case ERelation::HoldsConvertedEnum: return Lamp;
         case ERelation::HoldsConvertedStruct: return Gate;
         case ERelation::ChildOfAHolderOfAConvertedEnum: return LampChild;
+        case ERelation::ChildOfAHolderOfAConvertedStruct: return GateChild;
         }
         return Door;
     }
@@ -1927,7 +1933,8 @@ protected:
         {
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{Mode, L"NewEnumerator2"}};
-        case ERelation::HoldsConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
         default: break;
         }
         std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Values = {
@@ -1944,7 +1951,8 @@ protected:
         {
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
-        case ERelation::HoldsConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
         default: break;
         }
         std::vector<FExpected> Values = {{L"DoorState", L"native 8.000000"},
@@ -1956,6 +1964,23 @@ protected:
             Values.push_back({L"Latch", L"native 3.000000"});
         }
         return Values;
+    }
+
+    // The edit with which the put-back at the end of the run starts to write the object at Path: its first member
+    // that a compile or re-parenting of the run changes.
+    std::wstring PutBackEdit(const std::wstring& Path) const
+    {
+        const std::wstring Object = Path.substr(Path.find_last_of(L".:") + 1);
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum: return L"PreEditChange:" + Object + L".Mode";
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct: return L"PreEditChange:" + Object + L".Gate Hinge";
+        default: break;
+        }
+        return GetParam().Holder == EHolder::ComponentTemplate ? L"PreEditChange:Frame.Width"
+                                                               : L"PreEditChange:" + Object + L".DoorState";
     }
 
     // Makes the object of the row and sets its values; answers its path, by which it is found again.
@@ -2032,6 +2057,7 @@ protected:
     StandIn::BlueprintRef Lamp{Scene.Objects, nullptr};
     StandIn::BlueprintRef LampChild{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    StandIn::BlueprintRef GateChild{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorEnum{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorHinge{Scene.Objects, nullptr};
@@ -2119,6 +2145,60 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
     SaveAndUndo();
 }
 
+// The editor fails the put-back at the end of the run when it starts to write the row's object: the run fails, every
+// file is restored, and its message names every package the run changed in the editor or loaded, each noted (and
+// backed up) before its first change. Every row whose value finds a home.
+class KeptValueFailedRunTest : public KeptValueRunTest
+{
+};
+
+TEST_P(KeptValueFailedRunTest, ARunThatFailsInThePutBackNamesEveryPackageItChanged)
+{
+    BuildScene();
+    const std::wstring Path = MakeObject();
+    const bool bMiddle = GetParam().Relation == ERelation::GrandchildOfConvertedMiddle;
+    ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
+    const std::map<std::string, std::string> FilesBefore = ProjectFilesOf(Scene);
+    const std::map<std::wstring, std::wstring> Before = ContentAsSaved();
+    const std::wstring Failing = PutBackEdit(Path);
+    bool bFailed = false;
+    Scene.Editor.OnEdit = [&](const std::wstring& Edit) {
+        if (!bFailed && Edit == Failing)
+        {
+            bFailed = true;
+            throw std::runtime_error("The editor could not make " + WideToUtf8(Edit));
+        }
+    };
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_TRUE(bFailed) << WideToUtf8(Failing) << ": " << WideToUtf8(R.Message);
+    EXPECT_EQ(R.Code, 2u) << WideToUtf8(R.Message);
+    Watch.RunReturned({});
+    EXPECT_EQ(Watch.Report(), L"");
+    const Texts Named = NamedAfter(R.Message, L"reload them without saving: ");
+    for (const auto& [Package, Text] : ContentAsSaved())
+    {
+        const auto Was = Before.find(Package);
+        if (Was == Before.end() || Was->second != Text)
+        {
+            EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+                << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
+        }
+    }
+    for (const std::wstring& Package : Scene.Assets.LoadedPackages)
+    {
+        EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+            << WideToUtf8(Package) << " was loaded and is not named: " << WideToUtf8(R.Message);
+    }
+    EXPECT_EQ(ProjectFilesOf(Scene), FilesBefore);
+}
+
 const FKeptValueCase KeptValueCases[] = {
     {"DefaultObjectOfTheConvertedClass", EHolder::DefaultObject, ERelation::Converted},
     {"DefaultObjectOfAChild", EHolder::DefaultObject, ERelation::Child},
@@ -2148,9 +2228,26 @@ const FKeptValueCase KeptValueCases[] = {
     {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject, ERelation::ChildOfAHolderOfAConvertedEnum},
     {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
     {"DataAssetOfAChildOfAHolderOfAConvertedEnum", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedEnum},
+    // What the value pass reaches beyond the plan's first listing: the open level of the child of a class that holds
+    // the enum; and the objects of a child of a class that holds the struct.
+    {"OpenLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::OpenLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedStruct", EHolder::DefaultObject,
+     ERelation::ChildOfAHolderOfAConvertedStruct},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedStruct", EHolder::ClosedLevel,
+     ERelation::ChildOfAHolderOfAConvertedStruct},
+    {"DataAssetOfAChildOfAHolderOfAConvertedStruct", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedStruct},
     {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
     {"ComponentTemplateWhoseSubobjectLacksTheMember", EHolder::ComponentTemplate, ERelation::Converted, true},
 };
 INSTANTIATE_TEST_SUITE_P(Holders, KeptValueRunTest, testing::ValuesIn(KeptValueCases),
+                         [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
+std::vector<FKeptValueCase> CasesWithAHome()
+{
+    std::vector<FKeptValueCase> Cases;
+    std::copy_if(std::begin(KeptValueCases), std::end(KeptValueCases), std::back_inserter(Cases),
+                 [](const FKeptValueCase& Case) { return !Case.bNoHome; });
+    return Cases;
+}
+INSTANTIATE_TEST_SUITE_P(Holders, KeptValueFailedRunTest, testing::ValuesIn(CasesWithAHome()),
                          [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
 } // namespace
