@@ -1479,7 +1479,9 @@ protected:
         StandIn::BlueprintRef LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
         StandIn::SetPropertyValueText(*Mode.Record(), *LampChild.GeneratedClass().Get()->GetDefaultObject(),
                                       L"NewEnumerator1");
-        Instances.ActorIn(Assets.World(L"Tower"), L"TowerLamp", LampChild.GeneratedClass()).Set(Mode, L"NewEnumerator2");
+        const std::shared_ptr<StandIn::WorldRecord> Tower = Assets.World(L"Tower");
+        Instances.ActorIn(Tower, L"TowerLamp", LampChild.GeneratedClass()).Set(Mode, L"NewEnumerator2");
+        Assets.LevelScript(Tower, Build.Actor()).EventGraph().Node(L"Light").In(L"execute", StandIn::PinTypes::Exec());
         for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle", L"/Game/Tower"})
         {
             StandIn::SavePackage(Scene, Closed);
@@ -1517,7 +1519,9 @@ enum class EEnding
     // The run completes, and the host's callback throws on hearing of its success.
     CallbackThrows,
     // The editor's load of the closed level Castle throws midway (FailingEdit), before the run changed anything else.
-    LoadFails
+    LoadFails,
+    // The editor's load of the closed level Tower, which the value pass reaches, throws midway (FailingEdit).
+    ValuePassLoadFails
 };
 
 // The run fails at a Blueprint stage after the door's re-parenting, or while the editor loads Castle, or completes and
@@ -1550,6 +1554,7 @@ const FFailingStage FailingStages[] = {
     {"TheSessionIsMarkedFinishedBesideItsStuckMark", nullptr, true, EEnding::SessionClosedBeside},
     {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
     {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
+    {"TheValuePasssLoadOfAClosedLevelThrows", L"RebuildOnLoad:Light", false, EEnding::ValuePassLoadFails},
 };
 
 class FailedRunAfterReparentingTest : public DoorFamilyRunTest, public testing::WithParamInterface<FFailingStage>
@@ -1609,13 +1614,18 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
     }
-    if (Stage.Ending == EEnding::LoadFails)
+    if (Stage.Ending == EEnding::LoadFails || Stage.Ending == EEnding::ValuePassLoadFails)
     {
         // The run failed before it wrote a file or changed anything else: only the packages it had the editor load are
         // named, the level the editor holds half-loaded among them, and the message does not say that nothing was
         // changed.
-        EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
-        EXPECT_EQ(Named, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        Texts Loaded{L"/Game/BP_InnerDoor", L"/Game/Castle"};
+        if (Stage.Ending == EEnding::ValuePassLoadFails)
+        {
+            Loaded.push_back(L"/Game/Tower");
+        }
+        EXPECT_EQ(Scene.Assets.LoadedPackages, Loaded);
+        EXPECT_EQ(Named, Loaded);
         EXPECT_EQ(R.Message.find(L"Nothing was changed"), std::wstring::npos) << WideToUtf8(R.Message);
         EXPECT_NE(R.Message.find(L"\n\nEvery file is as it was before the run."), std::wstring::npos);
         return;
