@@ -1534,7 +1534,7 @@ struct FFailingStage
     const wchar_t* FailingEdit;
     // What has changed by then: the door, its child, the grandchild, a data asset of the door and the placed front
     // doors at every stage, the hatch once its split pins are recombined for post-processing; only what the run had
-    // the editor load, Castle half-loaded, when that load fails.
+    // the editor load, Castle or Tower half-loaded, when that load fails.
     bool bHatchChanged;
     EEnding Ending = EEnding::FailedStage;
 };
@@ -1554,7 +1554,7 @@ const FFailingStage FailingStages[] = {
     {"TheSessionIsMarkedFinishedBesideItsStuckMark", nullptr, true, EEnding::SessionClosedBeside},
     {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
     {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
-    {"TheValuePasssLoadOfAClosedLevelThrows", L"RebuildOnLoad:Light", false, EEnding::ValuePassLoadFails},
+    {"TheLoadOfAClosedLevelTheValuePassReachesThrows", L"RebuildOnLoad:Light", false, EEnding::ValuePassLoadFails},
 };
 
 class FailedRunAfterReparentingTest : public DoorFamilyRunTest, public testing::WithParamInterface<FFailingStage>
