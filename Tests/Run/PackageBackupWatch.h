@@ -17,7 +17,6 @@
 #include "StandInHost/Objects/Packages.h"
 #include "StandInHost/Scenario.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -194,17 +193,10 @@ private:
         return Names;
     }
 
-    // Listed by the session with its file backed up.
+    // Listed by the session with its file backed up (a package the test leaves without one: listed).
     bool BackedUp(const std::wstring& Package) const
     {
         const std::shared_ptr<Quorify::FileBackupManager>& Manager = Core.GetBackupManager();
-        if (NotBackedUp.contains(Package))
-        {
-            return Manager && std::any_of(Manager->GetBackedUpPackages().begin(), Manager->GetBackedUpPackages().end(),
-                                          [&](const Quorify::FBackedUpPackage& Listed) {
-                                              return Listed.Name.GetData() == Package;
-                                          });
-        }
         if (!Manager)
         {
             return false;
@@ -213,7 +205,7 @@ private:
         {
             if (Listed.Name.GetData() == Package)
             {
-                return !Listed.File.IsEmpty() && Manager->IsFileRegistered(Listed.File);
+                return NotBackedUp.contains(Package) || (!Listed.File.IsEmpty() && Manager->IsFileRegistered(Listed.File));
             }
         }
         return false;
