@@ -1747,11 +1747,11 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
     {
         // The run stops when it backs up the package's file: nothing to save.
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_EQ(R.Message, L"Failed to backup package file of " + std::wstring(Case.NotBackedUp) +
-                                 L", so the run stopped before it changed the package: Failed to create backup of: " +
-                                 ProjectPath("Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) +
-                                             ".uasset") +
-                                 L"\n\n" + Case.Told);
+        EXPECT_EQ(R.Message,
+                  L"Failed to backup package file of " + std::wstring(Case.NotBackedUp) +
+                      L", so the run stopped before it changed the package: Failed to create backup of: " +
+                      ProjectPath("Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) + ".uasset") +
+                      L"\n\n" + Case.Told);
         EXPECT_EQ(Scene.Editor.BuildRequests, Texts{});
         EXPECT_EQ(ProjectFilesOf(Scene), Before);
         return;
@@ -1931,7 +1931,8 @@ protected:
         case ERelation::HoldsConvertedEnum: return Lamp;
         case ERelation::HoldsConvertedStruct: return Gate;
         case ERelation::ChildOfAHolderOfAConvertedEnum: return LampChild;
-        case ERelation::ChildOfAHolderOfAConvertedStruct: return GateChild;
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return GateChild;
         }
         return Door;
     }
@@ -1944,7 +1945,8 @@ protected:
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{Mode, L"NewEnumerator2"}};
         case ERelation::HoldsConvertedStruct:
-        case ERelation::ChildOfAHolderOfAConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
         default: break;
         }
         std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Values = {
@@ -1962,7 +1964,8 @@ protected:
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
         case ERelation::HoldsConvertedStruct:
-        case ERelation::ChildOfAHolderOfAConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
         default: break;
         }
         std::vector<FExpected> Values = {{L"DoorState", L"native 8.000000"},
@@ -1984,10 +1987,13 @@ protected:
         switch (GetParam().Relation)
         {
         case ERelation::HoldsConvertedEnum:
-        case ERelation::ChildOfAHolderOfAConvertedEnum: return L"PreEditChange:" + Object + L".Mode";
+        case ERelation::ChildOfAHolderOfAConvertedEnum:
+            return L"PreEditChange:" + Object + L".Mode";
         case ERelation::HoldsConvertedStruct:
-        case ERelation::ChildOfAHolderOfAConvertedStruct: return L"PreEditChange:" + Object + L".Gate Hinge";
-        default: break;
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return L"PreEditChange:" + Object + L".Gate Hinge";
+        default:
+            break;
         }
         return GetParam().Holder == EHolder::ComponentTemplate ? L"PreEditChange:Frame.Width"
                                                                : L"PreEditChange:" + Object + L".DoorState";
@@ -2235,8 +2241,10 @@ const FKeptValueCase KeptValueCases[] = {
     {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
     {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
     // Left out before: the default object of a child of a class that holds the enum.
-    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject, ERelation::ChildOfAHolderOfAConvertedEnum},
-    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject,
+     ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel,
+     ERelation::ChildOfAHolderOfAConvertedEnum},
     {"DataAssetOfAChildOfAHolderOfAConvertedEnum", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedEnum},
     // What the value pass reaches beyond the plan's first listing: the open level of the child of a class that holds
     // the enum; and the objects of a child of a class that holds the struct.

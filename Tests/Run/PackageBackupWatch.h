@@ -119,7 +119,8 @@ public:
         {
             if (!BackedUp(Package))
             {
-                Faults.push_back(Package + L" is " + (Saved.contains(Package) ? L"handed to the host to save" : L"noted") +
+                Faults.push_back(Package + L" is " +
+                                 (Saved.contains(Package) ? L"handed to the host to save" : L"noted") +
                                  L", but not backed up");
             }
         }
@@ -205,7 +206,8 @@ private:
         {
             if (Listed.Name.GetData() == Package)
             {
-                return NotBackedUp.contains(Package) || (!Listed.File.IsEmpty() && Manager->IsFileRegistered(Listed.File));
+                return NotBackedUp.contains(Package) ||
+                       (!Listed.File.IsEmpty() && Manager->IsFileRegistered(Listed.File));
             }
         }
         return false;
@@ -246,8 +248,8 @@ private:
             const auto Is = Now.find(Name);
             if (Is != Now.end() && !(StateOf(*Is->second) == Was))
             {
-                Faults.push_back(Name + L" changed before it was " + (NotedNow.contains(Name) ? L"backed up" : L"noted") +
-                                 L", seen " + When);
+                Faults.push_back(Name + L" changed before it was " +
+                                 (NotedNow.contains(Name) ? L"backed up" : L"noted") + L", seen " + When);
                 Covered.insert(Name);
             }
         }

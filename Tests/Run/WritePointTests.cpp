@@ -348,7 +348,8 @@ protected:
         {
             if (R.Message.find(Claim) != std::wstring::npos && Watch->AnyChanged())
             {
-                Watch->Faults.push_back(L"the message says \"" + std::wstring(Claim) + L"\", and the run changed the editor");
+                Watch->Faults.push_back(L"the message says \"" + std::wstring(Claim) +
+                                        L"\", and the run changed the editor");
             }
         }
         const std::wstring Broken = Watch->Report();
@@ -434,9 +435,8 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
     // the value pass reaches. Every one before the run writes its first source. The run's last write is its finish
     // mark, straight after the build rules: nothing is written between.
     EXPECT_GE(PackageCopies, 2);
-    const auto FirstSave = std::find_if(Writes.begin(), Writes.end(), [](const FWrite& Write) {
-        return Write.Operation == "Save";
-    });
+    const auto FirstSave =
+        std::find_if(Writes.begin(), Writes.end(), [](const FWrite& Write) { return Write.Operation == "Save"; });
     for (auto Write = FirstSave; Write != Writes.end(); ++Write)
     {
         EXPECT_FALSE(Write->Operation == "CopyFile" && FileBackupManager::IsPackageFile(Write->Path))
@@ -501,9 +501,8 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
 const char* const SceneNames[] = {"TheRunThatLoadsAClosedLevel", "TheParentAndChildRun",
                                   "TheRunWhoseValuePassLoadsAClosedLevel"};
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RunWritePointTest, testing::Range(0, 3), [](const testing::TestParamInfo<int>& Info) {
-    return std::string(SceneNames[Info.param]);
-});
+INSTANTIATE_TEST_SUITE_P(Scenes, RunWritePointTest, testing::Range(0, 3),
+                         [](const testing::TestParamInfo<int>& Info) { return std::string(SceneNames[Info.param]); });
 
 // After a run the host kept and saved, each write of its undo fails once: the undo lists every file it did not put
 // back, and a second undo, in the same editor or in one started anew after it died, puts every file back.
