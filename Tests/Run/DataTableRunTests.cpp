@@ -5,6 +5,7 @@
 // during the run): what the table, the struct's default instance, the bags, the data assets, the Blueprint and the
 // levels hold after the run, as the editor reads them; and what a run that fails after re-parenting names.
 #include "Backup/FaultInjectingFileSystem.h"
+#include "Run/PackageBackupWatch.h"
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -118,6 +119,24 @@ protected:
             }
         }
         return Values;
+    }
+
+    // The names a message lists after Lead, up to the end of its line.
+    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
+    {
+        const std::size_t Listed = Message.find(Lead);
+        if (Listed == std::wstring::npos)
+        {
+            return {};
+        }
+        const std::size_t Start = Listed + Lead.size();
+        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
+        Texts Named;
+        for (std::wstring Name; std::getline(List, Name, L',');)
+        {
+            Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
+        }
+        return Named;
     }
 
     // The table's rows as the editor splits its text.
@@ -1448,7 +1467,22 @@ protected:
         Assets.LevelScript(Castle, Build.Actor()).EventGraph().Node(L"Bolt").In(L"execute", StandIn::PinTypes::Exec());
         StandIn::SetPropertyValueText(*Speed.Record(),
                                       *StandIn::Wrap(Assets.DataAsset(L"DA_Door", Door.GeneratedClass())), L"5.000000");
-        for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle"})
+        // The hinge holds the door-state enum, which the run converts with it; a lamp the run leaves out holds the enum
+        // too, and the run's plan names it only as one of the enum's referencers. What the run's value pass reaches
+        // through it: the lamp's child, which the editor has loaded, and the level Tower, which places the child and is
+        // not open.
+        AddRestState();
+        StandIn::BlueprintRef Lamp = Build.Blueprint(L"BP_Lamp", Build.Actor());
+        StandIn::PropertyRef Mode =
+            Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+        Mode.Of(State).Default(L"NewEnumerator0");
+        StandIn::BlueprintRef LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
+        StandIn::SetPropertyValueText(*Mode.Record(), *LampChild.GeneratedClass().Get()->GetDefaultObject(),
+                                      L"NewEnumerator1");
+        const std::shared_ptr<StandIn::WorldRecord> Tower = Assets.World(L"Tower");
+        Instances.ActorIn(Tower, L"TowerLamp", LampChild.GeneratedClass()).Set(Mode, L"NewEnumerator2");
+        Assets.LevelScript(Tower, Build.Actor()).EventGraph().Node(L"Light").In(L"execute", StandIn::PinTypes::Exec());
+        for (const wchar_t* Closed : {L"/Game/BP_InnerDoor", L"/Game/Castle", L"/Game/Tower"})
         {
             StandIn::SavePackage(Scene, Closed);
             StandIn::UnloadPackage(Scene, Closed);
@@ -1464,24 +1498,6 @@ protected:
         ASSERT_TRUE(Collect(FrontDoor.Get()).IsValid());
         PlaceOutputs();
         DropBlueprintPrefixes();
-    }
-
-    // The names a message lists after Lead, up to the end of its line.
-    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
-    {
-        const std::size_t Listed = Message.find(Lead);
-        if (Listed == std::wstring::npos)
-        {
-            return {};
-        }
-        const std::size_t Start = Listed + Lead.size();
-        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
-        Texts Named;
-        for (std::wstring Name; std::getline(List, Name, L',');)
-        {
-            Named.push_back(Name.substr(Name.find_first_not_of(L' ')));
-        }
-        return Named;
     }
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
@@ -1503,7 +1519,9 @@ enum class EEnding
     // The run completes, and the host's callback throws on hearing of its success.
     CallbackThrows,
     // The editor's load of the closed level Castle throws midway (FailingEdit), before the run changed anything else.
-    LoadFails
+    LoadFails,
+    // The editor's load of the closed level Tower, which the value pass reaches, throws midway (FailingEdit).
+    ValuePassLoadFails
 };
 
 // The run fails at a Blueprint stage after the door's re-parenting, or while the editor loads Castle, or completes and
@@ -1516,7 +1534,7 @@ struct FFailingStage
     const wchar_t* FailingEdit;
     // What has changed by then: the door, its child, the grandchild, a data asset of the door and the placed front
     // doors at every stage, the hatch once its split pins are recombined for post-processing; only what the run had
-    // the editor load, Castle half-loaded, when that load fails.
+    // the editor load, Castle or Tower half-loaded, when that load fails.
     bool bHatchChanged;
     EEnding Ending = EEnding::FailedStage;
 };
@@ -1536,6 +1554,7 @@ const FFailingStage FailingStages[] = {
     {"TheSessionIsMarkedFinishedBesideItsStuckMark", nullptr, true, EEnding::SessionClosedBeside},
     {"TheCallbackThrowsOnHearingOfSuccess", nullptr, true, EEnding::CallbackThrows},
     {"TheLoadOfAClosedLevelThrows", L"RebuildOnLoad:Bolt", false, EEnding::LoadFails},
+    {"TheLoadOfAClosedLevelTheValuePassReachesThrows", L"RebuildOnLoad:Light", false, EEnding::ValuePassLoadFails},
 };
 
 class FailedRunAfterReparentingTest : public DoorFamilyRunTest, public testing::WithParamInterface<FFailingStage>
@@ -1595,28 +1614,47 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
                 << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
         }
     }
-    if (Stage.Ending == EEnding::LoadFails)
+    if (Stage.Ending == EEnding::LoadFails || Stage.Ending == EEnding::ValuePassLoadFails)
     {
         // The run failed before it wrote a file or changed anything else: only the packages it had the editor load are
         // named, the level the editor holds half-loaded among them, and the message does not say that nothing was
         // changed.
-        EXPECT_EQ(Scene.Assets.LoadedPackages, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
-        EXPECT_EQ(Named, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+        Texts Loaded{L"/Game/BP_InnerDoor", L"/Game/Castle"};
+        if (Stage.Ending == EEnding::ValuePassLoadFails)
+        {
+            Loaded.push_back(L"/Game/Tower");
+        }
+        EXPECT_EQ(Scene.Assets.LoadedPackages, Loaded);
+        EXPECT_EQ(Named, Loaded);
         EXPECT_EQ(R.Message.find(L"Nothing was changed"), std::wstring::npos) << WideToUtf8(R.Message);
         EXPECT_NE(R.Message.find(L"\n\nEvery file is as it was before the run."), std::wstring::npos);
         return;
     }
     // Every stage comes after the door's values moved to the native member, on the child's and grandchild's defaults
     // (the grandchild loaded by the run) and the placed front doors (the closed level's loaded by the run), and after
-    // the data asset lost its value with the door's variable.
+    // the data asset lost its value with the door's variable; and after the value pass loaded Tower, which is named
+    // with the rest.
     Texts Loaded = Scene.Assets.LoadedPackages;
     std::sort(Loaded.begin(), Loaded.end());
-    EXPECT_EQ(Loaded, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle"}));
+    EXPECT_EQ(Loaded, (Texts{L"/Game/BP_InnerDoor", L"/Game/Castle", L"/Game/Tower"}));
+    for (const std::wstring& Package : Loaded)
+    {
+        EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+            << WideToUtf8(Package) << " was loaded and is not named: " << WideToUtf8(R.Message);
+    }
     Texts Expected{L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/BP_InnerDoor",
                    L"/Game/Castle",  L"/Game/DA_Door",      L"/Game/FrontDoor1"};
     if (Stage.bHatchChanged)
     {
         Expected.insert(Expected.begin() + 2, L"/Game/BP_Hatch");
+    }
+    if (Stage.Ending != EEnding::FailedStage)
+    {
+        // A run that completed updated the hinge and the lamp for the native enum, and the values of the lamp's child
+        // and of the lamp Tower places.
+        Expected.insert(Expected.begin() + 4, {L"/Game/BP_Lamp", L"/Game/BP_LampChild"});
+        Expected.insert(Expected.begin() + 8, L"/Game/DoorHinge");
+        Expected.push_back(L"/Game/Tower");
     }
     EXPECT_EQ(Changed, Expected);
 }
@@ -1624,13 +1662,14 @@ TEST_P(FailedRunAfterReparentingTest, TheMessageNamesEveryAssetTheRunChangedInTh
 INSTANTIATE_TEST_SUITE_P(Stages, FailedRunAfterReparentingTest, testing::ValuesIn(FailingStages),
                          [](const testing::TestParamInfo<FFailingStage>& Info) { return Info.param.Name; });
 
-// Every file of the project but its backups, by path below the project folder.
 using FProjectFiles = std::map<std::string, std::string>;
 
 // After a success the host saves every package the run names (the converted Blueprints and types, the assets it
-// updated: among them a level that was closed and a grandchild the user never opened), then undoes the run: every
-// package file and every source is as it was before the run, or the undo names each package it could not put back. A
-// package file whose copy cannot be made stops the run before that package changes, and nothing is saved.
+// updated: among them a level that was closed, a grandchild the user never opened and what the value pass reached
+// through the lamp), then undoes the run: every package file and every source is as it was before the run, or the
+// undo names each package it could not put back. Every package the run changed or hands over was backed up, and noted,
+// before its first change. A package file whose copy cannot be made stops the run before that package changes, and
+// before the run writes or compiles anything; nothing is saved.
 struct FUndoCase
 {
     const char* Name;
@@ -1638,6 +1677,8 @@ struct FUndoCase
     // cannot be made.
     const wchar_t* NotBackedUp = nullptr;
     bool bNoFileNamed = false;
+    // What the message of a run stopped by a copy says after the copy's failure.
+    const wchar_t* Told = nullptr;
 };
 
 void PrintTo(const FUndoCase& Case, std::ostream* Out)
@@ -1648,27 +1689,18 @@ void PrintTo(const FUndoCase& Case, std::ostream* Out)
 const FUndoCase UndoCases[] = {
     {"EveryPackageFileIsBackedUp"},
     {"TheEditorNamesNoFileForTheClosedLevel", L"/Game/Castle", true},
-    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor"},
+    // Noted, and backed up, when the walk is about to load it.
+    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor", false,
+     L"Nothing was changed: every file is as it was before the run."},
+    // Reached by the value pass through the lamp, which holds the converted enum: backed up with every package the
+    // plan names, before anything changes.
+    {"TheFileOfTheLampsChildCannotBeCopied", L"/Game/BP_LampChild", false,
+     L"Every file is as it was before the run.\n\nThese assets were changed in the editor, which a restore of files "
+     L"cannot undo; reload them without saving: /Game/BP_InnerDoor, /Game/Castle, /Game/Tower"},
 };
 
 class UndoAfterSuccessTest : public DoorFamilyRunTest, public testing::WithParamInterface<FUndoCase>
 {
-protected:
-    FProjectFiles ProjectFiles() const
-    {
-        FProjectFiles Files;
-        const std::filesystem::path Root = Scene.Project.Root();
-        for (const std::filesystem::directory_entry& Entry : std::filesystem::recursive_directory_iterator(Root))
-        {
-            const std::string Relative = std::filesystem::relative(Entry.path(), Root).string();
-            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/"))
-            {
-                std::ifstream In(Entry.path(), std::ios::binary);
-                Files[Relative] = std::string(std::istreambuf_iterator<char>(In), {});
-            }
-        }
-        return Files;
-    }
 };
 
 TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
@@ -1684,7 +1716,8 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
             StandIn::SavePackage(Scene, Object->PathName());
         }
     }
-    std::wstring NotBackedUpFile;
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
     if (Case.NotBackedUp != nullptr && Case.bNoFileNamed)
     {
         Scene.Assets.PackagesWithoutFile.insert(Case.NotBackedUp);
@@ -1692,29 +1725,35 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
     else if (Case.NotBackedUp != nullptr)
     {
         const std::wstring Copied = std::wstring(Case.NotBackedUp).substr(6) + L".uasset";
-        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
         Files->FailWhen = [Copied](const std::string& Operation, const std::wstring& Path) {
             return Operation == "CopyFile" && Path.ends_with(Copied) &&
                    Path.find(L"QuorifyBackups") != std::wstring::npos;
         };
-        Core->SetBackupFileSystem(Files);
     }
-    const FProjectFiles Before = ProjectFiles();
+    const FProjectFiles Before = ProjectFilesOf(Scene);
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
+    if (Case.bNoFileNamed)
+    {
+        // Named by the run instead.
+        Watch.NotBackedUp.insert(Case.NotBackedUp);
+    }
 
     const Results R = Core->Quorify(nullptr);
 
+    const std::set<std::wstring> Saved = PackagesTheHostSaves(R);
+    Watch.RunReturned(Saved);
+    EXPECT_EQ(Watch.Report(), L"");
     if (Case.NotBackedUp != nullptr && !Case.bNoFileNamed)
     {
-        // The run stops when the walk notes the grandchild, before it loads it: nothing changed, nothing to save.
+        // The run stops when it backs up the package's file: nothing to save.
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_TRUE(R.Message.starts_with(L"Failed to backup package file of /Game/BP_InnerDoor, so the run stopped "
-                                          L"before it changed the package: Failed to create backup of: " +
-                                          ProjectPath("Content/BP_InnerDoor.uasset") +
-                                          L"\n\nNothing was changed: every file is as it was before the run."))
-            << WideToUtf8(R.Message);
-        FProjectFiles After = ProjectFiles();
-        After.erase("Binaries/QuorifyCore.zip");
-        EXPECT_EQ(After, Before);
+        EXPECT_EQ(R.Message,
+                  L"Failed to backup package file of " + std::wstring(Case.NotBackedUp) +
+                      L", so the run stopped before it changed the package: Failed to create backup of: " +
+                      ProjectPath("Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) + ".uasset") +
+                      L"\n\n" + Case.Told);
+        EXPECT_EQ(Scene.Editor.BuildRequests, Texts{});
+        EXPECT_EQ(ProjectFilesOf(Scene), Before);
         return;
     }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
@@ -1731,25 +1770,14 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
         EXPECT_EQ(R.Message, L"");
     }
     // The host saves what the run names.
-    Texts Saved;
-    for (const auto* List : {&R.ConvertedBlueprints, &R.ConvertedTypes})
-    {
-        for (const ObjectMessage& Asset : *List)
-        {
-            Saved.push_back(Asset.Object->GetName());
-        }
-    }
-    for (const ObjectMessage& Asset : R.UpdatedAssets)
-    {
-        Saved.push_back(Asset.Object->GetName());
-    }
     for (const std::wstring& Package : Saved)
     {
         StandIn::SavePackage(Scene, Package);
     }
-    // The saves wrote the run's work into the files of the closed level and of the grandchild.
-    const FProjectFiles Converted = ProjectFiles();
-    for (const char* File : {"Content/Castle.umap", "Content/BP_InnerDoor.uasset", "Content/BP_Door.uasset"})
+    // The saves wrote the run's work into the files of the closed levels, of the grandchild and of the lamp's child.
+    const FProjectFiles Converted = ProjectFilesOf(Scene);
+    for (const char* File : {"Content/Castle.umap", "Content/BP_InnerDoor.uasset", "Content/BP_Door.uasset",
+                             "Content/Tower.umap", "Content/BP_LampChild.uasset"})
     {
         EXPECT_NE(Converted.at(File), Before.at(File)) << File;
     }
@@ -1765,7 +1793,7 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
         const bool bNotPutBack = Case.NotBackedUp != nullptr && Package == Case.NotBackedUp;
         EXPECT_EQ(bNamed, !bNotPutBack) << WideToUtf8(Package) << ": " << WideToUtf8(Undone.Message);
     }
-    FProjectFiles After = ProjectFiles();
+    FProjectFiles After = ProjectFilesOf(Scene);
     if (Case.NotBackedUp != nullptr)
     {
         const std::string File = "Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) +
@@ -1790,8 +1818,10 @@ namespace
 // relates to what the run converts: BP_Door (converted, with "Door State", "State" of the door-state enum and "Hinge"
 // of the hinge struct), its child BP_FrontDoor left out, BP_InnerDoor below BP_MiddleDoor ("Latch"), which a run of
 // its own converts with the door, BP_Lamp ("Mode" of the enum) and BP_Gate ("Gate Hinge" of the struct), which the
-// run leaves out though it converts the types they hold, and BP_LampChild, a child of the lamp. A data asset's classes
-// derive from the project's data-asset class, every other's from the pawn.
+// run leaves out though it converts the types they hold, and BP_LampChild and BP_GateChild, children of the lamp and
+// the gate. A data asset's classes derive from the project's data-asset class, every other's from the pawn. After the
+// run, every package it changed or hands over was backed up, and noted, before its first change, and an undo after
+// the host saved them gives every file back.
 enum class EHolder
 {
     DefaultObject,
@@ -1809,6 +1839,8 @@ enum class ERelation
     HoldsConvertedStruct,
     // BP_LampChild, a child of BP_Lamp: the enum reaches its objects through its parent.
     ChildOfAHolderOfAConvertedEnum,
+    // BP_GateChild, a child of BP_Gate: the struct reaches its objects through its parent.
+    ChildOfAHolderOfAConvertedStruct,
 };
 struct FKeptValueCase
 {
@@ -1863,6 +1895,7 @@ protected:
         Gate = Build.Blueprint(L"BP_Gate", Base);
         GateHinge = Gate.Variable(EPropertyKind::Struct, L"Gate Hinge").Flags(PropertyFlags::Edit);
         GateHinge.Of(Hinge);
+        GateChild = Build.Blueprint(L"BP_GateChild", Gate.GeneratedClass());
         AfterNativeTypes = [this] {
             const auto Find = [&](const wchar_t* Path) { return Scene.Objects.FindByPath(Path); };
             // The prefix the generated code gives a class of its base.
@@ -1898,6 +1931,8 @@ protected:
         case ERelation::HoldsConvertedEnum: return Lamp;
         case ERelation::HoldsConvertedStruct: return Gate;
         case ERelation::ChildOfAHolderOfAConvertedEnum: return LampChild;
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return GateChild;
         }
         return Door;
     }
@@ -1909,7 +1944,9 @@ protected:
         {
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{Mode, L"NewEnumerator2"}};
-        case ERelation::HoldsConvertedStruct: return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return {{GateHinge, L"(" + Angle + L"=30.000000)"}};
         default: break;
         }
         std::vector<std::pair<StandIn::PropertyRef, std::wstring>> Values = {
@@ -1926,7 +1963,9 @@ protected:
         {
         case ERelation::HoldsConvertedEnum:
         case ERelation::ChildOfAHolderOfAConvertedEnum: return {{L"Mode", L"Blueprint HalfOpen"}};
-        case ERelation::HoldsConvertedStruct: return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return {{L"Gate Hinge", L"Blueprint (OpenAngle=30.000000)"}};
         default: break;
         }
         std::vector<FExpected> Values = {{L"DoorState", L"native 8.000000"},
@@ -1938,6 +1977,26 @@ protected:
             Values.push_back({L"Latch", L"native 3.000000"});
         }
         return Values;
+    }
+
+    // The edit with which the put-back at the end of the run starts to write the object at Path: its first member
+    // that a compile or re-parenting of the run changes.
+    std::wstring PutBackEdit(const std::wstring& Path) const
+    {
+        const std::wstring Object = Path.substr(Path.find_last_of(L".:") + 1);
+        switch (GetParam().Relation)
+        {
+        case ERelation::HoldsConvertedEnum:
+        case ERelation::ChildOfAHolderOfAConvertedEnum:
+            return L"PreEditChange:" + Object + L".Mode";
+        case ERelation::HoldsConvertedStruct:
+        case ERelation::ChildOfAHolderOfAConvertedStruct:
+            return L"PreEditChange:" + Object + L".Gate Hinge";
+        default:
+            break;
+        }
+        return GetParam().Holder == EHolder::ComponentTemplate ? L"PreEditChange:Frame.Width"
+                                                               : L"PreEditChange:" + Object + L".DoorState";
     }
 
     // Makes the object of the row and sets its values; answers its path, by which it is found again.
@@ -2014,6 +2073,7 @@ protected:
     StandIn::BlueprintRef Lamp{Scene.Objects, nullptr};
     StandIn::BlueprintRef LampChild{Scene.Objects, nullptr};
     StandIn::BlueprintRef Gate{Scene.Objects, nullptr};
+    StandIn::BlueprintRef GateChild{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorState{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorEnum{Scene.Objects, nullptr};
     StandIn::PropertyRef DoorHinge{Scene.Objects, nullptr};
@@ -2032,8 +2092,26 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
     ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
     PlaceOutputs();
     DropBlueprintPrefixes();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
+    const std::map<std::string, std::string> FilesBefore = ProjectFilesOf(Scene);
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
     const Results R = Core->Quorify(nullptr);
 
+    // Every package the run changed, noted or hands over was backed up and noted before its first change.
+    const std::set<std::wstring> Saved = PackagesTheHostSaves(R);
+    Watch.RunReturned(Saved);
+    EXPECT_EQ(Watch.Report(), L"");
+    // The host saves what the run hands it, and then undoes the run: every file is as it was before the run.
+    const auto SaveAndUndo = [&] {
+        for (const std::wstring& Package : Saved)
+        {
+            StandIn::SavePackage(Scene, Package);
+        }
+        const FileBackupResult Undone = Core->GetFileBackupManager()->RestoreAllBackups();
+        EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message);
+        EXPECT_EQ(ProjectFilesOf(Scene), FilesBefore);
+    };
     if (GetParam().bNoHome)
     {
         ASSERT_EQ(R.Code, 3u) << WideToUtf8(R.Message);
@@ -2041,14 +2119,15 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
         EXPECT_NE(R.Message.find(L"\nFrame.Width of " + Defaults + L" (no member holds its value after the run)\n"),
                   std::wstring::npos)
             << WideToUtf8(R.Message);
+        SaveAndUndo();
         return;
     }
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     ExpectValues(Path, "after the run");
     // The host saves what the run hands it; the object's package, closed and loaded again, holds the same.
-    for (const ObjectMessage& Package : R.UpdatedAssets)
+    for (const std::wstring& Package : Saved)
     {
-        StandIn::SavePackage(Scene, Package.Object->GetName());
+        StandIn::SavePackage(Scene, Package);
     }
     const std::wstring Package = Path.substr(0, Path.find(L'.'));
     if (GetParam().Holder == EHolder::DefaultObject)
@@ -2079,6 +2158,61 @@ TEST_P(KeptValueRunTest, EveryValueIsWhereItsClassNowKeepsItAfterTheRunAndAfterS
         ASSERT_TRUE(StandIn::LoadPackage(Scene, Package));
         ExpectValues(Path, "after save, close and reload");
     }
+    SaveAndUndo();
+}
+
+// The editor fails the put-back at the end of the run when it starts to write the row's object: the run fails, every
+// file is restored, and its message names every package the run changed in the editor or loaded, each noted (and
+// backed up) before its first change. Every row whose value finds a home.
+class KeptValueFailedRunTest : public KeptValueRunTest
+{
+};
+
+TEST_P(KeptValueFailedRunTest, ARunThatFailsInThePutBackNamesEveryPackageItChanged)
+{
+    BuildScene();
+    const std::wstring Path = MakeObject();
+    const bool bMiddle = GetParam().Relation == ERelation::GrandchildOfConvertedMiddle;
+    ASSERT_TRUE(Collect(bMiddle ? MiddleDoor.Get() : Door.Get()).IsValid());
+    PlaceOutputs();
+    DropBlueprintPrefixes();
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Core->SetBackupFileSystem(Files);
+    const std::map<std::string, std::string> FilesBefore = ProjectFilesOf(Scene);
+    const std::map<std::wstring, std::wstring> Before = ContentAsSaved();
+    const std::wstring Failing = PutBackEdit(Path);
+    bool bFailed = false;
+    Scene.Editor.OnEdit = [&](const std::wstring& Edit) {
+        if (!bFailed && Edit == Failing)
+        {
+            bFailed = true;
+            throw std::runtime_error("The editor could not make " + WideToUtf8(Edit));
+        }
+    };
+    FPackageBackupWatch Watch(Scene, *Core, *Files);
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_TRUE(bFailed) << WideToUtf8(Failing) << ": " << WideToUtf8(R.Message);
+    EXPECT_EQ(R.Code, 2u) << WideToUtf8(R.Message);
+    Watch.RunReturned({});
+    EXPECT_EQ(Watch.Report(), L"");
+    const Texts Named = NamedAfter(R.Message, L"reload them without saving: ");
+    for (const auto& [Package, Text] : ContentAsSaved())
+    {
+        const auto Was = Before.find(Package);
+        if (Was == Before.end() || Was->second != Text)
+        {
+            EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+                << WideToUtf8(Package) << " changed and is not named: " << WideToUtf8(R.Message);
+        }
+    }
+    for (const std::wstring& Package : Scene.Assets.LoadedPackages)
+    {
+        EXPECT_NE(std::find(Named.begin(), Named.end(), Package), Named.end())
+            << WideToUtf8(Package) << " was loaded and is not named: " << WideToUtf8(R.Message);
+    }
+    EXPECT_EQ(ProjectFilesOf(Scene), FilesBefore);
 }
 
 const FKeptValueCase KeptValueCases[] = {
@@ -2107,12 +2241,31 @@ const FKeptValueCase KeptValueCases[] = {
     {"DataAssetHoldingAConvertedEnum", EHolder::DataAsset, ERelation::HoldsConvertedEnum},
     {"DataAssetHoldingAConvertedStruct", EHolder::DataAsset, ERelation::HoldsConvertedStruct},
     // Left out before: the default object of a child of a class that holds the enum.
-    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject, ERelation::ChildOfAHolderOfAConvertedEnum},
-    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedEnum", EHolder::DefaultObject,
+     ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::ClosedLevel,
+     ERelation::ChildOfAHolderOfAConvertedEnum},
     {"DataAssetOfAChildOfAHolderOfAConvertedEnum", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedEnum},
+    // What the value pass reaches beyond the plan's first listing: the open level of the child of a class that holds
+    // the enum; and the objects of a child of a class that holds the struct.
+    {"OpenLevelPlacesAChildOfAHolderOfAConvertedEnum", EHolder::OpenLevel, ERelation::ChildOfAHolderOfAConvertedEnum},
+    {"DefaultObjectOfAChildOfAHolderOfAConvertedStruct", EHolder::DefaultObject,
+     ERelation::ChildOfAHolderOfAConvertedStruct},
+    {"ClosedLevelPlacesAChildOfAHolderOfAConvertedStruct", EHolder::ClosedLevel,
+     ERelation::ChildOfAHolderOfAConvertedStruct},
+    {"DataAssetOfAChildOfAHolderOfAConvertedStruct", EHolder::DataAsset, ERelation::ChildOfAHolderOfAConvertedStruct},
     {"ComponentTemplateOfTheConvertedClass", EHolder::ComponentTemplate, ERelation::Converted},
     {"ComponentTemplateWhoseSubobjectLacksTheMember", EHolder::ComponentTemplate, ERelation::Converted, true},
 };
 INSTANTIATE_TEST_SUITE_P(Holders, KeptValueRunTest, testing::ValuesIn(KeptValueCases),
+                         [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
+std::vector<FKeptValueCase> CasesWithAHome()
+{
+    std::vector<FKeptValueCase> Cases;
+    std::copy_if(std::begin(KeptValueCases), std::end(KeptValueCases), std::back_inserter(Cases),
+                 [](const FKeptValueCase& Case) { return !Case.bNoHome; });
+    return Cases;
+}
+INSTANTIATE_TEST_SUITE_P(Holders, KeptValueFailedRunTest, testing::ValuesIn(CasesWithAHome()),
                          [](const testing::TestParamInfo<FKeptValueCase>& Info) { return Info.param.Name; });
 } // namespace

@@ -261,7 +261,7 @@ protected:
     Results RunAndSeeTheStart(FProjectFiles& AtStart)
     {
         Scene.OnProgressEvent = [&](const StandIn::ProgressRecord&, const std::wstring& Event) {
-            if (Event == L"Frame:Filling Conversion Contexts...")
+            if (Event == L"Frame:Emitting Code...")
             {
                 AtStart = ProjectFiles();
             }
@@ -866,7 +866,7 @@ TEST_F(RunCrashTest, ARunWhoseManifestCouldPassTheBoundIsRefusedWhenItBegins)
             {
                 Sizes[0] = Core->GetBackupManager()->GetManifestBytesWithRoomKept();
             }
-            if (Event == L"Frame:Filling Conversion Contexts...")
+            if (Event == L"Frame:Emitting Code...")
             {
                 Sizes[3] = Core->GetBackupManager()->GetManifestBytesWithRoomKept();
             }

@@ -5,6 +5,7 @@
 // undo lists every file it did not put back, and a second undo, in the same editor or after a new start, puts them
 // back.
 #include "Backup/FaultInjectingFileSystem.h"
+#include "Run/PackageBackupWatch.h"
 #include "Run/RunFixture.h"
 
 #include "Backup/FileBackupManager.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,7 +155,11 @@ protected:
         ClosedLevel,
         // BP_Door and its child BP_FrontDoor, both converted; a grandchild the editor has not loaded, a front door
         // placed in the open level Hall and a data asset of the door.
-        ParentAndChild
+        ParentAndChild,
+        // BP_Door, which holds the door-state enum, converted with it; BP_Lamp, which the run leaves out, holds the
+        // enum too, and its child BP_LampChild is placed in the level Tower, which is closed: the run's value pass
+        // reaches the child and loads Tower.
+        ValuePassReach
     };
 
     void BuildScene(EScene Scene_)
@@ -166,6 +173,20 @@ protected:
         {
             Instances.ActorIn(Assets.World(L"Castle"), L"CastleDoor", Door.GeneratedClass()).Set(Speed, L"3.500000");
             Closed = {L"/Game/Castle"};
+        }
+        else if (Scene_ == EScene::ValuePassReach)
+        {
+            StandIn::EnumRef State =
+                Build.UserEnum(L"DoorState").Entry(L"NewEnumerator0", L"Closed").Entry(L"NewEnumerator1", L"Open");
+            Door.Variable(EPropertyKind::Byte, L"State", L"NewEnumerator0").Flags(PropertyFlags::Edit).Of(State);
+            StandIn::BlueprintRef Lamp = Build.Blueprint(L"BP_Lamp", Build.Actor());
+            StandIn::PropertyRef Mode =
+                Lamp.Variable(EPropertyKind::Byte, L"Mode", L"NewEnumerator0").Flags(PropertyFlags::Edit);
+            Mode.Of(State).Default(L"NewEnumerator0");
+            StandIn::BlueprintRef LampChild = Build.Blueprint(L"BP_LampChild", Lamp.GeneratedClass());
+            Instances.ActorIn(Assets.World(L"Tower"), L"TowerLamp", LampChild.GeneratedClass())
+                .Set(Mode, L"NewEnumerator1");
+            Closed = {L"/Game/Tower"};
         }
         else
         {
@@ -187,6 +208,12 @@ protected:
             if (Scene_ == EScene::ParentAndChild)
             {
                 Build.NativeClass(L"FrontDoor", Native, L"Sample").Prefix(L"A");
+            }
+            if (Scene_ == EScene::ValuePassReach)
+            {
+                Native.Property(EPropertyKind::Enum, L"State")
+                    .Flags(PropertyFlags::Edit)
+                    .Of(Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0).Entry(L"Open", 1));
             }
         };
         // The project as the user keeps it: every asset saved, some closed.
@@ -302,24 +329,37 @@ protected:
     }
 
     // The run, with its writes faulted as Faults says, and the host's saves when its message tells it to keep the run:
-    // "kept" or "not kept", then the run's message.
+    // "kept" or "not kept", then the run's message; and, after a line "broken:", what broke the rule that every package
+    // the run changed, loaded or hands over is backed up, and noted, before its first change, or a message that says
+    // the run changed nothing in the editor when it did.
     std::string RunAndSave(FWriteFaults& Faults, const std::vector<std::pair<int32_t, std::wstring>>& HostWrites)
     {
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
         Faults.Install(*Files, Scene.Files, HostWrites);
         Core->SetBackupFileSystem(Files);
+        std::optional<FPackageBackupWatch> Watch(std::in_place, Scene, *Core, *Files);
         const Results R = Core->Quorify(nullptr);
         Files->FailWhen = nullptr;
         Scene.Files.FailingWrites.clear();
         const bool bKept = R.IsSuccess() || R.Message.find(L"save them to keep the run") != std::wstring::npos;
-        if (bKept)
+        const std::set<std::wstring> Saved = bKept ? PackagesToSave(R) : std::set<std::wstring>{};
+        Watch->RunReturned(Saved);
+        for (const wchar_t* Claim : {L"Nothing was changed", L"before it changed anything"})
         {
-            for (const std::wstring& Package : PackagesToSave(R))
+            if (R.Message.find(Claim) != std::wstring::npos && Watch->AnyChanged())
             {
-                StandIn::SavePackage(Scene, Package);
+                Watch->Faults.push_back(L"the message says \"" + std::wstring(Claim) +
+                                        L"\", and the run changed the editor");
             }
         }
-        return (bKept ? "kept\n" : "not kept\n") + WideToUtf8(R.Message);
+        const std::wstring Broken = Watch->Report();
+        Watch.reset();
+        for (const std::wstring& Package : Saved)
+        {
+            StandIn::SavePackage(Scene, Package);
+        }
+        return (bKept ? "kept\n" : "not kept\n") + WideToUtf8(R.Message) +
+               (Broken.empty() ? "" : "\nbroken:\n" + WideToUtf8(Broken));
     }
 
     // The writes of a run without faults, in order.
@@ -370,13 +410,13 @@ protected:
     std::unique_ptr<QuorifyCore> Next;
 };
 
-class RunWritePointTest : public WritePointTest, public testing::WithParamInterface<bool>
+class RunWritePointTest : public WritePointTest, public testing::WithParamInterface<int>
 {
 };
 
 TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsTheMessageSaid)
 {
-    BuildScene(GetParam() ? EScene::ParentAndChild : EScene::ClosedLevel);
+    BuildScene(static_cast<EScene>(GetParam()));
     const FProjectFiles Before = ProjectFiles();
     const std::vector<FWrite> Writes = WritesOfARun();
     ASSERT_FALSE(Writes.empty());
@@ -391,9 +431,17 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
         }
         PackageCopies += Writes[Index].Operation == "CopyFile" && FileBackupManager::IsPackageFile(Writes[Index].Path);
     }
-    // The package files are backed up with the run's sources: the closed level and the grandchild among them. The run's
-    // last write is its finish mark, straight after the build rules: nothing is written between.
+    // The package files are backed up with the run's sources: the closed level and the grandchild among them, and what
+    // the value pass reaches. Every one before the run writes its first source. The run's last write is its finish
+    // mark, straight after the build rules: nothing is written between.
     EXPECT_GE(PackageCopies, 2);
+    const auto FirstSave =
+        std::find_if(Writes.begin(), Writes.end(), [](const FWrite& Write) { return Write.Operation == "Save"; });
+    for (auto Write = FirstSave; Write != Writes.end(); ++Write)
+    {
+        EXPECT_FALSE(Write->Operation == "CopyFile" && FileBackupManager::IsPackageFile(Write->Path))
+            << WideToUtf8(Write->Path) << " is backed up after the run wrote its first source";
+    }
     ASSERT_GE(Writes.size(), 2u);
     EXPECT_EQ(Writes.back().Operation + " " +
                   WideToUtf8(Writes.back().Path).substr(WideToUtf8(Writes.back().Path).rfind('/')),
@@ -419,6 +467,7 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
             });
             const bool bKept = Told.starts_with("kept\n");
             const bool bKilled = Told == "(killed)";
+            EXPECT_EQ(Told.find("\nbroken:\n"), std::string::npos) << Told;
             const FProjectFiles Left = ProjectFiles();
 
             IFileBackupManager* Host = StartAnew();
@@ -449,9 +498,11 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
     EXPECT_GT(KeptRuns, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RunWritePointTest, testing::Bool(), [](const testing::TestParamInfo<bool>& Info) {
-    return Info.param ? std::string("TheParentAndChildRun") : std::string("TheRunThatLoadsAClosedLevel");
-});
+const char* const SceneNames[] = {"TheRunThatLoadsAClosedLevel", "TheParentAndChildRun",
+                                  "TheRunWhoseValuePassLoadsAClosedLevel"};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RunWritePointTest, testing::Range(0, 3),
+                         [](const testing::TestParamInfo<int>& Info) { return std::string(SceneNames[Info.param]); });
 
 // After a run the host kept and saved, each write of its undo fails once: the undo lists every file it did not put
 // back, and a second undo, in the same editor or in one started anew after it died, puts every file back.

@@ -313,8 +313,8 @@ private:
     // first change (QuorifyCore_PackageBackup.cpp), through the session's one registration of packages: each package's
     // when the run notes its asset (RunContext.BackUpPackage), and, before anything changes, those of every asset the
     // run's plan names (the converted assets and their relatives, the assets that refer to them and the levels that
-    // place their objects), in one write of the manifest. A file that cannot be backed up fails the run, before that
-    // asset changes.
+    // place their objects), once the value pass has walked what it reaches, in one write of the manifest. A file that
+    // cannot be backed up fails the run, before that asset changes.
     void BackUpPackageFile(const std::shared_ptr<IQCW_UObject>& Package);
     void BackUpPlannedPackages();
     // Names the steps skipped because their component is not available, and the converted types no native type

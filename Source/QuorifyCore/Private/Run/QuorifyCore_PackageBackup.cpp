@@ -1,5 +1,6 @@
 // The package files the host may save once the run has changed their packages, backed up in the run's session before
-// the first change: when the run notes an asset, and, before anything changes, those of every asset its plan names.
+// the first change: when the run notes an asset, and, before anything changes, those of every asset its plan names
+// (what the value pass reached included).
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
@@ -88,7 +89,7 @@ void QuorifyCore::BackUpPlannedPackages()
     if (!Saved.Success)
     {
         ReportAndThrow<QuorifyCoreImplException>(
-            L"Failed to backup package files, so the run stopped before it changed anything: %s", *Saved.Message);
+            L"Failed to backup package files, so the run stopped before it changed them: %s", *Saved.Message);
     }
 }
 } // namespace Quorify

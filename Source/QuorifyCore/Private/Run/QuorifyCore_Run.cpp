@@ -262,8 +262,10 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
             Running.End();
             return R;
         }
-        // Before the run's first change: the values of every object whose class it changes, put back at its end.
+        // Before the run's first change: the values of every object whose class it changes, put back at its end; then
+        // the package files of every asset the plan names, what the value pass reached included.
         RecordRunValues(RunContext, ContextManager);
+        BackUpPlannedPackages();
         RunOutputStages(R);
         UpdateBlueprints(R);
         CompleteQuorification(R, Report.AsCallback());
@@ -414,7 +416,6 @@ void QuorifyCore::PlanConvertedAssets()
     {
         FamilyWalk::ListReferencers(RunContext, Enum);
     }
-    BackUpPlannedPackages();
 }
 
 bool QuorifyCore::NothingToRequorify(Results& R) const
