@@ -134,7 +134,7 @@ protected:
             {
                 At.Referencers[Name].push_back(Referencer->GetName());
             }
-            for (const std::shared_ptr<IQCW_UObject>& Instance : Run.Plan.Relative(Relative).Instances)
+            for (const std::shared_ptr<IQCW_UObject>& Instance : Run.Plan.InstancesOf(Relative))
             {
                 if (!Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
                 {

@@ -65,6 +65,7 @@ ConversionContextManager::~ConversionContextManager() = default;
 
 void ConversionContextManager::Clear()
 {
+    ComponentsNamedApart.reset();
     BlueprintContexts.clear();
     StructContexts.clear();
     EnumContexts.clear();
@@ -82,6 +83,7 @@ void ConversionContextManager::Clear()
 BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQCW_UBlueprint& Blueprint,
                                                                               const bool& IsDataTableRowStruct)
 {
+    ComponentsNamedApart.reset();
     BlueprintConversionContext& Context = FindOrAdd(BlueprintContexts, Blueprint, *this, IsDataTableRowStruct);
     Context.FillFromBlueprint(Blueprint);
     NameDelegateTypesApart(Context, *this);
@@ -169,7 +171,27 @@ const InterfaceConversionContext* ConversionContextManager::GetContextForInterfa
 void ConversionContextManager::ForEachBlueprintContext(
     std::function<void(std::shared_ptr<IQCW_UBlueprint>, BlueprintConversionContext&)> Visitor)
 {
+    ComponentsNamedApart.reset();
     VisitAll(BlueprintContexts, Visitor);
+}
+
+bool ConversionContextManager::AnyComponentNamedApart() const
+{
+    if (!ComponentsNamedApart)
+    {
+        ComponentsNamedApart = false;
+        for (const auto& [Blueprint, Context] : BlueprintContexts)
+        {
+            if (Context.Components.ContainsByPredicate([](const ComponentConversionContext& Component) {
+                    return Component.SubobjectName != Component.OriginalName;
+                }))
+            {
+                ComponentsNamedApart = true;
+                break;
+            }
+        }
+    }
+    return *ComponentsNamedApart;
 }
 
 void ConversionContextManager::ForEachStructContext(

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // The context of the Blueprint whose class is the Blueprint's parent, when the run converts that one too; else
     // null.
     const BlueprintConversionContext* GetContextForParent(const BlueprintConversionContext& Blueprint) const;
+    // True when a component of some Blueprint context becomes a subobject of another name
+    // (ComponentConversionContext::SubobjectName). Worked out once after the contexts were filled or visited.
+    bool AnyComponentNamedApart() const;
 
     // Calls the visitor once per stored context, in key order.
     void ForEachBlueprintContext(
@@ -126,5 +130,7 @@ public:
     std::map<std::shared_ptr<const IQCW_UObject>, std::wstring> DelegateTypeNamesBySignature;
     std::unique_ptr<Quorify::NativeClassModels> NativeClasses;
     std::unique_ptr<Quorify::NativeHeaderLookup> NativeHeaderLookup;
+    // AnyComponentNamedApart, unset until asked after the last change.
+    mutable std::optional<bool> ComponentsNamedApart;
 };
 } // namespace Quorify

@@ -66,7 +66,9 @@ public:
     // State the passes share, for the run and the tests.
     const std::shared_ptr<IQCW_UClass>& GetQuorifiedClass() const { return QuorifiedClass; }
     const QRFY_TArray<std::shared_ptr<IQCW_UObject>>& GetDefaultSubobjects() const { return DefaultSubobjects; }
-    const QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>>& GetChildBlueprints() const { return ChildBlueprints; }
+    // The descendants the main pass looks at for components attached to one the native class creates under another
+    // name, once the re-parenting prepared the Blueprint's world (an animation Blueprint's has none).
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> GetChildBlueprints() const;
     const std::shared_ptr<IQCW_UWorld>& GetPostProcessWorld() const { return PostProcessWorld; }
     const std::map<std::wstring, std::shared_ptr<IQCW_UBlueprint>>& GetComponentBlueprints() const
     {
@@ -176,7 +178,7 @@ private:
     std::shared_ptr<PinLinkTracker> Tracker;
     std::shared_ptr<IQCW_UClass> QuorifiedClass;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubobjects;
-    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> ChildBlueprints;
+    bool bWorldMade = false;
     std::shared_ptr<IQCW_UWorld> PostProcessWorld;
     // The member that holds a component whose class is a Blueprint of this run (its C++ name, as the native class's
     // subobject data names it), to that Blueprint.

@@ -6,6 +6,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/ConversionContextManager.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
@@ -63,9 +64,28 @@ void BlueprintPostProcessor::FixUpComponents()
     }
 }
 
+QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> BlueprintPostProcessor::GetChildBlueprints() const
+{
+    QRFY_TArray<std::shared_ptr<IQCW_UBlueprint>> Children;
+    if (bWorldMade)
+    {
+        for (std::shared_ptr<IQCW_UBlueprint>& Child : Context->Plan.DescendantsOf(Family()))
+        {
+            Children.Add(std::move(Child));
+        }
+    }
+    return Children;
+}
+
 void BlueprintPostProcessor::NoteChildComponentsOnRenamedComponents()
 {
-    for (const std::shared_ptr<IQCW_UBlueprint>& Child : ChildBlueprints)
+    // Only a component some converted Blueprint's class creates under another name is noted: without one, no
+    // descendant is looked at.
+    if (BlueprintContext->Manager == nullptr || !BlueprintContext->Manager->AnyComponentNamedApart())
+    {
+        return;
+    }
+    for (const std::shared_ptr<IQCW_UBlueprint>& Child : GetChildBlueprints())
     {
         const std::shared_ptr<IQCW_USimpleConstructionScript> ConstructionScript =
             Child ? Child->GetSimpleConstructionScript() : nullptr;

@@ -47,10 +47,7 @@ void BlueprintPostProcessor::CreatePostProcessWorld()
     }
 
     QuorifiedClass->GetDefaultObjectSubobjects(DefaultSubobjects);
-    for (const std::shared_ptr<IQCW_UBlueprint>& ChildBP : Context->Plan.DescendantsOf(Family()))
-    {
-        ChildBlueprints.Add(ChildBP);
-    }
+    bWorldMade = true;
 
     CallPreReparent();
 

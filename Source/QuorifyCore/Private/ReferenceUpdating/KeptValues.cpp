@@ -307,7 +307,7 @@ void RecordRunValues(QuorificationContext& Context, const ConversionContextManag
     {
         // Copied: recording reads the editor, and the plan stays as it is, but the list is walked while others are
         // read.
-        const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances = Plan.Relative(Top).Instances;
+        const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances = Plan.InstancesOf(Top);
         for (const std::shared_ptr<IQCW_UObject>& Instance : Instances)
         {
             if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))

@@ -5,6 +5,7 @@
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/MemberClashRenames.h"
+#include "Foundation/CachedCast.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -28,87 +29,7 @@ bool IsSupportedType(const IQCW_UField* Type)
 {
     return IsA<IQCW_UClass>(Type) || IsA<IQCW_UStruct>(Type) || IsA<IQCW_UEnum>(Type);
 }
-} // namespace
 
-ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
-                                   IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
-                                   std::shared_ptr<PinLinkTracker> InTracker)
-    : Context(&InContext), ReferencedType(InReferencedType), ReplacementType(InReplacementType), Manager(InManager),
-      Tracker(std::move(InTracker))
-{
-    if (ReferencedType == ReplacementType)
-    {
-        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type/replacement type mismatch");
-    }
-    if (!IsSupportedType(ReferencedType))
-    {
-        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type is unsupported type");
-    }
-    if (!IsSupportedType(ReplacementType))
-    {
-        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Replacement type is unsupported type");
-    }
-    // What refers to the type, as the run's walk listed it before anything changed: a Blueprint's class is listed as
-    // its Blueprint, with its descendants and what refers to them.
-    const auto* Class = dynamic_cast<const IQCW_UClass*>(ReferencedType);
-    std::shared_ptr<IQCW_UObject> Asset = Class ? Class->GetClassGeneratedBy() : nullptr;
-    if (!std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset))
-    {
-        Asset = std::const_pointer_cast<IQCW_UObject>(static_cast<const IQCW_UObject*>(ReferencedType)->AsSharedConst());
-    }
-    Referencers = FamilyWalk::ReferencersOf(*Context, Asset);
-
-    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset);
-    const BlueprintConversionContext* Converted =
-        Blueprint && Manager != nullptr ? Manager->GetContextForBlueprint(*Blueprint) : nullptr;
-    if (Converted == nullptr)
-    {
-        return;
-    }
-    ConvertedAssetPlan& Plan = Context->Plan;
-    const int32_t Index = FamilyWalk::RelativeOf(*Context, Asset);
-    const std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants = Plan.DescendantsOf(Index);
-    if (Descendants.empty())
-    {
-        return;
-    }
-    std::set<std::shared_ptr<IQCW_UObject>> Direct;
-    for (const std::shared_ptr<IQCW_UObject>& Referencer : Plan.Relative(Index).Referencers)
-    {
-        Direct.insert(Plan.CurrentOf(Referencer));
-    }
-    for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : Descendants)
-    {
-        if (!Direct.contains(std::shared_ptr<IQCW_UObject>(Descendant)))
-        {
-            NamingOnly.insert(Descendant);
-        }
-    }
-    if (NamingOnly.empty())
-    {
-        return;
-    }
-    for (const FieldConversionContext& Variable : Converted->Variables)
-    {
-        MemberNames.insert(Variable.PropertyName.GetData());
-        MemberNames.insert(Variable.QuorifiedName.GetData());
-    }
-    for (const FunctionConversionContext& Function : Converted->Functions)
-    {
-        MemberNames.insert(Function.OriginalName);
-        MemberNames.insert(Function.TypeName.GetData());
-        MemberNames.insert(CompanionNameOf(Function).GetData());
-    }
-    for (const ComponentConversionContext& Component : Converted->Components)
-    {
-        MemberNames.insert(Component.OriginalName.GetData());
-        MemberNames.insert(Component.VariableName.GetData());
-        MemberNames.insert(Component.SubobjectName.GetData());
-    }
-}
-
-namespace
-{
 // The names a Blueprint's graphs use for members: every member reference's (variable, call, delegate, event, function
 // entry and result), a create-delegate node's function, a custom event's, a component-bound event's component and
 // delegate, and every pin's (a spawn node's inputs are named after the variables they set).
@@ -179,33 +100,88 @@ std::unordered_set<std::wstring> NamesUsedBy(const IQCW_UBlueprint& Blueprint)
 }
 } // namespace
 
-bool ReferenceUpdater::NamesNoMember(const std::shared_ptr<IQCW_UObject>& Referencer) const
+ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
+                                   IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
+                                   std::shared_ptr<PinLinkTracker> InTracker)
+    : Context(&InContext), ReferencedType(InReferencedType), ReplacementType(InReplacementType), Manager(InManager),
+      Tracker(std::move(InTracker))
 {
-    if (!NamingOnly.contains(Referencer))
+    if (ReferencedType == ReplacementType)
     {
-        return false;
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type/replacement type mismatch");
     }
+    if (!IsSupportedType(ReferencedType))
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Referenced type is unsupported type");
+    }
+    if (!IsSupportedType(ReplacementType))
+    {
+        ReportAndThrow<ReferenceUpdaterException>(L"%s", L"Replacement type is unsupported type");
+    }
+    // What refers to the type, as the run's walk listed it before anything changed: a Blueprint's class is listed as
+    // its Blueprint, with its descendants and what refers to them.
+    const auto* Class = dynamic_cast<const IQCW_UClass*>(ReferencedType);
+    std::shared_ptr<IQCW_UObject> Asset = Class ? Class->GetClassGeneratedBy() : nullptr;
+    if (!std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset))
+    {
+        Asset = std::const_pointer_cast<IQCW_UObject>(static_cast<const IQCW_UObject*>(ReferencedType)->AsSharedConst());
+    }
+    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset);
+    const BlueprintConversionContext* Converted =
+        Blueprint && Manager != nullptr ? Manager->GetContextForBlueprint(*Blueprint) : nullptr;
+    if (Converted == nullptr)
+    {
+        Referencers = FamilyWalk::ReferencersOf(*Context, Asset);
+        return;
+    }
+    // A descendant of a converted Blueprint that does not refer to its package can name its members only by name, on
+    // itself: one whose graphs name none of them has nothing of the Blueprint to re-point, and is passed over. The
+    // names each Blueprint's graphs use are read once per run, and the plan finds the Blueprints that use a name.
     ConvertedAssetPlan& Plan = Context->Plan;
-    const int32_t Index = Plan.FindRelative(*Referencer);
-    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Referencer);
-    if (Index < 0 || !Blueprint)
+    const int32_t Index = FamilyWalk::RelativeOf(*Context, Asset);
+    const std::vector<int32_t> NamingOnly = Plan.NamingOnlyDescendantsOf(Index);
+    std::unordered_set<int32_t> Naming;
+    if (!NamingOnly.empty())
     {
-        return false;
-    }
-    FRelative& Relative = Plan.Relative(Index);
-    if (!Relative.NamesUsed)
-    {
-        Relative.NamesUsed = std::make_shared<const std::unordered_set<std::wstring>>(NamesUsedBy(*Blueprint));
-    }
-    for (const std::wstring& Name : *Relative.NamesUsed)
-    {
-        if (MemberNames.contains(Name))
+        for (const int32_t Descendant : NamingOnly)
         {
-            return false;
+            const auto DescendantBlueprint = CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Descendant).Asset);
+            if (DescendantBlueprint && !Plan.Relative(Descendant).NamesUsed)
+            {
+                Plan.NoteNamesUsed(Descendant, NamesUsedBy(*DescendantBlueprint));
+            }
+        }
+        std::unordered_set<std::wstring> MemberNames;
+        for (const FieldConversionContext& Variable : Converted->Variables)
+        {
+            MemberNames.insert(Variable.PropertyName.GetData());
+            MemberNames.insert(Variable.QuorifiedName.GetData());
+        }
+        for (const FunctionConversionContext& Function : Converted->Functions)
+        {
+            MemberNames.insert(Function.OriginalName);
+            MemberNames.insert(Function.TypeName.GetData());
+            MemberNames.insert(CompanionNameOf(Function).GetData());
+        }
+        for (const ComponentConversionContext& Component : Converted->Components)
+        {
+            MemberNames.insert(Component.OriginalName.GetData());
+            MemberNames.insert(Component.VariableName.GetData());
+            MemberNames.insert(Component.SubobjectName.GetData());
+        }
+        for (const std::wstring& Name : MemberNames)
+        {
+            for (const int32_t User : Plan.RelativesUsingName(Name))
+            {
+                Naming.insert(User);
+            }
         }
     }
-    return true;
+    Referencers = FamilyWalk::ReferencersToVisit(*Context, Asset, [&Naming](int32_t Descendant) {
+        return !Naming.contains(Descendant);
+    });
 }
+
 
 ReferenceUpdater::~ReferenceUpdater() = default;
 
@@ -215,9 +191,8 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
     IQCW_OstrelEngine& Engine = *Context->Engine;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
     {
-        // The host may list an asset it could not load as an empty handle: there is nothing to update in it. A
-        // descendant that names none of a converted Blueprint's members has nothing of it to re-point.
-        if (!Referencer || NamesNoMember(Referencer))
+        // The host may list an asset it could not load as an empty handle: there is nothing to update in it.
+        if (!Referencer)
         {
             continue;
         }

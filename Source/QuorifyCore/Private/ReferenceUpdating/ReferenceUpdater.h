@@ -28,8 +28,8 @@ class ReferenceUpdater
 public:
     // Checks the two types and takes from the run's plan the assets that refer to the referenced type's package
     // (transitively through the user-defined structs among them), and for a Blueprint class its descendant Blueprints
-    // and the assets that refer to those, as the run's walk listed them before anything changed (an updater made
-    // outside a run has them listed now). Throws ReferenceUpdaterException when both types are the same object or
+    // (those that can name its members only by name when they do) and the assets that refer to those, as the run's walk
+    // listed them before anything changed (an updater made outside a run has them listed now). Throws ReferenceUpdaterException when both types are the same object or
     // either is not a class, struct or enum. The pointers must outlive the updater.
     ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
                      IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
@@ -74,19 +74,13 @@ public:
     const std::set<std::shared_ptr<IQCW_UBlueprint>>& GetUpdatedBlueprints() const { return UpdatedBlueprints; }
 
 private:
-    // A descendant of the converted Blueprint that does not refer to its package and whose graphs name none of its
-    // members (the names are read once per run and Blueprint).
-    bool NamesNoMember(const std::shared_ptr<IQCW_UObject>& Referencer) const;
-
     QuorificationContext* Context;
     const IQCW_UField* ReferencedType;
     IQCW_UField* ReplacementType;
+    // What the update visits. For a converted Blueprint, its descendants that do not refer to its package (they can
+    // name its members only by name, on themselves) are among them only when their graphs use a name one of its members
+    // goes by, Blueprint or C++: another has nothing of the Blueprint to re-point, and is passed over.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-    // For a converted Blueprint: its descendants that do not refer to its package (they can name its members only by
-    // name, on themselves), and the names its members go by, Blueprint and C++. Such a descendant whose graphs name none
-    // of them has nothing of the Blueprint to re-point, and is passed over.
-    std::set<std::shared_ptr<IQCW_UObject>> NamingOnly;
-    std::unordered_set<std::wstring> MemberNames;
     const ConversionContextManager* Manager;
     std::shared_ptr<PinLinkTracker> Tracker;
     std::set<std::shared_ptr<IQCW_UBlueprint>> UpdatedBlueprints;

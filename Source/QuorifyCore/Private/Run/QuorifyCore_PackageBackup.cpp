@@ -68,11 +68,14 @@ void QuorifyCore::BackUpPlannedPackages()
     {
         Add(Converted.Asset);
     }
+    // Each relative's objects with its descendants' (those an earlier relative listed are there already).
+    const std::vector<QRFY_TArray<std::shared_ptr<IQCW_UObject>>> Instances = Plan.FirstListedInstances();
     for (int32_t Index = 0; Index < Plan.NumRelatives(); ++Index)
     {
         const FRelative& Relative = Plan.Relative(Index);
         Add(Relative.Asset);
-        for (const auto* List : {&Relative.Referencers, &Relative.Instances, &Relative.ParentInstances})
+        for (const auto* List : {&Relative.Referencers, &Instances[static_cast<std::size_t>(Index)],
+                                 &Relative.ParentInstances})
         {
             for (const std::shared_ptr<IQCW_UObject>& Object : *List)
             {

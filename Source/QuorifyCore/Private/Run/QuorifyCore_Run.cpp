@@ -391,6 +391,8 @@ void QuorifyCore::PlanConvertedAssets()
     // split pins of it are split again under the native member names), and what refers to a converted enum.
     LinkTracker.reset();
     LinkTracker = std::make_shared<PinLinkTracker>(&Plan);
+    // The objects of the walked Blueprints are listed once every walk is done, each family's at once.
+    FamilyWalk::FHeldListing HeldListing(RunContext);
     const auto WalkConverted = [this](const std::shared_ptr<IQCW_UBlueprint>& Blueprint) {
         FamilyWalk::WalkBlueprint(RunContext, LinkTracker.get(), Blueprint);
         FamilyWalk::ListReferencers(RunContext, Blueprint);
@@ -416,6 +418,7 @@ void QuorifyCore::PlanConvertedAssets()
     {
         FamilyWalk::ListReferencers(RunContext, Enum);
     }
+    HeldListing.End();
 }
 
 bool QuorifyCore::NothingToRequorify(Results& R) const

@@ -8,6 +8,7 @@
 #include "Host/QCW_All.h"
 #include "RunState/QuorifiedTypeIndex.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -23,7 +24,84 @@ void ConvertedAssetPlan::Reset()
     ConvertedByNativeClass.clear();
     NativeClassesGeneration = 0;
     NativeClassesManager = nullptr;
+    IdByAsset.clear();
+    AssetById.clear();
+    RelativeById.clear();
+    AssetIds.clear();
+    ReferencerIds.clear();
+    NameUsers.clear();
+    InstanceListings = 0;
+    InstancesToList.clear();
+    InstanceListingHeld = 0;
 }
+
+class ConvertedAssetPlan::FMarks
+{
+public:
+    void Begin()
+    {
+        if (++Stamp == 0)
+        {
+            std::fill(Stamps.begin(), Stamps.end(), 0u);
+            Stamp = 1;
+        }
+    }
+    // True when the index was not marked yet.
+    bool Mark(int32_t Index)
+    {
+        const auto At = static_cast<std::size_t>(Index);
+        if (At >= Stamps.size())
+        {
+            Stamps.resize(std::max(At + 1, Stamps.size() * 2), 0u);
+        }
+        if (Stamps[At] == Stamp)
+        {
+            return false;
+        }
+        Stamps[At] = Stamp;
+        return true;
+    }
+    bool IsMarked(int32_t Index) const
+    {
+        const auto At = static_cast<std::size_t>(Index);
+        return At < Stamps.size() && Stamps[At] == Stamp;
+    }
+
+private:
+    std::vector<uint32_t> Stamps;
+    uint32_t Stamp = 0;
+};
+
+class ConvertedAssetPlan::FMarksLease
+{
+public:
+    explicit FMarksLease(const ConvertedAssetPlan& InPlan) : Plan(InPlan)
+    {
+        if (Plan.FreeMarks.empty())
+        {
+            Held = std::make_unique<FMarks>();
+        }
+        else
+        {
+            Held = std::move(Plan.FreeMarks.back());
+            Plan.FreeMarks.pop_back();
+        }
+        Held->Begin();
+    }
+    ~FMarksLease() { Plan.FreeMarks.push_back(std::move(Held)); }
+    FMarksLease(const FMarksLease&) = delete;
+    FMarksLease& operator=(const FMarksLease&) = delete;
+    FMarks& operator*() const { return *Held; }
+    FMarks* operator->() const { return Held.get(); }
+
+private:
+    const ConvertedAssetPlan& Plan;
+    std::unique_ptr<FMarks> Held;
+};
+
+ConvertedAssetPlan::ConvertedAssetPlan(QuorifiedTypeIndex& InTypes) : Types(&InTypes) {}
+
+ConvertedAssetPlan::~ConvertedAssetPlan() = default;
 
 FConvertedAsset& ConvertedAssetPlan::AddConverted(std::shared_ptr<IQCW_UObject> Asset)
 {
@@ -82,11 +160,27 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
 std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(int32_t Index,
                                                                               const FStopBelow& StopBelow) const
 {
+    std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants;
+    for (const int32_t Descendant : DescendantIndices(Index, StopBelow ? &StopBelow : nullptr))
+    {
+        Descendants.push_back(CachedPointerCast<IQCW_UBlueprint>(Relative(Descendant).Asset));
+    }
+    return Descendants;
+}
+
+std::vector<int32_t> ConvertedAssetPlan::DescendantIndicesOf(int32_t Index) const
+{
+    return DescendantIndices(Index, nullptr);
+}
+
+std::vector<int32_t> ConvertedAssetPlan::DescendantIndices(int32_t Index, const FStopBelow* StopBelow) const
+{
     // The path from the Blueprint down, each level with the next child to go to: the chain of child Blueprints is as
     // long as the project makes it.
-    // Each Blueprint once, however the editor answered: the set grows with the family, not with the project.
-    std::vector<std::shared_ptr<IQCW_UBlueprint>> Descendants;
-    std::set<int32_t> Seen{Index};
+    // Each Blueprint once, however the editor answered.
+    std::vector<int32_t> Descendants;
+    const FMarksLease Seen(*this);
+    Seen->Mark(Index);
     std::vector<std::pair<int32_t, std::size_t>> Path{{Index, 0}};
     while (!Path.empty())
     {
@@ -98,15 +192,15 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
             continue;
         }
         const int32_t Child = Children[Next++];
-        if (!Seen.insert(Child).second)
+        if (!Seen->Mark(Child))
         {
             continue;
         }
-        auto Blueprint = CachedPointerCast<IQCW_UBlueprint>(Relative(Child).Asset);
-        const bool bStop = Blueprint && StopBelow && StopBelow(*Blueprint);
-        if (Blueprint)
+        const auto* Blueprint = CachedCast<IQCW_UBlueprint>(Relative(Child).Asset.get());
+        const bool bStop = Blueprint != nullptr && StopBelow != nullptr && (*StopBelow)(*Blueprint);
+        if (Blueprint != nullptr)
         {
-            Descendants.push_back(std::move(Blueprint));
+            Descendants.push_back(Child);
         }
         if (!bStop)
         {
@@ -116,34 +210,86 @@ std::vector<std::shared_ptr<IQCW_UBlueprint>> ConvertedAssetPlan::DescendantsOf(
     return Descendants;
 }
 
+int32_t ConvertedAssetPlan::IdOf(const std::shared_ptr<IQCW_UObject>& Asset) const
+{
+    if (!Asset)
+    {
+        return -1;
+    }
+    const auto [Found, bAdded] = IdByAsset.try_emplace(Asset, static_cast<int32_t>(AssetById.size()));
+    if (bAdded)
+    {
+        AssetById.push_back(Asset);
+        RelativeById.push_back(-1);
+    }
+    return Found->second;
+}
+
+int32_t ConvertedAssetPlan::AssetIdOf(int32_t Index) const
+{
+    const auto At = static_cast<std::size_t>(Index);
+    if (At >= AssetIds.size())
+    {
+        AssetIds.resize(Relatives.size(), -2);
+    }
+    if (AssetIds[At] == -2)
+    {
+        AssetIds[At] = IdOf(Relatives[At].Asset);
+        if (AssetIds[At] >= 0)
+        {
+            RelativeById[static_cast<std::size_t>(AssetIds[At])] = Index;
+        }
+    }
+    return AssetIds[At];
+}
+
+const std::vector<int32_t>& ConvertedAssetPlan::ReferencerIdsOf(int32_t Index) const
+{
+    const auto At = static_cast<std::size_t>(Index);
+    if (At >= ReferencerIds.size())
+    {
+        ReferencerIds.resize(Relatives.size());
+    }
+    // Made once the relative's referencers are listed, which the walk does once.
+    FReferencerIds& Made = ReferencerIds[At];
+    const FRelative& Listed = Relatives[At];
+    if (!Made.bMade || Made.Ids.size() != static_cast<std::size_t>(Listed.Referencers.Num()))
+    {
+        Made.Ids.clear();
+        for (const std::shared_ptr<IQCW_UObject>& Referencer : Listed.Referencers)
+        {
+            Made.Ids.push_back(IdOf(Referencer));
+        }
+        Made.bMade = Listed.bListed;
+    }
+    return Made.Ids;
+}
+
 std::shared_ptr<IQCW_UObject> ConvertedAssetPlan::Current(const std::shared_ptr<IQCW_UObject>& Asset) const
 {
     const auto Found = Asset ? Recreated.find(std::shared_ptr<const IQCW_UObject>(Asset)) : Recreated.end();
     return Found == Recreated.end() ? Asset : Found->second;
 }
 
-QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int32_t Index,
-                                                                          const FStructRelative& StructRelative) const
+void ConvertedAssetPlan::AppendDirectReferencerIds(int32_t Index, const FStructRelative& StructRelative, FMarks& Seen,
+                                                   std::vector<int32_t>& Ids) const
 {
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
-    std::set<std::shared_ptr<IQCW_UObject>> Listed;
-    const auto Add = [&](const std::shared_ptr<IQCW_UObject>& Asset) {
-        std::shared_ptr<IQCW_UObject> Now = Current(Asset);
-        if (Now && Listed.insert(Now).second)
+    const auto Add = [&](int32_t Id) {
+        if (Id >= 0 && Seen.Mark(Id))
         {
-            Found.Add(std::move(Now));
+            Ids.push_back(Id);
         }
     };
-    for (const std::shared_ptr<IQCW_UObject>& Referencer : Relative(Index).Referencers)
+    for (const int32_t Id : ReferencerIdsOf(Index))
     {
-        Add(Referencer);
+        Add(Id);
     }
     // A user-defined struct that uses the asset makes every asset that uses the struct a referencer too, through chains
     // of structs; each struct's referencers are added once, the asset's own package counting as added.
     std::set<int32_t> StructsAdded{Index};
-    for (int64_t At = 0; At < Found.Num(); ++At)
+    for (std::size_t At = 0; At < Ids.size(); ++At)
     {
-        const std::shared_ptr<IQCW_UObject> Referencer = Found[static_cast<int32_t>(At)];
+        const std::shared_ptr<IQCW_UObject> Referencer = Current(AssetById[static_cast<std::size_t>(Ids[At])]);
         if (!IsA<IQCW_UUserDefinedStruct>(Referencer.get()))
         {
             continue;
@@ -153,24 +299,249 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int
         {
             continue;
         }
-        // Copied: Found grows while it is walked.
-        const QRFY_TArray<std::shared_ptr<IQCW_UObject>> StructReferencers = Relative(Struct).Referencers;
-        for (const std::shared_ptr<IQCW_UObject>& Each : StructReferencers)
+        // Copied: the ids of the struct's referencers may be made while Ids grows.
+        const std::vector<int32_t> StructReferencers = ReferencerIdsOf(Struct);
+        for (const int32_t Id : StructReferencers)
         {
-            Add(Each);
+            Add(Id);
         }
     }
-    // A descendant names the asset's members on itself, and the assets that refer to a descendant name them through
-    // it.
-    for (const std::shared_ptr<IQCW_UBlueprint>& Descendant : DescendantsOf(Index))
+}
+
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::DirectReferencersOf(
+    int32_t Index, const FStructRelative& StructRelative) const
+{
+    std::vector<int32_t> Ids;
     {
-        Add(Descendant);
-        for (const std::shared_ptr<IQCW_UObject>& Referencer : Relative(FindRelative(*Descendant)).Referencers)
+        const FMarksLease Seen(*this);
+        AppendDirectReferencerIds(Index, StructRelative, *Seen, Ids);
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
+    for (const int32_t Id : Ids)
+    {
+        Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
+    }
+    return Found;
+}
+
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int32_t Index,
+                                                                          const FStructRelative& StructRelative) const
+{
+    std::vector<int32_t> Ids;
+    {
+        const FMarksLease Seen(*this);
+        AppendDirectReferencerIds(Index, StructRelative, *Seen, Ids);
+        // A descendant names the asset's members on itself, and the assets that refer to a descendant name them through
+        // it.
+        for (const int32_t Descendant : DescendantIndices(Index, nullptr))
         {
-            Add(Referencer);
+            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && Seen->Mark(Id))
+            {
+                Ids.push_back(Id);
+            }
+            for (const int32_t Id : ReferencerIdsOf(Descendant))
+            {
+                if (Id >= 0 && Seen->Mark(Id))
+                {
+                    Ids.push_back(Id);
+                }
+            }
+        }
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
+    for (const int32_t Id : Ids)
+    {
+        Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
+    }
+    return Found;
+}
+
+std::vector<int32_t> ConvertedAssetPlan::NamingOnlyDescendantsOf(int32_t Index) const
+{
+    std::vector<int32_t> NamingOnly;
+    const FMarksLease Direct(*this);
+    for (const int32_t Id : ReferencerIdsOf(Index))
+    {
+        if (Id >= 0)
+        {
+            Direct->Mark(Id);
+        }
+    }
+    for (const int32_t Descendant : DescendantIndices(Index, nullptr))
+    {
+        if (!Direct->IsMarked(AssetIdOf(Descendant)))
+        {
+            NamingOnly.push_back(Descendant);
+        }
+    }
+    return NamingOnly;
+}
+
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisit(int32_t Index,
+                                                                               const FPassOver& PassOver) const
+{
+    if (!PassOver)
+    {
+        return ReferencersOf(Index);
+    }
+    std::vector<int32_t> Ids;
+    // The descendants that PassOver leaves out: not among the assets that refer to the asset's own, and accepted.
+    const FMarksLease PassedOver(*this);
+    {
+        const FMarksLease Direct(*this);
+        for (const int32_t Id : ReferencerIdsOf(Index))
+        {
+            if (Id >= 0)
+            {
+                Direct->Mark(Id);
+            }
+        }
+        const std::vector<int32_t> Descendants = DescendantIndices(Index, nullptr);
+        for (const int32_t Descendant : Descendants)
+        {
+            const int32_t Id = AssetIdOf(Descendant);
+            if (Id >= 0 && !Direct->IsMarked(Id) && PassOver(Descendant))
+            {
+                PassedOver->Mark(Id);
+            }
+        }
+        const FMarksLease Seen(*this);
+        AppendDirectReferencerIds(Index, FStructRelative(), *Seen, Ids);
+        for (const int32_t Descendant : Descendants)
+        {
+            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && Seen->Mark(Id))
+            {
+                Ids.push_back(Id);
+            }
+            for (const int32_t Id : ReferencerIdsOf(Descendant))
+            {
+                if (Id >= 0 && Seen->Mark(Id))
+                {
+                    Ids.push_back(Id);
+                }
+            }
+        }
+    }
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
+    for (const int32_t Id : Ids)
+    {
+        if (!PassedOver->IsMarked(Id))
+        {
+            Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
         }
     }
     return Found;
+}
+
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::InstancesOf(int32_t Index) const
+{
+    // The own objects of the Blueprint and of each descendant, in the order the editor listed them.
+    std::vector<std::pair<std::pair<uint32_t, uint32_t>, const std::shared_ptr<IQCW_UObject>*>> Listed;
+    const auto Take = [&](int32_t Member) {
+        const FRelative& Own = Relative(Member);
+        for (int32_t At = 0; At < Own.OwnInstances.Num(); ++At)
+        {
+            Listed.emplace_back(Own.InstanceOrder[static_cast<std::size_t>(At)], &Own.OwnInstances[At]);
+        }
+    };
+    Take(Index);
+    for (const int32_t Descendant : DescendantIndices(Index, nullptr))
+    {
+        Take(Descendant);
+    }
+    std::stable_sort(Listed.begin(), Listed.end(),
+                     [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    for (const auto& Each : Listed)
+    {
+        Instances.Add(*Each.second);
+    }
+    return Instances;
+}
+
+std::vector<QRFY_TArray<std::shared_ptr<IQCW_UObject>>> ConvertedAssetPlan::FirstListedInstances() const
+{
+    // An object of a Blueprint is among the InstancesOf of the Blueprint and of each ancestor whose objects were
+    // listed: the first of those by index meets it first.
+    const std::size_t Count = Relatives.size();
+    std::vector<int32_t> Parent(Count, -1);
+    for (std::size_t Index = 0; Index < Count; ++Index)
+    {
+        for (const int32_t Child : Relatives[Index].Children)
+        {
+            if (Parent[static_cast<std::size_t>(Child)] < 0 && static_cast<std::size_t>(Child) != Index)
+            {
+                Parent[static_cast<std::size_t>(Child)] = static_cast<int32_t>(Index);
+            }
+        }
+    }
+    // Worked out from the top of each chain down, each relative once: a chain is as long as the project makes it.
+    constexpr int32_t NotMade = -2;
+    std::vector<int32_t> First(Count, NotMade);
+    std::vector<int32_t> Path;
+    for (std::size_t Start = 0; Start < Count; ++Start)
+    {
+        int32_t At = static_cast<int32_t>(Start);
+        for (; At >= 0 && First[static_cast<std::size_t>(At)] == NotMade; At = Parent[static_cast<std::size_t>(At)])
+        {
+            // Marked as having none while its chain is made: a cycle (an answer no chain of classes gives) ends there.
+            First[static_cast<std::size_t>(At)] = -1;
+            Path.push_back(At);
+        }
+        int32_t Above = At >= 0 ? First[static_cast<std::size_t>(At)] : -1;
+        for (auto Member = Path.rbegin(); Member != Path.rend(); ++Member)
+        {
+            const int32_t Own = Relatives[static_cast<std::size_t>(*Member)].bInstancesListed ? *Member : -1;
+            Above = Above < 0 ? Own : Own < 0 ? Above : std::min(Above, Own);
+            First[static_cast<std::size_t>(*Member)] = Above;
+        }
+        Path.clear();
+    }
+    std::vector<std::vector<int32_t>> Meets(Count);
+    for (std::size_t Index = 0; Index < Count; ++Index)
+    {
+        if (First[Index] >= 0 && !Relatives[Index].OwnInstances.IsEmpty())
+        {
+            Meets[static_cast<std::size_t>(First[Index])].push_back(static_cast<int32_t>(Index));
+        }
+    }
+    std::vector<QRFY_TArray<std::shared_ptr<IQCW_UObject>>> Instances(Count);
+    std::vector<std::pair<std::pair<uint32_t, uint32_t>, const std::shared_ptr<IQCW_UObject>*>> Listed;
+    for (std::size_t Index = 0; Index < Count; ++Index)
+    {
+        Listed.clear();
+        for (const int32_t Member : Meets[Index])
+        {
+            const FRelative& Own = Relatives[static_cast<std::size_t>(Member)];
+            for (int32_t At = 0; At < Own.OwnInstances.Num(); ++At)
+            {
+                Listed.emplace_back(Own.InstanceOrder[static_cast<std::size_t>(At)], &Own.OwnInstances[At]);
+            }
+        }
+        std::stable_sort(Listed.begin(), Listed.end(),
+                         [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+        for (const auto& Each : Listed)
+        {
+            Instances[Index].Add(*Each.second);
+        }
+    }
+    return Instances;
+}
+
+void ConvertedAssetPlan::NoteNamesUsed(int32_t Index, std::unordered_set<std::wstring> Names)
+{
+    for (const std::wstring& Name : Names)
+    {
+        NameUsers[Name].push_back(Index);
+    }
+    Relative(Index).NamesUsed = std::make_shared<const std::unordered_set<std::wstring>>(std::move(Names));
+}
+
+const std::vector<int32_t>& ConvertedAssetPlan::RelativesUsingName(const std::wstring& Name) const
+{
+    static const std::vector<int32_t> None;
+    const auto Found = NameUsers.find(Name);
+    return Found == NameUsers.end() ? None : Found->second;
 }
 
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::DataAssetsOf(int32_t Index) const

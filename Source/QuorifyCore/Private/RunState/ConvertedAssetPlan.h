@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -36,9 +38,14 @@ struct FRelative
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
     // A Blueprint's child Blueprints (their relatives' indices), in the editor's order.
     std::vector<int32_t> Children;
-    // A Blueprint's placed objects and descendants' default objects (the objects whose archetype is its class default
-    // object), listed once the walk that reached it had loaded every level that places them.
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances;
+    // A Blueprint's own objects among those whose archetype is a class default object of its family: its placed
+    // objects and its default object, each listed under the Blueprint whose class it is of (the descendants' under
+    // theirs: ConvertedAssetPlan::InstancesOf gives the family's), once the walk that reached it had loaded every level
+    // that places them. Each with where the editor listed it (InstanceOrder: the listing, then its place in it).
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> OwnInstances;
+    std::vector<std::pair<uint32_t, uint32_t>> InstanceOrder;
+    // Its objects were listed (a Blueprint the walk expanded, not a level's script).
+    bool bInstancesListed = false;
     // A Blueprint merged into its native parent: the objects of that class (whose archetype is its default object).
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ParentInstances;
     // The level script of a level, which the walk reaches through its world: no objects of its own class are placed.
@@ -49,7 +56,8 @@ struct FRelative
     bool bExpanded = false;
     // The user-defined structs among its referencers were listed, through chains of structs.
     bool bStructChainListed = false;
-    // A Blueprint's names of members its graphs use (see ReferenceUpdater): read once, when first asked.
+    // A Blueprint's names of members its graphs use (see ReferenceUpdater): read once, when first asked, and kept
+    // through ConvertedAssetPlan::NoteNamesUsed.
     std::shared_ptr<const std::unordered_set<std::wstring>> NamesUsed;
     // A Blueprint noted before its class first changes, with what that change reaches (its descendants, the data
     // assets of their classes, the objects placed from them): noted once, with an ancestor's or on its own.
@@ -79,7 +87,8 @@ struct FConvertedAsset
 class ConvertedAssetPlan
 {
 public:
-    explicit ConvertedAssetPlan(QuorifiedTypeIndex& InTypes) : Types(&InTypes) {}
+    explicit ConvertedAssetPlan(QuorifiedTypeIndex& InTypes);
+    ~ConvertedAssetPlan();
     ConvertedAssetPlan(const ConvertedAssetPlan&) = delete;
     ConvertedAssetPlan& operator=(const ConvertedAssetPlan&) = delete;
 
@@ -108,6 +117,8 @@ public:
     // The same, without the descendants of a descendant that StopBelow accepts (which is itself given).
     using FStopBelow = std::function<bool(const IQCW_UBlueprint& Descendant)>;
     std::vector<std::shared_ptr<IQCW_UBlueprint>> DescendantsOf(int32_t Index, const FStopBelow& StopBelow) const;
+    // The same descendants as relative indices.
+    std::vector<int32_t> DescendantIndicesOf(int32_t Index) const;
     // What a reference update of the converted asset of relative Index visits: the assets that refer to it, also
     // through chains of user-defined structs, then each descendant and the assets that refer to it; each once, in that
     // order, an asset the run made anew standing for the one it replaced. A struct's referencers are those of its
@@ -115,9 +126,39 @@ public:
     using FStructRelative = std::function<int32_t(const std::shared_ptr<IQCW_UObject>& Struct)>;
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersOf(int32_t Index,
                                                              const FStructRelative& StructRelative = {}) const;
+    // The part of that list before the descendants: the assets that refer to it, also through chains of structs.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> DirectReferencersOf(int32_t Index,
+                                                                   const FStructRelative& StructRelative = {}) const;
+    // The descendants of relative Index whose assets are not among the assets that refer to its own: they can name its
+    // members only by name, on themselves.
+    std::vector<int32_t> NamingOnlyDescendantsOf(int32_t Index) const;
+    // ReferencersOf, less each of those descendants that PassOver accepts (given its relative index). Worked out on
+    // indices the plan gives each asset once: each descendant and referencer costs a few comparisons, however costly
+    // the host's identity of its asset is, so that a long chain of descendants costs little beyond what is visited.
+    using FPassOver = std::function<bool(int32_t Descendant)>;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(int32_t Index, const FPassOver& PassOver) const;
     // The data assets among the referencers of the Blueprint of relative Index and of its descendants whose class
     // derives from the Blueprint's class, each once.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DataAssetsOf(int32_t Index) const;
+
+    // The objects whose archetype is the class default object of the Blueprint of relative Index: its own objects and
+    // its descendants' (their default objects among them), in the order the editor listed them.
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> InstancesOf(int32_t Index) const;
+    // For each relative (by index), the objects of its InstancesOf that the InstancesOf of no relative before it holds
+    // (in the order the editor listed them): every object of every family once, where a walk of every relative's
+    // InstancesOf in turn meets it first, without that walk.
+    std::vector<QRFY_TArray<std::shared_ptr<IQCW_UObject>>> FirstListedInstances() const;
+    // Starts a listing of the editor's objects: the order its objects go by in InstanceOrder.
+    uint32_t BeginInstanceListing() { return ++InstanceListings; }
+    // The Blueprints whose objects are to be listed once the walks under way are done (FamilyWalk).
+    std::vector<int32_t> InstancesToList;
+    int32_t InstanceListingHeld = 0;
+
+    // The names of members the graphs of the Blueprint of relative Index use, read once per run: kept, and indexed so
+    // that the Blueprints that use a name are found without reading every Blueprint's names.
+    void NoteNamesUsed(int32_t Index, std::unordered_set<std::wstring> Names);
+    // The relatives whose noted names include Name, in the order noted.
+    const std::vector<int32_t>& RelativesUsingName(const std::wstring& Name) const;
 
     // A data asset the run made anew as an object of a native class stands for the one it replaced from now on.
     void NoteRecreated(const std::shared_ptr<IQCW_UObject>& Old, const std::shared_ptr<IQCW_UObject>& New);
@@ -147,8 +188,22 @@ public:
         const std::function<bool(const BlueprintConversionContext&)>& Declares);
 
 private:
+    // Marks over indices (relatives, assets), cleared in constant time: each use takes a new stamp. A use takes a free
+    // set of marks from the plan's pool, so that a walk that calls back into the plan gets its own.
+    class FMarks;
+    class FMarksLease;
     // The asset the run made anew in place of Asset, or Asset.
     std::shared_ptr<IQCW_UObject> Current(const std::shared_ptr<IQCW_UObject>& Asset) const;
+    // The index the plan gives an asset (by the host's identity), the same for every relative and list that holds it;
+    // -1 for none.
+    int32_t IdOf(const std::shared_ptr<IQCW_UObject>& Asset) const;
+    int32_t AssetIdOf(int32_t Index) const;
+    const std::vector<int32_t>& ReferencerIdsOf(int32_t Index) const;
+    // The descendants in walk order (StopBelow as in DescendantsOf, when given).
+    std::vector<int32_t> DescendantIndices(int32_t Index, const FStopBelow* StopBelow) const;
+    // Appends to Ids the asset indices of the part of ReferencersOf before the descendants, each once (Seen marks them).
+    void AppendDirectReferencerIds(int32_t Index, const FStructRelative& StructRelative, FMarks& Seen,
+                                   std::vector<int32_t>& Ids) const;
     // The converted Blueprint (not one merged into its parent) whose native class is Class, or null.
     const IQCW_UObject* ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class);
 
@@ -164,5 +219,21 @@ private:
     uint64_t NativeClassesGeneration = 0;
     const ConversionContextManager* NativeClassesManager = nullptr;
     std::size_t NativeClassesIndexed = 0;
+
+    // The indices of assets (IdOf), and for each relative its asset's and its referencers' (made once it was listed).
+    mutable std::map<std::shared_ptr<const IQCW_UObject>, int32_t> IdByAsset;
+    mutable std::vector<std::shared_ptr<IQCW_UObject>> AssetById;
+    mutable std::vector<int32_t> RelativeById;
+    mutable std::vector<int32_t> AssetIds;
+    struct FReferencerIds
+    {
+        bool bMade = false;
+        std::vector<int32_t> Ids;
+    };
+    mutable std::vector<FReferencerIds> ReferencerIds;
+    mutable std::vector<std::unique_ptr<FMarks>> FreeMarks;
+    // The relatives that use each name (NoteNamesUsed).
+    std::unordered_map<std::wstring, std::vector<int32_t>> NameUsers;
+    uint32_t InstanceListings = 0;
 };
 } // namespace Quorify

@@ -91,26 +91,100 @@ void List(QuorificationContext& Context, int32_t Index)
     }
 }
 
-// The objects placed from a Blueprint's class (and, for a Blueprint merged into its native parent, from that class), once
-// every level that places them is loaded: those of its own class, and those of its descendants' classes, whose
-// archetypes lead to it.
-void ListInstances(QuorificationContext& Context, int32_t Index)
+// The relative of the Blueprint whose class the object is of, nearest up its chain of classes; -1 for none.
+int32_t OwnerOf(const ConvertedAssetPlan& Plan, const IQCW_UObject& Object)
+{
+    for (std::shared_ptr<IQCW_UClass> Class = Object.GetClass(); Class; Class = Class->GetSuperClass())
+    {
+        const std::shared_ptr<IQCW_UObject> GeneratedBy = Class->GetClassGeneratedBy();
+        if (const int32_t Found = GeneratedBy ? Plan.FindRelative(*GeneratedBy) : -1; Found >= 0)
+        {
+            return Found;
+        }
+    }
+    return -1;
+}
+
+// The objects placed from the classes of the Blueprints walked since their objects were last listed (and, for a
+// Blueprint merged into its native parent, the objects of that class), once every level that places them is loaded.
+// The editor lists the objects of a class with those of its descendants' classes: it is asked once for the Blueprint at
+// the top of each family of them, and each object is kept under the Blueprint whose class it is of.
+void ListInstances(QuorificationContext& Context)
 {
     ConvertedAssetPlan& Plan = Context.Plan;
-    const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Plan.Relative(Index).Asset);
-    if (!Blueprint)
+    std::vector<int32_t> Pending;
+    std::set<int32_t> IsPending;
+    for (const int32_t Index : std::exchange(Plan.InstancesToList, {}))
     {
-        return;
+        const FRelative& Relative = Plan.Relative(Index);
+        if (IsA<IQCW_UBlueprint>(Relative.Asset.get()) && !Relative.bInstancesListed && IsPending.insert(Index).second)
+        {
+            Pending.push_back(Index);
+        }
     }
-    if (!Plan.Relative(Index).bLevelScript)
+    std::set<int32_t> BelowAnother;
+    for (const int32_t Index : Pending)
     {
+        for (const int32_t Child : Plan.Relative(Index).Children)
+        {
+            if (Child != Index && IsPending.contains(Child))
+            {
+                BelowAnother.insert(Child);
+            }
+        }
+    }
+    for (const int32_t Top : Pending)
+    {
+        // A Blueprint below another pending one is listed with it.
+        if (BelowAnother.contains(Top) || Plan.Relative(Top).bInstancesListed)
+        {
+            continue;
+        }
+        // The pending Blueprints of the family, the top's included.
+        std::set<int32_t> Family{Top};
+        for (const int32_t Descendant : Plan.DescendantIndicesOf(Top))
+        {
+            if (IsPending.contains(Descendant))
+            {
+                Family.insert(Descendant);
+            }
+        }
+        for (const int32_t Member : Family)
+        {
+            Plan.Relative(Member).bInstancesListed = !Plan.Relative(Member).bLevelScript;
+        }
+        const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Plan.Relative(Top).Asset);
+        if (Plan.Relative(Top).bLevelScript)
+        {
+            continue;
+        }
         const std::shared_ptr<IQCW_UClass> Generated = Blueprint->GetGeneratedClass();
-        Plan.Relative(Index).Instances = InstancesOf(Generated ? Generated->GetAuthoritativeClass() : nullptr);
+        const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Instances =
+            InstancesOf(Generated ? Generated->GetAuthoritativeClass() : nullptr);
+        const uint32_t Listing = Plan.BeginInstanceListing();
+        for (int32_t Position = 0; Position < Instances.Num(); ++Position)
+        {
+            const std::shared_ptr<IQCW_UObject>& Instance = Instances[Position];
+            // An object of a Blueprint listed before keeps its place there; one of a class no walked Blueprint has is
+            // the top's.
+            const int32_t Owner = Instance ? OwnerOf(Plan, *Instance) : -1;
+            if (Owner >= 0 && !Family.contains(Owner))
+            {
+                continue;
+            }
+            FRelative& Own = Plan.Relative(Owner >= 0 ? Owner : Top);
+            Own.OwnInstances.Add(Instance);
+            Own.InstanceOrder.emplace_back(Listing, static_cast<uint32_t>(Position));
+        }
     }
-    const FConvertedAsset* Converted = Plan.FindConverted(*Blueprint);
-    if (Converted != nullptr && Converted->bMerges)
+    for (const int32_t Index : Pending)
     {
-        Plan.Relative(Index).ParentInstances = InstancesOf(Blueprint->GetParentClass());
+        const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Plan.Relative(Index).Asset);
+        const FConvertedAsset* Converted = Plan.FindConverted(*Blueprint);
+        if (Converted != nullptr && Converted->bMerges)
+        {
+            Plan.Relative(Index).ParentInstances = InstancesOf(Blueprint->GetParentClass());
+        }
     }
 }
 
@@ -124,7 +198,7 @@ void ListStructChain(QuorificationContext& Context, int32_t Index)
         return;
     }
     Plan.Relative(Index).bStructChainListed = true;
-    Plan.ReferencersOf(Index, [&](const std::shared_ptr<IQCW_UObject>& Struct) {
+    Plan.DirectReferencersOf(Index, [&](const std::shared_ptr<IQCW_UObject>& Struct) {
         const int32_t StructIndex = Plan.AddRelative(Struct);
         List(Context, StructIndex);
         return StructIndex;
@@ -184,10 +258,12 @@ int32_t Walk(QuorificationContext& Context, PinLinkTracker* Tracker, const std::
         }
         Path.pop_back();
     }
-    // Every level that places objects of the Blueprints walked, or of their descendants, is loaded now.
-    for (const int32_t Index : Walked)
+    // Every level that places objects of the Blueprints walked, or of their descendants, is loaded now; while walks are
+    // held together, once the last one is done.
+    Plan.InstancesToList.insert(Plan.InstancesToList.end(), Walked.begin(), Walked.end());
+    if (Plan.InstanceListingHeld == 0)
     {
-        ListInstances(Context, Index);
+        ListInstances(Context);
     }
     return First;
 }
@@ -260,6 +336,34 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersOf(Quorificati
     return Context.Plan.ReferencersOf(Index);
 }
 
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersToVisit(QuorificationContext& Context,
+                                                                          const std::shared_ptr<IQCW_UObject>& Asset,
+                                                                          const ConvertedAssetPlan::FPassOver& PassOver)
+{
+    const int32_t Index = RelativeOf(Context, Asset);
+    ListStructChain(Context, Index);
+    return Context.Plan.ReferencersToVisit(Index, PassOver);
+}
+
+FamilyWalk::FHeldListing::FHeldListing(QuorificationContext& InContext) : Context(InContext)
+{
+    ++Context.Plan.InstanceListingHeld;
+}
+
+FamilyWalk::FHeldListing::~FHeldListing()
+{
+    --Context.Plan.InstanceListingHeld;
+}
+
+void FamilyWalk::FHeldListing::End()
+{
+    if (--Context.Plan.InstanceListingHeld == 0)
+    {
+        ListInstances(Context);
+    }
+    ++Context.Plan.InstanceListingHeld;
+}
+
 void FamilyWalk::NoteBeforeChange(QuorificationContext& Context, const std::shared_ptr<IQCW_UObject>& Asset)
 {
     if (!Asset)
@@ -297,7 +401,7 @@ void FamilyWalk::NoteBeforeChange(QuorificationContext& Context, const std::shar
     }
     // The default objects among the instances are the descendants', noted above; those among the objects of the
     // native class a Blueprint merges into are other Blueprints'.
-    for (const std::shared_ptr<IQCW_UObject>& Instance : Plan.Relative(Index).Instances)
+    for (const std::shared_ptr<IQCW_UObject>& Instance : Plan.InstancesOf(Index))
     {
         if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
         {

@@ -9,6 +9,7 @@
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_TArray.h"
+#include "RunState/ConvertedAssetPlan.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,27 @@ public:
     // (ConvertedAssetPlan::ReferencersOf) from the relative above.
     static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersOf(QuorificationContext& Context,
                                                                     const std::shared_ptr<IQCW_UObject>& Asset);
+    // The same less the descendants PassOver leaves out (ConvertedAssetPlan::ReferencersToVisit).
+    static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(QuorificationContext& Context,
+                                                                         const std::shared_ptr<IQCW_UObject>& Asset,
+                                                                         const ConvertedAssetPlan::FPassOver& PassOver);
+
+    // Holds the listing of the walked Blueprints' objects while it lives, so that the walks of a run's plan list them
+    // together, after the last walk (End): the editor lists a class's objects with its descendants', and is asked once
+    // for each family. A walk made while none is held lists the objects of what it walked at its end.
+    class FHeldListing
+    {
+    public:
+        explicit FHeldListing(QuorificationContext& InContext);
+        ~FHeldListing();
+        FHeldListing(const FHeldListing&) = delete;
+        FHeldListing& operator=(const FHeldListing&) = delete;
+        // Lists the objects of every Blueprint walked so far (unless an outer hold is still on).
+        void End();
+
+    private:
+        QuorificationContext& Context;
+    };
 
     // Notes in the run context, before the run first changes it, the asset and, for a Blueprint (whose change of class
     // changes the objects of its class and its descendants' with it), its descendants, the data assets of those classes
