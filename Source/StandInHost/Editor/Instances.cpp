@@ -281,17 +281,13 @@ void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class)
     {
         return;
     }
-    std::map<uint64_t, const PropertyRecord*> Members;
-    for (const StructRecord* Type = Class.get(); Type != nullptr; Type = Type->Super.get())
-    {
-        for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
-        {
-            if (Member)
-            {
-                Members.emplace(Member->Id, Member.get());
-            }
-        }
-    }
+    // The members of the class's chain, as the class keeps them while no layout changes.
+    const std::vector<std::pair<uint64_t, const PropertyRecord*>>& Members = Class->ChainProperties();
+    const auto MemberOf = [&Members](uint64_t Id) -> const PropertyRecord* {
+        const auto Found = std::lower_bound(Members.begin(), Members.end(), Id,
+                                            [](const auto& Entry, uint64_t Wanted) { return Entry.first < Wanted; });
+        return Found != Members.end() && Found->first == Id ? Found->second : nullptr;
+    };
     // The class's objects: its default object, what was made from it (the default objects of its subclasses and
     // their objects among them), and its data assets and those of its subclasses.
     const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
@@ -320,14 +316,14 @@ void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class)
         std::map<uint64_t, std::wstring>& Values = Held->second;
         for (auto Value = Values.begin(); Value != Values.end();)
         {
-            const auto Member = Members.find(Value->first);
-            if (Member == Members.end())
+            const PropertyRecord* Member = MemberOf(Value->first);
+            if (Member == nullptr)
             {
                 ++Value;
                 continue;
             }
             std::wstring Ignored;
-            if (const std::optional<std::wstring> Read = ReadValueText(*Member->second, Value->second, Ignored))
+            if (const std::optional<std::wstring> Read = ReadValueText(*Member, Value->second, Ignored))
             {
                 Value->second = *Read;
                 ++Value;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,18 @@ inline std::wstring FoldedMemberName(const std::wstring& Name)
     }
     return Folded;
 }
+
+// A name folded once, with its hash, for questions asked of every type up a chain (each type's index answers it without
+// folding or hashing it again).
+struct FFoldedMemberName
+{
+    explicit FFoldedMemberName(const std::wstring& Name)
+        : Folded(FoldedMemberName(Name)), Hash(std::hash<std::wstring>{}(Folded))
+    {
+    }
+    std::wstring Folded;
+    std::size_t Hash;
+};
 
 // How many function records were renamed so far (Object.cpp counts them): an index of functions by name made
 // before a rename is made again.
@@ -74,8 +87,13 @@ public:
     const T& front() const { return Items.front(); }
     const T& back() const { return Items.back(); }
 
+    // How many changes the lists of this kind of member had so far (members added or removed): what a class keeps of
+    // the members of its chain is made again after one.
+    static uint64_t Changes() { return ChangeCount; }
+
     void push_back(T Item)
     {
+        ++ChangeCount;
         if (Index)
         {
             Index->Add(Item);
@@ -84,6 +102,7 @@ public:
     }
     void pop_back()
     {
+        ++ChangeCount;
         if (Index)
         {
             Index->Remove(Items.back());
@@ -92,6 +111,7 @@ public:
     }
     void clear()
     {
+        ++ChangeCount;
         Items.clear();
         Index.reset();
     }
@@ -118,11 +138,17 @@ public:
         }
         const std::size_t Removed = Items.size() - Kept;
         Items.resize(Kept);
+        ChangeCount += Removed;
         return Removed;
     }
 
     // The record of the first member whose name equals Name ignoring case, or null; from the index.
     auto FirstNamed(const std::wstring& Name) const
+        -> std::decay_t<decltype(MemberListDetail::RecordOf(std::declval<const T&>()))>
+    {
+        return FirstNamed(FFoldedMemberName(Name));
+    }
+    auto FirstNamed(const FFoldedMemberName& Name) const
         -> std::decay_t<decltype(MemberListDetail::RecordOf(std::declval<const T&>()))>
     {
         if (!Index || Index->MadeAtRename != FunctionRenameCount())
@@ -134,7 +160,11 @@ public:
                 Index->Add(Item);
             }
         }
-        const auto Found = Index->ByName.find(FoldedMemberName(Name));
+        if (Index->ByName.empty())
+        {
+            return nullptr;
+        }
+        const auto Found = Index->ByName.find(Name);
         if (Found != Index->ByName.end())
         {
             for (const T& Entry : Found->second)
@@ -150,10 +180,24 @@ public:
     }
 
 private:
+    // Hashes a folded name as the folded text's hash, which a folded question carries already.
+    struct FNameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(const std::wstring& Name) const { return std::hash<std::wstring>{}(Name); }
+        std::size_t operator()(const FFoldedMemberName& Name) const { return Name.Hash; }
+    };
+    struct FNameEqual
+    {
+        using is_transparent = void;
+        bool operator()(const std::wstring& Left, const std::wstring& Right) const { return Left == Right; }
+        bool operator()(const FFoldedMemberName& Left, const std::wstring& Right) const { return Left.Folded == Right; }
+        bool operator()(const std::wstring& Left, const FFoldedMemberName& Right) const { return Left == Right.Folded; }
+    };
     struct FIndex
     {
         // The members of each folded name, in list order.
-        std::unordered_map<std::wstring, std::vector<T>> ByName;
+        std::unordered_map<std::wstring, std::vector<T>, FNameHash, FNameEqual> ByName;
         uint64_t MadeAtRename = 0;
 
         void Add(const T& Item)
@@ -185,5 +229,6 @@ private:
 
     std::vector<T> Items;
     mutable std::optional<FIndex> Index;
+    static inline uint64_t ChangeCount = 0;
 };
 } // namespace StandIn

@@ -10,6 +10,7 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace StandIn
@@ -37,10 +38,12 @@ const wchar_t* StructRecord::EffectivePrefix() const
 
 std::shared_ptr<PropertyRecord> StructRecord::FindProperty(const std::wstring& PropertyName) const
 {
+    // The name folded and hashed once for the whole chain.
+    const FFoldedMemberName Folded(PropertyName);
     std::shared_ptr<PropertyRecord> Found;
     for (const StructRecord* Current = this; Current && !Found; Current = Current->Super.get())
     {
-        Found = Current->Properties.FirstNamed(PropertyName);
+        Found = Current->Properties.FirstNamed(Folded);
     }
     if (CheckMembersAgainstWalk() && Found != FindPropertyByWalk(PropertyName))
     {
@@ -164,6 +167,36 @@ const ClassRecord::FChain& ClassRecord::Chain() const
     return ChainRecord;
 }
 
+const std::vector<std::pair<uint64_t, const PropertyRecord*>>& ClassRecord::ChainProperties() const
+{
+    FChainProperties& Made = ChainPropertiesRecord;
+    const uint64_t Changes = MemberList<std::shared_ptr<PropertyRecord>>::Changes();
+    if (Made.Layout == GClassLayoutGeneration && Made.Changes == Changes)
+    {
+        return Made.ById;
+    }
+    Made.ById.clear();
+    for (const StructRecord* Type = this; Type != nullptr; Type = Type->Super.get())
+    {
+        for (const std::shared_ptr<PropertyRecord>& Member : Type->Properties)
+        {
+            if (Member)
+            {
+                Made.ById.emplace_back(Member->Id, Member.get());
+            }
+        }
+    }
+    // Sorted by id, the first of each id kept.
+    std::stable_sort(Made.ById.begin(), Made.ById.end(),
+                     [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+    Made.ById.erase(std::unique(Made.ById.begin(), Made.ById.end(),
+                                [](const auto& Left, const auto& Right) { return Left.first == Right.first; }),
+                    Made.ById.end());
+    Made.Layout = GClassLayoutGeneration;
+    Made.Changes = Changes;
+    return Made.ById;
+}
+
 bool ClassRecord::DerivesFromInterfaceRoot() const
 {
     return Chain().bInterface;
@@ -219,8 +252,9 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunctionBy(const std::wstring& 
 
 std::shared_ptr<FunctionRecord> ClassRecord::FindFunction(const std::wstring& FunctionName, bool IncludeSuper) const
 {
+    const FFoldedMemberName Folded(FunctionName);
     std::shared_ptr<FunctionRecord> Found = FindFunctionBy(
-        FunctionName, IncludeSuper, [&](const ClassRecord& Class) { return Class.Functions.FirstNamed(FunctionName); });
+        FunctionName, IncludeSuper, [&](const ClassRecord& Class) { return Class.Functions.FirstNamed(Folded); });
     if (CheckMembersAgainstWalk() && Found != FindFunctionByWalk(FunctionName, IncludeSuper))
     {
         throw std::logic_error("the index of functions by name answers otherwise than the walk: " +

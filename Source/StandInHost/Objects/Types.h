@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace StandIn
@@ -126,6 +127,10 @@ struct ClassRecord : StructRecord
     };
     // Made again, from the nearest super class's, after the layout of any class changed (NoteClassLayoutChanged).
     const FChain& Chain() const;
+    // The properties of the class and its super types by id (own ones first where an id repeats), sorted by id, as an
+    // editor holds a linked class's layout: made again after the layout of any class or any type's list of properties
+    // changed.
+    const std::vector<std::pair<uint64_t, const PropertyRecord*>>& ChainProperties() const;
 
 protected:
     const wchar_t* DefaultPrefix() const override { return L"U"; }
@@ -137,6 +142,13 @@ private:
                                                    const OwnLookup& Own) const;
     mutable std::shared_ptr<EngineObject> DefaultObjectRecord;
     mutable FChain ChainRecord;
+    struct FChainProperties
+    {
+        uint64_t Layout = 0;
+        uint64_t Changes = 0;
+        std::vector<std::pair<uint64_t, const PropertyRecord*>> ById;
+    };
+    mutable FChainProperties ChainPropertiesRecord;
 };
 
 struct FunctionRecord : StructRecord

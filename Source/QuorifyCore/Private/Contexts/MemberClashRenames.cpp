@@ -78,7 +78,8 @@ std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manag
     {
         return std::nullopt;
     }
-    if (NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup())
+    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+    if (Lookup != nullptr)
     {
         if (std::optional<NativeClassInfo> Found =
                 Lookup->FindNativeParentHeader(Class, Name, EMemberUse::HandWrittenMember))
@@ -86,7 +87,10 @@ std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manag
             return Found;
         }
     }
-    for (std::shared_ptr<IQCW_UClass> Ancestor = Class.GetSuperClass(); Ancestor; Ancestor = Ancestor->GetSuperClass())
+    // Only a native ancestor is an engine class: the walk starts at the nearest one.
+    for (std::shared_ptr<IQCW_UClass> Ancestor = Lookup != nullptr ? Lookup->NearestNativeSuper(Class)
+                                                                    : Class.GetSuperClass();
+         Ancestor; Ancestor = Ancestor->GetSuperClass())
     {
         QRFY_FString AncestorName;
         if (Ancestor->IsNative() && GetEngineCppTypeName(Ancestor, false, AncestorName) &&

@@ -4,11 +4,13 @@
 
 #include "Foundation/NativeHeaderLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CodeScan.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace Quorify
@@ -209,10 +211,17 @@ void NativeClassModels::MakeModels(const std::vector<std::shared_ptr<IQCW_UClass
     // First every class's names and place, so that the module indexes keep the files of all of them; then their
     // headers, then the files of their modules: each file is read once.
     std::vector<NativeClassModel*> Made;
+    // Each class's chain is climbed up to a class climbed already (whose chain above was climbed then): the Blueprints
+    // of a chain share their ancestors.
+    std::set<std::shared_ptr<const IQCW_UObject>> Climbed;
     for (const std::shared_ptr<IQCW_UClass>& Each : Classes)
     {
         for (std::shared_ptr<IQCW_UClass> Class = Each; Class; Class = Class->GetSuperClass())
         {
+            if (!Climbed.insert(Class->AsSharedConst()).second)
+            {
+                break;
+            }
             if (!Class->IsNative())
             {
                 continue;

@@ -2,10 +2,12 @@
 
 #include "Parsing/NativeHeaderLookup.h"
 
+#include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "Parsing/NativeClassModel.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quorify
 {
@@ -13,7 +15,8 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
                                                                           const QRFY_FString& FunctionName,
                                                                           EMemberUse Use)
 {
-    for (std::shared_ptr<IQCW_UClass> SuperClass = Class.GetSuperClass(); SuperClass;
+    // The classes above the nearest native one are Blueprints' classes, which have no model.
+    for (std::shared_ptr<IQCW_UClass> SuperClass = NearestNativeSuper(Class); SuperClass;
          SuperClass = SuperClass->GetSuperClass())
     {
         const NativeClassModel* Model = Classes.ModelOf(*SuperClass);
@@ -30,6 +33,37 @@ std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeParentHeader(const 
                                Model->Header().LineAt(static_cast<std::size_t>(Position))};
     }
     return std::nullopt;
+}
+
+std::shared_ptr<IQCW_UClass> NativeHeaderLookup::NearestNativeSuper(const IQCW_UClass& Class)
+{
+    // Up the chain to a class whose answer is known, or to a native super class; each class on the way has the same
+    // answer. The chain is as long as the project makes it: no recursion.
+    std::vector<std::shared_ptr<const IQCW_UObject>> Path;
+    std::shared_ptr<IQCW_UClass> Found;
+    std::shared_ptr<IQCW_UClass> Held;
+    for (const IQCW_UClass* At = &Class;;)
+    {
+        std::shared_ptr<const IQCW_UObject> Key = static_cast<const IQCW_UObject&>(*At).AsSharedConst();
+        if (const auto Known = NativeSupers.find(Key); Known != NativeSupers.end())
+        {
+            Found = Known->second;
+            break;
+        }
+        Path.push_back(std::move(Key));
+        Held = At->GetSuperClass();
+        if (!Held || Held->IsNative())
+        {
+            Found = Held;
+            break;
+        }
+        At = Held.get();
+    }
+    for (const std::shared_ptr<const IQCW_UObject>& Each : Path)
+    {
+        NativeSupers.emplace(Each, Found);
+    }
+    return Found;
 }
 
 bool NativeHeaderLookup::IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName)

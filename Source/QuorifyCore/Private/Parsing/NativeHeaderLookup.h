@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Host/QCW_Handles.h"
 #include "Parsing/NativeClassInfo.h"
 #include "Parsing/NativeHeaderText.h"
 #include "QRFY_FString.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 namespace Quorify
 {
 class IQCW_UClass;
+class IQCW_UObject;
 class NativeClassModels;
 
 // What the contexts ask of native headers: the native ancestor of a class whose body declares a given member (each
@@ -28,6 +32,10 @@ public:
     std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName,
                                                           EMemberUse Use = EMemberUse::Function);
     bool IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    // The nearest native class among the super classes of Class (every class above it is native too), or null. Found
+    // once per class for the lookup's life, a pass's fills, while no class changes its parent: each Blueprint's chain
+    // is read up to its native ancestors once, not once per question.
+    std::shared_ptr<IQCW_UClass> NearestNativeSuper(const IQCW_UClass& Class);
 
     // The folders whose headers (".h", ".hpp", at any depth) FindProjectTypeDeclaration and FindOwnDelegateType read:
     // the module folders a run writes into and the project's source and plugin folders. Set before the first question.
@@ -43,5 +51,7 @@ public:
 
 private:
     NativeClassModels& Classes;
+    // NearestNativeSuper of each class asked, and of each class on the way.
+    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UClass>> NativeSupers;
 };
 } // namespace Quorify

@@ -208,16 +208,42 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
     {
         return;
     }
-    // The class's object references by name, the first of each name, read once for every instance.
-    std::map<std::wstring, std::shared_ptr<IQCW_FObjectProperty>> References;
-    for (const std::shared_ptr<IQCW_FProperty>& Property :
-         Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
-    {
-        if (auto Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property))
+    // The class's object reference of each subobject's name, the first of that name (its own members first, then its
+    // super classes'), found once per name: the class answers a member by name; only an answer that is not an object
+    // reference of exactly that name has every member of the class read, once.
+    std::map<std::wstring, std::shared_ptr<IQCW_FObjectProperty>> Found;
+    std::map<std::wstring, std::shared_ptr<IQCW_FObjectProperty>> Listed;
+    bool bListed = false;
+    const auto ReferenceNamed = [&](const std::wstring& Name) -> std::shared_ptr<IQCW_FObjectProperty> {
+        if (const auto Known = Found.find(Name); Known != Found.end())
         {
-            References.try_emplace(Reference->GetName(), std::move(Reference));
+            return Known->second;
         }
-    }
+        std::shared_ptr<IQCW_FObjectProperty> Reference;
+        const std::shared_ptr<IQCW_FProperty> Named = QuorifiedClass->FindPropertyByName(Name);
+        if (Named && Named->GetName() == Name)
+        {
+            Reference = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Named);
+        }
+        if (Named && !Reference)
+        {
+            if (!bListed)
+            {
+                for (const std::shared_ptr<IQCW_FProperty>& Property :
+                     Engine().GetProperties(QuorifiedClass, FieldListFlags::AllMembers))
+                {
+                    if (auto Each = std::dynamic_pointer_cast<IQCW_FObjectProperty>(Property))
+                    {
+                        Listed.try_emplace(Each->GetName(), std::move(Each));
+                    }
+                }
+                bListed = true;
+            }
+            const auto InList = Listed.find(Name);
+            Reference = InList != Listed.end() ? InList->second : nullptr;
+        }
+        return Found.emplace(Name, std::move(Reference)).first->second;
+    };
     // Every Blueprint of the run is re-parented before any main pass: once this one derives from its native class, the
     // other objects of that class are those of the classes of the converted Blueprints below it, each reached by that
     // one's pass, and this pass looks at the objects of its own class (and of the Blueprints below that still derive
@@ -244,10 +270,11 @@ void BlueprintPostProcessor::FixUpArchetypeInstances()
         Instance->GetDefaultSubobjects(Subobjects);
         for (const std::shared_ptr<IQCW_UObject>& Subobject : Subobjects)
         {
-            const auto Found = Subobject ? References.find(Subobject->GetName()) : References.end();
-            if (Found != References.end() && !Found->second->GetObjectValue(Instance, 0))
+            const std::shared_ptr<IQCW_FObjectProperty> Reference =
+                Subobject ? ReferenceNamed(Subobject->GetName()) : nullptr;
+            if (Reference && !Reference->GetObjectValue(Instance, 0))
             {
-                Found->second->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
+                Reference->SetObjectPropertyValue_InContainer(Instance, Subobject, 0);
             }
         }
     }
