@@ -199,6 +199,8 @@ ClassRef& ClassRef::Super(const ClassRef& Parent)
 ClassRef& ClassRef::Flags(uint32_t Flags)
 {
     Data->ClassFlags |= Flags;
+    // Some flags pass on to the classes below (ClassRecord::Chain).
+    NoteClassLayoutChanged();
     return *this;
 }
 
@@ -245,6 +247,7 @@ ClassRef& ClassRef::NoDefaultObject()
 ClassRef& ClassRef::Config(const std::wstring& ConfigName)
 {
     Data->ClassFlags |= Quorify::ClassFlags::Config;
+    NoteClassLayoutChanged();
     Data->ConfigName = ConfigName;
     return *this;
 }

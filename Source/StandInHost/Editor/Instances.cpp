@@ -290,23 +290,7 @@ void RereadOwnValues(const std::shared_ptr<ClassRecord>& Class)
     };
     // The class's objects: its default object, what was made from it (the default objects of its subclasses and
     // their objects among them), and its data assets and those of its subclasses.
-    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
-    std::vector<std::shared_ptr<EngineObject>> Objects;
-    if (DefaultObject)
-    {
-        Objects = Current->Queries.ArchetypeInstances(Current->Objects, *DefaultObject);
-        Objects.push_back(DefaultObject);
-    }
-    std::vector<std::shared_ptr<ClassRecord>> Classes = Current->Queries.DerivedClasses(Current->Objects, *Class, true);
-    Classes.push_back(Class);
-    for (const std::shared_ptr<ClassRecord>& Each : Classes)
-    {
-        for (std::shared_ptr<EngineObject>& Asset : Current->Queries.AssetsOfClass(Current->Objects, *Each))
-        {
-            Objects.push_back(std::move(Asset));
-        }
-    }
-    for (const std::shared_ptr<EngineObject>& Object : Objects)
+    for (const std::shared_ptr<EngineObject>& Object : Current->Queries.ObjectsOfFamily(Current->Objects, Class))
     {
         const auto Held = Editor->PropertyValues.find(Object->Id);
         if (Held == Editor->PropertyValues.end())

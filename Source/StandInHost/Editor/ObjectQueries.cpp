@@ -8,6 +8,7 @@
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Wrapping.h"
 
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_Flags.h"
 #include "TextConversion.h"
 
@@ -165,6 +166,30 @@ std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegis
         }
     }
     return Assets;
+}
+
+std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class)
+{
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
+    if (DefaultObject)
+    {
+        Found = ArchetypeInstancesByWalk(Objects, *DefaultObject);
+        Found.push_back(DefaultObject);
+    }
+    std::vector<std::shared_ptr<ClassRecord>> Classes = DerivedClassesByWalk(Objects, *Class, true);
+    for (const std::shared_ptr<ClassRecord>& Each : Classes)
+    {
+        for (std::shared_ptr<EngineObject>& Asset : AssetsOfClassByWalk(Objects, *Each))
+        {
+            Found.push_back(std::move(Asset));
+        }
+    }
+    for (std::shared_ptr<EngineObject>& Asset : AssetsOfClassByWalk(Objects, *Class))
+    {
+        Found.push_back(std::move(Asset));
+    }
+    return Found;
 }
 
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
@@ -371,19 +396,130 @@ std::shared_ptr<EngineObject> ObjectQueryIndex::LiveObjectNamed(ObjectRegistry& 
     return Found;
 }
 
+std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ObjectsOfFamily(
+    ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class)
+{
+    Update(Objects);
+    std::vector<std::shared_ptr<EngineObject>> Found;
+    const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);
+    if (bKeptTwice)
+    {
+        Found = ObjectsOfFamilyByWalk(Objects, Class);
+    }
+    else
+    {
+        // The family's classes, each with its default object and what was made from it, as IndexedArchetypeInstances
+        // reaches them (objects made from one reached, at any depth), then the assets of each class. Each record is
+        // marked as the walk reaches it: the walk costs what the family holds.
+        static uint64_t GWalk = 0;
+        const uint64_t Walk = ++GWalk;
+        std::vector<const EngineObject*> Pending;
+        std::vector<const ClassRecord*> Classes{Class.get()};
+        const auto Reach = [&](const std::shared_ptr<EngineObject>& Object) {
+            if (Object->WalkMark == Walk)
+            {
+                return;
+            }
+            Object->WalkMark = Walk;
+            Pending.push_back(Object.get());
+            if (IsLive(*Object))
+            {
+                Found.push_back(Object);
+            }
+        };
+        if (DefaultObject)
+        {
+            Reach(DefaultObject);
+        }
+        while (!Pending.empty())
+        {
+            const EngineObject* Current = Pending.back();
+            Pending.pop_back();
+            ForEachListedUnder(InstancesByArchetype, Current, [&](const FEntry& Instance) { Reach(Instance.Record); });
+            const auto* Default = Quorify::CachedCast<const ClassDefaultObjectRecord>(Current);
+            const std::shared_ptr<ClassRecord> Owner = Default ? Default->Class.lock() : nullptr;
+            if (!Owner || Owner->DefaultObject().get() != Current)
+            {
+                continue;
+            }
+            ForEachListedUnder(InstancesByClass, Owner.get(), [&](const FEntry& Instance) { Reach(Instance.Record); });
+            ForEachListedUnder(SubclassesBySuper, Owner.get(), [&](const FEntry& Child) {
+                if (const std::shared_ptr<EngineObject> ChildDefault =
+                        ClassDefaultObjectOf(std::static_pointer_cast<ClassRecord>(Child.Record)))
+                {
+                    Reach(ChildDefault);
+                }
+            });
+        }
+        // Every class derived from the class (also one whose default object is not reached), for its assets.
+        Class->WalkMark = Walk;
+        for (std::size_t At = 0; At < Classes.size(); ++At)
+        {
+            ForEachListedUnder(SubclassesBySuper, Classes[At], [&](const FEntry& Child) {
+                if (Child.Record->WalkMark != Walk)
+                {
+                    Child.Record->WalkMark = Walk;
+                    Classes.push_back(static_cast<const ClassRecord*>(Child.Record.get()));
+                }
+            });
+            ForEachListedUnder(AssetsByClass, Classes[At], [&](const FEntry& Asset) {
+                if (IsLive(*Asset.Record))
+                {
+                    Found.push_back(Asset.Record);
+                }
+            });
+        }
+        // The default object itself is one of the family whether or not it is live.
+        if (DefaultObject && !IsLive(*DefaultObject))
+        {
+            Found.insert(Found.begin(), DefaultObject);
+        }
+    }
+    if (bCheckAgainstWalk)
+    {
+        const auto ById = [](std::vector<std::shared_ptr<EngineObject>> Records) {
+            std::sort(Records.begin(), Records.end(),
+                      [](const auto& Left, const auto& Right) { return Left->Id < Right->Id; });
+            return Records;
+        };
+        CheckAnswer(L"objects of the family", Class.get(), ById(Found), ById(ObjectsOfFamilyByWalk(Objects, Class)));
+    }
+    return Found;
+}
+
+template <typename Visitor>
+void ObjectQueryIndex::ForEachListedUnder(EList List, const EngineObject* Under, const Visitor& Visit) const
+{
+    const auto Found = Lists[List].find(Under);
+    if (Found == Lists[List].end())
+    {
+        return;
+    }
+    for (const EngineObject* Record : Found->second)
+    {
+        // An edit the registry was not told about leaves an entry in the wrong place: it is passed over.
+        const FEntry& Entry = Entries.at(Record);
+        if (ListingOf(*Entry.Record) == std::pair{List, Under})
+        {
+            Visit(Entry);
+        }
+    }
+}
+
 std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::ListingOf(const EngineObject& Record)
 {
     // A class or Blueprint of a closed package is no answer; loading it again makes new ones.
-    if (!IsLive(Record) && (dynamic_cast<const ClassRecord*>(&Record) != nullptr ||
-                            dynamic_cast<const BlueprintRecord*>(&Record) != nullptr))
+    const auto* Class = Quorify::CachedCast<const ClassRecord>(&Record);
+    const auto* Blueprint = Quorify::CachedCast<const BlueprintRecord>(&Record);
+    if (!IsLive(Record) && (Class != nullptr || Blueprint != nullptr))
     {
         return {NotListed, nullptr};
     }
-    if (const auto* Class = dynamic_cast<const ClassRecord*>(&Record))
+    if (Class != nullptr)
     {
         return {SubclassesBySuper, Class->Super.get()};
     }
-    if (const auto* Instance = dynamic_cast<const InstanceRecord*>(&Record))
+    if (const auto* Instance = Quorify::CachedCast<const InstanceRecord>(&Record))
     {
         if (const std::shared_ptr<EngineObject> Archetype = Instance->Archetype.lock())
         {
@@ -391,11 +527,11 @@ std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::Listin
         }
         return {InstancesByClass, Instance->Class.lock().get()};
     }
-    if (const auto* Blueprint = dynamic_cast<const BlueprintRecord*>(&Record))
+    if (Blueprint != nullptr)
     {
         return {BlueprintsByGeneratedClass, Blueprint->GeneratedClass.lock().get()};
     }
-    if (const auto* Asset = dynamic_cast<const AssetRecord*>(&Record))
+    if (const auto* Asset = Quorify::CachedCast<const AssetRecord>(&Record))
     {
         return {AssetsByClass, Asset->Class.lock().get()};
     }

@@ -34,6 +34,9 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
 // The live assets (in creation order) whose class is Class: data assets of a class of the project, data tables,
 // worlds ... of the engine's.
 std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegistry& Objects, const ClassRecord& Class);
+// What a compile of the class re-instances (ObjectQueryIndex::ObjectsOfFamily): its default object, the objects made from
+// it and the assets of it and of the classes derived from it.
+std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class);
 // The first live object (in creation order) of that name directly inside Outer (compared by id; null: an object
 // without outer), or empty.
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
@@ -55,6 +58,10 @@ public:
     std::vector<std::shared_ptr<EngineObject>> AssetsOfClass(ObjectRegistry& Objects, const ClassRecord& Class);
     std::shared_ptr<EngineObject> LiveObjectNamed(ObjectRegistry& Objects, const EngineObject* Outer,
                                                   const std::wstring& Name);
+    // What a compile of Class re-instances: its default object, the live objects made from it (ArchetypeInstances) and
+    // the live assets of it and of every class derived from it; each once, in no order. Read from the index in one pass
+    // over the family, so that a compile costs what the family holds.
+    std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamily(ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class);
 
     // Each answer is checked against its walk, and a difference throws std::logic_error. On for tests; a benchmark
     // turns it off.
@@ -91,6 +98,9 @@ private:
     void Reindex(FEntry& Entry);
     // The entries listed under Under that still belong there.
     std::vector<const FEntry*> ListedUnder(EList List, const EngineObject* Under) const;
+    // Calls Visit for each of them, in no order.
+    template <typename Visitor>
+    void ForEachListedUnder(EList List, const EngineObject* Under, const Visitor& Visit) const;
     std::vector<std::shared_ptr<EngineObject>> IndexedArchetypeInstances(const ObjectRegistry& Objects,
                                                                          const EngineObject& Archetype) const;
 

@@ -199,6 +199,7 @@ private:
             auto Class = Make<ClassRecord>(Path);
             Class->bBlueprintGenerated = FieldAt(Fields, 6) == L"generated";
             Class->ClassFlags = static_cast<uint32_t>(std::stoul(FieldAt(Fields, 4)));
+            NoteClassLayoutChanged();
         }
         else if (Kind == L"Function")
         {

@@ -33,6 +33,8 @@ struct EngineObject
     bool bNative = false;
     // The registry's touch mark this object was last noted under (ObjectRegistry::NoteTouched).
     mutable uint64_t TouchMark = 0;
+    // The mark of the last walk of the object query index that reached it (ObjectQueryIndex::ObjectsOfFamily).
+    mutable uint64_t WalkMark = 0;
 
     // "/Game/Folder/Package.Name" for an object whose outer is a package, nested with ":" below.
     std::wstring PathName() const;

@@ -68,9 +68,24 @@ std::shared_ptr<PropertyRecord> StructRecord::FindPropertyByWalk(const std::wstr
     return nullptr;
 }
 
+namespace
+{
+constexpr uint32_t InheritedClassFlags = Quorify::ClassFlags::DefaultToInstanced;
+} // namespace
+
 uint32_t ClassRecord::EffectiveClassFlags() const
 {
-    constexpr uint32_t InheritedClassFlags = Quorify::ClassFlags::DefaultToInstanced;
+    const uint32_t Flags = ClassFlags | (bNative ? Quorify::ClassFlags::Native : 0u) | Chain().PassedOnFlags;
+    if (CheckMembersAgainstWalk() && Flags != EffectiveClassFlagsByWalk())
+    {
+        throw std::logic_error("the class flags a class keeps from its chain differ from the walk's: " +
+                               std::string(Name.begin(), Name.end()));
+    }
+    return Flags;
+}
+
+uint32_t ClassRecord::EffectiveClassFlagsByWalk() const
+{
     uint32_t Flags = ClassFlags | (bNative ? Quorify::ClassFlags::Native : 0u);
     for (const StructRecord* Current = Super.get(); Current; Current = Current->Super.get())
     {
@@ -159,6 +174,7 @@ const ClassRecord::FChain& ClassRecord::Chain() const
         Made.bComponent |= (*Class)->bComponentRoot;
         Made.bActor |= (*Class)->bActorRoot;
         Made.bWidget |= (*Class)->bWidgetRoot;
+        Made.PassedOnFlags |= (*Class)->ClassFlags & InheritedClassFlags;
         Made.DefaultSubobjects.insert(Made.DefaultSubobjects.end(), (*Class)->DefaultSubobjects.begin(),
                                       (*Class)->DefaultSubobjects.end());
         Made.Generation = GClassLayoutGeneration;

@@ -98,8 +98,10 @@ struct ClassRecord : StructRecord
     std::shared_ptr<EngineObject> DefaultObject() const;
 
     // Own flags, the native flag, and the flags the engine passes on from super classes (DefaultToInstanced, which
-    // component classes carry).
+    // component classes carry), as the class keeps them from its chain (Chain).
     uint32_t EffectiveClassFlags() const;
+    // The same by a walk of the super classes.
+    uint32_t EffectiveClassFlagsByWalk() const;
     // True for Other itself and each of its descendants.
     bool IsChildOf(const EngineObject& Other) const;
     bool DerivesFromInterfaceRoot() const;
@@ -123,6 +125,9 @@ struct ClassRecord : StructRecord
         bool bComponent = false;
         bool bActor = false;
         bool bWidget = false;
+        // The class flags the engine passes on to the classes below (ClassFlags::DefaultToInstanced) that the class or
+        // a super class carries.
+        uint32_t PassedOnFlags = 0;
         std::vector<std::weak_ptr<EngineObject>> DefaultSubobjects;
     };
     // Made again, from the nearest super class's, after the layout of any class changed (NoteClassLayoutChanged).

@@ -145,8 +145,11 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
     {
         for (const int32_t Descendant : NamingOnly)
         {
-            const auto DescendantBlueprint = CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Descendant).Asset);
-            if (DescendantBlueprint && !Plan.Relative(Descendant).NamesUsed)
+            if (Plan.Relative(Descendant).NamesUsed)
+            {
+                continue;
+            }
+            if (const auto DescendantBlueprint = CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Descendant).Asset))
             {
                 Plan.NoteNamesUsed(Descendant, NamesUsedBy(*DescendantBlueprint));
             }

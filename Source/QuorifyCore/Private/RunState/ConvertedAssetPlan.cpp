@@ -28,6 +28,8 @@ void ConvertedAssetPlan::Reset()
     AssetById.clear();
     RelativeById.clear();
     AssetIds.clear();
+    Blueprints.clear();
+    BlueprintsKnown.clear();
     ReferencerIds.clear();
     NameUsers.clear();
     InstanceListings = 0;
@@ -196,7 +198,7 @@ std::vector<int32_t> ConvertedAssetPlan::DescendantIndices(int32_t Index, const 
         {
             continue;
         }
-        const auto* Blueprint = CachedCast<IQCW_UBlueprint>(Relative(Child).Asset.get());
+        const IQCW_UBlueprint* Blueprint = BlueprintOf(Child);
         const bool bStop = Blueprint != nullptr && StopBelow != nullptr && (*StopBelow)(*Blueprint);
         if (Blueprint != nullptr)
         {
@@ -208,6 +210,22 @@ std::vector<int32_t> ConvertedAssetPlan::DescendantIndices(int32_t Index, const 
         }
     }
     return Descendants;
+}
+
+const IQCW_UBlueprint* ConvertedAssetPlan::BlueprintOf(int32_t Index) const
+{
+    const auto At = static_cast<std::size_t>(Index);
+    if (At >= Blueprints.size())
+    {
+        Blueprints.resize(Relatives.size(), nullptr);
+        BlueprintsKnown.resize(Relatives.size(), false);
+    }
+    if (!BlueprintsKnown[At])
+    {
+        Blueprints[At] = CachedCast<IQCW_UBlueprint>(Relatives[At].Asset.get());
+        BlueprintsKnown[At] = true;
+    }
+    return Blueprints[At];
 }
 
 int32_t ConvertedAssetPlan::IdOf(const std::shared_ptr<IQCW_UObject>& Asset) const

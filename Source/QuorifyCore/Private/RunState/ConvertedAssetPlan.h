@@ -201,6 +201,8 @@ private:
     const std::vector<int32_t>& ReferencerIdsOf(int32_t Index) const;
     // The descendants in walk order (StopBelow as in DescendantsOf, when given).
     std::vector<int32_t> DescendantIndices(int32_t Index, const FStopBelow* StopBelow) const;
+    // The relative's asset is a Blueprint (asked of the asset once).
+    const IQCW_UBlueprint* BlueprintOf(int32_t Index) const;
     // Appends to Ids the asset indices of the part of ReferencersOf before the descendants, each once (Seen marks them).
     void AppendDirectReferencerIds(int32_t Index, const FStructRelative& StructRelative, FMarks& Seen,
                                    std::vector<int32_t>& Ids) const;
@@ -225,6 +227,8 @@ private:
     mutable std::vector<std::shared_ptr<IQCW_UObject>> AssetById;
     mutable std::vector<int32_t> RelativeById;
     mutable std::vector<int32_t> AssetIds;
+    mutable std::vector<const IQCW_UBlueprint*> Blueprints;
+    mutable std::vector<bool> BlueprintsKnown;
     struct FReferencerIds
     {
         bool bMade = false;
