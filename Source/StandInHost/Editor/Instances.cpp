@@ -151,7 +151,7 @@ public:
 // The default subobject records of the class and its super classes.
 void CollectDefaultSubobjects(const ClassRecord& Class, std::set<uint64_t>& OutIds)
 {
-    for (const std::weak_ptr<EngineObject>& Subobject : Class.Chain().DefaultSubobjects)
+    for (const std::weak_ptr<EngineObject>& Subobject : *Class.Chain().DefaultSubobjects)
     {
         if (const std::shared_ptr<EngineObject> Locked = Subobject.lock())
         {

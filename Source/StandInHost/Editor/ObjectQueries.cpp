@@ -408,13 +408,13 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ObjectsOfFamily(
     }
     else
     {
-        // The family's classes, each with its default object and what was made from it, as IndexedArchetypeInstances
-        // reaches them (objects made from one reached, at any depth), then the assets of each class. Each record is
-        // marked as the walk reaches it: the walk costs what the family holds.
+        // The family's classes, each with its assets, its default object and what was made from it, as
+        // IndexedArchetypeInstances reaches them: a class's default object when its super class's was reached (the
+        // class's own when it has one), the objects made from one reached, at any depth. Each record is marked as the
+        // walk reaches it: the walk costs what the family holds.
         static uint64_t GWalk = 0;
         const uint64_t Walk = ++GWalk;
         std::vector<const EngineObject*> Pending;
-        std::vector<const ClassRecord*> Classes{Class.get()};
         const auto Reach = [&](const std::shared_ptr<EngineObject>& Object) {
             if (Object->WalkMark == Walk)
             {
@@ -427,42 +427,40 @@ std::vector<std::shared_ptr<EngineObject>> ObjectQueryIndex::ObjectsOfFamily(
                 Found.push_back(Object);
             }
         };
-        if (DefaultObject)
-        {
-            Reach(DefaultObject);
-        }
-        while (!Pending.empty())
-        {
-            const EngineObject* Current = Pending.back();
-            Pending.pop_back();
-            ForEachListedUnder(InstancesByArchetype, Current, [&](const FEntry& Instance) { Reach(Instance.Record); });
-            const auto* Default = Quorify::CachedCast<const ClassDefaultObjectRecord>(Current);
-            const std::shared_ptr<ClassRecord> Owner = Default ? Default->Class.lock() : nullptr;
-            if (!Owner || Owner->DefaultObject().get() != Current)
+        const auto ReachMadeFrom = [&]() {
+            while (!Pending.empty())
             {
-                continue;
+                const EngineObject* Current = Pending.back();
+                Pending.pop_back();
+                ForEachListedUnder(InstancesByArchetype, Current,
+                                   [&](const FEntry& Instance) { Reach(Instance.Record); });
             }
-            ForEachListedUnder(InstancesByClass, Owner.get(), [&](const FEntry& Instance) { Reach(Instance.Record); });
-            ForEachListedUnder(SubclassesBySuper, Owner.get(), [&](const FEntry& Child) {
-                if (const std::shared_ptr<EngineObject> ChildDefault =
-                        ClassDefaultObjectOf(std::static_pointer_cast<ClassRecord>(Child.Record)))
-                {
-                    Reach(ChildDefault);
-                }
-            });
-        }
-        // Every class derived from the class (also one whose default object is not reached), for its assets.
+        };
+        // Each class with whether its default object is reached.
+        std::vector<std::pair<std::shared_ptr<ClassRecord>, bool>> Classes{{Class, DefaultObject != nullptr}};
         Class->WalkMark = Walk;
         for (std::size_t At = 0; At < Classes.size(); ++At)
         {
-            ForEachListedUnder(SubclassesBySuper, Classes[At], [&](const FEntry& Child) {
-                if (Child.Record->WalkMark != Walk)
+            const std::shared_ptr<ClassRecord> Each = Classes[At].first;
+            const bool bDefaultsReached = Classes[At].second;
+            if (bDefaultsReached)
+            {
+                Reach(At == 0 ? DefaultObject : ClassDefaultObjectOf(Each));
+                ForEachListedUnder(InstancesByClass, Each.get(),
+                                   [&](const FEntry& Instance) { Reach(Instance.Record); });
+                ReachMadeFrom();
+            }
+            ForEachListedUnder(SubclassesBySuper, Each.get(), [&](const FEntry& Child) {
+                if (Child.Record->WalkMark == Walk)
                 {
-                    Child.Record->WalkMark = Walk;
-                    Classes.push_back(static_cast<const ClassRecord*>(Child.Record.get()));
+                    return;
                 }
+                Child.Record->WalkMark = Walk;
+                auto ChildClass = std::static_pointer_cast<ClassRecord>(Child.Record);
+                const bool bChildReached = bDefaultsReached && ClassDefaultObjectOf(ChildClass) != nullptr;
+                Classes.emplace_back(std::move(ChildClass), bChildReached);
             });
-            ForEachListedUnder(AssetsByClass, Classes[At], [&](const FEntry& Asset) {
+            ForEachListedUnder(AssetsByClass, Each.get(), [&](const FEntry& Asset) {
                 if (IsLive(*Asset.Record))
                 {
                     Found.push_back(Asset.Record);
@@ -509,16 +507,7 @@ void ObjectQueryIndex::ForEachListedUnder(EList List, const EngineObject* Under,
 std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::ListingOf(const EngineObject& Record)
 {
     // A class or Blueprint of a closed package is no answer; loading it again makes new ones.
-    const auto* Class = Quorify::CachedCast<const ClassRecord>(&Record);
-    const auto* Blueprint = Quorify::CachedCast<const BlueprintRecord>(&Record);
-    if (!IsLive(Record) && (Class != nullptr || Blueprint != nullptr))
-    {
-        return {NotListed, nullptr};
-    }
-    if (Class != nullptr)
-    {
-        return {SubclassesBySuper, Class->Super.get()};
-    }
+    // An instance first: the kinds are apart, and instances are most of what is listed.
     if (const auto* Instance = Quorify::CachedCast<const InstanceRecord>(&Record))
     {
         if (const std::shared_ptr<EngineObject> Archetype = Instance->Archetype.lock())
@@ -526,6 +515,16 @@ std::pair<ObjectQueryIndex::EList, const EngineObject*> ObjectQueryIndex::Listin
             return {InstancesByArchetype, Archetype.get()};
         }
         return {InstancesByClass, Instance->Class.lock().get()};
+    }
+    const auto* Class = Quorify::CachedCast<const ClassRecord>(&Record);
+    const auto* Blueprint = Class == nullptr ? Quorify::CachedCast<const BlueprintRecord>(&Record) : nullptr;
+    if (!IsLive(Record) && (Class != nullptr || Blueprint != nullptr))
+    {
+        return {NotListed, nullptr};
+    }
+    if (Class != nullptr)
+    {
+        return {SubclassesBySuper, Class->Super.get()};
     }
     if (Blueprint != nullptr)
     {

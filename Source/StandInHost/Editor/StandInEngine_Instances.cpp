@@ -10,6 +10,7 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
+#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
 #include "QRFY_TArray.h"
 
@@ -88,16 +89,18 @@ std::vector<std::shared_ptr<SubobjectEntryRecord>> DefaultObjectTree(const Class
         auto& Entry = Roots.emplace_back(std::make_shared<SubobjectEntryRecord>());
         Entry->Object = SharedRecordOf(*Subobject);
     }
+    // The classes of the chain from the top down.
     std::vector<const ClassRecord*> Chain;
     for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
     {
-        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        if (const auto* AsClass = Quorify::CachedCast<const ClassRecord>(Current))
         {
-            Chain.insert(Chain.begin(), AsClass);
+            Chain.push_back(AsClass);
         }
     }
-    for (const ClassRecord* Owner : Chain)
+    for (auto Each = Chain.rbegin(); Each != Chain.rend(); ++Each)
     {
+        const ClassRecord* Owner = *Each;
         const std::shared_ptr<ConstructionScriptRecord> Script = Owner->ConstructionScript.lock();
         if (!Script)
         {

@@ -157,9 +157,9 @@ std::shared_ptr<Quorify::IQCW_UObject> WrapClassDefaultObject(const std::shared_
 void AppendDefaultSubobjects(const ClassRecord& Class,
                              Quorify::QRFY_TArray<std::shared_ptr<Quorify::IQCW_UObject>>& OutSubobjects)
 {
-    // Copied: wrapping may make the chain record of another class.
-    const std::vector<std::weak_ptr<EngineObject>> Subobjects = Class.Chain().DefaultSubobjects;
-    for (const std::weak_ptr<EngineObject>& Subobject : Subobjects)
+    // Held: wrapping may make the chain record of another class.
+    const std::shared_ptr<const std::vector<std::weak_ptr<EngineObject>>> Subobjects = Class.Chain().DefaultSubobjects;
+    for (const std::weak_ptr<EngineObject>& Subobject : *Subobjects)
     {
         if (std::shared_ptr<EngineObject> Locked = Subobject.lock())
         {

@@ -7,6 +7,7 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
+#include "Foundation/CachedCast.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -132,7 +133,7 @@ const ClassRecord* NearestSuperClass(const StructRecord& Struct)
 {
     for (const StructRecord* Current = Struct.Super.get(); Current; Current = Current->Super.get())
     {
-        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        if (const auto* AsClass = Quorify::CachedCast<const ClassRecord>(Current))
         {
             return AsClass;
         }
@@ -175,8 +176,15 @@ const ClassRecord::FChain& ClassRecord::Chain() const
         Made.bActor |= (*Class)->bActorRoot;
         Made.bWidget |= (*Class)->bWidgetRoot;
         Made.PassedOnFlags |= (*Class)->ClassFlags & InheritedClassFlags;
-        Made.DefaultSubobjects.insert(Made.DefaultSubobjects.end(), (*Class)->DefaultSubobjects.begin(),
-                                      (*Class)->DefaultSubobjects.end());
+        if (!(*Class)->DefaultSubobjects.empty() || !Made.DefaultSubobjects)
+        {
+            auto Subobjects = Made.DefaultSubobjects ? std::make_shared<std::vector<std::weak_ptr<EngineObject>>>(
+                                                           *Made.DefaultSubobjects)
+                                                     : std::make_shared<std::vector<std::weak_ptr<EngineObject>>>();
+            Subobjects->insert(Subobjects->end(), (*Class)->DefaultSubobjects.begin(),
+                               (*Class)->DefaultSubobjects.end());
+            Made.DefaultSubobjects = std::move(Subobjects);
+        }
         Made.Generation = GClassLayoutGeneration;
         (*Class)->ChainRecord = std::move(Made);
     }
@@ -202,9 +210,9 @@ const std::vector<std::pair<uint64_t, const PropertyRecord*>>& ClassRecord::Chai
             }
         }
     }
-    // Sorted by id, the first of each id kept.
-    std::stable_sort(Made.ById.begin(), Made.ById.end(),
-                     [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+    // Sorted by id, each id once: an id is one record's.
+    std::sort(Made.ById.begin(), Made.ById.end(),
+              [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
     Made.ById.erase(std::unique(Made.ById.begin(), Made.ById.end(),
                                 [](const auto& Left, const auto& Right) { return Left.first == Right.first; }),
                     Made.ById.end());
@@ -239,7 +247,7 @@ std::shared_ptr<FunctionRecord> ClassRecord::FindFunctionBy(const std::wstring& 
 {
     for (const StructRecord* Current = this; Current; Current = Current->Super.get())
     {
-        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
+        const auto* AsClass = Quorify::CachedCast<const ClassRecord>(Current);
         if (AsClass == nullptr)
         {
             break;

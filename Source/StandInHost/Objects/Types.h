@@ -128,7 +128,8 @@ struct ClassRecord : StructRecord
         // The class flags the engine passes on to the classes below (ClassFlags::DefaultToInstanced) that the class or
         // a super class carries.
         uint32_t PassedOnFlags = 0;
-        std::vector<std::weak_ptr<EngineObject>> DefaultSubobjects;
+        // Shared with the super class's record while the class creates none of its own.
+        std::shared_ptr<const std::vector<std::weak_ptr<EngineObject>>> DefaultSubobjects;
     };
     // Made again, from the nearest super class's, after the layout of any class changed (NoteClassLayoutChanged).
     const FChain& Chain() const;

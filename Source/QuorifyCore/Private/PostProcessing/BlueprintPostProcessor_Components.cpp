@@ -44,6 +44,11 @@ void BlueprintPostProcessor::FixUpComponents()
         }
     }
 
+    // The editor's subobject data is read only for a component whose class is a Blueprint of this run.
+    if (ComponentBlueprints.empty())
+    {
+        return;
+    }
     QRFY_TArray<std::shared_ptr<IQCW_FSubobjectDataHandle>> ChildSubobjectData;
     Engine().GatherSubobjectData(GeneratedClass->GetDefaultObject(), ChildSubobjectData);
     for (const auto& Entry : ComponentBlueprints)

@@ -138,11 +138,12 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
     // itself: one whose graphs name none of them has nothing of the Blueprint to re-point, and is passed over. The
     // names each Blueprint's graphs use are read once per run, and the plan finds the Blueprints that use a name.
     ConvertedAssetPlan& Plan = Context->Plan;
-    const int32_t Index = FamilyWalk::RelativeOf(*Context, Asset);
-    const std::vector<int32_t> NamingOnly = Plan.NamingOnlyDescendantsOf(Index);
     std::unordered_set<int32_t> Naming;
-    if (!NamingOnly.empty())
-    {
+    const auto ReadNames = [&](const std::vector<int32_t>& NamingOnly) {
+        if (NamingOnly.empty())
+        {
+            return;
+        }
         for (const int32_t Descendant : NamingOnly)
         {
             if (Plan.Relative(Descendant).NamesUsed)
@@ -179,12 +180,10 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
                 Naming.insert(User);
             }
         }
-    }
-    Referencers = FamilyWalk::ReferencersToVisit(*Context, Asset, [&Naming](int32_t Descendant) {
-        return !Naming.contains(Descendant);
-    });
+    };
+    Referencers = FamilyWalk::ReferencersToVisit(
+        *Context, Asset, [&Naming](int32_t Descendant) { return !Naming.contains(Descendant); }, ReadNames);
 }
-
 
 ReferenceUpdater::~ReferenceUpdater() = default;
 

@@ -374,29 +374,9 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int
     return Found;
 }
 
-std::vector<int32_t> ConvertedAssetPlan::NamingOnlyDescendantsOf(int32_t Index) const
-{
-    std::vector<int32_t> NamingOnly;
-    const FMarksLease Direct(*this);
-    for (const int32_t Id : ReferencerIdsOf(Index))
-    {
-        if (Id >= 0)
-        {
-            Direct->Mark(Id);
-        }
-    }
-    for (const int32_t Descendant : DescendantIndices(Index, nullptr))
-    {
-        if (!Direct->IsMarked(AssetIdOf(Descendant)))
-        {
-            NamingOnly.push_back(Descendant);
-        }
-    }
-    return NamingOnly;
-}
-
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisit(int32_t Index,
-                                                                               const FPassOver& PassOver) const
+                                                                               const FPassOver& PassOver,
+                                                                               const FPrepare& Prepare) const
 {
     if (!PassOver)
     {
@@ -415,12 +395,23 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisi
             }
         }
         const std::vector<int32_t> Descendants = DescendantIndices(Index, nullptr);
+        std::vector<int32_t> NamingOnly;
         for (const int32_t Descendant : Descendants)
         {
-            const int32_t Id = AssetIdOf(Descendant);
-            if (Id >= 0 && !Direct->IsMarked(Id) && PassOver(Descendant))
+            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && !Direct->IsMarked(Id))
             {
-                PassedOver->Mark(Id);
+                NamingOnly.push_back(Descendant);
+            }
+        }
+        if (Prepare)
+        {
+            Prepare(NamingOnly);
+        }
+        for (const int32_t Descendant : NamingOnly)
+        {
+            if (PassOver(Descendant))
+            {
+                PassedOver->Mark(AssetIdOf(Descendant));
             }
         }
         const FMarksLease Seen(*this);

@@ -129,14 +129,15 @@ public:
     // The part of that list before the descendants: the assets that refer to it, also through chains of structs.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DirectReferencersOf(int32_t Index,
                                                                    const FStructRelative& StructRelative = {}) const;
-    // The descendants of relative Index whose assets are not among the assets that refer to its own: they can name its
-    // members only by name, on themselves.
-    std::vector<int32_t> NamingOnlyDescendantsOf(int32_t Index) const;
-    // ReferencersOf, less each of those descendants that PassOver accepts (given its relative index). Worked out on
-    // indices the plan gives each asset once: each descendant and referencer costs a few comparisons, however costly
-    // the host's identity of its asset is, so that a long chain of descendants costs little beyond what is visited.
+    // ReferencersOf, less each descendant that PassOver accepts (given its relative index) among those whose assets are
+    // not among the assets that refer to the asset's own: they can name its members only by name, on themselves.
+    // Prepare, when set, is given the list of those first. Worked out on indices the plan gives each asset once: each
+    // descendant and referencer costs a few comparisons, however costly the host's identity of its asset is, so that a
+    // long chain of descendants costs little beyond what is visited.
     using FPassOver = std::function<bool(int32_t Descendant)>;
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(int32_t Index, const FPassOver& PassOver) const;
+    using FPrepare = std::function<void(const std::vector<int32_t>& NamingOnly)>;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(int32_t Index, const FPassOver& PassOver,
+                                                                  const FPrepare& Prepare = {}) const;
     // The data assets among the referencers of the Blueprint of relative Index and of its descendants whose class
     // derives from the Blueprint's class, each once.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DataAssetsOf(int32_t Index) const;

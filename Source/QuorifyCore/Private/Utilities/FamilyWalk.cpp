@@ -336,13 +336,13 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersOf(Quorificati
     return Context.Plan.ReferencersOf(Index);
 }
 
-QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersToVisit(QuorificationContext& Context,
-                                                                          const std::shared_ptr<IQCW_UObject>& Asset,
-                                                                          const ConvertedAssetPlan::FPassOver& PassOver)
+QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersToVisit(
+    QuorificationContext& Context, const std::shared_ptr<IQCW_UObject>& Asset,
+    const ConvertedAssetPlan::FPassOver& PassOver, const ConvertedAssetPlan::FPrepare& Prepare)
 {
     const int32_t Index = RelativeOf(Context, Asset);
     ListStructChain(Context, Index);
-    return Context.Plan.ReferencersToVisit(Index, PassOver);
+    return Context.Plan.ReferencersToVisit(Index, PassOver, Prepare);
 }
 
 FamilyWalk::FHeldListing::FHeldListing(QuorificationContext& InContext) : Context(InContext)

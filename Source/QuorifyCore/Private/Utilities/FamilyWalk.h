@@ -45,9 +45,9 @@ public:
     static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersOf(QuorificationContext& Context,
                                                                     const std::shared_ptr<IQCW_UObject>& Asset);
     // The same less the descendants PassOver leaves out (ConvertedAssetPlan::ReferencersToVisit).
-    static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(QuorificationContext& Context,
-                                                                         const std::shared_ptr<IQCW_UObject>& Asset,
-                                                                         const ConvertedAssetPlan::FPassOver& PassOver);
+    static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(
+        QuorificationContext& Context, const std::shared_ptr<IQCW_UObject>& Asset,
+        const ConvertedAssetPlan::FPassOver& PassOver, const ConvertedAssetPlan::FPrepare& Prepare);
 
     // Holds the listing of the walked Blueprints' objects while it lives, so that the walks of a run's plan list them
     // together, after the last walk (End): the editor lists a class's objects with its descendants', and is asked once

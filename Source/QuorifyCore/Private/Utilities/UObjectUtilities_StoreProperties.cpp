@@ -74,19 +74,19 @@ public:
 private:
     bool IsRecordable(const IQCW_FProperty& Property, const IQCW_UObject& Object) const
     {
+        // The flags read once: every test below is of them.
         const uint64_t Flags = Property.GetPropertyFlags();
-        if (Property.HasAllPropertyFlags(PropertyFlags::Transient) ||
-            (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
+        const auto HasAll = [Flags](uint64_t Wanted) { return (Flags & Wanted) == Wanted; };
+        if (HasAll(PropertyFlags::Transient) || (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
             (Flags & PropertyFlags::InstancedReferenceFlags) != 0)
         {
             return false;
         }
-        if (Options.Has(FListFilterArgs::EditableOnly) && !Property.HasAnyPropertyFlags(PropertyFlags::EditableFlags))
+        if (Options.Has(FListFilterArgs::EditableOnly) && (Flags & PropertyFlags::EditableFlags) == 0)
         {
             return false;
         }
-        if (Options.Has(FListFilterArgs::SkipInstanceOnly) &&
-            Property.HasAllPropertyFlags(PropertyFlags::DisableEditOnTemplate))
+        if (Options.Has(FListFilterArgs::SkipInstanceOnly) && HasAll(PropertyFlags::DisableEditOnTemplate))
         {
             return false;
         }
