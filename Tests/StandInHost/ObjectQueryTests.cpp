@@ -1,5 +1,5 @@
-// The editor's object queries (derived classes, archetype instances, child Blueprints, assets of a class, names taken
-// in an outer) come
+// The editor's object queries (derived classes, archetype instances, child Blueprints, assets of a class, what a
+// compile re-instances, names taken in an outer) come
 // from an index of the object registry; after each kind of change to the model they answer what a walk of every
 // object answers.
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +97,17 @@ std::map<std::wstring, Texts> Answers(FScene& Scene)
         Note(L"made from " + Archetype->Name, NamesOf(Index.ArchetypeInstances(Objects, *Archetype)),
              NamesOf(StandIn::ArchetypeInstancesByWalk(Objects, *Archetype)));
     }
+    // What a compile re-instances, in no order.
+    const auto Sorted = [](Texts Names) {
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    };
+    for (const StandIn::BlueprintRef* Blueprint : {&Scene.Door, &Scene.Child})
+    {
+        const std::shared_ptr<StandIn::ClassRecord> Class = Blueprint->GeneratedClass().Record();
+        Note(L"family of " + Class->Name, Sorted(NamesOf(Index.ObjectsOfFamily(Objects, Class))),
+             Sorted(NamesOf(StandIn::ObjectsOfFamilyByWalk(Objects, Class))));
+    }
     const StandIn::EngineObject* Package = Scene.DoorPackage.get();
     for (const wchar_t* Name : {L"BP_Door", L"BP_Gate"})
     {
@@ -113,6 +125,9 @@ const std::map<std::wstring, Texts> Before = {
     {L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"DoorActor", L"GrandActor"}},
     {L"made from Hinge", {L"DoorHinge"}},
     {L"made from DoorActor", {}},
+    {L"family of BP_Door_C",
+     {L"DA_Door", L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C", L"DoorActor", L"GrandActor"}},
+    {L"family of BP_Child_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
     {L"named BP_Door", {L"BP_Door"}},
     {L"named BP_Gate", {L"(none)"}},
 };
@@ -138,28 +153,35 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
          [](FScene& Scene) { Scene.Child.Get()->SetParentClass(Scene.Other.GeneratedClass().Get()); },
          After({{L"direct subclasses of BP_Door_C", {}},
                 {L"child Blueprints of BP_Door", {}},
-                {L"made from Default__BP_Door_C", {L"DoorActor"}}})},
+                {L"made from Default__BP_Door_C", {L"DoorActor"}},
+                {L"family of BP_Door_C", {L"DA_Door", L"Default__BP_Door_C", L"DoorActor"}}})},
         {"a class's super set",
          [](FScene& Scene) {
              std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Scene.Grand.GeneratedClass().Get())
                  ->SetSuperStruct(Scene.Door.GeneratedClass().Get());
          },
          After({{L"direct subclasses of BP_Door_C", {L"BP_Child_C", L"BP_Grand_C"}},
-                {L"child Blueprints of BP_Door", {L"BP_Child", L"BP_Grand"}}})},
+                {L"child Blueprints of BP_Door", {L"BP_Child", L"BP_Grand"}},
+                {L"family of BP_Child_C", {L"Default__BP_Child_C"}}})},
         {"an instance made from another",
          [](FScene& Scene) { Scene.Instances.Archetype(Scene.GrandActor, Scene.DoorActor); },
-         After({{L"made from DoorActor", {L"GrandActor"}}})},
+         After({{L"made from DoorActor", {L"GrandActor"}},
+                {L"family of BP_Child_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C"}}})},
         {"an instance made from a template",
          [](FScene& Scene) { Scene.Instances.Archetype(Scene.DoorActor, Scene.Hinge); },
          After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
-                {L"made from Hinge", {L"DoorActor", L"DoorHinge"}}})},
+                {L"made from Hinge", {L"DoorActor", L"DoorHinge"}},
+                {L"family of BP_Door_C",
+                 {L"DA_Door", L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C", L"GrandActor"}}})},
         {"an instance and a data asset marked as garbage",
          [](FScene& Scene) {
              Scene.DoorActor.Get()->SetFlags(ObjectFlags::Garbage);
              StandIn::Wrap(Scene.DoorAsset)->SetFlags(ObjectFlags::Garbage);
          },
          After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
-                {L"assets of BP_Door_C", {}}})},
+                {L"assets of BP_Door_C", {}},
+                {L"family of BP_Door_C",
+                 {L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C", L"GrandActor"}}})},
         {"a Blueprint renamed",
          [](FScene& Scene) { Scene.Door.Get()->Rename(L"BP_Gate", nullptr, ERenameFlags::None); },
          After({{L"named BP_Door", {L"(none)"}}, {L"named BP_Gate", {L"BP_Gate"}}})},
@@ -180,7 +202,10 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
                 {L"assets of BP_Door_C", {L"DA_Door", L"DA_Late"}},
                 {L"made from Default__BP_Door_C",
                  {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"DoorActor", L"GrandActor", L"Default__BP_Late_C",
-                  L"LateActor"}}})},
+                  L"LateActor"}},
+                {L"family of BP_Door_C",
+                 {L"DA_Door", L"DA_Late", L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C",
+                  L"Default__BP_Late_C", L"DoorActor", L"GrandActor", L"LateActor"}}})},
     };
     for (const FCase& Case : Cases)
     {
