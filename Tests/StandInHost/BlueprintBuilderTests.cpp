@@ -301,7 +301,7 @@ TEST_F(StandInBlueprints, ComponentsDefaultObjectsAndTheirValues)
 }
 
 // A class keeps what it takes from its chain (whether its default object is an actor, the default subobjects of its
-// default object) as an editor keeps it once the class is linked: at the end of a long chain too, after a re-parent
+// default object, the members of its chain) as an editor keeps it once the class is linked: at the end of a long chain too, after a re-parent
 // above it and after a new default subobject of a class above it.
 TEST_F(StandInBlueprints, WhatAClassTakesFromItsChainFollowsEveryChangeAboveIt)
 {
@@ -321,20 +321,34 @@ TEST_F(StandInBlueprints, WhatAClassTakesFromItsChainFollowsEveryChangeAboveIt)
         {
             Text += L" " + Subobject->GetName();
         }
+        // The members of its chain, by name (ignoring case) and as a compile reads values through them.
+        for (const wchar_t* Name : {L"speed", L"reach"})
+        {
+            Text += Leaf.Get()->FindPropertyByName(Name) ? std::wstring(L" +") + Name : std::wstring();
+        }
+        for (const auto& [Id, Member] : Leaf.Record()->ChainProperties())
+        {
+            Text += Member->Name == L"Speed" || Member->Name == L"Reach" ? L" #" + Member->Name : std::wstring();
+        }
         return Text;
     };
     EXPECT_EQ(State(), L"actor Body");
 
     Pawn.DefaultSubobject(L"Arm", Build.SceneComponent());
     Top.GeneratedClass().DefaultSubobject(L"Lid", Build.SceneComponent());
-    EXPECT_EQ(State(), L"actor Body Arm Lid");
+    Top.Variable(EPropertyKind::Float, L"Speed");
+    EXPECT_EQ(State(), L"actor Body Arm Lid +speed #Speed");
 
     StandIn::ClassRef Plain = Build.NativeClass(L"Plain", Build.Object(), L"Engine");
     Plain.DefaultSubobject(L"Part", Build.SceneComponent());
+    Plain.Property(EPropertyKind::Float, L"Reach");
     Top.Get()->SetParentClass(Plain.Get());
-    EXPECT_EQ(State(), L"object Part Lid");
+    EXPECT_EQ(State(), L"object Part Lid +speed +reach #Speed #Reach");
 
     Top.Get()->SetParentClass(Pawn.Get());
+    EXPECT_EQ(State(), L"actor Body Arm Lid +speed #Speed");
+
+    StandIn::Engine::Get().RemoveMemberVariable(Top.Get(), L"Speed");
     EXPECT_EQ(State(), L"actor Body Arm Lid");
 }
 
