@@ -349,22 +349,7 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int
     {
         const FMarksLease Seen(*this);
         AppendDirectReferencerIds(Index, StructRelative, *Seen, Ids);
-        // A descendant names the asset's members on itself, and the assets that refer to a descendant name them through
-        // it.
-        for (const int32_t Descendant : DescendantIndices(Index, nullptr))
-        {
-            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && Seen->Mark(Id))
-            {
-                Ids.push_back(Id);
-            }
-            for (const int32_t Id : ReferencerIdsOf(Descendant))
-            {
-                if (Id >= 0 && Seen->Mark(Id))
-                {
-                    Ids.push_back(Id);
-                }
-            }
-        }
+        AppendDescendantIds(DescendantIndices(Index, nullptr), *Seen, Ids);
     }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
     for (const int32_t Id : Ids)
@@ -372,6 +357,26 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersOf(int
         Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
     }
     return Found;
+}
+
+void ConvertedAssetPlan::AppendDescendantIds(const std::vector<int32_t>& Descendants, FMarks& Seen,
+                                             std::vector<int32_t>& Ids) const
+{
+    // A descendant names the asset's members on itself, and the assets that refer to a descendant name them through it.
+    for (const int32_t Descendant : Descendants)
+    {
+        if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && Seen.Mark(Id))
+        {
+            Ids.push_back(Id);
+        }
+        for (const int32_t Id : ReferencerIdsOf(Descendant))
+        {
+            if (Id >= 0 && Seen.Mark(Id))
+            {
+                Ids.push_back(Id);
+            }
+        }
+    }
 }
 
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisit(int32_t Index,
@@ -416,20 +421,7 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisi
         }
         const FMarksLease Seen(*this);
         AppendDirectReferencerIds(Index, FStructRelative(), *Seen, Ids);
-        for (const int32_t Descendant : Descendants)
-        {
-            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && Seen->Mark(Id))
-            {
-                Ids.push_back(Id);
-            }
-            for (const int32_t Id : ReferencerIdsOf(Descendant))
-            {
-                if (Id >= 0 && Seen->Mark(Id))
-                {
-                    Ids.push_back(Id);
-                }
-            }
-        }
+        AppendDescendantIds(Descendants, *Seen, Ids);
     }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
     for (const int32_t Id : Ids)

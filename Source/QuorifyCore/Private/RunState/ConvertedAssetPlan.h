@@ -207,6 +207,8 @@ private:
     // Appends to Ids the asset indices of the part of ReferencersOf before the descendants, each once (Seen marks them).
     void AppendDirectReferencerIds(int32_t Index, const FStructRelative& StructRelative, FMarks& Seen,
                                    std::vector<int32_t>& Ids) const;
+    // Appends to Ids each descendant's asset index and those of the assets that refer to it, each once (Seen marks them).
+    void AppendDescendantIds(const std::vector<int32_t>& Descendants, FMarks& Seen, std::vector<int32_t>& Ids) const;
     // The converted Blueprint (not one merged into its parent) whose native class is Class, or null.
     const IQCW_UObject* ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class);
 
