@@ -765,6 +765,70 @@ BENCHMARK(BM_TypeCheck)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Converts Root's tree, every output in the bench module's public folder.
+Results ConvertIntoBenchModule(IQuorifyCore& Core, const StandIn::Scenario& Scene,
+                               const std::shared_ptr<IQCW_UBlueprint>& Root)
+{
+    if (!Core.PreQuorify(Root, IgnoreConversionSettingsCache::No).IsValid())
+    {
+        throw std::runtime_error("PreQuorify gave an empty tree");
+    }
+    const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
+    Core.ForEachDependencyNode([&](DependencyNode& Node) {
+        Node.ConversionSettings.OutputDirectory = Folder;
+        Node.UpdateReadyState();
+    });
+    return Core.Quorify([](Results) {});
+}
+
+// The text of Object's value in the native member named Member (empty when its class has none).
+std::wstring NativeValueText(const std::shared_ptr<IQCW_UObject>& Object, const wchar_t* Member)
+{
+    std::wstring Text;
+    for (const std::shared_ptr<IQCW_FProperty>& Property :
+         StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+    {
+        if (Property->GetName() == Member && Property->IsNative())
+        {
+            Property->ExportText_InContainer(Text, Object, 0);
+        }
+    }
+    return Text;
+}
+
+// One conversion of a project of Size units (children, links, members), timed, with the core's allocations counted;
+// Kept tells whether the run kept what it must, and Lost is the error when not.
+template <typename TProject>
+void MeasureOneConversion(benchmark::State& State, const std::string& Unit, bool (TProject::*Kept)() const,
+                          const char* Lost)
+{
+    const int Size = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        TProject Project(Size);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const auto Start = std::chrono::steady_clock::now();
+        const Results Outcome = Project.Convert(*Core);
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (!Outcome.IsSuccess())
+        {
+            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+            break;
+        }
+        if (!(Project.*Kept)())
+        {
+            State.SkipWithError(Lost);
+            break;
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["ms_per_" + Unit] = Elapsed.count() * 1000.0 / Size;
+        State.counters["core_allocations_per_" + Unit] = static_cast<double>(Allocations) / Size;
+    }
+}
+
 // One converted base with Blueprint children that stay Blueprints: BP_Base (three editable variables, three
 // components, a function) is converted alone while N children derive from it, each with a variable and a function of
 // its own, defaults of its own for the base's variables and a node that reads one of them, and one placed instance in
@@ -833,38 +897,14 @@ public:
     }
 
     // Converts the base alone, its output in the module's public folder.
-    Results Convert(IQuorifyCore& Core) const
-    {
-        if (!Core.PreQuorify(Root, IgnoreConversionSettingsCache::No).IsValid())
-        {
-            throw std::runtime_error("PreQuorify gave an empty tree");
-        }
-        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
-        Core.ForEachDependencyNode([&](DependencyNode& Node) {
-            Node.ConversionSettings.OutputDirectory = Folder;
-            Node.UpdateReadyState();
-        });
-        return Core.Quorify([](Results) {});
-    }
+    Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Root); }
 
     // True when the last child's default object and its placed instance hold their own values in the native members.
     bool KeptTheirValues() const
     {
-        const auto Value = [](const std::shared_ptr<IQCW_UObject>& Object, const wchar_t* Member) {
-            std::wstring Text;
-            for (const std::shared_ptr<IQCW_FProperty>& Property :
-                 StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
-            {
-                if (Property->GetName() == Member && Property->IsNative())
-                {
-                    Property->ExportText_InContainer(Text, Object, 0);
-                }
-            }
-            return Text;
-        };
-        return Value(LastChild->GetGeneratedClass()->GetDefaultObject(), L"Health") ==
+        return NativeValueText(LastChild->GetGeneratedClass()->GetDefaultObject(), L"Health") ==
                    std::to_wstring(Children - 1) + L".000000" &&
-               Value(StandIn::Wrap(LastPlaced), L"Speed") == L"7.500000";
+               NativeValueText(StandIn::Wrap(LastPlaced), L"Speed") == L"7.500000";
     }
 
     StandIn::Scenario Scene{"BenchBase"};
@@ -881,31 +921,8 @@ private:
 // The core's allocations per child (instructions per child: Valgrind, as docs/testing.md says).
 void BM_ConvertedBase(benchmark::State& State)
 {
-    const int Children = static_cast<int>(State.range(0));
-    for (auto _ : State)
-    {
-        ConvertedBaseProject Project(Children);
-        std::unique_ptr<IModuleInterface> Module(InitializeModule());
-        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
-        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
-        const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Project.Convert(*Core);
-        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
-        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
-        if (!Outcome.IsSuccess())
-        {
-            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
-            break;
-        }
-        if (!Project.KeptTheirValues())
-        {
-            State.SkipWithError("a child or a placed instance lost its values");
-            break;
-        }
-        State.SetIterationTime(Elapsed.count());
-        State.counters["ms_per_child"] = Elapsed.count() * 1000.0 / Children;
-        State.counters["core_allocations_per_child"] = static_cast<double>(Allocations) / Children;
-    }
+    MeasureOneConversion<ConvertedBaseProject>(State, "child", &ConvertedBaseProject::KeptTheirValues,
+                                               "a child or a placed instance lost its values");
 }
 BENCHMARK(BM_ConvertedBase)
     ->ArgNames({"N"})
@@ -985,37 +1002,14 @@ public:
     }
 
     // Converts the leaf and every Blueprint above it, the output in the module's public folder.
-    Results Convert(IQuorifyCore& Core) const
-    {
-        if (!Core.PreQuorify(Leaf, IgnoreConversionSettingsCache::No).IsValid())
-        {
-            throw std::runtime_error("PreQuorify gave an empty tree");
-        }
-        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
-        Core.ForEachDependencyNode([&](DependencyNode& Node) {
-            Node.ConversionSettings.OutputDirectory = Folder;
-            Node.UpdateReadyState();
-        });
-        return Core.Quorify([](Results) {});
-    }
+    Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Leaf); }
 
     // True when the leaf's default object and its placed instance hold their own values in the native member.
     bool KeptTheirValues() const
     {
-        const auto Value = [](const std::shared_ptr<IQCW_UObject>& Object) {
-            std::wstring Text;
-            for (const std::shared_ptr<IQCW_FProperty>& Property :
-                 StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
-            {
-                if (Property->GetName() == L"Weight" && Property->IsNative())
-                {
-                    Property->ExportText_InContainer(Text, Object, 0);
-                }
-            }
-            return Text;
-        };
-        return Value(Leaf->GetGeneratedClass()->GetDefaultObject()) == std::to_wstring(Depth - 1) + L".000000" &&
-               Value(StandIn::Wrap(LastPlaced)) == L"7.500000";
+        return NativeValueText(Leaf->GetGeneratedClass()->GetDefaultObject(), L"Weight") ==
+                   std::to_wstring(Depth - 1) + L".000000" &&
+               NativeValueText(StandIn::Wrap(LastPlaced), L"Weight") == L"7.500000";
     }
 
     StandIn::Scenario Scene{"BenchChain"};
@@ -1031,31 +1025,8 @@ private:
 // The core's allocations per Blueprint of the chain (instructions per Blueprint: Valgrind, as docs/testing.md says).
 void BM_Chain(benchmark::State& State)
 {
-    const int Depth = static_cast<int>(State.range(0));
-    for (auto _ : State)
-    {
-        ChainProject Project(Depth);
-        std::unique_ptr<IModuleInterface> Module(InitializeModule());
-        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
-        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
-        const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Project.Convert(*Core);
-        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
-        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
-        if (!Outcome.IsSuccess())
-        {
-            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
-            break;
-        }
-        if (!Project.KeptTheirValues())
-        {
-            State.SkipWithError("the leaf or its placed instance lost its values");
-            break;
-        }
-        State.SetIterationTime(Elapsed.count());
-        State.counters["ms_per_Blueprint"] = Elapsed.count() * 1000.0 / Depth;
-        State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Depth;
-    }
+    MeasureOneConversion<ChainProject>(State, "Blueprint", &ChainProject::KeptTheirValues,
+                                       "the leaf or its placed instance lost its values");
 }
 BENCHMARK(BM_Chain)
     ->ArgNames({"N"})
@@ -1115,19 +1086,7 @@ public:
     }
 
     // Converts the Blueprint, its output in the module's public folder.
-    Results Convert(IQuorifyCore& Core) const
-    {
-        if (!Core.PreQuorify(Blueprint, IgnoreConversionSettingsCache::No).IsValid())
-        {
-            throw std::runtime_error("PreQuorify gave an empty tree");
-        }
-        const std::wstring Folder = Utf8ToWide((Scene.Project.SourceDir() / "Bench" / "Public").string());
-        Core.ForEachDependencyNode([&](DependencyNode& Node) {
-            Node.ConversionSettings.OutputDirectory = Folder;
-            Node.UpdateReadyState();
-        });
-        return Core.Quorify([](Results) {});
-    }
+    Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Blueprint); }
 
     // True when the last function's set node names the native member, with its value linked.
     bool LastNodeReachesTheNativeMember() const
@@ -1151,31 +1110,8 @@ private:
 // The core's allocations per member (instructions per member: Valgrind, as docs/testing.md says).
 void BM_WideBlueprint(benchmark::State& State)
 {
-    const int Members = static_cast<int>(State.range(0));
-    for (auto _ : State)
-    {
-        WideProject Project(Members);
-        std::unique_ptr<IModuleInterface> Module(InitializeModule());
-        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
-        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
-        const auto Start = std::chrono::steady_clock::now();
-        const Results Outcome = Project.Convert(*Core);
-        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
-        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
-        if (!Outcome.IsSuccess())
-        {
-            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
-            break;
-        }
-        if (!Project.LastNodeReachesTheNativeMember())
-        {
-            State.SkipWithError("the last function's variable node does not reach the native member");
-            break;
-        }
-        State.SetIterationTime(Elapsed.count());
-        State.counters["ms_per_member"] = Elapsed.count() * 1000.0 / Members;
-        State.counters["core_allocations_per_member"] = static_cast<double>(Allocations) / Members;
-    }
+    MeasureOneConversion<WideProject>(State, "member", &WideProject::LastNodeReachesTheNativeMember,
+                                      "the last function's variable node does not reach the native member");
 }
 BENCHMARK(BM_WideBlueprint)
     ->ArgNames({"V"})

@@ -104,23 +104,6 @@ protected:
         return Core->Quorify(nullptr);
     }
 
-    // What an object holds in each property of that name its class has, native or the Blueprint's.
-    static std::vector<std::wstring> ValuesOf(const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name)
-    {
-        std::vector<std::wstring> Values;
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
-        {
-            if (Property->GetName() == Name)
-            {
-                std::wstring Text;
-                Property->ExportText_InContainer(Text, Object, 0);
-                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
-            }
-        }
-        return Values;
-    }
-
     // The names a message lists after Lead, up to the end of its line.
     static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
     {

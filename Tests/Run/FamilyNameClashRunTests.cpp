@@ -181,23 +181,6 @@ protected:
         return L"";
     }
 
-    // What an object holds in each property of that name its class has, native or the Blueprint's.
-    static Texts ValuesOf(const std::shared_ptr<IQCW_UObject>& Object, const std::wstring& Name)
-    {
-        Texts Values;
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             StandIn::Engine::Get().GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
-        {
-            if (Property->GetName() == Name)
-            {
-                std::wstring Text;
-                Property->ExportText_InContainer(Text, Object, 0);
-                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
-            }
-        }
-        return Values;
-    }
-
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
     StandIn::BlueprintRef FrontDoor{Scene.Objects, nullptr};
     StandIn::BlueprintRef InnerDoor{Scene.Objects, nullptr};

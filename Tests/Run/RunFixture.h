@@ -144,6 +144,24 @@ protected:
 
     std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 
+    // What an object holds in each property of that name its class has, native or the Blueprint's.
+    static std::vector<std::wstring> ValuesOf(const std::shared_ptr<Quorify::IQCW_UObject>& Object,
+                                              const std::wstring& Name)
+    {
+        std::vector<std::wstring> Values;
+        for (const std::shared_ptr<Quorify::IQCW_FProperty>& Property : StandIn::Engine::Get().GetProperties(
+                 Object->GetClass(), Quorify::FieldListFlags::IncludeSuper))
+        {
+            if (Property->GetName() == Name)
+            {
+                std::wstring Text;
+                Property->ExportText_InContainer(Text, Object, 0);
+                Values.push_back((Property->IsNative() ? L"native " : L"Blueprint ") + Text);
+            }
+        }
+        return Values;
+    }
+
     // What a save of every package of the project's content would write now; for a package that is not loaded, what its
     // file holds (what the editor loads).
     std::map<std::wstring, std::wstring> ContentAsSaved() const
