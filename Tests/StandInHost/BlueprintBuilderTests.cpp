@@ -301,8 +301,8 @@ TEST_F(StandInBlueprints, ComponentsDefaultObjectsAndTheirValues)
 }
 
 // A class keeps what it takes from its chain (whether its default object is an actor, the default subobjects of its
-// default object, the members of its chain) as an editor keeps it once the class is linked: at the end of a long chain too, after a re-parent
-// above it and after a new default subobject of a class above it.
+// default object, the members of its chain) as an editor keeps it once the class is linked: at the end of a long chain
+// too, after a re-parent above it and after a new default subobject of a class above it.
 TEST_F(StandInBlueprints, WhatAClassTakesFromItsChainFollowsEveryChangeAboveIt)
 {
     StandIn::ClassRef Pawn = Build.NativeClass(L"Pawn", Build.Actor(), L"Engine");

@@ -146,7 +146,8 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
     std::vector<std::shared_ptr<EngineObject>> Children;
     for (const std::shared_ptr<EngineObject>& Record : Objects.OfKind<BlueprintRecord>())
     {
-        const std::shared_ptr<ClassRecord> ChildClass = static_cast<const BlueprintRecord&>(*Record).GeneratedClass.lock();
+        const std::shared_ptr<ClassRecord> ChildClass =
+            static_cast<const BlueprintRecord&>(*Record).GeneratedClass.lock();
         if (ChildClass && ChildClass->Super && ChildClass->Super->Id == Parent.Id && IsLive(*Record))
         {
             Children.push_back(Record);
@@ -168,7 +169,8 @@ std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegis
     return Assets;
 }
 
-std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class)
+std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects,
+                                                                 const std::shared_ptr<ClassRecord>& Class)
 {
     std::vector<std::shared_ptr<EngineObject>> Found;
     const std::shared_ptr<EngineObject> DefaultObject = ClassDefaultObjectOf(Class);

@@ -34,9 +34,10 @@ std::vector<std::shared_ptr<EngineObject>> ChildBlueprintsByWalk(const ObjectReg
 // The live assets (in creation order) whose class is Class: data assets of a class of the project, data tables,
 // worlds ... of the engine's.
 std::vector<std::shared_ptr<EngineObject>> AssetsOfClassByWalk(const ObjectRegistry& Objects, const ClassRecord& Class);
-// What a compile of the class re-instances (ObjectQueryIndex::ObjectsOfFamily): its default object, the objects made from
-// it and the assets of it and of the classes derived from it.
-std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class);
+// What a compile of the class re-instances (ObjectQueryIndex::ObjectsOfFamily): its default object, the objects made
+// from it and the assets of it and of the classes derived from it.
+std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamilyByWalk(const ObjectRegistry& Objects,
+                                                                 const std::shared_ptr<ClassRecord>& Class);
 // The first live object (in creation order) of that name directly inside Outer (compared by id; null: an object
 // without outer), or empty.
 std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Objects, const EngineObject* Outer,
@@ -44,9 +45,10 @@ std::shared_ptr<EngineObject> LiveObjectNamedByWalk(const ObjectRegistry& Object
 
 // The same answers from indexes derived from the registry: subclasses by super class, instances by the archetype
 // they were made from (or by class, for those made from their class's default object), Blueprints by their
-// generated class and assets by their class. Before it answers, the index looks again at its entries below every top-level object the registry
-// noted as touched since (objects made, reached through a wrapper or edited), and at everything after a move or a
-// package rename. Names are looked up in the registry's index of names (ObjectRegistry::FindLiveByName).
+// generated class and assets by their class. Before it answers, the index looks again at its entries below every
+// top-level object the registry noted as touched since (objects made, reached through a wrapper or edited), and at
+// everything after a move or a package rename. Names are looked up in the registry's index of names
+// (ObjectRegistry::FindLiveByName).
 class ObjectQueryIndex
 {
 public:
@@ -61,7 +63,8 @@ public:
     // What a compile of Class re-instances: its default object, the live objects made from it (ArchetypeInstances) and
     // the live assets of it and of every class derived from it; each once, in no order. Read from the index in one pass
     // over the family, so that a compile costs what the family holds.
-    std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamily(ObjectRegistry& Objects, const std::shared_ptr<ClassRecord>& Class);
+    std::vector<std::shared_ptr<EngineObject>> ObjectsOfFamily(ObjectRegistry& Objects,
+                                                               const std::shared_ptr<ClassRecord>& Class);
 
     // Each answer is checked against its walk, and a difference throws std::logic_error. On for tests; a benchmark
     // turns it off.

@@ -348,7 +348,8 @@ bool HoldsContainers(const StructRecord& Type)
 }
 
 // What loading reads back (Editor/PackageLoading.cpp): worlds, levels and their actors, data assets of values alone,
-// plain Blueprints with their generated classes, functions, graphs and nodes. Anything else would come back otherwise than it was saved.
+// plain Blueprints with their generated classes, functions, graphs and nodes. Anything else would come back otherwise
+// than it was saved.
 void CheckLoadable(const EngineObject& Object)
 {
     if (dynamic_cast<const WorldRecord*>(&Object) != nullptr || dynamic_cast<const LevelRecord*>(&Object) != nullptr)

@@ -29,8 +29,9 @@ public:
     // Checks the two types and takes from the run's plan the assets that refer to the referenced type's package
     // (transitively through the user-defined structs among them), and for a Blueprint class its descendant Blueprints
     // (those that can name its members only by name when they do) and the assets that refer to those, as the run's walk
-    // listed them before anything changed (an updater made outside a run has them listed now). Throws ReferenceUpdaterException when both types are the same object or
-    // either is not a class, struct or enum. The pointers must outlive the updater.
+    // listed them before anything changed (an updater made outside a run has them listed now). Throws
+    // ReferenceUpdaterException when both types are the same object or either is not a class, struct or enum. The
+    // pointers must outlive the updater.
     ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
                      IQCW_UField* InReplacementType, const ConversionContextManager* InManager,
                      std::shared_ptr<PinLinkTracker> InTracker);

@@ -69,8 +69,8 @@ struct FConvertedAsset
 {
     std::shared_ptr<IQCW_UObject> Asset;
     // Where its output goes: its header and its source (a merged Blueprint's, the source found for the class it merges
-    // into), worked out once by the run from its node's settings and the merge targets' sources, and read by every stage
-    // from here. None for an asset a step met outside a run.
+    // into), worked out once by the run from its node's settings and the merge targets' sources, and read by every
+    // stage from here. None for an asset a step met outside a run.
     std::optional<OutputLocation::FOutputFiles> Files;
     // A Blueprint merged into the native class it derives from.
     bool bMerges = false;
@@ -204,10 +204,12 @@ private:
     std::vector<int32_t> DescendantIndices(int32_t Index, const FStopBelow* StopBelow) const;
     // The relative's asset is a Blueprint (asked of the asset once).
     const IQCW_UBlueprint* BlueprintOf(int32_t Index) const;
-    // Appends to Ids the asset indices of the part of ReferencersOf before the descendants, each once (Seen marks them).
+    // Appends to Ids the asset indices of the part of ReferencersOf before the descendants, each once (Seen marks
+    // them).
     void AppendDirectReferencerIds(int32_t Index, const FStructRelative& StructRelative, FMarks& Seen,
                                    std::vector<int32_t>& Ids) const;
-    // Appends to Ids each descendant's asset index and those of the assets that refer to it, each once (Seen marks them).
+    // Appends to Ids each descendant's asset index and those of the assets that refer to it, each once (Seen marks
+    // them).
     void AppendDescendantIds(const std::vector<int32_t>& Descendants, FMarks& Seen, std::vector<int32_t>& Ids) const;
     // The converted Blueprint (not one merged into its parent) whose native class is Class, or null.
     const IQCW_UObject* ReplacedBy(const ConversionContextManager& Manager, const IQCW_UClass& Class);

@@ -25,7 +25,9 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> LoadedReferencersOf(QuorificationCont
                                                                const std::shared_ptr<IQCW_UObject>& Asset)
 {
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers;
-    const auto Add = [&Referencers](std::shared_ptr<IQCW_UObject> Referencer) { Referencers.Add(std::move(Referencer)); };
+    const auto Add = [&Referencers](std::shared_ptr<IQCW_UObject> Referencer) {
+        Referencers.Add(std::move(Referencer));
+    };
     BlueprintUtilities::GatherReferencers(Asset, Add);
     bool bLoadedAny = false;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
@@ -250,7 +252,8 @@ int32_t Walk(QuorificationContext& Context, PinLinkTracker* Tracker, const std::
         {
             // A level's script Blueprint is reached through its world.
             const std::shared_ptr<IQCW_UObject> Referencer = Current.Referencers[Frame.NextReferencer++];
-            if (const std::shared_ptr<IQCW_UBlueprint> Referencing = BlueprintUtilities::BlueprintOfReferencer(Referencer))
+            if (const std::shared_ptr<IQCW_UBlueprint> Referencing =
+                    BlueprintUtilities::BlueprintOfReferencer(Referencer))
             {
                 Visit(Referencing, !IsA<IQCW_UBlueprint>(Referencer.get()));
             }
@@ -290,7 +293,8 @@ int32_t FamilyWalk::WalkStructUsers(QuorificationContext& Context, PinLinkTracke
         const QRFY_TArray<std::shared_ptr<IQCW_UObject>> Referencers = Plan.Relative(Structs[At]).Referencers;
         for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
         {
-            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintUtilities::BlueprintOfReferencer(Referencer))
+            if (const std::shared_ptr<IQCW_UBlueprint> Blueprint =
+                    BlueprintUtilities::BlueprintOfReferencer(Referencer))
             {
                 Walk(Context, Tracker, Blueprint, !IsA<IQCW_UBlueprint>(Referencer.get()));
             }
@@ -390,7 +394,8 @@ void FamilyWalk::NoteBeforeChange(QuorificationContext& Context, const std::shar
         Context.NoteEditorChange(Descendant);
         // Its placed objects are among this one's instances, the data assets of its class among this one's: noted
         // below.
-        if (const FConvertedAsset* Converted = Plan.FindConverted(*Descendant); Converted == nullptr || !Converted->bMerges)
+        if (const FConvertedAsset* Converted = Plan.FindConverted(*Descendant);
+            Converted == nullptr || !Converted->bMerges)
         {
             Plan.Relative(Plan.FindRelative(*Descendant)).bFamilyNoted = true;
         }
