@@ -10,7 +10,7 @@ core=${1:-Source/QuorifyCore}
 
 # The rooms, bottom up. "Public" is every exported header; "Module" is the files at the root of Private/, where the
 # module is put together. A new room takes its place in this list.
-floors="Public Foundation Settings Dependencies Parsing Contexts CodeGen Backup RunState Utilities
+floors="Public Foundation Settings Dependencies Parsing Contexts CodeGen Backup RunState Utilities ValuePass
         ReferenceUpdating PostProcessing Run Module"
 
 cd "$core"

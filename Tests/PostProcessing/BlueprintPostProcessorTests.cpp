@@ -6,7 +6,6 @@
 #include "Host/QCW_All.h"
 #include "PostProcessing/BlueprintPostProcessor.h"
 #include "QuorifyCoreExceptions.h"
-#include "ReferenceUpdating/KeptValues.h"
 #include "Run/QuorifyCoreImpl.h"
 #include "RunState/QuorificationContext.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
@@ -14,6 +13,7 @@
 #include "StandInHost/Objects/GraphWrappers.h"
 #include "StandInHost/Objects/LevelAssets.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/KeptValues.h"
 
 #include <gtest/gtest.h>
 

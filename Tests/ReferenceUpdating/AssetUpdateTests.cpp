@@ -2,7 +2,7 @@
 
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/StructEditorData.h"
-#include "Utilities/FamilyWalk.h"
+#include "ValuePass/FamilyWalk.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 // and never answered for another context's index.
 #include "ReferenceUpdatingFixture.h"
 
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
+#include "ValuePass/BlueprintValueRewrites.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 using namespace Quorify;
 

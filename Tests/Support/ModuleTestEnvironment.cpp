@@ -5,10 +5,10 @@
 #include "Foundation/ModuleAllocator.h"
 #include "Foundation/ModuleGlobals.h"
 #include "IQuorifyCore.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "Run/QuorifyCoreImpl.h"
 #include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/StandInEngine.h"
+#include "ValuePass/BlueprintValueRewrites.h"
 
 #include <gtest/gtest.h>
 

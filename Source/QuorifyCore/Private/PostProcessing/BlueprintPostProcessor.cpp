@@ -10,9 +10,9 @@
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintGraphUtilities.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/FamilyWalk.h"
+#include "ValuePass/UObjectUtilities.h"
 
 #include <map>
 #include <optional>

@@ -5,13 +5,13 @@
 // parent, prepares a temporary world, removes the construction-script components and implemented interfaces the
 // native class now provides, and re-parents the Blueprint. Once the generated code is compiled the run calls Process:
 // the graph passes and the world torn down. The values of the objects of its class and its descendants' are the run's
-// to keep (ReferenceUpdating/KeptValues.h): recorded before the run's first change, put back at its end.
+// to keep (ValuePass/KeptValues.h): recorded before the run's first change, put back at its end.
 
 #include "Host/QCW_Handles.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "RunState/RunServices.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 #include <functional>
 #include <map>

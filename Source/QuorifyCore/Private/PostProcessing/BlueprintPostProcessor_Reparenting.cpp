@@ -14,7 +14,7 @@
 #include "Utilities/FListFilterArgs.h"
 #include "Utilities/PinConnectionInfo.h"
 #include "Utilities/PinLinkTracker.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 #include <utility>
 #include <vector>

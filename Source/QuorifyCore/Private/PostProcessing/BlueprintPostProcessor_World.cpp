@@ -12,7 +12,7 @@
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
 #include "Utilities/FListFilterArgs.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 #include <string>
 #include <vector>

@@ -15,8 +15,8 @@
 
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "Utilities/PinConnectionInfo.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include <cstdint>
 #include <functional>

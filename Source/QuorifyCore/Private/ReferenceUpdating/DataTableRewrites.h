@@ -9,7 +9,7 @@
 // ReferenceUpdaterException naming the table, the problems and every cell the put-back could not restore.
 
 #include "Host/QCW_Fwd.h"
-#include "ReferenceUpdating/ValueTypeRewrite.h"
+#include "ValuePass/ValueTypeRewrite.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,7 +8,7 @@
 // names, in an array or a set and inside struct values, at any depth).
 
 #include "Host/QCW_Fwd.h"
-#include "ReferenceUpdating/ValueTypeRewrite.h"
+#include "ValuePass/ValueTypeRewrite.h"
 
 #include <memory>
 #include <optional>

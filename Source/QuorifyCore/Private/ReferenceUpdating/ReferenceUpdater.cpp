@@ -11,8 +11,8 @@
 #include "Host/QCW_All.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/FamilyWalk.h"
 
 #include <set>
 #include <string>

@@ -6,15 +6,15 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
-#include "ReferenceUpdating/KeptValues.h"
 #include "ReferenceUpdating/DataTableRewrites.h"
 #include "ReferenceUpdating/PropertyBagRewrites.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "StringUtilities.h"
 #include "Utilities/FListFilterArgs.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/BlueprintValueRewrites.h"
+#include "ValuePass/KeptValues.h"
+#include "ValuePass/UObjectUtilities.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include <algorithm>
 #include <optional>

@@ -10,8 +10,8 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "ValuePass/BlueprintValueRewrites.h"
 
 #include <utility>
 

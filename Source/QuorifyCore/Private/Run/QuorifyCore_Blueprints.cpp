@@ -6,8 +6,8 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/FamilyWalk.h"
 
 namespace Quorify
 {

@@ -11,8 +11,8 @@
 #include "Foundation/NativeTypes.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/KeptValues.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/KeptValues.h"
 
 #include <utility>
 

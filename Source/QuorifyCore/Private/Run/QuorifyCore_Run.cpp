@@ -11,13 +11,13 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/NativeHeaderLookup.h"
-#include "ReferenceUpdating/KeptValues.h"
 #include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
-#include "Utilities/DescendantMembers.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/DescendantMembers.h"
+#include "ValuePass/FamilyWalk.h"
+#include "ValuePass/KeptValues.h"
 
 #include <exception>
 #include <functional>

@@ -63,7 +63,7 @@ struct QuorificationContext
     // code 3 naming them.
     std::set<std::wstring> UnfollowedValues;
     // The values of every object whose class the run changes, recorded before its first change and put back at its
-    // end (ReferenceUpdating/KeptValues.h).
+    // end (ValuePass/KeptValues.h).
     std::shared_ptr<FKeptRunValues> KeptValues;
 
 private:

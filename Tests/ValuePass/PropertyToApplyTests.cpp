@@ -1,9 +1,9 @@
 // The property a recorded value goes to is the first member of the record's name, own ones before the super class's,
 // that is neither deprecated nor holds an instanced reference; names compare exactly.
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "TextConversion.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 using namespace Quorify;
 using StandIn::EPropertyKind;

@@ -1,9 +1,9 @@
 // Where a value belongs in a family of converted and left-out Blueprints: the one index the run's kept values are
 // resolved through.
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "Contexts/BlueprintConversionContext.h"
-#include "Utilities/FamilyMembers.h"
+#include "ValuePass/FamilyMembers.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include "Host/QCW_Fwd.h"
 #include "Host/QCW_Properties.h"
-#include "ReferenceUpdating/ValueTypeRewrite.h"
+#include "ValuePass/ValueTypeRewrite.h"
 
 #include <cstddef>
 #include <map>

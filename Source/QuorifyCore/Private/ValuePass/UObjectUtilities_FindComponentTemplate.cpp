@@ -3,7 +3,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 namespace Quorify
 {

@@ -1,7 +1,7 @@
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "StandInHost/Editor/InstanceBuilder.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 using namespace Quorify;
 

@@ -1,6 +1,6 @@
 // The index of a record list: records by object path and by owner.
 
-#include "Utilities/ObjectRecords.h"
+#include "ValuePass/ObjectRecords.h"
 
 namespace Quorify
 {

@@ -1,4 +1,4 @@
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "Support/ChildProcess.h"
 #include "Support/StackUse.h"
@@ -6,8 +6,8 @@
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/StandInEngine.h"
-#include "Utilities/FamilyMembers.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/FamilyMembers.h"
+#include "ValuePass/UObjectUtilities.h"
 
 #include <atomic>
 #include <cstdint>

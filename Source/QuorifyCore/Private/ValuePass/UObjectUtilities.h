@@ -4,7 +4,7 @@
 // one object differs from another, components included.
 
 #include "Utilities/FListFilterArgs.h"
-#include "Utilities/ObjectRecords.h"
+#include "ValuePass/ObjectRecords.h"
 
 #include <cstdint>
 #include <functional>

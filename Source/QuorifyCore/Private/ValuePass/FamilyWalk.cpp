@@ -1,7 +1,7 @@
 // The run's walk of the Blueprints around what it converts, the one place it asks the editor for referencers and loads
 // packages, and the notes taken before a Blueprint's class changes.
 
-#include "Utilities/FamilyWalk.h"
+#include "ValuePass/FamilyWalk.h"
 
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"

@@ -17,7 +17,7 @@
 // finds no member is named, and the run ends with code 3.
 
 #include "Host/QCW_Fwd.h"
-#include "Utilities/ObjectRecords.h"
+#include "ValuePass/ObjectRecords.h"
 
 #include <memory>
 #include <string>

@@ -1,14 +1,14 @@
 // The run's converted enums and structs as the value walker reads them, made once per generation of its types.
 
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
+#include "ValuePass/BlueprintValueRewrites.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/FListFilterArgs.h"
+#include "ValuePass/FamilyWalk.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include <algorithm>
 #include <cstdint>

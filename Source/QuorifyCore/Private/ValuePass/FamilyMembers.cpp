@@ -1,6 +1,6 @@
 // The members of the run's converted Blueprints by family: one index, made once, answers where a value goes.
 
-#include "Utilities/FamilyMembers.h"
+#include "ValuePass/FamilyMembers.h"
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ConversionContextManager.h"

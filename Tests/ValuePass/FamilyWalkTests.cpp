@@ -1,4 +1,4 @@
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "Foundation/ModuleGlobals.h"
 #include "RunState/QuorificationContext.h"
@@ -7,8 +7,8 @@
 #include "StandInHost/Editor/PackageFiles.h"
 #include "Support/ChildProcess.h"
 #include "Support/StackUse.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/PinLinkTracker.h"
+#include "ValuePass/FamilyWalk.h"
 
 using namespace Quorify;
 

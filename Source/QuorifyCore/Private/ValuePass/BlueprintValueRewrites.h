@@ -4,9 +4,9 @@
 // those types ask of their text when they are put back (KeptValues.h) or rewritten in place.
 
 #include "QRFY_TArray.h"
-#include "ReferenceUpdating/ValueTypeRewrite.h"
-#include "Utilities/ObjectRecords.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/ObjectRecords.h"
+#include "ValuePass/UObjectUtilities.h"
+#include "ValuePass/ValueTypeRewrite.h"
 
 #include <memory>
 #include <vector>

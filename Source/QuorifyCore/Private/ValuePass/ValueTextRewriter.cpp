@@ -1,6 +1,6 @@
 // Re-pointing values of converted types in the engine's value text, by the type of the property that holds them.
 
-#include "ReferenceUpdating/ValueTextRewriter.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueText.h"

@@ -1,8 +1,8 @@
-#include "UtilitiesFixture.h"
+#include "Utilities/UtilitiesFixture.h"
 
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Objects/Properties.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/UObjectUtilities.h"
 
 using namespace Quorify;
 using StandIn::EPropertyKind;

@@ -1,7 +1,7 @@
 // The values of every object whose class the run changes: recorded once before the first change, put back once at
 // the end of the run.
 
-#include "ReferenceUpdating/KeptValues.h"
+#include "ValuePass/KeptValues.h"
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ContextHelpers.h"
@@ -9,14 +9,14 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
-#include "ReferenceUpdating/BlueprintValueRewrites.h"
-#include "ReferenceUpdating/ValueTextRewriter.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
-#include "Utilities/FamilyMembers.h"
-#include "Utilities/FamilyWalk.h"
 #include "Utilities/FListFilterArgs.h"
-#include "Utilities/UObjectUtilities.h"
+#include "ValuePass/BlueprintValueRewrites.h"
+#include "ValuePass/FamilyMembers.h"
+#include "ValuePass/FamilyWalk.h"
+#include "ValuePass/UObjectUtilities.h"
+#include "ValuePass/ValueTextRewriter.h"
 
 #include <optional>
 #include <set>

@@ -1,6 +1,6 @@
 // The member names of the converted Blueprints' descendants, indexed once per run by family.
 
-#include "Utilities/DescendantMembers.h"
+#include "ValuePass/DescendantMembers.h"
 
 #include "Foundation/CachedCast.h"
 #include "Foundation/CaseFold.h"
