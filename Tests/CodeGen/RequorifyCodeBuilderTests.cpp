@@ -763,8 +763,8 @@ TEST(RequorifyCodeBuilder, AComponentIsCreatedUnderTheNameTheContextsChoseAndANa
     EXPECT_EQ(
         Unreadable.Refusal,
         L"Cannot merge into ADoor: the constructor creates a default subobject at line 6 of Door.cpp under a name "
-        L"that is no string literal, so the names of the components the Blueprint adds cannot be kept apart from "
-        L"it: write the name there as TEXT(\"...\")");
+        L"that is no string literal nor an FName constant its files define with one, so the names of the components "
+        L"the Blueprint adds cannot be kept apart from it: write the name there as TEXT(\"...\")");
 }
 
 TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCodeWhereTheyStand)

@@ -1221,6 +1221,27 @@ const std::vector<FMergeCase> MergeCases{
      {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     // The editor's compile leaves the placed door without the renamed subobject: what the door held for the
     // Blueprint's arrow is named, and the hand-written arrow does not take it.
+    // The engine's idiom: the subobject's name held by a static member FName, or a file-scope one, defined with one
+    // literal in the class's files. The Blueprint's arrow is named apart from it as from a literal.
+    {"ComponentNamedLikeASubobjectAStaticMemberFNameNames",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tstatic const FName HingeName;\n\n\tUPROPERTY()\n"
+                                                          "\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorSource + "#include \"Components/ArrowComponent.h\"\n\nconst FName ADoor::HingeName(TEXT(\"Arrow\"));\n\n" +
+         ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+         "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(ADoor::HingeName);\n}\n",
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
+     {"CreateDefaultSubobject<UArrowComponent>(ADoor::HingeName);",
+      "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    {"ComponentNamedLikeASubobjectAFileScopeFNameNames",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorSource + "#include \"Components/ArrowComponent.h\"\n\nstatic const FName HingeName = FName(TEXT(\"Arrow\"));\n\n" +
+         ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+         "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);\n}\n",
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
+     {"CreateDefaultSubobject<UArrowComponent>(HingeName);",
+      "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     {"ComponentNamedLikeASubobjectOfTheConstructorOnADoorTheCompileLeaves", HingeArrowHeader, HingeArrowSource,
      AddsArrow, L"", {}, {}, {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::PlacedDoorKeepsItsComponents},
     // The class's own member Arrow is made as the subobject "Arrow": the Blueprint's member is renamed apart, and so

@@ -528,8 +528,9 @@ void MergePlanner::CheckSubobjectNames(const QRFY_FString& ClassName, const Emit
                                                                                      Subobject.Member.c_str());
         Refuse(ClassName,
                QRFY_FString::Printf(L"%s creates a default subobject at line %d of %s under a name that is no string "
-                                    L"literal, so the names of the components the Blueprint adds cannot be kept apart "
-                                    L"from it: write the name there as TEXT(\"...\")",
+                                    L"literal nor an FName constant its files define with one, so the names of the "
+                                    L"components the Blueprint adds cannot be kept apart from it: write the name there "
+                                    L"as TEXT(\"...\")",
                                     *Where, Model(Subobject.File).LineAt(Subobject.Creation.Call),
                                     *Files[Subobject.File].Where));
         return;

@@ -6,6 +6,7 @@
 #include "Foundation/CppNames.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 namespace Quorify
@@ -131,6 +132,27 @@ std::vector<FClassSubobject> SubobjectsOfClass(const std::vector<const CppFileMo
             {
                 Found.push_back(FClassSubobject{Creation, File, Definition->Name});
             }
+        }
+    }
+    // A subobject named by an FName constant takes the one literal the class's files define it with.
+    for (FClassSubobject& Subobject : Found)
+    {
+        if (!Subobject.Creation.Name.empty() || Subobject.Creation.Identifier.empty())
+        {
+            continue;
+        }
+        std::set<std::wstring> Literals;
+        bool bOther = false;
+        for (const CppFileModel* Each : Files)
+        {
+            if (Each != nullptr)
+            {
+                FNameConstantDefinitions(Each->Text(), Class, Subobject.Creation.Identifier, Literals, bOther);
+            }
+        }
+        if (Literals.size() == 1 && !bOther)
+        {
+            Subobject.Creation.Name = *Literals.begin();
         }
     }
     return Found;
