@@ -845,6 +845,8 @@ struct FMergeCase
     std::vector<std::pair<std::string, std::string>> ModuleSources = {};
     std::vector<std::pair<std::string, std::vector<std::string>>> ModuleSourcesHave = {};
     EArrowUse Arrow = EArrowUse::None;
+    // Texts the merged header does not hold.
+    std::vector<std::string> HeaderLacks = {};
 };
 
 void PrintTo(const FMergeCase& Case, std::ostream* Out)
@@ -976,6 +978,25 @@ const std::string ObjectInitializerConstructor =
 const std::string DoorStatMacro =
     "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
     "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
+
+// The door's header including Header besides its own includes.
+std::string DoorTopIncluding(const std::string& Header)
+{
+    return DoorTop.substr(0, DoorTop.find("#include \"Door.generated.h\"")) + "#include \"" + Header + "\"\n" +
+           DoorTop.substr(DoorTop.find("#include \"Door.generated.h\""));
+}
+// Macros of the module that declare the class's constructor, or its vitals, one of each named "DECLARE_...".
+const std::string DoorMacros =
+    "#pragma once\n\n#define DOOR_CLASS_BODY(ClassName) \\\npublic: \\\n"
+    "\tClassName(const FObjectInitializer& ObjectInitializer);\n\n"
+    "#define DECLARE_DOOR_CLASS(ClassName) public: ClassName(const FObjectInitializer& ObjectInitializer);\n\n"
+    "#define DECLARE_DOOR_VITALS() float Health = 100.f;\n";
+// Another module of the project, whose header declares vitals by a macro.
+const std::vector<std::pair<std::string, std::string>> SharedModule = {
+    {"../../Shared/Shared.build.cs",
+     "using OstrelBuildTool;\n\npublic class Shared : ModuleRules\n{\n\tpublic Shared(ReadOnlyTargetRules Target) : "
+     "base(Target)\n\t{\n\t}\n}\n"},
+    {"../../Shared/Public/SharedMacros.h", "#pragma once\n\n#define SHARED_VITALS() float Health = 100.f;\n"}};
 
 void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
 {
@@ -1342,6 +1363,41 @@ const std::vector<FMergeCase> MergeCases{
      L"", {"\tDOOR_STAT(Health, 100.f)", "\tfloat Health_DUPLICATE_", "\tfloat Armor_DUPLICATE_"}, {},
      {{L"Health", L"Health_DUPLICATE_"}, {L"Armor", L"Armor_DUPLICATE_"}, {L"GetHealth", L"GetHealth_DUPLICATE_"}},
      {{"../Public/DoorStats.h", DoorStatMacro}}},
+    // A constructor a macro of the module declares, named with or without "DECLARE_": the merge declares none again,
+    // and the component code goes into the source's definition, or, with none, a definition of the macro's form.
+    {"ConstructorDeclaredByAModuleMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDOOR_CLASS_BODY(ADoor)\n"), SourceWithConstructor("\n"),
+     AddsMeshes, L"", {"\tDOOR_CLASS_BODY(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// Requorified code "
+      "below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    {"ConstructorDeclaredByADeclareNamedModuleMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDECLARE_DOOR_CLASS(ADoor)\n"),
+     SourceWithConstructor("\n"), AddsMeshes, L"", {"\tDECLARE_DOOR_CLASS(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// Requorified code "
+      "below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    {"ConstructorOnlyAModuleMacroDeclares",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDOOR_CLASS_BODY(ADoor)\n"), DoorSource, AddsMeshes, L"",
+     {"\tDOOR_CLASS_BODY(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    // Members a macro of another module declares (its header included by the class's), or a project macro named
+    // "DECLARE_...": taken, so the Blueprint's member of the name is named apart. A macro defined nowhere refuses a
+    // merge that adds members, naming it.
+    {"MemberDeclaredByAMacroOfAnotherModule",
+     DoorTopIncluding("SharedMacros.h") + DoorClass(PlainHead, "\npublic:\n\tSHARED_VITALS()\n"), DoorSource,
+     AddsHealth, L"", {"\tSHARED_VITALS()", "\tfloat Health_DUPLICATE_"}, {}, {{L"Health", L"Health_DUPLICATE_"}},
+     SharedModule},
+    {"MemberDeclaredByADeclareNamedProjectMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\npublic:\n\tDECLARE_DOOR_VITALS()\n"), DoorSource,
+     AddsHealth, L"", {"\tDECLARE_DOOR_VITALS()", "\tfloat Health_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}}, {{"../Public/DoorMacros.h", DoorMacros}}},
+    {"MemberOfAMacroDefinedNowhere", DoorTop + DoorClass(PlainHead, "\tMISSING_VITALS()\n"), DoorSource, AddsHealth,
+     L"Cannot merge into ADoor: its body uses the macro MISSING_VITALS at line 10 of <header>, whose definition is in "
+     L"none of the files the header includes nor in any module of the project, so the members it declares cannot be "
+     L"kept apart from those the Blueprint adds: include the header that defines it there, and convert again"},
     // A source holding only a comment gains the class's header above the definitions it takes.
     {"SourceHoldingOnlyAComment", DoorTop + DoorClass(PlainHead), "// The door's code is in its header.\n",
      AddsWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
@@ -1666,6 +1722,10 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
         ExpectTheArrowFollows(R, Native, Case.Arrow);
     }
     ExpectOnceInOrder(Header("Door"), Case.HeaderHas);
+    for (const std::string& Lacked : Case.HeaderLacks)
+    {
+        EXPECT_EQ(Header("Door").find(Lacked), std::string::npos) << Lacked << " in\n" << Header("Door");
+    }
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
     for (const auto& [Name, Has] : Case.ModuleSourcesHave)
     {
