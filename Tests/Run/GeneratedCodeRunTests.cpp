@@ -957,6 +957,12 @@ std::string WithCrLf(const std::string& Text)
     return std::regex_replace(Text, std::regex("\n"), "\r\n");
 }
 
+// Lines indented with four spaces for each tab.
+std::string WithSpaces(const std::string& Text)
+{
+    return std::regex_replace(Text, std::regex("\t"), "    ");
+}
+
 // Lines that end in a carriage return alone.
 std::string WithCr(const std::string& Text)
 {
@@ -1422,6 +1428,17 @@ const std::vector<FMergeCase> MergeCases{
     {"FilesWithCarriageReturnsAlone", WithCr(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
      WithCr(SourceWithConstructor("\n")), AddsWidthAndOpen, L"", {"void Open();\r", "float Width = 2.f;\r"},
      {"void ADoor::Open()\r{\r"}},
+    // Files indented with spaces take lines indented with spaces, and a source's last line keeps its line end after the
+    // definitions appended to it.
+    {"FilesIndentedWithSpaces", WithSpaces(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
+     WithSpaces(DoorSource + "\n" + ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+                "\tstatic_cast<void>(ObjectInitializer);\n}\n"),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"", {"\n    void Open();\n", "\n    float Width = 2.f;\n"},
+     {"\n    // Requorified code below\n\n    Frame = CreateDefaultSubobject", "\n    DOREPLIFETIME(ADoor, Width);\n}\n"}},
     {"HeaderOfMixedLineEnds",
      WithCrLf(DoorTop) + DoorClass(PlainHead, DeclaredConstructor), SourceWithConstructor("\n"),
      [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
@@ -1756,6 +1773,15 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     // return and a line feed, or a carriage return alone) end so too.
     for (const auto& [Original, Merged] : {std::pair{Case.Header, Header("Door")}, std::pair{Case.Source, Source("Door")}})
     {
+        // A file indented with spaces gains no tab, and one whose last line ends keeps it ending.
+        if (Original.find('\t') == std::string::npos && Original.find("\n ") != std::string::npos)
+        {
+            EXPECT_EQ(Merged.find('\t'), std::string::npos) << Merged;
+        }
+        if (!Original.empty() && (Original.back() == '\n' || Original.back() == '\r'))
+        {
+            EXPECT_TRUE(Merged.back() == '\n' || Merged.back() == '\r') << Merged;
+        }
         if (LineEndsOf(Original).size() == 1)
         {
             EXPECT_EQ(LineEndsOf(Merged), LineEndsOf(Original)) << Merged;
