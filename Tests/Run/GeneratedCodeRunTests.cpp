@@ -1037,6 +1037,13 @@ const std::vector<FMergeCase> MergeCases{
      AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
      {"\tCreateHinge();\n\n\t// Requorified code below", "(TEXT(\"Arrow_DUPLICATE_", "(TEXT(\"Arrow\"));"},
      {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    // A class of the same short name in another namespace of the header is another class: the reflected one is merged
+    // into.
+    {"ClassOfTheNameInANamespaceOfTheHeader",
+     DoorTop + "namespace Legacy\n{\nclass ADoor\n{\npublic:\n\tint32 Version = 1;\n};\n} // namespace Legacy\n\n" +
+         DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n"), AddsWidthAndOpen, L"",
+     {"\tint32 Version = 1;\n};", "\tvoid Open();", "\tfloat Width = 2.f;"}, {"void ADoor::Open()"}},
     // A class of the name in another namespace, whose constructor another source defines: no definition of the door's.
     {"ClassOfTheNameInAnotherNamespace", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
