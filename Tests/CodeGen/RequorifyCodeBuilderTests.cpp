@@ -154,7 +154,7 @@ TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAd
               L"ADoor::ADoor()\n{\n\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
               L"\tSetRootComponent(Frame);\n}\n"
               L"void ADoor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
-              L"\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n\tDOREPLIFETIME(ADoor, Kind);\n}");
+              L"\tSuper::GetLifetimeReplicatedProps(OutLifetimeProps);\n\n\tDOREPLIFETIME(ADoor, Kind);\n}\n");
 }
 
 TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefinitionInTheSource)
@@ -172,7 +172,7 @@ TEST(RequorifyCodeBuilder, ReplicationDeclaredButNotDefinedInTheHeaderGetsADefin
                                         L"\n// Requorified code below\n\nvoid ADoor::GetLifetimeReplicatedProps("
                                         L"TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n\tSuper::"
                                         L"GetLifetimeReplicatedProps(OutLifetimeProps);\n\n\tDOREPLIFETIME(ADoor, "
-                                        L"Kind);\n}"))
+                                        L"Kind);\n}\n"))
         << Merged.Source;
     EXPECT_EQ(Merged.Header.find(L"DOREPLIFETIME"), std::wstring::npos) << Merged.Header;
 
@@ -763,8 +763,8 @@ TEST(RequorifyCodeBuilder, AComponentIsCreatedUnderTheNameTheContextsChoseAndANa
     EXPECT_EQ(
         Unreadable.Refusal,
         L"Cannot merge into ADoor: the constructor creates a default subobject at line 6 of Door.cpp under a name "
-        L"that is no string literal, so the names of the components the Blueprint adds cannot be kept apart from "
-        L"it: write the name there as TEXT(\"...\")");
+        L"that is no string literal nor an FName constant its files define with one, so the names of the components "
+        L"the Blueprint adds cannot be kept apart from it: write the name there as TEXT(\"...\")");
 }
 
 TEST(RequorifyCodeBuilder, DefinitionsInOtherSourcesOfTheModuleTakeTheMergedCodeWhereTheyStand)
@@ -901,7 +901,7 @@ TEST(RequorifyCodeBuilder, IncludesAndAppendedDefinitionsStandInTheSameRegionsOf
                                       L"void ADoor::Open()"),
               std::wstring::npos)
         << WideToUtf8(Rest.Merged.Source);
-    EXPECT_TRUE(Rest.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}")) << WideToUtf8(Rest.Merged.Source);
+    EXPECT_TRUE(Rest.Merged.Source.ends_with(L"\tDOREPLIFETIME(ADoor, Kind);\n}\n")) << WideToUtf8(Rest.Merged.Source);
 
     const FModuleMerge Whole = MergeInModule(
         Header, L"#if WITH_EDITOR\n#include \"Door.h\"\n" + Body + L"#endif // WITH_EDITOR\n", {}, MergedDoor());

@@ -436,40 +436,73 @@ TEST_F(BuildCsTest, AModuleListedForSomeBuildsOnlyIsAddedForEveryBuild)
     }
 }
 
-TEST_F(BuildCsTest, MalformedListStatementsFail)
+TEST_F(BuildCsTest, AListStatementWithAStringLeftOpenFails)
 {
-    EXPECT_EQ(ParseFailure(L"PublicDependencyModuleNames .Add(\"A\");"),
-              L"Expected '.' character not found in Quorify::BuildCsParsingHelper::ParseDependencies Operation: "
-              L"Quorify::BuildCsParsingHelper::ParseDependencies Parse Position: 27 Parse Content: "
-              L"\"PublicDependencyModuleNames .Add(\"A\");\"");
-
-    struct Row
-    {
-        const wchar_t* Text;
-        const wchar_t* Message;
-    };
-    const Row Rows[] = {
-        {L"\tPublicDependencyModuleNames.Clear();\n",
-         L"Failed to find 'Add' substring in Quorify::BuildCsParsingHelper::ParseDependencies"},
-        {L"\tPrivateIncludePaths = null;\n",
-         L"Expected '.' character not found in Quorify::BuildCsParsingHelper::ParseDependencies"},
-        {L"\tPublicDependencyModuleNames.",
-         L"Parser head index exceeded content length in Quorify::BuildCsParsingHelper::ParseDependencies"},
-        {L"\tPublicDependencyModuleNames.Add(\"Unterminated",
-         L"Parser head index exceeded content length in Quorify::BuildCsParsingHelper::ParseDependencyList"},
-    };
-    for (const Row& Each : Rows)
-    {
-        EXPECT_TRUE(ParseFailure(Each.Text).starts_with(Each.Message)) << ParseFailure(Each.Text);
-    }
+    EXPECT_TRUE(ParseFailure(L"\tPublicDependencyModuleNames.Add(\"Unterminated")
+                    .starts_with(L"Parser head index exceeded content length in "
+                                 L"Quorify::BuildCsParsingHelper::ParseDependencyList"))
+        << ParseFailure(L"\tPublicDependencyModuleNames.Add(\"Unterminated");
 
     // A failure lists nothing: what a later statement takes off is not known.
     Lists Partial;
     EXPECT_NE(ParseFailure(Rules(L"\t\tPublicDependencyModuleNames.Add(\"A\");\n"
-                                 L"\t\tPrivateDependencyModuleNames.Clear();\n"),
+                                 L"\t\tPrivateDependencyModuleNames.Add(\"B);\n"),
                            &Partial),
               L"(no exception)");
     EXPECT_EQ(Partial.PublicModules.Num() + Partial.PrivateModules.Num(), 0);
+}
+
+TEST_F(BuildCsTest, AListHandedOnListsNothingAndMayTakeAnythingOff)
+{
+    // Uses the reader cannot follow: a helper method given the list, a local alias, a condition choosing the list, an
+    // assignment, another method. Each lists nothing, and what its list held before it no longer counts as listed for
+    // every build (the helper or the alias may take it off); the other list and what follows keep theirs.
+    const std::wstring Listed = L"\t\tPublicDependencyModuleNames.Add(\"Slate\");\n"
+                                L"\t\tPrivateDependencyModuleNames.Add(\"Json\");\n";
+    const std::wstring After = L"\t\tPublicDependencyModuleNames.Add(\"UMG\");\n";
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Use;
+        std::vector<std::wstring> Public;
+        std::vector<std::wstring> Private;
+    };
+    const Row Rows[] = {
+        {L"helper method", L"\t\tAddSharedModules(PrivateDependencyModuleNames);\n", {L"Slate", L"UMG"}, {}},
+        {L"local alias", L"\t\tvar Deps = PublicDependencyModuleNames;\n\t\tDeps.Add(\"Niagara\");\n", {L"UMG"},
+         {L"Json"}},
+        {L"ternary target",
+         L"\t\t(Target.bBuildEditor ? PublicDependencyModuleNames : PrivateDependencyModuleNames).Add(\"Niagara\");\n",
+         {L"UMG"}, {}},
+        {L"assignment", L"\t\tPrivateDependencyModuleNames = new List<string>();\n", {L"Slate", L"UMG"}, {}},
+        {L"another method", L"\t\tPublicDependencyModuleNames.Clear();\n", {L"UMG"}, {L"Json"}},
+        {L"in a helper method's body",
+         L"\t\tAddShared();\n", {L"Slate", L"UMG"}, {}},
+        // Blanks and comments before the dot are C#: the statement is read.
+        {L"blank before the dot", L"\t\tPublicDependencyModuleNames /* widgets */ .Add(\"Niagara\");\n",
+         {L"Niagara", L"Slate", L"UMG"}, {L"Json"}},
+    };
+    const std::wstring Helper =
+        L"\tvoid AddShared()\n\t{\n\t\tvar Deps = PrivateDependencyModuleNames;\n\t\tDeps.Add(\"Niagara\");\n\t}\n";
+    for (const Row& Each : Rows)
+    {
+        const std::wstring Text =
+            Rules(Listed + Each.Use + After, std::wstring(Each.Name) == L"in a helper method's body" ? Helper : L"");
+        Lists Read;
+        EXPECT_EQ(ParseFailure(Text, &Read), L"(no exception)") << Each.Name;
+        std::vector<std::wstring> Public = Read.PublicModules.ToStdVector();
+        std::sort(Public.begin(), Public.end());
+        EXPECT_EQ(Public, Each.Public) << Each.Name;
+        EXPECT_EQ(Read.PrivateModules.ToStdVector(), Each.Private) << Each.Name;
+        // The file takes modules: what it may not list is added again, every other byte kept.
+        BuildCsParsingHelper Rules{QRFY_FString(RulesPath), QRFY_FString(Text)};
+        EXPECT_TRUE(Rules.WhyModulesCannotBeAdded().IsEmpty()) << Each.Name;
+        EXPECT_TRUE(Rules.AddModules(Strings({L"Slate", L"Json"}), 1)) << Each.Name;
+        const std::wstring Edited = Rules.Content.GetData();
+        const std::size_t Close = Text.find(After) + After.size();
+        EXPECT_EQ(Edited.substr(0, Close), Text.substr(0, Close)) << Each.Name;
+        EXPECT_EQ(Edited.substr(Edited.size() - (Text.size() - Close)), Text.substr(Close)) << Each.Name;
+    }
 }
 
 TEST_F(BuildCsTest, AddModulesWritesOneMarkedBlockPerList)
@@ -698,7 +731,7 @@ TEST_F(BuildCsTest, AddModulesWithoutAPlaceChangesNothing)
          L"public class MyGame : ModuleRules\n{\n\tstring P = PublicIncludePaths.Add(\"A\"\n"
          L"\tpublic MyGame(ReadOnlyTargetRules Target)\n\t{\n\t}\n}\n",
          0, L"its module lists could not be read"},
-        {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Clear();\n"), 0},
+        {L"unreadable list statement", Rules(DefaultBody + L"\t\tPublicDependencyModuleNames.Add(\"Json);\n"), 0},
         {L"empty text", L"", 0},
     };
     for (const Row& Each : Rows)

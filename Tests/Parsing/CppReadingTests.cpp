@@ -810,6 +810,55 @@ TEST(CppReadingTest, TheSubobjectsAConstructorCreatesAreReadWithTheirNames)
     EXPECT_TRUE(NamesOf(HeaderWithBody(L"public:\n\tAMyActor();"), Lines).empty());
 }
 
+TEST(CppReadingTest, ASubobjectNamedByAnFNameConstantTakesTheOneLiteralTheClassFilesDefineItWith)
+{
+    // The engine's idiom: the name held by a static member or a file-scope constant of the class's files.
+    const std::wstring Header = L"#pragma once\n#include \"ItemActor.generated.h\"\n\nUCLASS()\nclass AItemActor : public "
+                                L"AActor\n{\n\tGENERATED_BODY()\npublic:\n\tAItemActor();\n\tstatic const FName "
+                                L"ItemName;\n};\n";
+    const auto Source = [](const std::wstring& Above, const std::wstring& Argument) {
+        return L"#include \"ItemActor.h\"\n\n" + Above +
+               L"\nAItemActor::AItemActor()\n{\n\tItem = CreateDefaultSubobject<UItemComponent>(" + Argument +
+               L");\n}\n";
+    };
+    struct Row
+    {
+        const wchar_t* Name;
+        std::wstring Above;
+        std::wstring Argument;
+        std::wstring Expected;
+    };
+    const Row Rows[] = {
+        {L"static member, parentheses", L"const FName AItemActor::ItemName(TEXT(\"Item\"));\n", L"ItemName", L"Item"},
+        {L"static member, assigned", L"FName AItemActor::ItemName = TEXT(\"Item\");\n", L"AItemActor::ItemName", L"Item"},
+        {L"through FName, in braces", L"const FName AItemActor::ItemName{FName(TEXT(\"Item\"))};\n",
+         L"ThisClass :: ItemName", L"Item"},
+        {L"file scope", L"static const FName ItemName(TEXT(\"Item\"));\n", L"ItemName", L"Item"},
+        {L"file scope, a bare literal", L"static const FName ItemName = \"Item\";\n", L"ItemName", L"Item"},
+        // No one literal: the name stays unknown.
+        {L"declared only", L"", L"ItemName", L""},
+        {L"another class's constant", L"const FName AItemActor::ItemName(TEXT(\"Item\"));\n", L"AOther::ItemName", L""},
+        {L"a literal per build",
+         L"#if WITH_EDITOR\nconst FName AItemActor::ItemName(TEXT(\"EditorItem\"));\n#else\n"
+         L"const FName AItemActor::ItemName(TEXT(\"Item\"));\n#endif\n",
+         L"ItemName", L""},
+        {L"made by a call", L"const FName AItemActor::ItemName(MakeItemName());\n", L"ItemName", L""},
+        {L"only in a comment", L"// const FName AItemActor::ItemName(TEXT(\"Item\"));\n", L"ItemName", L""},
+    };
+    for (const Row& Each : Rows)
+    {
+        const std::wstring SourceText = Source(Each.Above, Each.Argument);
+        FCppFileQuestions Questions;
+        Questions.Types.insert(L"AItemActor");
+        Questions.Scopes.insert(L"AItemActor");
+        CppFileModel HeaderModel(Header, Questions);
+        CppFileModel SourceModel(SourceText, Questions);
+        const std::vector<FClassSubobject> Found = SubobjectsOfClass({&HeaderModel, &SourceModel}, L"AItemActor", {});
+        ASSERT_EQ(Found.size(), 1u) << Each.Name;
+        EXPECT_EQ(Found[0].Creation.Name, Each.Expected) << Each.Name;
+    }
+}
+
 namespace
 {
 // A header whose class AMyActor follows Above; the class body ends with "<@>", where its new members go.

@@ -162,6 +162,26 @@ TEST_F(NativeClassModelTest, MembersAMacroOfTheBodyDeclaresAreTaken)
     EXPECT_EQ(Health->Position, 10);
 }
 
+TEST(MacroUse, OnlyTheEnginesOwnMacrosArePassedOverAsDeclaringNoMember)
+{
+    const struct
+    {
+        const wchar_t* Name;
+        bool bPassedOver;
+    } Rows[] = {
+        {L"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam", true}, {L"DECLARE_DELEGATE", true},
+        {L"DECLARE_DELEGATE_RetVal_TwoParams", true},            {L"DECLARE_EVENT_ThreeParams", true},
+        {L"DECLARE_DYNAMIC_MULTICAST_SPARSE_DELEGATE_NineParams", true}, {L"GENERATED_BODY", true},
+        {L"PRAGMA_DISABLE_DEPRECATION_WARNINGS", true},          {L"DECLARE_DOOR_VITALS", false},
+        {L"DECLARE_DELEGATE_VITALS", false},                     {L"DECLARE_DOOR_CLASS", false},
+        {L"SHARED_VITALS", false},
+    };
+    for (const auto& Row : Rows)
+    {
+        EXPECT_EQ(DeclaresNoMember(Row.Name), Row.bPassedOver) << WideToUtf8(Row.Name);
+    }
+}
+
 TEST(CppFileModel, LinesEndAsTheirNeighboursAndACarriageReturnAloneEndsALine)
 {
     const std::wstring Text = L"#pragma once\r\n#include \"Door.generated.h\"\r\n\n// The door.\rclass ADoor\r{\r};\r";

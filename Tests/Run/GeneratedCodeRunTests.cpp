@@ -845,6 +845,8 @@ struct FMergeCase
     std::vector<std::pair<std::string, std::string>> ModuleSources = {};
     std::vector<std::pair<std::string, std::vector<std::string>>> ModuleSourcesHave = {};
     EArrowUse Arrow = EArrowUse::None;
+    // Texts the merged header does not hold.
+    std::vector<std::string> HeaderLacks = {};
 };
 
 void PrintTo(const FMergeCase& Case, std::ostream* Out)
@@ -955,6 +957,12 @@ std::string WithCrLf(const std::string& Text)
     return std::regex_replace(Text, std::regex("\n"), "\r\n");
 }
 
+// Lines indented with four spaces for each tab.
+std::string WithSpaces(const std::string& Text)
+{
+    return std::regex_replace(Text, std::regex("\t"), "    ");
+}
+
 // Lines that end in a carriage return alone.
 std::string WithCr(const std::string& Text)
 {
@@ -976,6 +984,25 @@ const std::string ObjectInitializerConstructor =
 const std::string DoorStatMacro =
     "#pragma once\n\n#define DOOR_STAT(Name, Default) \\\n\tfloat Name = Default; \\\n"
     "\tfloat Get##Name() const { return Name; }\n\n#define DOOR_ARMOR float Armor = 1.f;\n";
+
+// The door's header including Header besides its own includes.
+std::string DoorTopIncluding(const std::string& Header)
+{
+    return DoorTop.substr(0, DoorTop.find("#include \"Door.generated.h\"")) + "#include \"" + Header + "\"\n" +
+           DoorTop.substr(DoorTop.find("#include \"Door.generated.h\""));
+}
+// Macros of the module that declare the class's constructor, or its vitals, one of each named "DECLARE_...".
+const std::string DoorMacros =
+    "#pragma once\n\n#define DOOR_CLASS_BODY(ClassName) \\\npublic: \\\n"
+    "\tClassName(const FObjectInitializer& ObjectInitializer);\n\n"
+    "#define DECLARE_DOOR_CLASS(ClassName) public: ClassName(const FObjectInitializer& ObjectInitializer);\n\n"
+    "#define DECLARE_DOOR_VITALS() float Health = 100.f;\n";
+// Another module of the project, whose header declares vitals by a macro.
+const std::vector<std::pair<std::string, std::string>> SharedModule = {
+    {"../../Shared/Shared.build.cs",
+     "using OstrelBuildTool;\n\npublic class Shared : ModuleRules\n{\n\tpublic Shared(ReadOnlyTargetRules Target) : "
+     "base(Target)\n\t{\n\t}\n}\n"},
+    {"../../Shared/Public/SharedMacros.h", "#pragma once\n\n#define SHARED_VITALS() float Health = 100.f;\n"}};
 
 void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
 {
@@ -1010,6 +1037,13 @@ const std::vector<FMergeCase> MergeCases{
      AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
      {"\tCreateHinge();\n\n\t// Requorified code below", "(TEXT(\"Arrow_DUPLICATE_", "(TEXT(\"Arrow\"));"},
      {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    // A class of the same short name in another namespace of the header is another class: the reflected one is merged
+    // into.
+    {"ClassOfTheNameInANamespaceOfTheHeader",
+     DoorTop + "namespace Legacy\n{\nclass ADoor\n{\npublic:\n\tint32 Version = 1;\n};\n} // namespace Legacy\n\n" +
+         DoorClass(PlainHead, DeclaredConstructor),
+     SourceWithConstructor("\n"), AddsWidthAndOpen, L"",
+     {"\tint32 Version = 1;\n};", "\tvoid Open();", "\tfloat Width = 2.f;"}, {"void ADoor::Open()"}},
     // A class of the name in another namespace, whose constructor another source defines: no definition of the door's.
     {"ClassOfTheNameInAnotherNamespace", DoorTop + DoorClass(PlainHead), DoorSource, AddsMeshes, L"",
      {"\tADoor(const FObjectInitializer& ObjectInitializer);"},
@@ -1221,6 +1255,27 @@ const std::vector<FMergeCase> MergeCases{
      {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     // The editor's compile leaves the placed door without the renamed subobject: what the door held for the
     // Blueprint's arrow is named, and the hand-written arrow does not take it.
+    // The engine's idiom: the subobject's name held by a static member FName, or a file-scope one, defined with one
+    // literal in the class's files. The Blueprint's arrow is named apart from it as from a literal.
+    {"ComponentNamedLikeASubobjectAStaticMemberFNameNames",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tstatic const FName HingeName;\n\n\tUPROPERTY()\n"
+                                                          "\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorSource + "#include \"Components/ArrowComponent.h\"\n\nconst FName ADoor::HingeName(TEXT(\"Arrow\"));\n\n" +
+         ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+         "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(ADoor::HingeName);\n}\n",
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
+     {"CreateDefaultSubobject<UArrowComponent>(ADoor::HingeName);",
+      "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    {"ComponentNamedLikeASubobjectAFileScopeFNameNames",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     DoorSource + "#include \"Components/ArrowComponent.h\"\n\nstatic const FName HingeName = FName(TEXT(\"Arrow\"));\n\n" +
+         ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+         "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(HingeName);\n}\n",
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"},
+     {"CreateDefaultSubobject<UArrowComponent>(HingeName);",
+      "\tArrow = CreateDefaultSubobject<UArrowComponent>(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
     {"ComponentNamedLikeASubobjectOfTheConstructorOnADoorTheCompileLeaves", HingeArrowHeader, HingeArrowSource,
      AddsArrow, L"", {}, {}, {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::PlacedDoorKeepsItsComponents},
     // The class's own member Arrow is made as the subobject "Arrow": the Blueprint's member is renamed apart, and so
@@ -1321,6 +1376,41 @@ const std::vector<FMergeCase> MergeCases{
      L"", {"\tDOOR_STAT(Health, 100.f)", "\tfloat Health_DUPLICATE_", "\tfloat Armor_DUPLICATE_"}, {},
      {{L"Health", L"Health_DUPLICATE_"}, {L"Armor", L"Armor_DUPLICATE_"}, {L"GetHealth", L"GetHealth_DUPLICATE_"}},
      {{"../Public/DoorStats.h", DoorStatMacro}}},
+    // A constructor a macro of the module declares, named with or without "DECLARE_": the merge declares none again,
+    // and the component code goes into the source's definition, or, with none, a definition of the macro's form.
+    {"ConstructorDeclaredByAModuleMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDOOR_CLASS_BODY(ADoor)\n"), SourceWithConstructor("\n"),
+     AddsMeshes, L"", {"\tDOOR_CLASS_BODY(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// Requorified code "
+      "below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    {"ConstructorDeclaredByADeclareNamedModuleMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDECLARE_DOOR_CLASS(ADoor)\n"),
+     SourceWithConstructor("\n"), AddsMeshes, L"", {"\tDECLARE_DOOR_CLASS(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n\n\t// Requorified code "
+      "below\n\n\tFrame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    {"ConstructorOnlyAModuleMacroDeclares",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\tDOOR_CLASS_BODY(ADoor)\n"), DoorSource, AddsMeshes, L"",
+     {"\tDOOR_CLASS_BODY(ADoor)"},
+     {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n",
+      "Frame = CreateDefaultSubobject<UStaticMeshComponent>"},
+     {}, {{"../Public/DoorMacros.h", DoorMacros}}, {}, EArrowUse::None, {"ADoor(const FObjectInitializer"}},
+    // Members a macro of another module declares (its header included by the class's), or a project macro named
+    // "DECLARE_...": taken, so the Blueprint's member of the name is named apart. A macro defined nowhere refuses a
+    // merge that adds members, naming it.
+    {"MemberDeclaredByAMacroOfAnotherModule",
+     DoorTopIncluding("SharedMacros.h") + DoorClass(PlainHead, "\npublic:\n\tSHARED_VITALS()\n"), DoorSource,
+     AddsHealth, L"", {"\tSHARED_VITALS()", "\tfloat Health_DUPLICATE_"}, {}, {{L"Health", L"Health_DUPLICATE_"}},
+     SharedModule},
+    {"MemberDeclaredByADeclareNamedProjectMacro",
+     DoorTopIncluding("DoorMacros.h") + DoorClass(PlainHead, "\npublic:\n\tDECLARE_DOOR_VITALS()\n"), DoorSource,
+     AddsHealth, L"", {"\tDECLARE_DOOR_VITALS()", "\tfloat Health_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}}, {{"../Public/DoorMacros.h", DoorMacros}}},
+    {"MemberOfAMacroDefinedNowhere", DoorTop + DoorClass(PlainHead, "\tMISSING_VITALS()\n"), DoorSource, AddsHealth,
+     L"Cannot merge into ADoor: its body uses the macro MISSING_VITALS at line 10 of <header>, whose definition is in "
+     L"none of the files the header includes nor in any module of the project, so the members it declares cannot be "
+     L"kept apart from those the Blueprint adds: include the header that defines it there, and convert again"},
     // A source holding only a comment gains the class's header above the definitions it takes.
     {"SourceHoldingOnlyAComment", DoorTop + DoorClass(PlainHead), "// The door's code is in its header.\n",
      AddsWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
@@ -1345,6 +1435,17 @@ const std::vector<FMergeCase> MergeCases{
     {"FilesWithCarriageReturnsAlone", WithCr(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
      WithCr(SourceWithConstructor("\n")), AddsWidthAndOpen, L"", {"void Open();\r", "float Width = 2.f;\r"},
      {"void ADoor::Open()\r{\r"}},
+    // Files indented with spaces take lines indented with spaces, and a source's last line keeps its line end after the
+    // definitions appended to it.
+    {"FilesIndentedWithSpaces", WithSpaces(DoorTop + DoorClass(PlainHead, DeclaredConstructor)),
+     WithSpaces(DoorSource + "\n" + ObjectInitializerConstructor.substr(0, ObjectInitializerConstructor.size() - 2) +
+                "\tstatic_cast<void>(ObjectInitializer);\n}\n"),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         AddsMeshes(Door, Build);
+         AddsReplicatedWidthAndOpen(Door, Build);
+     },
+     L"", {"\n    void Open();\n", "\n    float Width = 2.f;\n"},
+     {"\n    // Requorified code below\n\n    Frame = CreateDefaultSubobject", "\n    DOREPLIFETIME(ADoor, Width);\n}\n"}},
     {"HeaderOfMixedLineEnds",
      WithCrLf(DoorTop) + DoorClass(PlainHead, DeclaredConstructor), SourceWithConstructor("\n"),
      [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
@@ -1645,6 +1746,10 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
         ExpectTheArrowFollows(R, Native, Case.Arrow);
     }
     ExpectOnceInOrder(Header("Door"), Case.HeaderHas);
+    for (const std::string& Lacked : Case.HeaderLacks)
+    {
+        EXPECT_EQ(Header("Door").find(Lacked), std::string::npos) << Lacked << " in\n" << Header("Door");
+    }
     ExpectOnceInOrder(Source("Door"), Case.SourceHas);
     for (const auto& [Name, Has] : Case.ModuleSourcesHave)
     {
@@ -1675,6 +1780,15 @@ TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIs
     // return and a line feed, or a carriage return alone) end so too.
     for (const auto& [Original, Merged] : {std::pair{Case.Header, Header("Door")}, std::pair{Case.Source, Source("Door")}})
     {
+        // A file indented with spaces gains no tab, and one whose last line ends keeps it ending.
+        if (Original.find('\t') == std::string::npos && Original.find("\n ") != std::string::npos)
+        {
+            EXPECT_EQ(Merged.find('\t'), std::string::npos) << Merged;
+        }
+        if (!Original.empty() && (Original.back() == '\n' || Original.back() == '\r'))
+        {
+            EXPECT_TRUE(Merged.back() == '\n' || Merged.back() == '\r') << Merged;
+        }
         if (LineEndsOf(Original).size() == 1)
         {
             EXPECT_EQ(LineEndsOf(Merged), LineEndsOf(Original)) << Merged;

@@ -150,7 +150,7 @@ private:
         return std::regex_replace(Text, std::regex("\\s+"), "");
     }
 
-    static void CountNames(const std::string& Body, std::map<std::string, int>& Names)
+    void CountNames(const std::string& Body, std::map<std::string, int>& Names) const
     {
         for (std::string Name : SubobjectNames(Body))
         {
@@ -198,18 +198,26 @@ private:
         return Found == Parents.end() ? std::string() : Found->second;
     }
 
-    static std::vector<std::string> SubobjectNames(const std::string& Body)
+    // The names the subobjects a body creates get: a literal's, the engine's default scene root's, or that of an FName
+    // constant of the module ("const FName AItemActor::ItemName(TEXT("Item"));") the call names.
+    std::vector<std::string> SubobjectNames(const std::string& Body) const
     {
         static const std::regex Created(
             "Create\\w*DefaultSubobject\\s*<\\s*\\w+\\s*>\\s*\\(\\s*(this\\s*,\\s*)?(TEXT\\s*\\(\\s*\"([^\"]*)\"\\s*\\)|"
-            "USceneComponent\\s*::\\s*GetDefaultSceneRootVariableName\\s*\\(\\s*\\))");
+            "USceneComponent\\s*::\\s*GetDefaultSceneRootVariableName\\s*\\(\\s*\\)|(\\w+\\s*::\\s*)?(\\w+)\\s*\\))");
         std::vector<std::string> Names;
         for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Created); It != std::sregex_iterator(); ++It)
         {
-            Names.push_back((*It)[3].matched ? (*It)[3].str() : std::string("DefaultSceneRoot"));
+            const auto Constant = (*It)[5].matched ? NameConstants.find((*It)[5].str()) : NameConstants.end();
+            Names.push_back((*It)[3].matched      ? (*It)[3].str()
+                            : (*It)[5].matched    ? (Constant != NameConstants.end() ? Constant->second
+                                                                                     : "(" + (*It)[5].str() + ")")
+                                                  : std::string("DefaultSceneRoot"));
         }
         return Names;
     }
+    // The FName constants the module defines with one literal, by name.
+    std::map<std::string, std::string> NameConstants;
 
     // The text with its comments blanked (string literals kept), line breaks kept.
     static std::string WithoutComments(const std::string& Text)
@@ -280,6 +288,12 @@ private:
     void Read(const std::string& File, const std::string& Code)
     {
         Texts[File] = Code;
+        static const std::regex Constant("\\bFName\\s+(\\w+\\s*::\\s*)?(\\w+)\\s*(\\(|=|\\{)\\s*(FName\\s*\\(\\s*)?"
+                                         "TEXT\\s*\\(\\s*\"([^\"]*)\"");
+        for (auto It = std::sregex_iterator(Code.begin(), Code.end(), Constant); It != std::sregex_iterator(); ++It)
+        {
+            NameConstants[(*It)[2].str()] = (*It)[5].str();
+        }
         // Class bodies, with their parents and the constructors they define in place.
         static const std::regex Head("\\b(class|struct)\\s+(\\w+_API\\s+)?(\\w+)\\s*(final\\s*)?(:\\s*public\\s+(\\w+)[^;{]*)?\\{");
         for (auto It = std::sregex_iterator(Code.begin(), Code.end(), Head); It != std::sregex_iterator(); ++It)

@@ -300,6 +300,10 @@ struct FBuildRulesCase
     std::wstring Refusal = {};
     // The file's lines end in a carriage return and a line feed.
     bool bCrLf = false;
+    // The modules the run adds, and what the public list holds for every build after the run (nothing before a use of
+    // the list that the reader cannot follow).
+    std::string Added = "\"UMG\"";
+    std::vector<std::wstring> PublicAfter = {L"Core", L"CoreUObject", L"Engine", L"UMG"};
 };
 
 const std::string StandardSignature = "(ReadOnlyTargetRules Target) : base(Target)";
@@ -342,6 +346,14 @@ const FBuildRulesCase BuildRulesCases[] = {
      L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/DoorState: " +
          RefusedForItsConstructor + L"\n/Game/BP_Door: " + RefusedForItsConstructor},
     // A constructor without a body of its own to extend: refused by the run before it writes a file.
+    // A list handed on, which the reader cannot follow: it lists nothing and may take anything off its list, so the
+    // module is added (again) at the end of the constructor, every other byte kept.
+    {"ListHandedToAHelperMethod", StandardSignature, "\t\tAddSharedModules(PrivateDependencyModuleNames);\n"},
+    {"ListHeldByALocalAlias", StandardSignature,
+     "\t\tvar Deps = PublicDependencyModuleNames;\n\t\tDeps.Add(\"UMG\");\n", {}, false, "\"UMG\"", {L"UMG"}},
+    {"ListChosenByACondition", StandardSignature,
+     "\t\t(Target.bBuildEditor ? PublicDependencyModuleNames : PrivateDependencyModuleNames).Add(\"UMG\");\n", {},
+     true, "\"UMG\"", {L"UMG"}},
     {"ExpressionBodiedConstructor", "(ReadOnlyTargetRules Target) : base(Target) => Configure();\n\n\tvoid Configure()",
      "",
      L"Cannot add the modules the generated code needs to <rules>: the body of its constructor could not be read. "
@@ -394,14 +406,15 @@ TEST_P(BuildRulesRunTest, TheRulesTakeTheModulesForEveryBuildWhateverTheirConstr
     // closing brace, where it holds for every build.
     const std::string Edited =
         Ended(BeforeBodyEnd + "\t\t// Quorify: Automatically added modules\n"
-                              "\t\tPublicDependencyModuleNames.AddRange(new string[] { \"UMG\" } );\n\t}\n}\n");
+                              "\t\tPublicDependencyModuleNames.AddRange(new string[] { " +
+                              Case.Added + " } );\n\t}\n}\n");
     const std::string Written = Scene.Project.ReadFile("Source/Sample/Sample.build.cs");
     EXPECT_EQ(Written, Edited);
     // Read again, the file lists the module for every build; adding it again changes nothing.
     BuildCsParsingHelper Again(QRFY_FString(RulesPath), QRFY_FString(Utf8ToWide(Written)));
     QRFY_TArray<QRFY_FString> Lists[4];
     Again.ParseModuleLists(Lists[0], Lists[1], Lists[2], Lists[3]);
-    EXPECT_EQ(Lists[0].ToStdVector(), (std::vector<std::wstring>{L"Core", L"CoreUObject", L"Engine", L"UMG"}));
+    EXPECT_EQ(Lists[0].ToStdVector(), Case.PublicAfter);
     QRFY_TArray<QRFY_FString> Umg;
     Umg.Add(QRFY_FString(L"UMG"));
     EXPECT_TRUE(Again.AddModules(Umg, 0));

@@ -281,8 +281,19 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
     const std::string CppName(WideCppName.begin(), WideCppName.end());
     ClassRef Compiled = Class;
 
-    const std::regex Created(
-        "(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?TEXT\\(\"([^\"]*)\"\\)");
+    // A name held by an FName constant of the module ("const FName ADoor::HingeName(TEXT("Hinge"));") is the
+    // literal the constant is defined with.
+    std::map<std::string, std::string> Constants;
+    const std::regex Constant("\\bFName\\s+(\\w+\\s*::\\s*)?(\\w+)\\s*(\\(|=|\\{)\\s*(FName\\s*\\(\\s*)?TEXT\\s*\\(\\s*\"([^\"]*)\"");
+    for (const auto& [Path, Text] : Code)
+    {
+        for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Constant); It != std::sregex_iterator(); ++It)
+        {
+            Constants[(*It)[2].str()] = (*It)[5].str();
+        }
+    }
+    const std::regex Created("(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?(TEXT\\(\"([^\"]*)\"\\)|"
+                             "(\\w+\\s*::\\s*)?(\\w+)\\s*\\))");
     const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
     const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
     for (const std::string& Body : ConstructorBodies(Code, CppName))
@@ -290,7 +301,12 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
         for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Created); It != std::sregex_iterator(); ++It)
         {
             const std::wstring Member = Wide((*It)[1].str());
-            const std::wstring Name = Wide((*It)[4].str());
+            const auto Held = (*It)[7].matched ? Constants.find((*It)[7].str()) : Constants.end();
+            if ((*It)[7].matched && Held == Constants.end())
+            {
+                continue;
+            }
+            const std::wstring Name = Wide((*It)[5].matched ? (*It)[5].str() : Held->second);
             const std::shared_ptr<ClassRecord> ComponentClass = ClassOfCppName(Scene, Wide((*It)[2].str()));
             if (!ComponentClass || DefaultSubobjectNamed(*Compiled.Record(), Name))
             {

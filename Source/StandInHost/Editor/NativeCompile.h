@@ -15,7 +15,8 @@ class Scenario;
 // "ADoor::ADoor(...)", or inside its body), with the class's functions it calls ("CreateHinge();", defined out of the
 // class), and the class body in the header that declares it. The class gets:
 // - a default subobject per "Member = CreateDefaultSubobject<UType>(TEXT("Name"))" (also the object initializer's
-//   "CreateDefaultSubobject<UType>(this, TEXT("Name"))"), named as the literal names it, of the class whose C++ name
+//   "CreateDefaultSubobject<UType>(this, TEXT("Name"))", or a name an FName constant of the module holds:
+//   "const FName ADoor::HingeName(TEXT("Name"));"), named as the literal names it, of the class whose C++ name
 //   is UType, and held by the default object in the object member Member (declared when the class lacks it);
 // - the attach parent each "Member->AttachToComponent(Parent, ...)" names (a member that holds a subobject, or
 //   "GetRootComponent()"), and the root "SetRootComponent(Member)" names;

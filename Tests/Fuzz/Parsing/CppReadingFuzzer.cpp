@@ -108,6 +108,11 @@ void CheckFileModel(const std::wstring& Text)
                                 "subobject out of place");
         }
     }
+    // The subobjects of the class across the file, a name an FName constant holds read as its literal.
+    for (const FClassSubobject& Subobject : SubobjectsOfClass({&Model}, ClassName, {}))
+    {
+        FuzzChecks::Require(Subobject.Creation.Call < Read.size() && Subobject.File == 0, "class subobject out of place");
+    }
     const std::size_t HeaderPlace = Model.HeaderIncludePlace();
     FuzzChecks::Require(HeaderPlace == std::wstring::npos || HeaderPlace < Read.size(), "header include place");
     for (const std::size_t Line : {Model.LineAfterGeneratedInclude(), Model.LineAfterLastGeneratedInclude()})

@@ -6,6 +6,7 @@
 
 #include "Contexts/ConversionContextRecords.h"
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Parsing/NativeHeaderText.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "QRFY_Values.h"
@@ -192,6 +193,8 @@ public:
         // Merged into an existing native class (the parent): the constructor form of that class's own parent, which
         // a constructor the merge adds to the class calls; 2 takes an FObjectInitializer.
         int32_t MergedClassBaseConstructorKind = 0;
+        // Merged into an existing native class: what the macros its body uses declare beyond its text.
+        FClassMacros MergedClassMacros;
     };
 
     struct InterfaceArgs
@@ -313,6 +316,8 @@ public:
         QRFY_TArray<FSubobject> Subobjects;
         // A merged class: the constructor form of its parent (ClassArgs::MergedClassBaseConstructorKind).
         int32_t BaseConstructorKind = 0;
+        // A merged class: what the macros its body uses declare (ClassArgs::MergedClassMacros).
+        FClassMacros ClassMacros;
         // The stretch of the builder's SourceCode that the type's definitions take (offset, length).
         int32_t SourceOffset = 0;
         int32_t SourceLength = 0;

@@ -190,6 +190,7 @@ CodeBuilder& CodeBuilder::Constructor(const ClassArgs& Args)
     {
         Type.ConstructorBody = Body;
         Type.BaseConstructorKind = Args.MergedClassBaseConstructorKind;
+        Type.ClassMacros = Args.MergedClassMacros;
     }
     const QRFY_FString Definition =
         TakesObjectInitializer

@@ -96,6 +96,56 @@ FMergePlan PlanMerge(const CodeBuilder& Emitted, const std::vector<FMergeFile>& 
     return MergePlanner(Emitted, Files).Make();
 }
 
+namespace
+{
+// The unit a file indents its lines with when it indents them with spaces only ("    "): the fewest spaces that begin
+// an indented line. Empty for a file that indents with tabs, or not at all.
+std::wstring SpaceIndentOf(const std::wstring& Text)
+{
+    std::size_t Fewest = 0;
+    for (std::size_t LineStart = 0; LineStart < Text.size();)
+    {
+        std::size_t Spaces = 0;
+        while (LineStart + Spaces < Text.size() && Text[LineStart + Spaces] == L' ')
+        {
+            ++Spaces;
+        }
+        const std::size_t After = LineStart + Spaces;
+        if (After < Text.size() && Text[After] == L'\t')
+        {
+            return std::wstring();
+        }
+        const bool bCode = After < Text.size() && Text[After] != L'\n' && Text[After] != L'\r';
+        if (Spaces > 0 && bCode && (Fewest == 0 || Spaces < Fewest))
+        {
+            Fewest = Spaces;
+        }
+        const std::size_t LineFeed = Text.find(L'\n', LineStart);
+        LineStart = LineFeed == std::wstring::npos ? Text.size() : LineFeed + 1;
+    }
+    return std::wstring(std::min<std::size_t>(Fewest, 8), L' ');
+}
+
+// Text inserted at Offset of a file with its lines' leading tabs written as the file's unit of spaces.
+std::wstring WithIndent(const std::wstring& Text, bool bAtLineStart, const std::wstring& Unit)
+{
+    std::wstring Out;
+    Out.reserve(Text.size());
+    bool bLeading = bAtLineStart;
+    for (const wchar_t Character : Text)
+    {
+        if (bLeading && Character == L'\t')
+        {
+            Out.append(Unit);
+            continue;
+        }
+        bLeading = Character == L'\n';
+        Out.push_back(Character);
+    }
+    return Out;
+}
+} // namespace
+
 QRFY_FString AppliedText(const FMergePlan& Plan, const std::vector<FMergeFile>& Files, std::size_t File)
 {
     const FMergeFile& Target = Files[File];
@@ -105,8 +155,18 @@ QRFY_FString AppliedText(const FMergePlan& Plan, const std::vector<FMergeFile>& 
     }
     // Inserted lines end as the lines around them do.
     QRFY_TArray<CodeText::TextEdit> Edits = Plan.Edits[File];
+    // Inserted lines are indented as the file indents its own: with spaces in a file that indents with spaces.
+    const std::wstring& Original = *Target.Text;
+    const std::wstring Unit = SpaceIndentOf(Original);
     for (CodeText::TextEdit& Edit : Edits)
     {
+        if (!Unit.empty())
+        {
+            const std::size_t Offset = static_cast<std::size_t>(Edit.Offset);
+            const bool bAtLineStart = Offset == 0 || (Offset <= Original.size() && (Original[Offset - 1] == L'\n' ||
+                                                                                    Original[Offset - 1] == L'\r'));
+            Edit.Replacement = QRFY_FString(WithIndent(Edit.Replacement.GetData(), bAtLineStart, Unit));
+        }
         const std::wstring LineEnd = Target.Model->LineEndAt(static_cast<std::size_t>(Edit.Offset));
         if (LineEnd != L"\n")
         {
@@ -351,7 +411,14 @@ void MergePlanner::PlanAppendedDefinitions()
             Code.Append(L"\n");
         }
     }
-    Insert(SourceFile, Places.AppendAt == NotFound ? TextOf(SourceFile).size() : Places.AppendAt, Code);
+    // At the end of a source whose last line ends, the definitions end their last line too.
+    const std::wstring& Text = TextOf(SourceFile);
+    if (Places.AppendAt == NotFound && !Text.empty() && (Text.back() == L'\n' || Text.back() == L'\r') &&
+        !Code.EndsWith(L"\n", ESearchCase::CaseSensitive))
+    {
+        Code.Append(L"\n");
+    }
+    Insert(SourceFile, Places.AppendAt == NotFound ? Text.size() : Places.AppendAt, Code);
 }
 
 MergePlanner::EAction MergePlanner::ActionFor(const QRFY_FString& Name, const EmittedType& Type) const

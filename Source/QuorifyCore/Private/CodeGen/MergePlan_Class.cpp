@@ -528,8 +528,9 @@ void MergePlanner::CheckSubobjectNames(const QRFY_FString& ClassName, const Emit
                                                                                      Subobject.Member.c_str());
         Refuse(ClassName,
                QRFY_FString::Printf(L"%s creates a default subobject at line %d of %s under a name that is no string "
-                                    L"literal, so the names of the components the Blueprint adds cannot be kept apart "
-                                    L"from it: write the name there as TEXT(\"...\")",
+                                    L"literal nor an FName constant its files define with one, so the names of the "
+                                    L"components the Blueprint adds cannot be kept apart from it: write the name there "
+                                    L"as TEXT(\"...\")",
                                     *Where, Model(Subobject.File).LineAt(Subobject.Creation.Call),
                                     *Files[Subobject.File].Where));
         return;
@@ -627,6 +628,18 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     {
         return bBases;
     }
+    // A macro of the class defined nowhere the lookup reaches may declare what the merge adds.
+    if (!Type.IsEmpty() && !Type.ClassMacros.Unknown.empty())
+    {
+        const auto& [Macro, Line] = Type.ClassMacros.Unknown.front();
+        Refuse(ClassName,
+               QRFY_FString::Printf(L"its body uses the macro %s at line %d of %s, whose definition is in none of "
+                                    L"the files the header includes nor in any module of the project, so the members "
+                                    L"it declares cannot be kept apart from those the Blueprint adds: include the "
+                                    L"header that defines it there, and convert again",
+                                    Macro.c_str(), Line, *Files[HeaderFile].Where));
+        return false;
+    }
     if (!CanTakeBodies(ClassName, Type, Sites, Namespaces))
     {
         return false;
@@ -668,6 +681,17 @@ bool MergePlanner::CanTakeBodies(const QRFY_FString& ClassName, const EmittedTyp
     const bool bReplicationCode = HasCode(Sites.Replications, Type.ReplicationBody);
     if (bConstructorCode)
     {
+        const FClassMacros& Macros = Type.ClassMacros;
+        if (Sites.Constructors.empty() && Macros.ConstructorKind != 0 && Macros.bConstructorBody)
+        {
+            Refuse(ClassName,
+                   QRFY_FString::Printf(L"its constructor is declared with its body by the macro %s at line %d of %s, "
+                                        L"so the component code has no body to go into: let the macro only declare "
+                                        L"it, define it in %s, and convert again",
+                                        Macros.ConstructorMacro.c_str(), Macros.ConstructorLine,
+                                        *Files[HeaderFile].Where, *Files[SourceFile].Where));
+            return false;
+        }
         if (Sites.Constructors.empty() && Sites.HeaderForm != EConstructorForm::None)
         {
             Refuse(ClassName, NoConstructorBody(ClassName, Sites.HeaderForm, Sites.HeaderFormLine,
@@ -717,7 +741,7 @@ void MergePlanner::WriteMergedClass(const QRFY_FString& ClassName, const FCppCla
     {
         RemoveReplicationDeclaration(Type);
     }
-    if (bConstructorCode && Body.Constructor.ParametersOpen == NotFound)
+    if (bConstructorCode && Body.Constructor.ParametersOpen == NotFound && Type.ClassMacros.ConstructorKind == 0)
     {
         // The declaration on a line of its own, whatever the functions before it end with.
         if (!Type.PublicFunctions.IsEmpty() && !Type.PublicFunctions.EndsWith(L"\n", ESearchCase::CaseSensitive))
@@ -732,8 +756,15 @@ void MergePlanner::WriteMergedClass(const QRFY_FString& ClassName, const FCppCla
     // The component code into every constructor that makes the object, or a new one.
     if (bConstructorCode && Sites.Constructors.empty())
     {
-        Type.SourceDefinitions.Appendf(L"%s\n{\n%s}\n", *AddedConstructorHead(ClassName, Type.BaseConstructorKind),
-                                       *Type.ConstructorBody);
+        // A constructor a macro of the class declares is defined in the form it declares.
+        const QRFY_FString Head =
+            Type.ClassMacros.ConstructorKind == 0 ? AddedConstructorHead(ClassName, Type.BaseConstructorKind)
+            : Type.ClassMacros.ConstructorKind != 2
+                ? AddedConstructorHead(ClassName, 1)
+            : Type.BaseConstructorKind == 2
+                ? AddedConstructorHead(ClassName, 2)
+                : QRFY_FString::Printf(L"%s::%s(const FObjectInitializer& ObjectInitializer)", *ClassName, *ClassName);
+        Type.SourceDefinitions.Appendf(L"%s\n{\n%s}\n", *Head, *Type.ConstructorBody);
     }
     for (const FBody& Each : Sites.Constructors)
     {

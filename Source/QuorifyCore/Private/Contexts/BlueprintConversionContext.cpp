@@ -171,6 +171,7 @@ void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Paren
                                                             ParentDependency.HeaderPath.c_str());
     }
     ParentConstructorInfo = ParentModel->Constructor();
+    ParentMacros = ParentModel->Macros();
 
     // A constructor that neither a label nor a class-body macro places takes the access of the nearest native ancestor
     // whose header gives one; its kind stays the parent's.

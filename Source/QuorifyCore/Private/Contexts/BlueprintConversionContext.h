@@ -8,6 +8,7 @@
 #include "Dependencies/TypeDependencyInfo.h"
 #include "Host/QCW_Fwd.h"
 #include "Parsing/ConstructorInfo.h"
+#include "Parsing/NativeHeaderText.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -75,6 +76,9 @@ struct BlueprintConversionContext : BaseConversionContext
     // For a parent an earlier run generated, into which the Blueprint may be merged: the constructor form (Kind) that
     // the header of that parent's own native parent declares, which a constructor the merge adds calls; 0 otherwise.
     int32_t ParentBaseConstructorKind = 0;
+    // What the macros the parent's body uses declare beyond its text (a constructor, macros defined nowhere), which a
+    // merge into the parent reads.
+    FClassMacros ParentMacros;
     // Why the Blueprint cannot be converted; empty when it can.
     std::wstring ConversionError;
 

@@ -25,7 +25,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* ParseDependenciesName = L"Quorify::BuildCsParsingHelper::ParseDependencies";
 constexpr const wchar_t* ParseDependencyListName = L"Quorify::BuildCsParsingHelper::ParseDependencyList";
 constexpr const wchar_t* AddedModulesMarker = L"// Quorify: Automatically added modules";
 
@@ -361,45 +360,44 @@ std::vector<BuildCsParsingHelper::FListStatement> BuildCsParsingHelper::ReadList
 
 void BuildCsParsingHelper::ParseDependencies(FListStatement& Statement)
 {
-    EatWhitespace();
-    AdvanceReadHead();
-    if (GetCurrentChar() != L'.')
-    {
-        Fail(L"Expected '.' character not found in ", ParseDependenciesName);
-    }
-    EatWhitespace();
-    AdvanceReadHead();
-    EatWhitespace();
-
-    // "Remove" takes an entry off the list (a rule that drops a module under a condition).
-    if (IsRemoveCall())
-    {
+    const std::wstring& Data = Content.GetData();
+    const std::size_t Size = Data.size();
+    const std::size_t NameEnd = std::min(static_cast<std::size_t>(std::max(HeadIndex, 0)) + 1, Size);
+    // A list handed on (to a helper method, a local alias, one side of a condition, an assignment) or given a method
+    // the reader does not know: what it adds or takes off cannot be followed. It lists nothing, and may take off
+    // anything, so that a module it concerns is added again at the end of the constructor, which is harmless.
+    const auto Unfollowed = [&] {
         Statement.bRemove = true;
-        ParseDependencyList(L'(', L')', Statement);
+        Statement.bOnlyLiterals = false;
+        Statement.bEntriesOnly = false;
+        Statement.bUnfollowed = true;
+        HeadIndex = static_cast<int32_t>(NameEnd);
+    };
+    // The list name, then ".", the method and its call; blanks and comments may stand between them.
+    const std::size_t Dot = SkipTrivia(Data, NameEnd, Size);
+    if (Dot >= Size || Data[Dot] != L'.')
+    {
+        Unfollowed();
         return;
     }
-
-    // The method name is read until it spells "Add" or the text ends; a longer name can never
-    // become "Add", so only its first characters are kept.
-    std::wstring MethodName;
-    int64_t MethodLength = 0;
-    do
+    const std::size_t Method = SkipTrivia(Data, Dot + 1, Size);
+    std::size_t MethodEnd = Method;
+    while (MethodEnd < Size && IsCppIdentifierChar(Data[MethodEnd]))
     {
-        if (HeadIndex >= ContentLength)
-        {
-            Fail(L"Parser head index exceeded content length in ", ParseDependenciesName);
-        }
-        if (++MethodLength <= 3)
-        {
-            MethodName.push_back(GetCurrentChar());
-        }
-        AdvanceReadHead();
-    } while (!(MethodLength == 3 && MethodName == L"Add") && HeadIndex < ContentLength);
-    if (!(MethodLength == 3 && MethodName == L"Add"))
-    {
-        Fail(L"Failed to find 'Add' substring in ", ParseDependenciesName);
+        ++MethodEnd;
     }
-    if (GetCurrentChar() == L'R')
+    const std::wstring_view Name = std::wstring_view(Data).substr(Method, MethodEnd - Method);
+    const std::size_t Call = SkipTrivia(Data, MethodEnd, Size);
+    if (Call >= Size || Data[Call] != L'(' ||
+        (Name != L"Add" && Name != L"AddUnique" && Name != L"AddRange" && Name != L"Remove"))
+    {
+        Unfollowed();
+        return;
+    }
+    HeadIndex = static_cast<int32_t>(Method);
+    // "Remove" takes an entry off the list (a rule that drops a module under a condition).
+    Statement.bRemove = Name == L"Remove";
+    if (Name == L"AddRange")
     {
         ParseDependencyList(L'{', L'}', Statement);
     }
@@ -458,20 +456,6 @@ void BuildCsParsingHelper::ParseDependencyList(wchar_t Open, wchar_t Close, FLis
     }
     Statement.bEntriesOnly = bEntriesOnly;
     ReadEntries(EntriesStart, EntriesEnd, Statement);
-}
-
-bool BuildCsParsingHelper::IsRemoveCall() const
-{
-    static constexpr std::wstring_view Remove = L"Remove";
-    const std::wstring& Data = Content.GetData();
-    const std::size_t Start = std::min(static_cast<std::size_t>(std::max(HeadIndex, 0)), Data.size());
-    const std::size_t End = Start + Remove.size();
-    if (Data.compare(Start, Remove.size(), Remove) != 0 || (End < Data.size() && IsCppIdentifierChar(Data[End])))
-    {
-        return false;
-    }
-    const std::size_t Open = SkipTrivia(Data, End, Data.size());
-    return Open < Data.size() && Data[Open] == L'(';
 }
 
 std::size_t BuildCsParsingHelper::CallEnd(std::size_t OpeningParenthesis) const

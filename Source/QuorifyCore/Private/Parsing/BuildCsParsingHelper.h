@@ -19,12 +19,14 @@ namespace Quorify
 //
 // The text is read as C#: list names, brackets and entries count only in code, not in comments,
 // string literals or preprocessor lines ("#if" regions are code on both sides). Recognised list
-// statements: the list name directly followed by ".", then "Add" with one argument, or
-// "AddRange" with the elements of an initializer ("new string[] { ... }", "new[] { ... }") or a
+// statements: the list name followed by "." (blanks and comments may stand between), then "Add" or "AddUnique" with
+// one argument, or "AddRange" with the elements of an initializer ("new string[] { ... }", "new[] { ... }") or a
 // collection expression ("[ ... ]") in its argument, or "Remove" with one argument. Entries that are one string
 // literal (regular or verbatim) are read with the value C# gives them; other entries (calls such as
 // Path.Combine, variables, interpolated strings) are not names and are passed over. A reading
-// never leaves the statement's parentheses. Any other use of a list name raises
+// never leaves the statement's parentheses. Any other use of a list name (handed to a helper method, held by a local
+// alias, one side of a condition, assigned, given another method) cannot be followed: it lists nothing and may take
+// any entry off, as a "Remove" of what is no literal does. A string left unclosed raises
 // BuildCsParsingHelperException.
 //
 // A file lists an entry only where it does so for every target: its statement stands in the module constructor's
@@ -48,6 +50,9 @@ public:
         // 3 "PrivateIncludePaths".
         int32_t List = 0;
         bool bRemove = false;
+        // A use the reader cannot follow (the list handed to a helper method or an alias, one side of a condition,
+        // assigned, or given another method): it lists nothing and counts as a Remove that may take any entry.
+        bool bUnfollowed = false;
         // The list name's first character, and the end of the statement's call.
         std::size_t Start = 0;
         std::size_t End = 0;
@@ -119,8 +124,6 @@ private:
     // The ")" that closes the call opened at OpeningParenthesis (or the ";" of a statement that
     // leaves it unclosed, or the end of the text).
     std::size_t CallEnd(std::size_t OpeningParenthesis) const;
-    // Whether the head is on a method name "Remove" followed by its call.
-    bool IsRemoveCall() const;
     // The "{" of the constructor body that follows the constructor's signature, or npos.
     std::size_t ConstructorBodyStart(std::size_t SignatureEnd) const;
     // The braces of the module constructor's body; false when either is not found.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -643,6 +644,32 @@ bool ReadNameLiteral(const std::wstring& Text, std::size_t Start, std::size_t En
     }
     return SkipBlanksAndComments(Text, Index) >= End;
 }
+// The range as an identifier, qualified or not, past blanks and comments ("ItemName", "AItemActor :: ItemName" read as
+// "AItemActor::ItemName"); false for anything else.
+bool ReadNameIdentifier(const std::wstring& Text, std::size_t Start, std::size_t End, std::wstring& Identifier)
+{
+    Identifier.clear();
+    std::size_t Index = SkipBlanksAndComments(Text, Start);
+    while (Index < End && StartsWord(Text, Index))
+    {
+        const std::size_t Stop = WordEnd(Text, Index);
+        Identifier.append(Text, Index, Stop - Index);
+        Index = SkipBlanksAndComments(Text, Stop);
+        if (Index >= End)
+        {
+            return true;
+        }
+        if (Index + 1 >= End || Text[Index] != L':' || Text[Index + 1] != L':')
+        {
+            break;
+        }
+        Identifier.append(L"::");
+        Index = SkipBlanksAndComments(Text, Index + 2);
+    }
+    Identifier.clear();
+    return false;
+}
+
 // Whether the range holds only the scene component's call for the engine's fixed name of a default scene root
 // ("USceneComponent::GetDefaultSceneRootVariableName()"), past blanks and comments: the subobject is named
 // "DefaultSceneRoot" then.
@@ -741,10 +768,84 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
         else if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
         {
             Creation.Name.clear();
+            ReadNameIdentifier(Text, Arguments[NameArgument].first, Arguments[NameArgument].second,
+                               Creation.Identifier);
         }
         Cursor.Restart(Closing + 1);
     }
     return Created;
+}
+
+void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Class, const std::wstring& Identifier,
+                              std::set<std::wstring>& Literals, bool& bOther)
+{
+    // The name the creation gives, and the class it qualifies it with: its own (or ThisClass), or none.
+    const std::size_t Colons = Identifier.rfind(L"::");
+    const std::wstring Name = Colons == NotFound ? Identifier : Identifier.substr(Colons + 2);
+    const std::wstring Scope = Colons == NotFound ? std::wstring() : Identifier.substr(0, Colons);
+    if (Name.empty() || (!Scope.empty() && Scope != Class && Scope != L"ThisClass"))
+    {
+        return;
+    }
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        if (!StartsWord(Text, Position))
+        {
+            continue;
+        }
+        const std::size_t TypeEnd = WordEnd(Text, Position);
+        Cursor.Restart(TypeEnd);
+        if (std::wstring_view(Text).substr(Position, TypeEnd - Position) != L"FName")
+        {
+            continue;
+        }
+        // "FName [const] [Class::]Name", then its initializer: "(...)", "{...}" or "= ...;".
+        std::size_t At = SkipBlanksAndComments(Text, TypeEnd);
+        if (WordAt(Text, At, L"const", false))
+        {
+            At = SkipBlanksAndComments(Text, At + 5);
+        }
+        if (WordAt(Text, At, Class, false))
+        {
+            const std::size_t AfterClass = SkipBlanksAndComments(Text, At + Class.size());
+            if (Text.compare(AfterClass, 2, L"::") != 0)
+            {
+                continue;
+            }
+            At = SkipBlanksAndComments(Text, AfterClass + 2);
+        }
+        if (!WordAt(Text, At, Name, false))
+        {
+            continue;
+        }
+        const std::size_t Mark = SkipBlanksAndComments(Text, At + Name.size());
+        if (Mark >= Text.size() || (Text[Mark] != L'(' && Text[Mark] != L'{' && Text[Mark] != L'='))
+        {
+            // A declaration ("static const FName ItemName;"), or another use of the word.
+            continue;
+        }
+        std::size_t Start = Mark + 1;
+        std::size_t Stop = NotFound;
+        if (Text[Mark] == L'=')
+        {
+            Stop = FindInCode(Text, L";", ECodeLanguage::Cpp, Start, false);
+        }
+        else
+        {
+            Stop = FindMatchingInCode(Text, Mark, Text[Mark], Text[Mark] == L'(' ? L')' : L'}', ECodeLanguage::Cpp,
+                                      Text.size());
+        }
+        std::wstring Literal;
+        if (Stop != NotFound && ReadNameLiteral(Text, Start, Stop, Literal))
+        {
+            Literals.insert(Literal);
+        }
+        else
+        {
+            bOther = true;
+        }
+    }
 }
 
 EBodilessForm BodilessFormOf(const std::wstring& Text, const FConstructorSite& Site)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ struct FSubobjectCreation
     // any encoding prefix), or "DefaultSceneRoot" for the scene component's call that gives the engine's fixed name of
     // a default scene root; empty when the name is neither (a variable, a constant, another call).
     std::wstring Name;
+    // Without a literal, the identifier that names it, as written without blanks ("ItemName",
+    // "AItemActor::ItemName"): an FName constant, which the class's files may define (FNameConstantDefinitions).
+    std::wstring Identifier;
     // The first character of the call's name.
     std::size_t Call = std::wstring::npos;
 };
@@ -115,6 +119,13 @@ struct FSubobjectCreation
 // comment, a literal or a branch "#if 0" disables is none.
 std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, std::size_t BodyOpen,
                                                     std::size_t BodyClose);
+
+// The literals the FName constant a creation of Class names by Identifier is defined with in Text, added to Literals:
+// "const FName AItemActor::ItemName(TEXT("Item"));", "FName AItemActor::ItemName = TEXT("Item");", a file-scope or
+// static member "static const FName ItemName{FName(TEXT("Item"))};", in code. An identifier qualified by another
+// class than Class (or ThisClass) has none here. bOther is set when a definition has no one literal.
+void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Class, const std::wstring& Identifier,
+                              std::set<std::wstring>& Literals, bool& bOther);
 
 // How a text writes a class's constructor (CPPParser::ConstructorForm, the merge's reading of a class body).
 enum class EConstructorForm : uint8_t

@@ -6,6 +6,7 @@
 #include "Foundation/CppNames.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 namespace Quorify
@@ -108,6 +109,30 @@ bool CodeLineIndex::Contains(const std::wstring& Block) const
     return false;
 }
 
+void KeepTheReflectedNamespace(const std::wstring& Text, std::vector<FTypeDefinition>& Classes)
+{
+    if (Classes.size() < 2)
+    {
+        return;
+    }
+    // A definition is reflected when the engine's reflection macro opens its declaration: "UCLASS(...)" between the
+    // statement or block before it and its keyword.
+    const auto IsReflected = [&](const FTypeDefinition& Definition) {
+        const std::size_t Before = Text.find_last_of(L";{}", Definition.Keyword == 0 ? 0 : Definition.Keyword - 1);
+        const std::size_t From = Before == NotFound || Definition.Keyword == 0 ? 0 : Before + 1;
+        const std::wstring_view Head = std::wstring_view(Text).substr(From, Definition.Keyword - From);
+        return Head.find(L"UCLASS") != std::wstring_view::npos || Head.find(L"USTRUCT") != std::wstring_view::npos ||
+               Head.find(L"UINTERFACE") != std::wstring_view::npos;
+    };
+    const auto Reflected = std::find_if(Classes.begin(), Classes.end(), IsReflected);
+    if (Reflected == Classes.end())
+    {
+        return;
+    }
+    const std::vector<std::wstring> Namespaces = Reflected->Namespaces;
+    std::erase_if(Classes, [&](const FTypeDefinition& Each) { return Each.Namespaces != Namespaces; });
+}
+
 std::vector<FClassSubobject> SubobjectsOfClass(const std::vector<const CppFileModel*>& Files, const std::wstring& Class,
                                                const std::vector<std::wstring>& Namespaces)
 {
@@ -131,6 +156,27 @@ std::vector<FClassSubobject> SubobjectsOfClass(const std::vector<const CppFileMo
             {
                 Found.push_back(FClassSubobject{Creation, File, Definition->Name});
             }
+        }
+    }
+    // A subobject named by an FName constant takes the one literal the class's files define it with.
+    for (FClassSubobject& Subobject : Found)
+    {
+        if (!Subobject.Creation.Name.empty() || Subobject.Creation.Identifier.empty())
+        {
+            continue;
+        }
+        std::set<std::wstring> Literals;
+        bool bOther = false;
+        for (const CppFileModel* Each : Files)
+        {
+            if (Each != nullptr)
+            {
+                FNameConstantDefinitions(Each->Text(), Class, Subobject.Creation.Identifier, Literals, bOther);
+            }
+        }
+        if (Literals.size() == 1 && !bOther)
+        {
+            Subobject.Creation.Name = *Literals.begin();
         }
     }
     return Found;
@@ -186,6 +232,7 @@ void CppFileModel::Ask(const FCppFileQuestions& Questions)
     }
     for (auto& [Name, Found] : FindTypeDefinitionsOf(Data, NewTypes))
     {
+        KeepTheReflectedNamespace(Data, Found.Classes);
         if (Found.Classes.size() == 1 && Found.Classes[0].BodyClose != NotFound)
         {
             ReadClassBody(Name, Found.Classes[0]);

@@ -200,6 +200,11 @@ private:
     std::set<std::wstring> DelegateTypes;
 };
 
+// Of two or more definitions of one class name in a text, only those in the namespaces of the one the engine reflects
+// (its declaration opened by "UCLASS(...)", "USTRUCT(...)" or "UINTERFACE(...)"): a class of the same short name in
+// another namespace is another class. Left as they are when none is reflected.
+void KeepTheReflectedNamespace(const std::wstring& Text, std::vector<FTypeDefinition>& Classes);
+
 // A default subobject a definition of a class creates, with the file (an index into the files asked) that holds it and
 // the member whose definition it is in (empty for the class body).
 struct FClassSubobject

@@ -10,6 +10,7 @@
 #include "Parsing/CodeScan.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -312,7 +313,7 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     Model.bHeaderRead = true;
     NoteFile(Model, Model.HeaderPath, Header);
 
-    // The members its body declares, with those of the macros it uses: defined in its header, else in its module.
+    // The members its body declares, with those of the macros it uses.
     const std::wstring& Text = Header->Text();
     const FTypeDefinitions* Found = Header->TypeDefinitionsOf(Model.CppName.GetData());
     if (const FCppClassBody* Body = Header->ClassBodyOf(Model.CppName.GetData()))
@@ -327,22 +328,85 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     {
         Model.MemberIndex = MemberNameIndex(QRFY_FString(Text), Model.CppName, Model.ModuleName);
     }
-    if (!Model.MemberIndex.MacroUses().empty())
-    {
-        const std::vector<FMacroDefinition> Own = MacroDefinitions(Text);
-        Model.MemberIndex.ExpandMacros([&](const std::wstring& Name) -> const FMacroDefinition* {
-            const auto InHeader = std::find_if(Own.begin(), Own.end(),
-                                               [&](const FMacroDefinition& Macro) { return Macro.Name == Name; });
-            if (InHeader != Own.end())
-            {
-                return &*InHeader;
-            }
-            return Model.bInProject && !Model.ModuleFolder.empty() ? CodeFiles.MacroIn(Model.ModuleFolder, Name)
-                                                                   : nullptr;
-        });
-    }
-
     // The constructor its body declares first.
     Model.FirstConstructor = ConstructorOfClass(*Header, Model.CppName.GetData());
+    if (Model.MemberIndex.MacroUses().empty())
+    {
+        return;
+    }
+    // Each macro it uses as its header defines it, else its module, else a file the header includes, followed through
+    // the project's modules: each looked up once.
+    const std::vector<FMacroDefinition> Own = MacroDefinitions(Text);
+    std::map<std::wstring, const FMacroDefinition*> Looked;
+    const auto DefinitionOf = [&](const std::wstring& Name) -> const FMacroDefinition* {
+        const auto [Entry, bNew] = Looked.try_emplace(Name, nullptr);
+        if (!bNew)
+        {
+            return Entry->second;
+        }
+        const auto InHeader =
+            std::find_if(Own.begin(), Own.end(), [&](const FMacroDefinition& Macro) { return Macro.Name == Name; });
+        const FMacroDefinition* Found = InHeader != Own.end() ? &*InHeader : nullptr;
+        if (Found == nullptr && Model.bInProject && !Model.ModuleFolder.empty())
+        {
+            Found = CodeFiles.MacroIn(Model.ModuleFolder, Name);
+        }
+        if (Found == nullptr && Model.bInProject)
+        {
+            Found = CodeFiles.MacroAlongIncludes(Model.HeaderPath, Name);
+        }
+        Entry->second = Found;
+        return Found;
+    };
+    Model.MemberIndex.ExpandMacros(DefinitionOf);
+    ReadMacroDeclarations(Model, *Header, DefinitionOf);
+}
+
+void NativeClassModels::ReadMacroDeclarations(
+    NativeClassModel& Model, const CppFileModel& Header,
+    const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf)
+{
+    const FCppClassBody* Body = Header.ClassBodyOf(Model.CppName.GetData());
+    const std::wstring& Text = Header.Text();
+    const std::wstring ClassName = Model.CppName.GetData();
+    for (const FMacroUse& Use : Model.MemberIndex.MacroUses())
+    {
+        const FMacroDefinition* Definition = DefinitionOf(Use.Name);
+        if (Definition == nullptr)
+        {
+            if (Use.bStandsAlone && !Use.bGivesNames)
+            {
+                Model.MacroDeclarations.Unknown.emplace_back(Use.Name, Header.LineAt(Use.Position));
+            }
+            continue;
+        }
+        if (Model.FirstConstructor.Kind != 0 || Body == nullptr || Use.Position <= Body->Definition.BodyOpen ||
+            Use.Position >= Body->Definition.BodyClose)
+        {
+            continue;
+        }
+        // The body up to the macro, then its expansion: a constructor found past the macro's place is the macro's,
+        // with the access in effect where the macro stands unless the expansion names one.
+        const std::size_t Open = Body->Definition.BodyOpen;
+        const std::size_t Place = Use.Position - Open;
+        const std::wstring Expanded =
+            Text.substr(Open, Place) + ExpandMacro(*Definition, Use.Arguments) + L"\n}";
+        for (const FConstructorSite& Site :
+             FindConstructorsInClassBody(Expanded, 0, Expanded.size() - 1, ClassName, Body->bStruct))
+        {
+            if (Site.ParametersOpen < Place || Site.bDeclaredByClassMacro)
+            {
+                continue;
+            }
+            Model.FirstConstructor.Kind = ConstructorKindOf(Expanded, Site);
+            Model.FirstConstructor.Access = Site.Access;
+            Model.MacroDeclarations.ConstructorMacro = Use.Name;
+            Model.MacroDeclarations.ConstructorLine = Header.LineAt(Use.Position);
+            Model.MacroDeclarations.ConstructorKind = Model.FirstConstructor.Kind;
+            Model.MacroDeclarations.bConstructorBody =
+                Site.BodyOpen != NotFound || BodilessFormOf(Expanded, Site) != EBodilessForm::Declared;
+            break;
+        }
+    }
 }
 } // namespace Quorify

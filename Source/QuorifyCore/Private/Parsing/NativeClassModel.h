@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstrin
 // rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project
 // every file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition
 // in the header with every member its body declares (also through the macros it uses, expanded from their definitions
-// in its module), every definition of each member out of its body with the conditional branch it stands in, the default
+// in the files it includes, else in its module), every definition of each member out of its body with the conditional branch it stands in, the default
 // subobjects its code creates, and the constructor its header declares.
 class NativeClassModel
 {
@@ -74,8 +75,12 @@ public:
     const std::vector<std::wstring>& Namespaces() const;
     // Every member its body declares (MemberNameIndex), with the members of the macros it uses.
     const MemberNameIndex& Members() const { return MemberIndex; }
-    // The constructor its body declares first: its kind and access; Kind 0 without one.
+    // The constructor its body declares first, or, without one, the first a macro it uses declares: its kind and
+    // access; Kind 0 without one.
     const ConstructorInfo& Constructor() const { return FirstConstructor; }
+    // What the macros its body uses declare beyond its text: a constructor, and the macros whose definitions were
+    // found nowhere.
+    const FClassMacros& Macros() const { return MacroDeclarations; }
 
     // Every definition of Member out of the body, in the class's namespaces, file by file, each in text order.
     std::vector<FNativeDefinition> DefinitionsOf(const std::wstring& Member) const;
@@ -86,6 +91,7 @@ private:
     friend class NativeClassModels;
     MemberNameIndex MemberIndex;
     ConstructorInfo FirstConstructor;
+    FClassMacros MacroDeclarations;
     bool bHeaderRead = false;
     // The store that reads the module's files, once.
     NativeClassModels* Store = nullptr;
@@ -129,6 +135,9 @@ private:
     void ReadHeader(NativeClassModel& Model);
     // Reads the files of its module that name it.
     void ReadModuleFiles(const NativeClassModel& Model);
+    // The constructor a macro of its body declares (when the body declares none), and the macros defined nowhere.
+    void ReadMacroDeclarations(NativeClassModel& Model, const CppFileModel& Header,
+                               const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf);
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;

@@ -104,6 +104,7 @@ struct NativeCodeFiles::FFile
     std::vector<std::wstring> Scopes;
     std::vector<std::wstring> TypeWords;
     std::vector<FMacroDefinition> Macros;
+    std::vector<std::wstring> Includes;
 };
 
 NativeCodeFiles::NativeCodeFiles(IQCW_OstrelEngine* InEngine) : Engine(InEngine)
@@ -219,6 +220,7 @@ void NativeCodeFiles::Index(FFile& File)
         File.TypeWords.assign(Words.begin(), Words.end());
     }
     File.Macros = MacroDefinitions(File.Text);
+    File.Includes = IncludedPaths(File.Text);
     // A file of a class the run touches stays: that class's model reads it.
     const bool bKeep = bWasHeld || File.bKeep ||
                        std::any_of(File.Scopes.begin(), File.Scopes.end(),
@@ -305,6 +307,64 @@ void NativeCodeFiles::SetProjectTypeFolders(std::vector<std::wstring> Folders)
     ProjectTypeFolders = std::move(Folders);
     bProjectHeadersIndexed = false;
     ProjectHeaders = FFolder();
+    bProjectHeadersListed = false;
+    ProjectHeadersByName.clear();
+}
+
+const FMacroDefinition* NativeCodeFiles::MacroAlongIncludes(const std::wstring& Path, const std::wstring& Name)
+{
+    if (!bProjectHeadersListed && Engine != nullptr)
+    {
+        bProjectHeadersListed = true;
+        for (const std::wstring& Folder : ProjectTypeFolders)
+        {
+            Engine->IterateDirectoryRecursively(Folder, [this](const std::wstring& Each, bool bIsDirectory) {
+                if (!bIsDirectory && IsHeaderFile(Each))
+                {
+                    const std::wstring Full = Engine->ConvertRelativePathToFull(Each);
+                    ProjectHeadersByName[Full.substr(Full.find_last_of(L'/') + 1)].push_back(Full);
+                }
+                return true;
+            });
+        }
+        for (auto& [FileName, Paths] : ProjectHeadersByName)
+        {
+            std::sort(Paths.begin(), Paths.end());
+            Paths.erase(std::unique(Paths.begin(), Paths.end()), Paths.end());
+        }
+    }
+    // A work list of the files reached, nearest first: each file once, however many include it.
+    std::vector<FFile*> Reached{&FileAt(Path)};
+    std::unordered_set<std::wstring> Seen{Path};
+    for (std::size_t Next = 0; Next < Reached.size(); ++Next)
+    {
+        FFile& File = *Reached[Next];
+        Index(File);
+        for (const FMacroDefinition& Macro : File.Macros)
+        {
+            if (Macro.Name == Name)
+            {
+                return &Macro;
+            }
+        }
+        for (std::wstring Include : File.Includes)
+        {
+            std::replace(Include.begin(), Include.end(), L'\\', L'/');
+            const auto Named = ProjectHeadersByName.find(Include.substr(Include.find_last_of(L'/') + 1));
+            if (Named == ProjectHeadersByName.end())
+            {
+                continue;
+            }
+            for (const std::wstring& Candidate : Named->second)
+            {
+                if (Candidate.ends_with(L"/" + Include) && Seen.insert(Candidate).second)
+                {
+                    Reached.push_back(&FileAt(Candidate));
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstring& Word)
@@ -484,6 +544,29 @@ bool ReadDefine(const std::wstring& Text, std::size_t Start, std::size_t End, FM
     return true;
 }
 } // namespace
+
+std::vector<std::wstring> IncludedPaths(const std::wstring& Text)
+{
+    std::vector<std::wstring> Found;
+    for (std::size_t LineStart = 0; LineStart < Text.size();)
+    {
+        const std::size_t LineEnd = LogicalLineEnd(Text, LineStart);
+        const std::size_t Hash = SkipSpaces(Text, LineStart, LineEnd);
+        const std::size_t Word = Hash < LineEnd && Text[Hash] == L'#' ? SkipSpaces(Text, Hash + 1, LineEnd) : LineEnd;
+        if (Word + 7 <= LineEnd && Text.compare(Word, 7, L"include") == 0)
+        {
+            const std::size_t Open = SkipSpaces(Text, Word + 7, LineEnd);
+            const wchar_t Closing = Open < LineEnd && Text[Open] == L'"' ? L'"' : Open < LineEnd && Text[Open] == L'<' ? L'>' : 0;
+            const std::size_t Close = Closing != 0 ? Text.find(Closing, Open + 1) : std::wstring::npos;
+            if (Close != std::wstring::npos && Close < LineEnd && Close > Open + 1)
+            {
+                Found.push_back(Text.substr(Open + 1, Close - Open - 1));
+            }
+        }
+        LineStart = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
+    }
+    return Found;
+}
 
 std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text)
 {

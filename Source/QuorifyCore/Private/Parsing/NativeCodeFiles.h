@@ -57,6 +57,10 @@ public:
     std::vector<std::wstring> FilesNaming(const std::wstring& Folder, const std::wstring& Scope);
     // The macro Name as the first file of Folder (in path order) that defines it defines it; null when none does.
     const FMacroDefinition* MacroIn(const std::wstring& Folder, const std::wstring& Name);
+    // The macro Name as the file at Path, or a file it includes, defines it: the includes followed from file to file
+    // through the headers of the project's folders (SetProjectTypeFolders), nearest first, each file read once; an
+    // include names the header whose path ends with it. Null when none of them defines it.
+    const FMacroDefinition* MacroAlongIncludes(const std::wstring& Path, const std::wstring& Name);
 
     // The folders whose headers (".h", ".hpp", at any depth) ProjectHeadersHolding reads: the modules a run writes into
     // and the project's source and plugin folders. Set before the first question; none reads nothing.
@@ -91,10 +95,16 @@ private:
     std::vector<std::wstring> ProjectTypeFolders;
     bool bProjectHeadersIndexed = false;
     FFolder ProjectHeaders;
+    // The paths of the headers of the project's folders, listed once (not read), by file name.
+    bool bProjectHeadersListed = false;
+    std::unordered_map<std::wstring, std::vector<std::wstring>> ProjectHeadersByName;
 };
 
 // Every word of a C++ text that stands before "::" (blanks, line breaks and comments allowed between), each once.
 std::vector<std::wstring> ScopeWords(const std::wstring& Text);
+
+// The paths a C++ text includes ("#include "Door/DoorStats.h"" or with angle brackets), in text order.
+std::vector<std::wstring> IncludedPaths(const std::wstring& Text);
 
 // The macros a C++ text defines, in text order.
 std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text);

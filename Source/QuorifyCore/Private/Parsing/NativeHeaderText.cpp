@@ -295,7 +295,8 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             if (bWasFirst && Mark != L'(' && IsMacroLike(Word))
             {
                 // An object-like macro standing as a declaration; one alone on its line ends its statement there.
-                VisitMacro(Position, End, std::wstring::npos);
+                const bool bAlone = Mark == L';' || Data.find(L'\n', End) < Next;
+                VisitMacro(Position, End, std::wstring::npos, bAlone);
                 if (Mark != L';' && Data.find(L'\n', End) < Next)
                 {
                     NewStatement();
@@ -307,7 +308,7 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
                 if (bWasFirst && IsStatementMacro(Word))
                 {
                     Pending = EGroup::MacroArguments;
-                    VisitMacro(Position, End, Next);
+                    VisitMacro(Position, End, Next, true);
                 }
                 else if (Word == L"alignas" || Word == L"decltype" || Word == L"static_assert" ||
                          Word == L"__declspec" || Word == L"__attribute__")
@@ -389,19 +390,6 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
     }
 }
 
-// The engine's macros that stand where a member declaration would and declare no member themselves: the reflection
-// macros (what follows them is the declaration), the class-body macros and deprecation marks. A delegate declaration
-// macro declares a type, which the index of delegate types reads.
-bool DeclaresNoMember(std::wstring_view Name)
-{
-    static constexpr std::wstring_view Engine[] = {
-        L"UPROPERTY",        L"UFUNCTION",             L"UPARAM",                  L"UMETA",
-        L"UDELEGATE",        L"GENERATED_BODY",        L"GENERATED_UCLASS_BODY",   L"GENERATED_USTRUCT_BODY",
-        L"GENERATED_BODY_LEGACY", L"GENERATED_IINTERFACE_BODY", L"GENERATED_UINTERFACE_BODY", L"UE_DEPRECATED",
-        L"UE_DEPRECATED_FORGAME", L"DEPRECATED"};
-    return Name.starts_with(L"DECLARE_") || std::find(std::begin(Engine), std::end(Engine), Name) != std::end(Engine);
-}
-
 bool IsPlainIdentifier(const std::wstring& Text)
 {
     return !Text.empty() && !(Text[0] >= L'0' && Text[0] <= L'9') &&
@@ -453,6 +441,47 @@ std::vector<std::pair<std::size_t, std::size_t>> MacroArguments(const std::wstri
 }
 } // namespace
 
+bool DeclaresNoMember(std::wstring_view Name)
+{
+    static constexpr std::wstring_view Engine[] = {
+        L"UPROPERTY",        L"UFUNCTION",             L"UPARAM",                  L"UMETA",
+        L"UDELEGATE",        L"GENERATED_BODY",        L"GENERATED_UCLASS_BODY",   L"GENERATED_USTRUCT_BODY",
+        L"GENERATED_BODY_LEGACY", L"GENERATED_IINTERFACE_BODY", L"GENERATED_UINTERFACE_BODY", L"UE_DEPRECATED",
+        L"UE_DEPRECATED_FORGAME", L"UE_DEPRECATED_FORENGINE", L"DEPRECATED",
+        L"PRAGMA_DISABLE_DEPRECATION_WARNINGS", L"PRAGMA_ENABLE_DEPRECATION_WARNINGS",
+        L"PRAGMA_DISABLE_OPTIMIZATION", L"PRAGMA_ENABLE_OPTIMIZATION", L"UE_DISABLE_OPTIMIZATION",
+        L"UE_ENABLE_OPTIMIZATION"};
+    if (std::find(std::begin(Engine), std::end(Engine), Name) != std::end(Engine))
+    {
+        return true;
+    }
+    // The delegate and event families: the family's name, then "_RetVal" and a count of parameters, each optional.
+    static constexpr std::wstring_view Families[] = {
+        L"DECLARE_DELEGATE",         L"DECLARE_MULTICAST_DELEGATE",         L"DECLARE_TS_MULTICAST_DELEGATE",
+        L"DECLARE_DYNAMIC_DELEGATE", L"DECLARE_DYNAMIC_MULTICAST_DELEGATE", L"DECLARE_DYNAMIC_MULTICAST_SPARSE_DELEGATE",
+        L"DECLARE_EVENT",            L"DECLARE_DERIVED_EVENT"};
+    static constexpr std::wstring_view Counts[] = {L"_OneParam",  L"_TwoParams",   L"_ThreeParams",
+                                                   L"_FourParams", L"_FiveParams",  L"_SixParams",
+                                                   L"_SevenParams", L"_EightParams", L"_NineParams"};
+    for (const std::wstring_view Family : Families)
+    {
+        if (!Name.starts_with(Family))
+        {
+            continue;
+        }
+        std::wstring_view Rest = Name.substr(Family.size());
+        if (Rest.starts_with(L"_RetVal"))
+        {
+            Rest.remove_prefix(7);
+        }
+        if (Rest.empty() || std::find(std::begin(Counts), std::end(Counts), Rest) != std::end(Counts))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName,
                                  const QRFY_FString& ModuleName)
 {
@@ -500,10 +529,11 @@ void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std
             Note(Declared, static_cast<int32_t>(Name.Start), Name.bFunction,
                  !bHandWrittenKnown && !EarlierOutput.IsEarlierOutput(Name.Start));
         },
-        [&](std::size_t Start, std::size_t End, std::size_t Open) {
+        [&](std::size_t Start, std::size_t End, std::size_t Open, bool bStandsAlone) {
             FMacroUse Use;
             Use.Name = Data.substr(Start, End - Start);
             Use.Position = Start;
+            Use.bStandsAlone = bStandsAlone;
             if (DeclaresNoMember(Use.Name))
             {
                 return;
@@ -520,6 +550,7 @@ void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std
                     // A name that stands as an argument may be one the macro declares.
                     if (IsPlainIdentifier(Argument))
                     {
+                        Use.bGivesNames = true;
                         Note(Argument, static_cast<int32_t>(ArgumentStart), true, bHandWritten);
                         Note(Argument, static_cast<int32_t>(ArgumentStart), false, bHandWritten);
                     }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +59,33 @@ struct FMacroUse
     std::wstring Name;
     std::vector<std::wstring> Arguments;
     std::size_t Position = 0;
+    // It stands as a declaration of its own (a function-like macro, or an object-like one that ends its statement),
+    // not as a specifier of the declaration that follows it ("FORCEINLINE float Width() const;").
+    bool bStandsAlone = false;
+    // Some argument is a plain name, which counts as a member the macro may declare.
+    bool bGivesNames = false;
 };
+
+// What the macros a class body uses declare beyond what its own text shows, as a merge into the class needs it.
+struct FClassMacros
+{
+    // The constructor a macro declares when the body declares none itself: the macro, the line of its use, the
+    // constructor's kind (2 takes the object initializer, 1 not; 0 when no macro declares one), and whether the macro
+    // gives it a body too (or defaults or deletes it), so that no other body can take code.
+    std::wstring ConstructorMacro;
+    int32_t ConstructorLine = 0;
+    int32_t ConstructorKind = 0;
+    bool bConstructorBody = false;
+    // Each macro that stands as a declaration, is given no name, and is defined nowhere the lookup reaches (the header,
+    // the files it includes, the class's module), with the line of its use: what it declares is not known.
+    std::vector<std::pair<std::wstring, int32_t>> Unknown;
+};
+
+// Whether a macro that stands where a member declaration would declares no member by its arguments: the engine's
+// reflection, class-body, deprecation and pragma macros, and its delegate and event declaration families
+// ("DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam"), which declare a type the index of delegate types reads. A project's
+// own "DECLARE_..." macro is none of them.
+bool DeclaresNoMember(std::wstring_view Name);
 
 // The replacement text of a use of a macro: each parameter replaced by its argument, "##" joining what stands around
 // it, "#" before a parameter making it a string literal.

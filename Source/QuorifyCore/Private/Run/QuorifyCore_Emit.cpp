@@ -256,6 +256,7 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
     Args.ParentDependency = MakeParameterDependency(Context->ParentDependency, BasePath);
     Args.ParentConstructorKind = Context->ParentConstructorInfo.Kind;
     Args.MergedClassBaseConstructorKind = Context->ParentBaseConstructorKind;
+    Args.MergedClassMacros = Context->ParentMacros;
     for (const ImplementedInterfaceConversionContext& Interface : Context->ImplementedInterfaces)
     {
         CodeBuilder::ImplementedInterface& Implemented = Args.Interfaces.AddDefaulted_GetRef();
