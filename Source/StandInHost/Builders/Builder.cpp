@@ -524,6 +524,12 @@ ClassRef Builder::WorldClass()
     return EngineClass(L"Engine", L"World", [this] { return NativeClass(L"World", Object(), L"Engine").Prefix(L"U"); });
 }
 
+ClassRef Builder::TimelineComponent()
+{
+    return EngineClass(L"Engine", L"TimelineComponent",
+                       [this] { return NativeClass(L"TimelineComponent", ActorComponent(), L"Engine"); });
+}
+
 PackageRef Builder::Package(const std::wstring& Path)
 {
     if (auto Found = std::dynamic_pointer_cast<PackageRecord>(Registry.FindByPath(Path)))
