@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct FEngineParentCase
     // What its generated header holds.
     std::vector<std::string> HeaderHas;
 };
+
+void PrintTo(const FEngineParentCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class EngineParentRunTest : public NativeParentRunTest, public testing::WithParamInterface<FEngineParentCase>
 {

@@ -67,12 +67,14 @@ TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
     struct Case
     {
         std::shared_ptr<IQCW_UObject> Asset;
-        const wchar_t* Message;
+        std::wstring Message;
     };
     StandIn::StructRef Row = Build.UserStruct(L"Row");
     const std::vector<Case> Cases{
         {nullptr, L"Object is null. Cannot Quorify."},
-        {Build.DataTable(L"DT_Rows", Row), L"Object is non-Quorifiable type."},
+        {Build.DataTable(L"DT_Rows", Row),
+         L"Object is non-Quorifiable type. /Game/DT_Rows.DT_Rows is a DataTable: choose a Blueprint, a user-defined "
+         L"struct or a user-defined enum to quorify (the assets that use them are updated with them)."},
         {Build.Blueprint(L"BP_Broken", Pawn).NoGeneratedClass().Get(), L"Error: Blueprint, BP_Broken has no generated class"},
     };
     for (const Case& Each : Cases)
