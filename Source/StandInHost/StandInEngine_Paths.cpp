@@ -1,6 +1,7 @@
 // Path services of the stand-in engine, with the semantics of the editor's path functions: "/" and
 // "\" both separate components, an extension is what follows the last "." of the last component,
 // and folder comparisons in relative paths ignore case.
+#include "StandInHost/Editor/EngineInstall.h"
 #include "StandInHost/Objects/Object.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
@@ -218,7 +219,9 @@ bool Engine::FindModulePath(const std::wstring& ModuleName, std::wstring& OutDir
     std::error_code Ignored;
     if (!std::filesystem::is_directory(Folder, Ignored))
     {
-        return false;
+        // A module of the engine install.
+        OutDirectory = EngineModuleFolder(ModuleName);
+        return !OutDirectory.empty();
     }
     OutDirectory = WideOf(Folder);
     return true;

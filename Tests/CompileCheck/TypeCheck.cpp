@@ -3,6 +3,7 @@
 #include "CompileCheck/HeaderTool.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -86,11 +87,24 @@ std::string CompilerFlags(const std::filesystem::path& Root, const std::vector<s
                 continue;
             }
             Flags += " -I" + Quoted(Module.path().string());
-            for (const char* Folder : {"Public", "Private", "Classes"})
+            // The module's include folders, named in any case as a file system that ignores case finds them.
+            std::vector<std::filesystem::path> Folders;
+            for (const auto& Entry : std::filesystem::directory_iterator(Module.path()))
             {
-                if (std::filesystem::is_directory(Module.path() / Folder))
+                Folders.push_back(Entry.path());
+            }
+            std::sort(Folders.begin(), Folders.end());
+            for (const char* Folder : {"public", "private", "classes"})
+            {
+                for (const std::filesystem::path& Each : Folders)
                 {
-                    Flags += " -I" + Quoted((Module.path() / Folder).string());
+                    std::string Name = Each.filename().string();
+                    std::transform(Name.begin(), Name.end(), Name.begin(),
+                                   [](unsigned char Letter) { return static_cast<char>(std::tolower(Letter)); });
+                    if (Name == Folder && std::filesystem::is_directory(Each))
+                    {
+                        Flags += " -I" + Quoted(Each.string());
+                    }
                 }
             }
         }

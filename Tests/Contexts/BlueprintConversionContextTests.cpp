@@ -1,6 +1,7 @@
 #include "BlueprintFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Quorify;
 using StandIn::EPropertyKind;
@@ -93,8 +94,6 @@ TEST_F(BlueprintConversionContextTest, ClassSpecifiersFollowTheBlueprintsSetting
 TEST_F(BlueprintConversionContextTest, FailuresNameTheBlueprintTheClassOrTheHeader)
 {
     StandIn::ClassRef Pawn = NativeClassWithHeader(L"QuPawn", Build.Actor(), "public:\n\tAQuPawn();\n");
-    StandIn::ClassRef Empty = NativeClassWithHeader(L"QuEmpty", Build.Actor(), "");
-    WriteHeader(L"QuEmpty", "");
 
     EXPECT_EQ(FillError(Build.Blueprint(L"BP_Lost", Pawn).NoGeneratedClass()),
               L"Could not retrieve generated class from BP, BP_Lost");
@@ -108,15 +107,82 @@ TEST_F(BlueprintConversionContextTest, FailuresNameTheBlueprintTheClassOrTheHead
     Converts(L"ABP_Base", L"");
     Converts(L"ABP_Child", L"AChild");
     EXPECT_EQ(FillError(Child), L"Received empty type name for parent of BP generated class, BP_Child_C");
+}
 
-    StandIn::BlueprintRef Unreadable = Build.Blueprint(L"BP_Unreadable", Pawn);
-    Converts(L"ABP_Unreadable", L"AUnreadable");
-    Scene.Files.FailingReads.insert(HeaderPathOf(L"QuPawn"));
-    EXPECT_EQ(FillError(Unreadable), L"Unable to load contents from: " + HeaderPathOf(L"QuPawn"));
+// A native parent whose header cannot be read is no failure of the fill: the Blueprint stays in the tree, not ready,
+// and its message names the parent and where its header was looked for. Folder names match ignoring case.
+TEST_F(BlueprintConversionContextTest, AParentHeaderThatCannotBeReadIsAConversionErrorNamingWhereItWasLookedFor)
+{
+    const std::wstring Module = ProjectPath("Source/Game");
+    const std::wstring Sought = L" Put the header where its module keeps its headers, or correct the class's include "
+                                L"path, then compile and run Quorify again.";
+    struct FCase
+    {
+        const char* Name;
+        std::function<StandIn::ClassRef()> Parent;
+        std::wstring Error;
+        std::wstring HeaderPath;
+    };
+    const std::vector<FCase> Cases{
+        {"an unreadable header",
+         [&] {
+             Scene.Files.FailingReads.insert(HeaderPathOf(L"QuLocked"));
+             return NativeClassWithHeader(L"QuLocked", Build.Actor(), "public:\n\tAQuLocked();\n");
+         },
+         L"Unable to load contents from: " + HeaderPathOf(L"QuLocked") +
+             L": the header of AQuLocked (/Script/Game.QuLocked), the parent class of BP_OnLocked, cannot be read or "
+             L"is empty. Make it readable, then run Quorify again.",
+         HeaderPathOf(L"QuLocked")},
+        {"an empty header",
+         [&] {
+             StandIn::ClassRef Made = NativeClassWithHeader(L"QuEmpty", Build.Actor(), "");
+             WriteHeader(L"QuEmpty", "");
+             return Made;
+         },
+         L"Unable to load contents from: " + HeaderPathOf(L"QuEmpty") +
+             L": the header of AQuEmpty (/Script/Game.QuEmpty), the parent class of BP_OnEmpty, cannot be read or is "
+             L"empty. Make it readable, then run Quorify again.",
+         HeaderPathOf(L"QuEmpty")},
+        {"a header that is nowhere",
+         [&] { return Build.NativeClass(L"QuGone", Build.Actor(), L"Game").Meta(L"IncludePath", L"Doors/QuGone.h"); },
+         L"Unable to load contents from: the header of AQuGone (/Script/Game.QuGone), the parent class of BP_OnGone, "
+         L"is not found: \"Doors/QuGone.h\" was looked for under " + Module + L"/Public, " + Module +
+             L"/Classes and " + Module + L" (folder names ignoring case)." + Sought,
+         L""},
+        {"a module that is nowhere",
+         [&] { return Build.NativeClass(L"QuAway", Build.Actor(), L"Away").Meta(L"IncludePath", L"QuAway.h"); },
+         L"Unable to load contents from: the header of AQuAway (/Script/Away.QuAway), the parent class of BP_OnAway, "
+         L"is not found: its module Away, which should hold \"QuAway.h\", was not found." + Sought,
+         L""},
+        {"a class without an include path",
+         [&] { return Build.NativeClass(L"QuBare", Build.Actor(), L"Game"); },
+         L"Unable to load contents from: the header of AQuBare (/Script/Game.QuBare), the parent class of BP_OnBare, "
+         L"is not found: it names no header (its metadata has no IncludePath or ModuleRelativePath)." + Sought,
+         L""},
+        {"a header in lower-case folders",
+         [&] {
+             Write("Source/Game/public/doors/QuLow.h", "#pragma once\n#include \"QuLow.generated.h\"\n\nUCLASS()\n"
+                                                       "class GAME_API AQuLow : public AActor\n{\n\tGENERATED_BODY()\n"
+                                                       "public:\n\tAQuLow();\n};\n");
+             return Build.NativeClass(L"QuLow", Build.Actor(), L"Game").Meta(L"ModuleRelativePath",
+                                                                           L"Public/Doors/QuLow.h");
+         },
+         L"", Module + L"/public/doors/QuLow.h"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const StandIn::ClassRef Parent = Case.Parent();
+        const std::wstring Name = Parent.Record()->Name.substr(2);
+        StandIn::BlueprintRef Door = Build.Blueprint(L"BP_On" + Name, Parent);
+        Converts(L"ABP_On" + Name, L"AOn" + Name);
 
-    StandIn::BlueprintRef OnEmpty = Build.Blueprint(L"BP_OnEmpty", Empty);
-    Converts(L"ABP_OnEmpty", L"AOnEmpty");
-    EXPECT_EQ(FillError(OnEmpty), L"Unable to load contents from: " + HeaderPathOf(L"QuEmpty"));
+        const BlueprintConversionContext& Context = Fill(Door);
+
+        EXPECT_EQ(Context.ConversionError, Case.Error);
+        EXPECT_EQ(Context.ParentDependency.HeaderPath, Case.HeaderPath);
+        EXPECT_EQ(Context.ParentTypeName, QRFY_FString(L"AQu" + Name));
+    }
 }
 
 TEST_F(BlueprintConversionContextTest, APrivateParentConstructorIsAConversionErrorNotAFailure)

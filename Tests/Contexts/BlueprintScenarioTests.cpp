@@ -1,5 +1,10 @@
 #include "BlueprintFixture.h"
 
+#include "StandInHost/Editor/EngineInstall.h"
+
+#include <fstream>
+#include <string>
+
 using namespace Quorify;
 using StandIn::EPropertyKind;
 
@@ -13,6 +18,21 @@ protected:
         QRFY_FTransform Transform;
         Transform.Translation = {0.0, 0.0, Z};
         return Transform;
+    }
+    // The 1-based line of the file that holds Text, or 0.
+    static int LineOf(const std::wstring& Path, const std::string& Text)
+    {
+        std::ifstream File(WideToUtf8(Path));
+        int Number = 0;
+        for (std::string Line; std::getline(File, Line);)
+        {
+            ++Number;
+            if (Line.find(Text) != std::string::npos)
+            {
+                return Number;
+            }
+        }
+        return 0;
     }
     // The unformatted default text the variable's field recorded.
     std::wstring RecordedDefault(const StandIn::PropertyRef& Property) const
@@ -119,9 +139,11 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
     EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the door\""}));
     EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened"}))
         << "the custom event's function, though Reset fits the signature first";
-    // Reset would override the engine's virtual AActor::Reset, whose header no run reads.
+    // Reset would override the engine's virtual AActor::Reset, which the engine's header declares.
+    const std::wstring ActorHeader = StandIn::EngineModuleFolder(L"Engine") + L"/Classes/GameFramework/Actor.h";
     EXPECT_EQ(Renames(), (Texts{L"Fire->Fire_DUPLICATE_0|ADoor|AQuPawn|" + HeaderPathOf(L"QuPawn") + L"|10",
-                                L"Reset->Reset_DUPLICATE_1|ADoor|AActor||-1"}));
+                                L"Reset->Reset_DUPLICATE_1|ADoor|AActor|" + ActorHeader + L"|" +
+                                    std::to_wstring(LineOf(ActorHeader, "virtual void Reset();"))}));
     EXPECT_TRUE(Context.Blueprint == Door.Get());
 }
 

@@ -270,14 +270,22 @@ TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
         std::wstring Directory;
         const wchar_t* FileName;
         const wchar_t* TypeName;
-        const wchar_t* Message;
+        std::wstring Message;
     };
     const std::wstring Outside = MakeFolder("Content/Doors");
+    const std::wstring Missing = ProjectPath("Source/Game/Missing");
     const std::vector<Case> Cases{
-        {L"", L"", L"", L"Invalid output directory, empty output directory"},
-        {ProjectPath("Source/Game/Missing"), L"", L"", L"Invalid output directory, output directory doesn't exist"},
+        {L"", L"", L"",
+         L"Invalid output directory, empty output directory. Choose the folder the generated files go to, inside a "
+         L"code module of the project."},
+        {Missing, L"", L"",
+         L"Invalid output directory, output directory doesn't exist: " + Missing +
+             L". Create it, or choose an existing folder inside a code module of the project."},
         {Outside, L"", L"", L"Invalid output file name, empty file name"},
-        {Outside, L"Door", L"", L"Invalid output directory, output directory is not in any module"},
+        {Outside, L"Door", L"",
+         L"Invalid output directory, output directory is not in any module: " + Outside +
+             L". Choose a folder inside a code module of the project, below the folder that holds the module's build "
+             L"rules (<Module>.build.cs)."},
         {OutputFolder, L"Door", L"", L"Invalid type name, empty type name"},
         // Names written into the generated code as they are typed must be what they stand for there.
         {Outside, L"Door.generated.h\"\nvoid Boom() {}//", L"Door",
@@ -371,7 +379,8 @@ TEST_F(ReadinessTest, ANodeWithoutAnAssetIsAnErrorNotACrash)
 {
     Node().Object.reset();
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"The asset of this node could not be loaded.");
+    EXPECT_EQ(Message(), L"The asset of this node could not be loaded. Make sure it exists and opens in the editor "
+                         L"(restore it, or fix what it refers to), then choose the asset to quorify again.");
     EXPECT_TRUE(Scene.ClassPathValidations.empty());
 }
 
@@ -415,12 +424,16 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
         {[&] { Twin->ConversionSettings.TypeName = L"Twin"; },
          L"A has a name conflict with one or more of its properties."},
         {[&] { DoorContext().Variables[0].QuorifiedName = L"Health"; },
-         L"Invalid output directory, empty output directory"},
+         L"Invalid output directory, empty output directory. Choose the folder the generated files go to, inside a "
+         L"code module of the project."},
         {[&] { Node().ConversionSettings.OutputDirectory = ProjectPath("Source/Game/Missing"); },
-         L"Invalid output directory, output directory doesn't exist"},
+         L"Invalid output directory, output directory doesn't exist: " + ProjectPath("Source/Game/Missing") +
+             L". Create it, or choose an existing folder inside a code module of the project."},
         {[&] { Node().ConversionSettings.OutputDirectory = Outside; }, L"Invalid output file name, empty file name"},
         {[&] { Node().ConversionSettings.OutputFileName = L"Door"; },
-         L"Invalid output directory, output directory is not in any module"},
+         L"Invalid output directory, output directory is not in any module: " + Outside +
+             L". Choose a folder inside a code module of the project, below the folder that holds the module's build "
+             L"rules (<Module>.build.cs)."},
         {[&] { Node().ConversionSettings.OutputDirectory = OutputFolder; },
          L"Invalid output directory, the build rules of module Game cannot take the modules the generated code "
          L"needs: " +

@@ -411,8 +411,12 @@ TEST_F(PostProcessorKindsTest, WithoutItsNativeClassNothingIsChangedAndNothingRe
 {
     MakeDoor(Pawn);
     ContextFor(Door, L"ADoor");
+    const std::wstring NotFound =
+        L"Failed to find quorified UClass for ADoor: after compiling, the editor knows no native class ADoor for "
+        L"BP_Door. Make sure the project compiles and the editor loads the module's new classes (restart the editor "
+        L"when live coding did not add them), then run Quorify again.";
     EXPECT_EQ(ErrorMessageOf<BlueprintPostProcessorException>([&] { PostProcessorFor(Door)->ProcessReparenting(); }),
-              L"Failed to find quorified UClass for ADoor");
+              NotFound);
     EXPECT_EQ(Edits(L""), Texts{});
 
     ContextFor(Door, L"ADoor", true);
@@ -421,7 +425,7 @@ TEST_F(PostProcessorKindsTest, WithoutItsNativeClassNothingIsChangedAndNothingRe
                   PostProcessorFor(Door)->Process(
                       [&](BlueprintPostProcessor::EResult, std::shared_ptr<IQCW_UBlueprint>) { ++Calls; });
               }),
-              L"Failed to find quorified UClass for ADoor");
+              NotFound);
     EXPECT_EQ(Calls, 0);
     EXPECT_EQ(Edits(L""), Texts{});
 }

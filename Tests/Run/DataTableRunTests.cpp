@@ -1660,7 +1660,9 @@ struct FUndoCase
     // cannot be made.
     const wchar_t* NotBackedUp = nullptr;
     bool bNoFileNamed = false;
-    // What the message of a run stopped by a copy says after the copy's failure.
+    // What the message of a run stopped by a copy says after the copy's failure: what it was doing, then what the
+    // failure left.
+    const wchar_t* Doing = nullptr;
     const wchar_t* Told = nullptr;
 };
 
@@ -1673,11 +1675,12 @@ const FUndoCase UndoCases[] = {
     {"EveryPackageFileIsBackedUp"},
     {"TheEditorNamesNoFileForTheClosedLevel", L"/Game/Castle", true},
     // Noted, and backed up, when the walk is about to load it.
-    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor", false,
+    {"TheGrandchildsFileCannotBeCopied", L"/Game/BP_InnerDoor", false, L"walking the assets around what it converts",
      L"Nothing was changed: every file is as it was before the run."},
     // Reached by the value pass through the lamp, which holds the converted enum: backed up with every package the
     // plan names, before anything changes.
     {"TheFileOfTheLampsChildCannotBeCopied", L"/Game/BP_LampChild", false,
+     L"backing up the package files of the assets it changes",
      L"Every file is as it was before the run.\n\nThese assets were changed in the editor, which a restore of files "
      L"cannot undo; reload them without saving: /Game/BP_InnerDoor, /Game/Castle, /Game/Tower"},
 };
@@ -1734,7 +1737,7 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
                   L"Failed to backup package file of " + std::wstring(Case.NotBackedUp) +
                       L", so the run stopped before it changed the package: Failed to create backup of: " +
                       ProjectPath("Content/" + WideToUtf8(std::wstring(Case.NotBackedUp).substr(6)) + ".uasset") +
-                      L"\n\n" + Case.Told);
+                      StopNote(L"BP_FrontDoor", Case.Doing) + L"\n\n" + Case.Told);
         EXPECT_EQ(Scene.Editor.BuildRequests, Texts{});
         EXPECT_EQ(ProjectFilesOf(Scene), Before);
         return;

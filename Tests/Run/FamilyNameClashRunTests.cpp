@@ -1,7 +1,10 @@
 // Whole runs where a descendant of a converted Blueprint already declares a member under the C++ name the conversion
-// would give one of the converted Blueprint's members: BP_Door's "Door State", "Open Door" and "On Opened" (C++
-// DoorState, OpenDoor, OnOpened) against a child's or a grandchild's own DoorState, OpenDoor or OnOpened, the
-// descendant left out of the run or converted with the door. Every reference and value stays with its own member.
+// would give one of the converted Blueprint's members: BP_Door's "Door State", "Open Door", "On Opened" and
+// "bndEvt__Knocker_OnClicked" (C++ DoorState, OpenDoor, OnOpened, bndEvt__Knocker_OnClicked, which the engine's names,
+// ignoring case, take for BndEvt__Knocker_OnClicked) against a child's or a grandchild's own member of that name,
+// whatever declares it in the descendant's class (a variable, a function graph, a dispatcher, a custom event, a
+// component-bound event, a component, a timeline), the descendant left out of the run or converted with the door.
+// Every reference and value stays with its own member.
 #include "Run/RunFixture.h"
 
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -29,6 +32,10 @@ enum class EMember
     Variable,
     Function,
     Dispatcher,
+    CustomEvent,
+    ComponentBoundEvent,
+    Component,
+    Timeline,
 };
 enum class EDescendant
 {
@@ -56,6 +63,9 @@ protected:
         Door.FunctionGraph(OpenDoor);
         OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"On Opened")
                        .Of(DoorClass.Function(L"On Opened__DelegateSignature"));
+        // Named as the engine, which ignores case, names a child's component-bound event.
+        Knock = DoorClass.Function(L"bndEvt__Knocker_OnClicked");
+        Door.FunctionGraph(Knock);
         FrontDoor = Build.Blueprint(L"BP_FrontDoor", DoorClass);
         InnerDoor = Build.Blueprint(L"BP_InnerDoor", FrontDoor.GeneratedClass());
         Scene.Editor.OnCompiled = [this] { DeclareWhatTheCodeDeclares(); };
@@ -79,18 +89,19 @@ protected:
         StandIn::BlueprintRef& Own = Descendant();
         StandIn::ClassRef OwnClass = Own.GeneratedClass();
         StandIn::GraphRef Events = Own.EventGraph();
-        switch (GetParam().Member)
-        {
-        case EMember::Variable:
-        {
-            OwnState = Own.Variable(EPropertyKind::Float, L"DoorState", L"2.000000").Flags(PropertyFlags::Edit);
+        const auto InheritedState = [&] {
             std::shared_ptr<StandIn::MemberReferenceRecord> Inherited = StandIn::MakeMemberReference(L"Door State");
             Inherited->bSelfContext = true;
             Inherited->MemberName = L"Door State";
-            InheritedNode = Events.VariableNode(L"GetInherited", false, Inherited).Record();
+            return Events.VariableNode(L"GetInherited", false, Inherited).Record();
+        };
+        switch (GetParam().Member)
+        {
+        case EMember::Variable:
+            OwnState = Own.Variable(EPropertyKind::Float, L"DoorState", L"2.000000").Flags(PropertyFlags::Edit);
+            InheritedNode = InheritedState();
             OwnNode = Events.VariableGet(L"DoorState").Record();
             break;
-        }
         case EMember::Function:
         {
             StandIn::FunctionRef Function = OwnClass.Function(L"OpenDoor");
@@ -108,7 +119,55 @@ protected:
             OwnNode = Events.CallDelegate(Own).Record();
             break;
         }
+        case EMember::CustomEvent:
+        {
+            // The fault: the event's function, which the class declares for the event graph's node, was not seen.
+            StandIn::FunctionRef Function = OwnClass.Function(L"OpenDoor");
+            Events.CustomEvent(L"OpenDoor");
+            InheritedNode = Events.Call(L"CallInherited", OpenDoor).SelfContext().Record();
+            OwnNode = Events.Call(L"CallOwn", Function).Record();
+            break;
         }
+        case EMember::ComponentBoundEvent:
+        {
+            const StandIn::ClassRef Button = Build.NativeClass(L"KnockerComponent", Build.SceneComponent(), L"Engine");
+            Own.Component(L"Knocker", Button);
+            StandIn::FunctionRef Function = OwnClass.Function(L"BndEvt__Knocker_OnClicked");
+            Events.ComponentBoundEvent(L"Knocker", L"OnClicked", L"BndEvt__Knocker_OnClicked");
+            InheritedNode = Events.Call(L"CallInherited", Knock).SelfContext().Record();
+            OwnNode = Events.Call(L"CallOwn", Function).Record();
+            break;
+        }
+        case EMember::Component:
+            Own.Component(L"DoorState", Build.SceneComponent());
+            InheritedNode = InheritedState();
+            OwnNode = Events.VariableGet(L"DoorState").Record();
+            break;
+        case EMember::Timeline:
+            Own.Timeline(L"DoorState");
+            InheritedNode = InheritedState();
+            OwnNode = Events.VariableGet(L"DoorState").Record();
+            break;
+        }
+    }
+
+    // How the node of a member of this kind names it: as a variable, a function or a dispatcher.
+    static EMember NodeKindOf(EMember Member)
+    {
+        switch (Member)
+        {
+        case EMember::Function:
+        case EMember::CustomEvent:
+        case EMember::ComponentBoundEvent:
+            return EMember::Function;
+        case EMember::Dispatcher:
+            return EMember::Dispatcher;
+        case EMember::Variable:
+        case EMember::Component:
+        case EMember::Timeline:
+            break;
+        }
+        return EMember::Variable;
     }
 
     // What the compile of the generated code gives the editor: per generated header, a native class deriving from the
@@ -133,7 +192,7 @@ protected:
             std::stringstream Text;
             Text << File.rdbuf();
             const std::string Code = Text.str();
-            static const std::regex Property(R"(UPROPERTY\([^\n]*\)\n\s*(\w+) (\w+)[ ;=])");
+            static const std::regex Property(R"(UPROPERTY\([^\n]*\)\n\s*([\w<>]+) (\w+)[ ;=])");
             static const std::regex Function(R"(UFUNCTION\([^\n]*\)\n\s*\w+ (\w+)\()");
             for (std::sregex_iterator At(Code.begin(), Code.end(), Property), End; At != End; ++At)
             {
@@ -141,6 +200,10 @@ protected:
                 if ((*At)[1].str() == "float")
                 {
                     Native.Property(EPropertyKind::Float, Member).Flags(PropertyFlags::Edit);
+                }
+                else if ((*At)[1].str().starts_with("TObjectPtr<"))
+                {
+                    Native.Property(EPropertyKind::Object, Member).Of(Build.SceneComponent());
                 }
                 else
                 {
@@ -177,8 +240,9 @@ protected:
         }
         case EMember::Dispatcher:
             return OfProperty(std::dynamic_pointer_cast<IQCW_UK2Node_BaseMCDelegate>(Wrapped)->GetDelegateProperty());
+        default:
+            return L"";
         }
-        return L"";
     }
 
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};
@@ -188,6 +252,7 @@ protected:
     StandIn::PropertyRef OwnState{Scene.Objects, nullptr};
     StandIn::PropertyRef OnOpened{Scene.Objects, nullptr};
     StandIn::FunctionRef OpenDoor{Scene.Objects, nullptr};
+    StandIn::FunctionRef Knock{Scene.Objects, nullptr};
     std::shared_ptr<StandIn::NodeRecord> InheritedNode;
     std::shared_ptr<StandIn::NodeRecord> OwnNode;
 };
@@ -212,9 +277,11 @@ TEST_P(FamilyNameClashRunTest, EveryReferenceAndValueStaysWithItsOwnMember)
 
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     // The door's member is named apart, and the run says so.
-    const std::wstring Clashing = GetParam().Member == EMember::Variable   ? L"DoorState"
-                                  : GetParam().Member == EMember::Function ? L"OpenDoor"
-                                                                           : L"OnOpened";
+    const EMember Kind = NodeKindOf(GetParam().Member);
+    const std::wstring Clashing = GetParam().Member == EMember::ComponentBoundEvent ? L"bndEvt__Knocker_OnClicked"
+                                  : Kind == EMember::Variable                       ? L"DoorState"
+                                  : Kind == EMember::Function                       ? L"OpenDoor"
+                                                                                    : L"OnOpened";
     const auto Rename = std::find_if(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Each) {
         return Each.PreviousName == Clashing && Each.OwnerTypeName == L"ADoor";
     });
@@ -222,21 +289,27 @@ TEST_P(FamilyNameClashRunTest, EveryReferenceAndValueStaysWithItsOwnMember)
     const std::wstring Apart = Rename->NewName;
     EXPECT_NE(Apart, Clashing);
     // The descendant's node of the door's member reaches the door's native member; its node of its own member its
-    // own, in its Blueprint or, converted, in its native class (where the conversion may name it apart in turn).
-    const std::wstring OwnClass = ConvertsDescendant() ? (Grandchild() ? L"InnerDoor" : L"FrontDoor")
-                                                       : (Grandchild() ? L"BP_InnerDoor_C" : L"BP_FrontDoor_C");
-    EXPECT_EQ(Reached(InheritedNode, GetParam().Member), L"Door::" + Apart);
-    const std::wstring OwnReached = Reached(OwnNode, GetParam().Member);
+    // own, in its Blueprint or, converted, in its native class (where the conversion may name it apart in turn). A
+    // timeline stays with its Blueprint.
+    const bool bStaysInBlueprint = !ConvertsDescendant() || GetParam().Member == EMember::Timeline;
+    const std::wstring OwnClass = !bStaysInBlueprint ? (Grandchild() ? L"InnerDoor" : L"FrontDoor")
+                                                     : (Grandchild() ? L"BP_InnerDoor_C" : L"BP_FrontDoor_C");
+    EXPECT_EQ(Reached(InheritedNode, Kind), L"Door::" + Apart);
+    const std::wstring OwnReached = Reached(OwnNode, Kind);
     ASSERT_TRUE(OwnReached.starts_with(OwnClass + L"::")) << WideToUtf8(OwnReached);
     const std::wstring OwnMember = OwnReached.substr(OwnClass.size() + 2);
     EXPECT_NE(OwnMember, Apart);
-    if (!ConvertsDescendant())
+    if (bStaysInBlueprint)
     {
-        EXPECT_EQ(OwnMember, Clashing);
+        EXPECT_EQ(OwnMember,
+                  GetParam().Member == EMember::ComponentBoundEvent ? L"BndEvt__Knocker_OnClicked" : Clashing);
+    }
+    if (Kind == EMember::Variable)
+    {
+        EXPECT_EQ(ValuesOf(Placed.Get(), Apart), Texts{L"native 4.000000"});
     }
     if (GetParam().Member == EMember::Variable)
     {
-        EXPECT_EQ(ValuesOf(Placed.Get(), Apart), Texts{L"native 4.000000"});
         EXPECT_EQ(ValuesOf(Placed.Get(), OwnMember),
                   Texts{(ConvertsDescendant() ? L"native " : L"Blueprint ") + std::wstring(L"5.000000")});
     }
@@ -254,6 +327,16 @@ const FClashCase ClashCases[] = {
     {"FunctionOfAConvertedChild", EMember::Function, EDescendant::ConvertedChild},
     {"DispatcherOfALeftOutChild", EMember::Dispatcher, EDescendant::LeftOutChild},
     {"DispatcherOfAConvertedGrandchild", EMember::Dispatcher, EDescendant::ConvertedGrandchild},
+    // The fault: the left-out child's custom event, a function of its class, took the door's calls.
+    {"CustomEventOfALeftOutChild", EMember::CustomEvent, EDescendant::LeftOutChild},
+    {"CustomEventOfALeftOutGrandchild", EMember::CustomEvent, EDescendant::LeftOutGrandchild},
+    {"CustomEventOfAConvertedChild", EMember::CustomEvent, EDescendant::ConvertedChild},
+    {"ComponentBoundEventOfALeftOutChild", EMember::ComponentBoundEvent, EDescendant::LeftOutChild},
+    {"ComponentBoundEventOfALeftOutGrandchild", EMember::ComponentBoundEvent, EDescendant::LeftOutGrandchild},
+    {"ComponentOfALeftOutChild", EMember::Component, EDescendant::LeftOutChild},
+    {"ComponentOfAConvertedChild", EMember::Component, EDescendant::ConvertedChild},
+    {"TimelineOfALeftOutChild", EMember::Timeline, EDescendant::LeftOutChild},
+    {"TimelineOfAConvertedGrandchild", EMember::Timeline, EDescendant::ConvertedGrandchild},
 };
 INSTANTIATE_TEST_SUITE_P(Members, FamilyNameClashRunTest, testing::ValuesIn(ClashCases),
                          [](const testing::TestParamInfo<FClashCase>& Info) { return Info.param.Name; });

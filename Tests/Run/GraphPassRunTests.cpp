@@ -886,9 +886,11 @@ TEST_F(GraphPassRunTest, AnEventNodeTheEditorDoesNotMakeFailsTheRunAndTheNextPre
 
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message, L"Unable to create an event node to replace K2Node_CustomEvent_Handle Opened in graph, "
-                         L"EventGraph\n\nAll modified files have been restored to their original state.\n\nThese "
-                         L"assets were changed in the editor, which a restore of files cannot undo; reload them "
-                         L"without saving: /Game/BP_Door");
+                         L"EventGraph" +
+                             StopNote(L"BP_Door", L"post-processing BP_Door") +
+                             L"\n\nAll modified files have been restored to their original state.\n\nThese assets "
+                             L"were changed in the editor, which a restore of files cannot undo; reload them without "
+                             L"saving: /Game/BP_Door");
     EXPECT_TRUE(Graphs.NodeNamed(L"K2Node_CustomEvent_Handle Opened"));
 
     // The files of the run are restored while the door is still on the class they declared: converting it again
@@ -1874,8 +1876,9 @@ TEST_F(MemberReferenceRunTest, AFunctionTheNativeClassHasNoDeprecatedVersionOfFa
 
     EXPECT_EQ(R.Code, 2u);
     EXPECT_TRUE(R.Message.starts_with(L"Unable to find function, Lock_Deprecated in class, Door: the class was not "
-                                      L"compiled from the generated code\n\nAll modified files have been restored to "
-                                      L"their original state."))
+                                      L"compiled from the generated code" +
+                                      StopNote(L"BP_Door", L"post-processing BP_Door") +
+                                      L"\n\nAll modified files have been restored to their original state."))
         << WideToUtf8(R.Message);
     EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/Door.h"));
     EXPECT_EQ(LockGraph.Entry().Record()->Reference->MemberName, L"Lock");

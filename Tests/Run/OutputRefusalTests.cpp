@@ -158,7 +158,9 @@ const std::vector<FOutputCase> OutputCases{
      [](OutputTest& Test, FConversionSettings& Settings) {
          // ".." is collapsed before the module is looked for: the folder is Content, which no module holds.
          Settings.OutputDirectory = Test.ProjectPath("Source/Sample/Public/../../../Content");
-         return std::wstring(L"Invalid output directory, output directory is not in any module");
+         return L"Invalid output directory, output directory is not in any module: " + Settings.OutputDirectory +
+                L". Choose a folder inside a code module of the project, below the folder that holds the module's "
+                L"build rules (<Module>.build.cs).";
      }},
     {"FolderReachedThroughALink",
      [](OutputTest& Test, FConversionSettings& Settings) {
@@ -321,7 +323,8 @@ TEST_F(OutputTest, EmissionRefusesAnOutputThatBecameUnsafeAfterTheCheck)
         const Results R = Core->Quorify(nullptr);
 
         EXPECT_EQ(R.Code, 2u);
-        EXPECT_EQ(R.Message, Each.Message() + L"\n\nNothing was changed: every file is as it was before the run.");
+        EXPECT_EQ(R.Message, Each.Message() + StopNote(L"BP_Door", L"emitting the code of BP_Door") +
+                                 L"\n\nNothing was changed: every file is as it was before the run.");
         EXPECT_TRUE(Scene.Files.Written.empty());
         EXPECT_TRUE(std::filesystem::is_empty(Scene.Project.Root() / "Content"));
         Scene.Editor.WhileProgressFrame = nullptr;

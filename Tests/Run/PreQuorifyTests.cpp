@@ -67,12 +67,14 @@ TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
     struct Case
     {
         std::shared_ptr<IQCW_UObject> Asset;
-        const wchar_t* Message;
+        std::wstring Message;
     };
     StandIn::StructRef Row = Build.UserStruct(L"Row");
     const std::vector<Case> Cases{
         {nullptr, L"Object is null. Cannot Quorify."},
-        {Build.DataTable(L"DT_Rows", Row), L"Object is non-Quorifiable type."},
+        {Build.DataTable(L"DT_Rows", Row),
+         L"Object is non-Quorifiable type. /Game/DT_Rows.DT_Rows is a DataTable: choose a Blueprint, a user-defined "
+         L"struct or a user-defined enum to quorify (the assets that use them are updated with them)."},
         {Build.Blueprint(L"BP_Broken", Pawn).NoGeneratedClass().Get(), L"Error: Blueprint, BP_Broken has no generated class"},
     };
     for (const Case& Each : Cases)
@@ -117,13 +119,13 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
 TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
-    // The parent's header is read while the Blueprint's context is filled.
-    const std::wstring PawnHeader = ProjectPath("Source/Sample/Public/SamplePawn.h");
-    Scene.Files.FailingReads.insert(PawnHeader);
+    // A variable's type whose module lacks the header it names fails the fill of the Blueprint's context.
+    Door.Variable(EPropertyKind::Struct, L"Hinge")
+        .Of(Build.NativeStruct(L"Hinge", L"Sample").Meta(L"IncludePath", L"Hinge.h"));
 
     EXPECT_FALSE(Collect(Door.Get()).IsValid());
 
-    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Unable to load contents from: " + PawnHeader));
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Path, Hinge.h does not exist within a module."));
     EXPECT_TRUE(Core->IsStrictModuleResolution());
     EXPECT_FALSE(Core->IsPreQuorifying());
 }

@@ -640,8 +640,8 @@ TEST_F(RunCrashTest, ADiskFullFromTheFirstWriteChangesNothingAndSaysSo)
 
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message, L"Failed to save header file: " + ProjectPath("Source/Sample/Public/Door.h") +
-                             L" (check if it's read-only)\n\nNothing was changed: every file is as it was before the "
-                             L"run.");
+                             L" (check if it's read-only)" + StopNote(L"BP_Door", L"saving files") +
+                             L"\n\nNothing was changed: every file is as it was before the run.");
     // The project's files as they were; the failed write's crash report is beside the module.
     FProjectFiles After = ProjectFiles();
     EXPECT_EQ(After.erase("Binaries/QuorifyCore.zip"), 1u);

@@ -144,6 +144,15 @@ protected:
 
     std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 
+    // What the message of a run an exception stopped adds to the exception's text: what was being converted, and what
+    // the user can do.
+    static std::wstring StopNote(const std::wstring& Converted, const std::wstring& Work)
+    {
+        return L"\n\nQuorify stopped converting " + Converted + L" while " + Work +
+               L". Fix what the message above names, then run Quorify again; if it names nothing in the project, send "
+               L"the log and the crash report (QuorifyCore.zip, when one was written) to Pelmora.";
+    }
+
     // What an object holds in each property of that name its class has, native or the Blueprint's.
     static std::vector<std::wstring> ValuesOf(const std::shared_ptr<Quorify::IQCW_UObject>& Object,
                                               const std::wstring& Name)

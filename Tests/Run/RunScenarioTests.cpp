@@ -238,8 +238,8 @@ TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
     const Results R = Run();
 
     const std::wstring Expected = L"Failed to save header file: " + ProjectPath("Source/Sample/Public/DoorState.h") +
-                                  L" (check if it's read-only)\n\nAll modified files have been restored to their "
-                                  L"original state.";
+                                  L" (check if it's read-only)" + StopNote(L"BP_Door", L"saving files") +
+                                  L"\n\nAll modified files have been restored to their original state.";
     EXPECT_EQ(R.Code, 2u);
     EXPECT_EQ(R.Message, Expected);
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
@@ -638,7 +638,8 @@ TEST_F(RunScenarioTest, AnEmptyTreeIsRefusedWithoutTouchingAnything)
     const Results R = Run();
 
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"No assets to quorify. Quorification canceled.");
+    EXPECT_EQ(R.Message, L"No assets to quorify. Quorification canceled. Choose a Blueprint, a user-defined struct or "
+                         L"a user-defined enum to quorify first.");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
     EXPECT_TRUE(Scene.ProgressTasks.empty());
@@ -665,7 +666,8 @@ TEST_F(RunScenarioTest, AnExceptionOfNoStandardKindRestoresTheSession)
     const Results R = Run();
 
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Quorify Unknown exception\n\nAll modified files have been restored to their original state.");
+    EXPECT_EQ(R.Message, L"Quorify Unknown exception" + StopNote(L"BP_Door", L"compiling") +
+                             L"\n\nAll modified files have been restored to their original state.");
     EXPECT_FALSE(Exists("Source/Sample/Public/Door.h"));
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
     EXPECT_FALSE(Core->IsQuorifying());
@@ -1452,9 +1454,13 @@ TEST_P(EditorChangesNoteTest, AReferenceUpdateThatThrowsNamesEveryAssetItChanged
     ASSERT_EQ(GateCompiles, GetParam());
     EXPECT_EQ(Blackboard.KeyType(L"State")->EnumName, L"EDoorState") << "changed before the compile threw";
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"The editor could not compile BP_Gate\n\nAll modified files have been restored to their "
-                         L"original state.\n\nThese assets were changed in the editor, which a restore of files "
-                         L"cannot undo; reload them without saving: /Game/BP_Door, /Game/BB_Guard, /Game/BP_Gate");
+    // The gate's first two compiles are the update of the references to the door's enum, the third the door's own.
+    EXPECT_EQ(R.Message, L"The editor could not compile BP_Gate" +
+                             StopNote(L"BP_Door", GetParam() < 3 ? L"updating the references to DoorState"
+                                                                 : L"updating the references to BP_Door") +
+                             L"\n\nAll modified files have been restored to their original state.\n\nThese assets "
+                             L"were changed in the editor, which a restore of files cannot undo; reload them without "
+                             L"saving: /Game/BP_Door, /Game/BB_Guard, /Game/BP_Gate");
 }
 
 INSTANTIATE_TEST_SUITE_P(ThrowingGateCompile, EditorChangesNoteTest, testing::Values(1, 2, 3));

@@ -297,9 +297,10 @@ TEST_F(RunStageTest, AnExceptionBetweenTheConsoleCommandsSwitchesValidationBackO
               (std::vector<std::wstring>{L"net.ValidateReplicatedPropertyRegistration 0",
                                          L"net.ValidateReplicatedPropertyRegistration 1"}));
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Post-processing broke\n\nAll modified files have been restored to their original state."
-                         L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; reload "
-                         L"them without saving: /Game/BP_Door, /Game/BP_Gate");
+    EXPECT_EQ(R.Message, L"Post-processing broke" + StopNote(L"BP_Gate", L"post-processing BP_Gate") +
+                             L"\n\nAll modified files have been restored to their original state.\n\nThese assets "
+                             L"were changed in the editor, which a restore of files cannot undo; reload them without "
+                             L"saving: /Game/BP_Door, /Game/BP_Gate");
     EXPECT_FALSE(std::filesystem::exists(Scene.Project.Root() / "Source/Sample/Public/BP_Gate.h"));
     EXPECT_TRUE(Core->GetRunContext().DeferredActions.IsEmpty());
     EXPECT_TRUE(Core->GetRunContext().Assets.IsEmpty());

@@ -1,9 +1,12 @@
+#include "Support/TestFiles.h"
+
 #include "StandInHost/Builders/Builder.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
 #include "FConversionSettings.h"
 #include "Host/QCW_All.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +258,41 @@ TEST_F(StandInBuilder, NewClassNamesAreCheckedAgainstExistingClasses)
     EXPECT_EQ(Reason, L"Path is read-only.");
     EXPECT_EQ(Scenario.ClassPathValidations, (std::vector<std::wstring>{L"ADoor", L"AActor", L"AHinge", L"AHinge",
                                                                         L"APivot", L"ABP_Door_C", L"AGate"}));
+}
+
+// The engine's classes name their headers as an editor's metadata does, and the engine's module folders hold them
+// there: the same headers the compile check type-checks generated code against.
+TEST_F(StandInBuilder, EngineClassesHaveTheirHeadersInTheEnginesModules)
+{
+    struct FCase
+    {
+        StandIn::ClassRef Class;
+        const wchar_t* Module;
+        const wchar_t* ModuleRelativePath;
+    };
+    const FCase Cases[] = {
+        {Build.Object(), L"CoreUObject", L"Public/UObject/Object.h"},
+        {Build.Actor(), L"Engine", L"Classes/GameFramework/Actor.h"},
+        {Build.ActorComponent(), L"Engine", L"Classes/Components/ActorComponent.h"},
+        {Build.SceneComponent(), L"Engine", L"Classes/Components/SceneComponent.h"},
+        {Build.InterfaceBase(), L"CoreUObject", L"Public/UObject/Interface.h"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const std::shared_ptr<IQCW_UClass> Class = Case.Class.Get();
+        SCOPED_TRACE(WideToUtf8(Class->GetName()));
+        EXPECT_EQ(Class->GetMetaData(L"ModuleRelativePath"), Case.ModuleRelativePath);
+        const std::wstring IncludePath = Class->GetMetaData(L"IncludePath");
+        EXPECT_EQ(std::wstring(Case.ModuleRelativePath).substr(std::wstring(Case.ModuleRelativePath).find(L'/') + 1),
+                  IncludePath);
+        std::wstring Folder;
+        ASSERT_TRUE(StandIn::Engine::Get().FindModulePath(Case.Module, Folder));
+        const std::wstring Header = Folder + L"/" + Case.ModuleRelativePath;
+        std::wstring Text;
+        ASSERT_TRUE(StandIn::Engine::Get().LoadFileToString(Text, Header));
+        EXPECT_EQ(WideToUtf8(Text), ReadTestFile("CompileCheck/EngineHeaders/" + WideToUtf8(IncludePath)));
+    }
+    // A module of the project keeps its own folder; an unknown module has none.
+    std::wstring Folder;
+    EXPECT_FALSE(StandIn::Engine::Get().FindModulePath(L"Elsewhere", Folder));
 }

@@ -3,6 +3,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/StackUse.h"
 
+#include "Contexts/ComponentConversionContext.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/StandInEngine.h"
@@ -294,6 +295,47 @@ TEST_F(ApplyPropertiesTest, TheFirstRecordOfTheObjectAndItsOwnComponentRecordsAr
     // Another level's door of the same name has records of its own, or none.
     Apply(Instances.ActorIn(StandIn::AssetBuilder(Scene).World(L"Attic"), L"Door1", DoorClass));
     EXPECT_EQ(Edits(), Texts{});
+}
+
+// A converted construction-script component's values go to the subobject it became; an object that lacks it (an
+// actor the compile did not re-instance) has them answered, whether the run named the subobject apart or it kept the
+// component's name, never dropped or written to another component of the old name.
+TEST_F(ApplyPropertiesTest, AConvertedComponentsValuesTheObjectHasNoSubobjectForAreAnswered)
+{
+    const StandIn::InstanceRef Door = Instances.Actor(L"Door1", DoorClass);
+    const StandIn::InstanceRef Arrow = Instances.Component(Door, L"Arrow", MeshClass);
+    const StandIn::InstanceRef Panel = Instances.Component(Door, L"Panel", MeshClass);
+    const auto Converted = [](const wchar_t* Subobject) {
+        ComponentConversionContext Made;
+        Made.SubobjectName = Subobject;
+        return Made;
+    };
+    const ComponentConversionContext Frame = Converted(L"Frame");
+    const ComponentConversionContext RenamedArrow = Converted(L"Arrow_DUPLICATE_0");
+    const ComponentConversionContext KeptPanel = Converted(L"Panel");
+    Records.Add(Record(L"Door1", -1, {{L"Health", L"20.000000"}}));
+    for (const auto& [Name, Component] : {std::pair{L"Frame", &Frame}, std::pair{L"Arrow", &RenamedArrow},
+                                          std::pair{L"Panel", &KeptPanel}})
+    {
+        FObjectRecord& Added = Records.AddDefaulted_GetRef();
+        Added = Record(Name, 0, {{L"Visible", L"False"}});
+        Added.bConstructionScriptComponent = true;
+        Added.Component = Component;
+    }
+
+    FObjectRecordIndex Index;
+    const UObjectUtilities::FPutBack Result =
+        UObjectUtilities::PutBackRecord(*Door.Get(), Records, 0, Index, nullptr, nullptr);
+
+    EXPECT_EQ(Door.Value(Health), L"20.000000");
+    EXPECT_EQ(Panel.Value(Visible), L"False");
+    EXPECT_EQ(Arrow.Value(Visible), L"True") << "the hand-written arrow keeps its own value";
+    Texts Answered;
+    for (const UObjectUtilities::FUnfollowedComponent& Component : Result.Components)
+    {
+        Answered.push_back(Component.ComponentName.GetData() + L"->" + Component.SubobjectName.GetData());
+    }
+    EXPECT_EQ(Answered, (Texts{L"Frame->Frame", L"Arrow->Arrow_DUPLICATE_0"}));
 }
 
 // The post-processor keeps one index of its records from object to object: records appended since the index was

@@ -9,6 +9,7 @@
 #include "StandInHost/StandInEngine.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 #include <stdexcept>
 
@@ -737,6 +738,20 @@ ComponentNodeRef BlueprintRef::Component(const std::wstring& VariableName, const
     Owner->ConstructionScript.lock()->RootNodes.push_back(Node);
     AddComponentVariable(*Registry, Owner, VariableName, ComponentClass);
     return ComponentNodeRef(*Registry, Owner, Node);
+}
+
+PropertyRef BlueprintRef::Timeline(const std::wstring& Name, const std::wstring& Track)
+{
+    ClassRef Class(*Registry, GeneratedClassOf(*Data));
+    PropertyRef Made = Class.Property(EPropertyKind::Object, Name).Of(Builder(*Registry).TimelineComponent());
+    const Quorify::FHostGuid Guid = GuidOf(Made.Record()->Id);
+    wchar_t Suffix[40];
+    std::swprintf(Suffix, 40, L"_%08X%08X%08X%08X", Guid.A, Guid.B, Guid.C, Guid.D);
+    Class.Property(EPropertyKind::Float, Name + L"_" + Track + Suffix);
+    Class.Property(EPropertyKind::Byte, Name + L"__Direction" + Suffix);
+    Class.Function(Name + L"__UpdateFunc");
+    Class.Function(Name + L"__FinishedFunc");
+    return Made;
 }
 
 ComponentNodeRef BlueprintRef::DefaultSceneRoot()

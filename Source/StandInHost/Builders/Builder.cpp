@@ -2,6 +2,7 @@
 
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
+#include "StandInHost/Editor/EngineInstall.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/StructEditorData.h"
@@ -448,6 +449,15 @@ Builder::Builder(ObjectRegistry& InRegistry) : Registry(InRegistry)
 {
 }
 
+namespace
+{
+// An engine class's header as the editor's metadata names it, in the engine install (Editor/EngineInstall.h).
+ClassRef& WithEngineHeader(ClassRef& Class, const std::wstring& IncludePath)
+{
+    return Class.Meta(L"IncludePath", IncludePath).Meta(L"ModuleRelativePath", EngineModuleRelativePath(IncludePath));
+}
+} // namespace
+
 template <typename Make>
 ClassRef Builder::EngineClass(const std::wstring& Module, const std::wstring& Name, Make&& MakeClass)
 {
@@ -461,7 +471,8 @@ ClassRef Builder::EngineClass(const std::wstring& Module, const std::wstring& Na
 ClassRef Builder::Object()
 {
     return EngineClass(L"CoreUObject", L"Object", [this] {
-        return NewClass(L"Object", Package(L"/Script/CoreUObject"), true).Prefix(L"U");
+        ClassRef Made = NewClass(L"Object", Package(L"/Script/CoreUObject"), true).Prefix(L"U");
+        return WithEngineHeader(Made, L"UObject/Object.h");
     });
 }
 
@@ -469,6 +480,7 @@ ClassRef Builder::Actor()
 {
     return EngineClass(L"Engine", L"Actor", [this] {
         ClassRef Made = NativeClass(L"Actor", Object(), L"Engine").Prefix(L"A");
+        WithEngineHeader(Made, L"GameFramework/Actor.h");
         Made.Record()->bActorRoot = true;
         NoteClassLayoutChanged();
         return Made;
@@ -481,6 +493,7 @@ ClassRef Builder::ActorComponent()
         // Components are instanced per owner ("default to instanced"); every component class inherits the flag.
         ClassRef Made =
             NativeClass(L"ActorComponent", Object(), L"Engine").Flags(Quorify::ClassFlags::DefaultToInstanced);
+        WithEngineHeader(Made, L"Components/ActorComponent.h");
         Made.Record()->bComponentRoot = true;
         NoteClassLayoutChanged();
         return Made;
@@ -489,14 +502,17 @@ ClassRef Builder::ActorComponent()
 
 ClassRef Builder::SceneComponent()
 {
-    return EngineClass(L"Engine", L"SceneComponent",
-                       [this] { return NativeClass(L"SceneComponent", ActorComponent(), L"Engine"); });
+    return EngineClass(L"Engine", L"SceneComponent", [this] {
+        ClassRef Made = NativeClass(L"SceneComponent", ActorComponent(), L"Engine");
+        return WithEngineHeader(Made, L"Components/SceneComponent.h");
+    });
 }
 
 ClassRef Builder::InterfaceBase()
 {
     return EngineClass(L"CoreUObject", L"Interface", [this] {
         ClassRef Made = NativeClass(L"Interface", Object(), L"CoreUObject").Flags(Quorify::ClassFlags::Interface);
+        WithEngineHeader(Made, L"UObject/Interface.h");
         Made.Record()->bInterfaceRoot = true;
         NoteClassLayoutChanged();
         return Made;
@@ -522,6 +538,12 @@ ClassRef Builder::WidgetBase()
 ClassRef Builder::WorldClass()
 {
     return EngineClass(L"Engine", L"World", [this] { return NativeClass(L"World", Object(), L"Engine").Prefix(L"U"); });
+}
+
+ClassRef Builder::TimelineComponent()
+{
+    return EngineClass(L"Engine", L"TimelineComponent",
+                       [this] { return NativeClass(L"TimelineComponent", ActorComponent(), L"Engine"); });
 }
 
 PackageRef Builder::Package(const std::wstring& Path)

@@ -242,6 +242,10 @@ public:
     PropertyRef Variable(EPropertyKind Kind, const std::wstring& Name, const std::wstring& DefaultValue = L"");
     // A root node of the construction script; the generated class gets the component's variable.
     ComponentNodeRef Component(const std::wstring& VariableName, const ClassRef& ComponentClass);
+    // A timeline with one float track, as the editor's compile gives the generated class its members: the timeline's
+    // component "<Name>", its track "<Name>_<Track>_<GUID>", its direction "<Name>__Direction_<GUID>" and the
+    // functions "<Name>__UpdateFunc" and "<Name>__FinishedFunc". Returns the component's member.
+    PropertyRef Timeline(const std::wstring& Name, const std::wstring& Track = L"Alpha");
     // The construction script's default scene root "DefaultSceneRoot", a root node.
     ComponentNodeRef DefaultSceneRoot();
     GraphRef EventGraph(const std::wstring& Name = L"EventGraph");
@@ -287,6 +291,8 @@ public:
     ClassRef WidgetBase();
     // The class of worlds, "World" (prefix U, module Engine).
     ClassRef WorldClass();
+    // The component class of timelines, "TimelineComponent" (module Engine).
+    ClassRef TimelineComponent();
 
     // The package at that path, made on first use ("/Game/Doors/BP_Door", "/Script/Engine").
     PackageRef Package(const std::wstring& Path);

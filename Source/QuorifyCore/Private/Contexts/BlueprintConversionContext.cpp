@@ -6,6 +6,7 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/MemberClashRenames.h"
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeHeaderLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
@@ -13,6 +14,7 @@
 #include "Host/QCW_Properties.h"
 #include "Parsing/NativeClassModel.h"
 #include "Settings/QuorifyCoreSettings.h"
+#include "StringUtilities.h"
 
 #include <algorithm>
 #include <string_view>
@@ -152,26 +154,48 @@ void BlueprintConversionContext::FillParent(const IQCW_UBlueprintGeneratedClass&
         ReportAndThrow<BlueprintConversionContextException>(
             L"Received empty type name for parent of BP generated class, %s", GeneratedClass.GetName().c_str());
     }
-    ParentDependency.FillFrom(Parent, 0);
-
-    // Only a native parent has a header to read.
-    if (Parent->IsNative())
+    // Only a native parent has a header to read. One that cannot be read leaves the Blueprint in the tree, not ready,
+    // with what was looked for where: the user can put the header right.
+    NativeClassModels* Classes = Parent->IsNative() ? Manager->GetNativeClasses() : nullptr;
+    const NativeClassModel* ParentModel = Classes != nullptr ? Classes->ModelOf(*Parent) : nullptr;
+    if (Parent->IsNative() && (ParentModel == nullptr || !ParentModel->HasHeader()))
     {
-        CheckParentConstructor(*Parent);
+        ParentDependency.FillFrom(Parent, 0, true);
+        ConversionError = UnreadableParentHeaderMessage(*Parent, GeneratedClass);
+        return;
+    }
+    ParentDependency.FillFrom(Parent, 0);
+    if (ParentModel != nullptr)
+    {
+        CheckParentConstructor(*Parent, *ParentModel);
     }
 }
 
-void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Parent)
+std::wstring BlueprintConversionContext::UnreadableParentHeaderMessage(const IQCW_UClass& Parent,
+                                                                      const IQCW_UBlueprintGeneratedClass& Class) const
+{
+    const std::shared_ptr<IQCW_UObject> GeneratedBy = Class.GetClassGeneratedBy();
+    const std::wstring BlueprintName = GeneratedBy ? GeneratedBy->GetName() : Class.GetName();
+    if (!ParentDependency.HeaderPath.empty())
+    {
+        return StringUtilities::Printf(L"Unable to load contents from: %s: the header of %s (%s), the parent class of "
+                                       L"%s, cannot be read or is empty. Make it readable, then run Quorify again.",
+                                       ParentDependency.HeaderPath.c_str(), *ParentTypeName,
+                                       Parent.GetPathName().c_str(), BlueprintName.c_str());
+    }
+    return StringUtilities::Printf(
+        L"Unable to load contents from: the header of %s (%s), the parent class of %s, is not found: %s. Put the "
+        L"header where its module keeps its headers, or correct the class's include path, then compile and run "
+        L"Quorify again.",
+        *ParentTypeName, Parent.GetPathName().c_str(), BlueprintName.c_str(),
+        WhereNativeHeaderIsSought(Parent, *GetHostEngine()).c_str());
+}
+
+void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Parent, const NativeClassModel& ParentModel)
 {
     NativeClassModels* Classes = Manager->GetNativeClasses();
-    const NativeClassModel* ParentModel = Classes != nullptr ? Classes->ModelOf(Parent) : nullptr;
-    if (ParentModel == nullptr || !ParentModel->HasHeader())
-    {
-        ReportAndThrow<BlueprintConversionContextException>(L"Unable to load contents from: %s",
-                                                            ParentDependency.HeaderPath.c_str());
-    }
-    ParentConstructorInfo = ParentModel->Constructor();
-    ParentMacros = ParentModel->Macros();
+    ParentConstructorInfo = ParentModel.Constructor();
+    ParentMacros = ParentModel.Macros();
 
     // A constructor that neither a label nor a class-body macro places takes the access of the nearest native ancestor
     // whose header gives one; its kind stays the parent's.

@@ -19,6 +19,7 @@
 
 namespace Quorify
 {
+class NativeClassModel;
 // One Blueprint class, written as a native C++ class: the names of the class and its parent, the parent's header
 // and constructor, implemented interfaces, specifiers, metadata, tooltip, components, variables, functions and
 // delegate bindings.
@@ -93,7 +94,10 @@ private:
     // The phases of the fill, in their order; each writes the fields it names.
     // ParentTypeName, ParentDependency, ParentConstructorInfo, ParentBaseConstructorKind, ConversionError.
     void FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
-    void CheckParentConstructor(const IQCW_UClass& Parent);
+    void CheckParentConstructor(const IQCW_UClass& Parent, const NativeClassModel& ParentModel);
+    // Why the Blueprint cannot be converted when its native parent's header cannot be read: where it was looked for.
+    std::wstring UnreadableParentHeaderMessage(const IQCW_UClass& Parent,
+                                               const IQCW_UBlueprintGeneratedClass& Class) const;
     void FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass);
     // ClassSpecifiers and MetaSpecifiers.
     void FillSpecifiers(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);

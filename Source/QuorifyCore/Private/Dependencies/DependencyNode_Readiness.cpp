@@ -111,7 +111,10 @@ std::optional<NodeErrorStatus> AssetIsLoaded(FReadiness& Check)
 {
     if (!Check.Node.Object)
     {
-        return Check.Error(L"The asset of this node could not be loaded.");
+        return Check.Error(StringUtilities::Printf(
+            L"The asset of this node could not be loaded. Make sure %s exists and opens in the editor (restore it, or "
+            L"fix what it refers to), then choose the asset to quorify again.",
+            Check.Node.Name.empty() ? L"it" : Check.Node.Name.c_str()));
     }
     return std::nullopt;
 }
@@ -264,11 +267,15 @@ std::optional<NodeErrorStatus> OutputDirectoryExists(FReadiness& Check)
 {
     if (Check.Settings.OutputDirectory.empty())
     {
-        return Check.Error(L"Invalid output directory, empty output directory");
+        return Check.Error(L"Invalid output directory, empty output directory. Choose the folder the generated files "
+                           L"go to, inside a code module of the project.");
     }
     if (!Check.Node.Engine->DirectoryExists(Check.Files().Folder.GetData()))
     {
-        return Check.Error(L"Invalid output directory, output directory doesn't exist");
+        return Check.Error(StringUtilities::Printf(
+            L"Invalid output directory, output directory doesn't exist: %s. Create it, or choose an existing folder "
+            L"inside a code module of the project.",
+            Check.Settings.OutputDirectory.c_str()));
     }
     return std::nullopt;
 }
@@ -293,7 +300,10 @@ std::optional<NodeErrorStatus> OutputDirectoryIsInAModule(FReadiness& Check)
 {
     if (Check.Files().ModuleName.IsEmpty())
     {
-        return Check.Error(L"Invalid output directory, output directory is not in any module");
+        return Check.Error(StringUtilities::Printf(
+            L"Invalid output directory, output directory is not in any module: %s. Choose a folder inside a code "
+            L"module of the project, below the folder that holds the module's build rules (<Module>.build.cs).",
+            Check.Settings.OutputDirectory.c_str()));
     }
     return std::nullopt;
 }

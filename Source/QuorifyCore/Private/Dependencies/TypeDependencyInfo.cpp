@@ -20,19 +20,22 @@ namespace
 // Length of "/Script/", the start of a native type's path name.
 constexpr uint64_t ScriptPrefixLength = 8;
 
-// The header of a native type (NativeHeaderIn); a module that does not hold the header its type names is refused.
-void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText)
+// The header of a native type (NativeHeaderIn); a module that does not hold the header its type names is refused,
+// unless the caller says why itself.
+void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText,
+                    bool bHeaderMayBeMissing)
 {
     bool bModuleFound = false;
     Info.HeaderPath = NativeHeaderIn(Engine, Info.ModuleName.GetData(), IncludeText, &bModuleFound);
-    if (bModuleFound && Info.HeaderPath.empty())
+    if (bModuleFound && Info.HeaderPath.empty() && !bHeaderMayBeMissing)
     {
         ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);
     }
 }
 } // namespace
 
-void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex)
+void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex,
+                                  bool bHeaderMayBeMissing)
 {
     if (!InField)
     {
@@ -75,7 +78,7 @@ void TypeDependencyInfo::FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t 
         QRFY_FString TypeName;
         GetEngineCppTypeName(InField, false, TypeName);
         CPPTypeName = TypeName.GetData();
-        FillHeaderPath(*this, Engine, IncludeText);
+        FillHeaderPath(*this, Engine, IncludeText, bHeaderMayBeMissing);
     }
     else
     {

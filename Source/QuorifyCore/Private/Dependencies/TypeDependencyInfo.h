@@ -24,8 +24,10 @@ enum class ETypeDependencyKind : int32_t
 struct TypeDependencyInfo
 {
     // Fills the record from the type (a class, interface class, script struct or enum). ContainerArgumentIndex
-    // is 1 for the value type of a map, else 0.
-    void FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex);
+    // is 1 for the value type of a map, else 0. A native type whose module is found without the header its include
+    // path names is refused, unless bHeaderMayBeMissing: its HeaderPath then stays empty, for a caller that says why.
+    void FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex,
+                  bool bHeaderMayBeMissing = false);
     // "enum class E : uint8;", "struct F;", "class U;" or "class IName;".
     std::wstring GetForwardDeclaration() const;
     // The C++ type text of a member of this type.

@@ -2,14 +2,91 @@
 
 #include "Foundation/NativeHeaderLocation.h"
 
+#include "Foundation/CaseFold.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Objects.h"
+#include "StringUtilities.h"
+
+#include <string_view>
+#include <vector>
 
 namespace Quorify
 {
 namespace
 {
 constexpr std::size_t ScriptPrefixLength = 8; // "/Script/"
+
+// The last part of a path, after its last separator.
+std::wstring_view LastPartOf(std::wstring_view Path)
+{
+    const std::size_t Separator = Path.find_last_of(L"/\\");
+    return Separator == std::wstring_view::npos ? Path : Path.substr(Separator + 1);
+}
+
+// The entries of Folder named Part ignoring case (folders for a folder's part, files for the last): the exact name
+// first when it exists, then every other whose name folds alike, in sorted order.
+std::vector<std::wstring> EntriesIgnoringCase(IQCW_OstrelEngine& Engine, const std::wstring& Folder,
+                                              const std::wstring& Part, bool bFile)
+{
+    std::vector<std::wstring> Found;
+    const std::wstring Exact = (QRFY_FString(Folder) / Part.c_str()).GetData();
+    if (bFile ? Engine.FileExists(Exact) : Engine.DirectoryExists(Exact))
+    {
+        Found.push_back(Exact);
+    }
+    Engine.IterateDirectory(Folder, [&](const std::wstring& Path, bool bIsDirectory) {
+        const std::wstring_view Name = LastPartOf(Path);
+        if (bIsDirectory != bFile && Name != Part && EqualsIgnoringCase(Name, Part))
+        {
+            Found.push_back(Path);
+        }
+        return true;
+    });
+    return Found;
+}
+
+// The file Relative names below Folder, each of its parts matched ignoring case (a project on a file system that tells
+// case apart may hold both "Public" and "public"): the exact path when it exists, else the first found, exact names
+// tried first at each part. Empty when there is none.
+std::wstring FileIgnoringCase(IQCW_OstrelEngine& Engine, const QRFY_FString& Folder, const QRFY_FString& Relative)
+{
+    const QRFY_FString Exact = Folder / Relative;
+    if (Engine.FileExists(Exact.GetData()))
+    {
+        return Exact.GetData();
+    }
+    std::vector<std::wstring> Parts;
+    std::wstring Part;
+    for (const wchar_t Character : Relative.GetData() + L"/")
+    {
+        if (Character != L'/' && Character != L'\\')
+        {
+            Part.push_back(Character);
+        }
+        else if (!Part.empty())
+        {
+            Parts.push_back(std::move(Part));
+            Part.clear();
+        }
+    }
+    std::vector<std::wstring> Reached{Folder.GetData()};
+    for (std::size_t Index = 0; Index < Parts.size() && !Reached.empty(); ++Index)
+    {
+        std::vector<std::wstring> Next;
+        for (const std::wstring& Each : Reached)
+        {
+            for (std::wstring& Entry : EntriesIgnoringCase(Engine, Each, Parts[Index], Index + 1 == Parts.size()))
+            {
+                Next.push_back(std::move(Entry));
+            }
+        }
+        Reached = std::move(Next);
+    }
+    return Parts.empty() || Reached.empty() ? std::wstring() : Reached.front();
+}
+
+// The three places of a module's headers, in the order they are tried.
+const wchar_t* const HeaderFolders[] = {L"Public", L"Classes", L""};
 } // namespace
 
 std::wstring NativeModuleOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine)
@@ -50,12 +127,13 @@ std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& Modul
         return std::wstring();
     }
     const QRFY_FString Module(Folder);
-    for (const QRFY_FString& Candidate :
-         {Module / L"Public" / IncludeText, Module / L"Classes" / IncludeText, Module / IncludeText})
+    for (const wchar_t* Place : HeaderFolders)
     {
-        if (Engine.FileExists(Candidate.GetData()))
+        const std::wstring Found =
+            FileIgnoringCase(Engine, Module, *Place != L'\0' ? QRFY_FString(Place) / IncludeText : IncludeText);
+        if (!Found.empty())
         {
-            return Engine.ConvertRelativePathToFull(Candidate.GetData());
+            return Engine.ConvertRelativePathToFull(Found);
         }
     }
     return std::wstring();
@@ -64,5 +142,31 @@ std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& Modul
 std::wstring NativeHeaderPathOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine)
 {
     return NativeHeaderIn(Engine, NativeModuleOf(Type, Engine), NativeIncludeTextOf(Type));
+}
+
+std::wstring WhereNativeHeaderIsSought(const IQCW_UField& Type, IQCW_OstrelEngine& Engine)
+{
+    const std::wstring Module = NativeModuleOf(Type, Engine);
+    if (Module.empty())
+    {
+        return StringUtilities::Printf(
+            L"its path name %s names no module",
+            Engine.GetPackageName(static_cast<const IQCW_UObject&>(Type).AsSharedConst()).c_str());
+    }
+    const QRFY_FString IncludeText = NativeIncludeTextOf(Type);
+    if (IncludeText.IsEmpty())
+    {
+        return L"it names no header (its metadata has no IncludePath or ModuleRelativePath)";
+    }
+    std::wstring Folder;
+    if (!Engine.FindModulePath(Module, Folder))
+    {
+        return StringUtilities::Printf(L"its module %s, which should hold \"%s\", was not found", Module.c_str(),
+                                       *IncludeText);
+    }
+    const QRFY_FString ModuleFolder(Engine.ConvertRelativePathToFull(Folder));
+    return StringUtilities::Printf(L"\"%s\" was looked for under %s, %s and %s (folder names ignoring case)",
+                                   *IncludeText, *(ModuleFolder / L"Public"), *(ModuleFolder / L"Classes"),
+                                   *ModuleFolder);
 }
 } // namespace Quorify

@@ -19,11 +19,18 @@ std::wstring NativeModuleOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);
 QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type);
 
 // The full path of the header IncludeText names in the module ModuleName: under the module folder's "Public", under
-// its "Classes", or in the folder itself, the first that exists. Empty when the module or the file is not found;
-// bModuleFound (when given) tells which.
+// its "Classes", or in the folder itself, the first that exists. Folder and file names are matched ignoring case, as
+// the file systems the editor runs on match them: a module's "public" folder is its "Public" (the exact name is taken
+// first, then the first of a folder's entries, in sorted order, whose name folds alike). Empty when the module or the
+// file is not found; bModuleFound (when given) tells which.
 std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
                             bool* bModuleFound = nullptr);
 
 // The full path of a native type's header (NativeHeaderIn of its module and include text); empty when not found.
 std::wstring NativeHeaderPathOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);
+
+// Where the header of a native type was looked for, for a message that says why it was not found: the include text
+// and the three folders of its module, or why there was nothing to look for (no module of that name, no include
+// path in the type's metadata, a path name of no module).
+std::wstring WhereNativeHeaderIsSought(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);
 } // namespace Quorify

@@ -33,8 +33,11 @@ void BlueprintPostProcessor::ProcessReparenting()
 {
     if (!FindQuorifiedClass())
     {
-        ReportAndThrow<BlueprintPostProcessorException>(L"Failed to find quorified UClass for %s",
-                                                        *BlueprintContext->TypeName);
+        ReportAndThrow<BlueprintPostProcessorException>(
+            L"Failed to find quorified UClass for %s: after compiling, the editor knows no native class %s for "
+            L"%s. Make sure the project compiles and the editor loads the module's new classes (restart the "
+            L"editor when live coding did not add them), then run Quorify again.",
+            *BlueprintContext->TypeName, *BlueprintContext->TypeName, Blueprint->GetName().c_str());
     }
     Context->Plan.ConvertedOf(*Blueprint).bReparentingBegun = true;
     if (IsAnimBlueprint())

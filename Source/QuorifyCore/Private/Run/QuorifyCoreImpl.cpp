@@ -13,6 +13,7 @@
 #include "Settings/QuorifyCoreSettings.h"
 #include "ValuePass/BlueprintValueRewrites.h"
 
+#include <exception>
 #include <utility>
 
 namespace Quorify
@@ -103,11 +104,44 @@ std::shared_ptr<IQCW_ProgressTask> QuorifyCore::StartProgressTask(int32_t Steps,
     return Task;
 }
 
-void QuorifyCore::EnterProgressFrame(const wchar_t* Text) const
+void QuorifyCore::EnterProgressFrame(const wchar_t* Text)
 {
+    // The step as the run's message names it: its progress text without its dots, each word but "Blueprints" in lower
+    // case ("emitting code", "updating Blueprints").
+    RunWork = Text;
+    while (!RunWork.empty() && RunWork.back() == L'.')
+    {
+        RunWork.pop_back();
+    }
+    for (std::size_t Word = 0; Word < RunWork.size(); Word = RunWork.find(L' ', Word) + 1)
+    {
+        if (RunWork.compare(Word, 9, L"Blueprint") != 0 && RunWork[Word] >= L'A' && RunWork[Word] <= L'Z')
+        {
+            RunWork[Word] = static_cast<wchar_t>(RunWork[Word] - L'A' + L'a');
+        }
+        if (RunWork.find(L' ', Word) == std::wstring::npos)
+        {
+            break;
+        }
+    }
     if (ProgressTask)
     {
         ProgressTask->EnterProgressFrame(1.0f, Text);
+    }
+}
+
+QuorifyCore::FWorkingOn::FWorkingOn(QuorifyCore& InCore, const wchar_t* Doing, const std::wstring& Asset)
+    : Core(InCore), Before(InCore.RunWork), Exceptions(std::uncaught_exceptions())
+{
+    Core.RunWork = std::wstring(Doing) + L" " + Asset;
+}
+
+QuorifyCore::FWorkingOn::~FWorkingOn()
+{
+    // Unwound by an exception: the asset stays named for the run's message.
+    if (std::uncaught_exceptions() == Exceptions)
+    {
+        Core.RunWork = std::move(Before);
     }
 }
 

@@ -322,8 +322,27 @@ private:
     void AppendSkippedStepsNote(Results& R) const;
     // Starts a host progress task with its dialog shown.
     static std::shared_ptr<IQCW_ProgressTask> StartProgressTask(int32_t Steps, const QRFY_FString& Text);
-    void EnterProgressFrame(const wchar_t* Text) const;
+    // Enters the run's next step, which the run is doing from then on (RunWork).
+    void EnterProgressFrame(const wchar_t* Text);
     void FinishProgressTask();
+    // The run works on one asset for the scope's life (RunWork: "<Doing> <asset>"); an exception that leaves the scope
+    // leaves it named, for the run's message (DescribeStop).
+    class FWorkingOn
+    {
+    public:
+        FWorkingOn(QuorifyCore& InCore, const wchar_t* Doing, const std::wstring& Asset);
+        ~FWorkingOn();
+        FWorkingOn(const FWorkingOn&) = delete;
+        FWorkingOn& operator=(const FWorkingOn&) = delete;
+
+    private:
+        QuorifyCore& Core;
+        std::wstring Before;
+        int Exceptions = 0;
+    };
+    // The message of a run an exception stopped: the exception's text names neither what was being converted nor what
+    // the user can do; this adds both (QuorifyCore_Run.cpp).
+    void DescribeStop(Results& R) const;
 
     bool bPreQuorifying = false;
     BlueprintDependencies CurrentDependencies;
@@ -331,6 +350,11 @@ private:
     PendingOutputs Outputs;
     std::vector<std::shared_ptr<IRunPostProcessor>> PostProcessors;
     std::shared_ptr<IQCW_ProgressTask> ProgressTask;
+    // What the run is doing: its step, or the work on one asset of it (FWorkingOn).
+    std::wstring RunWork;
+    // Why the last PreQuorify answered an empty tree, for the message of a run started on it; empty after one that
+    // answered a tree.
+    std::wstring LastPreparationFailure;
     // The node of each asset of CurrentDependencies, as its collection handed them over.
     FDependencyNodes DependencyNodes;
     // The source file of each native header a Blueprint of the tree is merged into, and the files of each node whose

@@ -42,6 +42,7 @@ void QuorifyCore::PostProcessReferencesForNode(DependencyNode& Node, bool bRequo
         SkippedPostProcessing.push_back(Name);
         return;
     }
+    const FWorkingOn Working(*this, L"re-parenting", Name);
     const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask = StartProgressTask(
         2, bRequorifyWalk
                ? QRFY_FString::Printf(L"Requorifying: moving new changes to %s to C++ parent type...", Name.c_str())
@@ -87,6 +88,7 @@ void QuorifyCore::RunBlueprintUpdateStage(Results& R)
     {
         const std::shared_ptr<IQCW_UBlueprint> Blueprint = PostProcessor->GetBlueprint();
         const std::wstring Name = Blueprint ? Blueprint->GetName() : std::wstring();
+        const FWorkingOn Working(*this, L"post-processing", Name);
         const std::shared_ptr<IQCW_ProgressTask> PostProcessSlowTask =
             StartProgressTask(2, QRFY_FString::Printf(L"Post-processing %s...", Name.c_str()));
         PostProcessSlowTask->EnterProgressFrame(1.0f, std::wstring());

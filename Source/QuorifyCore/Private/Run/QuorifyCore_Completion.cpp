@@ -92,6 +92,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
 void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
 {
     const std::wstring Name = Node.Object ? Node.Object->GetName() : std::wstring();
+    const FWorkingOn Working(*this, L"updating the references to", Name);
     const std::shared_ptr<IQCW_ProgressTask> Task =
         StartProgressTask(2, QRFY_FString::Printf(L"Updating references to %s...", Name.c_str()));
     Task->EnterProgressFrame(1.0f, std::wstring());

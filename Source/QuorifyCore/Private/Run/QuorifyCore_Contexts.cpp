@@ -120,8 +120,11 @@ void QuorifyCore::FillConversionContexts()
         // Every new name first, each node before its children; then the contexts, each node after its children.
         ForEachNodeParentFirst(*CurrentDependencies.Root,
                                [this](const DependencyNode& Node) { AddQuorifiedTypeName(Node, ContextManager); });
-        ForEachNodeChildrenFirst(*CurrentDependencies.Root,
-                                 [this](const DependencyNode& Node) { FillContextForNode(Node, ContextManager); });
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, [this](const DependencyNode& Node) {
+            const FWorkingOn Working(*this, L"filling the conversion context of",
+                                     Node.Object ? Node.Object->GetName() : Node.Name);
+            FillContextForNode(Node, ContextManager);
+        });
         // The subobject each component becomes, named once for the whole run from the models of the native classes.
         if (NativeClassModels* Classes = ContextManager.GetNativeClasses())
         {

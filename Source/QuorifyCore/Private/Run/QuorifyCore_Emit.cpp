@@ -208,6 +208,7 @@ void QuorifyCore::EmitCode()
         {
             return;
         }
+        const FWorkingOn Working(*this, L"emitting the code of", Node.Object->GetName());
         const FConversionSettings& Settings = Node.ConversionSettings;
         // The names reach the generated code as they are; whatever the host checked, no other text is written.
         const std::wstring TypeString = Settings.TypePrefix + Settings.TypeName;

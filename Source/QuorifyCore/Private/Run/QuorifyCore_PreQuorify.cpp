@@ -8,6 +8,8 @@
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "StringUtilities.h"
+#include "TextConversion.h"
 
 #include <exception>
 #include <map>
@@ -70,7 +72,11 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         if (!IsA<IQCW_UBlueprint>(Object.get()) && !IsA<IQCW_UUserDefinedStruct>(Object.get()) &&
             !IsA<IQCW_UUserDefinedEnum>(Object.get()))
         {
-            ReportAndThrow<QuorifyCoreImplException>(L"Object is non-Quorifiable type.");
+            const std::shared_ptr<IQCW_UClass> Class = Object->GetClass();
+            ReportAndThrow<QuorifyCoreImplException>(
+                L"Object is non-Quorifiable type. %s is a %s: choose a Blueprint, a user-defined struct or a "
+                L"user-defined enum to quorify (the assets that use them are updated with them).",
+                Object->GetPathName().c_str(), Class ? Class->GetName().c_str() : L"object of no class");
         }
         if (bQuorifying)
         {
@@ -114,6 +120,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         ApplyRememberedSettings(CurrentDependencies, ConversionSettingsCache);
         FinishProgressTask();
         bPreQuorifying = false;
+        LastPreparationFailure.clear();
         return CurrentDependencies;
     }
     catch (const std::exception& Exception)
@@ -125,6 +132,9 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         {
             return CurrentDependencies;
         }
+        LastPreparationFailure = StringUtilities::Printf(
+            L"Preparing %s failed: %s Fix what that names, then choose the asset to quorify again.",
+            Object ? Object->GetName().c_str() : L"the chosen asset", Utf8ToWide(Exception.what()).c_str());
         FinishProgressTask();
         CurrentDependencies = BlueprintDependencies();
         return CurrentDependencies;

@@ -237,6 +237,10 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     {
         R.Code = 2;
         R.Message = L"No assets to quorify. Quorification canceled.";
+        // The user learns why the last preparation found nothing, and what to do.
+        R.Message += LastPreparationFailure.empty()
+                         ? L" Choose a Blueprint, a user-defined struct or a user-defined enum to quorify first."
+                         : L" " + LastPreparationFailure;
         Report.Tell();
         return R;
     }
@@ -254,6 +258,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         bRestoreOnFailure = true;
         Report.Arm();
         Running.Begin();
+        RunWork = L"walking the assets around what it converts";
         PlanConvertedAssets();
         FillRunContexts(R);
         if (NothingToRequorify(R))
@@ -264,7 +269,9 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         }
         // Before the run's first change: the values of every object whose class it changes, put back at its end; then
         // the package files of every asset the plan names, what the value pass reached included.
+        RunWork = L"recording the values of the objects it changes";
         RecordRunValues(RunContext, ContextManager);
+        RunWork = L"backing up the package files of the assets it changes";
         BackUpPlannedPackages();
         RunOutputStages(R);
         UpdateBlueprints(R);
@@ -285,9 +292,21 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     return R;
 }
 
+void QuorifyCore::DescribeStop(Results& R) const
+{
+    const DependencyNode* Root = CurrentDependencies.Root.get();
+    const std::wstring Converted = Root != nullptr && Root->Object ? Root->Object->GetName() : L"the chosen asset";
+    R.Message += StringUtilities::Printf(
+        L"\n\nQuorify stopped converting %s while %s. Fix what the message above names, then run Quorify again; if it "
+        L"names nothing in the project, send the log and the crash report (QuorifyCore.zip, when one was written) to "
+        L"Pelmora.",
+        Converted.c_str(), RunWork.empty() ? L"preparing the run" : RunWork.c_str());
+}
+
 void QuorifyCore::ForgetPreviousRun()
 {
     // Work and notes of an earlier run never carry into this one.
+    RunWork.clear();
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
@@ -639,6 +658,11 @@ void QuorifyCore::AppendSkippedStepsNote(Results& R) const
 
 void QuorifyCore::OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running)
 {
+    // A step of the run threw (not the host's callback, which heard the result already).
+    if (!Report.WasTold())
+    {
+        DescribeStop(R);
+    }
     if (Report.WasSuccessTold())
     {
         R.Message += L"\n\nThe run's files are kept, as its success had been reported.";

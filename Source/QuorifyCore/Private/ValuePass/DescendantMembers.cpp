@@ -4,6 +4,7 @@
 
 #include "Foundation/CachedCast.h"
 #include "Foundation/CaseFold.h"
+#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "RunState/ConvertedAssetPlan.h"
 
@@ -14,10 +15,25 @@ namespace Quorify
 {
 namespace
 {
-// The names of the members the Blueprint declares itself.
-std::vector<QRFY_FString> OwnMemberNames(const IQCW_UBlueprint& Blueprint)
+// The names of the members the Blueprint's class declares itself: every property and function of its generated class,
+// whatever declares it (a variable, a dispatcher, a component, a timeline, a function graph, a custom or
+// component-bound event). A Blueprint without a generated class has only what it describes: its variables and
+// function graphs.
+std::vector<QRFY_FString> OwnMemberNames(IQCW_OstrelEngine* Engine, const IQCW_UBlueprint& Blueprint)
 {
     std::vector<QRFY_FString> Names;
+    if (const std::shared_ptr<IQCW_UClass> Class = Engine != nullptr ? Blueprint.GetGeneratedClass() : nullptr)
+    {
+        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(Class, 0))
+        {
+            Names.emplace_back(Property->GetName());
+        }
+        for (const std::shared_ptr<IQCW_UFunction>& Function : Engine->GetFunctions(Class, 0))
+        {
+            Names.emplace_back(Function->GetName());
+        }
+        return Names;
+    }
     for (const std::shared_ptr<IQCW_FBPVariableDescription>& Variable : Blueprint.GetNewVariables())
     {
         Names.emplace_back(Variable->GetVarName());
@@ -27,16 +43,6 @@ std::vector<QRFY_FString> OwnMemberNames(const IQCW_UBlueprint& Blueprint)
         if (Graph)
         {
             Names.emplace_back(Graph->GetName());
-        }
-    }
-    if (const std::shared_ptr<IQCW_USimpleConstructionScript> Script = Blueprint.GetSimpleConstructionScript())
-    {
-        for (const std::shared_ptr<IQCW_USCS_Node>& Node : Script->GetAllNodes())
-        {
-            if (Node)
-            {
-                Names.emplace_back(Node->GetVariableName());
-            }
         }
     }
     return Names;
@@ -57,11 +63,13 @@ std::wstring FDescendantMembers::Key(const QRFY_FString& Name)
 
 FDescendantMembers::FDescendantMembers(const ConvertedAssetPlan& InPlan) : Plan(InPlan)
 {
+    IQCW_OstrelEngine* Engine = GetHostEngine();
     // Every Blueprint below a converted one, each once.
     std::vector<int32_t> Converted;
     for (const FConvertedAsset& Each : Plan.AllConverted())
     {
-        const int32_t Index = Each.Asset && IsA<IQCW_UBlueprint>(Each.Asset.get()) ? Plan.FindRelative(*Each.Asset) : -1;
+        const int32_t Index =
+            Each.Asset && IsA<IQCW_UBlueprint>(Each.Asset.get()) ? Plan.FindRelative(*Each.Asset) : -1;
         if (Index >= 0)
         {
             Converted.push_back(Index);
@@ -100,10 +108,11 @@ FDescendantMembers::FDescendantMembers(const ConvertedAssetPlan& InPlan) : Plan(
         // The top's own members are no descendant's: only those below it are listed.
         const auto Enter = [&](int32_t Index) {
             Places[Index] = FPlace{Counter, 0, Root};
-            const auto Reached = Index != Top ? CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Index).Asset) : nullptr;
+            const auto Reached =
+                Index != Top ? CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Index).Asset) : nullptr;
             if (Reached)
             {
-                for (QRFY_FString& Name : OwnMemberNames(*Reached))
+                for (QRFY_FString& Name : OwnMemberNames(Engine, *Reached))
                 {
                     Members[FamilyKey(Root, Key(Name))].push_back(FMember{Counter, std::move(Name)});
                 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The names the members of the run's converted Blueprints' descendants hold, as the run's plan lists the families
-// before anything changes: each child and Blueprint below, converted or not, with its variables (dispatchers among
-// them), function graphs and construction-script components. Indexed once per run, by family, so that asking whether
-// a descendant of a Blueprint holds a name costs the same however large or deep the family is. The context fills ask
-// it (ConversionContextManager::TakenBelow): a converted Blueprint's generated name must be free in its whole family.
+// before anything changes: each child and Blueprint below, converted or not, with every property and function its
+// generated class declares itself (whatever node or graph of it declares the member). Indexed once per run, by
+// family, so that asking whether a descendant of a Blueprint holds a name costs the same however large or deep the
+// family is. The context fills ask it (ConversionContextManager::TakenBelow): a converted Blueprint's generated name
+// must be free in its whole family.
 
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"

@@ -47,8 +47,8 @@ public:
     static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
                                       std::optional<std::shared_ptr<IQCW_UObject>>& Type);
 
-    // A construction-script component whose values go to a subobject the native class creates under another name
-    // (BlueprintConversionContext::SubobjectNameOf), which the object has no component of.
+    // A construction-script component whose values go to a subobject the native class creates, under another name
+    // (BlueprintConversionContext::SubobjectNameOf) or its own, which the object has no component of.
     struct FUnfollowedComponent
     {
         QRFY_FString ComponentName;

@@ -227,10 +227,12 @@ UObjectUtilities::FPutBack UObjectUtilities::PutBackRecord(IQCW_UObject& Object,
         ApplyProperties(Records[Owned[Found->second].Index].Properties, Component, Context, Adapt,
                         ComponentName + L".", Result);
     }
-    // A component the run named apart keeps its values to itself where the object lacks the subobject it became.
+    // A converted construction-script component keeps its values to itself where the object lacks the subobject it
+    // became, whether the run named it apart or it kept its name: they are answered, not dropped.
     for (std::size_t Entry = 0; Entry < Owned.size(); ++Entry)
     {
-        if (!Applied[Entry] && Targets[Entry] != Owned[Entry].NameWithoutSuffix)
+        const FObjectRecord& Component = Records[Owned[Entry].Index];
+        if (!Applied[Entry] && (Targets[Entry] != Owned[Entry].NameWithoutSuffix || Component.Component != nullptr))
         {
             Result.Components.push_back(FUnfollowedComponent{Owned[Entry].NameWithoutSuffix, Targets[Entry],
                                                              Records[Owned[Entry].Index].ComponentOwner});
