@@ -66,6 +66,7 @@ ConversionContextManager::~ConversionContextManager() = default;
 void ConversionContextManager::Clear()
 {
     ComponentsNamedApart.reset();
+    ConstructionScriptNodeNames.clear();
     BlueprintContexts.clear();
     StructContexts.clear();
     EnumContexts.clear();
@@ -78,6 +79,23 @@ void ConversionContextManager::Clear()
     NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine());
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(*NativeClasses);
     ContextHelpers::ResetUniqueNames();
+}
+
+bool ConversionContextManager::ConstructionScriptHasNode(const IQCW_USimpleConstructionScript& Script,
+                                                         const std::wstring& Name) const
+{
+    const auto [Found, bAdded] = ConstructionScriptNodeNames.try_emplace(Script.AsSharedConst());
+    if (bAdded)
+    {
+        for (const std::shared_ptr<IQCW_USCS_Node>& Node : Script.GetAllNodes())
+        {
+            if (Node)
+            {
+                Found->second.insert(Node->GetVariableName());
+            }
+        }
+    }
+    return Found->second.contains(Name);
 }
 
 BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQCW_UBlueprint& Blueprint,

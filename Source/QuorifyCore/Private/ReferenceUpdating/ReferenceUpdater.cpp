@@ -208,7 +208,10 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         {
             UpdatedBlueprints.insert(std::move(Blueprint));
         }
-        if (Engine.IsValid(Referencer->AsShared()))
+        // A data asset made anew is merged into its new object (at once, or with the others at the end of the run's
+        // updates): the old object is no asset to save.
+        const bool bRecreated = Context->Plan.CurrentOf(Referencer).get() != Referencer.get();
+        if (!bRecreated && Engine.IsValid(Referencer->AsShared()))
         {
             Referencer->MarkPackageDirty();
             ModifiedPackages.insert(ObjectMessage(Referencer->GetPackage()));

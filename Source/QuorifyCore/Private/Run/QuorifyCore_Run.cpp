@@ -291,6 +291,8 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
+    RunContext.bHandOverRecreatedTogether = false;
+    RunContext.RecreatedToHandOver.clear();
     RunContext.UnfollowedValues.clear();
     RunContext.Plan.Reset();
     RunContext.KeptValues.reset();
