@@ -63,7 +63,7 @@ void VisitAll(Map& Contexts, Visitor& Visit)
 ConversionContextManager::ConversionContextManager() = default;
 ConversionContextManager::~ConversionContextManager() = default;
 
-void ConversionContextManager::Clear()
+void ConversionContextManager::Clear(bool bKeepNativeFiles)
 {
     ComponentsNamedApart.reset();
     ConstructionScriptNodeNames.clear();
@@ -74,9 +74,11 @@ void ConversionContextManager::Clear()
     Renames.clear();
     DelegateTypeSignatures.clear();
     DelegateTypeNamesBySignature.clear();
-    // New models per pass: the files they read may have changed since the last one.
+    // New models per pass: the files they read may have changed since the last one, unless the pass is the next one of
+    // the same conversion.
+    std::unique_ptr<NativeCodeFiles> Files = bKeepNativeFiles && NativeClasses ? NativeClasses->TakeFiles() : nullptr;
     NativeHeaderLookup.reset();
-    NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine());
+    NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine(), std::move(Files));
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(*NativeClasses);
     ContextHelpers::ResetUniqueNames();
 }

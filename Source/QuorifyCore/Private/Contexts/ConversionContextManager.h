@@ -43,8 +43,9 @@ public:
     std::wstring GetConversionError(const IQCW_UObject& Asset) const override;
 
     // Drops every context, rename and delegate type name, makes a new native-header lookup and restarts unique-name
-    // generation; the name maps are kept.
-    void Clear();
+    // generation; the name maps are kept. With KeepNativeFiles (the next pass of the same conversion, nothing written
+    // since) the new native models read through the last pass's reader: no native file is read again.
+    void Clear(bool bKeepNativeFiles = false);
 
     // Find or create the asset's context, set its manager and flag, fill it and return it. The reference stays
     // valid until the next Clear.

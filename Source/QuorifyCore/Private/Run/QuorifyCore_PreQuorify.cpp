@@ -91,11 +91,13 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         CurrentDependencies = BlueprintDependencies();
         Outputs.clear();
         PostProcessors.clear();
+        bNativeFilesOfPreQuorify = false;
         ContextManager.Clear();
         DependencyNodes = {};
 
         EnterProgressFrame(L"Collecting Dependencies...");
         DependencyNodes = DependencyCollector(GetEngine(), ContextManager).Collect(Object, CurrentDependencies);
+        KeepFilesTheTreeMergesInto();
 
         GConversionContextManager = &ContextManager;
         EnterProgressFrame(L"Gathering Context Information...");
@@ -114,6 +116,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         ApplyRememberedSettings(CurrentDependencies, ConversionSettingsCache);
         FinishProgressTask();
         bPreQuorifying = false;
+        bNativeFilesOfPreQuorify = true;
         return CurrentDependencies;
     }
     catch (const std::exception& Exception)

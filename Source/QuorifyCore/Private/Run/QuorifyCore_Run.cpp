@@ -437,7 +437,7 @@ bool QuorifyCore::NothingToRequorify(Results& R) const
 void QuorifyCore::FillRunContexts(Results& R)
 {
     EnterProgressFrame(L"Filling Conversion Contexts...");
-    ContextManager.Clear();
+    ContextManager.Clear(std::exchange(bNativeFilesOfPreQuorify, false));
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
     ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());
