@@ -258,6 +258,16 @@ std::wstring Numbered(const wchar_t* Stem, int Index)
     return Stem + std::to_wstring(Index);
 }
 
+// A benchmark measures the indexes the asset registry and the editor's object and member queries answer from, not the
+// walks tests check them against, and keeps no log of editing calls, which tests read.
+void MeasureIndexesOnly(StandIn::Scenario& Scene)
+{
+    Scene.References.bCheckAgainstWalk = false;
+    Scene.Queries.bCheckAgainstWalk = false;
+    Scene.Members.bCheckAgainstWalk = false;
+    Scene.Editing.bKeepLog = false;
+}
+
 // The module "Bench" with a native pawn whose header is on disk, the parent of the project's Blueprints.
 StandIn::ClassRef AddBenchModule(StandIn::Scenario& Scene, StandIn::Builder& Build)
 {
@@ -310,13 +320,7 @@ public:
             Fill(Index);
         }
         Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
-        // The benchmark measures the indexes the asset registry and the editor's object queries answer from, not the
-        // walks tests check them against.
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        // Nor does it keep the stand-in's log of editing calls, which tests read.
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
@@ -903,10 +907,7 @@ public:
             Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit);
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the base alone, its output in the module's public folder.
@@ -1018,10 +1019,7 @@ public:
                 NativeParent = Native;
             }
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the leaf and every Blueprint above it, the output in the module's public folder.
@@ -1134,10 +1132,7 @@ public:
             }
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the Blueprint, its output in the module's public folder.
@@ -1243,10 +1238,7 @@ public:
             Native.Property(EPropertyKind::Int, L"Rank").Flags(PropertyFlags::Edit).Default(L"0");
             Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit).Default(L"");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Root); }
@@ -1309,10 +1301,7 @@ public:
             StandIn::ClassRef Native = Build.NativeClass(L"BP_Parts", Pawn, L"Bench").Prefix(L"A");
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Root); }
@@ -1394,10 +1383,7 @@ public:
         Scene.Editor.OnCompiled = [this, Native] {
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     StandIn::Scenario Scene{"BenchMerge"};
