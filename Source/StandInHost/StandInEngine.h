@@ -232,6 +232,10 @@ public:
     void ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
                             const std::vector<std::shared_ptr<Quorify::IQCW_UObject>>& Objects,
                             bool bShowDeleteConfirmation) override;
+    // One walk of every object re-points the references of every pair; the edit log holds both calls per pair.
+    void ReplaceAndConsolidateObjects(
+        const std::vector<std::pair<std::shared_ptr<Quorify::IQCW_UObject>, std::shared_ptr<Quorify::IQCW_UObject>>>&
+            Pairs) override;
     // True when the project has the default configuration file "Config/Default<ConfigName>.ini".
     bool TryGetSoftObjectPath(const std::wstring& ConfigName) override;
 

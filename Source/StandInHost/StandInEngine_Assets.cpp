@@ -13,8 +13,12 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace StandIn
 {
@@ -22,14 +26,19 @@ namespace
 {
 const std::wstring TransientPackagePath = L"/Engine/Transient";
 
-// Points every reference the stand-in models from Old to New.
-void ReplaceReferences(const ObjectRegistry& Objects, const EngineObject& Old, const std::shared_ptr<EngineObject>& New)
+// Points every reference the stand-in models from an old object (by id) to its new one, in one walk of every object.
+void ReplaceReferences(const ObjectRegistry& Objects,
+                       const std::unordered_map<uint64_t, std::shared_ptr<EngineObject>>& NewById)
 {
     const auto Redirect = [&](std::weak_ptr<EngineObject>& Slot) {
         const std::shared_ptr<EngineObject> Current = Slot.lock();
-        if (Current && Current->Id == Old.Id)
+        if (!Current)
         {
-            Slot = New;
+            return;
+        }
+        if (const auto Found = NewById.find(Current->Id); Found != NewById.end())
+        {
+            Slot = Found->second;
         }
     };
     for (const std::shared_ptr<EngineObject>& Record : Objects.All())
@@ -50,6 +59,11 @@ void ReplaceReferences(const ObjectRegistry& Objects, const EngineObject& Old, c
             }
         }
     }
+}
+
+void ReplaceReferences(const ObjectRegistry& Objects, const EngineObject& Old, const std::shared_ptr<EngineObject>& New)
+{
+    ReplaceReferences(Objects, {{Old.Id, New}});
 }
 } // namespace
 
@@ -95,7 +109,10 @@ std::shared_ptr<Quorify::IQCW_UObject> Engine::NewObject(std::shared_ptr<Quorify
     {
         throw std::logic_error("stand-in editor: NewObject needs a class of this editor");
     }
-    for (const std::shared_ptr<EngineObject>& Existing : Current->Objects.All())
+    // The objects of the outer, as an editor finds an object by its outer and name.
+    const std::vector<std::shared_ptr<EngineObject>> Siblings =
+        OuterRecord ? Current->Objects.Inside(*OuterRecord) : Current->Objects.All();
+    for (const std::shared_ptr<EngineObject>& Existing : Siblings)
     {
         if (Existing->Outer == OuterRecord && Existing->Name == Name)
         {
@@ -145,6 +162,39 @@ void Engine::ConsolidateObjects(std::shared_ptr<Quorify::IQCW_UObject> Target,
         }
         Old->Flags |= Quorify::ObjectFlags::Garbage;
         LogEdit(L"ConsolidateObjects:" + Target->GetPathName() + L"<-" + Old->PathName());
+    }
+}
+
+void Engine::ReplaceAndConsolidateObjects(
+    const std::vector<std::pair<std::shared_ptr<Quorify::IQCW_UObject>, std::shared_ptr<Quorify::IQCW_UObject>>>& Pairs)
+{
+    if (Current == nullptr)
+    {
+        return;
+    }
+    std::unordered_map<uint64_t, std::shared_ptr<EngineObject>> NewById;
+    std::vector<std::pair<std::shared_ptr<EngineObject>, std::shared_ptr<EngineObject>>> Records;
+    for (const auto& [OldObject, NewObject] : Pairs)
+    {
+        const std::shared_ptr<EngineObject> Old = OldObject ? SharedRecordOf(*OldObject) : nullptr;
+        if (Old)
+        {
+            const std::shared_ptr<EngineObject> New = NewObject ? SharedRecordOf(*NewObject) : nullptr;
+            NewById[Old->Id] = New;
+            Records.emplace_back(Old, New);
+        }
+    }
+    ReplaceReferences(Current->Objects, NewById);
+    LogEdit(L"ReplaceAndConsolidateObjects:" + std::to_wstring(Records.size()));
+    for (const auto& [Old, New] : Records)
+    {
+        LogEdit(L"ReplaceObjectReferences:" + Old->PathName() + L"->" + (New ? New->PathName() : L"None"));
+        if (!New)
+        {
+            continue;
+        }
+        Old->Flags |= Quorify::ObjectFlags::Garbage;
+        LogEdit(L"ConsolidateObjects:" + New->PathName() + L"<-" + Old->PathName());
     }
 }
 

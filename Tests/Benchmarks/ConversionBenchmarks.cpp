@@ -24,6 +24,7 @@
 #include "IModuleInterface.h"
 #include "IQuorifyCore.h"
 #include "Results.h"
+#include "Settings/QuorifyCoreSettings.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 #include "StandInHost/Builders/BlueprintBuilder.h"
 #include "StandInHost/Builders/Builder.h"
@@ -46,11 +47,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,14 @@ uint64_t BytesWrittenByProcess()
         }
     }
     return 0;
+}
+
+// The CPU time this process has taken so far, in seconds (less moved by other work on the machine than wall time).
+double ProcessCpuSeconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) / 1e9;
 }
 
 // A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:").
@@ -248,6 +258,16 @@ std::wstring Numbered(const wchar_t* Stem, int Index)
     return Stem + std::to_wstring(Index);
 }
 
+// A benchmark measures the indexes the asset registry and the editor's object and member queries answer from, not the
+// walks tests check them against, and keeps no log of editing calls, which tests read.
+void MeasureIndexesOnly(StandIn::Scenario& Scene)
+{
+    Scene.References.bCheckAgainstWalk = false;
+    Scene.Queries.bCheckAgainstWalk = false;
+    Scene.Members.bCheckAgainstWalk = false;
+    Scene.Editing.bKeepLog = false;
+}
+
 // The module "Bench" with a native pawn whose header is on disk, the parent of the project's Blueprints.
 StandIn::ClassRef AddBenchModule(StandIn::Scenario& Scene, StandIn::Builder& Build)
 {
@@ -300,13 +320,7 @@ public:
             Fill(Index);
         }
         Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
-        // The benchmark measures the indexes the asset registry and the editor's object queries answer from, not the
-        // walks tests check them against.
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        // Nor does it keep the stand-in's log of editing calls, which tests read.
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     const std::shared_ptr<IQCW_UBlueprint> Root() const { return Blueprints[0].Get(); }
@@ -809,9 +823,11 @@ void MeasureOneConversion(benchmark::State& State, const std::string& Unit, bool
         std::unique_ptr<IModuleInterface> Module(InitializeModule());
         std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
         const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const double CpuBefore = ProcessCpuSeconds();
         const auto Start = std::chrono::steady_clock::now();
         const Results Outcome = Project.Convert(*Core);
         const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const double Cpu = ProcessCpuSeconds() - CpuBefore;
         const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
         if (!Outcome.IsSuccess())
         {
@@ -825,6 +841,7 @@ void MeasureOneConversion(benchmark::State& State, const std::string& Unit, bool
         }
         State.SetIterationTime(Elapsed.count());
         State.counters["ms_per_" + Unit] = Elapsed.count() * 1000.0 / Size;
+        State.counters["cpu_ms_per_" + Unit] = Cpu * 1000.0 / Size;
         State.counters["core_allocations_per_" + Unit] = static_cast<double>(Allocations) / Size;
     }
 }
@@ -890,10 +907,7 @@ public:
             Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit);
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the base alone, its output in the module's public folder.
@@ -942,7 +956,9 @@ BENCHMARK(BM_ConvertedBase)
 class ChainProject
 {
 public:
-    explicit ChainProject(int InDepth) : Depth(InDepth)
+    // Referring: each link also refers to other links and calls functions of its parent and of a link it refers to
+    // (BM_ReferringChain).
+    explicit ChainProject(int InDepth, bool bReferring = false) : Depth(InDepth)
     {
         const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
         const StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
@@ -951,9 +967,12 @@ public:
         std::shared_ptr<StandIn::WorldRecord> Level;
         StandIn::ClassRef Parent = Pawn;
         StandIn::PropertyRef Weight{Scene.Objects, nullptr};
+        std::vector<StandIn::BlueprintRef> Links;
+        std::vector<StandIn::FunctionRef> Acts;
         for (int Index = 0; Index < Depth; ++Index)
         {
             StandIn::BlueprintRef Link = Build.Blueprint(Numbered(L"BP_Link", Index), Parent);
+            Links.push_back(Link);
             if (Index == 0)
             {
                 Weight = Link.Variable(EPropertyKind::Float, L"Weight", L"1.000000").Flags(PropertyFlags::Edit);
@@ -962,7 +981,8 @@ public:
                 SceneRoot.Child(L"Lid", Mesh);
             }
             Link.Variable(EPropertyKind::Int, Numbered(L"Memo", Index), L"1");
-            Link.FunctionGraph(Link.GeneratedClass().Function(Numbered(L"Act", Index)));
+            Acts.push_back(Link.GeneratedClass().Function(Numbered(L"Act", Index)));
+            Link.FunctionGraph(Acts.back());
             StandIn::SetPropertyValueText(*Weight.Record(), *Link.GeneratedClass().Get()->GetDefaultObject(),
                                           std::to_wstring(Index) + L".000000");
             if (Index % 50 == 0)
@@ -973,6 +993,10 @@ public:
             StandIn::SetPropertyValueText(*Weight.Record(), *StandIn::Wrap(LastPlaced), L"7.500000");
             Leaf = Link.Get();
             Parent = Link.GeneratedClass();
+        }
+        for (int Index = 0; bReferring && Index < Depth; ++Index)
+        {
+            Refer(Links, Acts, Index);
         }
         // The native classes the generated code declares, each deriving from the last, with the members the
         // variables became.
@@ -995,10 +1019,7 @@ public:
                 NativeParent = Native;
             }
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the leaf and every Blueprint above it, the output in the module's public folder.
@@ -1015,6 +1036,38 @@ public:
     StandIn::Scenario Scene{"BenchChain"};
 
 private:
+    // Link Index's variables of its own, its object references to the next two links and one further off, and a
+    // function that calls its parent's function on itself and the function of the link it refers to first.
+    void Refer(std::vector<StandIn::BlueprintRef>& Links, std::vector<StandIn::FunctionRef>& Acts, int Index)
+    {
+        StandIn::BlueprintRef& Link = Links[static_cast<std::size_t>(Index)];
+        const std::wstring Own = std::to_wstring(Index);
+        Link.Variable(EPropertyKind::Float, L"Health" + Own, L"100.0");
+        Link.Variable(EPropertyKind::Int, L"Count" + Own, L"3");
+        Link.Variable(EPropertyKind::Bool, L"bActive" + Own, L"True");
+        Link.Variable(EPropertyKind::Str, L"Label" + Own, L"Link");
+        Link.Variable(EPropertyKind::Name, L"Tag" + Own, L"Link");
+        std::vector<int> Others;
+        for (const int Other : {Index + 1, Index + 2, (Index * 7 + 3) % Depth})
+        {
+            if (Other < Depth && Other != Index && std::find(Others.begin(), Others.end(), Other) == Others.end())
+            {
+                Others.push_back(Other);
+                Link.Variable(EPropertyKind::Object, L"Ref" + Own + L"_" + std::to_wstring(Other))
+                    .Of(Links[static_cast<std::size_t>(Other)].GeneratedClass());
+            }
+        }
+        StandIn::GraphRef Use = Link.FunctionGraph(Link.GeneratedClass().Function(L"Use" + Own));
+        if (Index > 0)
+        {
+            Use.Call(L"CallParentAct", Acts[static_cast<std::size_t>(Index - 1)]).SelfContext();
+        }
+        if (!Others.empty())
+        {
+            Use.Call(L"CallOtherAct", Acts[static_cast<std::size_t>(Others.front())]);
+        }
+    }
+
     StandIn::Builder Build{Scene};
     int Depth;
     std::shared_ptr<IQCW_UBlueprint> Leaf;
@@ -1079,10 +1132,7 @@ public:
             }
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
         };
-        Scene.References.bCheckAgainstWalk = false;
-        Scene.Queries.bCheckAgainstWalk = false;
-        Scene.Members.bCheckAgainstWalk = false;
-        Scene.Editing.bKeepLog = false;
+        MeasureIndexesOnly(Scene);
     }
 
     // Converts the Blueprint, its output in the module's public folder.
@@ -1118,6 +1168,283 @@ BENCHMARK(BM_WideBlueprint)
     ->Args({200})
     ->Args({600})
     ->Args({2000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// A chain whose links refer to each other: the chain of BM_Chain, each link also holding object references to three
+// other links (the next two and one further off) with a function that calls the function its parent declares and the
+// function of a link it refers to, and a few variables of its own. Each link is a referencer of several others, so that
+// an update that visited every asset near a family would visit most of the project: the work per Blueprint must stay
+// flat from a depth of 30 to 300.
+class ReferringChainProject : public ChainProject
+{
+public:
+    explicit ReferringChainProject(int InDepth) : ChainProject(InDepth, true) {}
+};
+
+void BM_ReferringChain(benchmark::State& State)
+{
+    MeasureOneConversion<ReferringChainProject>(State, "Blueprint", &ReferringChainProject::KeptTheirValues,
+                                                "the leaf or its placed instance lost its values");
+}
+BENCHMARK(BM_ReferringChain)
+    ->ArgNames({"N"})
+    ->Args({30})
+    ->Args({100})
+    ->Args({300})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Data assets of one converted class: BP_Data (two editable variables) on the module's native data-asset class, and N
+// data assets of it, each with a value of its own. The run makes each asset again as an object of the native class and
+// hands the old one's references to it, which the editor does by a walk of every object it holds: the CPU per asset
+// must stay flat from N=1,000 to N=10,000.
+class DataAssetProject
+{
+public:
+    explicit DataAssetProject(int InCount) : Count(InCount)
+    {
+        AddBenchModule(Scene, Build);
+        StandIn::AssetBuilder Assets(Scene);
+        Scene.Project.WriteFile("Source/Bench/Public/BenchData.h",
+                                "#pragma once\n#include \"CoreMinimal.h\"\n#include \"Engine/DataAsset.h\"\n"
+                                "#include \"BenchData.generated.h\"\n\nUCLASS()\nclass BENCH_API UBenchData : public "
+                                "UDataAsset\n{\n\tGENERATED_BODY()\n};\n");
+        const StandIn::ClassRef BenchData =
+            Build.NativeClass(L"BenchData", Assets.DataAssetBase(), L"Bench").Meta(L"IncludePath", L"BenchData.h");
+        StandIn::BlueprintRef Data = Build.Blueprint(L"BP_Data", BenchData);
+        const StandIn::PropertyRef Rank =
+            Data.Variable(EPropertyKind::Int, L"Rank", L"0").Flags(PropertyFlags::Edit).Default(L"0");
+        Data.Variable(EPropertyKind::Str, L"Label", L"").Flags(PropertyFlags::Edit).Default(L"");
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            const std::shared_ptr<StandIn::GenericAssetRecord> Asset =
+                Assets.DataAsset(Numbered(L"DA_Item", Index), Data.GeneratedClass());
+            StandIn::SetPropertyValueText(*Rank.Record(), *StandIn::Wrap(Asset), std::to_wstring(Index));
+        }
+        Root = Data.Get();
+        Scene.Editor.OnCompiled = [this, BenchData] {
+            if (bDeclared)
+            {
+                return;
+            }
+            bDeclared = true;
+            StandIn::ClassRef Native = Build.NativeClass(L"BP_Data", BenchData, L"Bench").Prefix(L"U");
+            Native.Property(EPropertyKind::Int, L"Rank").Flags(PropertyFlags::Edit).Default(L"0");
+            Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit).Default(L"");
+        };
+        MeasureIndexesOnly(Scene);
+    }
+
+    Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Root); }
+
+    // True when the last data asset is an object of the native class now, with its value in the native member.
+    bool KeptTheirValues() const
+    {
+        const std::wstring Name = Numbered(L"DA_Item", Count - 1);
+        const std::shared_ptr<StandIn::EngineObject> Last = Scene.Objects.FindByPath(L"/Game/" + Name + L"." + Name);
+        return Last && StandIn::Wrap(Last)->GetClass()->IsNative() &&
+               NativeValueText(StandIn::Wrap(Last), L"Rank") == std::to_wstring(Count - 1);
+    }
+
+    StandIn::Scenario Scene{"BenchData"};
+
+private:
+    StandIn::Builder Build{Scene};
+    int Count;
+    std::shared_ptr<IQCW_UBlueprint> Root;
+    bool bDeclared = false;
+};
+
+void BM_DataAssets(benchmark::State& State)
+{
+    MeasureOneConversion<DataAssetProject>(State, "asset", &DataAssetProject::KeptTheirValues,
+                                           "the last data asset is not an object of the native class with its value");
+}
+BENCHMARK(BM_DataAssets)
+    ->ArgNames({"N"})
+    ->Args({1000})
+    ->Args({10000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One Blueprint with C components: BP_Parts, its scene root with C meshes below it. The run converts it alone; each
+// component becomes a member of the native class that the construction script made, visible and read-only to
+// Blueprints: the work per component must stay flat from C=200 to C=2,000.
+class ComponentsProject
+{
+public:
+    explicit ComponentsProject(int InCount) : Count(InCount)
+    {
+        const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
+        const StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
+                                           .Meta(L"IncludePath", L"Components/StaticMeshComponent.h");
+        StandIn::BlueprintRef Parts = Build.Blueprint(L"BP_Parts", Pawn);
+        StandIn::ComponentNodeRef SceneRoot = Parts.DefaultSceneRoot();
+        for (int Index = 0; Index < Count; ++Index)
+        {
+            SceneRoot.Child(Numbered(L"Part", Index), Mesh);
+        }
+        Root = Parts.Get();
+        Scene.Editor.OnCompiled = [this, Pawn] {
+            if (bDeclared)
+            {
+                return;
+            }
+            bDeclared = true;
+            StandIn::ClassRef Native = Build.NativeClass(L"BP_Parts", Pawn, L"Bench").Prefix(L"A");
+            StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
+        };
+        MeasureIndexesOnly(Scene);
+    }
+
+    Results Convert(IQuorifyCore& Core) const { return ConvertIntoBenchModule(Core, Scene, Root); }
+
+    // True when the header declares the last component visible and read-only to Blueprints.
+    bool DeclaresTheLastComponent() const
+    {
+        const std::string Header = ReadBytes(Scene.Project.SourceDir() / "Bench" / "Public" / "BP_Parts.h");
+        const std::size_t Member = Header.find("> Part" + std::to_string(Count - 1) + ";");
+        const std::size_t Specifiers = Header.rfind("UPROPERTY(", Member);
+        return Member != std::string::npos && Specifiers != std::string::npos &&
+               Header.substr(Specifiers, Member - Specifiers).find("VisibleAnywhere, BlueprintReadOnly") !=
+                   std::string::npos;
+    }
+
+    StandIn::Scenario Scene{"BenchParts"};
+
+private:
+    StandIn::Builder Build{Scene};
+    int Count;
+    std::shared_ptr<IQCW_UBlueprint> Root;
+    bool bDeclared = false;
+};
+
+void BM_Components(benchmark::State& State)
+{
+    MeasureOneConversion<ComponentsProject>(State, "component", &ComponentsProject::DeclaresTheLastComponent,
+                                            "the last component is not declared visible and read-only");
+}
+BENCHMARK(BM_Components)
+    ->ArgNames({"C"})
+    ->Args({200})
+    ->Args({2000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A merge into a module of many classes: BP_Door, whose parent ADoor an earlier run generated, is merged into it while
+// the module holds M other classes, each with a header and a source. The run reads the module's files to find the
+// ones that define ADoor's members: each native file is to be read once per conversion (PreQuorify and Quorify),
+// however many classes the module holds. Prints the reads of native files and the most reads of one file.
+class ModuleMergeProject
+{
+public:
+    explicit ModuleMergeProject(int InClasses) : Classes(InClasses)
+    {
+        const StandIn::ClassRef Pawn = AddBenchModule(Scene, Build);
+        for (int Index = 0; Index < Classes; ++Index)
+        {
+            const std::string Name = "Thing" + std::to_string(Index);
+            Scene.Project.WriteFile("Source/Bench/Public/" + Name + ".h",
+                                    "#pragma once\n#include \"CoreMinimal.h\"\n#include \"BenchPawn.h\"\n#include \"" +
+                                        Name + ".generated.h\"\n\nUCLASS()\nclass BENCH_API A" + Name +
+                                        " : public ABenchPawn\n{\n\tGENERATED_BODY()\npublic:\n\tA" + Name +
+                                        "(const FObjectInitializer& ObjectInitializer);\n\tvoid Tick" + Name +
+                                        "();\n};\n");
+            Scene.Project.WriteFile("Source/Bench/Private/" + Name + ".cpp",
+                                    "#include \"" + Name + ".h\"\n\nA" + Name + "::A" + Name +
+                                        "(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n{\n}"
+                                        "\n\nvoid A" +
+                                        Name + "::Tick" + Name + "()\n{\n}\n");
+        }
+        Scene.Project.WriteFile("Source/Bench/Public/Door.h",
+                                "#pragma once\n#include \"CoreMinimal.h\"\n#include \"BenchPawn.h\"\n#include "
+                                "\"Door.generated.h\"\n\nUCLASS(meta = (QUORIFIED))\nclass BENCH_API ADoor : public "
+                                "ABenchPawn\n{\n\tGENERATED_BODY()\npublic:\n\tADoor(const FObjectInitializer& "
+                                "ObjectInitializer);\n};\n");
+        Scene.Project.WriteFile("Source/Bench/Private/Door.cpp",
+                                "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : "
+                                "Super(ObjectInitializer)\n{\n}\n");
+        const StandIn::ClassRef Native = Build.NativeClass(L"Door", Pawn, L"Bench")
+                                             .Prefix(L"A")
+                                             .Meta(L"IncludePath", L"Door.h")
+                                             .Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+        StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
+        StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Bench.Door");
+        Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
+        Root = Door.Get();
+        Scene.Editor.OnCompiled = [this, Native] {
+            StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
+        };
+        MeasureIndexesOnly(Scene);
+    }
+
+    StandIn::Scenario Scene{"BenchMerge"};
+    std::shared_ptr<IQCW_UBlueprint> Root;
+
+private:
+    StandIn::Builder Build{Scene};
+    int Classes;
+};
+
+void BM_ModuleMerge(benchmark::State& State)
+{
+    const int Classes = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        ModuleMergeProject Project(Classes);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        Project.Scene.Files.Reads.clear();
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const auto Start = std::chrono::steady_clock::now();
+        if (!Core->PreQuorify(Project.Root, IgnoreConversionSettingsCache::No).IsValid())
+        {
+            State.SkipWithError("PreQuorify gave an empty tree");
+            break;
+        }
+        Core->ForEachDependencyNode([](DependencyNode& Node) { Node.UpdateReadyState(); });
+        const Results Outcome = Core->Quorify([](Results) {});
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (!Outcome.IsSuccess())
+        {
+            State.SkipWithError(("the conversion failed: " + WideToUtf8(Outcome.Message)).c_str());
+            break;
+        }
+        std::map<std::wstring, int> Reads;
+        int Total = 0;
+        for (const std::wstring& Path : Project.Scene.Files.Reads)
+        {
+            if (Path.ends_with(L".h") || Path.ends_with(L".cpp"))
+            {
+                ++Reads[Path];
+                ++Total;
+            }
+        }
+        int Most = 0;
+        for (const auto& [Path, Times] : Reads)
+        {
+            Most = std::max(Most, Times);
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["native_file_reads"] = Total;
+        State.counters["native_files_read"] = static_cast<double>(Reads.size());
+        State.counters["most_reads_of_a_file"] = Most;
+        State.counters["core_allocations"] = static_cast<double>(Allocations);
+    }
+}
+BENCHMARK(BM_ModuleMerge)
+    ->ArgNames({"M"})
+    ->Args({0})
+    ->Args({500})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "Support/ProjectFixture.h"
 
 #include "Contexts/ContextHelpers.h"
+#include "Contexts/ConversionContextManager.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,15 @@ TEST_F(ContextHelpersSpecifiers, ConstructionScriptComponentsBecomeVisibleAndRea
     StandIn::ClassRef Mesh = Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine");
     StandIn::ClassRef Sound = Build.NativeClass(L"SoundBase", Build.Object(), L"Engine");
     Door.Component(L"Frame", Mesh).Component(L"Leaf", Mesh, L"Frame").Component(L"Chime", Sound);
+    // A fill asks its manager, which reads the script's nodes once by name: the same answers.
+    ConversionContextManager Manager;
+    Manager.Clear();
     const auto Specifiers = [&](const wchar_t* Name, const StandIn::ClassRef& Type, uint64_t Flags) {
         StandIn::PropertyRef Property = Door.Property(EPropertyKind::Object, Name).Of(Type).Flags(Flags);
-        return Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get()));
+        const std::vector<std::wstring> Alone =
+            Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get()));
+        EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get(), &Manager)), Alone) << Name;
+        return Alone;
     };
 
     using namespace PropertyFlags;

@@ -910,6 +910,63 @@ TEST_F(DataTableRunTest, ADataAssetOfAConvertedClassKeepsEveryValueUnderTheNativ
     EXPECT_FALSE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Front)));
 }
 
+TEST_F(DataTableRunTest, TheDataAssetsARunMakesAnewTakeTheirReferencesInOneWalkOfTheEditorsObjects)
+{
+    const StandIn::ClassRef SampleData =
+        NativeClassWithHeader(L"SampleData", Assets.DataAssetBase(), "", {"CoreMinimal.h", "Engine/DataAsset.h"});
+    StandIn::BlueprintRef DoorData = Build.Blueprint(L"BP_DoorData", SampleData);
+    const StandIn::PropertyRef Count =
+        DoorData.Variable(EPropertyKind::Int, L"Count", L"1").Flags(PropertyFlags::Edit).Default(L"1");
+    AfterNativeTypes = [&] {
+        Build.NativeClass(L"DoorData", SampleData, L"Sample")
+            .Prefix(L"U")
+            .Property(EPropertyKind::Int, L"Count")
+            .Flags(PropertyFlags::Edit)
+            .Default(L"1");
+    };
+    // Three data assets, each with a count of its own, and a state tree that refers to each.
+    const std::vector<std::wstring> Names{L"DA_Front", L"DA_Back", L"DA_Side"};
+    std::vector<std::shared_ptr<StandIn::GenericAssetRecord>> Before;
+    StandIn::StateTreeRef User = Assets.StateTree(L"ST_User");
+    for (const std::wstring& Name : Names)
+    {
+        Before.push_back(Assets.DataAsset(Name, DoorData.GeneratedClass()));
+        User.ObjectReference(Before.back());
+        StandIn::SetPropertyValueText(*Count.Record(), *StandIn::Wrap(Before.back()), std::to_wstring(Before.size()));
+    }
+
+    EXPECT_TRUE(Collect(DoorData.Get()).IsValid());
+    PlaceOutputs();
+    NameOutput(L"BP_DoorData", L"DoorData");
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Code, 1u) << R.Message;
+    for (std::size_t Index = 0; Index < Names.size(); ++Index)
+    {
+        const std::shared_ptr<StandIn::EngineObject> Made =
+            Scene.Objects.FindByPath(L"/Game/" + Names[Index] + L"." + Names[Index]);
+        ASSERT_TRUE(Made) << WideToUtf8(Names[Index]);
+        EXPECT_NE(Made, Before[Index]);
+        EXPECT_EQ(StandIn::Wrap(Made)->GetClass()->GetName(), L"DoorData");
+        EXPECT_EQ(ValuesOf(StandIn::Wrap(Made), L"Count"),
+                  std::vector<std::wstring>{L"native " + std::to_wstring(Index + 1)});
+        EXPECT_EQ(User.Record()->ObjectReferences[Index].lock(), Made) << WideToUtf8(Names[Index]);
+        EXPECT_FALSE(StandIn::Engine::Get().IsValid(StandIn::Wrap(Before[Index])));
+    }
+    // The editor re-points references by a walk of every object it holds: asked once for the three, not once each.
+    const std::vector<std::wstring>& Log = Scene.Editing.Log;
+    EXPECT_EQ(
+        std::count_if(Log.begin(), Log.end(),
+                      [](const std::wstring& Line) { return Line.starts_with(L"ReplaceAndConsolidateObjects:"); }),
+        1);
+    EXPECT_NE(std::find(Log.begin(), Log.end(), L"ReplaceAndConsolidateObjects:3"), Log.end());
+    // The old objects are no assets to save.
+    for (const ObjectMessage& Updated : R.UpdatedAssets)
+    {
+        EXPECT_NE(Updated.Object ? Updated.Object->GetPathName() : std::wstring(), L"/Engine/Transient");
+    }
+}
+
 TEST_F(DataTableRunTest, APlacedDoorAndAChildBlueprintKeepEveryValueTheUserSetOnTheNativeMembers)
 {
     const std::wstring RestState = AddRestState();

@@ -179,6 +179,31 @@ TEST_F(DependencyCollectionTest, WhatABlueprintRefersToIsMetInItsOrder)
                                                    L"/Game/S_Delegate by By", L"/Game/BPI_Usable by <none>"}));
 }
 
+// A child met while its parent's expansion is under way (the parent refers to it) examines the parent's properties too:
+// what they refer to is met first below the child, as before the parent goes on. A parent whose expansion is done
+// examined them already.
+TEST_F(DependencyCollectionTest, AChildMetWhileItsParentIsExpandedMeetsWhatTheParentsPropertiesReferTo)
+{
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Base.GeneratedClass());
+    Base.Variable(EPropertyKind::Object, L"Front").Of(Door.GeneratedClass());
+    Base.Variable(EPropertyKind::Struct, L"Frame").Of(Build.UserStruct(L"S_Frame"));
+    Door.Variable(EPropertyKind::Struct, L"Hinge").Of(Build.UserStruct(L"S_Hinge"));
+
+    const BlueprintDependencies& Tree = Collect(Base.Get());
+
+    ASSERT_TRUE(Tree.IsValid());
+    ASSERT_EQ(Tree.Root->Children.size(), 1u);
+    const DependencyNode& Child = *Tree.Root->Children[0].Node;
+    std::vector<std::wstring> Below;
+    for (const DependencyNode::ReferenceInfo& Each : Child.Children)
+    {
+        Below.push_back(Each.Node->Name + L" by " + PropertyNameOf(Each));
+    }
+    EXPECT_EQ(Child.Name, L"/Game/BP_Door");
+    EXPECT_EQ(Below, (std::vector<std::wstring>{L"/Game/S_Hinge by Hinge", L"/Game/S_Frame by Frame"}));
+}
+
 TEST_F(DependencyCollectionTest, ADeprecatedBlueprintIsNamedWithoutItsMarks)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"DEPRECATED_Door", Pawn).Deprecated();

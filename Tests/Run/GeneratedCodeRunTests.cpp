@@ -1814,11 +1814,11 @@ INSTANTIATE_TEST_SUITE_P(Headers, MergeRunTest, testing::ValuesIn(MergeCases),
 
 namespace
 {
-TEST_F(GeneratedCodeRunTest, EachNativeFileARunTouchesIsReadOnce)
+TEST_F(GeneratedCodeRunTest, EachNativeFileAConversionTouchesIsReadOnce)
 {
     // A door merged into its class, whose constructor another source of the module defines, beside a door of the module
-    // whose class derives from it: the run reads each header and source once, whatever step asks (the parent's
-    // constructor, the members named apart, the subobjects, the merge).
+    // whose class derives from it: the conversion (PreQuorify and the run that follows it) reads each header and source
+    // once, whatever step asks (the parent's constructor, the members named apart, the subobjects, the merge).
     StandIn::BlueprintRef Door = Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
                                         "#include \"Door.h\"\n");
     Write(
@@ -1839,10 +1839,10 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileARunTouchesIsReadOnce)
     StandIn::BlueprintRef GateBlueprint = Build.Blueprint(L"BP_Gate", Gate);
     GateBlueprint.Component(L"Hinge", Primitive);
     Door.Variable(EPropertyKind::Object, L"Entry").Of(GateBlueprint.GeneratedClass());
+    Scene.Files.Reads.clear();
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
     PlaceOutputs();
     CompileMakesNativeClasses();
-    Scene.Files.Reads.clear();
 
     ASSERT_EQ(Core->Quorify(nullptr).Code, 1u);
 

@@ -1799,6 +1799,38 @@ TEST_P(MemberHierarchyRunTest, EveryUseTheEditorHasNotLoadedIsLoadedUpdatedAndSa
 INSTANTIATE_TEST_SUITE_P(Conversions, MemberHierarchyRunTest,
                          testing::Values(EConverted::Top, EConverted::Middle, EConverted::All), NameOfConversion);
 
+// A Blueprint and a level sequence's director that refer to the front door alone, not to the door, name the door's
+// variables through it: the update of the door reaches them by the names their graphs use, with or without a rename.
+TEST_F(MemberReferenceRunTest, WhatReachesTheDoorOnlyThroughItsChildIsUpdated)
+{
+    StandIn::BlueprintRef Porch = Build.Blueprint(L"BP_Porch", Build.Actor());
+    StandIn::BlueprintRef Director = Build.Blueprint(L"BP_Director", Build.Object());
+    StandIn::AssetBuilder(Scene).LevelSequence(L"LS_Intro", &Director);
+    std::vector<std::pair<std::shared_ptr<StandIn::NodeRecord>, std::wstring>> Reads;
+    for (StandIn::BlueprintRef* Holder : {&Porch, &Director})
+    {
+        Holder->Variable(EPropertyKind::Object, L"Front").Of(FrontDoor.GeneratedClass());
+        StandIn::GraphRef Graph = Holder->EventGraph();
+        const StandIn::NodeRef Front = Graph.VariableGet(L"Front");
+        for (const std::wstring Variable : {L"Health", L"Door State"})
+        {
+            StandIn::NodeRef Read = Graph.VariableNode(
+                L"Read" + Variable, false, StandIn::MakeMemberReference(Variable, FrontDoor.GeneratedClass().Record()));
+            Front.Pin(L"Front").LinkTo(Read.Pin(L"self"));
+            Read.Pin(Variable).LinkTo(Graph.Node(L"Show" + Variable).In(L"Value", PinTypes::Of(L"real")));
+            Reads.emplace_back(Read.Record(), Variable == L"Health" ? L"Door::Health" : L"Door::DoorState");
+        }
+    }
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    for (const auto& [Read, Member] : Reads)
+    {
+        EXPECT_EQ(Reached(Read, EMemberUse::Get, false), Member) << WideToUtf8(Read->Name);
+    }
+}
+
 TEST_F(MemberReferenceRunTest, AUseTheNativeClassGivesNothingToReachIsNamedAndTheRunSaysSo)
 {
     // The compile declares no HandleOpened, and shows DoorState on no spawn node: the door's event still becomes what

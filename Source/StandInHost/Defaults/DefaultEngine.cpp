@@ -466,6 +466,12 @@ void DefaultEngine::ReplaceObjectReferences(std::shared_ptr<IQCW_UObject>, std::
     throw NotModeled("IQCW_OstrelEngine::ReplaceObjectReferences");
 }
 
+void DefaultEngine::ReplaceAndConsolidateObjects(
+    const std::vector<std::pair<std::shared_ptr<IQCW_UObject>, std::shared_ptr<IQCW_UObject>>>&)
+{
+    throw NotModeled("IQCW_OstrelEngine::ReplaceAndConsolidateObjects");
+}
+
 FMetaDataMap DefaultEngine::GetMetaDataMap(std::shared_ptr<const IQCW_UObject>)
 {
     throw NotModeled("IQCW_OstrelEngine::GetMetaDataMap");

@@ -142,6 +142,9 @@ public:
                               std::wstring& OutReason) override;
     void ReplaceObjectReferences(std::shared_ptr<Quorify::IQCW_UObject> OldObject,
                                  std::shared_ptr<Quorify::IQCW_UObject> NewObject) override;
+    void ReplaceAndConsolidateObjects(
+        const std::vector<std::pair<std::shared_ptr<Quorify::IQCW_UObject>, std::shared_ptr<Quorify::IQCW_UObject>>>&
+            Pairs) override;
     Quorify::FMetaDataMap GetMetaDataMap(std::shared_ptr<const Quorify::IQCW_UObject> Object) override;
     std::wstring NormalizeMetaDataKey(const std::wstring& Key) override;
     void RemoveGraphNode(std::shared_ptr<Quorify::IQCW_UEdGraphNode> Node) override;

@@ -7,6 +7,7 @@
 #include "Host/QCW_Objects.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace StandIn
 {
@@ -46,10 +47,25 @@ void ConstructionScript::RemoveNode(std::shared_ptr<Quorify::IQCW_USCS_Node> Nod
         return Held.lock() == Removed;
     };
     auto& Script = static_cast<ConstructionScriptRecord&>(*GetRecord());
-    std::erase_if(Script.RootNodes, IsRemoved);
-    for (const std::shared_ptr<ConstructionScriptNodeRecord>& Parent : Script.AllNodes())
+    // A node has one place in the tree: the walk stops where it finds it, as the editor's does.
+    std::vector<std::vector<std::weak_ptr<ConstructionScriptNodeRecord>>*> Lists{&Script.RootNodes};
+    while (!Lists.empty())
     {
-        std::erase_if(Parent->Children, IsRemoved);
+        std::vector<std::weak_ptr<ConstructionScriptNodeRecord>>& List = *Lists.back();
+        Lists.pop_back();
+        if (const auto Found = std::find_if(List.begin(), List.end(), IsRemoved); Found != List.end())
+        {
+            List.erase(Found);
+            break;
+        }
+        for (auto Held = List.rbegin(); Held != List.rend(); ++Held)
+        {
+            if (const std::shared_ptr<ConstructionScriptNodeRecord> Node = Held->lock();
+                Node && !Node->Children.empty())
+            {
+                Lists.push_back(&Node->Children);
+            }
+        }
     }
     if (IsRemoved(Script.DefaultSceneRootNode))
     {

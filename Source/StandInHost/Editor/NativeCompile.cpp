@@ -4,18 +4,19 @@
 #include "StandInHost/Editor/InstanceBuilder.h"
 #include "StandInHost/Editor/Instances.h"
 #include "StandInHost/Objects/Components.h"
+#include "StandInHost/Objects/MemberList.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace StandIn
@@ -25,13 +26,6 @@ namespace
 std::wstring Wide(const std::string& Text)
 {
     return std::wstring(Text.begin(), Text.end());
-}
-
-bool SameName(const std::wstring& Left, const std::wstring& Right)
-{
-    return std::equal(Left.begin(), Left.end(), Right.begin(), Right.end(), [](wchar_t A, wchar_t B) {
-        return std::towlower(static_cast<wint_t>(A)) == std::towlower(static_cast<wint_t>(B));
-    });
 }
 
 // The module's headers and sources, each without the branches "#if 0" disables, by path.
@@ -194,28 +188,6 @@ std::shared_ptr<ClassRecord> ClassOfCppName(const Scenario& Scene, const std::ws
     return nullptr;
 }
 
-// The default subobject of that name the class or one of its super classes creates.
-std::shared_ptr<ComponentObjectRecord> DefaultSubobjectNamed(const ClassRecord& Class, const std::wstring& Name)
-{
-    for (const StructRecord* Current = &Class; Current != nullptr; Current = Current->Super.get())
-    {
-        const auto* AsClass = dynamic_cast<const ClassRecord*>(Current);
-        if (AsClass == nullptr)
-        {
-            continue;
-        }
-        for (const std::weak_ptr<EngineObject>& Held : AsClass->DefaultSubobjects)
-        {
-            const auto Subobject = std::dynamic_pointer_cast<ComponentObjectRecord>(Held.lock());
-            if (Subobject && SameName(Subobject->Name, Name))
-            {
-                return Subobject;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // What the default object holds in the member: the class's own entry, else its super classes'.
 std::shared_ptr<ComponentObjectRecord> SubobjectOfMember(const ClassRecord& Class, const std::wstring& Member)
 {
@@ -296,6 +268,21 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
                              "(\\w+\\s*::\\s*)?(\\w+)\\s*\\))");
     const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
     const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
+    // The default subobjects the class or a super class creates, by name folded once, as names compare.
+    std::unordered_set<std::wstring> SubobjectNames;
+    for (const StructRecord* Current = Compiled.Record().get(); Current != nullptr; Current = Current->Super.get())
+    {
+        if (const auto* AsClass = dynamic_cast<const ClassRecord*>(Current))
+        {
+            for (const std::weak_ptr<EngineObject>& Held : AsClass->DefaultSubobjects)
+            {
+                if (const auto Subobject = std::dynamic_pointer_cast<ComponentObjectRecord>(Held.lock()))
+                {
+                    SubobjectNames.insert(FoldedMemberName(Subobject->Name));
+                }
+            }
+        }
+    }
     for (const std::string& Body : ConstructorBodies(Code, CppName))
     {
         for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Created); It != std::sregex_iterator(); ++It)
@@ -308,7 +295,7 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
             }
             const std::wstring Name = Wide((*It)[5].matched ? (*It)[5].str() : Held->second);
             const std::shared_ptr<ClassRecord> ComponentClass = ClassOfCppName(Scene, Wide((*It)[2].str()));
-            if (!ComponentClass || DefaultSubobjectNamed(*Compiled.Record(), Name))
+            if (!ComponentClass || SubobjectNames.contains(FoldedMemberName(Name)))
             {
                 continue;
             }
@@ -317,6 +304,7 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
                 Compiled.Property(EPropertyKind::Object, Member).Of(ClassRef(Scene.Objects, ComponentClass));
             }
             const ComponentObjectRef Made = Compiled.DefaultSubobject(Name, ClassRef(Scene.Objects, ComponentClass));
+            SubobjectNames.insert(FoldedMemberName(Name));
             Compiled.Record()->DefaultObjectValues[Member] = Made.Record();
         }
         for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Attached); It != std::sregex_iterator(); ++It)

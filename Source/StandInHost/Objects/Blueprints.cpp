@@ -3,6 +3,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/ConstructionScripts.h"
 #include "StandInHost/Objects/GraphWrappers.h"
+#include "StandInHost/Objects/MemberList.h"
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 namespace StandIn
 {
@@ -245,16 +248,21 @@ void DropRemovedComponentVariables(const BlueprintRecord& Blueprint)
         return;
     }
     const std::shared_ptr<ConstructionScriptRecord> Script = Class->ConstructionScript.lock();
-    std::vector<std::shared_ptr<ConstructionScriptNodeRecord>> Nodes;
+    // The nodes' variable names, folded once, as names compare.
+    std::unordered_set<std::wstring> NodeNames;
     if (Script)
     {
-        Nodes = Script->AllNodes();
+        for (const std::shared_ptr<ConstructionScriptNodeRecord>& Node : Script->AllNodes())
+        {
+            if (Node)
+            {
+                NodeNames.insert(FoldedMemberName(Node->VariableName));
+            }
+        }
     }
     std::erase_if(Class->ComponentVariables, [&](const std::weak_ptr<PropertyRecord>& Held) {
         const std::shared_ptr<PropertyRecord> Variable = Held.lock();
-        const bool bNodeStays = Variable && std::any_of(Nodes.begin(), Nodes.end(), [&](const auto& Node) {
-                                    return Node && NamesEqual(Node->VariableName, Variable->Name);
-                                });
+        const bool bNodeStays = Variable && NodeNames.contains(FoldedMemberName(Variable->Name));
         if (Variable && !bNodeStays)
         {
             DropVariableMember(*Class, Variable, nullptr);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,13 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
             [](const FNamedDescription& Entry, const std::wstring& Wanted) { return Entry.first < Wanted; });
         return Found != DescriptionsByName.end() && Found->first == Name ? Found->second : nullptr;
     };
+    // The components' names, each read once: a member that holds one is found in one step.
+    std::unordered_set<std::wstring> ComponentNames;
+    ComponentNames.reserve(static_cast<std::size_t>(Components.Num()));
+    for (const ComponentConversionContext& Component : Components)
+    {
+        ComponentNames.insert(Component.OriginalName.GetData());
+    }
     const std::vector<std::shared_ptr<IQCW_FProperty>> Members = GSharedHostEngine->GetProperties(GeneratedClass, 0);
     // At most one context per member: room for them all at once (the fill gives back what it left unused).
     Variables.Reserve(Variables.Num() + static_cast<int64_t>(Members.size()));
@@ -71,8 +79,7 @@ void BlueprintConversionContext::FillVariables(const IQCW_UBlueprint& InBlueprin
         const bool IsWidget = IsWidgetVariable(InBlueprint, PropertyAuthoredName);
         const std::wstring PropertyName = Property->GetName();
         const bool IsNewVariable = DescriptionOf(PropertyName) != nullptr;
-        const bool IsComponent = Components.ContainsByPredicate(
-            [&](const ComponentConversionContext& Component) { return Component.OriginalName == PropertyName; });
+        const bool IsComponent = ComponentNames.contains(PropertyName);
         if (!IsNewVariable && !IsComponent && !IsWidget)
         {
             continue;

@@ -65,8 +65,10 @@ public:
     // The UFUNCTION specifiers of the function's flags, in their fixed order.
     static QRFY_TArray<QRFY_FString> GetFunctionSpecifiers(IQCW_UFunction& Function);
     // The UPROPERTY specifiers of the property's flags, in their fixed order; Owner is the object that declares
-    // the property.
-    static QRFY_TArray<QRFY_FString> GetPropertySpecifiers(const IQCW_FProperty& Property, const IQCW_UObject& Owner);
+    // the property. With a manager, a construction script's nodes are read once per fill (by name) for every
+    // component variable of its class.
+    static QRFY_TArray<QRFY_FString> GetPropertySpecifiers(const IQCW_FProperty& Property, const IQCW_UObject& Owner,
+                                                           const ConversionContextManager* Manager = nullptr);
     // True when every bit of Mask is set in Flags.
     static bool HasAllFlags(uint32_t Flags, uint32_t Mask);
     static bool HasAllFlags(uint64_t Flags, uint64_t Mask);

@@ -2,6 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 
+#include "Contexts/ConversionContextManager.h"
 #include "Foundation/CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
@@ -108,8 +109,9 @@ void AddEveryMatch(uint64_t Flags, const FlagText64 (&Rows)[Count], QRFY_TArray<
 
 // True when the property is a component variable of its owner's construction script: an object reference to a
 // class that asks for the construction-script specifiers, owned by a Blueprint class whose script has a node of
-// the property's name.
-bool IsConstructionScriptComponent(const IQCW_FProperty& Property, const IQCW_UObject& Owner)
+// the property's name (asked of the manager's names of the script's nodes, when given).
+bool IsConstructionScriptComponent(const IQCW_FProperty& Property, const IQCW_UObject& Owner,
+                                   const ConversionContextManager* Manager)
 {
     const auto ObjectProperty = CachedPointerCast<const IQCW_FObjectPropertyBase>(Property.AsShared());
     if (!ObjectProperty)
@@ -132,6 +134,10 @@ bool IsConstructionScriptComponent(const IQCW_FProperty& Property, const IQCW_UO
         return false;
     }
     const std::wstring PropertyName = Property.GetName();
+    if (Manager != nullptr)
+    {
+        return Manager->ConstructionScriptHasNode(*Script, PropertyName);
+    }
     for (const std::shared_ptr<IQCW_USCS_Node>& Node : Script->GetAllNodes())
     {
         if (Node && Node->GetVariableName() == PropertyName)
@@ -179,7 +185,8 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetFunctionSpecifiers(IQCW_UFunction& 
 }
 
 QRFY_TArray<QRFY_FString> ContextHelpers::GetPropertySpecifiers(const IQCW_FProperty& Property,
-                                                                const IQCW_UObject& Owner)
+                                                                const IQCW_UObject& Owner,
+                                                                const ConversionContextManager* Manager)
 {
     const uint64_t Flags = Property.GetPropertyFlags();
     QRFY_TArray<QRFY_FString> Specifiers;
@@ -195,7 +202,7 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetPropertySpecifiers(const IQCW_FProp
     AddEveryMatch(Flags, LaterRows, Specifiers);
 
     // Components made by the construction script are visible and read-only to Blueprints.
-    if (IsConstructionScriptComponent(Property, Owner))
+    if (IsConstructionScriptComponent(Property, Owner, Manager))
     {
         Specifiers.Remove(QRFY_FString(L"NonTransactional"));
         Specifiers.Remove(QRFY_FString(L"BlueprintReadWrite"));

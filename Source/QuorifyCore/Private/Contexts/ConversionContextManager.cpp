@@ -63,9 +63,10 @@ void VisitAll(Map& Contexts, Visitor& Visit)
 ConversionContextManager::ConversionContextManager() = default;
 ConversionContextManager::~ConversionContextManager() = default;
 
-void ConversionContextManager::Clear()
+void ConversionContextManager::Clear(bool bKeepNativeFiles)
 {
     ComponentsNamedApart.reset();
+    ConstructionScriptNodeNames.clear();
     BlueprintContexts.clear();
     StructContexts.clear();
     EnumContexts.clear();
@@ -73,11 +74,30 @@ void ConversionContextManager::Clear()
     Renames.clear();
     DelegateTypeSignatures.clear();
     DelegateTypeNamesBySignature.clear();
-    // New models per pass: the files they read may have changed since the last one.
+    // New models per pass: the files they read may have changed since the last one, unless the pass is the next one of
+    // the same conversion.
+    std::unique_ptr<NativeCodeFiles> Files = bKeepNativeFiles && NativeClasses ? NativeClasses->TakeFiles() : nullptr;
     NativeHeaderLookup.reset();
-    NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine());
+    NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine(), std::move(Files));
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(*NativeClasses);
     ContextHelpers::ResetUniqueNames();
+}
+
+bool ConversionContextManager::ConstructionScriptHasNode(const IQCW_USimpleConstructionScript& Script,
+                                                         const std::wstring& Name) const
+{
+    const auto [Found, bAdded] = ConstructionScriptNodeNames.try_emplace(Script.AsSharedConst());
+    if (bAdded)
+    {
+        for (const std::shared_ptr<IQCW_USCS_Node>& Node : Script.GetAllNodes())
+        {
+            if (Node)
+            {
+                Found->second.insert(Node->GetVariableName());
+            }
+        }
+    }
+    return Found->second.contains(Name);
 }
 
 BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQCW_UBlueprint& Blueprint,

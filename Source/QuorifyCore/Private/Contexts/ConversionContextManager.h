@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Quorify
@@ -42,8 +43,9 @@ public:
     std::wstring GetConversionError(const IQCW_UObject& Asset) const override;
 
     // Drops every context, rename and delegate type name, makes a new native-header lookup and restarts unique-name
-    // generation; the name maps are kept.
-    void Clear();
+    // generation; the name maps are kept. With KeepNativeFiles (the next pass of the same conversion, nothing written
+    // since) the new native models read through the last pass's reader: no native file is read again.
+    void Clear(bool bKeepNativeFiles = false);
 
     // Find or create the asset's context, set its manager and flag, fill it and return it. The reference stays
     // valid until the next Clear.
@@ -105,6 +107,10 @@ public:
     // before the first Clear.
     Quorify::NativeClassModels* GetNativeClasses() const;
 
+    // True when the construction script has a node whose variable is Name: the names of its nodes are read once per
+    // fill, on the first question about the script.
+    bool ConstructionScriptHasNode(const IQCW_USimpleConstructionScript& Script, const std::wstring& Name) const;
+
     // True when a descendant of the Blueprint (a child or any Blueprint below it, converted or not) declares a member
     // named GeneratedName (a variable, a dispatcher, a function or a component, ignoring case), other than one of
     // OwnName, which is the same member overridden. The run sets it from its plan before it fills its contexts, and
@@ -132,5 +138,7 @@ public:
     std::unique_ptr<Quorify::NativeHeaderLookup> NativeHeaderLookup;
     // AnyComponentNamedApart, unset until asked after the last change.
     mutable std::optional<bool> ComponentsNamedApart;
+    // The variable names of each construction script's nodes asked about since the last Clear.
+    mutable std::map<std::shared_ptr<const IQCW_UObject>, std::unordered_set<std::wstring>> ConstructionScriptNodeNames;
 };
 } // namespace Quorify

@@ -42,7 +42,7 @@ void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty> InPr
     AuthoredName = QRFY_FString(InProperty->GetAuthoredName());
     CppType = QRFY_FString(InProperty->GetCPPType(nullptr, 0));
     CppType.RemoveWhitespace();
-    PropertySpecifiers = ContextHelpers::GetPropertySpecifiers(*InProperty, Owner);
+    PropertySpecifiers = ContextHelpers::GetPropertySpecifiers(*InProperty, Owner, Manager);
     MetaSpecifiers = ContextHelpers::GetMetaDataSpecifiers(InProperty);
 
     // Recorded before the kind step: struct default formatting reads the raw text back by property.

@@ -126,9 +126,19 @@ std::vector<FClassSubobject> NativeClassModel::Subobjects() const
     return SubobjectsOfClass(Models, CppName.GetData(), Namespaces());
 }
 
-NativeClassModels::NativeClassModels(IQCW_OstrelEngine* InEngine) : Engine(InEngine), CodeFiles(InEngine)
+NativeClassModels::NativeClassModels(IQCW_OstrelEngine* InEngine, std::unique_ptr<NativeCodeFiles> Files)
+    : Engine(InEngine), CodeFiles(Files ? std::move(Files) : std::make_unique<NativeCodeFiles>(InEngine))
 {
-    CodeFiles.OnLetGo = [this](const std::wstring& Path) { ForgetFile(Path); };
+    CodeFiles->OnLetGo = [this](const std::wstring& Path) { ForgetFile(Path); };
+}
+
+std::unique_ptr<NativeCodeFiles> NativeClassModels::TakeFiles()
+{
+    std::unique_ptr<NativeCodeFiles> Taken = std::move(CodeFiles);
+    Taken->OnLetGo = nullptr;
+    CodeFiles = std::make_unique<NativeCodeFiles>(Engine);
+    CodeFiles->OnLetGo = [this](const std::wstring& Path) { ForgetFile(Path); };
+    return Taken;
 }
 
 void NativeClassModels::NoteFile(const NativeClassModel& Model, const std::wstring& Path, CppFileModel* File)
@@ -158,7 +168,7 @@ void NativeClassModels::SetProjectFolders(std::vector<std::wstring> InFolders)
 {
     Folders = std::move(InFolders);
     bFoldersSet = true;
-    CodeFiles.SetProjectTypeFolders(Folders);
+    CodeFiles->SetProjectTypeFolders(Folders);
 }
 
 const std::vector<std::wstring>& NativeClassModels::ProjectFolders()
@@ -200,7 +210,7 @@ NativeClassModel* NativeClassModels::ModelOf(const IQCW_UClass& Class)
         Fill(*Entry->second, Class);
         if (Entry->second->bInProject)
         {
-            CodeFiles.KeepFilesNaming(Entry->second->CppName.GetData());
+            CodeFiles->KeepFilesNaming(Entry->second->CppName.GetData());
         }
         ReadHeader(*Entry->second);
     }
@@ -236,7 +246,7 @@ void NativeClassModels::MakeModels(const std::vector<std::shared_ptr<IQCW_UClass
             Fill(*Entry->second, *Class);
             if (Entry->second->bInProject)
             {
-                CodeFiles.KeepFilesNaming(Entry->second->CppName.GetData());
+                CodeFiles->KeepFilesNaming(Entry->second->CppName.GetData());
             }
             Made.push_back(Entry->second.get());
         }
@@ -286,13 +296,13 @@ void NativeClassModels::ReadModuleFiles(const NativeClassModel& Model)
     }
     FCppFileQuestions Questions;
     Questions.Scopes.insert(Model.CppName.GetData());
-    for (const std::wstring& Path : CodeFiles.FilesNaming(Model.ModuleFolder, Model.CppName.GetData()))
+    for (const std::wstring& Path : CodeFiles->FilesNaming(Model.ModuleFolder, Model.CppName.GetData()))
     {
         if (Path == Model.HeaderPath)
         {
             continue;
         }
-        if (CppFileModel* File = CodeFiles.Model(Path, Questions))
+        if (CppFileModel* File = CodeFiles->Model(Path, Questions))
         {
             NoteFile(Model, Path, File);
         }
@@ -304,7 +314,7 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     FCppFileQuestions Questions;
     Questions.Types.insert(Model.CppName.GetData());
     Questions.Scopes.insert(Model.CppName.GetData());
-    CppFileModel* Header = Model.HeaderPath.empty() ? nullptr : CodeFiles.Model(Model.HeaderPath, Questions);
+    CppFileModel* Header = Model.HeaderPath.empty() ? nullptr : CodeFiles->Model(Model.HeaderPath, Questions);
     if (Header == nullptr)
     {
         Model.bModuleFilesRead = true;
@@ -349,11 +359,11 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
         const FMacroDefinition* Found = InHeader != Own.end() ? &*InHeader : nullptr;
         if (Found == nullptr && Model.bInProject && !Model.ModuleFolder.empty())
         {
-            Found = CodeFiles.MacroIn(Model.ModuleFolder, Name);
+            Found = CodeFiles->MacroIn(Model.ModuleFolder, Name);
         }
         if (Found == nullptr && Model.bInProject)
         {
-            Found = CodeFiles.MacroAlongIncludes(Model.HeaderPath, Name);
+            Found = CodeFiles->MacroAlongIncludes(Model.HeaderPath, Name);
         }
         Entry->second = Found;
         return Found;

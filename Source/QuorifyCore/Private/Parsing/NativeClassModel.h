@@ -105,7 +105,8 @@ private:
 class NativeClassModels
 {
 public:
-    explicit NativeClassModels(IQCW_OstrelEngine* InEngine);
+    // Files, when given, is the reader of an earlier pass of the same conversion: what it read is not read again.
+    explicit NativeClassModels(IQCW_OstrelEngine* InEngine, std::unique_ptr<NativeCodeFiles> Files = nullptr);
     ~NativeClassModels();
     NativeClassModels(const NativeClassModels&) = delete;
     NativeClassModels& operator=(const NativeClassModels&) = delete;
@@ -123,7 +124,9 @@ public:
     // that name them are kept as the module indexes read them, and read no second time.
     void MakeModels(const std::vector<std::shared_ptr<IQCW_UClass>>& Classes);
 
-    NativeCodeFiles& Files() { return CodeFiles; }
+    NativeCodeFiles& Files() { return *CodeFiles; }
+    // Hands the reader over to the models of the next pass of the same conversion; these models read nothing more.
+    std::unique_ptr<NativeCodeFiles> TakeFiles();
 
 private:
     // A model whose file was let go holds none of its files any more: nothing asks it after the merges.
@@ -141,7 +144,7 @@ private:
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
-    NativeCodeFiles CodeFiles;
+    std::unique_ptr<NativeCodeFiles> CodeFiles;
     std::map<std::wstring, std::unique_ptr<NativeClassModel>> Models;
     // The models that read each file.
     std::map<std::wstring, std::vector<const NativeClassModel*>> ModelsOfFile;

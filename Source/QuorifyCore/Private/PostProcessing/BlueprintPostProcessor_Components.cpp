@@ -13,6 +13,7 @@
 #include "Utilities/BlueprintUtilities.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace Quorify
 {
@@ -25,16 +26,22 @@ void BlueprintPostProcessor::FixUpComponents()
     }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DefaultSubObjectsBP;
     GeneratedClass->GetDefaultObjectSubobjects(DefaultSubObjectsBP);
+    // The native default subobjects' names, each read once.
+    std::unordered_set<std::wstring> NativeNames;
+    for (const std::shared_ptr<IQCW_UObject>& Native : DefaultSubobjects)
+    {
+        if (Native)
+        {
+            NativeNames.insert(Native->GetName());
+        }
+    }
     for (const std::shared_ptr<IQCW_UObject>& ComponentTemplate : DefaultSubObjectsBP)
     {
         if (!ComponentTemplate)
         {
             continue;
         }
-        const std::wstring TemplateName = ComponentTemplate->GetName();
-        const bool bNativeHasIt = DefaultSubobjects.ContainsByPredicate(
-            [&](const std::shared_ptr<IQCW_UObject>& Native) { return Native && Native->GetName() == TemplateName; });
-        if (!bNativeHasIt)
+        if (!NativeNames.contains(ComponentTemplate->GetName()))
         {
             continue;
         }

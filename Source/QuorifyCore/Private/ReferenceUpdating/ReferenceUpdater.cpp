@@ -14,6 +14,7 @@
 #include "Utilities/PinLinkTracker.h"
 #include "ValuePass/FamilyWalk.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -98,6 +99,18 @@ std::unordered_set<std::wstring> NamesUsedBy(const IQCW_UBlueprint& Blueprint)
     }
     return Names;
 }
+
+// The Blueprint whose graphs an asset holds: a Blueprint's own, a level's script, a level sequence's director; null for
+// an asset without graphs.
+std::shared_ptr<IQCW_UBlueprint> BlueprintWithGraphsOf(const std::shared_ptr<IQCW_UObject>& Asset)
+{
+    if (std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintUtilities::BlueprintOfReferencer(Asset))
+    {
+        return Blueprint;
+    }
+    const auto Sequence = std::dynamic_pointer_cast<IQCW_ULevelSequence>(Asset);
+    return Sequence ? Sequence->GetDirectorBlueprint() : nullptr;
+}
 } // namespace
 
 ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_UField* InReferencedType,
@@ -134,55 +147,40 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
         Referencers = FamilyWalk::ReferencersOf(*Context, Asset);
         return;
     }
-    // A descendant of a converted Blueprint that does not refer to its package can name its members only by name, on
-    // itself: one whose graphs name none of them has nothing of the Blueprint to re-point, and is passed over. The
-    // names each Blueprint's graphs use are read once per run, and the plan finds the Blueprints that use a name.
-    ConvertedAssetPlan& Plan = Context->Plan;
-    std::unordered_set<int32_t> Naming;
-    const auto ReadNames = [&](const std::vector<int32_t>& NamingOnly) {
-        if (NamingOnly.empty())
-        {
-            return;
-        }
-        for (const int32_t Descendant : NamingOnly)
-        {
-            if (Plan.Relative(Descendant).NamesUsed)
-            {
-                continue;
-            }
-            if (const auto DescendantBlueprint = CachedPointerCast<IQCW_UBlueprint>(Plan.Relative(Descendant).Asset))
-            {
-                Plan.NoteNamesUsed(Descendant, NamesUsedBy(*DescendantBlueprint));
-            }
-        }
-        std::unordered_set<std::wstring> MemberNames;
+    // A descendant of a converted Blueprint, or an asset that refers to one, that does not refer to the Blueprint's own
+    // package can name its members only by name: one whose graphs name none of them has nothing of the Blueprint to
+    // re-point, and is passed over. The names each asset's graphs use are read once per run, and the plan finds the
+    // assets that use a name.
+    const auto MemberNames = [Converted] {
+        std::vector<std::wstring> Names;
         for (const FieldConversionContext& Variable : Converted->Variables)
         {
-            MemberNames.insert(Variable.PropertyName.GetData());
-            MemberNames.insert(Variable.QuorifiedName.GetData());
+            Names.push_back(Variable.PropertyName.GetData());
+            Names.push_back(Variable.QuorifiedName.GetData());
         }
         for (const FunctionConversionContext& Function : Converted->Functions)
         {
-            MemberNames.insert(Function.OriginalName);
-            MemberNames.insert(Function.TypeName.GetData());
-            MemberNames.insert(CompanionNameOf(Function).GetData());
+            Names.push_back(Function.OriginalName);
+            Names.push_back(Function.TypeName.GetData());
+            Names.push_back(CompanionNameOf(Function).GetData());
         }
         for (const ComponentConversionContext& Component : Converted->Components)
         {
-            MemberNames.insert(Component.OriginalName.GetData());
-            MemberNames.insert(Component.VariableName.GetData());
-            MemberNames.insert(Component.SubobjectName.GetData());
+            Names.push_back(Component.OriginalName.GetData());
+            Names.push_back(Component.VariableName.GetData());
+            Names.push_back(Component.SubobjectName.GetData());
         }
-        for (const std::wstring& Name : MemberNames)
-        {
-            for (const int32_t User : Plan.RelativesUsingName(Name))
-            {
-                Naming.insert(User);
-            }
-        }
+        return Names;
     };
     Referencers = FamilyWalk::ReferencersToVisit(
-        *Context, Asset, [&Naming](int32_t Descendant) { return !Naming.contains(Descendant); }, ReadNames);
+        *Context, Asset, MemberNames,
+        [](const std::shared_ptr<IQCW_UObject>& Referencer) -> std::optional<std::unordered_set<std::wstring>> {
+            if (const std::shared_ptr<IQCW_UBlueprint> Graphs = BlueprintWithGraphsOf(Referencer))
+            {
+                return NamesUsedBy(*Graphs);
+            }
+            return std::nullopt;
+        });
 }
 
 ReferenceUpdater::~ReferenceUpdater() = default;
@@ -208,7 +206,10 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         {
             UpdatedBlueprints.insert(std::move(Blueprint));
         }
-        if (Engine.IsValid(Referencer->AsShared()))
+        // A data asset made anew is merged into its new object (at once, or with the others at the end of the run's
+        // updates): the old object is no asset to save.
+        const bool bRecreated = Context->Plan.CurrentOf(Referencer).get() != Referencer.get();
+        if (!bRecreated && Engine.IsValid(Referencer->AsShared()))
         {
             Referencer->MarkPackageDirty();
             ModifiedPackages.insert(ObjectMessage(Referencer->GetPackage()));

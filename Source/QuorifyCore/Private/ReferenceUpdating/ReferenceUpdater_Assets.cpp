@@ -346,9 +346,19 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     {
         UObjectUtilities::ApplyPropertiesToObject(*NewDataAsset, Blueprint, BlueprintContext, Values.Records);
     }
-    Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
-    NewDataAsset->MarkPackageDirty();
-    Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
+    // Within the run's reference updates the references are handed over with every other asset made anew, in one walk
+    // of the editor's objects; otherwise at once.
+    if (Update.Context.bHandOverRecreatedTogether)
+    {
+        NewDataAsset->MarkPackageDirty();
+        Update.Context.RecreatedToHandOver.emplace_back(DataAsset, NewDataAsset);
+    }
+    else
+    {
+        Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
+        NewDataAsset->MarkPackageDirty();
+        Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
+    }
     // The later updates of the run reach the new object where the run's walk listed the old one.
     Update.Context.Plan.NoteRecreated(DataAsset, NewDataAsset);
 }

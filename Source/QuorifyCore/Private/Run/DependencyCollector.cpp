@@ -148,6 +148,7 @@ FDependencyNodes DependencyCollector::Collect(const std::shared_ptr<IQCW_UObject
     Tree = &InTree;
     Nodes = {};
     ListedDependencies = {};
+    ExpandedClasses.clear();
     if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Asset))
     {
         GetHostEngine()->CompileBlueprint(Blueprint, CompileOptions::None);
@@ -379,7 +380,7 @@ bool DependencyCollector::NextReference(FCollectionFrame& Frame, std::shared_ptr
             break;
         case EStage::ClassProperties:
             Frame.EnterStage(EStage::FunctionGraphs);
-            RecurseObject(*Frame.GeneratedClass, Frame.Properties);
+            RecurseClass(*Frame.GeneratedClass, Frame.Properties);
             break;
         case EStage::FunctionGraphs:
             if (!NextFunctionGraph(Frame, bStarting))
@@ -592,6 +593,7 @@ void DependencyCollector::FinishExpansion(FCollectionFrame& Frame)
     if (Frame.Blueprint)
     {
         Nodes.Blueprints.emplace(Frame.Blueprint, Frame.Node);
+        ExpandedClasses.insert(Frame.GeneratedClass->AsSharedConst());
     }
     else if (Frame.Struct)
     {
@@ -602,6 +604,36 @@ void DependencyCollector::FinishExpansion(FCollectionFrame& Frame)
     {
         Frame.Node->ConversionSettings.PopulateFromClassName(CppNameWithoutClassSuffix(Frame.Interface).GetData());
         Nodes.Interfaces.emplace(Frame.Interface, Frame.Node);
+    }
+}
+
+void DependencyCollector::RecurseClass(IQCW_UClass& Class, std::vector<FPendingProperty>& Properties)
+{
+    // Its own properties, then each super class's while its Blueprint's expansion is not done (it is on the path:
+    // what it refers to may not be listed yet), and a native super class's with all of its chain; in the order a list
+    // of every member gives them, own ones first.
+    std::vector<std::shared_ptr<IQCW_FProperty>> Fields;
+    std::shared_ptr<const IQCW_UClass> Current = Class.AsShared<const IQCW_UClass>();
+    while (Current)
+    {
+        const bool bNative = Current->IsNative();
+        const std::vector<std::shared_ptr<IQCW_FProperty>> Own = GetHostEngine()->GetProperties(
+            Current, bNative ? FieldListFlags::AllMembers : FieldListFlags::IncludeDeprecated);
+        Fields.insert(Fields.end(), Own.begin(), Own.end());
+        if (bNative)
+        {
+            break;
+        }
+        std::shared_ptr<const IQCW_UClass> Super = Current->GetSuperClass();
+        if (Super && !Super->IsNative() && ExpandedClasses.contains(Super->AsSharedConst()))
+        {
+            break;
+        }
+        Current = std::move(Super);
+    }
+    for (auto Field = Fields.rbegin(); Field != Fields.rend(); ++Field)
+    {
+        Properties.push_back(FPendingProperty{*Field, nullptr});
     }
 }
 

@@ -97,6 +97,9 @@ private:
     void FinishExpansion(FCollectionFrame& Frame);
     // Queues every property of the struct for CheckPropertyType, the first to be examined first.
     void RecurseObject(IQCW_UStruct& Struct, std::vector<FPendingProperty>& Properties);
+    // The same for a Blueprint's class, less the properties of the Blueprint classes above it whose expansion is done:
+    // that expansion examined them (and those above them), so that a class of a deep chain examines its own.
+    void RecurseClass(IQCW_UClass& Class, std::vector<FPendingProperty>& Properties);
     // The type a property refers to (DependencyCollector_PropertyTypes.cpp): true, with Referenced and the property
     // examined in Through, when it names one; a container's parts and a delegate's parameters are queued instead.
     bool CheckPropertyType(const FPendingProperty& Pending, std::vector<FPendingProperty>& Properties,
@@ -119,5 +122,7 @@ private:
         std::set<std::shared_ptr<IQCW_UClass>> InterfaceClasses;
         std::set<std::shared_ptr<IQCW_UUserDefinedEnum>> Enums;
     } ListedDependencies;
+    // The classes of the Blueprints whose expansion is done.
+    std::set<std::shared_ptr<const IQCW_UObject>> ExpandedClasses;
 };
 } // namespace Quorify

@@ -67,6 +67,8 @@ void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Vis
 
 IFileBackupManager* QuorifyCore::GetFileBackupManager()
 {
+    // The host may restore or commit a session through the manager: the files read before may change.
+    bNativeFilesOfPreQuorify = false;
     if (!BackupManager)
     {
         // After a restart the host reaches the backups here first: a session left by a process that is gone is

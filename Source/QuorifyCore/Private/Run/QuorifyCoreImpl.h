@@ -148,6 +148,8 @@ private:
     void FillConversionContexts();
     // The models of the native classes above the tree's Blueprints, made before any context is filled.
     void MakeNativeClassModels();
+    // Marks the files each merge node of the tree found for its native parent as kept by the native reader.
+    void KeepFilesTheTreeMergesInto();
     // Marks the headers and sources the run's outputs go into, so that the module indexes keep their texts as they read
     // them: the merges take those texts rather than reading the files again.
     void KeepFilesTheOutputsMergeInto();
@@ -365,6 +367,9 @@ private:
     std::set<std::shared_ptr<IQCW_UBlueprint>> BlueprintsToRecompile;
     std::shared_ptr<PinLinkTracker> LinkTracker;
     bool bStrictModuleResolution = true;
+    // The native files the last PreQuorify's fill read are as they were: no run, restore or commit since. The run that
+    // follows reads through that fill's reader, so that each native file is read once per conversion.
+    bool bNativeFilesOfPreQuorify = false;
     std::map<std::shared_ptr<IQCW_UObject>, FConversionSettings> ConversionSettingsCache;
     bool bQuorifying = false;
     QuorificationContext RunContext;

@@ -28,8 +28,29 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         BlueprintsToRecompile.clear();
         if (CurrentDependencies.Root)
         {
-            ForEachNodeChildrenFirst(*CurrentDependencies.Root,
-                                     [this, &R](DependencyNode& Node) { UpdateReferencesForNode(Node, R); });
+            // The data assets the updates make anew take their old objects' references in one walk of the editor's
+            // objects once every update is done, also when one throws (the new objects stand where the old ones were).
+            RunContext.bHandOverRecreatedTogether = true;
+            try
+            {
+                ForEachNodeChildrenFirst(*CurrentDependencies.Root,
+                                         [this, &R](DependencyNode& Node) { UpdateReferencesForNode(Node, R); });
+            }
+            catch (...)
+            {
+                // The update's own failure is the run's to report, not a failure of this hand-over.
+                RunContext.bHandOverRecreatedTogether = false;
+                try
+                {
+                    RunContext.HandOverRecreated();
+                }
+                catch (...)
+                {
+                }
+                throw;
+            }
+            RunContext.bHandOverRecreatedTogether = false;
+            RunContext.HandOverRecreated();
         }
         // The levels whose placed instances the run changed, which no reference update reaches when they place only
         // a descendant of a converted Blueprint: the host saves them with the assets the updates changed.

@@ -179,6 +179,31 @@ void QuorifyCore::KeepFilesTheOutputsMergeInto()
     }
 }
 
+void QuorifyCore::KeepFilesTheTreeMergesInto()
+{
+    // The header and source each merge node found for its native parent: the run that follows reads them through this
+    // fill's reader, which keeps them whatever else of their module it indexes.
+    NativeClassModels* Classes = ContextManager.GetNativeClasses();
+    if (!Classes)
+    {
+        return;
+    }
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const auto& [Asset, Node] : DependencyNodes.Blueprints)
+    {
+        if (Node && Node->IsRequorify)
+        {
+            for (const std::wstring& Path : {Node->NativeHeaderPath, Node->NativeSourcePath})
+            {
+                if (!Path.empty())
+                {
+                    Classes->Files().KeepFile(Engine.ConvertRelativePathToFull(Path));
+                }
+            }
+        }
+    }
+}
+
 void QuorifyCore::ResolveTypeDependenciesOfContexts()
 {
     // Resolves the unresolved records of one member; its type text is rebuilt once when any was resolved.

@@ -97,11 +97,13 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         CurrentDependencies = BlueprintDependencies();
         Outputs.clear();
         PostProcessors.clear();
+        bNativeFilesOfPreQuorify = false;
         ContextManager.Clear();
         DependencyNodes = {};
 
         EnterProgressFrame(L"Collecting Dependencies...");
         DependencyNodes = DependencyCollector(GetEngine(), ContextManager).Collect(Object, CurrentDependencies);
+        KeepFilesTheTreeMergesInto();
 
         GConversionContextManager = &ContextManager;
         EnterProgressFrame(L"Gathering Context Information...");
@@ -121,6 +123,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
         FinishProgressTask();
         bPreQuorifying = false;
         LastPreparationFailure.clear();
+        bNativeFilesOfPreQuorify = true;
         return CurrentDependencies;
     }
     catch (const std::exception& Exception)

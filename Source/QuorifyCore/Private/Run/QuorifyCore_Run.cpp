@@ -310,6 +310,8 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
+    RunContext.bHandOverRecreatedTogether = false;
+    RunContext.RecreatedToHandOver.clear();
     RunContext.UnfollowedValues.clear();
     RunContext.Plan.Reset();
     RunContext.KeptValues.reset();
@@ -454,7 +456,7 @@ bool QuorifyCore::NothingToRequorify(Results& R) const
 void QuorifyCore::FillRunContexts(Results& R)
 {
     EnterProgressFrame(L"Filling Conversion Contexts...");
-    ContextManager.Clear();
+    ContextManager.Clear(std::exchange(bNativeFilesOfPreQuorify, false));
     PostProcessors.clear();
     // The names the fill makes up are kept apart from the types that the headers of the project's modules declare.
     ContextManager.GetNativeHeaderLookup()->SetProjectTypeFolders(ProjectTypeFolders());

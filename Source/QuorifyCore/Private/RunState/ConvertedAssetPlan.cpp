@@ -31,6 +31,7 @@ void ConvertedAssetPlan::Reset()
     Blueprints.clear();
     BlueprintsKnown.clear();
     ReferencerIds.clear();
+    NamesRead.clear();
     NameUsers.clear();
     InstanceListings = 0;
     InstancesToList.clear();
@@ -380,56 +381,68 @@ void ConvertedAssetPlan::AppendDescendantIds(const std::vector<int32_t>& Descend
 }
 
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::ReferencersToVisit(int32_t Index,
-                                                                               const FPassOver& PassOver,
-                                                                               const FPrepare& Prepare) const
+                                                                                  const FMemberNames& MemberNames,
+                                                                                  const FNamesOf& NamesOf)
 {
-    if (!PassOver)
-    {
-        return ReferencersOf(Index);
-    }
     std::vector<int32_t> Ids;
-    // The descendants that PassOver leaves out: not among the assets that refer to the asset's own, and accepted.
-    const FMarksLease PassedOver(*this);
+    std::vector<int32_t> Candidates;
     {
-        const FMarksLease Direct(*this);
-        for (const int32_t Id : ReferencerIdsOf(Index))
-        {
-            if (Id >= 0)
-            {
-                Direct->Mark(Id);
-            }
-        }
-        const std::vector<int32_t> Descendants = DescendantIndices(Index, nullptr);
-        std::vector<int32_t> NamingOnly;
-        for (const int32_t Descendant : Descendants)
-        {
-            if (const int32_t Id = AssetIdOf(Descendant); Id >= 0 && !Direct->IsMarked(Id))
-            {
-                NamingOnly.push_back(Descendant);
-            }
-        }
-        if (Prepare)
-        {
-            Prepare(NamingOnly);
-        }
-        for (const int32_t Descendant : NamingOnly)
-        {
-            if (PassOver(Descendant))
-            {
-                PassedOver->Mark(AssetIdOf(Descendant));
-            }
-        }
+        // What refers to the asset's own package is visited; each descendant and each asset that refers to one is a
+        // candidate, in the order ReferencersOf lists them.
         const FMarksLease Seen(*this);
         AppendDirectReferencerIds(Index, FStructRelative(), *Seen, Ids);
-        AppendDescendantIds(Descendants, *Seen, Ids);
+        AppendDescendantIds(DescendantIndices(Index, nullptr), *Seen, Candidates);
+    }
+    if (Candidates.empty())
+    {
+        QRFY_TArray<std::shared_ptr<IQCW_UObject>> Direct;
+        for (const int32_t Id : Ids)
+        {
+            Direct.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
+        }
+        return Direct;
+    }
+    // The names each candidate's graphs use, read once per run and indexed by name.
+    if (NamesRead.size() < AssetById.size())
+    {
+        NamesRead.resize(AssetById.size(), ENames::Unread);
+    }
+    for (const int32_t Id : Candidates)
+    {
+        ENames& Read = NamesRead[static_cast<std::size_t>(Id)];
+        if (Read != ENames::Unread)
+        {
+            continue;
+        }
+        std::optional<std::unordered_set<std::wstring>> Names = NamesOf(AssetById[static_cast<std::size_t>(Id)]);
+        Read = Names ? ENames::Read : ENames::NoGraphs;
+        for (const std::wstring& Name : Names ? *Names : std::unordered_set<std::wstring>())
+        {
+            NameUsers[Name].push_back(Id);
+        }
+    }
+    const FMarksLease Naming(*this);
+    for (const std::wstring& Name : MemberNames())
+    {
+        if (const auto Users = NameUsers.find(Name); Users != NameUsers.end())
+        {
+            for (const int32_t Id : Users->second)
+            {
+                Naming->Mark(Id);
+            }
+        }
+    }
+    for (const int32_t Id : Candidates)
+    {
+        if (NamesRead[static_cast<std::size_t>(Id)] == ENames::NoGraphs || Naming->IsMarked(Id))
+        {
+            Ids.push_back(Id);
+        }
     }
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> Found;
     for (const int32_t Id : Ids)
     {
-        if (!PassedOver->IsMarked(Id))
-        {
-            Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
-        }
+        Found.Add(Current(AssetById[static_cast<std::size_t>(Id)]));
     }
     return Found;
 }
@@ -527,22 +540,6 @@ std::vector<QRFY_TArray<std::shared_ptr<IQCW_UObject>>> ConvertedAssetPlan::Firs
         }
     }
     return Instances;
-}
-
-void ConvertedAssetPlan::NoteNamesUsed(int32_t Index, std::unordered_set<std::wstring> Names)
-{
-    for (const std::wstring& Name : Names)
-    {
-        NameUsers[Name].push_back(Index);
-    }
-    Relative(Index).NamesUsed = std::make_shared<const std::unordered_set<std::wstring>>(std::move(Names));
-}
-
-const std::vector<int32_t>& ConvertedAssetPlan::RelativesUsingName(const std::wstring& Name) const
-{
-    static const std::vector<int32_t> None;
-    const auto Found = NameUsers.find(Name);
-    return Found == NameUsers.end() ? None : Found->second;
 }
 
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> ConvertedAssetPlan::DataAssetsOf(int32_t Index) const

@@ -56,9 +56,6 @@ struct FRelative
     bool bExpanded = false;
     // The user-defined structs among its referencers were listed, through chains of structs.
     bool bStructChainListed = false;
-    // A Blueprint's names of members its graphs use (see ReferenceUpdater): read once, when first asked, and kept
-    // through ConvertedAssetPlan::NoteNamesUsed.
-    std::shared_ptr<const std::unordered_set<std::wstring>> NamesUsed;
     // A Blueprint noted before its class first changes, with what that change reaches (its descendants, the data
     // assets of their classes, the objects placed from them): noted once, with an ancestor's or on its own.
     bool bFamilyNoted = false;
@@ -129,15 +126,20 @@ public:
     // The part of that list before the descendants: the assets that refer to it, also through chains of structs.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DirectReferencersOf(int32_t Index,
                                                                    const FStructRelative& StructRelative = {}) const;
-    // ReferencersOf, less each descendant that PassOver accepts (given its relative index) among those whose assets are
-    // not among the assets that refer to the asset's own: they can name its members only by name, on themselves.
-    // Prepare, when set, is given the list of those first. Worked out on indices the plan gives each asset once: each
-    // descendant and referencer costs a few comparisons, however costly the host's identity of its asset is, so that a
-    // long chain of descendants costs little beyond what is visited.
-    using FPassOver = std::function<bool(int32_t Descendant)>;
-    using FPrepare = std::function<void(const std::vector<int32_t>& NamingOnly)>;
-    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(int32_t Index, const FPassOver& PassOver,
-                                                                  const FPrepare& Prepare = {}) const;
+    // The names of members the graphs of an asset use (a Blueprint's, a level's script's, a sequence's director's);
+    // none for an asset without graphs.
+    using FNamesOf =
+        std::function<std::optional<std::unordered_set<std::wstring>>(const std::shared_ptr<IQCW_UObject>& Asset)>;
+    // ReferencersOf, less what can reach none of the names MemberNames gives (asked only when there is such an asset to
+    // tell): a descendant or an asset that refers to a descendant, but
+    // not to the asset's own package, can name its members only by name (on itself, or through a descendant), and one
+    // whose graphs name none of them has nothing of the asset to re-point. An asset without graphs is visited as
+    // before. The names each asset's graphs use are read once per run (NamesOf is asked once per asset), and the
+    // assets that use a name are found through the plan's index of names. Worked out on indices the plan gives each
+    // asset once, so that a long chain of descendants that refer to each other costs little beyond what is visited.
+    using FMemberNames = std::function<std::vector<std::wstring>()>;
+    QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(int32_t Index, const FMemberNames& MemberNames,
+                                                                  const FNamesOf& NamesOf);
     // The data assets among the referencers of the Blueprint of relative Index and of its descendants whose class
     // derives from the Blueprint's class, each once.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> DataAssetsOf(int32_t Index) const;
@@ -154,12 +156,6 @@ public:
     // The Blueprints whose objects are to be listed once the walks under way are done (FamilyWalk).
     std::vector<int32_t> InstancesToList;
     int32_t InstanceListingHeld = 0;
-
-    // The names of members the graphs of the Blueprint of relative Index use, read once per run: kept, and indexed so
-    // that the Blueprints that use a name are found without reading every Blueprint's names.
-    void NoteNamesUsed(int32_t Index, std::unordered_set<std::wstring> Names);
-    // The relatives whose noted names include Name, in the order noted.
-    const std::vector<int32_t>& RelativesUsingName(const std::wstring& Name) const;
 
     // A data asset the run made anew as an object of a native class stands for the one it replaced from now on.
     void NoteRecreated(const std::shared_ptr<IQCW_UObject>& Old, const std::shared_ptr<IQCW_UObject>& New);
@@ -241,7 +237,15 @@ private:
     };
     mutable std::vector<FReferencerIds> ReferencerIds;
     mutable std::vector<std::unique_ptr<FMarks>> FreeMarks;
-    // The relatives that use each name (NoteNamesUsed).
+    // For each asset (by its index), whether the names its graphs use were read (ReferencersToVisit), and whether it
+    // has graphs; and the assets whose graphs use each name.
+    enum class ENames : uint8_t
+    {
+        Unread,
+        NoGraphs,
+        Read
+    };
+    std::vector<ENames> NamesRead;
     std::unordered_map<std::wstring, std::vector<int32_t>> NameUsers;
     uint32_t InstanceListings = 0;
 };

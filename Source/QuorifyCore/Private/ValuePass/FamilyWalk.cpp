@@ -342,11 +342,11 @@ QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersOf(Quorificati
 
 QRFY_TArray<std::shared_ptr<IQCW_UObject>> FamilyWalk::ReferencersToVisit(
     QuorificationContext& Context, const std::shared_ptr<IQCW_UObject>& Asset,
-    const ConvertedAssetPlan::FPassOver& PassOver, const ConvertedAssetPlan::FPrepare& Prepare)
+    const ConvertedAssetPlan::FMemberNames& MemberNames, const ConvertedAssetPlan::FNamesOf& NamesOf)
 {
     const int32_t Index = RelativeOf(Context, Asset);
     ListStructChain(Context, Index);
-    return Context.Plan.ReferencersToVisit(Index, PassOver, Prepare);
+    return Context.Plan.ReferencersToVisit(Index, MemberNames, NamesOf);
 }
 
 FamilyWalk::FHeldListing::FHeldListing(QuorificationContext& InContext) : Context(InContext)

@@ -44,10 +44,10 @@ public:
     // (ConvertedAssetPlan::ReferencersOf) from the relative above.
     static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersOf(QuorificationContext& Context,
                                                                     const std::shared_ptr<IQCW_UObject>& Asset);
-    // The same less the descendants PassOver leaves out (ConvertedAssetPlan::ReferencersToVisit).
+    // The same less what can reach none of MemberNames (ConvertedAssetPlan::ReferencersToVisit).
     static QRFY_TArray<std::shared_ptr<IQCW_UObject>> ReferencersToVisit(
         QuorificationContext& Context, const std::shared_ptr<IQCW_UObject>& Asset,
-        const ConvertedAssetPlan::FPassOver& PassOver, const ConvertedAssetPlan::FPrepare& Prepare);
+        const ConvertedAssetPlan::FMemberNames& MemberNames, const ConvertedAssetPlan::FNamesOf& NamesOf);
 
     // Holds the listing of the walked Blueprints' objects while it lives, so that the walks of a run's plan list them
     // together, after the last walk (End): the editor lists a class's objects with its descendants', and is asked once

@@ -59,7 +59,15 @@ std::shared_ptr<IQCW_UObject> DefaultObjectOf(const IQCW_UBlueprint& Blueprint)
 // variable names that variable, each construction-script component of a converted Blueprint that component: found
 // once, here, by family. A native property that a Blueprint variable's value goes to is passed over: the variable holds
 // what the user set, the inherited property at most a copy of it.
-void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
+// The options of every recording of the run's values.
+FListFilterArgs RecordingOptions()
+{
+    FListFilterArgs Options;
+    Options.Flags = FListFilterArgs::EditableOnly;
+    return Options;
+}
+
+void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager, FRecordableProperties& Recordable,
                   const std::shared_ptr<IQCW_UObject>& Object, std::shared_ptr<IQCW_UBlueprint> Blueprint)
 {
     if (!Object || !GetHostEngine()->IsValid(Object))
@@ -72,8 +80,7 @@ void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
         return;
     }
     // The index has taken in every record so far: what this object appends, and drops again, is its own.
-    FListFilterArgs Options;
-    Options.Flags = FListFilterArgs::EditableOnly;
+    const FListFilterArgs Options = RecordingOptions();
     const UObjectUtilities::FAdaptValue AsExported = [](const FPropertyRecord& Record, const IQCW_FProperty&) {
         return std::optional<QRFY_FString>(Record.ValueText);
     };
@@ -88,7 +95,8 @@ void RecordObject(FKeptRunValues& Kept, const ConversionContextManager& Manager,
         Record.Variable = Owner ? Members.VariableOf(Members.ContextOf(Owner), Record.PropertyName) : nullptr;
     };
     const int32_t Root = Kept.Records.Num();
-    UObjectUtilities::StoreObjectProperties(*Object, Manager, Options, Kept.Records, nullptr, AsExported, Describe);
+    UObjectUtilities::StoreObjectProperties(*Object, Manager, Options, Kept.Records, nullptr, AsExported, Describe,
+                                            &Recordable);
 
     QRFY_TArray<FPropertyRecord>& Properties = Kept.Records[Root].Properties;
     std::unordered_set<QRFY_FString> VariableTargets;
@@ -267,6 +275,8 @@ void RecordRunValues(QuorificationContext& Context, const ConversionContextManag
     ConvertedAssetPlan& Plan = Context.Plan;
 
     // The changed Blueprints with every descendant, each once: a descendant's class changes with its parent's.
+    // Each class's properties read once for every object recorded: nothing changes a class while the run records.
+    FRecordableProperties Recordable(RecordingOptions());
     std::vector<int32_t> Family = ChangedBlueprints(Context, Manager);
     std::set<int32_t> InFamily(Family.begin(), Family.end());
     for (std::size_t At = 0; At < Family.size(); ++At)
@@ -292,7 +302,7 @@ void RecordRunValues(QuorificationContext& Context, const ConversionContextManag
         // An animation Blueprint's default object keeps the values its compile gives it.
         if (!IsA<IQCW_UAnimBlueprint>(Blueprint.get()))
         {
-            RecordObject(*Kept, Manager, DefaultObjectOf(*Blueprint), Blueprint);
+            RecordObject(*Kept, Manager, Recordable, DefaultObjectOf(*Blueprint), Blueprint);
         }
         const std::shared_ptr<IQCW_UClass> Parent = Blueprint->GetParentClass();
         const auto ParentBlueprint =
@@ -312,12 +322,12 @@ void RecordRunValues(QuorificationContext& Context, const ConversionContextManag
         {
             if (Instance && !Instance->HasAnyFlags(ObjectFlags::ClassDefaultObject))
             {
-                RecordObject(*Kept, Manager, Instance, nullptr);
+                RecordObject(*Kept, Manager, Recordable, Instance, nullptr);
             }
         }
         for (const std::shared_ptr<IQCW_UObject>& DataAsset : Plan.DataAssetsOf(Top))
         {
-            RecordObject(*Kept, Manager, DataAsset, nullptr);
+            RecordObject(*Kept, Manager, Recordable, DataAsset, nullptr);
         }
     }
     Kept->Index.Update(Kept->Records);

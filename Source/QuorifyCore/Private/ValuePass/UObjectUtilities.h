@@ -3,6 +3,7 @@
 // Recording and re-applying the property values of objects and their components, and copying the values in which
 // one object differs from another, components included.
 
+#include "Host/QCW_Fwd.h"
 #include "Utilities/FListFilterArgs.h"
 #include "ValuePass/ObjectRecords.h"
 
@@ -25,6 +26,30 @@ class IQCW_UField;
 class IQCW_UObject;
 struct BlueprintConversionContext;
 
+// The properties that a recording with one set of options may record of an object of a class, as far as their flags
+// tell, each class's own read once: a walk that records many objects of a deep chain of classes reads each class's
+// properties once, not again with every class below it.
+class FRecordableProperties
+{
+public:
+    explicit FRecordableProperties(const FListFilterArgs& InOptions) : Options(InOptions) {}
+
+    // One class's own such properties, in its order, and the entry of its super class (null at the root).
+    struct FEntry
+    {
+        std::vector<std::shared_ptr<IQCW_FProperty>> Own;
+        const FEntry* Super = nullptr;
+    };
+    // The entry of the class, made (with those of its super classes not made yet) when first asked.
+    const FEntry* Of(const std::shared_ptr<IQCW_UClass>& Class);
+    // True when the property's flags let a recording with the options record it.
+    static bool FlagsAllow(const FListFilterArgs& Options, uint64_t Flags);
+
+private:
+    FListFilterArgs Options;
+    std::map<std::shared_ptr<const IQCW_UObject>, FEntry> Entries;
+};
+
 class UObjectUtilities
 {
 public:
@@ -39,10 +64,11 @@ public:
     // user-defined struct's member names in a value become their C++ variable names.
     // Describe (when set) is told of each record once its value is read, with the property it was read from.
     using FDescribe = std::function<void(FPropertyRecord& Record, const IQCW_FProperty& Property)>;
+    // With Recordable (made with the same options), each class's properties are read from it.
     static void StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                       const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
                                       std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt = {},
-                                      const FDescribe& Describe = {});
+                                      const FDescribe& Describe = {}, FRecordableProperties* Recordable = nullptr);
     // Sets Type to the user-defined struct, Blueprint class or user-defined enum the property names.
     static void SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,
                                       std::optional<std::shared_ptr<IQCW_UObject>>& Type);

@@ -27,70 +27,77 @@ class StoreProperties
 public:
     StoreProperties(const FListFilterArgs& InOptions, const ConversionContextManager& InManager,
                     std::shared_ptr<IQCW_UField> InTypeOfInterest, UObjectUtilities::FAdaptValue InAdapt,
-                    UObjectUtilities::FDescribe InDescribe)
+                    UObjectUtilities::FDescribe InDescribe, FRecordableProperties* InRecordable)
         : Options(InOptions), Engine(GSharedHostEngine), Manager(InManager),
-          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt)), Describe(std::move(InDescribe))
+          TypeOfInterest(std::move(InTypeOfInterest)), Adapt(std::move(InAdapt)), Describe(std::move(InDescribe)),
+          Recordable(InRecordable)
     {
     }
 
     void operator()(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Object) const
     {
-        for (const std::shared_ptr<IQCW_FProperty>& Property :
-             Engine->GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
+        if (Recordable == nullptr)
         {
-            if (!IsRecordable(*Property, *Object))
+            for (const std::shared_ptr<IQCW_FProperty>& Property :
+                 Engine->GetProperties(Object->GetClass(), FieldListFlags::IncludeSuper))
             {
-                continue;
-            }
-            FPropertyRecord& Record = Records.AddDefaulted_GetRef();
-            Record.PropertyName = Property->GetName();
-            Property->ExportText_InContainer(Record.ValueText.GetData(), Object, 0);
-            const std::shared_ptr<IQCW_FProperty> ValueProperty = FillReferencedTypes(Record, Property);
-            bool bKeep = true;
-            if (Adapt)
-            {
-                std::optional<QRFY_FString> Adapted = Adapt(Record, *Property);
-                bKeep = Adapted.has_value();
-                if (bKeep)
+                if (IsRecordable(*Property, *Object))
                 {
-                    Record.ValueText = std::move(*Adapted);
+                    Store(Records, Object, Property);
                 }
             }
-            else
+            return;
+        }
+        // The class's properties and its super classes', read once for every object of them.
+        for (const FRecordableProperties::FEntry* Entry = Recordable->Of(Object->GetClass()); Entry != nullptr;
+             Entry = Entry->Super)
+        {
+            for (const std::shared_ptr<IQCW_FProperty>& Property : Entry->Own)
             {
-                RenameUserStructMembers(Record, ValueProperty);
-            }
-            if (!bKeep || (TypeOfInterest && !RefersToTypeOfInterest(Record)))
-            {
-                Records.RemoveAt(static_cast<int32_t>(Records.Num() - 1));
-            }
-            else if (Describe)
-            {
-                Describe(Record, *Property);
+                if (Options.CanCopyProperty(*Property, *Object))
+                {
+                    Store(Records, Object, Property);
+                }
             }
         }
     }
 
 private:
+    void Store(QRFY_TArray<FPropertyRecord>& Records, const std::shared_ptr<IQCW_UObject>& Object,
+               const std::shared_ptr<IQCW_FProperty>& Property) const
+    {
+        FPropertyRecord& Record = Records.AddDefaulted_GetRef();
+        Record.PropertyName = Property->GetName();
+        Property->ExportText_InContainer(Record.ValueText.GetData(), Object, 0);
+        const std::shared_ptr<IQCW_FProperty> ValueProperty = FillReferencedTypes(Record, Property);
+        bool bKeep = true;
+        if (Adapt)
+        {
+            std::optional<QRFY_FString> Adapted = Adapt(Record, *Property);
+            bKeep = Adapted.has_value();
+            if (bKeep)
+            {
+                Record.ValueText = std::move(*Adapted);
+            }
+        }
+        else
+        {
+            RenameUserStructMembers(Record, ValueProperty);
+        }
+        if (!bKeep || (TypeOfInterest && !RefersToTypeOfInterest(Record)))
+        {
+            Records.RemoveAt(static_cast<int32_t>(Records.Num() - 1));
+        }
+        else if (Describe)
+        {
+            Describe(Record, *Property);
+        }
+    }
+
     bool IsRecordable(const IQCW_FProperty& Property, const IQCW_UObject& Object) const
     {
-        // The flags read once: every test below is of them.
-        const uint64_t Flags = Property.GetPropertyFlags();
-        const auto HasAll = [Flags](uint64_t Wanted) { return (Flags & Wanted) == Wanted; };
-        if (HasAll(PropertyFlags::Transient) || (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
-            (Flags & PropertyFlags::InstancedReferenceFlags) != 0)
-        {
-            return false;
-        }
-        if (Options.Has(FListFilterArgs::EditableOnly) && (Flags & PropertyFlags::EditableFlags) == 0)
-        {
-            return false;
-        }
-        if (Options.Has(FListFilterArgs::SkipInstanceOnly) && HasAll(PropertyFlags::DisableEditOnTemplate))
-        {
-            return false;
-        }
-        return Options.CanCopyProperty(Property, Object);
+        return FRecordableProperties::FlagsAllow(Options, Property.GetPropertyFlags()) &&
+               Options.CanCopyProperty(Property, Object);
     }
 
     // Sets the record's user-defined types; answers the property of the value: a container's element or map value,
@@ -153,6 +160,7 @@ private:
     std::shared_ptr<IQCW_UField> TypeOfInterest;
     UObjectUtilities::FAdaptValue Adapt;
     UObjectUtilities::FDescribe Describe;
+    FRecordableProperties* Recordable = nullptr;
 };
 
 // Records each entry of a subobject tree once, each before its children (children in order), with the snapshot's
@@ -208,9 +216,9 @@ private:
 void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const ConversionContextManager& Manager,
                                              const FListFilterArgs& Options, QRFY_TArray<FObjectRecord>& Records,
                                              std::shared_ptr<IQCW_UField> TypeOfInterest, const FAdaptValue& Adapt,
-                                             const FDescribe& Describe)
+                                             const FDescribe& Describe, FRecordableProperties* Recordable)
 {
-    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt, Describe);
+    const StoreProperties Store(Options, Manager, std::move(TypeOfInterest), Adapt, Describe, Recordable);
     const StoreSubobjectTree StoreSubobjects(Records, Store);
     const std::shared_ptr<IQCW_UObject> Self = Object.AsShared();
 
@@ -254,6 +262,52 @@ void UObjectUtilities::StoreObjectProperties(IQCW_UObject& Object, const Convers
         Record.bConstructionScriptComponent = Component->GetCreationMethod() == ConstructionScriptCreation;
         Store(Record.Properties, Component);
     }
+}
+
+bool FRecordableProperties::FlagsAllow(const FListFilterArgs& Options, uint64_t Flags)
+{
+    const auto HasAll = [Flags](uint64_t Wanted) { return (Flags & Wanted) == Wanted; };
+    if (HasAll(PropertyFlags::Transient) || (Flags & PropertyFlags::ContainsInstancedReference) != 0 ||
+        (Flags & PropertyFlags::InstancedReferenceFlags) != 0)
+    {
+        return false;
+    }
+    if (Options.Has(FListFilterArgs::EditableOnly) && (Flags & PropertyFlags::EditableFlags) == 0)
+    {
+        return false;
+    }
+    return !(Options.Has(FListFilterArgs::SkipInstanceOnly) && HasAll(PropertyFlags::DisableEditOnTemplate));
+}
+
+const FRecordableProperties::FEntry* FRecordableProperties::Of(const std::shared_ptr<IQCW_UClass>& Class)
+{
+    // The classes from this one up to the first one read already (or the root), then each read, from the top down: a
+    // chain of classes is as deep as the project makes it.
+    std::vector<std::shared_ptr<IQCW_UClass>> Unread;
+    const FEntry* Above = nullptr;
+    for (std::shared_ptr<IQCW_UClass> Current = Class; Current; Current = Current->GetSuperClass())
+    {
+        if (const auto Found = Entries.find(Current->AsSharedConst()); Found != Entries.end())
+        {
+            Above = &Found->second;
+            break;
+        }
+        Unread.push_back(Current);
+    }
+    for (auto Current = Unread.rbegin(); Current != Unread.rend(); ++Current)
+    {
+        FEntry& Made = Entries[(*Current)->AsSharedConst()];
+        Made.Super = Above;
+        for (std::shared_ptr<IQCW_FProperty>& Property : GetHostEngine()->GetProperties(*Current, 0))
+        {
+            if (Property && FlagsAllow(Options, Property->GetPropertyFlags()))
+            {
+                Made.Own.push_back(std::move(Property));
+            }
+        }
+        Above = &Made;
+    }
+    return Above;
 }
 
 void UObjectUtilities::SetReferencedUserType(std::shared_ptr<IQCW_FProperty> Property,

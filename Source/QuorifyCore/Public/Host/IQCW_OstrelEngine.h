@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -182,6 +183,11 @@ public:
                                       std::wstring& OutReason) = 0;
     virtual void ReplaceObjectReferences(std::shared_ptr<IQCW_UObject> OldObject,
                                          std::shared_ptr<IQCW_UObject> NewObject) = 0;
+    // For each pair (old object, new object): what ReplaceObjectReferences and then ConsolidateObjects (the new object,
+    // the old one alone, no confirmation) do, for every pair in one pass over the editor's objects. Every reference to
+    // an old object leads to its new one, and the old objects are destroyed.
+    virtual void ReplaceAndConsolidateObjects(
+        const std::vector<std::pair<std::shared_ptr<IQCW_UObject>, std::shared_ptr<IQCW_UObject>>>& Pairs) = 0;
     virtual FMetaDataMap GetMetaDataMap(std::shared_ptr<const IQCW_UObject> Object) = 0;
     // "None" when the key needs no change.
     virtual std::wstring NormalizeMetaDataKey(const std::wstring& Key) = 0;
