@@ -43,5 +43,8 @@ struct FBackedUpPackage
     QRFY_FString File;
 
     bool operator==(const FBackedUpPackage&) const = default;
+
+    // A package's file, as the editor writes one: its name ends in ".uasset" or ".umap", in any case.
+    static bool IsPackageFile(const QRFY_FString& Path);
 };
 } // namespace Quorify

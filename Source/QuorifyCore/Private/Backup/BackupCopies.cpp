@@ -1,0 +1,341 @@
+// The copies of a backup session: made, verified, and put back over their files, new files removed, never through a
+// link.
+
+#include "Backup/BackupCopies.h"
+
+#include "Backup/BackupContentHash.h"
+#include "Backup/BackupCopyNames.h"
+#include "Backup/BackupFileSystem.h"
+#include "Backup/BackupLogLine.h"
+#include "Backup/BackupSession.h"
+#include "Backup/BackupSessionFolders.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Quorify
+{
+namespace
+{
+bool Stands(const FBackupFileStatus& Status)
+{
+    return Status.bExists || Status.bIsSymbolicLink;
+}
+} // namespace
+
+void BackupCopies::Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const
+{
+    Session.Log(Level, Message, SourceFile, Line);
+}
+
+QRFY_FString BackupCopies::ComputeFileHash(const QRFY_FString& FilePath) const
+{
+    const std::unique_ptr<IBackupReadStream> Stream = Session.Files().OpenForReading(FilePath);
+    if (!Stream)
+    {
+        return QRFY_FString();
+    }
+    return BackupContentHash::OfStream(*Stream);
+}
+
+bool BackupCopies::VerifyBackup(const BackupEntry& Entry) const
+{
+    // A copy that cannot be read is not verified, whatever hash the entry holds.
+    const QRFY_FString Hash = ComputeFileHash(Entry.BackupPath);
+    return !Hash.IsEmpty() && Hash == Entry.ContentHash;
+}
+
+bool BackupCopies::CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FString& DestinationPath) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    const std::wstring& Destination = DestinationPath.GetData();
+    const std::size_t Slash = Destination.find_last_of(L'/');
+    if (Slash != std::wstring::npos && Slash > 0)
+    {
+        Files.CreateDirectories(Destination.substr(0, Slash));
+    }
+    if (!Files.CopyFile(SourcePath, DestinationPath))
+    {
+        return false;
+    }
+    // The copy takes the file's permissions. A read-only copy could not be replaced by a later copy of the same file (a
+    // reused "Current/" folder, a retried registration), so copies are kept writable; the file's own read-only state is
+    // recorded in its entry.
+    Files.SetOwnerWritable(DestinationPath, true);
+    return true;
+}
+
+QRFY_FString BackupCopies::GetBackupPath(const QRFY_FString& NormalizedPath) const
+{
+    return Session.Directory() + BackupCopyNames::MakeName(NormalizedPath, 0);
+}
+
+QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPath,
+                                                const std::set<QRFY_FString>& Taken) const
+{
+    // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all becoming "__"): a name
+    // already used by another file of the session is never reused, and the names of the manifest, the folder's markers
+    // and its "Replaced" folder are never taken.
+    for (int32_t Attempt = 0;; ++Attempt)
+    {
+        const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, Attempt);
+        if (BackupSessionFolders::IsReservedName(Name))
+        {
+            continue;
+        }
+        const QRFY_FString Candidate = Session.Directory() + Name;
+        if (!Taken.contains(Candidate))
+        {
+            return Candidate;
+        }
+    }
+}
+
+bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
+{
+    // The copy is checked before the file is touched: a copy that is not what was backed up (or a link put in its
+    // place, or a second name of a file elsewhere) leaves the file as it is. The file is replaced by a new one, so a
+    // link standing in its place is replaced too, never written through, and its read-only state does not stand in the
+    // way.
+    IBackupFileSystem& Files = Session.Files();
+    const BackupConfig& Configuration = Session.Config();
+    FBackupFileStatus Copy;
+    if (!Files.GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink || Copy.LinkCount != 1)
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
+        return false;
+    }
+    if (Configuration.VerifyBackupIntegrity && !VerifyBackup(Entry))
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy does not match the file that was backed up, "
+                                                   L"file left as it is: %s",
+                                                   *Entry.BackupPath));
+        return false;
+    }
+    if (!Files.CopyFile(Entry.BackupPath, Entry.OriginalPath))
+    {
+        return false;
+    }
+    // The copy carries the backup's permissions, so the file's read-only state is set either way.
+    Files.SetOwnerWritable(Entry.OriginalPath, !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly));
+    if (Configuration.VerifyBackupIntegrity)
+    {
+        const QRFY_FString Hash = ComputeFileHash(Entry.OriginalPath);
+        if (Hash.IsEmpty() || Hash != Entry.ContentHash)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> BackupCopies::DeleteNewFile(const QRFY_FString& Path) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    FBackupFileStatus Status;
+    if (!Files.GetStatus(Path, Status))
+    {
+        // Not knowing whether the file is there is a failure, not an absent file.
+        return false;
+    }
+    if (!Status.bExists)
+    {
+        return std::nullopt;
+    }
+    if (Status.bIsDirectory && !Status.bIsSymbolicLink)
+    {
+        // Only files are removed: a folder standing where a new file was registered is left as it is, and the file
+        // counts as not deleted.
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"A folder stands where a new file was registered, and only files "
+                                                   L"are removed: %s",
+                                                   *Path));
+        return false;
+    }
+    Files.SetOwnerWritable(Path, true);
+    return Files.RemoveFile(Path);
+}
+
+std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutCopy(const BackupEntry& Entry) const
+{
+    // Nothing is written for a file the run did not change, so that a restore on a full disk does not fail for it.
+    IBackupFileSystem& Files = Session.Files();
+    const BackupConfig& Configuration = Session.Config();
+    FBackupFileStatus Status;
+    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() ||
+        !Files.GetStatus(Entry.OriginalPath, Status) || !Status.bIsRegularFile || Status.bIsSymbolicLink ||
+        ComputeFileHash(Entry.OriginalPath) != Entry.ContentHash)
+    {
+        return std::nullopt;
+    }
+    const bool bWritable = !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly);
+    if (Status.bOwnerWritable == bWritable)
+    {
+        return EPutBack::Unchanged;
+    }
+    return Files.SetOwnerWritable(Entry.OriginalPath, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
+}
+
+bool BackupCopies::IsToPutBack(const BackupEntry& Entry)
+{
+    return Entry.State != EBackupEntryState::Restored;
+}
+
+BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperationResult& Result) const
+{
+    const QRFY_FString& Path = Entry.OriginalPath;
+    EPutBack Outcome = EPutBack::Failed;
+    if (Entry.FileExistedBeforeBackup)
+    {
+        const std::optional<EPutBack> WithoutCopy = PutBackWithoutCopy(Entry);
+        Outcome = WithoutCopy == EPutBack::Unchanged        ? EPutBack::Unchanged
+                  : WithoutCopy || RestoreSingleFile(Entry) ? EPutBack::Restored
+                                                            : EPutBack::Failed;
+    }
+    else if (const std::optional<bool> Deleted = DeleteNewFile(Path))
+    {
+        Outcome = *Deleted ? EPutBack::Deleted : EPutBack::Failed;
+    }
+    else
+    {
+        Outcome = EPutBack::Unchanged;
+    }
+    if (Outcome == EPutBack::Unchanged)
+    {
+        // Nothing to write; an entry that failed before is as it should be now.
+        if (Entry.State == EBackupEntryState::Failed)
+        {
+            Entry.State = EBackupEntryState::Restored;
+        }
+        return EPutBack::Unchanged;
+    }
+    Entry.State = Outcome == EPutBack::Failed ? EBackupEntryState::Failed : EBackupEntryState::Restored;
+    (Outcome == EPutBack::Failed ? Result.FailedFiles : Result.RestoredFiles).Add(Path);
+    switch (Outcome)
+    {
+    case EPutBack::Restored:
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Restored: %s", *Path));
+        break;
+    case EPutBack::Deleted:
+        QUORIFY_BACKUP_LOG(5, QRFY_FString::Printf(L"Deleted new file: %s", *Path));
+        break;
+    default:
+        QUORIFY_BACKUP_LOG(2, Entry.FileExistedBeforeBackup ? QRFY_FString::Printf(L"FAILED to restore: %s", *Path)
+                                                            : QRFY_FString::Printf(L"FAILED to delete: %s", *Path));
+        break;
+    }
+    return Outcome;
+}
+
+bool BackupCopies::KeepReplacedFile(const BackupEntry& Entry) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    FBackupFileStatus Status;
+    if (!Files.GetStatus(Entry.OriginalPath, Status))
+    {
+        return false;
+    }
+    // A link is replaced, not what it points to; an absent file holds nothing.
+    if (!Status.bExists || Status.bIsSymbolicLink || !Status.bIsRegularFile)
+    {
+        return true;
+    }
+    if (Entry.FileExistedBeforeBackup)
+    {
+        const QRFY_FString Now = ComputeFileHash(Entry.OriginalPath);
+        const QRFY_FString Then = Entry.ContentHash.IsEmpty() ? ComputeFileHash(Entry.BackupPath) : Entry.ContentHash;
+        if (!Now.IsEmpty() && Now == Then)
+        {
+            return true;
+        }
+    }
+    const QRFY_FString Folder = Session.Directory() + BackupSessionFolders::ReplacedFolderName + L"/";
+    FBackupFileStatus FolderStatus;
+    if (!Session.IsFolderIntact() || !Files.CreateDirectories(Folder) || !Files.GetStatus(Folder, FolderStatus) ||
+        !FolderStatus.bIsDirectory || FolderStatus.bIsSymbolicLink)
+    {
+        return false;
+    }
+    // Never over an earlier kept file: a second rollback keeps both.
+    for (int32_t Attempt = 0; Attempt < 1000; ++Attempt)
+    {
+        const QRFY_FString Kept = Folder + BackupCopyNames::MakeName(Entry.OriginalPath, Attempt);
+        FBackupFileStatus KeptStatus;
+        if (!Files.GetStatus(Kept, KeptStatus))
+        {
+            return false;
+        }
+        if (Stands(KeptStatus))
+        {
+            continue;
+        }
+        if (!Files.CopyFile(Entry.OriginalPath, Kept))
+        {
+            return false;
+        }
+        QUORIFY_BACKUP_LOG(
+            3, QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath, *Kept));
+        return true;
+    }
+    return false;
+}
+
+bool BackupCopies::HoldsReplacedFiles() const
+{
+    FBackupFileStatus Status;
+    return !Session.Directory().IsEmpty() &&
+           (!Session.Files().GetStatus(Session.Directory() + BackupSessionFolders::ReplacedFolderName, Status) ||
+            Stands(Status));
+}
+
+bool BackupCopies::HoldsBackupCopies(const QRFY_FString& Folder) const
+{
+    std::vector<FBackupFolderItem> Items;
+    if (!Session.Files().ListEntries(Folder, Items))
+    {
+        return true;
+    }
+    return std::any_of(Items.begin(), Items.end(), [](const FBackupFolderItem& Item) {
+        return !Item.bIsDirectory && !IsBackupTemporaryName(Item.Name) &&
+               !BackupSessionFolders::IsReservedName(QRFY_FString(Item.Name));
+    });
+}
+
+void BackupCopies::RemoveStrayTemporaryFiles(const QRFY_FString& Folder,
+                                             const std::map<QRFY_FString, BackupEntry>& Entries) const
+{
+    // Only a session whose process is gone is cleaned: nothing writes in its folder any more. A restore killed while it
+    // wrote a file leaves its temporary file beside that file, so the folders of the session's files are cleaned too.
+    // Nothing is removed through a link.
+    IBackupFileSystem& Files = Session.Files();
+    std::set<QRFY_FString> Folders{Folder, Folder + BackupSessionFolders::ReplacedFolderName + L"/"};
+    for (const auto& [Path, Entry] : Entries)
+    {
+        const std::wstring& Original = Path.GetData();
+        Folders.insert(QRFY_FString(Original.substr(0, Original.find_last_of(L'/') + 1)));
+    }
+    for (const QRFY_FString& Each : Folders)
+    {
+        FBackupFileStatus Status;
+        std::vector<FBackupFolderItem> Items;
+        if (!Files.GetStatus(Each, Status) || !Status.bIsDirectory || Status.bIsSymbolicLink ||
+            !Files.ListEntries(Each, Items))
+        {
+            continue;
+        }
+        for (const FBackupFolderItem& Item : Items)
+        {
+            if ((Item.bIsDirectory && !Item.bIsSymbolicLink) || !IsBackupTemporaryName(Item.Name))
+            {
+                continue;
+            }
+            const QRFY_FString Path = Each + QRFY_FString(Item.Name);
+            if (Files.RemoveFile(Path))
+            {
+                QUORIFY_BACKUP_LOG(
+                    3, QRFY_FString::Printf(L"Removed a temporary file an interrupted write left: %s", *Path));
+            }
+        }
+    }
+}
+} // namespace Quorify
