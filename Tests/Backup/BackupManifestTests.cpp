@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "Backup/BackupContentHash.h"
 #include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
@@ -267,12 +268,66 @@ TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
     const BackupOperationResult Undone = Manager->RestoreAllBackups();
     EXPECT_TRUE(Undone.Success);
     EXPECT_EQ(ReadBytes(Level), "castle");
+    // What the editor saved since the run is kept aside, and said where.
+    ASSERT_EQ(Undone.KeptFiles.Num(), 1);
+    const std::wstring KeptLevel = Undone.KeptFiles[0].KeptAs.GetData();
+    EXPECT_EQ(ReadBytes(PathOf(KeptLevel)), "castle, saved after the run");
     EXPECT_EQ(Undone.Message.GetData(),
               L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
               L"run left them; reload them without saving: /Game/Castle\n\nThese packages of the run could not be put "
               L"back: /Game/Gone (no file of it is known), /Game/Far (its file was not backed up). The editor holds "
               L"them as the run left them: reload each without saving, and put back the file of one saved since the "
-              L"run from source control or a copy of your own.");
+              L"run from source control or a copy of your own.\n\nThe undo kept the package files it replaced or "
+              L"deleted, as the editor may have saved work in them since the run: " +
+                  Wide(Level) + L" (kept as " + KeptLevel + L").");
+}
+
+// What the run wrote to a file is an optional member of its entry, written once it is known: a session whose run noted
+// no write writes what earlier versions wrote, and earlier versions pass over the member, as over any they do not know.
+// It is read back, counted in the manifest's size, goes on disk with a batch's end, and follows what the host wrote.
+TEST_F(BackupManifestTest, WhatTheRunWroteIsAnOptionalMemberOfItsEntry)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = Root() / "Source/Game/Window.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::string Earlier = ReadBytes(Manifest(*Manager));
+    EXPECT_EQ(Earlier.find("WrittenHash"), std::string::npos);
+
+    Manager->NoteWrite(Wide(Door), "generated");
+    const std::string Hash = WideToUtf8(BackupContentHash::OfBytes("generated").GetData());
+    const std::string Noted = ReadBytes(Manifest(*Manager));
+    const std::string Member = ",\r\n      \"WrittenHash\": \"" + Hash + "\"";
+    ASSERT_NE(Noted.find(Member + "\r\n    }"), std::string::npos) << Noted;
+    EXPECT_EQ(ReplaceAll(Noted, Member, ""), Earlier);
+    EXPECT_EQ(Manager->GetManifestBytes(), Noted.size());
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_EQ(WideToUtf8(Manager->GetFileEntry(Wide(Door))->WrittenHash.GetData()), Hash);
+
+    // The host wrote the text its own way: what is on disk is what the run wrote.
+    WriteBytes(Door, "\xEF\xBB\xBFgenerated");
+    Manager->NoteWritten(Wide(Door));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->WrittenHash, Manager->ComputeFileHash(Wide(Door)));
+    EXPECT_NE(ReadBytes(Manifest(*Manager)).find(WideToUtf8(Manager->ComputeFileHash(Wide(Door)).GetData())),
+              std::string::npos);
+
+    // Inside a batch it waits for the batch's end with the registrations.
+    const auto ManifestWrites = [&] {
+        return std::count(Files->Calls.begin(), Files->Calls.end(), "WriteFile " + Manifest(*Manager).string());
+    };
+    const int64_t Before = ManifestWrites();
+    {
+        FileBackupManager::ManifestBatch Batch(*Manager);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Window)).Success);
+        Manager->NoteWrite(Wide(Window), "window");
+        Manager->NoteWrite(Wide(Door), "door again");
+        EXPECT_EQ(ManifestWrites(), Before);
+        EXPECT_TRUE(Batch.End().Success);
+    }
+    EXPECT_EQ(ManifestWrites(), Before + 1);
+    EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Window))->WrittenHash, BackupContentHash::OfBytes("window"));
 }
 
 // A package's listing is registered as a file is: it counts once it is in the manifest on disk, with its file's entry;
@@ -779,6 +834,8 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
         Entry.OriginalTimestamp = 1700000000;
         Entry.FileExistedBeforeBackup = true;
         Entry.State = State;
+        // What the run wrote, where it is known.
+        Entry.WrittenHash = QRFY_FString(State == EBackupEntryState::Registered ? L"0123456789abcdef" : L"");
         Parts += (Entries.empty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::EntryBytes(Entry) +
                  (Order.IsEmpty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::OrderBytes(Entry.OriginalPath);
         Order.Add(Entry.OriginalPath);

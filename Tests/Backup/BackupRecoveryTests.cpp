@@ -206,7 +206,7 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     Scene.Logs.clear();
     ASSERT_TRUE(Next->CommitSession(true).Success);
     EXPECT_THAT(LogMessages(3), ElementsAre(L"Backup session kept in " + Dir() +
-                                            L": it holds the files a rollback replaced"));
+                                            L": it holds the files an undo or a rollback replaced"));
     EXPECT_EQ(ReadBytes(PathOf(KeptDoorName)), "door, as the run left it");
     EXPECT_TRUE(fs::exists(Folder / "session.open"));
     ASSERT_TRUE(Next->BeginSession(Config(true)).Success);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,9 +82,9 @@ TEST_F(BackupRegisterRestoreTest, RestoresChangedFilesAndDeletesNewOnesInReverse
     EXPECT_EQ(FreshEntry.State, EBackupEntryState::Registered);
 
     // The run writes; the new file even ends up read-only.
-    WriteBytes(Door, "generated door, much longer than before");
-    WriteBytes(Window, "");
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Door, "generated door, much longer than before");
+    RunWrites(*Manager, Window, "");
+    RunWrites(*Manager, Fresh, "generated");
     fs::permissions(Fresh, fs::perms::owner_write, fs::perm_options::remove);
 
     Scene.Logs.clear();
@@ -261,9 +262,9 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     }
     const fs::path DoorCopy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
-    WriteBytes(Door, "generated door");
-    WriteBytes(Window, "generated window");
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Door, "generated door");
+    RunWrites(*Manager, Window, "generated window");
+    RunWrites(*Manager, Fresh, "generated");
     Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
         return (Operation == "CopyFile" && Path == Wide(Door)) || (Operation == "RemoveFile" && Path == Wide(Fresh));
     };
@@ -306,7 +307,98 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
     EXPECT_FALSE(fs::exists(Fresh));
+    // What the failed copy left in the door cannot be told from work done after the run: it was kept aside before the
+    // door was put back, and the session's folder stays with it.
+    ASSERT_EQ(Retried.KeptFiles.Num(), 1);
+    EXPECT_EQ(Retried.KeptFiles[0].Holds, FKeptFile::EHolds::WorkAfterTheRun);
     EXPECT_TRUE(Manager->CommitSession(true).Success);
+    EXPECT_TRUE(fs::exists(PathOf(Retried.KeptFiles[0].KeptAs.GetData())));
+}
+
+// An undo and a crash's rollback put a file back in one step: whatever stands there is kept aside in the session's
+// "Replaced" folder first. The undo names what it kept, with where, as far as the session knows what it holds: work done
+// after the run (other than what the run wrote), a package's file (the editor saves those after the run), a file whose
+// written content the session does not know. What holds just what the run wrote is kept unnamed and goes with the
+// session at its commit; anything else keeps the session's folder.
+TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAndNamed)
+{
+    using EHolds = FKeptFile::EHolds;
+    struct FRow
+    {
+        const char* Name;
+        std::string File;
+        std::optional<std::string> Before;
+        std::optional<std::string> RunWrote;
+        std::string Now;
+        // How it is kept; nothing when it is not.
+        std::optional<EHolds> Kept;
+    };
+    const std::vector<FRow> Rows = {
+        {"a source edited after the run", "Source/Game/Door.cpp", "door", "generated", "generated\n// mine",
+         EHolds::WorkAfterTheRun},
+        {"a new header edited after the run", "Source/Game/Fresh.h", std::nullopt, "generated", "generated // mine",
+         EHolds::WorkAfterTheRun},
+        {"a source as the run wrote it", "Source/Game/Window.cpp", "window", "generated", "generated",
+         EHolds::TheRunsOutput},
+        {"a level saved after the run", "Content/Castle.umap", "castle", std::nullopt, "castle saved", EHolds::APackage},
+        {"a package made since", "Content/New.uasset", std::nullopt, std::nullopt, "new", EHolds::APackage},
+        {"a file written with no note", "Source/Game/Game.build.cs", "rules", std::nullopt, "rules+", EHolds::NotKnown},
+        {"a file as it was backed up", "Source/Game/Same.h", "same", std::nullopt, "same", std::nullopt},
+    };
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    for (const FRow& Row : Rows)
+    {
+        const fs::path Path = Root() / Row.File;
+        if (Row.Before)
+        {
+            WriteBytes(Path, *Row.Before);
+        }
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Path)).Success) << Row.Name;
+        if (Row.RunWrote)
+        {
+            RunWrites(*Manager, Path, *Row.RunWrote);
+        }
+        WriteBytes(Path, Row.Now);
+    }
+
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+    const std::wstring Message = Undone.Message.GetData();
+    for (const FRow& Row : Rows)
+    {
+        SCOPED_TRACE(Row.Name);
+        const fs::path Path = Root() / Row.File;
+        EXPECT_EQ(Row.Before.value_or("(absent)"),
+                  fs::exists(Path) ? ReadBytes(Path) : std::string("(absent)"));
+        const auto Kept = std::find_if(Undone.KeptFiles.begin(), Undone.KeptFiles.end(),
+                                       [&](const FKeptFile& File) { return File.Path.GetData() == Wide(Path); });
+        ASSERT_EQ(Kept != Undone.KeptFiles.end(), Row.Kept.has_value());
+        if (!Row.Kept)
+        {
+            continue;
+        }
+        EXPECT_EQ(Kept->Holds, *Row.Kept);
+        EXPECT_EQ(ReadBytes(PathOf(Kept->KeptAs.GetData())), Row.Now);
+        const bool bNamed = Message.find(Wide(Path) + L" (kept as " + Kept->KeptAs.GetData() + L")") !=
+                            std::wstring::npos;
+        EXPECT_EQ(bNamed, *Row.Kept != EHolds::TheRunsOutput) << WideToUtf8(Message);
+    }
+    // The kept work outlives the commit.
+    ASSERT_TRUE(Manager->CommitSession(true).Success);
+    for (const FKeptFile& Kept : Undone.KeptFiles)
+    {
+        EXPECT_TRUE(fs::exists(PathOf(Kept.KeptAs.GetData()))) << WideToUtf8(Kept.KeptAs.GetData());
+    }
+
+    // A session that kept just what its run wrote is committed whole.
+    ASSERT_TRUE(Manager->BeginSession(Config(true)).Success);
+    const fs::path Door = Root() / Rows[0].File;
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    RunWrites(*Manager, Door, "generated again");
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    ASSERT_EQ(Again.KeptFiles.Num(), 1);
+    EXPECT_EQ(Again.Message.GetData(), L"");
+    ASSERT_TRUE(Manager->CommitSession(true).Success);
     EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory())));
 }
 
@@ -406,17 +498,21 @@ TEST_F(BackupRegisterRestoreTest, ARestoreWritesNothingForAFileAsItWasBackedUp)
     {
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     }
-    // The run made the locked file writable and wrote the new one; then the disk filled up.
+    // The run made the locked file writable and wrote the new one; then the disk filled up. The new file, which holds
+    // just what the run wrote, is deleted though it cannot be kept aside.
     fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Fresh, "generated");
     Files->FailWhen = [](const std::string& Operation, const std::wstring&) {
         return Operation == "CopyFile" || Operation == "WriteFile";
     };
-    const int64_t CopiesBefore = CountCalls("CopyFile");
+    const auto CopiesOver = [&] {
+        return CountCalls("CopyFile " + WideToUtf8(Wide(Door))) + CountCalls("CopyFile " + WideToUtf8(Wide(Locked)));
+    };
+    const int64_t CopiesBefore = CopiesOver();
     const BackupOperationResult Restored = Manager->RestoreAllBackups();
     EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message.GetData());
     EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Fresh), Wide(Locked)));
-    EXPECT_EQ(CountCalls("CopyFile"), CopiesBefore);
+    EXPECT_EQ(CopiesOver(), CopiesBefore);
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_EQ(ReadBytes(Locked), "locked");
     EXPECT_FALSE(IsOwnerWritable(Locked));

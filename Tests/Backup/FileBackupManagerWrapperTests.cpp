@@ -31,7 +31,7 @@ TEST_F(FileBackupManagerWrapperTest, RestoresAndCommitsThroughTheHostInterface)
     Manager->MarkFileModified(Wide(Window));
     EXPECT_THAT(Host->GetModifiedFiles(), ElementsAre(Wide(Window)));
 
-    WriteBytes(Door, "changed");
+    RunWrites(*Manager, Door, "changed");
     const FileBackupResult Restored = Host->RestoreAllBackups();
     EXPECT_TRUE(Restored.Success);
     EXPECT_EQ(Restored.Message, L"");

@@ -92,113 +92,35 @@ QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPa
     }
 }
 
-bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
-{
-    // The copy is checked before the file is touched: a copy that is not what was backed up (or a link put in its
-    // place, or a second name of a file elsewhere) leaves the file as it is. The file is replaced by a new one, so a
-    // link standing in its place is replaced too, never written through, and its read-only state does not stand in the
-    // way.
-    IBackupFileSystem& Files = Session.Files();
-    const BackupConfig& Configuration = Session.Config();
-    FBackupFileStatus Copy;
-    if (!Files.GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink || Copy.LinkCount != 1)
-    {
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
-        return false;
-    }
-    if (Configuration.VerifyBackupIntegrity && !VerifyBackup(Entry))
-    {
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy does not match the file that was backed up, "
-                                                   L"file left as it is: %s",
-                                                   *Entry.BackupPath));
-        return false;
-    }
-    if (!Files.CopyFile(Entry.BackupPath, Entry.OriginalPath))
-    {
-        return false;
-    }
-    // The copy carries the backup's permissions, so the file's read-only state is set either way.
-    Files.SetOwnerWritable(Entry.OriginalPath, !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly));
-    if (Configuration.VerifyBackupIntegrity)
-    {
-        const QRFY_FString Hash = ComputeFileHash(Entry.OriginalPath);
-        if (Hash.IsEmpty() || Hash != Entry.ContentHash)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<bool> BackupCopies::DeleteNewFile(const QRFY_FString& Path) const
-{
-    IBackupFileSystem& Files = Session.Files();
-    FBackupFileStatus Status;
-    if (!Files.GetStatus(Path, Status))
-    {
-        // Not knowing whether the file is there is a failure, not an absent file.
-        return false;
-    }
-    if (!Status.bExists)
-    {
-        return std::nullopt;
-    }
-    if (Status.bIsDirectory && !Status.bIsSymbolicLink)
-    {
-        // Only files are removed: a folder standing where a new file was registered is left as it is, and the file
-        // counts as not deleted.
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"A folder stands where a new file was registered, and only files "
-                                                   L"are removed: %s",
-                                                   *Path));
-        return false;
-    }
-    Files.SetOwnerWritable(Path, true);
-    return Files.RemoveFile(Path);
-}
-
-std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutCopy(const BackupEntry& Entry) const
-{
-    // Nothing is written for a file the run did not change, so that a restore on a full disk does not fail for it.
-    IBackupFileSystem& Files = Session.Files();
-    const BackupConfig& Configuration = Session.Config();
-    FBackupFileStatus Status;
-    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() ||
-        !Files.GetStatus(Entry.OriginalPath, Status) || !Status.bIsRegularFile || Status.bIsSymbolicLink ||
-        ComputeFileHash(Entry.OriginalPath) != Entry.ContentHash)
-    {
-        return std::nullopt;
-    }
-    const bool bWritable = !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly);
-    if (Status.bOwnerWritable == bWritable)
-    {
-        return EPutBack::Unchanged;
-    }
-    return Files.SetOwnerWritable(Entry.OriginalPath, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
-}
-
 bool BackupCopies::IsToPutBack(const BackupEntry& Entry)
 {
     return Entry.State != EBackupEntryState::Restored;
 }
 
-BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperationResult& Result) const
+BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperationResult& Result, EBy By) const
 {
     const QRFY_FString& Path = Entry.OriginalPath;
     EPutBack Outcome = EPutBack::Failed;
-    if (Entry.FileExistedBeforeBackup)
+    if (const std::optional<EPutBack> Settled = PutBackWithoutChange(Entry))
     {
-        const std::optional<EPutBack> WithoutCopy = PutBackWithoutCopy(Entry);
-        Outcome = WithoutCopy == EPutBack::Unchanged        ? EPutBack::Unchanged
-                  : WithoutCopy || RestoreSingleFile(Entry) ? EPutBack::Restored
-                                                            : EPutBack::Failed;
+        Outcome = *Settled;
     }
-    else if (const std::optional<bool> Deleted = DeleteNewFile(Path))
+    else if (!KeepAside(Entry, By, Result))
     {
-        Outcome = *Deleted ? EPutBack::Deleted : EPutBack::Failed;
+        // Nothing is replaced or deleted that could not be kept first.
+        Entry.State = EBackupEntryState::Failed;
+        Result.FailedFiles.Add(Path);
+        QUORIFY_BACKUP_LOG(2, By == EBy::Rollback ? QRFY_FString::Printf(L"FAILED to keep the file a rollback "
+                                                                         L"replaces, so it is left as it is: %s",
+                                                                         *Path)
+                                                  : QRFY_FString::Printf(L"FAILED to keep the file the undo replaces, "
+                                                                         L"so it is left as it is: %s",
+                                                                         *Path));
+        return EPutBack::Failed;
     }
     else
     {
-        Outcome = EPutBack::Unchanged;
+        Outcome = Overwrite(Entry);
     }
     if (Outcome == EPutBack::Unchanged)
     {
@@ -227,11 +149,42 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
     return Outcome;
 }
 
-bool BackupCopies::KeepReplacedFile(const BackupEntry& Entry) const
+bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
 {
+    BackupOperationResult Kept;
+    return Entry.FileExistedBeforeBackup && KeepAside(Entry, EBy::Undo, Kept) &&
+           Overwrite(Entry) == EPutBack::Restored;
+}
+
+std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutChange(const BackupEntry& Entry) const
+{
+    // Nothing is written for a file the run did not change, so that a restore on a full disk does not fail for it.
     IBackupFileSystem& Files = Session.Files();
     FBackupFileStatus Status;
-    if (!Files.GetStatus(Entry.OriginalPath, Status))
+    if (!Entry.FileExistedBeforeBackup)
+    {
+        return Files.GetStatus(Entry.OriginalPath, Status) && !Status.bExists ? std::optional(EPutBack::Unchanged)
+                                                                               : std::nullopt;
+    }
+    const BackupConfig& Configuration = Session.Config();
+    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() ||
+        !Files.GetStatus(Entry.OriginalPath, Status) || !Status.bIsRegularFile || Status.bIsSymbolicLink ||
+        ComputeFileHash(Entry.OriginalPath) != Entry.ContentHash)
+    {
+        return std::nullopt;
+    }
+    const bool bWritable = !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly);
+    if (Status.bOwnerWritable == bWritable)
+    {
+        return EPutBack::Unchanged;
+    }
+    return Files.SetOwnerWritable(Entry.OriginalPath, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
+}
+
+bool BackupCopies::KeepAside(const BackupEntry& Entry, EBy By, BackupOperationResult& Result) const
+{
+    FBackupFileStatus Status;
+    if (!Session.Files().GetStatus(Entry.OriginalPath, Status))
     {
         return false;
     }
@@ -240,44 +193,140 @@ bool BackupCopies::KeepReplacedFile(const BackupEntry& Entry) const
     {
         return true;
     }
-    if (Entry.FileExistedBeforeBackup)
+    // Without verification nothing is hashed: whatever stands is kept, and what it holds is not told.
+    const bool bHashed = Session.Config().VerifyBackupIntegrity;
+    const QRFY_FString Now = bHashed ? ComputeFileHash(Entry.OriginalPath) : QRFY_FString();
+    if (bHashed && Entry.FileExistedBeforeBackup)
     {
-        const QRFY_FString Now = ComputeFileHash(Entry.OriginalPath);
         const QRFY_FString Then = Entry.ContentHash.IsEmpty() ? ComputeFileHash(Entry.BackupPath) : Entry.ContentHash;
         if (!Now.IsEmpty() && Now == Then)
         {
             return true;
         }
     }
-    const QRFY_FString Folder = Session.Directory() + BackupSessionFolders::ReplacedFolderName + L"/";
+    // What it holds, as far as the session tells: what the run wrote is known of the files the run writes; the editor
+    // saves the packages' files after the run.
+    const FKeptFile::EHolds Holds = bHashed && !Entry.WrittenHash.IsEmpty()
+                                        ? (Now == Entry.WrittenHash ? FKeptFile::EHolds::TheRunsOutput
+                                                                    : FKeptFile::EHolds::WorkAfterTheRun)
+                                    : FBackedUpPackage::IsPackageFile(Entry.OriginalPath) ? FKeptFile::EHolds::APackage
+                                                                                          : FKeptFile::EHolds::NotKnown;
+    const std::optional<QRFY_FString> Kept =
+        CopyAside(Entry.OriginalPath, Now, Holds == FKeptFile::EHolds::TheRunsOutput);
+    if (!Kept)
+    {
+        // Just what the run wrote is lost to no one: a disk too full to keep it does not stop it being put back.
+        if (Holds == FKeptFile::EHolds::TheRunsOutput)
+        {
+            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Not kept, as it holds just what the run wrote: %s",
+                                                       *Entry.OriginalPath));
+        }
+        return Holds == FKeptFile::EHolds::TheRunsOutput;
+    }
+    QUORIFY_BACKUP_LOG(3, By == EBy::Rollback ? QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s",
+                                                                     *Entry.OriginalPath, **Kept)
+                                              : QRFY_FString::Printf(L"Kept the file the undo replaces: %s -> %s",
+                                                                     *Entry.OriginalPath, **Kept));
+    Result.KeptFiles.Add(FKeptFile{Entry.OriginalPath, *Kept, Holds});
+    return true;
+}
+
+std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& Path, const QRFY_FString& Hash,
+                                                    bool bRunOutput) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    const QRFY_FString Folder =
+        Session.Directory() + BackupSessionFolders::ReplacedFolderName + L"/" +
+        (bRunOutput ? QRFY_FString(BackupSessionFolders::RunOutputFolderName) + L"/" : QRFY_FString());
     FBackupFileStatus FolderStatus;
     if (!Session.IsFolderIntact() || !Files.CreateDirectories(Folder) || !Files.GetStatus(Folder, FolderStatus) ||
         !FolderStatus.bIsDirectory || FolderStatus.bIsSymbolicLink)
     {
-        return false;
+        return std::nullopt;
     }
-    // Never over an earlier kept file: a second rollback keeps both.
+    // Never over an earlier kept file: a second undo or rollback keeps both.
     for (int32_t Attempt = 0; Attempt < 1000; ++Attempt)
     {
-        const QRFY_FString Kept = Folder + BackupCopyNames::MakeName(Entry.OriginalPath, Attempt);
+        const QRFY_FString Kept = Folder + BackupCopyNames::MakeName(Path, Attempt);
         FBackupFileStatus KeptStatus;
         if (!Files.GetStatus(Kept, KeptStatus))
         {
-            return false;
+            return std::nullopt;
         }
-        if (Stands(KeptStatus))
+        if (!Stands(KeptStatus))
         {
-            continue;
+            return Files.CopyFile(Path, Kept) ? std::optional(Kept) : std::nullopt;
         }
-        if (!Files.CopyFile(Entry.OriginalPath, Kept))
+        if (!Hash.IsEmpty() && KeptStatus.bIsRegularFile && !KeptStatus.bIsSymbolicLink && ComputeFileHash(Kept) == Hash)
         {
-            return false;
+            return Kept;
         }
-        QUORIFY_BACKUP_LOG(
-            3, QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath, *Kept));
-        return true;
     }
-    return false;
+    return std::nullopt;
+}
+
+BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    const BackupConfig& Configuration = Session.Config();
+    const QRFY_FString& Path = Entry.OriginalPath;
+    FBackupFileStatus Status;
+    if (!Entry.FileExistedBeforeBackup)
+    {
+        if (!Files.GetStatus(Path, Status))
+        {
+            // Not knowing whether the file is there is a failure, not an absent file.
+            return EPutBack::Failed;
+        }
+        if (!Status.bExists)
+        {
+            return EPutBack::Unchanged;
+        }
+        if (Status.bIsDirectory && !Status.bIsSymbolicLink)
+        {
+            // Only files are removed: a folder standing where a new file was registered is left as it is, and the
+            // file counts as not deleted.
+            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"A folder stands where a new file was registered, and only "
+                                                       L"files are removed: %s",
+                                                       *Path));
+            return EPutBack::Failed;
+        }
+        Files.SetOwnerWritable(Path, true);
+        return Files.RemoveFile(Path) ? EPutBack::Deleted : EPutBack::Failed;
+    }
+    // The copy is checked before the file is touched: a copy that is not what was backed up (or a link put in its
+    // place, or a second name of a file elsewhere) leaves the file as it is. The file is replaced by a new one, so a
+    // link standing in its place is replaced too, never written through, and its read-only state does not stand in the
+    // way.
+    FBackupFileStatus Copy;
+    if (!Files.GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink ||
+        Copy.LinkCount != 1)
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
+        return EPutBack::Failed;
+    }
+    if (Configuration.VerifyBackupIntegrity && !VerifyBackup(Entry))
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy does not match the file that was backed up, "
+                                                   L"file left as it is: %s",
+                                                   *Entry.BackupPath));
+        return EPutBack::Failed;
+    }
+    if (!Files.CopyFile(Entry.BackupPath, Path))
+    {
+        return EPutBack::Failed;
+    }
+    // The copy carries the backup's permissions, so the file's read-only state is set either way.
+    Files.SetOwnerWritable(Path, !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly));
+    if (Configuration.VerifyBackupIntegrity)
+    {
+        const QRFY_FString Hash = ComputeFileHash(Path);
+        if (Hash.IsEmpty() || Hash != Entry.ContentHash)
+        {
+            return EPutBack::Failed;
+        }
+    }
+    return EPutBack::Restored;
 }
 
 bool BackupCopies::HoldsReplacedFiles() const
@@ -286,6 +335,23 @@ bool BackupCopies::HoldsReplacedFiles() const
     return !Session.Directory().IsEmpty() &&
            (!Session.Files().GetStatus(Session.Directory() + BackupSessionFolders::ReplacedFolderName, Status) ||
             Stands(Status));
+}
+
+bool BackupCopies::HoldsKeptWork() const
+{
+    if (!HoldsReplacedFiles())
+    {
+        return false;
+    }
+    const QRFY_FString Folder = Session.Directory() + BackupSessionFolders::ReplacedFolderName + L"/";
+    std::vector<FBackupFolderItem> Items;
+    if (!Session.Files().ListEntries(Folder, Items))
+    {
+        return true;
+    }
+    return std::any_of(Items.begin(), Items.end(), [](const FBackupFolderItem& Item) {
+        return !Item.bIsDirectory || Item.bIsSymbolicLink || Item.Name != BackupSessionFolders::RunOutputFolderName;
+    });
 }
 
 bool BackupCopies::HoldsBackupCopies(const QRFY_FString& Folder) const
@@ -308,7 +374,8 @@ void BackupCopies::RemoveStrayTemporaryFiles(const QRFY_FString& Folder,
     // wrote a file leaves its temporary file beside that file, so the folders of the session's files are cleaned too.
     // Nothing is removed through a link.
     IBackupFileSystem& Files = Session.Files();
-    std::set<QRFY_FString> Folders{Folder, Folder + BackupSessionFolders::ReplacedFolderName + L"/"};
+    const QRFY_FString Replaced = Folder + BackupSessionFolders::ReplacedFolderName + L"/";
+    std::set<QRFY_FString> Folders{Folder, Replaced, Replaced + BackupSessionFolders::RunOutputFolderName + L"/"};
     for (const auto& [Path, Entry] : Entries)
     {
         const std::wstring& Original = Path.GetData();

@@ -42,19 +42,31 @@ public:
         Unchanged,
         Failed
     };
+    // Who puts a file back, as the log says it.
+    enum class EBy
+    {
+        // The host's undo, a run's restore after it failed, or a restore of one file.
+        Undo,
+        // The next start's rollback of a crashed run.
+        Rollback
+    };
     // The one rule of the undo and of a crash's rollback: every entry not put back yet is put back, one that failed
     // before included.
     static bool IsToPutBack(const BackupEntry& Entry);
-    // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the entry's state,
-    // Result's lists and the log; a file that is as it was backed up changes nothing (an entry that failed before is
-    // put back then).
-    EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result) const;
-    // Copies the entry's verified copy over its file and gives the file its read-only state back.
+    // The one step that puts a registered file back, for the undo and the rollback alike: what stands at the file is
+    // kept aside first (Result's KeptFiles say where, and what it may hold), then the copy is put over it, or a new
+    // file deleted. A file that is as it was backed up changes nothing (an entry that failed before is put back then);
+    // one that cannot be kept aside is left as it is. The outcome goes into the entry's state, Result's lists and the
+    // log.
+    EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result, EBy By) const;
+    // Puts an existing file back from its verified copy, keeping aside what it replaces; false when it is left as it
+    // is.
     bool RestoreSingleFile(const BackupEntry& Entry) const;
-    // Before a rollback replaces or deletes a file that holds what the session did not back up (written by the crashed
-    // run, or by a person since), copies it into the session's "Replaced" folder. False when it could not be kept.
-    bool KeepReplacedFile(const BackupEntry& Entry) const;
+    // The session's "Replaced" folder holds something.
     bool HoldsReplacedFiles() const;
+    // It holds something that may be someone's work: anything but what was kept as just the run's output (which the
+    // run writes again), or what cannot be told. Such a folder is never removed.
+    bool HoldsKeptWork() const;
 
     // The folder holds backup copies (files that are neither its manifest, its markers nor temporary files); true when
     // that cannot be told.
@@ -65,12 +77,22 @@ public:
                                    const std::map<QRFY_FString, BackupEntry>& Entries) const;
 
 private:
-    // An existing file whose content is what was backed up needs no copy, only its read-only state put back: Unchanged
-    // or Restored then; nothing when it needs its copy (or nothing tells, as copies are not verified).
-    std::optional<EPutBack> PutBackWithoutCopy(const BackupEntry& Entry) const;
-    // Deletes a new file that exists; answers whether the entry ends Restored (true), Failed (false) or, when the file
-    // is absent, unset.
-    std::optional<bool> DeleteNewFile(const QRFY_FString& Path) const;
+    // What needs no change: an existing file whose content is what was backed up needs only its read-only state put
+    // back (Unchanged or Restored then), and a new file that is absent nothing. Nothing when the file is to be
+    // replaced or deleted, or nothing tells (copies are not verified).
+    std::optional<EPutBack> PutBackWithoutChange(const BackupEntry& Entry) const;
+    // Copies what stands at the entry's file into the session's "Replaced" folder, under a name no earlier kept file
+    // has, and says so in Result. Nothing is kept of a file that is absent, is a link (it is replaced, not what it
+    // points to) or holds what was backed up. False when it could not be kept.
+    // A file that holds just what the run wrote, which the run writes again, may be put back when it cannot be kept.
+    bool KeepAside(const BackupEntry& Entry, EBy By, BackupOperationResult& Result) const;
+    // Copies the file into the "Replaced" folder (its "RunOutput" folder for just what the run wrote) under the first
+    // of its copy names that nothing stands at, unless one of its names holds it already (Hash, when known): a retry
+    // keeps a file once. The kept path, or nothing when it could not be copied.
+    std::optional<QRFY_FString> CopyAside(const QRFY_FString& Path, const QRFY_FString& Hash, bool bRunOutput) const;
+    // The only place an undo or a rollback changes a project file: the entry's verified copy over its file, with its
+    // read-only state, or a new file deleted. Called once what stands there is kept aside.
+    EPutBack Overwrite(const BackupEntry& Entry) const;
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
     BackupSession& Session;

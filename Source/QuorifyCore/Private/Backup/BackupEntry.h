@@ -25,6 +25,9 @@ struct BackupEntry
     QRFY_FString BackupPath;
     // Content hash at registration; empty without verification or for a new file.
     QRFY_FString ContentHash;
+    // Content hash of what the run last wrote to the file; empty when no write of the run is known. It tells work done
+    // after the run from the run's own output when the file is put back.
+    QRFY_FString WrittenHash;
     uint64_t OriginalSize = 0;
     // Last-write time at registration, whole seconds since 1970-01-01 UTC.
     uint64_t OriginalTimestamp = 0;

@@ -51,6 +51,7 @@ constexpr const char* OriginalSize = "OriginalSize";
 constexpr const char* OriginalTimestamp = "OriginalTimestamp";
 constexpr const char* State = "State";
 constexpr const char* WasReadOnly = "WasReadOnly";
+constexpr const char* WrittenHash = "WrittenHash";
 
 constexpr const char* File = "File";
 constexpr const char* Package = "Package";
@@ -72,6 +73,11 @@ Json EntryToJson(const BackupEntry& Entry)
     Object[Key::OriginalTimestamp] = Entry.OriginalTimestamp;
     Object[Key::State] = static_cast<int32_t>(Entry.State);
     Object[Key::WasReadOnly] = Entry.WasReadOnly;
+    // Written only when known, so that an entry without it is what earlier versions wrote; they pass over it.
+    if (!Entry.WrittenHash.IsEmpty())
+    {
+        Object[Key::WrittenHash] = Utf8(Entry.WrittenHash);
+    }
     return Object;
 }
 
@@ -551,6 +557,10 @@ private:
         {
             ReadBool(Scalar, Key::WasReadOnly, Entry.WasReadOnly);
         }
+        else if (Name == Key::WrittenHash)
+        {
+            ReadText(Scalar, Key::WrittenHash, Entry.WrittenHash);
+        }
     }
 
     const BackupConfig& Base;
@@ -687,8 +697,10 @@ uint64_t BackupManifest::EmptyBytes(const QRFY_FString& SessionId, const QRFY_FS
 uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
 {
     // ",", a line break and the indentation of the second level before the entry; "{", its eight members with seven
-    // commas between them, a line break, the indentation and "}".
-    return 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
+    // commas between them, and each optional member with its comma, a line break, the indentation and "}".
+    const uint64_t Optional =
+        Entry.WrittenHash.IsEmpty() ? 0 : 1 + MemberBytes(Key::WrittenHash, QuotedBytes(Entry.WrittenHash));
+    return Optional + 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
            MemberBytes(Key::ContentHash, QuotedBytes(Entry.ContentHash)) +
            MemberBytes(Key::FileExistedBeforeBackup, BoolBytes(Entry.FileExistedBeforeBackup)) +
            MemberBytes(Key::OriginalPath, QuotedBytes(Entry.OriginalPath)) +

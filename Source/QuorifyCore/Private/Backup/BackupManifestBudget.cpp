@@ -74,6 +74,11 @@ void BackupManifestBudget::Count(const BackupEntry& Entry)
     }
 }
 
+void BackupManifestBudget::Recount(const BackupEntry& Old, const BackupEntry& New)
+{
+    EntryBytes = EntryBytes - BackupManifest::EntryBytes(Old) + BackupManifest::EntryBytes(New);
+}
+
 bool BackupManifestBudget::KeepRoom(std::map<QRFY_FString, uint64_t>&& Added, uint64_t Bytes, uint64_t Total,
                                     uint64_t& OutNeeded)
 {
@@ -110,6 +115,7 @@ uint64_t BackupManifestBudget::LargestEntryBytes(const QRFY_FString& Path, const
     Largest.OriginalPath = Path;
     Largest.BackupPath = CopyPath;
     Largest.ContentHash = QRFY_FString(std::wstring(16, L'f'));
+    Largest.WrittenHash = Largest.ContentHash;
     Largest.OriginalSize = std::numeric_limits<uint64_t>::max();
     Largest.OriginalTimestamp = std::numeric_limits<uint64_t>::max();
     Largest.State = EBackupEntryState::Registered;

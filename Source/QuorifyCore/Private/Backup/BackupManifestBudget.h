@@ -31,6 +31,8 @@ public:
                  const std::vector<FBackedUpPackage>& Packages);
     // An entry and its path registered: counted, and the room kept for the path given up.
     void Count(const BackupEntry& Entry);
+    // A registered entry changed from Old to New.
+    void Recount(const BackupEntry& Old, const BackupEntry& New);
     // The list of packages grows or shrinks by Bytes.
     void AddPackageBytes(uint64_t Bytes) { PackagesBytes += Bytes; }
     void RemovePackageBytes(uint64_t Bytes) { PackagesBytes -= Bytes; }
@@ -47,7 +49,7 @@ public:
     // a path, in the manifest's text.
     static constexpr uint64_t NumberedCopyNameBytes = 32;
     // The largest entry a path can have, and its share of the order: a copy of the name given, a whole hash, the
-    // largest numbers; and, should it be the first entry and path, the lists' opening.
+    // largest numbers, a hash of what the run writes; and, should it be the first entry and path, the lists' opening.
     static uint64_t LargestEntryBytes(const QRFY_FString& Path, const QRFY_FString& CopyPath);
 
 private:

@@ -115,6 +115,29 @@ void BackupSessionManifest::ListPackage(const FBackedUpPackage& Package)
     DiskState.AddUnsavedPackage(Package.Name);
 }
 
+void BackupSessionManifest::NoteWrite(const QRFY_FString& Path, const QRFY_FString& Hash)
+{
+    const auto Found = BackupEntries.find(Path);
+    if (Found == BackupEntries.end() || Found->second.WrittenHash == Hash)
+    {
+        return;
+    }
+    BackupEntry Noted = Found->second;
+    Noted.WrittenHash = Hash;
+    if (Budget.WithRoomKept(Bytes() - BackupManifest::EntryBytes(Found->second) + BackupManifest::EntryBytes(Noted),
+                            TotalSize) > Budget.GetMaxBytes())
+    {
+        return;
+    }
+    Budget.Recount(Found->second, Noted);
+    Found->second = std::move(Noted);
+    DiskState.AddUnsavedWrite();
+    if (OpenBatches == 0)
+    {
+        Save();
+    }
+}
+
 void BackupSessionManifest::Forget()
 {
     BackupEntries.clear();
@@ -270,6 +293,11 @@ BackupOperationResult BackupSessionManifest::EndBatch()
 {
     BackupOperationResult Result;
     Result.Success = true;
+    if (!DiskState.HasUnsaved() && DiskState.HasUnsavedWrites())
+    {
+        // Only what the run wrote is not on disk: no registration hangs on it.
+        Save();
+    }
     if (DiskState.HasUnsaved())
     {
         const BackupManifestDiskState::FUnsaved Dropped = SaveUnsaved();

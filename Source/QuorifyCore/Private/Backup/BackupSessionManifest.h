@@ -52,6 +52,9 @@ public:
     void Add(BackupEntry&& Entry, bool bOnDisk);
     // A package listed, not on disk yet; its bytes were counted while its file was registered.
     void ListPackage(const FBackedUpPackage& Package);
+    // Records Hash as what the run wrote to the registered file Path, on disk with the next write of the manifest, at
+    // once outside a batch. Nothing for a file not registered, nor for a hash the manifest has no room for.
+    void NoteWrite(const QRFY_FString& Path, const QRFY_FString& Hash);
     // No session: nothing listed, nothing counted, no manifest on disk.
     void Forget();
     // Counts the manifest's parts again from the session's state.

@@ -119,11 +119,12 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
                                                    *Directory));
     }
-    else if (Copies.HoldsReplacedFiles())
+    else if (Copies.HoldsKeptWork())
     {
-        // What a rollback replaced may be all that is left of someone's work: the folder stays, marked open.
-        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session kept in %s: it holds the files a rollback "
-                                                   L"replaced",
+        // What an undo or a rollback replaced may be all that is left of someone's work: the folder stays, marked
+        // open. What it kept of the run's own output alone goes with the folder.
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup session kept in %s: it holds the files an undo or a "
+                                                   L"rollback replaced",
                                                    *Directory));
     }
     else if (bCleanup && !Session.IsFolderIntact())

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
@@ -113,10 +114,20 @@ public:
     QRFY_TArray<QRFY_FString> PackagesNotBackedUp() const { return Manifest.PackagesNotBackedUp(); }
     // A package's file, as the editor writes one: its name ends in ".uasset" or ".umap", in any case.
     static bool IsPackageFile(const QRFY_FString& Path) { return FBackedUpPackage::IsPackageFile(Path); }
+    // The run is about to write Bytes to the registered file Path: their hash is recorded in its entry as what the run
+    // wrote, so that an undo can tell work done after the run from the run's own output. It goes on disk with the end
+    // of the batch the file registered in, or at once outside a batch. Nothing for a file not registered, or without
+    // verification (nothing is hashed then).
+    void NoteWrite(const QRFY_FString& Path, std::string_view Bytes);
+    // The run has written the registered file Path: when it holds other bytes than NoteWrite was told (the host
+    // encodes text its own way), their hash is recorded instead.
+    void NoteWritten(const QRFY_FString& Path);
     // Puts back every registered file, last registered first; a file that could not be put back before is tried
-    // again, as a crash's rollback does (IsToPutBack). FailedFiles lists every file not put back. With packages
-    // listed, the message (also on success) names the packages whose files are put back, which the editor still
-    // holds as the run left them, and those whose files could not be, with what to do.
+    // again, as a crash's rollback does (IsToPutBack). Whatever a file holds is kept aside in the session folder
+    // before it is replaced or deleted (KeptFiles). FailedFiles lists every file not put back. The message names what
+    // was kept that may hold work done after the run, with where; with packages listed, it (also on success) names
+    // the packages whose files are put back, which the editor still holds as the run left them, and those whose
+    // files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
     bool RestoreSingleFile(const BackupEntry& Entry) { return Copies.RestoreSingleFile(Entry); }
@@ -227,6 +238,8 @@ private:
     void EndSession();
     // What RestoreAllBackups says of the packages listed: each put back (to reload) or not, and why.
     QRFY_FString PackagesRestoredNote() const;
+    // What an undo says of the files it kept aside that may hold work done after the run, with where each is kept.
+    static QRFY_FString KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept);
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
     // The session's place, configuration, lock and marks.

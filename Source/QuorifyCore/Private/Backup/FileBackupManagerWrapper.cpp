@@ -38,9 +38,18 @@ FileBackupResult FileBackupManagerWrapper::RestoreAllBackups()
     {
         return NoManager();
     }
-    // An undo lists every file it did not put back, for the host to name: the next undo tries them again.
+    // An undo lists every file it did not put back, for the host to name: the next undo tries them again. It lists
+    // what it kept aside that may hold later work too.
     const BackupOperationResult Restored = Locked->RestoreAllBackups();
-    return ToHostResult(Restored, Restored.FailedFiles);
+    FileBackupResult Result = ToHostResult(Restored, Restored.FailedFiles);
+    for (const FKeptFile& Kept : Restored.KeptFiles)
+    {
+        if (Kept.Holds != FKeptFile::EHolds::TheRunsOutput)
+        {
+            Result.KeptFiles.push_back(FileBackupKeptFile{Kept.Path.GetData(), Kept.KeptAs.GetData()});
+        }
+    }
+    return Result;
 }
 
 FileBackupResult FileBackupManagerWrapper::CommitSession(bool bCleanup)

@@ -2,6 +2,7 @@
 
 #include "Backup/FileBackupManager.h"
 
+#include "Backup/BackupContentHash.h"
 #include "Backup/BackupFileSystem.h"
 #include "Backup/BackupLogLine.h"
 #include "Backup/BackupManifest.h"
@@ -297,7 +298,7 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     {
         const auto Found = Entries.find(Order[static_cast<int32_t>(Index)]);
         if (Found != Entries.end() && BackupCopies::IsToPutBack(Found->second) &&
-            Copies.PutBack(Found->second, Result) == BackupCopies::EPutBack::Failed)
+            Copies.PutBack(Found->second, Result, BackupCopies::EBy::Undo) == BackupCopies::EPutBack::Failed)
         {
             Result.Success = false;
         }
@@ -307,11 +308,75 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     {
         Result.Message = L"Some files could not be restored. See FailedFiles for details.";
     }
-    if (const QRFY_FString Note = PackagesRestoredNote(); !Note.IsEmpty())
+    for (const QRFY_FString& Note : {PackagesRestoredNote(), KeptFilesNote(Result.KeptFiles)})
     {
-        Result.Message += (Result.Message.IsEmpty() ? L"" : L"\n\n") + Note;
+        if (!Note.IsEmpty())
+        {
+            Result.Message += (Result.Message.IsEmpty() ? L"" : L"\n\n") + Note;
+        }
     }
     return Result;
+}
+
+QRFY_FString FileBackupManager::KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept)
+{
+    QRFY_TArray<QRFY_FString> Changed;
+    QRFY_TArray<QRFY_FString> Packages;
+    QRFY_TArray<QRFY_FString> NotKnown;
+    for (const FKeptFile& File : Kept)
+    {
+        const QRFY_FString Item = QRFY_FString::Printf(L"%s (kept as %s)", *File.Path, *File.KeptAs);
+        switch (File.Holds)
+        {
+        case FKeptFile::EHolds::WorkAfterTheRun:
+            Changed.Add(Item);
+            break;
+        case FKeptFile::EHolds::APackage:
+            Packages.Add(Item);
+            break;
+        case FKeptFile::EHolds::NotKnown:
+            NotKnown.Add(Item);
+            break;
+        case FKeptFile::EHolds::TheRunsOutput:
+            break;
+        }
+    }
+    QRFY_FString Note;
+    const auto Add = [&Note](const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Lead) {
+        if (!Items.IsEmpty())
+        {
+            Note += (Note.IsEmpty() ? L"" : L"\n\n") + (Lead + BackupQuotes::QuoteList(Items) + L".");
+        }
+    };
+    Add(Changed, L"These files changed after the run wrote them; the undo kept each as it was, then put back what was "
+                 L"there before the run: ");
+    Add(Packages, L"The undo kept the package files it replaced or deleted, as the editor may have saved work in them "
+                  L"since the run: ");
+    Add(NotKnown, L"The undo kept these files before it replaced or deleted them, as they may hold work done after the "
+                  L"run (the backup session does not say what the run wrote to them): ");
+    return Note;
+}
+
+void FileBackupManager::NoteWrite(const QRFY_FString& Path, std::string_view Bytes)
+{
+    if (Session.IsActive() && Session.Config().VerifyBackupIntegrity)
+    {
+        Manifest.NoteWrite(Session.Normalize(Path), BackupContentHash::OfBytes(Bytes));
+    }
+}
+
+void FileBackupManager::NoteWritten(const QRFY_FString& Path)
+{
+    const QRFY_FString Normalized = Session.Normalize(Path);
+    const auto Found = Manifest.Entries().find(Normalized);
+    if (!Session.IsActive() || !Session.Config().VerifyBackupIntegrity || Found == Manifest.Entries().end())
+    {
+        return;
+    }
+    if (const QRFY_FString Hash = Copies.ComputeFileHash(Normalized); !Hash.IsEmpty() && Hash != Found->second.WrittenHash)
+    {
+        Manifest.NoteWrite(Normalized, Hash);
+    }
 }
 
 QRFY_FString FileBackupManager::PackagesRestoredNote() const
@@ -368,7 +433,7 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
         return Result;
     }
     BackupEntry& Entry = Found->second;
-    switch (Copies.PutBack(Entry, Result))
+    switch (Copies.PutBack(Entry, Result, BackupCopies::EBy::Undo))
     {
     case BackupCopies::EPutBack::Failed:
         Result.Message = Entry.FileExistedBeforeBackup ? L"Failed to restore file" : L"Failed to delete new file";

@@ -438,17 +438,7 @@ QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Res
             continue;
         }
         BackupEntry& Entry = Found->second;
-        if (!Copies.KeepReplacedFile(Entry))
-        {
-            Entry.State = EBackupEntryState::Failed;
-            Result.FailedFiles.Add(Entry.OriginalPath);
-            NotPutBack.Add(Entry.OriginalPath);
-            QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"FAILED to keep the file a rollback replaces, so it is left "
-                                                       L"as it is: %s",
-                                                       *Entry.OriginalPath));
-            continue;
-        }
-        if (Copies.PutBack(Entry, Result) == BackupCopies::EPutBack::Failed)
+        if (Copies.PutBack(Entry, Result, BackupCopies::EBy::Rollback) == BackupCopies::EPutBack::Failed)
         {
             NotPutBack.Add(Entry.OriginalPath);
         }
