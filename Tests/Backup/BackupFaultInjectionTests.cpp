@@ -131,8 +131,8 @@ TEST_F(BackupFaultInjectionTest, NoFileIsEverSilentlyLost)
     // Every kind of file operation of the cycle has failed at least once.
     EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus",
                                                   "ListEntries", "ListSubdirectories", "OpenForReading", "Read",
-                                                  "ReadFile", "RemoveDirectoryTree", "RemoveFile", "SetOwnerWritable",
-                                                  "WriteFile"}));
+                                                  "ReadFile", "RemoveDirectoryTree", "RemoveFile", "ResolvePath",
+                                                  "SetOwnerWritable", "WriteFile"}));
 }
 
 namespace

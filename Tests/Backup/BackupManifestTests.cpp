@@ -403,7 +403,10 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
         std::string Original;
         std::string Backup;
         std::string Reason;
+        // Where a link on its way leads, as a registration records it.
+        std::string Link = "";
     };
+    const std::string LinkMalformed = "Skipped manifest entry whose link leads to a malformed path: ";
     const std::vector<Case> Unsafe = {
         {R() + "/Outside.h", R() + "/Backups/Other/copy", CopyOutside},
         {R() + "/Outside2.h", "/etc/passwd", CopyOutside},
@@ -423,12 +426,17 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
         {R() + "/Source/Linked/victim.txt", "", NotInProject},
         {R() + "/Backups/session.lock", "", InBackups},
         {R() + "/Backups/Current/manifest.json", Session + "__manifest.json", InBackups},
+        {R() + "/Source/Game/Far.h", "", NotInProject, Outside.Root().string() + "/victim.txt"},
+        {R() + "/Source/Game/Kept.h", "", InBackups, R() + "/Backups/Current/manifest.json"},
+        {R() + "/Source/Game/Climb.h", "", LinkMalformed, R() + "/../victim.txt"},
     };
     std::string Entries = EntryJson(Good, Session + "__Good.h");
     std::string Order = "\"" + Good + "\"";
     for (const Case& Each : Unsafe)
     {
-        Entries += "," + EntryJson(Each.Original, Each.Backup);
+        Entries += "," + (Each.Link.empty() ? EntryJson(Each.Original, Each.Backup)
+                                            : ReplaceAll(EntryJson(Each.Original, Each.Backup), "{\"BackupPath",
+                                                         "{\"LinkTarget\": \"" + Each.Link + "\", \"BackupPath"));
         Order += ",\"" + Each.Original + "\"";
     }
     WriteManifest(*Manager, R"({"BackupEntries": [)" + Entries + "], \"ModificationOrder\": [" + Order + "]}");
@@ -526,8 +534,6 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         // An object or array where a known key wants a value (the lists otherwise whole).
         "{\"Configuration\": {\"EnableLogging\": {}}, \"BackupEntries\": [], \"ModificationOrder\": []}",
         "{\"SessionId\": [\"ffffffff\"], \"BackupEntries\": [], \"ModificationOrder\": []}",
-        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": {}") + "], \"ModificationOrder\": [\"" +
-            R() + "/Other.h\"]}",
         "{\"BackupEntries\": [[]], \"ModificationOrder\": []}",
         "{\"BackupEntries\": [], \"ModificationOrder\": [[\"a\"]]}",
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalSize\": 4", "\"OriginalSize\": 4.0") + "]}",
@@ -565,6 +571,71 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
     WriteManifest(*Manager, "{\"TotalBackupSize\": -1}");
     EXPECT_FALSE(Manager->LoadManifest());
     EXPECT_FALSE(Manager->IsSessionActive());
+}
+
+// A value of the wrong type damages its entry, not the session: the manifest is read as far as it can be, the damaged
+// entry left out and named (by its path, or by its place when its path is what is damaged), and the undo puts back every
+// other file, naming in its message the one it leaves and saying that it may be partial.
+TEST_F(BackupManifestTest, ADamagedEntryIsLeftOutNamedAndTheRestIsUndone)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Window)).Success);
+    const std::string Whole = ReadBytes(Manifest(*Manager));
+    // The door's entry, first in the list.
+    const std::string DoorPath = "\"OriginalPath\": \"" + Door.string() + "\"";
+    const std::size_t DoorAt = Whole.find(DoorPath);
+    ASSERT_LT(DoorAt, Whole.find(Window.string()));
+    struct Case
+    {
+        const char* Name;
+        std::string From;
+        std::string To;
+        std::wstring Damage;
+        std::wstring Named;
+    };
+    const std::wstring AtItsPlace = Manager->GetSessionDirectory().GetData() + L"manifest.json, entry 1";
+    const std::vector<Case> Cases = {
+        {"text for a number", "\"OriginalSize\": 4", "\"OriginalSize\": \"4\"",
+         L"\"OriginalSize\" is not an unsigned integer", Wide(Door)},
+        {"an object for a number", "\"State\": 1", "\"State\": {\"1\": [1]}", L"\"State\" is not an integer",
+         Wide(Door)},
+        {"a boolean of what the run wrote", "\"WasReadOnly\": false", "\"WasReadOnly\": false,\"WrittenHash\": true",
+         L"\"WrittenHash\" is not a string", Wide(Door)},
+        {"its path", DoorPath, "\"OriginalPath\": 12", L"\"OriginalPath\" is not a string", AtItsPlace},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.Name);
+        std::string Text = Whole;
+        const std::size_t At = Text.find(Each.From, Each.From == DoorPath ? 0 : DoorAt);
+        ASSERT_LT(At, Text.find(Window.string()));
+        WriteManifest(*Manager, Text.replace(At, Each.From.size(), Each.To));
+        WriteBytes(Door, "changed");
+        WriteBytes(Window, "changed");
+        Scene.Logs.clear();
+        ASSERT_TRUE(Manager->LoadManifest());
+        EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Wide(Window)));
+        EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Skipped a damaged manifest entry (" + Each.Damage +
+                                                        L"): " + Each.Named));
+
+        const BackupOperationResult Undone = Manager->RestoreAllBackups();
+        EXPECT_FALSE(Undone.Success);
+        EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Each.Named));
+        EXPECT_EQ(ReadBytes(Window), "window");
+        EXPECT_EQ(ReadBytes(Door), "changed");
+        // What it kept of the window is named after that.
+        EXPECT_TRUE(Undone.Message.GetData().starts_with(
+            L"Some files could not be restored. See FailedFiles for details. Not restored: " + Each.Named +
+            L".\n\nThis undo may be partial: the backup session's manifest has entries that are damaged or unsafe to "
+            L"act on, and their files are left as they are: " +
+            Each.Named + L". Put those back by hand.\n\n"))
+            << WideToUtf8(Undone.Message.GetData());
+        // The manifest on disk stays as it was read, the damaged entry in it.
+        EXPECT_NE(ReadBytes(Manifest(*Manager)).find(Each.To), std::string::npos);
+    }
 }
 
 // The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
@@ -834,8 +905,9 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
         Entry.OriginalTimestamp = 1700000000;
         Entry.FileExistedBeforeBackup = true;
         Entry.State = State;
-        // What the run wrote, where it is known.
+        // What the run wrote, where it is known; where a link on its way leads, where one does.
         Entry.WrittenHash = QRFY_FString(State == EBackupEntryState::Registered ? L"0123456789abcdef" : L"");
+        Entry.LinkTarget = QRFY_FString(State == EBackupEntryState::Restored ? L"/p/Real/\"\u00fc\".h" : L"");
         Parts += (Entries.empty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::EntryBytes(Entry) +
                  (Order.IsEmpty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::OrderBytes(Entry.OriginalPath);
         Order.Add(Entry.OriginalPath);

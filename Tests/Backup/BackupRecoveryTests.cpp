@@ -788,6 +788,17 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
              WriteBytes(Manifest, Text);
          },
          DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
+        // Read as far as it can be: the changed door's entry left out and named, every other file put back.
+        {"an entry of the changed door with a value of the wrong type",
+         [&]() {
+             const fs::path Manifest = Folder / "manifest.json";
+             std::string Text = ReadBytes(Manifest);
+             const std::size_t Size =
+                 Text.find("\"OriginalSize\": ", Text.find("\"OriginalPath\": \"" + DoorFile.string() + "\""));
+             Text.replace(Size, Text.find(',', Size) - Size, "\"OriginalSize\": \"four\"");
+             WriteBytes(Manifest, Text);
+         },
+         DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
         {"a copy with a second name", [&]() {
              fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
                                   Elsewhere.Root() / "alias");

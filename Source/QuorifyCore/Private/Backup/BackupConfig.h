@@ -59,6 +59,8 @@ struct BackupOperationResult
     QRFY_TArray<QRFY_FString> FailedFiles;
     // What an undo or a rollback kept aside before it replaced or deleted it, in order.
     QRFY_TArray<FKeptFile> KeptFiles;
+    // Why particular files were left as they are, each as "<path>: <why>", where the lists alone do not say.
+    QRFY_TArray<QRFY_FString> Notes;
 };
 
 // What an operation that needs an open session reports without one.

@@ -22,6 +22,15 @@ bool Stands(const FBackupFileStatus& Status)
 {
     return Status.bExists || Status.bIsSymbolicLink;
 }
+
+std::wstring WithoutTrailingSlashes(std::wstring Path)
+{
+    while (Path.size() > 1 && Path.back() == L'/')
+    {
+        Path.pop_back();
+    }
+    return Path;
+}
 } // namespace
 
 void BackupCopies::Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const
@@ -101,11 +110,22 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
 {
     const QRFY_FString& Path = Entry.OriginalPath;
     EPutBack Outcome = EPutBack::Failed;
-    if (const std::optional<EPutBack> Settled = PutBackWithoutChange(Entry))
+    QRFY_FString Why;
+    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Why);
+    if (!Where)
+    {
+        // Never written through a link that does not lead where it led when the file was backed up.
+        Entry.State = EBackupEntryState::Failed;
+        Result.FailedFiles.Add(Path);
+        Result.Notes.Add(QRFY_FString::Printf(L"%s: %s", *Path, *Why));
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as %s: %s", *Why, *Path));
+        return EPutBack::Failed;
+    }
+    if (const std::optional<EPutBack> Settled = PutBackWithoutChange(Entry, *Where))
     {
         Outcome = *Settled;
     }
-    else if (!KeepAside(Entry, By, Result))
+    else if (!KeepAside(Entry, *Where, By, Result))
     {
         // Nothing is replaced or deleted that could not be kept first.
         Entry.State = EBackupEntryState::Failed;
@@ -120,7 +140,7 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
     }
     else
     {
-        Outcome = Overwrite(Entry);
+        Outcome = Overwrite(Entry, *Where);
     }
     if (Outcome == EPutBack::Unchanged)
     {
@@ -152,24 +172,53 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
 bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
 {
     BackupOperationResult Kept;
-    return Entry.FileExistedBeforeBackup && KeepAside(Entry, EBy::Undo, Kept) &&
-           Overwrite(Entry) == EPutBack::Restored;
+    QRFY_FString Why;
+    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Why);
+    return Entry.FileExistedBeforeBackup && Where && KeepAside(Entry, *Where, EBy::Undo, Kept) &&
+           Overwrite(Entry, *Where) == EPutBack::Restored;
 }
 
-std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutChange(const BackupEntry& Entry) const
+std::optional<QRFY_FString> BackupCopies::WhereToPutBack(const BackupEntry& Entry, QRFY_FString& OutWhy) const
+{
+    IBackupFileSystem& Files = Session.Files();
+    const std::wstring& Path = Entry.OriginalPath.GetData();
+    std::wstring Resolved;
+    if (!Entry.LinkTarget.IsEmpty())
+    {
+        // Backed up as a link and its target: put back into the target while the link still leads there.
+        if (!Files.ResolvePath(Path, Resolved) || WithoutTrailingSlashes(Resolved) != Entry.LinkTarget.GetData())
+        {
+            OutWhy = QRFY_FString::Printf(L"it no longer leads through a symbolic link to %s, where it was backed up "
+                                          L"from, and is never written through another",
+                                          *Entry.LinkTarget);
+            return std::nullopt;
+        }
+        return Entry.LinkTarget;
+    }
+    // No link led elsewhere when it was backed up: one put on the way to its folder since is never written through (a
+    // link at its own name is replaced, not followed).
+    const std::wstring Folder = Path.substr(0, Path.find_last_of(L'/') + 1);
+    if (!Files.ResolvePath(Folder, Resolved) || WithoutTrailingSlashes(Resolved) != WithoutTrailingSlashes(Folder))
+    {
+        OutWhy = QRFY_FString(L"a symbolic link now stands on the way to its folder, and is never written through");
+        return std::nullopt;
+    }
+    return Entry.OriginalPath;
+}
+
+std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutChange(const BackupEntry& Entry,
+                                                                         const QRFY_FString& Where) const
 {
     // Nothing is written for a file the run did not change, so that a restore on a full disk does not fail for it.
     IBackupFileSystem& Files = Session.Files();
     FBackupFileStatus Status;
     if (!Entry.FileExistedBeforeBackup)
     {
-        return Files.GetStatus(Entry.OriginalPath, Status) && !Status.bExists ? std::optional(EPutBack::Unchanged)
-                                                                               : std::nullopt;
+        return Files.GetStatus(Where, Status) && !Status.bExists ? std::optional(EPutBack::Unchanged) : std::nullopt;
     }
     const BackupConfig& Configuration = Session.Config();
-    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() ||
-        !Files.GetStatus(Entry.OriginalPath, Status) || !Status.bIsRegularFile || Status.bIsSymbolicLink ||
-        ComputeFileHash(Entry.OriginalPath) != Entry.ContentHash)
+    if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() || !Files.GetStatus(Where, Status) ||
+        !Status.bIsRegularFile || Status.bIsSymbolicLink || ComputeFileHash(Where) != Entry.ContentHash)
     {
         return std::nullopt;
     }
@@ -178,24 +227,26 @@ std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutChange(const B
     {
         return EPutBack::Unchanged;
     }
-    return Files.SetOwnerWritable(Entry.OriginalPath, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
+    return Files.SetOwnerWritable(Where, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
 }
 
-bool BackupCopies::KeepAside(const BackupEntry& Entry, EBy By, BackupOperationResult& Result) const
+bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where, EBy By,
+                             BackupOperationResult& Result) const
 {
     FBackupFileStatus Status;
-    if (!Session.Files().GetStatus(Entry.OriginalPath, Status))
+    if (!Session.Files().GetStatus(Where, Status))
     {
         return false;
     }
-    // A link is replaced, not what it points to; an absent file holds nothing.
+    // A link is replaced, not what it points to (where one was backed up, Where is its target); an absent file holds
+    // nothing.
     if (!Status.bExists || Status.bIsSymbolicLink || !Status.bIsRegularFile)
     {
         return true;
     }
     // Without verification nothing is hashed: whatever stands is kept, and what it holds is not told.
     const bool bHashed = Session.Config().VerifyBackupIntegrity;
-    const QRFY_FString Now = bHashed ? ComputeFileHash(Entry.OriginalPath) : QRFY_FString();
+    const QRFY_FString Now = bHashed ? ComputeFileHash(Where) : QRFY_FString();
     if (bHashed && Entry.FileExistedBeforeBackup)
     {
         const QRFY_FString Then = Entry.ContentHash.IsEmpty() ? ComputeFileHash(Entry.BackupPath) : Entry.ContentHash;
@@ -206,33 +257,33 @@ bool BackupCopies::KeepAside(const BackupEntry& Entry, EBy By, BackupOperationRe
     }
     // What it holds, as far as the session tells: what the run wrote is known of the files the run writes; the editor
     // saves the packages' files after the run.
-    const FKeptFile::EHolds Holds = bHashed && !Entry.WrittenHash.IsEmpty()
-                                        ? (Now == Entry.WrittenHash ? FKeptFile::EHolds::TheRunsOutput
-                                                                    : FKeptFile::EHolds::WorkAfterTheRun)
-                                    : FBackedUpPackage::IsPackageFile(Entry.OriginalPath) ? FKeptFile::EHolds::APackage
-                                                                                          : FKeptFile::EHolds::NotKnown;
+    const FKeptFile::EHolds Holds =
+        bHashed && !Entry.WrittenHash.IsEmpty()
+            ? (Now == Entry.WrittenHash ? FKeptFile::EHolds::TheRunsOutput : FKeptFile::EHolds::WorkAfterTheRun)
+        : FBackedUpPackage::IsPackageFile(Entry.OriginalPath) ? FKeptFile::EHolds::APackage
+                                                              : FKeptFile::EHolds::NotKnown;
     const std::optional<QRFY_FString> Kept =
-        CopyAside(Entry.OriginalPath, Now, Holds == FKeptFile::EHolds::TheRunsOutput);
+        CopyAside(Where, Entry.OriginalPath, Now, Holds == FKeptFile::EHolds::TheRunsOutput);
     if (!Kept)
     {
         // Just what the run wrote is lost to no one: a disk too full to keep it does not stop it being put back.
         if (Holds == FKeptFile::EHolds::TheRunsOutput)
         {
-            QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Not kept, as it holds just what the run wrote: %s",
-                                                       *Entry.OriginalPath));
+            QUORIFY_BACKUP_LOG(
+                3, QRFY_FString::Printf(L"Not kept, as it holds just what the run wrote: %s", *Entry.OriginalPath));
         }
         return Holds == FKeptFile::EHolds::TheRunsOutput;
     }
-    QUORIFY_BACKUP_LOG(3, By == EBy::Rollback ? QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s",
-                                                                     *Entry.OriginalPath, **Kept)
-                                              : QRFY_FString::Printf(L"Kept the file the undo replaces: %s -> %s",
-                                                                     *Entry.OriginalPath, **Kept));
+    QUORIFY_BACKUP_LOG(
+        3, By == EBy::Rollback
+               ? QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath, **Kept)
+               : QRFY_FString::Printf(L"Kept the file the undo replaces: %s -> %s", *Entry.OriginalPath, **Kept));
     Result.KeptFiles.Add(FKeptFile{Entry.OriginalPath, *Kept, Holds});
     return true;
 }
 
-std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& Path, const QRFY_FString& Hash,
-                                                    bool bRunOutput) const
+std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& From, const QRFY_FString& Path,
+                                                    const QRFY_FString& Hash, bool bRunOutput) const
 {
     IBackupFileSystem& Files = Session.Files();
     const QRFY_FString Folder =
@@ -255,9 +306,10 @@ std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& Path, co
         }
         if (!Stands(KeptStatus))
         {
-            return Files.CopyFile(Path, Kept) ? std::optional(Kept) : std::nullopt;
+            return Files.CopyFile(From, Kept) ? std::optional(Kept) : std::nullopt;
         }
-        if (!Hash.IsEmpty() && KeptStatus.bIsRegularFile && !KeptStatus.bIsSymbolicLink && ComputeFileHash(Kept) == Hash)
+        if (!Hash.IsEmpty() && KeptStatus.bIsRegularFile && !KeptStatus.bIsSymbolicLink &&
+            ComputeFileHash(Kept) == Hash)
         {
             return Kept;
         }
@@ -265,11 +317,11 @@ std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& Path, co
     return std::nullopt;
 }
 
-BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry) const
+BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry, const QRFY_FString& Where) const
 {
     IBackupFileSystem& Files = Session.Files();
     const BackupConfig& Configuration = Session.Config();
-    const QRFY_FString& Path = Entry.OriginalPath;
+    const QRFY_FString& Path = Where;
     FBackupFileStatus Status;
     if (!Entry.FileExistedBeforeBackup)
     {
@@ -299,8 +351,7 @@ BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry) const
     // link standing in its place is replaced too, never written through, and its read-only state does not stand in the
     // way.
     FBackupFileStatus Copy;
-    if (!Files.GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink ||
-        Copy.LinkCount != 1)
+    if (!Files.GetStatus(Entry.BackupPath, Copy) || !Copy.bIsRegularFile || Copy.bIsSymbolicLink || Copy.LinkCount != 1)
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Backup copy missing or not a plain file: %s", *Entry.BackupPath));
         return EPutBack::Failed;

@@ -77,22 +77,27 @@ public:
                                    const std::map<QRFY_FString, BackupEntry>& Entries) const;
 
 private:
+    // The file a put back acts on: the entry's own path, or, for one backed up as a link and its target, the target
+    // while the link still leads there. Nothing, with why, when a link that was not there when the file was backed up
+    // would be written through.
+    std::optional<QRFY_FString> WhereToPutBack(const BackupEntry& Entry, QRFY_FString& OutWhy) const;
     // What needs no change: an existing file whose content is what was backed up needs only its read-only state put
     // back (Unchanged or Restored then), and a new file that is absent nothing. Nothing when the file is to be
     // replaced or deleted, or nothing tells (copies are not verified).
-    std::optional<EPutBack> PutBackWithoutChange(const BackupEntry& Entry) const;
+    std::optional<EPutBack> PutBackWithoutChange(const BackupEntry& Entry, const QRFY_FString& Where) const;
     // Copies what stands at the entry's file into the session's "Replaced" folder, under a name no earlier kept file
     // has, and says so in Result. Nothing is kept of a file that is absent, is a link (it is replaced, not what it
     // points to) or holds what was backed up. False when it could not be kept.
     // A file that holds just what the run wrote, which the run writes again, may be put back when it cannot be kept.
-    bool KeepAside(const BackupEntry& Entry, EBy By, BackupOperationResult& Result) const;
-    // Copies the file into the "Replaced" folder (its "RunOutput" folder for just what the run wrote) under the first
-    // of its copy names that nothing stands at, unless one of its names holds it already (Hash, when known): a retry
-    // keeps a file once. The kept path, or nothing when it could not be copied.
-    std::optional<QRFY_FString> CopyAside(const QRFY_FString& Path, const QRFY_FString& Hash, bool bRunOutput) const;
+    bool KeepAside(const BackupEntry& Entry, const QRFY_FString& Where, EBy By, BackupOperationResult& Result) const;
+    // Copies From, what stands at the registered file Path, into the "Replaced" folder (its "RunOutput" folder for just
+    // what the run wrote) under the first of Path's copy names that nothing stands at, unless one of its names holds it
+    // already (Hash, when known): a retry keeps a file once. The kept path, or nothing when it could not be copied.
+    std::optional<QRFY_FString> CopyAside(const QRFY_FString& From, const QRFY_FString& Path, const QRFY_FString& Hash,
+                                          bool bRunOutput) const;
     // The only place an undo or a rollback changes a project file: the entry's verified copy over its file, with its
     // read-only state, or a new file deleted. Called once what stands there is kept aside.
-    EPutBack Overwrite(const BackupEntry& Entry) const;
+    EPutBack Overwrite(const BackupEntry& Entry, const QRFY_FString& Where) const;
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
     BackupSession& Session;

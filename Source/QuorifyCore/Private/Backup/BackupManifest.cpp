@@ -46,6 +46,7 @@ constexpr const char* VerifyBackupIntegrity = "VerifyBackupIntegrity";
 constexpr const char* BackupPath = "BackupPath";
 constexpr const char* ContentHash = "ContentHash";
 constexpr const char* FileExistedBeforeBackup = "FileExistedBeforeBackup";
+constexpr const char* LinkTarget = "LinkTarget";
 constexpr const char* OriginalPath = "OriginalPath";
 constexpr const char* OriginalSize = "OriginalSize";
 constexpr const char* OriginalTimestamp = "OriginalTimestamp";
@@ -73,7 +74,12 @@ Json EntryToJson(const BackupEntry& Entry)
     Object[Key::OriginalTimestamp] = Entry.OriginalTimestamp;
     Object[Key::State] = static_cast<int32_t>(Entry.State);
     Object[Key::WasReadOnly] = Entry.WasReadOnly;
-    // Written only when known, so that an entry without it is what earlier versions wrote; they pass over it.
+    // Written only when there is one, so that an entry without them is what earlier versions wrote; they pass over
+    // them.
+    if (!Entry.LinkTarget.IsEmpty())
+    {
+        Object[Key::LinkTarget] = Utf8(Entry.LinkTarget);
+    }
     if (!Entry.WrittenHash.IsEmpty())
     {
         Object[Key::WrittenHash] = Utf8(Entry.WrittenHash);
@@ -319,6 +325,8 @@ private:
                 }
                 bHasEntries = true;
                 Parsed.Entries.clear();
+                Parsed.DamagedEntries.clear();
+                EntryIndex = 0;
                 Frames.push_back({EFrame::Entries, {}});
                 return true;
             }
@@ -352,6 +360,7 @@ private:
                 WrongType(Key::BackupEntries, "an array of objects");
             }
             Parsed.Entries.emplace_back();
+            EntryDamage.clear();
             Frames.push_back({EFrame::Entry, {}});
             return true;
         case EFrame::Packages:
@@ -395,6 +404,17 @@ private:
         if (Frames.back().Kind == EFrame::Package && bPackageDamaged)
         {
             Parsed.Packages.pop_back();
+        }
+        if (Frames.back().Kind == EFrame::Entry && !EntryDamage.empty())
+        {
+            // Left out, and named by what of it could be read.
+            Parsed.DamagedEntries.push_back({Parsed.Entries.back().OriginalPath, EntryIndex,
+                                             QRFY_FString(Utf8ToWide(EntryDamage))});
+            Parsed.Entries.pop_back();
+        }
+        if (Frames.back().Kind == EFrame::Entry)
+        {
+            ++EntryIndex;
         }
         Frames.pop_back();
         return true;
@@ -461,7 +481,7 @@ private:
         case EFrame::Entries:
             WrongType(Key::BackupEntries, "an array of objects");
         case EFrame::Entry:
-            ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+            ReadEntryValueOf(Name, Scalar);
             break;
         case EFrame::Packages:
             NotePackagesDamage("an element of \"Packages\" is not an object");
@@ -523,6 +543,23 @@ private:
         }
     }
 
+    // A value of the wrong type damages the entry, not the manifest: the first is kept, and the entry's other values
+    // are still read, its path among them.
+    void ReadEntryValueOf(const std::string& Name, const FScalar& Scalar)
+    {
+        try
+        {
+            ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+        }
+        catch (const std::invalid_argument& Error)
+        {
+            if (EntryDamage.empty())
+            {
+                EntryDamage = Error.what();
+            }
+        }
+    }
+
     static void ReadEntryValue(const std::string& Name, const FScalar& Scalar, BackupEntry& Entry)
     {
         if (Name == Key::BackupPath)
@@ -536,6 +573,10 @@ private:
         else if (Name == Key::FileExistedBeforeBackup)
         {
             ReadBool(Scalar, Key::FileExistedBeforeBackup, Entry.FileExistedBeforeBackup);
+        }
+        else if (Name == Key::LinkTarget)
+        {
+            ReadText(Scalar, Key::LinkTarget, Entry.LinkTarget);
         }
         else if (Name == Key::OriginalPath)
         {
@@ -571,6 +612,9 @@ private:
     uint64_t Skipped = 0;
     // The element of the list of packages being read is left out.
     bool bPackageDamaged = false;
+    // What damages the entry being read (empty while nothing does), and its position.
+    std::string EntryDamage;
+    int32_t EntryIndex = 0;
 };
 } // namespace
 
@@ -699,7 +743,8 @@ uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
     // ",", a line break and the indentation of the second level before the entry; "{", its eight members with seven
     // commas between them, and each optional member with its comma, a line break, the indentation and "}".
     const uint64_t Optional =
-        Entry.WrittenHash.IsEmpty() ? 0 : 1 + MemberBytes(Key::WrittenHash, QuotedBytes(Entry.WrittenHash));
+        (Entry.LinkTarget.IsEmpty() ? 0 : 1 + MemberBytes(Key::LinkTarget, QuotedBytes(Entry.LinkTarget))) +
+        (Entry.WrittenHash.IsEmpty() ? 0 : 1 + MemberBytes(Key::WrittenHash, QuotedBytes(Entry.WrittenHash)));
     return Optional + 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
            MemberBytes(Key::ContentHash, QuotedBytes(Entry.ContentHash)) +
            MemberBytes(Key::FileExistedBeforeBackup, BoolBytes(Entry.FileExistedBeforeBackup)) +

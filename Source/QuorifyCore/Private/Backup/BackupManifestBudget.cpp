@@ -109,11 +109,13 @@ void BackupManifestBudget::Forget()
     *this = BackupManifestBudget(MaxBytes);
 }
 
-uint64_t BackupManifestBudget::LargestEntryBytes(const QRFY_FString& Path, const QRFY_FString& CopyPath)
+uint64_t BackupManifestBudget::LargestEntryBytes(const QRFY_FString& Path, const QRFY_FString& CopyPath,
+                                                 const QRFY_FString& LinkTarget)
 {
     BackupEntry Largest;
     Largest.OriginalPath = Path;
     Largest.BackupPath = CopyPath;
+    Largest.LinkTarget = LinkTarget;
     Largest.ContentHash = QRFY_FString(std::wstring(16, L'f'));
     Largest.WrittenHash = Largest.ContentHash;
     Largest.OriginalSize = std::numeric_limits<uint64_t>::max();

@@ -48,9 +48,11 @@ public:
     // What a numbered copy name (Attempt "~N" after it, or a hash before a shortened one) may add to the first name of
     // a path, in the manifest's text.
     static constexpr uint64_t NumberedCopyNameBytes = 32;
-    // The largest entry a path can have, and its share of the order: a copy of the name given, a whole hash, the
-    // largest numbers, a hash of what the run writes; and, should it be the first entry and path, the lists' opening.
-    static uint64_t LargestEntryBytes(const QRFY_FString& Path, const QRFY_FString& CopyPath);
+    // The largest entry a path can have, and its share of the order: a copy of the name given, where a link on its way
+    // leads, a whole hash, the largest numbers, a hash of what the run writes; and, should it be the first entry and
+    // path, the lists' opening.
+    static uint64_t LargestEntryBytes(const QRFY_FString& Path, const QRFY_FString& CopyPath,
+                                      const QRFY_FString& LinkTarget);
 
 private:
     // The largest manifest read back, and so the largest a session may write.

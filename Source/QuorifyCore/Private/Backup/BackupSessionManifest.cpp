@@ -147,6 +147,7 @@ void BackupSessionManifest::Forget()
     TotalSize = 0;
     Unsafe = QRFY_TArray<QRFY_FString>();
     Budget.Forget();
+    ProjectAndRoot.reset();
     BackedUpPackages.clear();
     ListedPackages.clear();
     Damage = QRFY_FString();
@@ -330,7 +331,7 @@ BackupSessionManifest::ERead BackupSessionManifest::Read(FLoaded& OutManifest, Q
         OutManifest.Parsed = BackupManifest::Parse(Text, Session.Config());
         std::wstring Project;
         std::wstring Root;
-        ResolveProjectAndRoot(Project, Root);
+        ResolveProjectAndRootAnew(Project, Root);
         // Each folder of the entries is resolved once while they are read.
         std::map<std::wstring, std::optional<std::wstring>> Folders;
         ResolvedFolders = &Folders;
@@ -339,6 +340,18 @@ BackupSessionManifest::ERead BackupSessionManifest::Read(FLoaded& OutManifest, Q
             std::map<std::wstring, std::optional<std::wstring>>*& Folders;
             ~FForgetFolders() { Folders = nullptr; }
         } const ForgetFolders{ResolvedFolders};
+        // An entry with a value of the wrong type is left out: its file is not put back, and the session is not whole.
+        for (const FParsedBackupManifest::FDamagedEntry& Damaged : OutManifest.Parsed.DamagedEntries)
+        {
+            const QRFY_FString Named = !Damaged.Path.IsEmpty()
+                                           ? Damaged.Path
+                                           : QRFY_FString::Printf(L"%s%s, entry %d", *Session.Directory(),
+                                                                  BackupManifest::FileName, Damaged.Index + 1);
+            OutManifest.Skipped.Add(QRFY_FString::Printf(L"Skipped a damaged manifest entry (%s): %s",
+                                                         *BackupQuotes::Quote(Damaged.What),
+                                                         *BackupQuotes::Quote(Named)));
+            OutManifest.SkippedPaths.Add(Named);
+        }
         // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
         // acted on.
         std::map<QRFY_FString, int32_t> Named;
@@ -410,6 +423,7 @@ void BackupSessionManifest::Apply(FLoaded&& Manifest)
     ApplyPackages(std::move(Manifest.Parsed.Packages), std::move(Manifest.Parsed.PackagesDamage));
     Unsafe = std::move(Manifest.SkippedPaths);
     Budget.Forget();
+    ProjectAndRoot.reset();
     DiskState.MarkCurrent();
     Recount();
 }
@@ -471,6 +485,21 @@ QRFY_TArray<QRFY_FString> BackupSessionManifest::PackagesNotBackedUp() const
 
 void BackupSessionManifest::ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const
 {
+    if (ProjectAndRoot)
+    {
+        OutProject = ProjectAndRoot->first;
+        OutRoot = ProjectAndRoot->second;
+        return;
+    }
+    ResolveProjectAndRootAnew(OutProject, OutRoot);
+    if (!OutProject.empty())
+    {
+        ProjectAndRoot.emplace(OutProject, OutRoot);
+    }
+}
+
+void BackupSessionManifest::ResolveProjectAndRootAnew(std::wstring& OutProject, std::wstring& OutRoot) const
+{
     OutProject.clear();
     OutRoot.clear();
     const QRFY_FString ProjectPath = Session.ProjectFolder();
@@ -512,15 +541,58 @@ bool BackupSessionManifest::ResolveFolder(const std::wstring& Folder, std::wstri
     return bResolved;
 }
 
+QRFY_FString BackupSessionManifest::WhyLinkCannotBePutBack(const QRFY_FString& Path, const FBackupFileStatus& Status,
+                                                           const std::wstring& Project, const std::wstring& Root,
+                                                           QRFY_FString& OutTarget) const
+{
+    OutTarget = QRFY_FString();
+    std::wstring Resolved;
+    if (!Session.Files().ResolvePath(Path, Resolved))
+    {
+        // Taken for the file's own path: a put back then writes at it, replacing a link there, and refuses one on the
+        // way to its folder.
+        return QRFY_FString();
+    }
+    if (Status.bIsSymbolicLink && !Status.bExists)
+    {
+        return QRFY_FString(L"it is a symbolic link to nothing");
+    }
+    Resolved = WithoutTrailingSlashes(Resolved);
+    if (Resolved == Path.GetData())
+    {
+        return QRFY_FString();
+    }
+    OutTarget = QRFY_FString(Resolved);
+    if (!IsBelow(Resolved, Project))
+    {
+        return QRFY_FString::Printf(
+            L"it leads through a symbolic link to %s, outside the project folder, where an undo "
+            L"may not write",
+            Resolved.c_str());
+    }
+    if (Resolved == Root || IsBelow(Resolved, Root))
+    {
+        return QRFY_FString::Printf(L"it leads through a symbolic link to %s, inside the backup folder, where an undo "
+                                    L"may not write",
+                                    Resolved.c_str());
+    }
+    return QRFY_FString();
+}
+
+bool BackupSessionManifest::LeadsElsewhere(const QRFY_FString& Path) const
+{
+    std::wstring Resolved;
+    return !Session.Files().ResolvePath(Path, Resolved) || WithoutTrailingSlashes(Resolved) != Path.GetData();
+}
+
 QRFY_FString BackupSessionManifest::UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
                                                       const std::wstring& BackupRoot) const
 {
     // An entry may only name what a registration in this project could have produced: an absolute, normalised original
-    // path without "." or ".." parts, and a copy directly inside this session's folder.
+    // path without "." or ".." parts, and a copy directly inside this session's folder; where a link on its way leads,
+    // a path of the same kind.
     const std::wstring& Original = Entry.OriginalPath.GetData();
-    if (Original.empty() || Original.front() != L'/' || Original.back() == L'/' ||
-        Original.find(L'\0') != std::wstring::npos || HasDotSegment(Original) ||
-        Session.Normalize(Entry.OriginalPath) != Entry.OriginalPath)
+    if (IsMalformedPath(Original))
     {
         return QRFY_FString(L"Skipped manifest entry with a malformed path");
     }
@@ -536,16 +608,39 @@ QRFY_FString BackupSessionManifest::UnsafeEntryReason(const BackupEntry& Entry, 
             return QRFY_FString(L"Skipped manifest entry whose copy lies outside the session folder");
         }
     }
+    if (const QRFY_FString Reason = PlaceReason(Original, Project, BackupRoot); !Reason.IsEmpty())
+    {
+        return Reason;
+    }
+    const std::wstring& Target = Entry.LinkTarget.GetData();
+    if (Target.empty())
+    {
+        return QRFY_FString();
+    }
+    return IsMalformedPath(Target) ? QRFY_FString(L"Skipped manifest entry whose link leads to a malformed path")
+                                   : PlaceReason(Target, Project, BackupRoot);
+}
+
+bool BackupSessionManifest::IsMalformedPath(const std::wstring& Path) const
+{
+    return Path.empty() || Path.front() != L'/' || Path.back() == L'/' || Path.find(L'\0') != std::wstring::npos ||
+           HasDotSegment(Path) || Session.Normalize(QRFY_FString(Path)).GetData() != Path;
+}
+
+QRFY_FString BackupSessionManifest::PlaceReason(const std::wstring& Path, const std::wstring& Project,
+                                                const std::wstring& BackupRoot) const
+{
     // Where the file really is once the links on its way are followed; the file's own name is not followed, as a
-    // restore replaces a link there instead of writing through it.
-    const std::size_t Slash = Original.find_last_of(L'/');
+    // restore replaces a link there instead of writing through it (unless the entry says where a link there leads,
+    // which is checked as a path of its own).
+    const std::size_t Slash = Path.find_last_of(L'/');
     std::wstring Resolved;
-    if (Project.empty() || !ResolveFolder(Original.substr(0, Slash + 1), Resolved) || Resolved.empty())
+    if (Project.empty() || !ResolveFolder(Path.substr(0, Slash + 1), Resolved) || Resolved.empty())
     {
         return QRFY_FString(L"Skipped manifest entry outside the project folder");
     }
     Resolved = WithoutTrailingSlashes(Resolved);
-    Resolved += (Resolved.back() == L'/' ? L"" : L"/") + Original.substr(Slash + 1);
+    Resolved += (Resolved.back() == L'/' ? L"" : L"/") + Path.substr(Slash + 1);
     if (!IsBelow(Resolved, Project))
     {
         return QRFY_FString(L"Skipped manifest entry outside the project folder");

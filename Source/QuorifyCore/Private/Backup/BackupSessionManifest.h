@@ -13,11 +13,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorify
 {
 class BackupSession;
+struct FBackupFileStatus;
 
 // What a backup session lists in its manifest, and the manifest on disk: the registered files with their entries and
 // order, the packages of the editor whose files are backed up, the entries a manifest read back left out; the
@@ -107,6 +109,20 @@ public:
 
     // A manifest read back would act on an entry of that path (UnsafeEntryReason finds nothing against it).
     bool IsRestorableAfterRestart(const QRFY_FString& NormalizedPath) const;
+    // The project folder and the backup root with every link resolved, without trailing slashes; the project empty when
+    // it cannot be told. Resolved once per session for its registrations (as they were when the session began); a
+    // manifest read back resolves them anew.
+    void ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const;
+    // Where the file at the normalised Path really is when a symbolic link leads there (its own name is a link, or a
+    // folder on its way): OutTarget is that place, empty when the path is the file's own or where it leads cannot be
+    // told. Answers why a backup of it could not be put back (empty when it can): a link to nothing, or a place an undo
+    // may not write to (outside the project folder, in the backups), with Project and Root as ResolveProjectAndRoot
+    // gives them.
+    QRFY_FString WhyLinkCannotBePutBack(const QRFY_FString& Path, const FBackupFileStatus& Status,
+                                        const std::wstring& Project, const std::wstring& Root,
+                                        QRFY_FString& OutTarget) const;
+    // A symbolic link on the way of the normalised Path leads elsewhere (or where cannot be told).
+    bool LeadsElsewhere(const QRFY_FString& Path) const;
     // The packages listed whose files are not backed up, each as "<package>: <why>", in the order listed.
     QRFY_TArray<QRFY_FString> PackagesNotBackedUp() const;
 
@@ -118,9 +134,13 @@ private:
     // folder (empty when unknown) and backup root.
     QRFY_FString UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
                                    const std::wstring& BackupRoot) const;
-    // The project folder and the backup root with every link resolved, without trailing slashes; the project empty when
-    // it cannot be told.
-    void ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const;
+    void ResolveProjectAndRootAnew(std::wstring& OutProject, std::wstring& OutRoot) const;
+    // Not an absolute, normalised path without "." or ".." parts.
+    bool IsMalformedPath(const std::wstring& Path) const;
+    // Why a path of an entry (its own, or where a link on its way leads) lies where an undo must not act: outside the
+    // project folder or inside the backups, the links on the way to its folder followed. Empty when it may.
+    QRFY_FString PlaceReason(const std::wstring& Path, const std::wstring& Project,
+                             const std::wstring& BackupRoot) const;
     // The folder with every link resolved, as the file system resolves it; once per folder while a manifest is read.
     bool ResolveFolder(const std::wstring& Folder, std::wstring& OutResolved) const;
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
@@ -141,5 +161,7 @@ private:
     int32_t OpenBatches = 0;
     // While a manifest is read, the folders of its entries resolved so far (none where a folder could not be).
     mutable std::map<std::wstring, std::optional<std::wstring>>* ResolvedFolders = nullptr;
+    // The project folder and backup root as ResolveProjectAndRoot found them for the session, once it could.
+    mutable std::optional<std::pair<std::wstring, std::wstring>> ProjectAndRoot;
 };
 } // namespace Quorify

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -87,7 +88,9 @@ public:
     // Keeps room in the manifest for files to be registered later, so that earlier registrations cannot take it:
     // a caller that changes files between its registrations reserves the later ones before it changes the first
     // file, and a session too large for the manifest is then refused before anything changes. Fails, reserving
-    // nothing, when the room is not there; the message says how large the manifest could grow with it.
+    // nothing, when the room is not there; the message says how large the manifest could grow with it. Fails too, with
+    // them in FailedFiles and the message naming each and why, when files lead through symbolic links to where an undo
+    // could not put them back, which their registrations would refuse.
     BackupOperationResult ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths);
     // The size the manifest can grow to with the files it keeps room for: each at its largest entry.
     uint64_t GetManifestBytesWithRoomKept() const
@@ -97,7 +100,9 @@ public:
 
     // Registering and restoring files (FileBackupManager_Files.cpp). A registration succeeds only once its entry is
     // in the manifest on disk (or, in a batch, is left to the batch's end): one whose manifest cannot be written is
-    // undone, and its file must not change.
+    // undone, and its file must not change. A file that a symbolic link leads to (its own name is a link, or a folder
+    // on its way) is backed up as its content and where the link leads, and put back there while the link still leads
+    // there; one whose link leads to nothing, outside the project folder or into the backups is refused, saying why.
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
     BackupOperationResult RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths);
     // Lists a package of the editor in the manifest with its file, backed up through RegisterFileForBackup like any
@@ -153,6 +158,10 @@ public:
     // session's.
     bool SaveManifest() { return Manifest.Save(); }
     bool LoadManifest();
+
+    // The host may call from threads of its own: its calls of one manager, through every wrapper of it, hold this while
+    // they run, so that two undos (or an undo and a commit) run one after the other.
+    std::mutex& HostCalls() { return HostCallsMutex; }
 
     // While a batch is open, registrations write the manifest once, when the batch ends, instead of once each: a
     // caller registers every file of the batch, ends it, and only once End has succeeded changes those files, so
@@ -248,5 +257,6 @@ private:
     BackupSessionManifest Manifest;
     // The session's copies, made and put back.
     BackupCopies Copies;
+    std::mutex HostCallsMutex;
 };
 } // namespace Quorify

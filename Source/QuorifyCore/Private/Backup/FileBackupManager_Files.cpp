@@ -41,7 +41,11 @@ BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<Q
     }
     BackupOperationResult Result;
     BackupManifestBudget& Budget = Manifest.GetBudget();
+    std::wstring Project;
+    std::wstring Root;
+    Manifest.ResolveProjectAndRoot(Project, Root);
     std::map<QRFY_FString, uint64_t> Added;
+    QRFY_TArray<QRFY_FString> Refused;
     for (const QRFY_FString& Path : Paths)
     {
         const QRFY_FString Normalized = Session.Normalize(Path);
@@ -49,8 +53,27 @@ BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<Q
         {
             continue;
         }
-        Added.emplace(Normalized, BackupManifestBudget::LargestEntryBytes(
-                                      Normalized, Copies.MakeUniqueBackupPath(Normalized, Manifest.CopyPaths())));
+        // A file a link leads to where an undo may not write is refused before anything changes.
+        QRFY_FString Target;
+        FBackupFileStatus Status;
+        if (const QRFY_FString Why = Session.Files().GetStatus(Normalized, Status)
+                                         ? Manifest.WhyLinkCannotBePutBack(Normalized, Status, Project, Root, Target)
+                                         : QRFY_FString();
+            !Why.IsEmpty())
+        {
+            Result.FailedFiles.Add(Normalized);
+            Refused.Add(QRFY_FString::Printf(L"%s (%s)", *Normalized, *Why));
+            continue;
+        }
+        Added.emplace(Normalized,
+                      BackupManifestBudget::LargestEntryBytes(
+                          Normalized, Copies.MakeUniqueBackupPath(Normalized, Manifest.CopyPaths()), Target));
+    }
+    if (!Refused.IsEmpty())
+    {
+        Result.Message = L"These files cannot be backed up so that an undo could put them back: " +
+                         BackupQuotes::QuoteList(Refused, L"; ");
+        return Result;
     }
     const auto Count = static_cast<int32_t>(Added.size());
     uint64_t Needed = 0;
@@ -134,6 +157,17 @@ bool FileBackupManager::DescribeForBackup(BackupEntry& Entry, QRFY_FString& OutM
     if (!Session.Files().GetStatus(Path, Status) || (Status.bExists && !Status.bIsRegularFile))
     {
         OutMessage = QRFY_FString::Printf(L"Failed to create backup of: %s", *Path);
+        return false;
+    }
+    // A file a symbolic link leads to is backed up as both: its content, and where the link leads, which is where the
+    // undo puts it back. One the undo could not put back is refused, saying why.
+    std::wstring Project;
+    std::wstring Root;
+    Manifest.ResolveProjectAndRoot(Project, Root);
+    if (const QRFY_FString Why = Manifest.WhyLinkCannotBePutBack(Path, Status, Project, Root, Entry.LinkTarget);
+        !Why.IsEmpty())
+    {
+        OutMessage = QRFY_FString::Printf(L"Failed to create backup of: %s: %s", *Path, *Why);
         return false;
     }
     Entry.State = EBackupEntryState::Registered;
@@ -256,7 +290,9 @@ BackupOperationResult FileBackupManager::RegisterPackageForBackup(const FBackedU
     Budget.AddPackageBytes(ListedBytes);
     // Only a package's file that a session read back may restore is backed up: one the next start would leave out as
     // unsafe would keep that session from being rolled back.
-    if (!Listed.File.IsEmpty() && IsPackageFile(Listed.File) && Manifest.IsRestorableAfterRestart(Listed.File))
+    // One a symbolic link leads to elsewhere is backed up as any other file is, or refused.
+    if (!Listed.File.IsEmpty() && IsPackageFile(Listed.File) &&
+        (Manifest.IsRestorableAfterRestart(Listed.File) || Manifest.LeadsElsewhere(Listed.File)))
     {
         Result = RegisterFileForBackup(Listed.File);
         if (!Result.Success)
@@ -306,7 +342,20 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     Manifest.Save();
     if (!Result.Success)
     {
-        Result.Message = L"Some files could not be restored. See FailedFiles for details.";
+        // Named in the message too, a few of them, for a host that shows only the message.
+        Result.Message = L"Some files could not be restored. See FailedFiles for details. Not restored: " +
+                         BackupQuotes::QuoteList(Result.FailedFiles, L", ", BackupQuotes::FewItems) + L".";
+        if (!Result.Notes.IsEmpty())
+        {
+            Result.Message += L"\n\n" + BackupQuotes::QuoteList(Result.Notes, L"\n", BackupQuotes::FewItems);
+        }
+        if (!Manifest.UnsafeEntries().IsEmpty())
+        {
+            Result.Message += L"\n\nThis undo may be partial: the backup session's manifest has entries that are "
+                              L"damaged or unsafe to act on, and their files are left as they are: " +
+                              BackupQuotes::QuoteList(Manifest.UnsafeEntries(), L", ", BackupQuotes::FewItems) +
+                              L". Put those back by hand.";
+        }
     }
     for (const QRFY_FString& Note : {PackagesRestoredNote(), KeptFilesNote(Result.KeptFiles)})
     {
