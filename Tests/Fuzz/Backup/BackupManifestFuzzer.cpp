@@ -285,6 +285,12 @@ void LoadAndRestore(const uint8_t* Data, size_t Size, bool bVerify)
         Check(IsInSandbox(Path.GetData()));
         Check(Entry.BackupPath.IsEmpty() || IsDirectChild(Entry.BackupPath.GetData(), Session));
         Originals.insert(Path.GetData());
+        // Where a link on its way led when it was backed up, which is where it is put back.
+        if (!Entry.LinkTarget.IsEmpty())
+        {
+            Check(IsInSandbox(Entry.LinkTarget.GetData()));
+            Originals.insert(Entry.LinkTarget.GetData());
+        }
     }
 
     // Saving and loading again gives the same session and the same text.

@@ -429,8 +429,14 @@ void BackupCopies::RemoveStrayTemporaryFiles(const QRFY_FString& Folder,
     std::set<QRFY_FString> Folders{Folder, Replaced, Replaced + BackupSessionFolders::RunOutputFolderName + L"/"};
     for (const auto& [Path, Entry] : Entries)
     {
-        const std::wstring& Original = Path.GetData();
-        Folders.insert(QRFY_FString(Original.substr(0, Original.find_last_of(L'/') + 1)));
+        // Where a link on its way leads is where its restore wrote.
+        for (const std::wstring& Original : {Path.GetData(), Entry.LinkTarget.GetData()})
+        {
+            if (!Original.empty())
+            {
+                Folders.insert(QRFY_FString(Original.substr(0, Original.find_last_of(L'/') + 1)));
+            }
+        }
     }
     for (const QRFY_FString& Each : Folders)
     {

@@ -340,53 +340,7 @@ BackupSessionManifest::ERead BackupSessionManifest::Read(FLoaded& OutManifest, Q
             std::map<std::wstring, std::optional<std::wstring>>*& Folders;
             ~FForgetFolders() { Folders = nullptr; }
         } const ForgetFolders{ResolvedFolders};
-        // An entry with a value of the wrong type is left out: its file is not put back, and the session is not whole.
-        for (const FParsedBackupManifest::FDamagedEntry& Damaged : OutManifest.Parsed.DamagedEntries)
-        {
-            const QRFY_FString Named = !Damaged.Path.IsEmpty()
-                                           ? Damaged.Path
-                                           : QRFY_FString::Printf(L"%s%s, entry %d", *Session.Directory(),
-                                                                  BackupManifest::FileName, Damaged.Index + 1);
-            OutManifest.Skipped.Add(QRFY_FString::Printf(L"Skipped a damaged manifest entry (%s): %s",
-                                                         *BackupQuotes::Quote(Damaged.What),
-                                                         *BackupQuotes::Quote(Named)));
-            OutManifest.SkippedPaths.Add(Named);
-        }
-        // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
-        // acted on.
-        std::map<QRFY_FString, int32_t> Named;
-        for (const BackupEntry& Entry : OutManifest.Parsed.Entries)
-        {
-            ++Named[Entry.OriginalPath];
-        }
-        for (BackupEntry& Entry : OutManifest.Parsed.Entries)
-        {
-            int32_t& Count = Named[Entry.OriginalPath];
-            if (Count > 1 || Count < 0)
-            {
-                if (Count > 1)
-                {
-                    OutManifest.Skipped.Add(QRFY_FString::Printf(L"Skipped manifest entries naming one file more "
-                                                                 L"than once, which is ambiguous: %s",
-                                                                 *BackupQuotes::Quote(Entry.OriginalPath)));
-                    OutManifest.SkippedPaths.Add(Entry.OriginalPath);
-                    Count = -1;
-                }
-                continue;
-            }
-            const QRFY_FString Reason = UnsafeEntryReason(Entry, Project, Root);
-            if (Reason.IsEmpty())
-            {
-                const QRFY_FString Key = Entry.OriginalPath;
-                OutManifest.Entries.insert_or_assign(Key, std::move(Entry));
-            }
-            else
-            {
-                OutManifest.Skipped.Add(
-                    QRFY_FString::Printf(L"%s: %s", *Reason, *BackupQuotes::Quote(Entry.OriginalPath)));
-                OutManifest.SkippedPaths.Add(Entry.OriginalPath);
-            }
-        }
+        VetEntries(OutManifest, Project, Root);
         return ERead::Loaded;
     }
     catch (const std::exception& Error)
@@ -394,6 +348,57 @@ BackupSessionManifest::ERead BackupSessionManifest::Read(FLoaded& OutManifest, Q
         // The parser's description quotes what it last read, which may be as large as the manifest.
         OutError = BackupQuotes::QuoteUtf8(Error.what());
         return ERead::Failed;
+    }
+}
+
+void BackupSessionManifest::VetEntries(FLoaded& Manifest, const std::wstring& Project, const std::wstring& Root) const
+{
+    // An entry with a value of the wrong type is left out: its file is not put back, and the session is not whole.
+    for (const FParsedBackupManifest::FDamagedEntry& Damaged : Manifest.Parsed.DamagedEntries)
+    {
+        const QRFY_FString Shown = !Damaged.Path.IsEmpty()
+                                       ? Damaged.Path
+                                       : QRFY_FString::Printf(L"%s%s, entry %d", *Session.Directory(),
+                                                              BackupManifest::FileName, Damaged.Index + 1);
+        Manifest.Skipped.Add(QRFY_FString::Printf(L"Skipped a damaged manifest entry (%s): %s",
+                                                     *BackupQuotes::Quote(Damaged.What),
+                                                     *BackupQuotes::Quote(Shown)));
+        Manifest.SkippedPaths.Add(Shown);
+    }
+    // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
+    // acted on.
+    std::map<QRFY_FString, int32_t> Named;
+    for (const BackupEntry& Entry : Manifest.Parsed.Entries)
+    {
+        ++Named[Entry.OriginalPath];
+    }
+    for (BackupEntry& Entry : Manifest.Parsed.Entries)
+    {
+        int32_t& Count = Named[Entry.OriginalPath];
+        if (Count > 1 || Count < 0)
+        {
+            if (Count > 1)
+            {
+                Manifest.Skipped.Add(QRFY_FString::Printf(L"Skipped manifest entries naming one file more "
+                                                             L"than once, which is ambiguous: %s",
+                                                             *BackupQuotes::Quote(Entry.OriginalPath)));
+                Manifest.SkippedPaths.Add(Entry.OriginalPath);
+                Count = -1;
+            }
+            continue;
+        }
+        const QRFY_FString Reason = UnsafeEntryReason(Entry, Project, Root);
+        if (Reason.IsEmpty())
+        {
+            const QRFY_FString Key = Entry.OriginalPath;
+            Manifest.Entries.insert_or_assign(Key, std::move(Entry));
+        }
+        else
+        {
+            Manifest.Skipped.Add(
+                QRFY_FString::Printf(L"%s: %s", *Reason, *BackupQuotes::Quote(Entry.OriginalPath)));
+            Manifest.SkippedPaths.Add(Entry.OriginalPath);
+        }
     }
 }
 

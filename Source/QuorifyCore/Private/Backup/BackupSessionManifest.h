@@ -106,6 +106,9 @@ public:
     ERead Read(FLoaded& OutManifest, QRFY_FString& OutError);
     // Makes the session's state the manifest's (the session's activity aside).
     void Apply(FLoaded&& Manifest);
+    // Keeps of the entries read those a restore may act on, and says what it leaves out and why: a damaged entry, one
+    // of two naming the same file, one UnsafeEntryReason finds against.
+    void VetEntries(FLoaded& Manifest, const std::wstring& Project, const std::wstring& Root) const;
 
     // A manifest read back would act on an entry of that path (UnsafeEntryReason finds nothing against it).
     bool IsRestorableAfterRestart(const QRFY_FString& NormalizedPath) const;

@@ -136,23 +136,7 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     }
     else if (bCleanup)
     {
-        for (const auto& [Path, Entry] : Manifest.Entries())
-        {
-            FBackupFileStatus Status;
-            if (Entry.BackupPath.IsEmpty() || (Files.GetStatus(Entry.BackupPath, Status) && !Status.bExists))
-            {
-                continue;
-            }
-            if (Status.bExists && Files.RemoveFile(Entry.BackupPath))
-            {
-                Result.RestoredFiles.Add(Entry.BackupPath);
-            }
-            else
-            {
-                Result.FailedFiles.Add(Entry.BackupPath);
-            }
-        }
-        Files.RemoveDirectoryTree(Directory);
+        RemoveSessionFolder(Result);
     }
     else
     {
@@ -162,6 +146,28 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     EndSession();
     QUORIFY_BACKUP_LOG(5, L"Backup session committed and cleaned up");
     return Result;
+}
+
+void FileBackupManager::RemoveSessionFolder(BackupOperationResult& Result)
+{
+    IBackupFileSystem& Files = Session.Files();
+    for (const auto& [Path, Entry] : Manifest.Entries())
+    {
+        FBackupFileStatus Status;
+        if (Entry.BackupPath.IsEmpty() || (Files.GetStatus(Entry.BackupPath, Status) && !Status.bExists))
+        {
+            continue;
+        }
+        if (Status.bExists && Files.RemoveFile(Entry.BackupPath))
+        {
+            Result.RestoredFiles.Add(Entry.BackupPath);
+        }
+        else
+        {
+            Result.FailedFiles.Add(Entry.BackupPath);
+        }
+    }
+    Files.RemoveDirectoryTree(Session.Directory());
 }
 
 void FileBackupManager::ResetSession()

@@ -223,8 +223,12 @@ private:
     bool HoldNamedSession(const QRFY_FString& Named, const BackupSession::FGoneLock& Gone, const FLeftSessions& Left,
                           bool bHeld, const BackupConfig& Base, QRFY_FString& OutRefusal);
     static bool IsFolderNamed(const QRFY_FString& Folder, const QRFY_FString& Named);
-    // Rolls back the session loaded; answers the paths that could not be put back.
+    // Rolls back the session loaded; answers the paths that could not be put back, its entries left out as unsafe or
+    // damaged among them.
     QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
+    // Why the files the run of the left session in Folder changed are not known (empty when they are): copies without a
+    // manifest that lists them.
+    QRFY_FString WhyFilesAreNotKnown(const QRFY_FString& Folder) const;
     // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
     // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
     // back. bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
@@ -242,6 +246,8 @@ private:
                          QRFY_FString& OutProblem);
     // Some manager of this process, this one included, holds the session in Folder active.
     static bool IsHeldInThisProcess(const QRFY_FString& Folder);
+    // A commit's clean-up: deletes the session's copies, listing each in Result, and then its folder.
+    void RemoveSessionFolder(BackupOperationResult& Result);
     // Forgets the session; EndSession also gives up the lock.
     void ForgetSession();
     void EndSession();

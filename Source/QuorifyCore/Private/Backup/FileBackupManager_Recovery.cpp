@@ -346,20 +346,9 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
         return Unreadable(Problem);
     }
     Copies.RemoveStrayTemporaryFiles(Folder, Manifest.Entries());
-    // A run that copied files always listed them in its manifest first. Copies without a manifest, or beside one that
-    // lists no file, leave which files the run changed unknown, so nothing tells that its rollback is whole.
-    if (!Manifest.OnDisk().IsOnDisk() && Copies.HoldsBackupCopies(Folder))
+    if (const QRFY_FString Unknown = WhyFilesAreNotKnown(Folder); !Unknown.IsEmpty())
     {
-        return Unreadable(QRFY_FString::Printf(L"%s%s is missing, while the folder holds backup copies, so the files "
-                                               L"its run changed are not known",
-                                               *Folder, BackupManifest::FileName));
-    }
-    if (Manifest.OnDisk().IsOnDisk() && Manifest.Entries().empty() && Manifest.UnsafeEntries().IsEmpty() &&
-        Copies.HoldsBackupCopies(Folder))
-    {
-        return Unreadable(QRFY_FString::Printf(L"%s%s lists no file, while the folder holds backup copies, so the "
-                                               L"files its run changed are not known",
-                                               *Folder, BackupManifest::FileName));
+        return Unreadable(Unknown);
     }
     if (Owner)
     {
@@ -370,15 +359,7 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
                                                *Folder));
     const int32_t PutBackBefore = Result.RestoredFiles.Num();
     const int32_t FailedBefore = Result.FailedFiles.Num();
-    QRFY_TArray<QRFY_FString> LeftAsTheyAre = RollBack(Result);
-    // An entry left out of the manifest as unsafe is a file the rollback did not put back either.
-    for (const QRFY_FString& Path : Manifest.UnsafeEntries())
-    {
-        Result.FailedFiles.Add(Path);
-        LeftAsTheyAre.Add(Path);
-        QUORIFY_BACKUP_LOG(
-            2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *BackupQuotes::Quote(Path)));
-    }
+    const QRFY_TArray<QRFY_FString> LeftAsTheyAre = RollBack(Result);
     // The manifest says what was put back; one the rollback changed nothing of is left as it is.
     const bool bChanged = Result.RestoredFiles.Num() != PutBackBefore || Result.FailedFiles.Num() != FailedBefore;
     const bool bSaved = !bChanged || !Manifest.UnsafeEntries().IsEmpty() || Manifest.Save();
@@ -443,7 +424,35 @@ QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Res
             NotPutBack.Add(Entry.OriginalPath);
         }
     }
+    // An entry left out of the manifest as unsafe or damaged is a file the rollback did not put back either.
+    for (const QRFY_FString& Path : Manifest.UnsafeEntries())
+    {
+        Result.FailedFiles.Add(Path);
+        NotPutBack.Add(Path);
+        QUORIFY_BACKUP_LOG(
+            2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *BackupQuotes::Quote(Path)));
+    }
     return NotPutBack;
+}
+
+QRFY_FString FileBackupManager::WhyFilesAreNotKnown(const QRFY_FString& Folder) const
+{
+    // A run that copied files always listed them in its manifest first. Copies without a manifest, or beside one that
+    // lists no file, leave which files the run changed unknown, so nothing tells that its rollback is whole.
+    if (!Manifest.OnDisk().IsOnDisk() && Copies.HoldsBackupCopies(Folder))
+    {
+        return QRFY_FString::Printf(L"%s%s is missing, while the folder holds backup copies, so the files its run "
+                                    L"changed are not known",
+                                    *Folder, BackupManifest::FileName);
+    }
+    if (Manifest.OnDisk().IsOnDisk() && Manifest.Entries().empty() && Manifest.UnsafeEntries().IsEmpty() &&
+        Copies.HoldsBackupCopies(Folder))
+    {
+        return QRFY_FString::Printf(L"%s%s lists no file, while the folder holds backup copies, so the files its run "
+                                    L"changed are not known",
+                                    *Folder, BackupManifest::FileName);
+    }
+    return QRFY_FString();
 }
 
 } // namespace Quorify
