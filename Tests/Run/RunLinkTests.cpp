@@ -3,6 +3,7 @@
 // through a linked folder. The run writes through the link, the host saves through it, and the undo gives back the link
 // and its target as they were before the run; or the run is refused before it changes anything, naming the file and why.
 #include "Run/DoorSceneFixture.h"
+#include "Run/ProjectFiles.h"
 
 #include "IFileBackupManager.h"
 #include "StandInHost/Builders/AssetBuilder.h"
@@ -13,19 +14,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 using namespace Quorify;
+using RunTesting::FProjectFiles;
+using RunTesting::ReadBytes;
 
 namespace
 {
 namespace fs = std::filesystem;
-
-using FProjectFiles = std::map<std::string, std::string>;
 
 struct FLinkedFile
 {
@@ -61,12 +60,6 @@ const FLinkedFile LinkedFiles[] = {
     {"AGeneratedHeader", "Source/Sample/Public/DoorState.h"},
     {"TheBuildRules", "Source/Sample/Sample.build.cs"},
 };
-
-std::string ReadBytes(const fs::path& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-}
 
 class RunLinkTest : public DoorSceneFixture, public testing::WithParamInterface<std::tuple<FLinkedFile, ELink>>
 {
@@ -121,22 +114,7 @@ protected:
         LinkPath = Path;
     }
 
-    // Every file of the project, read through its links, but the backups and a crash report beside the module.
-    FProjectFiles ProjectFiles() const
-    {
-        FProjectFiles Files;
-        const fs::path Root = Scene.Project.Root();
-        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root))
-        {
-            const std::string Relative = fs::relative(Entry.path(), Root).string();
-            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/") &&
-                Relative != "Binaries/QuorifyCore.zip")
-            {
-                Files[Relative] = ReadBytes(Entry.path());
-            }
-        }
-        return Files;
-    }
+    FProjectFiles ProjectFiles() const { return RunTesting::ProjectFilesOf(Scene.Project.Root()); }
 
     StandIn::AssetBuilder Assets{Scene};
     StandIn::ProjectFolder Outside{"Outside"};

@@ -4,6 +4,7 @@
 // keeps each piece of later work aside in the session's folder, and names it with where it is kept, in its message and
 // in the host's result; a file the run did not touch is left as the user made it.
 #include "Run/DoorSceneFixture.h"
+#include "Run/ProjectFiles.h"
 
 #include "Backup/FileBackupManager.h"
 #include "IFileBackupManager.h"
@@ -12,22 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <tuple>
 
 using namespace Quorify;
+using RunTesting::FProjectFiles;
+using RunTesting::ReadBytes;
 
 namespace
 {
 namespace fs = std::filesystem;
-
-using FProjectFiles = std::map<std::string, std::string>;
 
 struct FLaterWork
 {
@@ -53,12 +52,6 @@ const FLaterWork LaterWork[] = {
     {"AFileTheRunDidNotTouch", "Source/Sample/Public/Notes.h", false},
 };
 
-std::string ReadBytes(const fs::path& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
 class UndoLaterWorkTest : public DoorSceneFixture, public testing::WithParamInterface<std::tuple<FLaterWork, bool>>
 {
 protected:
@@ -69,20 +62,7 @@ protected:
         Write("Source/Sample/Public/Notes.h", "// Notes of the user's own.\n");
     }
 
-    FProjectFiles ProjectFiles() const
-    {
-        FProjectFiles Files;
-        const fs::path Root = Scene.Project.Root();
-        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root))
-        {
-            const std::string Relative = fs::relative(Entry.path(), Root).string();
-            if (Entry.is_regular_file() && !Relative.starts_with("Saved/QuorifyBackups/"))
-            {
-                Files[Relative] = ReadBytes(Entry.path());
-            }
-        }
-        return Files;
-    }
+    FProjectFiles ProjectFiles() const { return RunTesting::ProjectFilesOf(Scene.Project.Root()); }
 
     // The run, the host's save of what it hands over, and the user's work on File afterwards; "" when all went well.
     std::string RunSaveAndWorkOn(const std::string& File)
@@ -116,26 +96,7 @@ TEST_P(UndoLaterWorkTest, TheUndoPutsBackTheRunsFilesAndKeepsLaterWorkNamed)
     if (bNewStart)
     {
         // In a child, which then dies without a word to the backups, as an editor that crashes.
-        int Pipe[2] = {-1, -1};
-        ASSERT_EQ(::pipe(Pipe), 0);
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0)
-        {
-            ::close(Pipe[0]);
-            const std::string Told = RunSaveAndWorkOn(Work.File);
-            _exit(::write(Pipe[1], Told.data(), Told.size()) == static_cast<ssize_t>(Told.size()) ? 0 : 4);
-        }
-        ::close(Pipe[1]);
-        std::string Told;
-        char Buffer[512];
-        for (ssize_t Read = 0; (Read = ::read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
-        {
-            Told.append(Buffer, static_cast<std::size_t>(Read));
-        }
-        ::close(Pipe[0]);
-        int Status = 0;
-        ::waitpid(Child, &Status, 0);
+        const std::string Told = RunTesting::InChild([&] { return RunSaveAndWorkOn(Work.File); });
         ASSERT_EQ(Told, "");
         Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
         Host = Core->GetFileBackupManager();
