@@ -129,10 +129,10 @@ TEST_F(BackupFaultInjectionTest, NoFileIsEverSilentlyLost)
         Operations.insert(Files->Calls[FailingCall].substr(0, Files->Calls[FailingCall].find(' ')));
     }
     // Every kind of file operation of the cycle has failed at least once.
-    EXPECT_EQ(Operations, (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus",
-                                                  "ListEntries", "ListSubdirectories", "OpenForReading", "Read",
-                                                  "ReadFile", "RemoveDirectoryTree", "RemoveFile", "ResolvePath",
-                                                  "SetOwnerWritable", "WriteFile"}));
+    EXPECT_EQ(Operations,
+              (std::set<std::string>{"CopyFile", "CreateDirectories", "CreateNewFile", "GetStatus", "ListEntries",
+                                     "ListSubdirectories", "OpenForReading", "Read", "ReadFile", "RemoveDirectoryTree",
+                                     "RemoveFile", "ResolvePath", "SetOwnerWritable", "WriteFile"}));
 }
 
 namespace

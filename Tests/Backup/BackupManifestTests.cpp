@@ -1,5 +1,5 @@
-#include "BackupFixture.h"
 #include "Backup/BackupContentHash.h"
+#include "BackupFixture.h"
 #include "StandInHost/ProjectFolder.h"
 
 #include <gmock/gmock.h>
@@ -574,8 +574,8 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
 }
 
 // A value of the wrong type damages its entry, not the session: the manifest is read as far as it can be, the damaged
-// entry left out and named (by its path, or by its place when its path is what is damaged), and the undo puts back every
-// other file, naming in its message the one it leaves and saying that it may be partial.
+// entry left out and named (by its path, or by its place when its path is what is damaged), and the undo puts back
+// every other file, naming in its message the one it leaves and saying that it may be partial.
 TEST_F(BackupManifestTest, ADamagedEntryIsLeftOutNamedAndTheRestIsUndone)
 {
     const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
@@ -618,8 +618,8 @@ TEST_F(BackupManifestTest, ADamagedEntryIsLeftOutNamedAndTheRestIsUndone)
         Scene.Logs.clear();
         ASSERT_TRUE(Manager->LoadManifest());
         EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Wide(Window)));
-        EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Skipped a damaged manifest entry (" + Each.Damage +
-                                                        L"): " + Each.Named));
+        EXPECT_THAT(LogMessages(3),
+                    ::testing::Contains(L"Skipped a damaged manifest entry (" + Each.Damage + L"): " + Each.Named));
 
         const BackupOperationResult Undone = Manager->RestoreAllBackups();
         EXPECT_FALSE(Undone.Success);

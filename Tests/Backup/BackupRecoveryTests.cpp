@@ -799,12 +799,14 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
              WriteBytes(Manifest, Text);
          },
          DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
-        {"a copy with a second name", [&]() {
+        {"a copy with a second name",
+         [&]() {
              fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
                                   Elsewhere.Root() / "alias");
          },
          DoorFile, L"FAILED to restore: " + Wide(DoorFile), "door, as the run left it"},
-        {"a folder where a new file was", [&]() {
+        {"a folder where a new file was",
+         [&]() {
              fs::remove(New);
              fs::create_directory(New);
          },

@@ -273,8 +273,9 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
     Scene.Logs.clear();
     const BackupOperationResult Restored = Manager->RestoreAllBackups();
     EXPECT_FALSE(Restored.Success);
-    EXPECT_EQ(Restored.Message.GetData(), L"Some files could not be restored. See FailedFiles for details. Not restored: " +
-                                              Wide(Fresh) + L", " + Wide(Door) + L".");
+    EXPECT_EQ(Restored.Message.GetData(),
+              L"Some files could not be restored. See FailedFiles for details. Not restored: " + Wide(Fresh) + L", " +
+                  Wide(Door) + L".");
     EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Fresh), Wide(Door)));
     EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Window)));
     EXPECT_THAT(LogMessages(2), ElementsAre(L"FAILED to delete: " + Wide(Fresh), L"FAILED to restore: " + Wide(Door)));
@@ -318,9 +319,9 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
 }
 
 // An undo and a crash's rollback put a file back in one step: whatever stands there is kept aside in the session's
-// "Replaced" folder first. The undo names what it kept, with where, as far as the session knows what it holds: work done
-// after the run (other than what the run wrote), a package's file (the editor saves those after the run), a file whose
-// written content the session does not know. What holds just what the run wrote is kept unnamed and goes with the
+// "Replaced" folder first. The undo names what it kept, with where, as far as the session knows what it holds: work
+// done after the run (other than what the run wrote), a package's file (the editor saves those after the run), a file
+// whose written content the session does not know. What holds just what the run wrote is kept unnamed and goes with the
 // session at its commit; anything else keeps the session's folder.
 TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAndNamed)
 {
@@ -342,7 +343,8 @@ TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAnd
          EHolds::WorkAfterTheRun},
         {"a source as the run wrote it", "Source/Game/Window.cpp", "window", "generated", "generated",
          EHolds::TheRunsOutput},
-        {"a level saved after the run", "Content/Castle.umap", "castle", std::nullopt, "castle saved", EHolds::APackage},
+        {"a level saved after the run", "Content/Castle.umap", "castle", std::nullopt, "castle saved",
+         EHolds::APackage},
         {"a package made since", "Content/New.uasset", std::nullopt, std::nullopt, "new", EHolds::APackage},
         {"a file written with no note", "Source/Game/Game.build.cs", "rules", std::nullopt, "rules+", EHolds::NotKnown},
         {"a file as it was backed up", "Source/Game/Same.h", "same", std::nullopt, "same", std::nullopt},
@@ -370,8 +372,7 @@ TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAnd
     {
         SCOPED_TRACE(Row.Name);
         const fs::path Path = Root() / Row.File;
-        EXPECT_EQ(Row.Before.value_or("(absent)"),
-                  fs::exists(Path) ? ReadBytes(Path) : std::string("(absent)"));
+        EXPECT_EQ(Row.Before.value_or("(absent)"), fs::exists(Path) ? ReadBytes(Path) : std::string("(absent)"));
         const auto Kept = std::find_if(Undone.KeptFiles.begin(), Undone.KeptFiles.end(),
                                        [&](const FKeptFile& File) { return File.Path.GetData() == Wide(Path); });
         ASSERT_EQ(Kept != Undone.KeptFiles.end(), Row.Kept.has_value());
@@ -381,8 +382,8 @@ TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAnd
         }
         EXPECT_EQ(Kept->Holds, *Row.Kept);
         EXPECT_EQ(ReadBytes(PathOf(Kept->KeptAs.GetData())), Row.Now);
-        const bool bNamed = Message.find(Wide(Path) + L" (kept as " + Kept->KeptAs.GetData() + L")") !=
-                            std::wstring::npos;
+        const bool bNamed =
+            Message.find(Wide(Path) + L" (kept as " + Kept->KeptAs.GetData() + L")") != std::wstring::npos;
         EXPECT_EQ(bNamed, *Row.Kept != EHolds::TheRunsOutput) << WideToUtf8(Message);
     }
     // The kept work outlives the commit.
@@ -659,10 +660,10 @@ TEST_F(BackupRegisterRestoreTest, PlantedLinksAreReplacedNeverFollowed)
     EXPECT_EQ(fs::status(Victim).permissions() & fs::perms::all, VictimMode);
 }
 
-// A file a symbolic link leads to (its own name is a link, or a folder on its way) is backed up as its content and where
-// the link leads, and put back there, the link left as it is, while the link still leads there; otherwise it is named
-// and left as it is, written through no link. One whose link leads to nothing, outside the project or into the backups
-// is refused before anything is copied, saying why.
+// A file a symbolic link leads to (its own name is a link, or a folder on its way) is backed up as its content and
+// where the link leads, and put back there, the link left as it is, while the link still leads there; otherwise it is
+// named and left as it is, written through no link. One whose link leads to nothing, outside the project or into the
+// backups is refused before anything is copied, saying why.
 TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLeads)
 {
     const StandIn::ProjectFolder Outside("Outside");
@@ -691,16 +692,14 @@ TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLea
         {"a link to a file of the project", Door, [&] { WriteBytes(Door, "generated"); }, Real},
         {"a file in a linked folder", Window, [&] { WriteBytes(Window, "generated"); }, Shelf},
         {"a new file in a linked folder", Fresh, [&] { WriteBytes(Fresh, "generated"); }, std::nullopt},
-        {"a link led elsewhere since",
-         Door,
+        {"a link led elsewhere since", Door,
          [&] {
              fs::remove(Door);
              fs::create_symlink(Other, Door);
              WriteBytes(Door, "generated");
          },
          std::nullopt, true},
-        {"a link replaced by a plain file since",
-         Door,
+        {"a link replaced by a plain file since", Door,
          [&] {
              fs::remove(Door);
              WriteBytes(Door, "generated");
@@ -742,8 +741,8 @@ TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLea
             EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Wide(Row.File)));
             EXPECT_EQ(ReadBytes(Row.File), Left);
             EXPECT_EQ(ReadBytes(Real), "door");
-            EXPECT_NE(Undone.Message.GetData().find(Wide(Row.File) + L": it no longer leads through a symbolic link to " +
-                                                    Target),
+            EXPECT_NE(Undone.Message.GetData().find(Wide(Row.File) +
+                                                    L": it no longer leads through a symbolic link to " + Target),
                       std::wstring::npos)
                 << WideToUtf8(Undone.Message.GetData());
         }
@@ -765,9 +764,9 @@ TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLea
     const fs::path InBackups = BackupRoot() / "Kept.h";
     WriteBytes(InBackups, "kept");
     fs::create_symlink(Outside.Root(), Root() / "Source/Away");
-    const std::vector<std::pair<fs::path, fs::path>> Links = {
-        {Root() / "Source/Game/Far.h", Far}, {Root() / "Source/Game/Kept.h", InBackups},
-        {Root() / "Source/Game/Gone.h", Root() / "Real/Gone.h"}};
+    const std::vector<std::pair<fs::path, fs::path>> Links = {{Root() / "Source/Game/Far.h", Far},
+                                                              {Root() / "Source/Game/Kept.h", InBackups},
+                                                              {Root() / "Source/Game/Gone.h", Root() / "Real/Gone.h"}};
     for (const auto& [Link, To] : Links)
     {
         fs::create_symlink(To, Link);

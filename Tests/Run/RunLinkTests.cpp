@@ -1,7 +1,8 @@
 // A file the run changes that is a symbolic link: a package's file (saved by the host after the run), a generated
 // header the run writes again, the module's build rules; linked to a file of the project, to one outside it, or to one
 // through a linked folder. The run writes through the link, the host saves through it, and the undo gives back the link
-// and its target as they were before the run; or the run is refused before it changes anything, naming the file and why.
+// and its target as they were before the run; or the run is refused before it changes anything, naming the file and
+// why.
 #include "Run/DoorSceneFixture.h"
 #include "Run/ProjectFiles.h"
 

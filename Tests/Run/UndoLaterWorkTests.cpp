@@ -1,8 +1,8 @@
-// After a run the host kept and saved, the user goes on working: writes the new implementation into the generated source,
-// edits the generated header, saves the level or the converted Blueprint again, edits a file of their own. The undo, in
-// the same editor or in one started anew after it died, puts back every file the run changed as it was before the run,
-// keeps each piece of later work aside in the session's folder, and names it with where it is kept, in its message and
-// in the host's result; a file the run did not touch is left as the user made it.
+// After a run the host kept and saved, the user goes on working: writes the new implementation into the generated
+// source, edits the generated header, saves the level or the converted Blueprint again, edits a file of their own. The
+// undo, in the same editor or in one started anew after it died, puts back every file the run changed as it was before
+// the run, keeps each piece of later work aside in the session's folder, and names it with where it is kept, in its
+// message and in the host's result; a file the run did not touch is left as the user made it.
 #include "Run/DoorSceneFixture.h"
 #include "Run/ProjectFiles.h"
 
@@ -144,8 +144,7 @@ TEST_P(UndoLaterWorkTest, TheUndoPutsBackTheRunsFilesAndKeepsLaterWorkNamed)
     EXPECT_EQ(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))), Later);
 }
 
-INSTANTIATE_TEST_SUITE_P(LaterWork, UndoLaterWorkTest,
-                         testing::Combine(testing::ValuesIn(LaterWork), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(LaterWork, UndoLaterWorkTest, testing::Combine(testing::ValuesIn(LaterWork), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<FLaterWork, bool>>& Info) {
                              return std::string(std::get<0>(Info.param).Name) +
                                     (std::get<1>(Info.param) ? "_AfterANewStart" : "_InTheSameEditor");

@@ -408,8 +408,8 @@ private:
         if (Frames.back().Kind == EFrame::Entry && !EntryDamage.empty())
         {
             // Left out, and named by what of it could be read.
-            Parsed.DamagedEntries.push_back({Parsed.Entries.back().OriginalPath, EntryIndex,
-                                             QRFY_FString(Utf8ToWide(EntryDamage))});
+            Parsed.DamagedEntries.push_back(
+                {Parsed.Entries.back().OriginalPath, EntryIndex, QRFY_FString(Utf8ToWide(EntryDamage))});
             Parsed.Entries.pop_back();
         }
         if (Frames.back().Kind == EFrame::Entry)

@@ -361,8 +361,7 @@ void BackupSessionManifest::VetEntries(FLoaded& Manifest, const std::wstring& Pr
                                        : QRFY_FString::Printf(L"%s%s, entry %d", *Session.Directory(),
                                                               BackupManifest::FileName, Damaged.Index + 1);
         Manifest.Skipped.Add(QRFY_FString::Printf(L"Skipped a damaged manifest entry (%s): %s",
-                                                     *BackupQuotes::Quote(Damaged.What),
-                                                     *BackupQuotes::Quote(Shown)));
+                                                  *BackupQuotes::Quote(Damaged.What), *BackupQuotes::Quote(Shown)));
         Manifest.SkippedPaths.Add(Shown);
     }
     // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
@@ -380,8 +379,8 @@ void BackupSessionManifest::VetEntries(FLoaded& Manifest, const std::wstring& Pr
             if (Count > 1)
             {
                 Manifest.Skipped.Add(QRFY_FString::Printf(L"Skipped manifest entries naming one file more "
-                                                             L"than once, which is ambiguous: %s",
-                                                             *BackupQuotes::Quote(Entry.OriginalPath)));
+                                                          L"than once, which is ambiguous: %s",
+                                                          *BackupQuotes::Quote(Entry.OriginalPath)));
                 Manifest.SkippedPaths.Add(Entry.OriginalPath);
                 Count = -1;
             }
@@ -395,8 +394,7 @@ void BackupSessionManifest::VetEntries(FLoaded& Manifest, const std::wstring& Pr
         }
         else
         {
-            Manifest.Skipped.Add(
-                QRFY_FString::Printf(L"%s: %s", *Reason, *BackupQuotes::Quote(Entry.OriginalPath)));
+            Manifest.Skipped.Add(QRFY_FString::Printf(L"%s: %s", *Reason, *BackupQuotes::Quote(Entry.OriginalPath)));
             Manifest.SkippedPaths.Add(Entry.OriginalPath);
         }
     }

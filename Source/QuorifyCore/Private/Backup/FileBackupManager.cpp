@@ -116,8 +116,8 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
     {
         // A failed restore, or an entry left out as unsafe, must stay retryable: its copies are the only good
         // versions left, and the folder stays marked open so that clean-up keeps them too.
-        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored",
-                                                   *Directory));
+        QUORIFY_BACKUP_LOG(
+            3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored", *Directory));
     }
     else if (Copies.HoldsKeptWork())
     {
@@ -244,9 +244,9 @@ BackupOperationResult FileBackupManager::CleanupOldBackups()
         // A session that is open, here or in another manager, or that was never committed keeps
         // its folder; so does one whose state cannot be read.
         FBackupFileStatus Marker;
-        const bool bOpen = !Files.GetStatus(Folders[Index].Path + L"/" + BackupSessionFolders::OpenMarkerName,
-                                            Marker) ||
-                           Marker.bExists || Marker.bIsSymbolicLink;
+        const bool bOpen =
+            !Files.GetStatus(Folders[Index].Path + L"/" + BackupSessionFolders::OpenMarkerName, Marker) ||
+            Marker.bExists || Marker.bIsSymbolicLink;
         if (!bOpen && !Session.IsActiveFolder(Folders[Index].Path))
         {
             Files.RemoveDirectoryTree(Folders[Index].Path);

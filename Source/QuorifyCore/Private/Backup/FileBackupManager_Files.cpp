@@ -218,8 +218,7 @@ bool FileBackupManager::CopyForBackup(const BackupEntry& Entry, bool bListedBefo
         {
             Session.Files().RemoveFile(Entry.BackupPath);
             FBackupFileStatus Copy;
-            bCopyGone =
-                Session.Files().GetStatus(Entry.BackupPath, Copy) && !Copy.bExists && !Copy.bIsSymbolicLink;
+            bCopyGone = Session.Files().GetStatus(Entry.BackupPath, Copy) && !Copy.bExists && !Copy.bIsSymbolicLink;
         }
         if (!bCopyGone || !Manifest.Save())
         {
@@ -422,7 +421,8 @@ void FileBackupManager::NoteWritten(const QRFY_FString& Path)
     {
         return;
     }
-    if (const QRFY_FString Hash = Copies.ComputeFileHash(Normalized); !Hash.IsEmpty() && Hash != Found->second.WrittenHash)
+    if (const QRFY_FString Hash = Copies.ComputeFileHash(Normalized);
+        !Hash.IsEmpty() && Hash != Found->second.WrittenHash)
     {
         Manifest.NoteWrite(Normalized, Hash);
     }
@@ -441,9 +441,9 @@ QRFY_FString FileBackupManager::PackagesRestoredNote() const
             PutBack.Add(Package.Name);
             continue;
         }
-        const wchar_t* Why = Package.File.IsEmpty()         ? L"no file of it is known"
-                             : Found == Entries.end()     ? L"its file was not backed up"
-                                                            : L"its file could not be restored";
+        const wchar_t* Why = Package.File.IsEmpty()   ? L"no file of it is known"
+                             : Found == Entries.end() ? L"its file was not backed up"
+                                                      : L"its file could not be restored";
         NotPutBack.Add(QRFY_FString::Printf(L"%s (%s)", *BackupQuotes::Quote(Package.Name), Why));
     }
     QRFY_FString Note;

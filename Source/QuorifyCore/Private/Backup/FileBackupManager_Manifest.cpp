@@ -47,10 +47,9 @@ bool FileBackupManager::LoadManifest()
     }
     QRFY_FString Refused;
     // The root's lock is taken for the session loaded, never over what another process left under it.
-    if (!Session.IsActive() &&
-        (!Session.TakeRootLock(Session.Config().BackupRootDirectory, Session.Directory(), Session.Id(), nullptr,
-                               Refused) ||
-         !Session.OpenFolder(Refused)))
+    if (!Session.IsActive() && (!Session.TakeRootLock(Session.Config().BackupRootDirectory, Session.Directory(),
+                                                      Session.Id(), nullptr, Refused) ||
+                                !Session.OpenFolder(Refused)))
     {
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to load manifest: %s", *Refused));
         return false;

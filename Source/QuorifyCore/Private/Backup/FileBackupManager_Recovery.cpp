@@ -397,10 +397,10 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
 
 void FileBackupManager::LogRolledBack(const QRFY_FString& Folder, int32_t PutBack) const
 {
-    const QRFY_FString KeptIn =
-        Copies.HoldsReplacedFiles() ? QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/", *Folder,
-                                                    BackupSessionFolders::ReplacedFolderName)
-                             : QRFY_FString();
+    const QRFY_FString KeptIn = Copies.HoldsReplacedFiles()
+                                    ? QRFY_FString::Printf(L"; the files it replaced are kept in %s%s/", *Folder,
+                                                           BackupSessionFolders::ReplacedFolderName)
+                                    : QRFY_FString();
     QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Rolled back the unfinished backup session in %s: %d files put back%s",
                                                *Folder, PutBack, *KeptIn));
 }

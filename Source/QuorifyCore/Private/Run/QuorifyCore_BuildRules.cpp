@@ -1,4 +1,5 @@
-// The build-rules stage: every build-rules file that gains modules is edited, backed up with its new text, then written.
+// The build-rules stage: every build-rules file that gains modules is edited, backed up with its new text, then
+// written.
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
