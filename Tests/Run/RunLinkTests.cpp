@@ -127,7 +127,8 @@ protected:
 
 TEST_P(RunLinkTest, TheUndoGivesBackTheLinkAndItsTargetOrTheRunIsRefused)
 {
-    const auto& [File, Kind] = GetParam();
+    const FLinkedFile& File = std::get<0>(GetParam());
+    const ELink Kind = std::get<1>(GetParam());
     Link(File.File, Kind);
     Prepare();
     const fs::path Path = Scene.Project.Root() / File.File;

@@ -89,7 +89,8 @@ protected:
 
 TEST_P(UndoLaterWorkTest, TheUndoPutsBackTheRunsFilesAndKeepsLaterWorkNamed)
 {
-    const auto& [Work, bNewStart] = GetParam();
+    const FLaterWork& Work = std::get<0>(GetParam());
+    const bool bNewStart = std::get<1>(GetParam());
     Prepare();
     const FProjectFiles Before = ProjectFiles();
     IFileBackupManager* Host = nullptr;

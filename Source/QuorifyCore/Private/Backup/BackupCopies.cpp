@@ -289,8 +289,10 @@ std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& From, co
     const QRFY_FString Folder =
         Session.Directory() + BackupSessionFolders::ReplacedFolderName + L"/" +
         (bRunOutput ? QRFY_FString(BackupSessionFolders::RunOutputFolderName) + L"/" : QRFY_FString());
+    // The folder is made once; it must be a folder of its own, no link.
     FBackupFileStatus FolderStatus;
-    if (!Session.IsFolderIntact() || !Files.CreateDirectories(Folder) || !Files.GetStatus(Folder, FolderStatus) ||
+    if (!Session.IsFolderIntact() || !Files.GetStatus(Folder, FolderStatus) ||
+        (!Stands(FolderStatus) && (!Files.CreateDirectories(Folder) || !Files.GetStatus(Folder, FolderStatus))) ||
         !FolderStatus.bIsDirectory || FolderStatus.bIsSymbolicLink)
     {
         return std::nullopt;
