@@ -725,6 +725,9 @@ TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLea
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Row.File)).Success);
         const std::wstring Target = Manager->GetFileEntry(Wide(Row.File))->LinkTarget.GetData();
         EXPECT_EQ(Target, Wide(fs::weakly_canonical(Row.File)));
+        // Put back as its manifest has it, as after a new start.
+        ASSERT_TRUE(Manager->LoadManifest());
+        EXPECT_EQ(Manager->GetFileEntry(Wide(Row.File))->LinkTarget.GetData(), Target);
         Row.Then();
         const std::string Left = ReadBytes(Row.File);
         const std::string OtherLeft = ReadBytes(Other);

@@ -184,6 +184,30 @@ std::string RowName(const testing::TestParamInfo<std::tuple<FLinkedFile, ELink>>
     return std::string(std::get<0>(Info.param).Name) + "_" + Kinds[static_cast<int>(std::get<1>(Info.param))];
 }
 
+// A module whose folder is a link out of the project: the run keeps room in its session for every file it backs up when
+// the session begins, and is refused then, before it changes anything, naming each file and why.
+TEST_F(RunLinkTest, AModuleLinkedOutOfTheProjectIsRefusedWhenTheSessionBegins)
+{
+    const fs::path Module = Scene.Project.Root() / "Source/Sample";
+    fs::rename(Module, Outside.Root() / "Sample");
+    fs::create_symlink(Outside.Root() / "Sample", Module);
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const Results R = Run();
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_TRUE(R.Message.starts_with(L"BackupManager failed to initialize backup system: These files cannot be backed "
+                                      L"up so that an undo could put them back: "))
+        << WideToUtf8(R.Message);
+    EXPECT_NE(R.Message.find(ProjectPath("Source/Sample/Sample.build.cs") + L" (it leads through a symbolic link to " +
+                             Utf8ToWide((Outside.Root() / "Sample/Sample.build.cs").string()) +
+                             L", outside the project folder, where an undo may not write)"),
+              std::wstring::npos)
+        << WideToUtf8(R.Message);
+    EXPECT_TRUE(R.Message.ends_with(L".\n\nNothing was changed.")) << WideToUtf8(R.Message);
+    EXPECT_TRUE(Scene.Files.Written.empty());
+    EXPECT_EQ(ProjectFiles(), Before);
+}
+
 INSTANTIATE_TEST_SUITE_P(LinkedFiles, RunLinkTest,
                          testing::Combine(testing::ValuesIn(LinkedFiles),
                                           testing::Values(ELink::InsideTheProject, ELink::OutsideTheProject,
