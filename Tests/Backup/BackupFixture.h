@@ -99,6 +99,14 @@ protected:
         return Scene.Project.WriteFile(RelativePath, Bytes);
     }
 
+    // The run writes Bytes to a file it registered, noting them first as the run does: an undo then knows them for the
+    // run's output.
+    static void RunWrites(Quorify::FileBackupManager& Manager, const fs::path& Path, const std::string& Bytes)
+    {
+        Manager.NoteWrite(Wide(Path), Bytes);
+        WriteBytes(Path, Bytes);
+    }
+
     // The messages logged at a level, in order.
     std::vector<std::wstring> LogMessages(int32_t Level) const { return LoggedMessages(Scene, Level); }
 

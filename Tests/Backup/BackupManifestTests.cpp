@@ -1,3 +1,4 @@
+#include "Backup/BackupContentHash.h"
 #include "BackupFixture.h"
 #include "StandInHost/ProjectFolder.h"
 
@@ -267,12 +268,66 @@ TEST_F(BackupManifestTest, PackagesAreListedBesideTheEntriesInTheirEarlierShape)
     const BackupOperationResult Undone = Manager->RestoreAllBackups();
     EXPECT_TRUE(Undone.Success);
     EXPECT_EQ(ReadBytes(Level), "castle");
+    // What the editor saved since the run is kept aside, and said where.
+    ASSERT_EQ(Undone.KeptFiles.Num(), 1);
+    const std::wstring KeptLevel = Undone.KeptFiles[0].KeptAs.GetData();
+    EXPECT_EQ(ReadBytes(PathOf(KeptLevel)), "castle, saved after the run");
     EXPECT_EQ(Undone.Message.GetData(),
               L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
               L"run left them; reload them without saving: /Game/Castle\n\nThese packages of the run could not be put "
               L"back: /Game/Gone (no file of it is known), /Game/Far (its file was not backed up). The editor holds "
               L"them as the run left them: reload each without saving, and put back the file of one saved since the "
-              L"run from source control or a copy of your own.");
+              L"run from source control or a copy of your own.\n\nThe undo kept the package files it replaced or "
+              L"deleted, as the editor may have saved work in them since the run: " +
+                  Wide(Level) + L" (kept as " + KeptLevel + L").");
+}
+
+// What the run wrote to a file is an optional member of its entry, written once it is known: a session whose run noted
+// no write writes what earlier versions wrote, and earlier versions pass over the member, as over any they do not know.
+// It is read back, counted in the manifest's size, goes on disk with a batch's end, and follows what the host wrote.
+TEST_F(BackupManifestTest, WhatTheRunWroteIsAnOptionalMemberOfItsEntry)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = Root() / "Source/Game/Window.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    const std::string Earlier = ReadBytes(Manifest(*Manager));
+    EXPECT_EQ(Earlier.find("WrittenHash"), std::string::npos);
+
+    Manager->NoteWrite(Wide(Door), "generated");
+    const std::string Hash = WideToUtf8(BackupContentHash::OfBytes("generated").GetData());
+    const std::string Noted = ReadBytes(Manifest(*Manager));
+    const std::string Member = ",\r\n      \"WrittenHash\": \"" + Hash + "\"";
+    ASSERT_NE(Noted.find(Member + "\r\n    }"), std::string::npos) << Noted;
+    EXPECT_EQ(ReplaceAll(Noted, Member, ""), Earlier);
+    EXPECT_EQ(Manager->GetManifestBytes(), Noted.size());
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_EQ(WideToUtf8(Manager->GetFileEntry(Wide(Door))->WrittenHash.GetData()), Hash);
+
+    // The host wrote the text its own way: what is on disk is what the run wrote.
+    WriteBytes(Door, "\xEF\xBB\xBFgenerated");
+    Manager->NoteWritten(Wide(Door));
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->WrittenHash, Manager->ComputeFileHash(Wide(Door)));
+    EXPECT_NE(ReadBytes(Manifest(*Manager)).find(WideToUtf8(Manager->ComputeFileHash(Wide(Door)).GetData())),
+              std::string::npos);
+
+    // Inside a batch it waits for the batch's end with the registrations.
+    const auto ManifestWrites = [&] {
+        return std::count(Files->Calls.begin(), Files->Calls.end(), "WriteFile " + Manifest(*Manager).string());
+    };
+    const int64_t Before = ManifestWrites();
+    {
+        FileBackupManager::ManifestBatch Batch(*Manager);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Window)).Success);
+        Manager->NoteWrite(Wide(Window), "window");
+        Manager->NoteWrite(Wide(Door), "door again");
+        EXPECT_EQ(ManifestWrites(), Before);
+        EXPECT_TRUE(Batch.End().Success);
+    }
+    EXPECT_EQ(ManifestWrites(), Before + 1);
+    EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_EQ(Manager->GetFileEntry(Wide(Window))->WrittenHash, BackupContentHash::OfBytes("window"));
 }
 
 // A package's listing is registered as a file is: it counts once it is in the manifest on disk, with its file's entry;
@@ -348,7 +403,10 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
         std::string Original;
         std::string Backup;
         std::string Reason;
+        // Where a link on its way leads, as a registration records it.
+        std::string Link = "";
     };
+    const std::string LinkMalformed = "Skipped manifest entry whose link leads to a malformed path: ";
     const std::vector<Case> Unsafe = {
         {R() + "/Outside.h", R() + "/Backups/Other/copy", CopyOutside},
         {R() + "/Outside2.h", "/etc/passwd", CopyOutside},
@@ -368,12 +426,17 @@ TEST_F(BackupManifestTest, UnsafeEntriesAreSkippedAndLogged)
         {R() + "/Source/Linked/victim.txt", "", NotInProject},
         {R() + "/Backups/session.lock", "", InBackups},
         {R() + "/Backups/Current/manifest.json", Session + "__manifest.json", InBackups},
+        {R() + "/Source/Game/Far.h", "", NotInProject, Outside.Root().string() + "/victim.txt"},
+        {R() + "/Source/Game/Kept.h", "", InBackups, R() + "/Backups/Current/manifest.json"},
+        {R() + "/Source/Game/Climb.h", "", LinkMalformed, R() + "/../victim.txt"},
     };
     std::string Entries = EntryJson(Good, Session + "__Good.h");
     std::string Order = "\"" + Good + "\"";
     for (const Case& Each : Unsafe)
     {
-        Entries += "," + EntryJson(Each.Original, Each.Backup);
+        Entries += "," + (Each.Link.empty() ? EntryJson(Each.Original, Each.Backup)
+                                            : ReplaceAll(EntryJson(Each.Original, Each.Backup), "{\"BackupPath",
+                                                         "{\"LinkTarget\": \"" + Each.Link + "\", \"BackupPath"));
         Order += ",\"" + Each.Original + "\"";
     }
     WriteManifest(*Manager, R"({"BackupEntries": [)" + Entries + "], \"ModificationOrder\": [" + Order + "]}");
@@ -471,8 +534,6 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
         // An object or array where a known key wants a value (the lists otherwise whole).
         "{\"Configuration\": {\"EnableLogging\": {}}, \"BackupEntries\": [], \"ModificationOrder\": []}",
         "{\"SessionId\": [\"ffffffff\"], \"BackupEntries\": [], \"ModificationOrder\": []}",
-        "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"State\": 1", "\"State\": {}") + "], \"ModificationOrder\": [\"" +
-            R() + "/Other.h\"]}",
         "{\"BackupEntries\": [[]], \"ModificationOrder\": []}",
         "{\"BackupEntries\": [], \"ModificationOrder\": [[\"a\"]]}",
         "{\"BackupEntries\": [" + ReplaceAll(Entry, "\"OriginalSize\": 4", "\"OriginalSize\": 4.0") + "]}",
@@ -510,6 +571,71 @@ TEST_F(BackupManifestTest, RejectedManifestsLeaveTheSessionAsItWas)
     WriteManifest(*Manager, "{\"TotalBackupSize\": -1}");
     EXPECT_FALSE(Manager->LoadManifest());
     EXPECT_FALSE(Manager->IsSessionActive());
+}
+
+// A value of the wrong type damages its entry, not the session: the manifest is read as far as it can be, the damaged
+// entry left out and named (by its path, or by its place when its path is what is damaged), and the undo puts back
+// every other file, naming in its message the one it leaves and saying that it may be partial.
+TEST_F(BackupManifestTest, ADamagedEntryIsLeftOutNamedAndTheRestIsUndone)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Window = WriteProjectFile("Source/Game/Window.h", "window");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Window)).Success);
+    const std::string Whole = ReadBytes(Manifest(*Manager));
+    // The door's entry, first in the list.
+    const std::string DoorPath = "\"OriginalPath\": \"" + Door.string() + "\"";
+    const std::size_t DoorAt = Whole.find(DoorPath);
+    ASSERT_LT(DoorAt, Whole.find(Window.string()));
+    struct Case
+    {
+        const char* Name;
+        std::string From;
+        std::string To;
+        std::wstring Damage;
+        std::wstring Named;
+    };
+    const std::wstring AtItsPlace = Manager->GetSessionDirectory().GetData() + L"manifest.json, entry 1";
+    const std::vector<Case> Cases = {
+        {"text for a number", "\"OriginalSize\": 4", "\"OriginalSize\": \"4\"",
+         L"\"OriginalSize\" is not an unsigned integer", Wide(Door)},
+        {"an object for a number", "\"State\": 1", "\"State\": {\"1\": [1]}", L"\"State\" is not an integer",
+         Wide(Door)},
+        {"a boolean of what the run wrote", "\"WasReadOnly\": false", "\"WasReadOnly\": false,\"WrittenHash\": true",
+         L"\"WrittenHash\" is not a string", Wide(Door)},
+        {"its path", DoorPath, "\"OriginalPath\": 12", L"\"OriginalPath\" is not a string", AtItsPlace},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.Name);
+        std::string Text = Whole;
+        const std::size_t At = Text.find(Each.From, Each.From == DoorPath ? 0 : DoorAt);
+        ASSERT_LT(At, Text.find(Window.string()));
+        WriteManifest(*Manager, Text.replace(At, Each.From.size(), Each.To));
+        WriteBytes(Door, "changed");
+        WriteBytes(Window, "changed");
+        Scene.Logs.clear();
+        ASSERT_TRUE(Manager->LoadManifest());
+        EXPECT_THAT(Strings(Manager->GetRegisteredFiles()), ElementsAre(Wide(Window)));
+        EXPECT_THAT(LogMessages(3),
+                    ::testing::Contains(L"Skipped a damaged manifest entry (" + Each.Damage + L"): " + Each.Named));
+
+        const BackupOperationResult Undone = Manager->RestoreAllBackups();
+        EXPECT_FALSE(Undone.Success);
+        EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Each.Named));
+        EXPECT_EQ(ReadBytes(Window), "window");
+        EXPECT_EQ(ReadBytes(Door), "changed");
+        // What it kept of the window is named after that.
+        EXPECT_TRUE(Undone.Message.GetData().starts_with(
+            L"Some files could not be restored. See FailedFiles for details. Not restored: " + Each.Named +
+            L".\n\nThis undo may be partial: the backup session's manifest has entries that are damaged or unsafe to "
+            L"act on, and their files are left as they are: " +
+            Each.Named + L". Put those back by hand.\n\n"))
+            << WideToUtf8(Undone.Message.GetData());
+        // The manifest on disk stays as it was read, the damaged entry in it.
+        EXPECT_NE(ReadBytes(Manifest(*Manager)).find(Each.To), std::string::npos);
+    }
 }
 
 // The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
@@ -779,6 +905,9 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
         Entry.OriginalTimestamp = 1700000000;
         Entry.FileExistedBeforeBackup = true;
         Entry.State = State;
+        // What the run wrote, where it is known; where a link on its way leads, where one does.
+        Entry.WrittenHash = QRFY_FString(State == EBackupEntryState::Registered ? L"0123456789abcdef" : L"");
+        Entry.LinkTarget = QRFY_FString(State == EBackupEntryState::Restored ? L"/p/Real/\"\u00fc\".h" : L"");
         Parts += (Entries.empty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::EntryBytes(Entry) +
                  (Order.IsEmpty() ? BackupManifest::FirstElementBytes : 0) + BackupManifest::OrderBytes(Entry.OriginalPath);
         Order.Add(Entry.OriginalPath);

@@ -206,7 +206,7 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     Scene.Logs.clear();
     ASSERT_TRUE(Next->CommitSession(true).Success);
     EXPECT_THAT(LogMessages(3), ElementsAre(L"Backup session kept in " + Dir() +
-                                            L": it holds the files a rollback replaced"));
+                                            L": it holds the files an undo or a rollback replaced"));
     EXPECT_EQ(ReadBytes(PathOf(KeptDoorName)), "door, as the run left it");
     EXPECT_TRUE(fs::exists(Folder / "session.open"));
     ASSERT_TRUE(Next->BeginSession(Config(true)).Success);
@@ -788,12 +788,25 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
              WriteBytes(Manifest, Text);
          },
          DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
-        {"a copy with a second name", [&]() {
+        // Read as far as it can be: the changed door's entry left out and named, every other file put back.
+        {"an entry of the changed door with a value of the wrong type",
+         [&]() {
+             const fs::path Manifest = Folder / "manifest.json";
+             std::string Text = ReadBytes(Manifest);
+             const std::size_t Size =
+                 Text.find("\"OriginalSize\": ", Text.find("\"OriginalPath\": \"" + DoorFile.string() + "\""));
+             Text.replace(Size, Text.find(',', Size) - Size, "\"OriginalSize\": \"four\"");
+             WriteBytes(Manifest, Text);
+         },
+         DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
+        {"a copy with a second name",
+         [&]() {
              fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
                                   Elsewhere.Root() / "alias");
          },
          DoorFile, L"FAILED to restore: " + Wide(DoorFile), "door, as the run left it"},
-        {"a folder where a new file was", [&]() {
+        {"a folder where a new file was",
+         [&]() {
              fs::remove(New);
              fs::create_directory(New);
          },

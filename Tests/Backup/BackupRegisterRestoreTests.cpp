@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,9 +83,9 @@ TEST_F(BackupRegisterRestoreTest, RestoresChangedFilesAndDeletesNewOnesInReverse
     EXPECT_EQ(FreshEntry.State, EBackupEntryState::Registered);
 
     // The run writes; the new file even ends up read-only.
-    WriteBytes(Door, "generated door, much longer than before");
-    WriteBytes(Window, "");
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Door, "generated door, much longer than before");
+    RunWrites(*Manager, Window, "");
+    RunWrites(*Manager, Fresh, "generated");
     fs::permissions(Fresh, fs::perms::owner_write, fs::perm_options::remove);
 
     Scene.Logs.clear();
@@ -261,9 +263,9 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     }
     const fs::path DoorCopy = PathOf(Manager->GetFileEntry(Wide(Door))->BackupPath);
-    WriteBytes(Door, "generated door");
-    WriteBytes(Window, "generated window");
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Door, "generated door");
+    RunWrites(*Manager, Window, "generated window");
+    RunWrites(*Manager, Fresh, "generated");
     Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
         return (Operation == "CopyFile" && Path == Wide(Door)) || (Operation == "RemoveFile" && Path == Wide(Fresh));
     };
@@ -271,7 +273,9 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
     Scene.Logs.clear();
     const BackupOperationResult Restored = Manager->RestoreAllBackups();
     EXPECT_FALSE(Restored.Success);
-    EXPECT_EQ(Restored.Message.GetData(), L"Some files could not be restored. See FailedFiles for details.");
+    EXPECT_EQ(Restored.Message.GetData(),
+              L"Some files could not be restored. See FailedFiles for details. Not restored: " + Wide(Fresh) + L", " +
+                  Wide(Door) + L".");
     EXPECT_THAT(Strings(Restored.FailedFiles), ElementsAre(Wide(Fresh), Wide(Door)));
     EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Window)));
     EXPECT_THAT(LogMessages(2), ElementsAre(L"FAILED to delete: " + Wide(Fresh), L"FAILED to restore: " + Wide(Door)));
@@ -306,7 +310,98 @@ TEST_F(BackupRegisterRestoreTest, FailedRestoreIsReportedAndCanBeRetried)
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
     EXPECT_FALSE(fs::exists(Fresh));
+    // What the failed copy left in the door cannot be told from work done after the run: it was kept aside before the
+    // door was put back, and the session's folder stays with it.
+    ASSERT_EQ(Retried.KeptFiles.Num(), 1);
+    EXPECT_EQ(Retried.KeptFiles[0].Holds, FKeptFile::EHolds::WorkAfterTheRun);
     EXPECT_TRUE(Manager->CommitSession(true).Success);
+    EXPECT_TRUE(fs::exists(PathOf(Retried.KeptFiles[0].KeptAs.GetData())));
+}
+
+// An undo and a crash's rollback put a file back in one step: whatever stands there is kept aside in the session's
+// "Replaced" folder first. The undo names what it kept, with where, as far as the session knows what it holds: work
+// done after the run (other than what the run wrote), a package's file (the editor saves those after the run), a file
+// whose written content the session does not know. What holds just what the run wrote is kept unnamed and goes with the
+// session at its commit; anything else keeps the session's folder.
+TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAndNamed)
+{
+    using EHolds = FKeptFile::EHolds;
+    struct FRow
+    {
+        const char* Name;
+        std::string File;
+        std::optional<std::string> Before;
+        std::optional<std::string> RunWrote;
+        std::string Now;
+        // How it is kept; nothing when it is not.
+        std::optional<EHolds> Kept;
+    };
+    const std::vector<FRow> Rows = {
+        {"a source edited after the run", "Source/Game/Door.cpp", "door", "generated", "generated\n// mine",
+         EHolds::WorkAfterTheRun},
+        {"a new header edited after the run", "Source/Game/Fresh.h", std::nullopt, "generated", "generated // mine",
+         EHolds::WorkAfterTheRun},
+        {"a source as the run wrote it", "Source/Game/Window.cpp", "window", "generated", "generated",
+         EHolds::TheRunsOutput},
+        {"a level saved after the run", "Content/Castle.umap", "castle", std::nullopt, "castle saved",
+         EHolds::APackage},
+        {"a package made since", "Content/New.uasset", std::nullopt, std::nullopt, "new", EHolds::APackage},
+        {"a file written with no note", "Source/Game/Game.build.cs", "rules", std::nullopt, "rules+", EHolds::NotKnown},
+        {"a file as it was backed up", "Source/Game/Same.h", "same", std::nullopt, "same", std::nullopt},
+    };
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    for (const FRow& Row : Rows)
+    {
+        const fs::path Path = Root() / Row.File;
+        if (Row.Before)
+        {
+            WriteBytes(Path, *Row.Before);
+        }
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Path)).Success) << Row.Name;
+        if (Row.RunWrote)
+        {
+            RunWrites(*Manager, Path, *Row.RunWrote);
+        }
+        WriteBytes(Path, Row.Now);
+    }
+
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+    const std::wstring Message = Undone.Message.GetData();
+    for (const FRow& Row : Rows)
+    {
+        SCOPED_TRACE(Row.Name);
+        const fs::path Path = Root() / Row.File;
+        EXPECT_EQ(Row.Before.value_or("(absent)"), fs::exists(Path) ? ReadBytes(Path) : std::string("(absent)"));
+        const auto Kept = std::find_if(Undone.KeptFiles.begin(), Undone.KeptFiles.end(),
+                                       [&](const FKeptFile& File) { return File.Path.GetData() == Wide(Path); });
+        ASSERT_EQ(Kept != Undone.KeptFiles.end(), Row.Kept.has_value());
+        if (!Row.Kept)
+        {
+            continue;
+        }
+        EXPECT_EQ(Kept->Holds, *Row.Kept);
+        EXPECT_EQ(ReadBytes(PathOf(Kept->KeptAs.GetData())), Row.Now);
+        const bool bNamed =
+            Message.find(Wide(Path) + L" (kept as " + Kept->KeptAs.GetData() + L")") != std::wstring::npos;
+        EXPECT_EQ(bNamed, *Row.Kept != EHolds::TheRunsOutput) << WideToUtf8(Message);
+    }
+    // The kept work outlives the commit.
+    ASSERT_TRUE(Manager->CommitSession(true).Success);
+    for (const FKeptFile& Kept : Undone.KeptFiles)
+    {
+        EXPECT_TRUE(fs::exists(PathOf(Kept.KeptAs.GetData()))) << WideToUtf8(Kept.KeptAs.GetData());
+    }
+
+    // A session that kept just what its run wrote is committed whole.
+    ASSERT_TRUE(Manager->BeginSession(Config(true)).Success);
+    const fs::path Door = Root() / Rows[0].File;
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    RunWrites(*Manager, Door, "generated again");
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    ASSERT_EQ(Again.KeptFiles.Num(), 1);
+    EXPECT_EQ(Again.Message.GetData(), L"");
+    ASSERT_TRUE(Manager->CommitSession(true).Success);
     EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory())));
 }
 
@@ -406,17 +501,21 @@ TEST_F(BackupRegisterRestoreTest, ARestoreWritesNothingForAFileAsItWasBackedUp)
     {
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
     }
-    // The run made the locked file writable and wrote the new one; then the disk filled up.
+    // The run made the locked file writable and wrote the new one; then the disk filled up. The new file, which holds
+    // just what the run wrote, is deleted though it cannot be kept aside.
     fs::permissions(Locked, fs::perms::owner_write, fs::perm_options::add);
-    WriteBytes(Fresh, "generated");
+    RunWrites(*Manager, Fresh, "generated");
     Files->FailWhen = [](const std::string& Operation, const std::wstring&) {
         return Operation == "CopyFile" || Operation == "WriteFile";
     };
-    const int64_t CopiesBefore = CountCalls("CopyFile");
+    const auto CopiesOver = [&] {
+        return CountCalls("CopyFile " + WideToUtf8(Wide(Door))) + CountCalls("CopyFile " + WideToUtf8(Wide(Locked)));
+    };
+    const int64_t CopiesBefore = CopiesOver();
     const BackupOperationResult Restored = Manager->RestoreAllBackups();
     EXPECT_TRUE(Restored.Success) << WideToUtf8(Restored.Message.GetData());
     EXPECT_THAT(Strings(Restored.RestoredFiles), ElementsAre(Wide(Fresh), Wide(Locked)));
-    EXPECT_EQ(CountCalls("CopyFile"), CopiesBefore);
+    EXPECT_EQ(CopiesOver(), CopiesBefore);
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_EQ(ReadBytes(Locked), "locked");
     EXPECT_FALSE(IsOwnerWritable(Locked));
@@ -559,6 +658,173 @@ TEST_F(BackupRegisterRestoreTest, PlantedLinksAreReplacedNeverFollowed)
 
     EXPECT_EQ(ReadBytes(Victim), "precious");
     EXPECT_EQ(fs::status(Victim).permissions() & fs::perms::all, VictimMode);
+}
+
+// A file a symbolic link leads to (its own name is a link, or a folder on its way) is backed up as its content and
+// where the link leads, and put back there, the link left as it is, while the link still leads there; otherwise it is
+// named and left as it is, written through no link. One whose link leads to nothing, outside the project or into the
+// backups is refused before anything is copied, saying why.
+TEST_F(BackupRegisterRestoreTest, AFileALinkLeadsToIsPutBackWhereTheLinkStillLeads)
+{
+    const StandIn::ProjectFolder Outside("Outside");
+    const fs::path Far = Outside.WriteFile("Far.h", "far");
+    const fs::path Real = WriteProjectFile("Real/Door.h", "door");
+    const fs::path Other = WriteProjectFile("Real/Other.h", "other");
+    const fs::path Shelf = WriteProjectFile("Shelf/Window.h", "window");
+    fs::create_directories(Root() / "Source/Game");
+    fs::create_symlink(Real, Root() / "Source/Game/Door.h");
+    fs::create_symlink(Root() / "Shelf", Root() / "Source/Linked");
+    struct FRow
+    {
+        const char* Name;
+        fs::path File;
+        // What happens to it after the backup, and the run's write through it.
+        std::function<void()> Then;
+        // Where the backup's bytes are after the undo (nothing for a new file, gone again), and whether the undo names
+        // it as left as it is.
+        std::optional<fs::path> PutBackIn;
+        bool bLeft = false;
+    };
+    const fs::path Door = Root() / "Source/Game/Door.h";
+    const fs::path Window = Root() / "Source/Linked/Window.h";
+    const fs::path Fresh = Root() / "Source/Linked/Fresh.h";
+    const std::vector<FRow> Rows = {
+        {"a link to a file of the project", Door, [&] { WriteBytes(Door, "generated"); }, Real},
+        {"a file in a linked folder", Window, [&] { WriteBytes(Window, "generated"); }, Shelf},
+        {"a new file in a linked folder", Fresh, [&] { WriteBytes(Fresh, "generated"); }, std::nullopt},
+        {"a link led elsewhere since", Door,
+         [&] {
+             fs::remove(Door);
+             fs::create_symlink(Other, Door);
+             WriteBytes(Door, "generated");
+         },
+         std::nullopt, true},
+        {"a link replaced by a plain file since", Door,
+         [&] {
+             fs::remove(Door);
+             WriteBytes(Door, "generated");
+         },
+         std::nullopt, true},
+    };
+    for (const FRow& Row : Rows)
+    {
+        SCOPED_TRACE(Row.Name);
+        WriteBytes(Real, "door");
+        WriteBytes(Other, "other");
+        WriteBytes(Shelf, "window");
+        fs::remove(Root() / "Shelf/Fresh.h");
+        if (!fs::is_symlink(Door))
+        {
+            fs::remove(Door);
+            fs::create_symlink(Real, Door);
+        }
+        // A session of its own for each: one that leaves a file is rolled back by the next start.
+        BackupConfig Own = Config(false);
+        Own.BackupRootDirectory = Wide(Root() / "Backups" / std::to_string(&Row - Rows.data())) + L"/";
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Own);
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Row.File)).Success);
+        const std::wstring Target = Manager->GetFileEntry(Wide(Row.File))->LinkTarget.GetData();
+        EXPECT_EQ(Target, Wide(fs::weakly_canonical(Row.File)));
+        // Put back as its manifest has it, as after a new start.
+        ASSERT_TRUE(Manager->LoadManifest());
+        EXPECT_EQ(Manager->GetFileEntry(Wide(Row.File))->LinkTarget.GetData(), Target);
+        Row.Then();
+        const std::string Left = ReadBytes(Row.File);
+        const std::string OtherLeft = ReadBytes(Other);
+        const fs::path LinkedTo = fs::is_symlink(Row.File) ? fs::read_symlink(Row.File) : fs::path();
+
+        const BackupOperationResult Undone = Manager->RestoreAllBackups();
+        EXPECT_EQ(Undone.Success, !Row.bLeft) << WideToUtf8(Undone.Message.GetData());
+        // The links as they were found; nothing written through one.
+        EXPECT_EQ(fs::is_symlink(Row.File) ? fs::read_symlink(Row.File) : fs::path(), LinkedTo);
+        EXPECT_TRUE(fs::is_symlink(Root() / "Source/Linked"));
+        EXPECT_EQ(ReadBytes(Other), OtherLeft);
+        if (Row.bLeft)
+        {
+            EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Wide(Row.File)));
+            EXPECT_EQ(ReadBytes(Row.File), Left);
+            EXPECT_EQ(ReadBytes(Real), "door");
+            EXPECT_NE(Undone.Message.GetData().find(Wide(Row.File) +
+                                                    L": it no longer leads through a symbolic link to " + Target),
+                      std::wstring::npos)
+                << WideToUtf8(Undone.Message.GetData());
+        }
+        else if (Row.PutBackIn)
+        {
+            EXPECT_EQ(ReadBytes(Row.File), ReadBytes(*Row.PutBackIn));
+            EXPECT_EQ(ReadBytes(*Row.PutBackIn), Row.PutBackIn == Real ? "door" : "window");
+        }
+        else
+        {
+            EXPECT_FALSE(fs::exists(Root() / "Shelf/Fresh.h"));
+        }
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+    }
+
+    // Refused before anything is copied: a link out of the project, into the backups, to nothing; a folder on the way
+    // out of the project.
+    fs::create_directories(BackupRoot());
+    const fs::path InBackups = BackupRoot() / "Kept.h";
+    WriteBytes(InBackups, "kept");
+    fs::create_symlink(Outside.Root(), Root() / "Source/Away");
+    const std::vector<std::pair<fs::path, fs::path>> Links = {{Root() / "Source/Game/Far.h", Far},
+                                                              {Root() / "Source/Game/Kept.h", InBackups},
+                                                              {Root() / "Source/Game/Gone.h", Root() / "Real/Gone.h"}};
+    for (const auto& [Link, To] : Links)
+    {
+        fs::create_symlink(To, Link);
+    }
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const auto Why = [&](const fs::path& To, const wchar_t* Where) {
+        return L"it leads through a symbolic link to " + Wide(To) + L", " + Where + L", where an undo may not write";
+    };
+    const std::vector<std::pair<fs::path, std::wstring>> Refused = {
+        {Root() / "Source/Game/Far.h", Why(Far, L"outside the project folder")},
+        {Root() / "Source/Away/Far.h", Why(Far, L"outside the project folder")},
+        {Root() / "Source/Game/Kept.h", Why(InBackups, L"inside the backup folder")},
+        {Root() / "Source/Game/Gone.h", L"it is a symbolic link to nothing"},
+    };
+    QRFY_TArray<QRFY_FString> Paths;
+    for (const auto& [File, Reason] : Refused)
+    {
+        const BackupOperationResult Registered = Manager->RegisterFileForBackup(Wide(File));
+        EXPECT_EQ(Registered.Message.GetData(), L"Failed to create backup of: " + Wide(File) + L": " + Reason);
+        Paths.Add(Wide(File));
+    }
+    EXPECT_TRUE(Manager->GetRegisteredFiles().IsEmpty());
+    EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory()) / "manifest.json"));
+    // A run that would back them up is refused when its session begins, naming each.
+    const BackupOperationResult Reserved = Manager->ReserveManifestRoom(Paths);
+    EXPECT_FALSE(Reserved.Success);
+    EXPECT_EQ(Reserved.FailedFiles.Num(), 4);
+    for (const auto& [File, Reason] : Refused)
+    {
+        EXPECT_NE(Reserved.Message.GetData().find(Wide(File) + L" (" + Reason + L")"), std::wstring::npos);
+    }
+    EXPECT_EQ(ReadBytes(Far), "far");
+}
+
+// A folder on the way to a backed-up file that is replaced by a link after the backup is never written through: the
+// file is named and left as it is; a link at the file's own name is replaced, not followed (see below).
+TEST_F(BackupRegisterRestoreTest, AFolderLinkPutOnTheWayAfterTheBackupIsNeverWrittenThrough)
+{
+    const StandIn::ProjectFolder Outside("Outside");
+    const fs::path Victim = Outside.WriteFile("Door.h", "precious");
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    EXPECT_TRUE(Manager->GetFileEntry(Wide(Door))->LinkTarget.IsEmpty());
+    fs::rename(Root() / "Source/Game", Root() / "Source/Moved");
+    fs::create_symlink(Outside.Root(), Root() / "Source/Game");
+
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_FALSE(Undone.Success);
+    EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Wide(Door)));
+    EXPECT_NE(Undone.Message.GetData().find(Wide(Door) + L": a symbolic link now stands on the way to its folder"),
+              std::wstring::npos)
+        << WideToUtf8(Undone.Message.GetData());
+    EXPECT_EQ(ReadBytes(Victim), "precious");
+    EXPECT_FALSE(fs::exists(Outside.Root() / "Replaced"));
 }
 
 TEST_F(BackupRegisterRestoreTest, PathsWithTheSameCopyNameGetDistinctCopies)

@@ -3,6 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace Quorify;
 using namespace BackupTesting;
 using ::testing::ElementsAre;
@@ -31,7 +37,7 @@ TEST_F(FileBackupManagerWrapperTest, RestoresAndCommitsThroughTheHostInterface)
     Manager->MarkFileModified(Wide(Window));
     EXPECT_THAT(Host->GetModifiedFiles(), ElementsAre(Wide(Window)));
 
-    WriteBytes(Door, "changed");
+    RunWrites(*Manager, Door, "changed");
     const FileBackupResult Restored = Host->RestoreAllBackups();
     EXPECT_TRUE(Restored.Success);
     EXPECT_EQ(Restored.Message, L"");
@@ -50,24 +56,43 @@ TEST_F(FileBackupManagerWrapperTest, RestoresAndCommitsThroughTheHostInterface)
     EXPECT_EQ(Late.Message, L"No active backup session");
 }
 
+// The host learns which files an undo did not put back: its result lists every one, and its message, which a host may
+// show alone, names a few and counts the rest. The next undo tries them again.
 TEST_F(FileBackupManagerWrapperTest, PassesFailedRestoresOn)
 {
-    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
-    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
-    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
-    FileBackupManagerWrapper Host(Manager);
-    WriteBytes(Door, "changed");
-    Files->FailWhen = [](const std::string& Operation, const std::wstring&) { return Operation == "CopyFile"; };
-    const FileBackupResult Restored = Host.RestoreAllBackups();
-    EXPECT_FALSE(Restored.Success);
-    EXPECT_EQ(Restored.Message, L"Some files could not be restored. See FailedFiles for details.");
-    // The host learns which: the undo lists every file it did not put back, and the next undo tries it again.
-    EXPECT_THAT(Restored.Files, ElementsAre(Wide(Door)));
-    Files->FailWhen = nullptr;
-    const FileBackupResult Again = Host.RestoreAllBackups();
-    EXPECT_TRUE(Again.Success);
-    EXPECT_THAT(Again.Files, IsEmpty());
-    EXPECT_EQ(ReadBytes(Door), "door");
+    for (const int32_t Count : {1, 7})
+    {
+        SCOPED_TRACE(std::to_string(Count) + " files not put back");
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        std::vector<std::wstring> Paths;
+        for (int32_t Index = 0; Index < Count; ++Index)
+        {
+            const fs::path Door = WriteProjectFile("Source/Game/Door" + std::to_string(Index) + ".h", "door");
+            ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+            RunWrites(*Manager, Door, "changed");
+            Paths.insert(Paths.begin(), Wide(Door));
+        }
+        FileBackupManagerWrapper Host(Manager);
+        Files->FailWhen = [](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "CopyFile" && Path.find(L"/Replaced/") == std::wstring::npos;
+        };
+        const FileBackupResult Restored = Host.RestoreAllBackups();
+        EXPECT_FALSE(Restored.Success);
+        EXPECT_EQ(Restored.Files, Paths);
+        std::wstring Named;
+        for (int32_t Index = 0; Index < std::min(Count, 5); ++Index)
+        {
+            Named += (Index > 0 ? L", " : L"") + Paths[static_cast<std::size_t>(Index)];
+        }
+        EXPECT_EQ(Restored.Message, L"Some files could not be restored. See FailedFiles for details. Not restored: " +
+                                        Named + (Count > 5 ? L" and 2 more." : L"."));
+        Files->FailWhen = nullptr;
+        const FileBackupResult Again = Host.RestoreAllBackups();
+        EXPECT_TRUE(Again.Success);
+        EXPECT_THAT(Again.Files, IsEmpty());
+        EXPECT_EQ(ReadBytes(PathOf(Paths.front())), "door");
+        ASSERT_TRUE(Manager->CommitSession(true).Success);
+    }
 }
 
 TEST_F(FileBackupManagerWrapperTest, AnswersDefaultsOnceTheManagerIsGone)
@@ -94,4 +119,68 @@ TEST_F(FileBackupManagerWrapperTest, AnswersDefaultsOnceTheManagerIsGone)
     EXPECT_EQ(Host.GetSessionDirectory(), L"");
     EXPECT_EQ(Files->Calls.size(), Calls);
     EXPECT_EQ(ReadBytes(Door), "changed");
+}
+
+// A host that undoes from two threads at once gets one undo after the other, through one wrapper or two: the second
+// makes no file operation while the first runs, and finds nothing left to put back.
+TEST_F(FileBackupManagerWrapperTest, TwoUndosOnTwoThreadsRunOneAfterTheOther)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    std::vector<fs::path> Doors;
+    for (int32_t Index = 0; Index < 4; ++Index)
+    {
+        Doors.push_back(WriteProjectFile("Source/Game/Door" + std::to_string(Index) + ".h", "door"));
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Doors.back())).Success);
+        RunWrites(*Manager, Doors.back(), "generated");
+    }
+    FileBackupManagerWrapper First(Manager);
+    FileBackupManagerWrapper Second(Manager);
+
+    // Which thread made each file operation; the first to put a file back waits a while for the other thread to make
+    // one, which it can only while nothing holds it off.
+    std::mutex Guard;
+    std::condition_variable Changed;
+    std::vector<std::thread::id> Callers;
+    std::thread::id Waiting;
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring&) {
+        std::unique_lock Lock(Guard);
+        Callers.push_back(std::this_thread::get_id());
+        Changed.notify_all();
+        if (Operation == "CopyFile" && Waiting == std::thread::id())
+        {
+            Waiting = std::this_thread::get_id();
+            Changed.wait_for(Lock, std::chrono::milliseconds(300),
+                             [&] { return Callers.back() != std::this_thread::get_id(); });
+        }
+        return false;
+    };
+    std::atomic<int32_t> Succeeded = 0;
+    std::atomic<int32_t> PutBack = 0;
+    const auto Undo = [&](IFileBackupManager& Host) {
+        const FileBackupResult Result = Host.RestoreAllBackups();
+        Succeeded += Result.Success ? 1 : 0;
+        PutBack += Result.Files.empty() ? 1 : 0;
+    };
+    std::thread One(Undo, std::ref(static_cast<IFileBackupManager&>(First)));
+    {
+        // The second starts once the first is under way.
+        std::unique_lock Lock(Guard);
+        Changed.wait(Lock, [&] { return Waiting != std::thread::id(); });
+    }
+    std::thread Two(Undo, std::ref(static_cast<IFileBackupManager&>(Second)));
+    One.join();
+    Two.join();
+    Files->FailWhen = nullptr;
+
+    EXPECT_EQ(Succeeded.load(), 2);
+    EXPECT_EQ(PutBack.load(), 2);
+    // One thread's operations all come before the other's.
+    ASSERT_FALSE(Callers.empty());
+    const auto Switch = std::adjacent_find(Callers.begin(), Callers.end(), std::not_equal_to<>());
+    EXPECT_TRUE(Switch == Callers.end() ||
+                std::adjacent_find(Switch + 1, Callers.end(), std::not_equal_to<>()) == Callers.end());
+    for (const fs::path& Door : Doors)
+    {
+        EXPECT_EQ(ReadBytes(Door), "door");
+    }
 }

@@ -6,6 +6,7 @@
 // back.
 #include "Backup/FaultInjectingFileSystem.h"
 #include "Run/PackageBackupWatch.h"
+#include "Run/ProjectFiles.h"
 #include "Run/RunFixture.h"
 
 #include "Backup/FileBackupManager.h"
@@ -270,34 +271,7 @@ protected:
         fs::remove(Root / "Binaries/QuorifyCore.zip");
     }
 
-    // Runs Body in a child process that then ends without a word to the backups, as an editor that dies; what Body
-    // answers, or "(killed)" when the child was killed.
-    static std::string InChild(const std::function<std::string()>& Body)
-    {
-        int Pipe[2] = {-1, -1};
-        if (::pipe(Pipe) != 0)
-        {
-            return "(no pipe)";
-        }
-        const pid_t Child = ::fork();
-        if (Child == 0)
-        {
-            ::close(Pipe[0]);
-            const std::string Answer = Body();
-            _exit(::write(Pipe[1], Answer.data(), Answer.size()) == static_cast<ssize_t>(Answer.size()) ? 0 : 4);
-        }
-        ::close(Pipe[1]);
-        std::string Answer;
-        char Buffer[4096];
-        for (ssize_t Read = 0; (Read = ::read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
-        {
-            Answer.append(Buffer, static_cast<std::size_t>(Read));
-        }
-        ::close(Pipe[0]);
-        int Status = 0;
-        ::waitpid(Child, &Status, 0);
-        return WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL ? "(killed)" : Answer;
-    }
+    static std::string InChild(const std::function<std::string()>& Body) { return RunTesting::InChild(Body); }
 
     // The packages a host saves after the run R: those it names in its lists and those its message hands over.
     static std::set<std::wstring> PackagesToSave(const Results& R)

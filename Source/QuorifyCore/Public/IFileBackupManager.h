@@ -5,6 +5,14 @@
 
 namespace Quorify
 {
+// A file an undo kept aside before it replaced or deleted it, as it may hold work done after the run.
+struct FileBackupKeptFile
+{
+    std::wstring File;
+    // Where it is kept, in the session's folder.
+    std::wstring KeptAs;
+};
+
 // Outcome of a backup operation seen by the host.
 struct FileBackupResult
 {
@@ -12,6 +20,10 @@ struct FileBackupResult
     std::wstring Message;
     // After RestoreAllBackups, every file it did not put back (a later undo tries them again); empty otherwise.
     std::vector<std::wstring> Files;
+    // After RestoreAllBackups, every file it kept aside that may hold work done after the run (one that changed since
+    // the run wrote it, a package's file the editor may have saved since, one whose written content is not known),
+    // with where it is kept; empty otherwise. Files that held just what the run wrote are kept too, and not listed.
+    std::vector<FileBackupKeptFile> KeptFiles;
 };
 
 // The backup session of the last run, as the host sees it: undo it (restore every file),

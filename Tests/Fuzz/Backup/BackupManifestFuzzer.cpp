@@ -2,7 +2,8 @@
 // manifest leaves the session as it was; an accepted one holds only entries that restore,
 // commit and clean-up may act on, survives its own save and load unchanged, and restoring and
 // committing it touch nothing but its originals inside the sandbox project, the session folder's
-// own files and the root's lock, whatever the file says about verifying copies.
+// own files (what it keeps aside among them) and the root's lock, whatever the file says about
+// verifying copies.
 #include "Backup/FileBackupManager.h"
 #include "Backup/BackupFileSystem.h"
 #include "IQuorifyCore.h"
@@ -90,7 +91,9 @@ public:
             Bare.pop_back();
         }
         OutStatus.bIsSymbolicLink = Bare == ProjectLink;
-        OutStatus.bExists = Files.contains(Path) || Path.find(L"absent") == std::wstring::npos;
+        // What a restore keeps aside is there once it is copied.
+        const bool bKept = StartsWith(Path, Session + L"Replaced/") && !Path.ends_with(L"/");
+        OutStatus.bExists = Files.contains(Path) || (Path.find(L"absent") == std::wstring::npos && !bKept);
         OutStatus.bIsDirectory = OutStatus.bExists && ((!Path.empty() && Path.back() == L'/') || OutStatus.bIsSymbolicLink);
         OutStatus.bIsRegularFile = OutStatus.bExists && !OutStatus.bIsDirectory;
         OutStatus.bOwnerWritable = true;
@@ -102,6 +105,7 @@ public:
     bool CopyFile(const std::wstring&, const std::wstring& To) override
     {
         Changed.push_back(To);
+        Files[To] = "x";
         return true;
     }
     bool SetOwnerWritable(const std::wstring& Path, bool) override
@@ -281,6 +285,12 @@ void LoadAndRestore(const uint8_t* Data, size_t Size, bool bVerify)
         Check(IsInSandbox(Path.GetData()));
         Check(Entry.BackupPath.IsEmpty() || IsDirectChild(Entry.BackupPath.GetData(), Session));
         Originals.insert(Path.GetData());
+        // Where a link on its way led when it was backed up, which is where it is put back.
+        if (!Entry.LinkTarget.IsEmpty())
+        {
+            Check(IsInSandbox(Entry.LinkTarget.GetData()));
+            Originals.insert(Entry.LinkTarget.GetData());
+        }
     }
 
     // Saving and loading again gives the same session and the same text.
@@ -296,9 +306,12 @@ void LoadAndRestore(const uint8_t* Data, size_t Size, bool bVerify)
     Files->Changed.clear();
     Manager.RestoreAllBackups();
     Manager.CommitSession(true);
+    // What the restore replaces is kept aside in the session's "Replaced" folder first.
+    const std::wstring Replaced = Session + L"Replaced/";
     for (const std::wstring& Path : Files->Changed)
     {
-        Check((Originals.contains(Path) && IsInSandbox(Path)) || IsDirectChild(Path, Session) || Path == Lock);
+        Check((Originals.contains(Path) && IsInSandbox(Path)) || IsDirectChild(Path, Session) ||
+              IsDirectChild(Path, Replaced) || IsDirectChild(Path, Replaced + L"RunOutput/") || Path == Lock);
     }
     for (const std::wstring& Folder : Files->RemovedFolders)
     {

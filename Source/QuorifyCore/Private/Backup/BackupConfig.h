@@ -26,6 +26,27 @@ struct BackupConfig
     bool EnableLogging = true;
 };
 
+// A file that an undo or a rollback copied aside before it replaced or deleted it.
+struct FKeptFile
+{
+    enum class EHolds
+    {
+        // Just what the run wrote to it.
+        TheRunsOutput,
+        // Other than what the run wrote: work done after the run.
+        WorkAfterTheRun,
+        // A package's file, which the editor saves after the run: it may hold work saved since.
+        APackage,
+        // What the run wrote to it is not known (its session does not say): it may hold work done after the run.
+        NotKnown
+    };
+    // The file, as registered.
+    QRFY_FString Path;
+    // Where it is kept, in the session's "Replaced" folder.
+    QRFY_FString KeptAs;
+    EHolds Holds = EHolds::NotKnown;
+};
+
 // What a backup manager operation reports.
 struct BackupOperationResult
 {
@@ -36,6 +57,10 @@ struct BackupOperationResult
     // Paths handled successfully: restored or deleted files, deleted backup copies, registered paths.
     QRFY_TArray<QRFY_FString> RestoredFiles;
     QRFY_TArray<QRFY_FString> FailedFiles;
+    // What an undo or a rollback kept aside before it replaced or deleted it, in order.
+    QRFY_TArray<FKeptFile> KeptFiles;
+    // Why particular files were left as they are, each as "<path>: <why>", where the lists alone do not say.
+    QRFY_TArray<QRFY_FString> Notes;
 };
 
 // What an operation that needs an open session reports without one.

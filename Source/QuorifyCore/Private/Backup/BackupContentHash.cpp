@@ -4,6 +4,7 @@
 
 #include "Backup/BackupFileSystem.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Quorify
@@ -30,6 +31,17 @@ QRFY_FString BackupContentHash::ToText() const
         Rest >>= 4;
     } while (Rest != 0);
     return QRFY_FString(std::move(Text));
+}
+
+QRFY_FString BackupContentHash::OfBytes(std::string_view Bytes)
+{
+    BackupContentHash Hash;
+    for (std::size_t Start = 0; Start < Bytes.size(); Start += ChunkSize)
+    {
+        Hash.AddChunk(reinterpret_cast<const unsigned char*>(Bytes.data() + Start),
+                      std::min(ChunkSize, Bytes.size() - Start));
+    }
+    return Hash.ToText();
 }
 
 QRFY_FString BackupContentHash::OfStream(IBackupReadStream& Stream)

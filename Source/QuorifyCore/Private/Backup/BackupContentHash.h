@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Quorify
 {
@@ -23,6 +24,8 @@ public:
 
     // The hash of everything the stream holds, or an empty text when reading fails.
     static QRFY_FString OfStream(IBackupReadStream& Stream);
+    // The hash of Bytes, as of a file that holds them.
+    static QRFY_FString OfBytes(std::string_view Bytes);
 
 private:
     uint64_t Seed = 0;

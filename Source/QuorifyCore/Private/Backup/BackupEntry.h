@@ -23,8 +23,15 @@ struct BackupEntry
     QRFY_FString OriginalPath;
     // The copy in the session folder; empty for a file that did not exist.
     QRFY_FString BackupPath;
+    // Where the file really is, every symbolic link on its way followed, when a link leads there (its own name is a
+    // link, or a folder on its way): it is put back there, and only while its path still leads there. Empty when the
+    // path is the file's own.
+    QRFY_FString LinkTarget;
     // Content hash at registration; empty without verification or for a new file.
     QRFY_FString ContentHash;
+    // Content hash of what the run last wrote to the file; empty when no write of the run is known. It tells work done
+    // after the run from the run's own output when the file is put back.
+    QRFY_FString WrittenHash;
     uint64_t OriginalSize = 0;
     // Last-write time at registration, whole seconds since 1970-01-01 UTC.
     uint64_t OriginalTimestamp = 0;
@@ -43,5 +50,8 @@ struct FBackedUpPackage
     QRFY_FString File;
 
     bool operator==(const FBackedUpPackage&) const = default;
+
+    // A package's file, as the editor writes one: its name ends in ".uasset" or ".umap", in any case.
+    static bool IsPackageFile(const QRFY_FString& Path);
 };
 } // namespace Quorify

@@ -46,11 +46,13 @@ constexpr const char* VerifyBackupIntegrity = "VerifyBackupIntegrity";
 constexpr const char* BackupPath = "BackupPath";
 constexpr const char* ContentHash = "ContentHash";
 constexpr const char* FileExistedBeforeBackup = "FileExistedBeforeBackup";
+constexpr const char* LinkTarget = "LinkTarget";
 constexpr const char* OriginalPath = "OriginalPath";
 constexpr const char* OriginalSize = "OriginalSize";
 constexpr const char* OriginalTimestamp = "OriginalTimestamp";
 constexpr const char* State = "State";
 constexpr const char* WasReadOnly = "WasReadOnly";
+constexpr const char* WrittenHash = "WrittenHash";
 
 constexpr const char* File = "File";
 constexpr const char* Package = "Package";
@@ -72,6 +74,16 @@ Json EntryToJson(const BackupEntry& Entry)
     Object[Key::OriginalTimestamp] = Entry.OriginalTimestamp;
     Object[Key::State] = static_cast<int32_t>(Entry.State);
     Object[Key::WasReadOnly] = Entry.WasReadOnly;
+    // Written only when there is one, so that an entry without them is what earlier versions wrote; they pass over
+    // them.
+    if (!Entry.LinkTarget.IsEmpty())
+    {
+        Object[Key::LinkTarget] = Utf8(Entry.LinkTarget);
+    }
+    if (!Entry.WrittenHash.IsEmpty())
+    {
+        Object[Key::WrittenHash] = Utf8(Entry.WrittenHash);
+    }
     return Object;
 }
 
@@ -313,6 +325,8 @@ private:
                 }
                 bHasEntries = true;
                 Parsed.Entries.clear();
+                Parsed.DamagedEntries.clear();
+                EntryIndex = 0;
                 Frames.push_back({EFrame::Entries, {}});
                 return true;
             }
@@ -346,6 +360,7 @@ private:
                 WrongType(Key::BackupEntries, "an array of objects");
             }
             Parsed.Entries.emplace_back();
+            EntryDamage.clear();
             Frames.push_back({EFrame::Entry, {}});
             return true;
         case EFrame::Packages:
@@ -389,6 +404,17 @@ private:
         if (Frames.back().Kind == EFrame::Package && bPackageDamaged)
         {
             Parsed.Packages.pop_back();
+        }
+        if (Frames.back().Kind == EFrame::Entry && !EntryDamage.empty())
+        {
+            // Left out, and named by what of it could be read.
+            Parsed.DamagedEntries.push_back(
+                {Parsed.Entries.back().OriginalPath, EntryIndex, QRFY_FString(Utf8ToWide(EntryDamage))});
+            Parsed.Entries.pop_back();
+        }
+        if (Frames.back().Kind == EFrame::Entry)
+        {
+            ++EntryIndex;
         }
         Frames.pop_back();
         return true;
@@ -455,7 +481,7 @@ private:
         case EFrame::Entries:
             WrongType(Key::BackupEntries, "an array of objects");
         case EFrame::Entry:
-            ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+            ReadEntryValueOf(Name, Scalar);
             break;
         case EFrame::Packages:
             NotePackagesDamage("an element of \"Packages\" is not an object");
@@ -517,6 +543,23 @@ private:
         }
     }
 
+    // A value of the wrong type damages the entry, not the manifest: the first is kept, and the entry's other values
+    // are still read, its path among them.
+    void ReadEntryValueOf(const std::string& Name, const FScalar& Scalar)
+    {
+        try
+        {
+            ReadEntryValue(Name, Scalar, Parsed.Entries.back());
+        }
+        catch (const std::invalid_argument& Error)
+        {
+            if (EntryDamage.empty())
+            {
+                EntryDamage = Error.what();
+            }
+        }
+    }
+
     static void ReadEntryValue(const std::string& Name, const FScalar& Scalar, BackupEntry& Entry)
     {
         if (Name == Key::BackupPath)
@@ -530,6 +573,10 @@ private:
         else if (Name == Key::FileExistedBeforeBackup)
         {
             ReadBool(Scalar, Key::FileExistedBeforeBackup, Entry.FileExistedBeforeBackup);
+        }
+        else if (Name == Key::LinkTarget)
+        {
+            ReadText(Scalar, Key::LinkTarget, Entry.LinkTarget);
         }
         else if (Name == Key::OriginalPath)
         {
@@ -551,6 +598,10 @@ private:
         {
             ReadBool(Scalar, Key::WasReadOnly, Entry.WasReadOnly);
         }
+        else if (Name == Key::WrittenHash)
+        {
+            ReadText(Scalar, Key::WrittenHash, Entry.WrittenHash);
+        }
     }
 
     const BackupConfig& Base;
@@ -561,6 +612,9 @@ private:
     uint64_t Skipped = 0;
     // The element of the list of packages being read is left out.
     bool bPackageDamaged = false;
+    // What damages the entry being read (empty while nothing does), and its position.
+    std::string EntryDamage;
+    int32_t EntryIndex = 0;
 };
 } // namespace
 
@@ -687,8 +741,11 @@ uint64_t BackupManifest::EmptyBytes(const QRFY_FString& SessionId, const QRFY_FS
 uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
 {
     // ",", a line break and the indentation of the second level before the entry; "{", its eight members with seven
-    // commas between them, a line break, the indentation and "}".
-    return 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
+    // commas between them, and each optional member with its comma, a line break, the indentation and "}".
+    const uint64_t Optional =
+        (Entry.LinkTarget.IsEmpty() ? 0 : 1 + MemberBytes(Key::LinkTarget, QuotedBytes(Entry.LinkTarget))) +
+        (Entry.WrittenHash.IsEmpty() ? 0 : 1 + MemberBytes(Key::WrittenHash, QuotedBytes(Entry.WrittenHash)));
+    return Optional + 1 + 2 + 4 + 1 + MemberBytes(Key::BackupPath, QuotedBytes(Entry.BackupPath)) +
            MemberBytes(Key::ContentHash, QuotedBytes(Entry.ContentHash)) +
            MemberBytes(Key::FileExistedBeforeBackup, BoolBytes(Entry.FileExistedBeforeBackup)) +
            MemberBytes(Key::OriginalPath, QuotedBytes(Entry.OriginalPath)) +

@@ -23,6 +23,18 @@ struct FParsedBackupManifest
     BackupConfig Configuration;
     // In file order; an entry's fields absent from the file keep a new entry's values.
     std::vector<BackupEntry> Entries;
+    // An entry with a value of the wrong type is left out of Entries, not the whole manifest, so that the rest of the
+    // session can still be put back: what is known of it, in file order.
+    struct FDamagedEntry
+    {
+        // Its "OriginalPath", when that was read; empty otherwise.
+        QRFY_FString Path;
+        // Its position in "BackupEntries", from 0.
+        int32_t Index = 0;
+        // The first damage met in it ("\"OriginalSize\" is not an unsigned integer").
+        QRFY_FString What;
+    };
+    std::vector<FDamagedEntry> DamagedEntries;
     QRFY_TArray<QRFY_FString> ModificationOrder;
     // The packages whose files the session backs up for the host's saves, in file order; none in a manifest of an
     // earlier version, which has no such list. The list only words what an undo says of the packages, so a damaged
@@ -75,9 +87,11 @@ public:
                              const std::vector<FBackedUpPackage>& Packages = {});
 
     // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a
-    // standard exception for text that is not JSON, a value of the wrong type outside the list of packages (a number
-    // where text belongs, a signed or fractional number where an unsigned one belongs, and the like), a missing list
-    // of entries or order, or an entry the order does not list. An unknown state reads as None.
+    // standard exception for text that is not JSON, a value of the wrong type outside the list of packages and the
+    // entries' own values (a number where text belongs, a signed or fractional number where an unsigned one belongs,
+    // and the like), an element of the entries that is no object, a missing list of entries or order, or an entry the
+    // order does not list. An entry with a value of the wrong type is left out and named (DamagedEntries). An unknown
+    // state reads as None.
     static FParsedBackupManifest Parse(const std::string& Text, const BackupConfig& Base);
 };
 } // namespace Quorify

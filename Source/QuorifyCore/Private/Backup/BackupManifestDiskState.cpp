@@ -31,6 +31,7 @@ void BackupManifestDiskState::MarkCurrent()
     UnsavedRegistrations = FUnsaved();
     bOnDisk = true;
     bBehind = false;
+    bWritesUnsaved = false;
 }
 
 BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved()

@@ -30,6 +30,10 @@ public:
     // A registration of a file, or a listing of a package, that the next write of the manifest puts on disk.
     void AddUnsaved(const QRFY_FString& Path);
     void AddUnsavedPackage(const QRFY_FString& Name);
+    // What the run wrote to a registered file changed, and the next write of the manifest puts it on disk. Nothing
+    // hangs on it but what an undo can tell of later work: a manifest without it still restores every file.
+    void AddUnsavedWrite() { bWritesUnsaved = true; }
+    bool HasUnsavedWrites() const { return bWritesUnsaved; }
     // The manifest on disk is the session's state: just written, or just read.
     void MarkCurrent();
     void MarkWriteFailed() { bBehind = true; }
@@ -46,5 +50,6 @@ private:
     bool bBehindBeforeUnsaved = false;
     bool bOnDisk = false;
     bool bBehind = false;
+    bool bWritesUnsaved = false;
 };
 } // namespace Quorify

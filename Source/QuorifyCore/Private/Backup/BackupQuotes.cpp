@@ -39,16 +39,16 @@ QRFY_FString QuoteUtf8(std::string_view Text)
     return QRFY_FString(Wide);
 }
 
-QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Separator)
+QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Separator, int32_t Most)
 {
     QRFY_FString Joined;
-    for (int32_t Index = 0; Index < Items.Num() && Index < MaxItems; ++Index)
+    for (int32_t Index = 0; Index < Items.Num() && Index < Most; ++Index)
     {
         Joined += (Index > 0 ? Separator : L"") + Quote(Items[Index]);
     }
-    if (Items.Num() > MaxItems)
+    if (Items.Num() > Most)
     {
-        Joined += QRFY_FString::Printf(L" and %d more", Items.Num() - MaxItems);
+        Joined += QRFY_FString::Printf(L" and %d more", Items.Num() - Most);
     }
     return Joined;
 }

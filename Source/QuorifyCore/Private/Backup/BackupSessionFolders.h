@@ -21,8 +21,11 @@ public:
     // Beside an unfinished mark that could not be removed once its run had finished: it holds that mark's text, and
     // so says that this run, and no later one in the same folder, has finished.
     static constexpr const wchar_t* FinishedMarkerName = L"session.finished";
-    // In a session folder: what a rollback replaced or deleted, kept under the copy names of the files.
+    // In a session folder: what an undo or a rollback replaced or deleted, kept under the copy names of the files.
     static constexpr const wchar_t* ReplacedFolderName = L"Replaced";
+    // In the "Replaced" folder: what held just the run's output when it was replaced, which the run writes again. It
+    // goes with its session; whatever else is kept keeps the session's folder.
+    static constexpr const wchar_t* RunOutputFolderName = L"RunOutput";
 
     // Names in a session folder that are not backup copies: the manifest, the markers, the "Replaced" folder.
     static bool IsReservedName(const QRFY_FString& Name);

@@ -1,32 +1,35 @@
 #pragma once
 
 #include "Backup/BackupConfig.h"
+#include "Backup/BackupCopies.h"
 #include "Backup/BackupEntry.h"
 #include "Backup/BackupManifest.h"
-#include "Backup/BackupManifestDiskState.h"
+#include "Backup/BackupSession.h"
 #include "Backup/BackupSessionLock.h"
+#include "Backup/BackupSessionManifest.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
 {
 class IBackupFileSystem;
 class IQCW_OstrelEngine;
-enum class EBackupReadResult;
 struct FBackupDirectoryEntry;
-struct FBackupFileStatus;
 
-// Keeps a copy of every file a run is about to change or create, in a session folder with a
-// manifest, so that the run can be undone file by file or as a whole, or committed.
-// Failures are reported in the results; no operation throws for a file-system failure.
+// Keeps a copy of every file a run is about to change or create, in a session folder with a manifest, so that the run
+// can be undone file by file or as a whole, or committed. The face of the backups: the session (BackupSession), what it
+// lists (BackupSessionManifest) and its copies (BackupCopies) are its parts. Failures are reported in the results; no
+// operation throws for a file-system failure.
 class FileBackupManager
 {
 public:
@@ -47,18 +50,12 @@ public:
     BackupOperationResult BeginSession(const BackupConfig& Config);
     BackupOperationResult CommitSession(bool bCleanup);
     // What the next start of the core does with this session, as its marks on disk say: the one place that decides it,
-    // which the run's message reads. A session marked finished keeps its run (the next start takes it over as it is,
-    // for the host to undo or commit); one still marked unfinished is rolled back, every file it lists put back.
-    enum class ENextStart
-    {
-        NoSession,
-        KeepsTheRun,
-        RollsBack
-    };
-    ENextStart NextStart() const;
+    // which the run's message reads.
+    using ENextStart = BackupSession::ENextStart;
+    ENextStart NextStart() const { return Session.NextStart(); }
     void ResetSession();
     BackupOperationResult CleanupOldBackups();
-    bool IsSessionActive() const { return SessionActive; }
+    bool IsSessionActive() const { return Session.IsActive(); }
     // The run of the session has ended. A session not so marked when its process is gone is a crashed run,
     // which the next start rolls back; a marked one is never rolled back. A session with files that could not
     // be restored, with manifest entries left out as unsafe, or whose manifest on disk may not be its state (a
@@ -81,24 +78,31 @@ public:
     // try again, when a session cannot be read or a file cannot be put back or is unsafe to act on (the message
     // names each one).
     BackupOperationResult RecoverSession(const BackupConfig& Config);
-    QRFY_FString GetSessionDirectory() const { return SessionDirectory; }
-    QRFY_FString GetSessionId() const { return SessionId; }
-    const BackupConfig& GetConfiguration() const { return Configuration; }
-    uint64_t GetTotalBackupSize() const { return TotalBackupSize; }
+    QRFY_FString GetSessionDirectory() const { return Session.Directory(); }
+    QRFY_FString GetSessionId() const { return Session.Id(); }
+    const BackupConfig& GetConfiguration() const { return Session.Config(); }
+    uint64_t GetTotalBackupSize() const { return Manifest.TotalBackupSize(); }
     // The size of the manifest the session writes now, exactly; and the bound it stays within.
-    uint64_t GetManifestBytes() const;
-    uint64_t GetMaxManifestBytes() const { return MaxManifestBytes; }
+    uint64_t GetManifestBytes() const { return Manifest.Bytes(); }
+    uint64_t GetMaxManifestBytes() const { return Manifest.GetBudget().GetMaxBytes(); }
     // Keeps room in the manifest for files to be registered later, so that earlier registrations cannot take it:
     // a caller that changes files between its registrations reserves the later ones before it changes the first
     // file, and a session too large for the manifest is then refused before anything changes. Fails, reserving
-    // nothing, when the room is not there; the message says how large the manifest could grow with it.
+    // nothing, when the room is not there; the message says how large the manifest could grow with it. Fails too, with
+    // them in FailedFiles and the message naming each and why, when files lead through symbolic links to where an undo
+    // could not put them back, which their registrations would refuse.
     BackupOperationResult ReserveManifestRoom(const QRFY_TArray<QRFY_FString>& Paths);
     // The size the manifest can grow to with the files it keeps room for: each at its largest entry.
-    uint64_t GetManifestBytesWithRoomKept() const;
+    uint64_t GetManifestBytesWithRoomKept() const
+    {
+        return Manifest.GetBudget().WithRoomKept(Manifest.Bytes(), Manifest.TotalBackupSize());
+    }
 
     // Registering and restoring files (FileBackupManager_Files.cpp). A registration succeeds only once its entry is
     // in the manifest on disk (or, in a batch, is left to the batch's end): one whose manifest cannot be written is
-    // undone, and its file must not change.
+    // undone, and its file must not change. A file that a symbolic link leads to (its own name is a link, or a folder
+    // on its way) is backed up as its content and where the link leads, and put back there while the link still leads
+    // there; one whose link leads to nothing, outside the project folder or into the backups is refused, saying why.
     BackupOperationResult RegisterFileForBackup(const QRFY_FString& Path);
     BackupOperationResult RegisterFilesForBackup(const QRFY_TArray<QRFY_FString>& Paths);
     // Lists a package of the editor in the manifest with its file, backed up through RegisterFileForBackup like any
@@ -110,34 +114,54 @@ public:
     // the project folder, which a manifest read back would leave out. A package listed already keeps its first listing,
     // and nothing is written for it.
     BackupOperationResult RegisterPackageForBackup(const FBackedUpPackage& Package);
-    const std::vector<FBackedUpPackage>& GetBackedUpPackages() const { return Packages; }
+    const std::vector<FBackedUpPackage>& GetBackedUpPackages() const { return Manifest.Packages(); }
     // The packages listed whose files are not backed up, each as "<package>: <why>", in the order listed.
-    QRFY_TArray<QRFY_FString> PackagesNotBackedUp() const;
+    QRFY_TArray<QRFY_FString> PackagesNotBackedUp() const { return Manifest.PackagesNotBackedUp(); }
     // A package's file, as the editor writes one: its name ends in ".uasset" or ".umap", in any case.
-    static bool IsPackageFile(const QRFY_FString& Path);
+    static bool IsPackageFile(const QRFY_FString& Path) { return FBackedUpPackage::IsPackageFile(Path); }
+    // The run is about to write Bytes to the registered file Path: their hash is recorded in its entry as what the run
+    // wrote, so that an undo can tell work done after the run from the run's own output. It goes on disk with the end
+    // of the batch the file registered in, or at once outside a batch. Nothing for a file not registered, or without
+    // verification (nothing is hashed then).
+    void NoteWrite(const QRFY_FString& Path, std::string_view Bytes);
+    // The run has written the registered file Path: when it holds other bytes than NoteWrite was told (the host
+    // encodes text its own way), their hash is recorded instead.
+    void NoteWritten(const QRFY_FString& Path);
     // Puts back every registered file, last registered first; a file that could not be put back before is tried
-    // again, as a crash's rollback does (IsToPutBack). FailedFiles lists every file not put back. With packages
-    // listed, the message (also on success) names the packages whose files are put back, which the editor still
-    // holds as the run left them, and those whose files could not be, with what to do.
+    // again, as a crash's rollback does (IsToPutBack). Whatever a file holds is kept aside in the session folder
+    // before it is replaced or deleted (KeptFiles). FailedFiles lists every file not put back. The message names what
+    // was kept that may hold work done after the run, with where; with packages listed, it (also on success) names
+    // the packages whose files are put back, which the editor still holds as the run left them, and those whose
+    // files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
-    bool RestoreSingleFile(const BackupEntry& Entry);
+    bool RestoreSingleFile(const BackupEntry& Entry) { return Copies.RestoreSingleFile(Entry); }
     void MarkFileModified(const QRFY_FString& Path);
     QRFY_TArray<QRFY_FString> GetModifiedFiles() const;
     QRFY_TArray<QRFY_FString> GetRegisteredFiles() const;
     bool IsFileRegistered(const QRFY_FString& Path) const;
     std::optional<BackupEntry> GetFileEntry(const QRFY_FString& Path) const;
-    bool VerifyBackup(const BackupEntry& Entry);
+    bool VerifyBackup(const BackupEntry& Entry) const { return Copies.VerifyBackup(Entry); }
     // Empty when the file cannot be read.
-    QRFY_FString ComputeFileHash(const QRFY_FString& FilePath);
+    QRFY_FString ComputeFileHash(const QRFY_FString& FilePath) const { return Copies.ComputeFileHash(FilePath); }
     // The copy path a normalised path gets when no other registered file uses it.
-    QRFY_FString GetBackupPath(const QRFY_FString& NormalizedPath) const;
-    bool CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FString& DestinationPath);
+    QRFY_FString GetBackupPath(const QRFY_FString& NormalizedPath) const
+    {
+        return Copies.GetBackupPath(NormalizedPath);
+    }
+    bool CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FString& DestinationPath) const
+    {
+        return Copies.CopyToBackup(SourcePath, DestinationPath);
+    }
 
     // The manifest (FileBackupManager_Manifest.cpp). SaveManifest answers whether the manifest on disk is now the
     // session's.
-    bool SaveManifest();
+    bool SaveManifest() { return Manifest.Save(); }
     bool LoadManifest();
+
+    // The host may call from threads of its own: its calls of one manager, through every wrapper of it, hold this while
+    // they run, so that two undos (or an undo and a commit) run one after the other.
+    std::mutex& HostCalls() { return HostCallsMutex; }
 
     // While a batch is open, registrations write the manifest once, when the batch ends, instead of once each: a
     // caller registers every file of the batch, ends it, and only once End has succeeded changes those files, so
@@ -159,64 +183,16 @@ public:
     };
 
 private:
-    // What a manifest read back gives the session.
-    struct FLoadedManifest
-    {
-        FParsedBackupManifest Parsed;
-        std::map<QRFY_FString, BackupEntry> Entries;
-        // A log line for each entry left out, and its path.
-        QRFY_TArray<QRFY_FString> Skipped;
-        QRFY_TArray<QRFY_FString> SkippedPaths;
-    };
-    enum class EManifestRead
-    {
-        Loaded,
-        Missing,
-        // The file could not be opened or read.
-        Unreadable,
-        // Not a regular file, too large, or not a manifest.
-        Failed
-    };
-    enum class EPutBack
-    {
-        Restored,
-        Deleted,
-        // The file is as it was backed up (a new file never written, an existing one with its content and read-only
-        // state): nothing to do.
-        Unchanged,
-        Failed
-    };
-
-    QRFY_FString Normalize(const QRFY_FString& Path) const;
-    // The configured root, or the host's project storage folder followed by "QuorifyBackups/".
-    QRFY_FString ResolveRoot(const BackupConfig& Config) const;
-    // Reads and checks the manifest of SessionDirectory into OutManifest; OutError says why it failed.
-    EManifestRead ReadManifest(FLoadedManifest& OutManifest, QRFY_FString& OutError);
-    // Makes the session's state the manifest's (the session's activity aside).
-    void ApplyManifest(FLoadedManifest&& Manifest);
-    // The one rule of the undo and of a crash's rollback: every entry not put back yet is put back, one that failed
-    // before included.
-    static bool IsToPutBack(const BackupEntry& Entry);
-    // Puts one registered file back: its copy over it, or a new file deleted. The outcome goes into the
-    // entry's state, Result's lists and the log; a file that is as it was backed up changes nothing (an entry that
-    // failed before is put back then).
-    EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result);
-    // An existing file whose content is what was backed up needs no copy, only its read-only state put back:
-    // Unchanged or Restored then; nothing when it needs its copy (or nothing tells, as copies are not verified).
-    std::optional<EPutBack> PutBackWithoutCopy(const BackupEntry& Entry);
-    // Before a rollback replaces or deletes a file that holds what the session did not back up (written by
-    // the crashed run, or by a person since), copies it into the session's "Replaced" folder. False when it
-    // could not be kept.
-    bool KeepReplacedFile(const BackupEntry& Entry);
-    bool HoldsReplacedFiles() const;
-    // Rolls back the session loaded; answers the paths that could not be put back.
-    QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
-    // A lock a start took over from a process that is gone, and its text, to hand it back as it was.
-    struct FGoneLock
-    {
-        std::optional<FBackupSessionLock> Lock;
-        std::string Text;
-    };
+    // Fills a new entry from what stands at its path: whether the file exists, its size, time and read-only state, its
+    // copy's path and hash. False, with the message, when it cannot be backed up.
+    bool DescribeForBackup(BackupEntry& Entry, QRFY_FString& OutMessage);
+    // Makes and verifies the entry's copy; false, with the message, when it cannot be made or is not what was read.
+    bool CopyForBackup(const BackupEntry& Entry, bool bListedBeforeCopy, QRFY_FString& OutMessage);
+    // What RecoverSession does; with a Planned folder and id, the lock names that session (about to begin) and is
+    // kept even when no session is held. Its steps: the lock, the sessions left under the root, their rollback, and
+    // the session the lock taken over names held.
+    BackupOperationResult Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
+                                  const QRFY_FString& PlannedId);
     // An unfinished session left under the root, and whose it is, as its mark says.
     struct FLeftSession
     {
@@ -234,11 +210,6 @@ private:
         // The session the lock taken over names is one a process that is alive still runs.
         bool bNamedRuns = false;
     };
-    // What RecoverSession does; with a Planned folder and id, the lock names that session (about to begin) and is
-    // kept even when no session is held. Its steps: the lock, the sessions left under the root, their rollback, and
-    // the session the lock taken over names held.
-    BackupOperationResult Recover(const BackupConfig& Config, const QRFY_FString& PlannedFolder,
-                                  const QRFY_FString& PlannedId);
     // The session folders under Root, newest first; false, with the refusal, when they cannot be listed or a link
     // stands where a session folder belongs.
     bool ListSessionFolders(const QRFY_FString& Root, std::vector<FBackupDirectoryEntry>& OutFolders,
@@ -249,55 +220,22 @@ private:
                           const std::optional<FBackupSessionLock>& Gone, FLeftSessions& Out, QRFY_FString& OutRefusal);
     // Holds the session Named for the host (bHeld: it is held already, rolled back last); false, with the refusal,
     // when it cannot be read.
-    bool HoldNamedSession(const QRFY_FString& Named, const FGoneLock& Gone, const FLeftSessions& Left, bool bHeld,
-                          const BackupConfig& Base, QRFY_FString& OutRefusal);
+    bool HoldNamedSession(const QRFY_FString& Named, const BackupSession::FGoneLock& Gone, const FLeftSessions& Left,
+                          bool bHeld, const BackupConfig& Base, QRFY_FString& OutRefusal);
     static bool IsFolderNamed(const QRFY_FString& Folder, const QRFY_FString& Named);
-    // The one way this manager takes the root's lock: made anew, naming Planned (or, without it, a session that will
-    // never have a folder). A lock that stands is refused, unless OutGone is given and its process is gone: it is then
-    // taken over, named in OutGone, and the lock names Planned or, without it, the session the lock taken over named.
-    bool TakeRootLock(const QRFY_FString& Root, const QRFY_FString& PlannedFolder, const QRFY_FString& PlannedId,
-                      FGoneLock* OutGone, QRFY_FString& OutMessage);
-    // Puts the lock a start took over back as it found it, in one step, while the lock is still this manager's: a
-    // start that refuses what that lock names leaves it for the next start, which then sees what this one saw.
-    void HandBackLock(const std::string& GoneText);
-    enum class EClaim
-    {
-        Won,
-        // Another start that is alive is taking the lock over.
-        Busy,
-        // The lock has changed since it was read: read it again.
-        Changed,
-        Failed
-    };
-    // Takes over the lock that stands under Root when its process is gone, naming the session it named when
-    // bNameLeftSession, else the fresh one; OutMessage says why when it is not Won or Changed.
-    EClaim TakeOverStaleLock(const QRFY_FString& Root, bool bNameLeftSession, const QRFY_FString& FreshFolder,
-                             const QRFY_FString& FreshId, FGoneLock& OutGone, QRFY_FString& OutMessage);
-    // Replaces the lock StaleText of a process that is gone by Ours: first a numbered claim beside it is made,
-    // which only one start can make, then the claim is renamed over the lock. OutProblem says why it failed when a
-    // claim is in the way.
-    EClaim ClaimStaleLock(const QRFY_FString& Root, const std::string& StaleText, const std::string& Ours,
-                          QRFY_FString& OutProblem);
-    // Reads the unfinished mark of the session in Folder into OutText: Missing when there is none, or when its run has
-    // finished all the same (a finished mark beside it holds the same text). OutPath names the mark a read failed on.
-    EBackupReadResult ReadUnfinishedMark(const QRFY_FString& Folder, std::string& OutText, QRFY_FString& OutPath);
-    // Removes what interrupted writes left in a left session's folder, its "Replaced" folder and the folders of its
-    // files (the session loaded).
-    void RemoveStrayTemporaryFiles(const QRFY_FString& Folder);
-    // The folder holds backup copies (files that are neither its manifest, its markers nor temporary files); true
-    // when that cannot be told.
-    bool HoldsBackupCopies(const QRFY_FString& Folder);
+    // Rolls back the session loaded; answers the paths that could not be put back, its entries left out as unsafe or
+    // damaged among them.
+    QRFY_TArray<QRFY_FString> RollBack(BackupOperationResult& Result);
+    // Why the files the run of the left session in Folder changed are not known (empty when they are): copies without a
+    // manifest that lists them.
+    QRFY_FString WhyFilesAreNotKnown(const QRFY_FString& Folder) const;
     // Rolls back the unfinished session in Folder (this manager's state is the session's meanwhile, and afterwards
     // with bKeep, else empty); false, with the message in Result, when it cannot be read or not all of it is put
-    // back.
-    // bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
+    // back. bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
     bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
                              const BackupConfig& Base, bool bKeep, bool bOurs, BackupOperationResult& Result);
     // Says that the session in Folder was rolled back, PutBack files put back, and where what it replaced is kept.
     void LogRolledBack(const QRFY_FString& Folder, int32_t PutBack) const;
-    // Gives an unfinished mark of an older version, which names no process, the process Owner of the lock that named
-    // its session.
-    void NameOwnerInOlderMark(const QRFY_FString& Folder, const FBackupSessionLock& Owner);
     // The refusal of a new session while the unfinished session in Folder is of process ProcessId, which still runs;
     // the files its manifest lists as not put back go into Result's failed files.
     QRFY_FString RunningSessionRefusal(const QRFY_FString& Folder, int32_t ProcessId, const BackupConfig& Base,
@@ -306,100 +244,25 @@ private:
     // over the configuration Base; false when it cannot be read.
     bool HoldLeftSession(const QRFY_FString& Folder, const QRFY_FString& Id, const BackupConfig& Base,
                          QRFY_FString& OutProblem);
-    QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath) const;
-    // Deletes a new file that exists; answers whether the entry ends Restored (true), Failed
-    // (false) or, when the file is absent, unset.
-    std::optional<bool> DeleteNewFile(const QRFY_FString& Path);
-    // Entries that failed to be restored, or were left out of a loaded manifest as unsafe.
-    bool HasFailedEntries() const;
-    // The folder with every link resolved, as FileSystem resolves it; once per folder while a manifest is read.
-    bool ResolveFolder(const std::wstring& Folder, std::wstring& OutResolved) const;
-    // Makes the list of packages a manifest read back the session's, with what of it could not be read: a package is
-    // listed once, and a file that is no package's file is not taken for one.
-    void ApplyPackages(std::vector<FBackedUpPackage>&& Read, QRFY_FString&& Damage);
-    // Why a manifest entry must not be acted on (empty when it may): Project and BackupRoot are the
-    // resolved project folder (empty when unknown) and backup root.
-    QRFY_FString UnsafeEntryReason(const BackupEntry& Entry, const std::wstring& Project,
-                                   const std::wstring& BackupRoot) const;
-    // The project folder as the host names it (the folder of its project file); empty when unknown.
-    QRFY_FString ProjectFolder() const;
-    // The project folder and the backup root with every link resolved, without trailing slashes; the project empty
-    // when it cannot be told.
-    void ResolveProjectAndRoot(std::wstring& OutProject, std::wstring& OutRoot) const;
-    // A manifest read back would act on an entry of that path (UnsafeEntryReason finds nothing against it).
-    bool IsRestorableAfterRestart(const QRFY_FString& NormalizedPath) const;
-    bool IsActiveSessionFolder(const QRFY_FString& FolderPath) const;
     // Some manager of this process, this one included, holds the session in Folder active.
     static bool IsHeldInThisProcess(const QRFY_FString& Folder);
-    // The session folder is a real folder, not a link to somewhere else.
-    bool IsSessionFolderIntact() const;
-    // With the lock held, makes the session folder and marks it open. On failure nothing is held and
-    // OutMessage says why.
-    bool OpenSessionFolder(QRFY_FString& OutMessage);
-    QRFY_FString RefusalMessage(const QRFY_FString& Root) const;
-    QRFY_FString LockPath() const;
-    // Gives up the lock of the backup root when this manager holds it.
-    void ReleaseLock();
+    // A commit's clean-up: deletes the session's copies, listing each in Result, and then its folder.
+    void RemoveSessionFolder(BackupOperationResult& Result);
     // Forgets the session; EndSession also gives up the lock.
     void ForgetSession();
     void EndSession();
-    // The manifest's size with one more entry and path, and the room kept for others.
-    uint64_t ManifestBytesWith(const BackupEntry& Entry, uint64_t Total) const;
-    // Counts the manifest's parts again from the session's state.
-    void RecountManifest();
-    QRFY_FString ManifestLimitMessage() const;
     // What RestoreAllBackups says of the packages listed: each put back (to reload) or not, and why.
     QRFY_FString PackagesRestoredNote() const;
-    // Writes the manifest after a registration, or leaves it to the end of the open batch; false when it could not
-    // be written, the registrations not on disk then undone.
-    bool SaveManifestAfterRegistration();
-    // Writes the manifest with the registrations not on disk yet; when it cannot be written, undoes them (their
-    // copies removed, their packages no longer listed) and answers them.
-    BackupManifestDiskState::FUnsaved SaveUnsavedRegistrations();
-    QRFY_FString ManifestWriteFailure(const BackupManifestDiskState::FUnsaved& NotSaved) const;
-    // Writes the manifest as it would be with Entry registered, before the session's first copy is made: a folder
-    // that holds a copy always holds a manifest that lists it. False when it could not be written.
-    bool SaveManifestListing(const BackupEntry& Entry);
-    // Through the module's engine handle, when the configuration asks for log lines.
+    // What an undo says of the files it kept aside that may hold work done after the run, with where each is kept.
+    static QRFY_FString KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept);
     void Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const;
 
-    IQCW_OstrelEngine* Engine = nullptr;
-    BackupConfig Configuration;
-    QRFY_FString SessionDirectory;
-    QRFY_FString SessionId;
-    bool SessionActive = false;
-    uint64_t TotalBackupSize = 0;
-    std::map<QRFY_FString, BackupEntry> BackupEntries;
-    QRFY_TArray<QRFY_FString> ModificationOrder;
-    // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
-    std::set<QRFY_FString> BackupPaths;
-    int32_t OpenManifestBatches = 0;
-    // Whether the manifest on disk is the session's state.
-    BackupManifestDiskState ManifestOnDisk;
-    // The session's run has finished, and neither its unfinished mark could be removed nor a finished mark written.
-    bool bFinishNotRecorded = false;
-    // The session is marked finished on disk: the next start keeps its run.
-    bool bMarkedFinished = false;
-    uint64_t MaxManifestBytes = BackupManifest::MaxFileBytes;
-    // The manifest's size in parts (BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
-    // shares), and the room kept for paths not registered yet, by path.
-    uint64_t ManifestEmptyBytes = 0;
-    uint64_t ManifestEntryBytes = 0;
-    uint64_t ManifestOrderBytes = 0;
-    std::map<QRFY_FString, uint64_t> ManifestReserve;
-    uint64_t ManifestReserveBytes = 0;
-    // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
-    QRFY_TArray<QRFY_FString> UnsafeEntries;
-    // The packages listed for the host's saves, their names, and the bytes their list takes in the manifest.
-    std::vector<FBackedUpPackage> Packages;
-    std::set<QRFY_FString> ListedPackages;
-    uint64_t ManifestPackagesBytes = 0;
-    // What of the list of packages a manifest read back could not read; empty when it read it whole.
-    QRFY_FString PackagesDamage;
-    // While a manifest is read, the folders of its entries resolved so far (none where a folder could not be).
-    mutable std::map<std::wstring, std::optional<std::wstring>>* ResolvedFolders = nullptr;
-    std::shared_ptr<IBackupFileSystem> FileSystem;
-    // What this manager wrote into the lock file while it holds the lock; empty otherwise.
-    std::string HeldLock;
+    // The session's place, configuration, lock and marks.
+    BackupSession Session;
+    // What the session lists, and its manifest on disk.
+    BackupSessionManifest Manifest;
+    // The session's copies, made and put back.
+    BackupCopies Copies;
+    std::mutex HostCallsMutex;
 };
 } // namespace Quorify

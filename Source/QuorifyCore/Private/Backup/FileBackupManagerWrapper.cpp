@@ -1,8 +1,11 @@
-// The host's view of the file backup manager: its session calls answered as host results, or failing when it is gone.
+// The host's view of the file backup manager: its session calls answered as host results, one at a time, or failing
+// when it is gone.
 
 #include "Backup/FileBackupManagerWrapper.h"
 
 #include "Backup/FileBackupManager.h"
+
+#include <mutex>
 
 namespace Quorify
 {
@@ -38,9 +41,19 @@ FileBackupResult FileBackupManagerWrapper::RestoreAllBackups()
     {
         return NoManager();
     }
-    // An undo lists every file it did not put back, for the host to name: the next undo tries them again.
+    const std::scoped_lock OneAtATime(Locked->HostCalls());
+    // An undo lists every file it did not put back, for the host to name: the next undo tries them again. It lists
+    // what it kept aside that may hold later work too.
     const BackupOperationResult Restored = Locked->RestoreAllBackups();
-    return ToHostResult(Restored, Restored.FailedFiles);
+    FileBackupResult Result = ToHostResult(Restored, Restored.FailedFiles);
+    for (const FKeptFile& Kept : Restored.KeptFiles)
+    {
+        if (Kept.Holds != FKeptFile::EHolds::TheRunsOutput)
+        {
+            Result.KeptFiles.push_back(FileBackupKeptFile{Kept.Path.GetData(), Kept.KeptAs.GetData()});
+        }
+    }
+    return Result;
 }
 
 FileBackupResult FileBackupManagerWrapper::CommitSession(bool bCleanup)
@@ -50,6 +63,7 @@ FileBackupResult FileBackupManagerWrapper::CommitSession(bool bCleanup)
     {
         return NoManager();
     }
+    const std::scoped_lock OneAtATime(Locked->HostCalls());
     const BackupOperationResult Committed = Locked->CommitSession(bCleanup);
     return ToHostResult(Committed, Committed.BackedUpFiles);
 }
@@ -57,18 +71,33 @@ FileBackupResult FileBackupManagerWrapper::CommitSession(bool bCleanup)
 bool FileBackupManagerWrapper::IsSessionActive()
 {
     const std::shared_ptr<FileBackupManager> Locked = Manager.lock();
-    return Locked && Locked->IsSessionActive();
+    if (!Locked)
+    {
+        return false;
+    }
+    const std::scoped_lock OneAtATime(Locked->HostCalls());
+    return Locked->IsSessionActive();
 }
 
 std::vector<std::wstring> FileBackupManagerWrapper::GetModifiedFiles()
 {
     const std::shared_ptr<FileBackupManager> Locked = Manager.lock();
-    return Locked ? Locked->GetModifiedFiles().ToStdVector() : std::vector<std::wstring>();
+    if (!Locked)
+    {
+        return std::vector<std::wstring>();
+    }
+    const std::scoped_lock OneAtATime(Locked->HostCalls());
+    return Locked->GetModifiedFiles().ToStdVector();
 }
 
 std::wstring FileBackupManagerWrapper::GetSessionDirectory()
 {
     const std::shared_ptr<FileBackupManager> Locked = Manager.lock();
-    return Locked ? Locked->GetSessionDirectory().GetData() : std::wstring();
+    if (!Locked)
+    {
+        return std::wstring();
+    }
+    const std::scoped_lock OneAtATime(Locked->HostCalls());
+    return Locked->GetSessionDirectory().GetData();
 }
 } // namespace Quorify

@@ -104,7 +104,8 @@ public:
     // The contexts hold something to write.
     static bool HasContentToEmit(const ConversionContextManager& Manager);
     // Adds the needed modules to each build-rules file: 0 done, 1 read failed, 2 parse failed, 3 adding failed,
-    // 4 write failed; stops at the first failure. OutMessage (when given) receives a message naming the file when
+    // 4 write failed; every file is edited before the first is written, and nothing is written when one fails to be
+    // edited; the writes stop at the first failure. OutMessage (when given) receives a message naming the file when
     // adding failed because its constructor is not written as expected.
     static int32_t UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
                                       QRFY_FString* OutMessage = nullptr);

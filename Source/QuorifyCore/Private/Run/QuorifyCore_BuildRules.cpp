@@ -1,4 +1,5 @@
-// The build-rules stage: every build-rules file that gains modules is backed up, then extended.
+// The build-rules stage: every build-rules file that gains modules is edited, backed up with its new text, then
+// written.
 #include "Run/QuorifyCoreImpl.h"
 
 #include "Backup/FileBackupManager.h"
@@ -6,6 +7,13 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/BuildCsParsingHelper.h"
+#include "TextConversion.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -27,64 +35,17 @@ const wchar_t* BuildCsFailureMessage(int32_t Code)
         return L"Failed to write Build.cs file. Please make sure that the file is not ReadOnly";
     }
 }
-} // namespace
 
-bool QuorifyCore::CheckBuildRules(Results& R)
+// A build-rules file with the modules added, not written yet.
+struct FEditedBuildRules
 {
-    const ModuleUtilities::ListingScope Listings;
-    for (const QRFY_FString& Path : BuildRulesFilesOfTree())
-    {
-        const std::wstring Why = ModuleUtilities::WhyBuildRulesCannotTakeModules(Path, false);
-        if (!Why.empty())
-        {
-            R.Code = 2;
-            R.Message = QRFY_FString::Printf(L"Cannot add the modules the generated code needs to %s: %s. Nothing was "
-                                             L"written",
-                                             *Path, Why.c_str())
-                            .GetData();
-            return false;
-        }
-    }
-    return true;
-}
+    QRFY_FString Path;
+    BuildCsParsingHelper Helper;
+};
 
-bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
-{
-    {
-        // Every file is listed in the manifest on disk (at the end of the batch) before any is changed.
-        FileBackupManager::ManifestBatch Batch(*BackupManager);
-        for (const auto& [Path, Modules] : Files.ModuleDependencies)
-        {
-            const BackupOperationResult ModuleBackupResult = BackupManager->RegisterFileForBackup(Path);
-            if (!ModuleBackupResult.Success)
-            {
-                R.Code = 2;
-                R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
-                // A file without a backup copy is not changed: a restore could not undo it.
-                return false;
-            }
-        }
-        const BackupOperationResult Saved = Batch.End();
-        if (!Saved.Success)
-        {
-            R.Code = 2;
-            R.Message = L"Failed to backup module dependency file: " + Saved.Message.GetData();
-            return false;
-        }
-    }
-    QRFY_FString Detail;
-    const int32_t Result = UpdateBuildCsFiles(Files.ModuleDependencies, &Detail);
-    if (Result != 0)
-    {
-        R.Code = 2;
-        R.Message = Detail.IsEmpty() ? BuildCsFailureMessage(Result) : Detail.GetData();
-        return false;
-    }
-    return true;
-}
-
-int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
-                                        QRFY_FString* OutMessage)
+// The edits of UpdateBuildCsFiles (codes 0 to 3), every file's before the first is written.
+int32_t EditBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
+                         std::vector<FEditedBuildRules>& OutEdited, QRFY_FString* OutMessage)
 {
     IQCW_OstrelEngine& Engine = *GetHostEngine();
     for (const auto& [Path, Needed] : ModuleDependencies)
@@ -130,11 +91,100 @@ int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QR
             }
             return 3;
         }
-        if (!Helper.WriteFile(Path))
+        OutEdited.push_back(FEditedBuildRules{Path, std::move(Helper)});
+    }
+    return 0;
+}
+
+// The writes of UpdateBuildCsFiles (0 or 4), AfterWrite told of each file written.
+int32_t WriteBuildCsFiles(std::vector<FEditedBuildRules>& Edited,
+                          const std::function<void(const QRFY_FString&)>& AfterWrite)
+{
+    for (FEditedBuildRules& Rules : Edited)
+    {
+        if (!Rules.Helper.WriteFile(Rules.Path))
         {
             return 4;
+        }
+        if (AfterWrite)
+        {
+            AfterWrite(Rules.Path);
         }
     }
     return 0;
 }
+} // namespace
+
+bool QuorifyCore::CheckBuildRules(Results& R)
+{
+    const ModuleUtilities::ListingScope Listings;
+    for (const QRFY_FString& Path : BuildRulesFilesOfTree())
+    {
+        const std::wstring Why = ModuleUtilities::WhyBuildRulesCannotTakeModules(Path, false);
+        if (!Why.empty())
+        {
+            R.Code = 2;
+            R.Message = QRFY_FString::Printf(L"Cannot add the modules the generated code needs to %s: %s. Nothing was "
+                                             L"written",
+                                             *Path, Why.c_str())
+                            .GetData();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
+{
+    // Each file's new text is made first; every file is then listed in the manifest on disk (at the end of the batch),
+    // with what the run writes to it, before any is changed.
+    QRFY_FString Detail;
+    std::vector<FEditedBuildRules> Edited;
+    int32_t Result = EditBuildCsFiles(Files.ModuleDependencies, Edited, &Detail);
+    if (Result != 0)
+    {
+        R.Code = 2;
+        R.Message = Detail.IsEmpty() ? BuildCsFailureMessage(Result) : Detail.GetData();
+        return false;
+    }
+    {
+        FileBackupManager::ManifestBatch Batch(*BackupManager);
+        for (const FEditedBuildRules& Rules : Edited)
+        {
+            const BackupOperationResult ModuleBackupResult = BackupManager->RegisterFileForBackup(Rules.Path);
+            if (!ModuleBackupResult.Success)
+            {
+                R.Code = 2;
+                R.Message = L"Failed to backup module dependency file: " + ModuleBackupResult.Message.GetData();
+                // A file without a backup copy is not changed: a restore could not undo it.
+                return false;
+            }
+            BackupManager->NoteWrite(Rules.Path, WideToUtf8(Rules.Helper.Content.GetData()));
+        }
+        const BackupOperationResult Saved = Batch.End();
+        if (!Saved.Success)
+        {
+            R.Code = 2;
+            R.Message = L"Failed to backup module dependency file: " + Saved.Message.GetData();
+            return false;
+        }
+    }
+    Result = WriteBuildCsFiles(Edited, [this](const QRFY_FString& Path) { BackupManager->NoteWritten(Path); });
+    if (Result != 0)
+    {
+        R.Code = 2;
+        R.Message = BuildCsFailureMessage(Result);
+        return false;
+    }
+    return true;
+}
+
+int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& ModuleDependencies,
+                                        QRFY_FString* OutMessage)
+{
+    std::vector<FEditedBuildRules> Edited;
+    const int32_t Result = EditBuildCsFiles(ModuleDependencies, Edited, OutMessage);
+    return Result != 0 ? Result : WriteBuildCsFiles(Edited, nullptr);
+}
+
 } // namespace Quorify

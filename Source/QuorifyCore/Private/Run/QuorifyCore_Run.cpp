@@ -369,14 +369,17 @@ bool QuorifyCore::OpenBackupSession(Results& R)
         // The outputs are backed up once they are emitted, the build-rules files once the outputs are written: the
         // manifest keeps room for every one of them from the start, so that a run whose manifest could not be read
         // back is refused now, before anything changes, instead of once its code is emitted.
+        // A file that a symbolic link leads to where an undo could not put it back is refused then too.
         BackupResult = BackupManager->ReserveManifestRoom(FilesToBackUpOfTree());
         if (!BackupResult.Success)
         {
             BackupManager->CommitSession(true);
             R.Code = 2;
             R.Message = L"BackupManager failed to initialize backup system: " + BackupResult.Message.GetData() +
-                        L".\n\nNothing was changed: the run backs up every file it writes, and this one writes more "
-                        L"than one backup session can list. Convert fewer assets at a time.";
+                        (!BackupResult.FailedFiles.IsEmpty()
+                             ? L".\n\nNothing was changed."
+                             : L".\n\nNothing was changed: the run backs up every file it writes, and this one writes "
+                               L"more than one backup session can list. Convert fewer assets at a time.");
             return false;
         }
     }

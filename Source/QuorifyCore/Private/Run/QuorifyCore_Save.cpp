@@ -108,7 +108,8 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             PendingOutput.Text.reset();
             Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
             Output.SourceFilePath = PendingOutput.Files.SourcePath;
-            // The header first; the output's source and the other sources of the module a merge added to after it.
+            // The header first; the output's source and the other sources of the module a merge added to after it. Each
+            // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
             {
                 if (!RegisterTarget(File.Path, &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
@@ -116,6 +117,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 {
                     return false;
                 }
+                BackupManager->NoteWrite(File.Path, File.Bytes);
             }
         }
         // No target changes unless the manifest on disk lists them all.
@@ -179,6 +181,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                          *File.Path);
             }
+            BackupManager->NoteWritten(File.Path);
             if (!IsOwnFile(File))
             {
                 Files.SourceControlFiles.Add(File.Path);
