@@ -3,6 +3,7 @@
 #include "Parsing/CodeScan.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppFileModel.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/NativeClassModel.h"
 #include "TextConversion.h"
 
@@ -1092,6 +1093,41 @@ TEST(CppReadingTest, EachBuildsHeadTakesNewBasesOnce)
     ASSERT_EQ(Places.size(), 2u);
     EXPECT_TRUE(Places[0].BaseWords.contains(L"IEditorOnly") && Places[0].PartlyNamed.empty());
     EXPECT_TRUE(!Places[1].BaseWords.contains(L"IEditorOnly") && Places[1].PartlyNamed.empty());
+}
+
+TEST(CppReadingTest, WhatIsFoundOfANameDoesNotHangOnTheOtherNamesAsked)
+{
+    // Heads that no compiler takes, read alike whether the other name is looked for too or not.
+    const std::wstring Texts[] = {
+        L"class FOther : public FBase\nclass AMyActor : public AActor\n{\n};\n",
+        L"class FOther MYGAME_API : public FBase\nclass AMyActor\n{\n};\n",
+        L"class FOther AMyActor\n{\n};\n",
+        L"class AMyActor FOther final\n{\n};\n",
+        L"class AMyActor(FOther) FOther\n{\n};\n",
+        L"#if WITH_EDITOR\nclass FOther : public FBase\n#else\nclass AMyActor\n#endif\n{\n};\n",
+    };
+    for (const std::wstring& Text : Texts)
+    {
+        const auto Both = FindTypeDefinitionsOf(Text, FTypeNames{L"AMyActor", L"FOther"});
+        for (const std::wstring Name : {L"AMyActor", L"FOther"})
+        {
+            const auto Alone = FindTypeDefinitionsOf(Text, FTypeNames{Name});
+            const auto InBoth = Both.find(Name);
+            std::vector<std::size_t> Found[2];
+            std::size_t Unreadable[2] = {NotFound, NotFound};
+            for (const auto& [Pass, Of] : {std::pair{0, Alone.find(Name) == Alone.end() ? nullptr : &Alone.at(Name)},
+                                           std::pair{1, InBoth == Both.end() ? nullptr : &InBoth->second}})
+            {
+                for (const FTypeDefinition& Definition : Of != nullptr ? Of->Classes : std::vector<FTypeDefinition>())
+                {
+                    Found[Pass].push_back(Definition.Keyword);
+                }
+                Unreadable[Pass] = Of != nullptr ? Of->UnreadableHead : NotFound;
+            }
+            EXPECT_EQ(Found[0], Found[1]) << WideToUtf8(Name) << " in\n" << WideToUtf8(Text);
+            EXPECT_EQ(Unreadable[0], Unreadable[1]) << WideToUtf8(Name) << " in\n" << WideToUtf8(Text);
+        }
+    }
 }
 
 TEST(CppReadingTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)

@@ -43,8 +43,13 @@ void CheckFileModel(const std::wstring& Text)
     for (const std::wstring& Name : Questions.Types)
     {
         const FTypeDefinitions* Found = Model.TypeDefinitionsOf(Name);
-        const auto Alone = FindTypeDefinitionsOf(Read, FTypeNames{Name});
-        const FTypeDefinitions* One = Alone.empty() ? nullptr : &Alone.begin()->second;
+        auto Alone = FindTypeDefinitionsOf(Read, FTypeNames{Name});
+        FTypeDefinitions* One = Alone.empty() ? nullptr : &Alone.begin()->second;
+        if (One != nullptr)
+        {
+            // The model keeps the definitions in the reflected class's namespaces.
+            KeepTheReflectedNamespace(Read, One->Classes);
+        }
         FuzzChecks::Require((Found ? Found->Classes.size() : 0) == (One ? One->Classes.size() : 0) &&
                                 (Found ? Found->Enums.size() : 0) == (One ? One->Enums.size() : 0) &&
                                 (Found ? Found->UnreadableHead : std::wstring::npos) ==
