@@ -218,6 +218,39 @@ TEST(RequorifyCodeBuilder, AMergedClassWithoutMembersLeavesBothFilesAlone)
     EXPECT_EQ(Merged.Source, Source);
 }
 
+TEST(RequorifyCodeBuilder, AnInterfaceJoinsTheHeadOfEveryBuildOnce)
+{
+    // The head as written, and as merged: the interface the Blueprint now implements in the head of each build, once;
+    // merged again, nothing changes.
+    const std::pair<std::wstring, std::wstring> Rows[] = {
+        {L"#if WITH_EDITOR\nclass MYGAME_API ADoor : public AActor, public IEditorOnly\n#else\n"
+         L"class MYGAME_API ADoor : public AActor\n#endif",
+         L"#if WITH_EDITOR\nclass MYGAME_API ADoor : public AActor, public IEditorOnly, public IUsable\n#else\nclass "
+         L"MYGAME_API ADoor : public AActor, public IUsable\n#endif"},
+        {L"#if WITH_EDITOR\nclass MYGAME_API ADoor : public AActor // editor\n#elif UE_BUILD_SHIPPING\n"
+         L"class ADoor final\n#else\nclass MYGAME_API ADoor : public AActor, public IUsable\n#endif",
+         L"#if WITH_EDITOR\nclass MYGAME_API ADoor : public AActor, public IUsable // editor\n#elif UE_BUILD_SHIPPING\n"
+         L"class ADoor final : public IUsable\n#else\nclass MYGAME_API ADoor : public AActor, public IUsable\n#endif"},
+        {L"class MYGAME_API ADoor : public AActor\n#if WITH_EDITOR\n\t, public IEditorOnly\n#endif",
+         L"class MYGAME_API ADoor : public AActor, public IUsable\n#if WITH_EDITOR\n\t, public IEditorOnly\n#endif"},
+    };
+    CodeBuilder::ClassArgs Args = MergedDoor();
+    Args.Components.Empty();
+    Args.Properties.Empty();
+    Args.Functions.Empty();
+    Args.Interfaces.Add(
+        {QRFY_FString(L"IUsable"), Dependency(L"MyGame", L"Usable.h", L"UUsable", ETypeDependencyKind::Interface)});
+    for (const auto& [Head, MergedHead] : Rows)
+    {
+        const std::wstring Top = L"#pragma once\n\n#include \"CoreMinimal.h\"\n";
+        const std::wstring Rest = L"#include \"Door.generated.h\"\n\nUCLASS()\n";
+        const std::wstring Body = L"\n{\n\tGENERATED_BODY()\n};\n";
+        const Texts Merged = Merge(Top + Rest + Head + Body, L"#include \"Door.h\"\n", Args);
+        const std::wstring Above = Top + L"\n// Requorified code below\n\n#include \"Usable.h\"\n\n" + Rest;
+        EXPECT_EQ(Merged.Header.substr(0, Above.size() + MergedHead.size() + 3), Above + MergedHead + L"\n{\n");
+    }
+}
+
 TEST(RequorifyCodeBuilder, NewTypesGoAfterTheGeneratedIncludeInEmissionOrder)
 {
     Settings().SetNewLinesBetweenTypes(2);

@@ -3,12 +3,14 @@
 #include "Parsing/CodeScan.h"
 #include "Parsing/CppConstructorScan.h"
 #include "Parsing/CppFileModel.h"
+#include "Parsing/CppTypeScan.h"
 #include "Parsing/NativeClassModel.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -981,13 +983,151 @@ TEST(CppReadingTest, TheClassHeadTakesNewBasesAndTellsTheNamespacesAroundTheClas
         const FCppClassBody& Body = *Header.Body();
         EXPECT_EQ(Body.Definition.BaseColon != NotFound, Row.bHasBases) << Row.Name;
         EXPECT_EQ(Body.Definition.Namespaces, Row.Namespaces) << Row.Name;
-        EXPECT_FALSE(Body.BaseWords.contains(L"INew")) << Row.Name;
-        EXPECT_EQ(Body.BaseWords.contains(L"AActor"), Row.bHasBases) << Row.Name;
-        EXPECT_FALSE(Body.BaseWords.contains(L"Actor")) << Row.Name;
-        EXPECT_EQ(Body.HeadEnd, Text.At) << Row.Name;
-        EXPECT_TRUE(FReading(Text.Expected).Body()->BaseWords.contains(L"INew")) << Row.Name;
+        ASSERT_EQ(Body.Heads.Places.size(), 1u) << Row.Name;
+        const FBasePlace& Place = Body.Heads.Places.front();
+        EXPECT_EQ(Place.bHasBases, Row.bHasBases) << Row.Name;
+        EXPECT_FALSE(Place.BaseWords.contains(L"INew")) << Row.Name;
+        EXPECT_EQ(Place.BaseWords.contains(L"AActor"), Row.bHasBases) << Row.Name;
+        EXPECT_FALSE(Place.BaseWords.contains(L"Actor")) << Row.Name;
+        EXPECT_EQ(Place.End, Text.At) << Row.Name;
+        EXPECT_TRUE(FReading(Text.Expected).Body()->Heads.Places.front().BaseWords.contains(L"INew")) << Row.Name;
     }
     EXPECT_EQ(FReading(L"class AMyActor;\n").Body(), nullptr);
+}
+
+TEST(CppReadingTest, EachBuildsHeadTakesNewBasesOnce)
+{
+    // The head before "\n{\n};\n", with "<@>" at each place where bases go, or "<!>" at the line named when no place
+    // serves every build.
+    const struct
+    {
+        const wchar_t* Name;
+        std::wstring Head;
+        // Whether the head has a base clause at each place.
+        std::vector<bool> HasBases;
+    } Rows[] = {
+        {L"a head for the editor's build and one for the others",
+         L"#if WITH_EDITOR\nclass AMyActor : public AActor, public IEditorOnly<@>\n#else\nclass AMyActor : public "
+         L"AActor<@>\n#endif",
+         {true, true}},
+        {L"three builds' heads, one without bases",
+         L"#if WITH_EDITOR\nclass MYGAME_API AMyActor : public AActor<@> // editor\n#elif UE_BUILD_SHIPPING\nclass "
+         L"AMyActor final<@>\n#else\nclass MYGAME_API AMyActor\n\t: public AActor<@>\n#endif",
+         {true, false, true}},
+        {L"names per build, one base list for all",
+         L"#if WITH_EDITOR\nclass MYGAME_API AMyActor\n#else\nclass AMyActor\n#endif\n\t: public AActor<@>", {true}},
+        {L"base lists per build after one name", L"class AMyActor\n#if WITH_EDITOR\n\t: public AEditorActor<@>\n#else\n"
+                                                  L"\t: public AActor<@>\n#endif",
+         {true, true}},
+        {L"a base the editor's build adds to the list all share",
+         L"class AMyActor : public AActor<@>\n#if WITH_EDITOR\n\t, public IEditorOnly\n#endif\n#ifdef WITH_DOORS\n"
+         L"\t, public IDoor\n#endif",
+         {true}},
+        {L"a branch that \"#if 0\" disables", L"#if 0\nclass AMyActor : public AOld\n#else\nclass AMyActor : public "
+                                              L"AActor<@>\n#endif",
+         {true}},
+        {L"a class wholly in an editor-only region", L"#if WITH_EDITOR\nclass AMyActor : public AActor<@>", {true}},
+        {L"regions inside regions",
+         L"#if WITH_EDITOR\n<!>#if WITH_EDITORONLY_DATA\nclass AMyActor : public AActor, public IData\n#else\nclass "
+         L"AMyActor : public AActor\n#endif\n#else\nclass AMyActor : public AActor\n#endif",
+         {}},
+        {L"a base clause only the editor's build begins",
+         L"class AMyActor\n<!>#if WITH_EDITOR\n\t: public IEditorOnly\n#endif", {}},
+        {L"a build without a head", L"<!>#if WITH_EDITOR\nclass AMyActor : public AActor\n#endif", {}},
+        {L"more builds than are read",
+         L"class AMyActor : public AActor\n#if A\n, public IA\n#endif\n#if B\n, public IB\n#endif\n#if C\n, public IC\n"
+         L"#endif\n#if D\n, public ID\n#endif\n<!>#if E\n, public IE\n#endif",
+         {}},
+    };
+    for (const auto& Row : Rows)
+    {
+        std::wstring Text = Row.Head + L"\n{\n};\n";
+        std::vector<std::size_t> Marks;
+        std::size_t Unreadable = NotFound;
+        for (std::size_t At = Text.find(L"<"); At != NotFound; At = Text.find(L"<", At))
+        {
+            const bool bPlace = Text.compare(At, 3, L"<@>") == 0;
+            if (!bPlace && Text.compare(At, 3, L"<!>") != 0)
+            {
+                ++At;
+                continue;
+            }
+            if (bPlace)
+            {
+                Marks.push_back(At);
+            }
+            else
+            {
+                Unreadable = At;
+            }
+            Text.erase(At, 3);
+        }
+        const FReading Reading(Text);
+        ASSERT_NE(Reading.Body(), nullptr) << WideToUtf8(Row.Name);
+        const FClassHeads& Heads = Reading.Body()->Heads;
+        std::vector<std::size_t> Ends;
+        std::vector<bool> HasBases;
+        for (const FBasePlace& Place : Heads.Places)
+        {
+            Ends.push_back(Place.End);
+            HasBases.push_back(Place.bHasBases);
+        }
+        EXPECT_EQ(Ends, Marks) << WideToUtf8(Row.Name);
+        EXPECT_EQ(HasBases, Row.HasBases) << WideToUtf8(Row.Name);
+        EXPECT_EQ(Heads.Unreadable == NotFound ? 0 : Reading.Model.LineAt(Heads.Unreadable),
+                  Unreadable == NotFound ? 0 : Reading.Model.LineAt(Unreadable))
+            << WideToUtf8(Row.Name);
+    }
+
+    // What each place's builds all name counts as named there; what some name is told apart, with where it stands.
+    const std::wstring Shared =
+        L"class AMyActor : public AActor\n#if WITH_EDITOR\n\t, public IEditorOnly\n#endif\n{\n};\n";
+    const FReading SharedReading(Shared);
+    const FBasePlace& Place = SharedReading.Body()->Heads.Places.at(0);
+    EXPECT_EQ(Place.BaseWords, (std::set<std::wstring>{L"public", L"AActor"}));
+    EXPECT_EQ(Place.PartlyNamed, (std::map<std::wstring, std::size_t>{{L"IEditorOnly", Shared.find(L"IEditorOnly")}}));
+    const std::wstring PerBuild = L"#if WITH_EDITOR\nclass AMyActor : public AActor, public IEditorOnly\n#else\nclass "
+                                  L"AMyActor : public AActor\n#endif\n{\n};\n";
+    const FReading PerBuildReading(PerBuild);
+    const std::vector<FBasePlace>& Places = PerBuildReading.Body()->Heads.Places;
+    ASSERT_EQ(Places.size(), 2u);
+    EXPECT_TRUE(Places[0].BaseWords.contains(L"IEditorOnly") && Places[0].PartlyNamed.empty());
+    EXPECT_TRUE(!Places[1].BaseWords.contains(L"IEditorOnly") && Places[1].PartlyNamed.empty());
+}
+
+TEST(CppReadingTest, WhatIsFoundOfANameDoesNotHangOnTheOtherNamesAsked)
+{
+    // Heads that no compiler takes, read alike whether the other name is looked for too or not.
+    const std::wstring Texts[] = {
+        L"class FOther : public FBase\nclass AMyActor : public AActor\n{\n};\n",
+        L"class FOther MYGAME_API : public FBase\nclass AMyActor\n{\n};\n",
+        L"class FOther AMyActor\n{\n};\n",
+        L"class AMyActor FOther final\n{\n};\n",
+        L"class AMyActor(FOther) FOther\n{\n};\n",
+        L"#if WITH_EDITOR\nclass FOther : public FBase\n#else\nclass AMyActor\n#endif\n{\n};\n",
+    };
+    for (const std::wstring& Text : Texts)
+    {
+        const auto Both = FindTypeDefinitionsOf(Text, FTypeNames{L"AMyActor", L"FOther"});
+        for (const std::wstring Name : {L"AMyActor", L"FOther"})
+        {
+            const auto Alone = FindTypeDefinitionsOf(Text, FTypeNames{Name});
+            const auto InBoth = Both.find(Name);
+            std::vector<std::size_t> Found[2];
+            std::size_t Unreadable[2] = {NotFound, NotFound};
+            for (const auto& [Pass, Of] : {std::pair{0, Alone.find(Name) == Alone.end() ? nullptr : &Alone.at(Name)},
+                                           std::pair{1, InBoth == Both.end() ? nullptr : &InBoth->second}})
+            {
+                for (const FTypeDefinition& Definition : Of != nullptr ? Of->Classes : std::vector<FTypeDefinition>())
+                {
+                    Found[Pass].push_back(Definition.Keyword);
+                }
+                Unreadable[Pass] = Of != nullptr ? Of->UnreadableHead : NotFound;
+            }
+            EXPECT_EQ(Found[0], Found[1]) << WideToUtf8(Name) << " in\n" << WideToUtf8(Text);
+            EXPECT_EQ(Unreadable[0], Unreadable[1]) << WideToUtf8(Name) << " in\n" << WideToUtf8(Text);
+        }
+    }
 }
 
 TEST(CppReadingTest, ReplicationCodeGoesOnlyIntoABodyOfGetLifetimeReplicatedProps)

@@ -1009,6 +1009,22 @@ void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
     Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
 }
 
+// BP_Door now implements the Blueprint interface BPI_Usable, converted with it, and its function Use.
+void ImplementsUsable(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
+    StandIn::FunctionRef Use = Usable.Function(L"Use");
+    Use.Param(EPropertyKind::Int, L"Times");
+    Door.Implements(Usable).Graph(L"Use").FunctionEntry(Use);
+    Door.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
+}
+const std::string UsableInclude = "#include \"Sample/Public/BPI_Usable.h\"";
+const std::string UseDeclaration = "void Use_Implementation(int32 Times) override;";
+// An interface of the module that the door implements in the editor's build only.
+const std::vector<std::pair<std::string, std::string>> EditorThingModule = {
+    {"../Public/EditorThing.h",
+     "#pragma once\n\nclass IEditorThing\n{\npublic:\n\tvirtual ~IEditorThing() = default;\n};\n"}};
+
 const std::vector<FMergeCase> MergeCases{
     // Merged before, the door gains a component that another class of the module makes under its name: the door's own
     // constructor creates it, whatever other code holds the same line.
@@ -1064,18 +1080,57 @@ const std::vector<FMergeCase> MergeCases{
      L"", {"void Open();", "float Width = 2.f;"},
      {MeshInclude.substr(0, MeshInclude.size() - 1), "Frame = CreateDefaultSubobject<UStaticMeshComponent>",
       "void ADoor::Open()", "DOREPLIFETIME(ADoor, Width);"}},
-    {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource,
-     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
-         StandIn::ClassRef Usable = Build.BlueprintInterface(L"BPI_Usable_C");
-         StandIn::FunctionRef Use = Usable.Function(L"Use");
-         Use.Param(EPropertyKind::Int, L"Times");
-         Door.Implements(Usable).Graph(L"Use").FunctionEntry(Use);
-         Door.GeneratedClass().Function(L"Use").Param(EPropertyKind::Int, L"Times");
-     },
-     L"",
-     {"#include \"Sample/Public/BPI_Usable.h\"", "class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n{",
-      "void Use_Implementation(int32 Times) override;"},
+    {"NewlyImplementedInterface", DoorTop + DoorClass(PlainHead), DoorSource, ImplementsUsable, L"",
+     {UsableInclude, "class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n{", UseDeclaration},
      {"void ADoor::Use_Implementation(int32 Times)"}},
+    // A head each build chooses gains the interface in every build's head, and so does one whose editor's build names
+    // a base more after the list every build shares.
+    {"InterfaceInTheHeadOfEachBuild",
+     DoorTopIncluding("EditorThing.h") +
+         DoorClass("#if WITH_EDITOR\nclass SAMPLE_API ADoor : public ASamplePawn, public IEditorThing\n#else\n" +
+                   PlainHead + "\n#endif"),
+     DoorSource, ImplementsUsable, L"",
+     {UsableInclude,
+      "#if WITH_EDITOR\nclass SAMPLE_API ADoor : public ASamplePawn, public IEditorThing, public IBPI_Usable\n#else\n"
+      "class SAMPLE_API ADoor : public ASamplePawn, public IBPI_Usable\n#endif\n{",
+      UseDeclaration},
+     {"void ADoor::Use_Implementation(int32 Times)"}, {}, EditorThingModule},
+    {"InterfaceInTheHeadOfEachOfThreeBuilds",
+     DoorTopIncluding("EditorThing.h") +
+         DoorClass("#if WITH_EDITOR\nclass SAMPLE_API ADoor : public ASamplePawn, public IEditorThing\n"
+                   "#elif UE_BUILD_SHIPPING\nclass ADoor final : public ASamplePawn\n#else\nclass SAMPLE_API ADoor\n"
+                   "\t: public ASamplePawn // the door\n#endif"),
+     DoorSource, ImplementsUsable, L"",
+     {UsableInclude,
+      "#if WITH_EDITOR\nclass SAMPLE_API ADoor : public ASamplePawn, public IEditorThing, public IBPI_Usable\n"
+      "#elif UE_BUILD_SHIPPING\nclass ADoor final : public ASamplePawn, public IBPI_Usable\n#else\n"
+      "class SAMPLE_API ADoor\n\t: public ASamplePawn, public IBPI_Usable // the door\n#endif\n{",
+      UseDeclaration},
+     {"void ADoor::Use_Implementation(int32 Times)"}, {}, EditorThingModule},
+    {"InterfaceBeforeABaseOnlyTheEditorsBuildNames",
+     DoorTopIncluding("EditorThing.h") + DoorClass(PlainHead + "\n#if WITH_EDITOR\n\t, public IEditorThing\n#endif"),
+     DoorSource, ImplementsUsable, L"",
+     {UsableInclude,
+      PlainHead + ", public IBPI_Usable\n#if WITH_EDITOR\n\t, public IEditorThing\n#endif\n{", UseDeclaration},
+     {"void ADoor::Use_Implementation(int32 Times)"}, {}, EditorThingModule},
+    // Heads the merge cannot read for every build, or that name the interface in some builds only: refused, naming
+    // the line.
+    {"InterfaceInHeadsOfNestedConditions",
+     DoorTopIncluding("EditorThing.h") +
+         DoorClass("#if WITH_EDITOR\n#if WITH_EDITORONLY_DATA\nclass SAMPLE_API ADoor : public ASamplePawn, public "
+                   "IEditorThing\n#else\n" + PlainHead + "\n#endif\n#else\n" + PlainHead + "\n#endif"),
+     DoorSource, ImplementsUsable,
+     L"Cannot merge into ADoor: the head of its definition at line 9 of <header> cannot be read for every build, so "
+     L"the interface IBPI_Usable it now implements cannot be added to the head of each build: write the head once for "
+     L"every build, or each build's head whole in a branch of its own (\"#if\", \"#elif\", \"#else\"), and convert "
+     L"again",
+     {}, {}, {}, EditorThingModule},
+    {"InterfaceTheEditorsHeadNamesAlready",
+     DoorTop + DoorClass(PlainHead + "\n#if WITH_EDITOR\n\t, public IBPI_Usable\n#endif"), DoorSource,
+     ImplementsUsable,
+     L"Cannot merge into ADoor: its head names IBPI_Usable at line 9 of <header> for some builds only, so the "
+     L"interface it now implements cannot be added to the head of the other builds without naming it twice in those: "
+     L"name it in the head of every build, and convert again"},
     {"VariableMeetingADeclaredFunction",
      DoorTop + DoorClass(PlainHead, "\npublic:\n\tint32 Count() const;\n"),
      DoorSource + "\nint32 ADoor::Count() const\n{\n\treturn 3;\n}\n", AddsCount, L"",

@@ -43,8 +43,13 @@ void CheckFileModel(const std::wstring& Text)
     for (const std::wstring& Name : Questions.Types)
     {
         const FTypeDefinitions* Found = Model.TypeDefinitionsOf(Name);
-        const auto Alone = FindTypeDefinitionsOf(Read, FTypeNames{Name});
-        const FTypeDefinitions* One = Alone.empty() ? nullptr : &Alone.begin()->second;
+        auto Alone = FindTypeDefinitionsOf(Read, FTypeNames{Name});
+        FTypeDefinitions* One = Alone.empty() ? nullptr : &Alone.begin()->second;
+        if (One != nullptr)
+        {
+            // The model keeps the definitions in the reflected class's namespaces.
+            KeepTheReflectedNamespace(Read, One->Classes);
+        }
         FuzzChecks::Require((Found ? Found->Classes.size() : 0) == (One ? One->Classes.size() : 0) &&
                                 (Found ? Found->Enums.size() : 0) == (One ? One->Enums.size() : 0) &&
                                 (Found ? Found->UnreadableHead : std::wstring::npos) ==
@@ -60,9 +65,18 @@ void CheckFileModel(const std::wstring& Text)
         if (const FCppClassBody* Body = Model.ClassBodyOf(Name))
         {
             const FTypeDefinition& Definition = Body->Definition;
-            FuzzChecks::Require(Body->HeadEnd <= Definition.BodyOpen && Definition.BodyOpen < Definition.BodyClose &&
-                                    Definition.BodyClose < Read.size(),
+            FuzzChecks::Require(Definition.BodyOpen < Definition.BodyClose && Definition.BodyClose < Read.size(),
                                 "class body out of place");
+            // Bases go into a head, before the body, once at each place; without a place the reading says where.
+            std::size_t Previous = 0;
+            for (const FBasePlace& Place : Body->Heads.Places)
+            {
+                FuzzChecks::Require(Place.End > Previous && Place.End <= Definition.BodyOpen,
+                                    "a place for bases outside the head");
+                Previous = Place.End;
+            }
+            FuzzChecks::Require(!Body->Heads.Places.empty() || Body->Heads.Unreadable < Definition.BodyOpen,
+                                "a head without places for bases that names nothing unreadable");
             for (const FSubobjectCreation& Created : Body->Subobjects)
             {
                 FuzzChecks::Require(Created.Call > Definition.BodyOpen && Created.Call < Definition.BodyClose,
@@ -186,8 +200,8 @@ void CheckMembers(const std::wstring& Text)
     }
 }
 
-// A merge of a class with a component, a function and a replicated member into the text as its header, and into the
-// text as its source: the plan is the same planned twice, and applied it only inserts.
+// A merge of a class with a component, a function, a replicated member and an interface into the text as its header,
+// and into the text as its source: the plan is the same planned twice, and applied it only inserts.
 void CheckMerge(const std::wstring& Text)
 {
     CodeBuilder Builder;
@@ -210,6 +224,7 @@ void CheckMerge(const std::wstring& Text)
     CodeBuilder::FunctionArgs& Open = Args.Functions.AddDefaulted_GetRef();
     Open.Name = QRFY_FString(L"Open");
     Open.OwnerClass = &Args;
+    Args.Interfaces.AddDefaulted_GetRef().Name = QRFY_FString(L"IUsable");
     Builder.Class(Args);
     for (const bool bAsHeader : {true, false})
     {

@@ -212,10 +212,15 @@ QRFY_TArray<CodeBuilder::EmittedType::FBase> MissingBases(const CppFileModel& He
 {
     QRFY_TArray<CodeBuilder::EmittedType::FBase> Missing;
     const FCppClassBody* Body = Header.ClassBodyOf(ClassName.GetData());
+    const std::vector<FBasePlace> None;
+    const std::vector<FBasePlace>& Places = Body != nullptr ? Body->Heads.Places : None;
     for (const CodeBuilder::EmittedType::FBase& Base : Type.Interfaces)
     {
-        const bool bNamed = Body != nullptr && Body->Definition.BaseColon != NotFound && !Base.Name.IsEmpty() &&
-                            Body->BaseWords.contains(Base.Name.GetData());
+        // Named in the head of every build.
+        const bool bNamed = !Places.empty() && !Base.Name.IsEmpty() &&
+                            std::all_of(Places.begin(), Places.end(), [&](const FBasePlace& Place) {
+                                return Place.BaseWords.contains(Base.Name.GetData());
+                            });
         if (!bNamed)
         {
             Missing.Add(Base);
@@ -621,6 +626,10 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     // The type as the merge writes it: a copy of what was emitted, reshaped for what the class has.
     EmittedType Type = EmittedClass;
     const bool bBases = PlanBases(ClassName, Body, Type);
+    if (!Plan.Refusal.IsEmpty())
+    {
+        return false;
+    }
 
     // Merged again over an earlier merge: only what the class lacks.
     FClassSites Sites = FindClassSites(ClassName, Namespaces);
@@ -651,26 +660,44 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
 
 bool MergePlanner::PlanBases(const QRFY_FString& ClassName, const FCppClassBody& Body, const EmittedType& Type)
 {
-    // The interfaces it now implements join its base list: its overrides need the bases.
+    // The interfaces it now implements join its base list, in the head of every build: its overrides need the bases.
     const QRFY_TArray<EmittedType::FBase> Bases = MissingBases(Model(HeaderFile), ClassName, Type);
-    if (Bases.Num() == 0)
-    {
-        return false;
-    }
-    bool bHasBases = Body.Definition.BaseColon != NotFound;
-    QRFY_FString Code;
     for (const EmittedType::FBase& Base : Bases)
     {
-        Code.Append(bHasBases ? L", public " : L" : public ");
-        Code.Append(Base.Name);
-        bHasBases = true;
+        if (const QRFY_FString Why = NoBasePlace(Model(HeaderFile), Body, Base.Name, Files[HeaderFile].Where);
+            !Why.IsEmpty())
+        {
+            Refuse(ClassName, Why);
+            return false;
+        }
+    }
+    for (const FBasePlace& Place : Body.Heads.Places)
+    {
+        bool bHasBases = Place.bHasBases;
+        QRFY_FString Code;
+        for (const EmittedType::FBase& Base : Bases)
+        {
+            if (Place.BaseWords.contains(Base.Name.GetData()))
+            {
+                continue;
+            }
+            Code.Append(bHasBases ? L", public " : L" : public ");
+            Code.Append(Base.Name);
+            bHasBases = true;
+        }
+        if (!Code.IsEmpty())
+        {
+            Insert(HeaderFile, Place.End, Code);
+        }
+    }
+    for (const EmittedType::FBase& Base : Bases)
+    {
         if (!Base.IncludePath.IsEmpty())
         {
             Plan.Includes[HeaderFile].insert(Base.IncludePath);
         }
     }
-    Insert(HeaderFile, Body.HeadEnd, Code);
-    return true;
+    return Bases.Num() > 0;
 }
 
 bool MergePlanner::CanTakeBodies(const QRFY_FString& ClassName, const EmittedType& Type, const FClassSites& Sites,

@@ -54,6 +54,32 @@ QRFY_FString NoClassBody(const CppFileModel& Header, const QRFY_FString& ClassNa
     return QRFY_FString::Printf(L"no definition of the class was found in %s", *Where);
 }
 
+QRFY_FString NoBasePlace(const CppFileModel& Header, const FCppClassBody& Body, const QRFY_FString& Base,
+                         const QRFY_FString& Where)
+{
+    const FClassHeads& Heads = Body.Heads;
+    if (Heads.Places.empty())
+    {
+        return QRFY_FString::Printf(
+            L"the head of its definition at line %d of %s cannot be read for every build, so the interface %s it now "
+            L"implements cannot be added to the head of each build: write the head once for every build, or each "
+            L"build's head whole in a branch of its own (\"#if\", \"#elif\", \"#else\"), and convert again",
+            Header.LineAt(Heads.Unreadable), *Where, *Base);
+    }
+    for (const FBasePlace& Place : Heads.Places)
+    {
+        if (const auto Named = Place.PartlyNamed.find(Base.GetData()); Named != Place.PartlyNamed.end())
+        {
+            return QRFY_FString::Printf(
+                L"its head names %s at line %d of %s for some builds only, so the interface it now implements cannot "
+                L"be added to the head of the other builds without naming it twice in those: name it in the head of "
+                L"every build, and convert again",
+                *Base, Header.LineAt(Named->second), *Where);
+        }
+    }
+    return QRFY_FString();
+}
+
 QRFY_FString NoIncludePlace(const CppFileModel& File, int32_t FileKind, const QRFY_FString& Where)
 {
     if (FileKind == 0)

@@ -10,6 +10,7 @@
 namespace Quorify
 {
 class CppFileModel;
+struct FCppClassBody;
 
 namespace RequorifyMergeText
 {
@@ -23,6 +24,12 @@ QRFY_FString AddedConstructorHead(const QRFY_FString& ClassName, int32_t BaseCon
 // definition at line N of <Where> could not be read"), or the class is defined more than once in live code ("the class
 // is defined more than once in <Where>, at lines N and M").
 QRFY_FString NoClassBody(const CppFileModel& Header, const QRFY_FString& ClassName, const QRFY_FString& Where);
+
+// Why the class's head cannot gain the interface Base in every build: the head of a build cannot be read (Body's heads
+// have no place), or names Base in some builds only, where a base added for the others would stand twice. Empty when
+// it can. The header is named Where.
+QRFY_FString NoBasePlace(const CppFileModel& Header, const FCppClassBody& Body, const QRFY_FString& Base,
+                         const QRFY_FString& Where);
 
 // Why the file has no place for include lines (FileKind 0 header, 1 source), naming it as Where.
 QRFY_FString NoIncludePlace(const CppFileModel& File, int32_t FileKind, const QRFY_FString& Where);

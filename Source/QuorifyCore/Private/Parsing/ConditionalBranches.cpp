@@ -78,7 +78,7 @@ void ConditionalBranches::OnDirective(const std::wstring& Text, std::size_t Hash
     switch (Kind)
     {
     case EDirective::If:
-        Branches.push_back(FBranch{LineEnd, NotFound, Innermost, Hash});
+        Branches.push_back(FBranch{LineEnd, NotFound, Innermost, Hash, Hash});
         Open.push_back(Branches.size() - 1);
         break;
     case EDirective::Else:
@@ -87,7 +87,8 @@ void ConditionalBranches::OnDirective(const std::wstring& Text, std::size_t Hash
             return;
         }
         Branches[Innermost].End = Hash;
-        Branches.push_back(FBranch{LineEnd, NotFound, Branches[Innermost].Parent, Hash});
+        Branches.push_back(
+            FBranch{LineEnd, NotFound, Branches[Innermost].Parent, Hash, Branches[Innermost].RegionDirective});
         Open.back() = Branches.size() - 1;
         break;
     case EDirective::EndIf:
@@ -120,6 +121,12 @@ std::size_t ConditionalBranches::BranchDirectiveAt(std::size_t Position) const
 {
     const std::size_t Branch = BranchAt(Position);
     return Branch == NotFound ? NotFound : Branches[Branch].Directive;
+}
+
+std::size_t ConditionalBranches::RegionDirectiveAt(std::size_t Position) const
+{
+    const std::size_t Branch = BranchAt(Position);
+    return Branch == NotFound ? NotFound : Branches[Branch].RegionDirective;
 }
 
 bool ConditionalBranches::Holds(std::size_t Branch, std::size_t Place) const

@@ -32,6 +32,9 @@ public:
     // The "#" of the directive that begins the innermost branch holding Position ("#if WITH_EDITOR", "#else"); npos
     // when Position lies in no branch.
     std::size_t BranchDirectiveAt(std::size_t Position) const;
+    // The "#" of the "#if" that begins the region of the innermost branch holding Position (an "#else" branch's
+    // region included); npos when Position lies in no branch.
+    std::size_t RegionDirectiveAt(std::size_t Position) const;
 
 private:
     struct FBranch
@@ -43,6 +46,8 @@ private:
         std::size_t Parent = std::wstring::npos;
         // The "#" of the directive that begins it.
         std::size_t Directive = std::wstring::npos;
+        // The "#" of the "#if" that begins its region.
+        std::size_t RegionDirective = std::wstring::npos;
     };
     struct FInclude
     {

@@ -410,29 +410,7 @@ void CppFileModel::ReadClassBody(const std::wstring& Name, const FTypeDefinition
     Body.Definition = Definition;
     Body.bStruct = Data.compare(Definition.Keyword, 6, L"struct") == 0;
 
-    // The head: its last code character, and the words of its base clause.
-    std::size_t Last = Definition.Name;
-    CodeCursor Head(Data, ECodeLanguage::Cpp, Definition.Name);
-    for (std::size_t Position = Head.Next(); Position != NotFound && Position < Definition.BodyOpen;
-         Position = Head.Next())
-    {
-        if (IsBlankCharacter(Data[Position]))
-        {
-            continue;
-        }
-        Last = Position;
-        const bool bWordStart = IsCppIdentifierChar(Data[Position]) && !IsCppIdentifierChar(Data[Position - 1]);
-        if (Definition.BaseColon != NotFound && Position > Definition.BaseColon && bWordStart)
-        {
-            std::size_t End = Position;
-            while (End < Definition.BodyOpen && IsCppIdentifierChar(Data[End]))
-            {
-                ++End;
-            }
-            Body.BaseWords.insert(Data.substr(Position, End - Position));
-        }
-    }
-    Body.HeadEnd = Last + 1;
+    Body.Heads = ReadClassHeads(Data, Definition, *Branches);
 
     Body.Members = MemberNameIndex(Data, Definition.BodyOpen, Definition.BodyClose);
     CodeCursor Inside(Data, ECodeLanguage::Cpp, Definition.BodyOpen);

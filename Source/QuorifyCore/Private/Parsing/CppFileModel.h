@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsing/ClassHeads.h"
 #include "Parsing/CodeScan.h"
 #include "Parsing/ConditionalBranches.h"
 #include "Parsing/CppConstructorScan.h"
@@ -44,10 +45,8 @@ struct FCppClassBody
 {
     FTypeDefinition Definition;
     bool bStruct = false;
-    // Just after the last code character of the head: where bases are added (CPPParser::AddCodeToClassHead).
-    std::size_t HeadEnd = std::wstring::npos;
-    // The whole words of the base clause's code.
-    std::set<std::wstring> BaseWords;
+    // Where its head takes new bases (CPPParser::AddCodeToClassHead), in every build's head.
+    FClassHeads Heads;
     // The members the body declares, and the dynamic delegate types it declares.
     MemberNameIndex Members;
     std::set<std::wstring> DelegateTypes;

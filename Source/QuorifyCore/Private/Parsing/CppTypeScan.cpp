@@ -24,10 +24,14 @@ enum class EHead : uint8_t
     AfterKeyword,
     // Past one word that is not the name: its arguments, another macro, an attribute or the name comes next.
     AfterMacro,
-    // Past the name (and any "final"): ":" or "{" makes it a definition.
+    // Past the name (and any "final"): ":" or "{" makes it a definition. Anything else goes on as after a macro, so
+    // that how a head is read never hangs on which names are looked for.
     AfterName,
     // In the base clause: the body's "{" ends it.
-    InBases
+    InBases,
+    // In the base clause of a type not looked for (a word that may be its name, then ":"): as in InBases, its words
+    // begin no head up to its "{", so that what is found of one name does not hang on the other names looked for.
+    InOtherBases
 };
 
 bool Accepts(ETypeKeyword Keyword, std::wstring_view Word)
@@ -54,13 +58,11 @@ struct FLooseHead
     bool bActive = false;
     std::size_t Keyword = NotFound;
     int64_t Parentheses = 0;
-    // The name was read in the head, as a type's name and not a function's or a pointer's.
-    bool bSawName = false;
-    // The name was the last word read: what follows it decides.
+    // The names read in the head, each as a type's name and not a function's or a pointer's.
+    std::vector<std::wstring_view> Names;
+    // The last name was the last word read: what follows it decides.
     bool bJustAfterName = false;
     bool bInBases = false;
-    // The name it read.
-    std::wstring_view Name;
 };
 
 // One pass over Text that reports each definition of a type named in Names (OnDefinition, with the name) and each
@@ -113,11 +115,13 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                 const bool bQualified = Position >= 2 && Text[Position - 1] == L':' && Text[Position - 2] == L':';
                 Loose.bJustAfterName =
                     bIsName && !bQualified && !Loose.bInBases && Scopes.ParenthesisDepth() == Loose.Parentheses;
-                Loose.bSawName = Loose.bSawName || Loose.bJustAfterName;
-                Loose.Name = Loose.bJustAfterName ? Word : Loose.Name;
+                if (Loose.bJustAfterName)
+                {
+                    Loose.Names.push_back(Word);
+                }
             }
             Scopes.OnWord(Word);
-            if (Head == EHead::InBases)
+            if (Head == EHead::InBases || Head == EHead::InOtherBases)
             {
                 continue;
             }
@@ -139,7 +143,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                     Current.Keyword = Position;
                     if (Word != L"enum")
                     {
-                        Loose = FLooseHead{true, Position, Scopes.ParenthesisDepth(), false, false, false, {}};
+                        Loose = FLooseHead{true, Position, Scopes.ParenthesisDepth(), {}, false, false};
                     }
                 }
                 else
@@ -152,6 +156,11 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
             {
             case EHead::AfterKeyword:
             case EHead::AfterMacro:
+            case EHead::AfterName:
+                if (Head == EHead::AfterName && Word == L"final")
+                {
+                    break;
+                }
                 Head = bIsName                                  ? EHead::AfterName
                        : Character >= L'0' && Character <= L'9' ? EHead::None
                                                                 : EHead::AfterMacro;
@@ -159,9 +168,6 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                 {
                     Current.Name = Position;
                 }
-                break;
-            case EHead::AfterName:
-                Head = Word == L"final" ? EHead::AfterName : EHead::None;
                 break;
             default:
                 break;
@@ -182,7 +188,7 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
                 (Character == L'*' || Character == L'&' || bDoubleColon || (Character == L'(' && !Loose.bInBases)))
             {
                 // A pointer, a reference, a qualified name or a function: no head of the type.
-                Loose.bSawName = false;
+                Loose.Names.pop_back();
             }
             Loose.bJustAfterName = false;
             if (bAtHeadLevel && Character == L':' && !bDoubleColon && Position > 0 && Text[Position - 1] != L':')
@@ -199,8 +205,8 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
 
         // A macro's arguments and attributes in the head are passed over whole.
         const bool bAttribute = Character == L'[' && Position + 1 < Text.size() && Text[Position + 1] == L'[';
-        if ((Head == EHead::AfterKeyword || Head == EHead::AfterMacro) &&
-            (bAttribute || (Character == L'(' && Head == EHead::AfterMacro)))
+        const bool bInHead = Head == EHead::AfterKeyword || Head == EHead::AfterMacro || Head == EHead::AfterName;
+        if (bInHead && (bAttribute || (Character == L'(' && Head != EHead::AfterKeyword)))
         {
             const wchar_t Close = Character == L'(' ? L')' : L']';
             const std::size_t Closing = FindMatchingInCode(Text, Position, Character, Close, ECodeLanguage::Cpp);
@@ -212,35 +218,50 @@ void ScanTypeHeads(const std::wstring& Text, const FTypeNames& Names, ETypeKeywo
             }
         }
 
-        if (Character == L'{' && (Head == EHead::AfterName || Head == EHead::InBases))
+        const bool bDefinition = Character == L'{' && (Head == EHead::AfterName || Head == EHead::InBases);
+        std::wstring_view Defined;
+        if (bDefinition)
+        {
+            const std::size_t NameEnd =
+                std::find_if_not(Text.begin() + static_cast<std::ptrdiff_t>(Current.Name), Text.end(),
+                                 IsCppIdentifierChar) -
+                Text.begin();
+            Defined = View.substr(Current.Name, NameEnd - Current.Name);
+        }
+        if (Character == L'{' && Loose.bActive && Scopes.ParenthesisDepth() == Loose.Parentheses)
+        {
+            // Every other name the head reads as a type's cannot be read from it.
+            Loose.bActive = false;
+            for (const std::wstring_view Name : Loose.Names)
+            {
+                if (Name != Defined && OnUnreadable(Name, Loose.Keyword))
+                {
+                    return;
+                }
+            }
+        }
+        if (bDefinition)
         {
             Current.BodyOpen = Position;
             Current.BodyClose = bWithBodies ? FindMatchingBraceInCode(Text, Position, ECodeLanguage::Cpp) : NotFound;
             Current.Namespaces = Scopes.Namespaces();
             Loose.bActive = false;
-            const std::size_t NameEnd =
-                std::find_if_not(Text.begin() + static_cast<std::ptrdiff_t>(Current.Name), Text.end(),
-                                 IsCppIdentifierChar) -
-                Text.begin();
-            if (OnDefinition(View.substr(Current.Name, NameEnd - Current.Name), Current))
+            if (OnDefinition(Defined, Current))
             {
                 return;
             }
         }
-        else if (Character == L'{' && Loose.bActive && Scopes.ParenthesisDepth() == Loose.Parentheses)
-        {
-            Loose.bActive = false;
-            if (Loose.bSawName && OnUnreadable(Loose.Name, Loose.Keyword))
-            {
-                return;
-            }
-        }
+        const bool bInBases = Head == EHead::InBases || Head == EHead::InOtherBases;
         if (Head == EHead::AfterName && Character == L':' && !bDoubleColon)
         {
             Head = EHead::InBases;
             Current.BaseColon = Position;
         }
-        else if (Head != EHead::InBases || Character == L';' || Character == L'}' || Character == L'{')
+        else if (Head == EHead::AfterMacro && Character == L':' && !bDoubleColon)
+        {
+            Head = EHead::InOtherBases;
+        }
+        else if (!bInBases || Character == L';' || Character == L'}' || Character == L'{')
         {
             Head = EHead::None;
         }

@@ -66,7 +66,10 @@ struct FTypeDefinitions
 // (ETypeKeyword::Any), and the keyword of the first head that names it but cannot be read: "class" or "struct" at
 // namespace scope, with the name as a word outside brackets, not followed by "*", "&", "::" or a parameter list, ending
 // at a "{" (before any ";"), though no definition can be read from it ("class GAME_API ADoor SOME_MACRO : public
-// AActor {"). A name without any is not listed.
+// AActor {"). A name without any is not listed. What is found of a name does not hang on the other names looked for: a
+// head is read alike whichever of its words they are (a keyword in any class's base clause begins no head, a word after
+// a name goes on as after a macro), and every name a head reads as a type's, other than the one it defines, has an
+// unreadable head there.
 std::map<std::wstring, FTypeDefinitions, std::less<>> FindTypeDefinitionsOf(const std::wstring& Text,
                                                                            const FTypeNames& Names);
 
