@@ -75,7 +75,8 @@ TEST_F(PreQuorifyTest, RefusedAssetsGiveAnEmptyTreeAndALogLine)
         {Build.DataTable(L"DT_Rows", Row),
          L"Object is non-Quorifiable type. /Game/DT_Rows.DT_Rows is a DataTable: choose a Blueprint, a user-defined "
          L"struct or a user-defined enum to quorify (the assets that use them are updated with them)."},
-        {Build.Blueprint(L"BP_Broken", Pawn).NoGeneratedClass().Get(), L"Error: Blueprint, BP_Broken has no generated class"},
+        {Build.Blueprint(L"BP_Broken", Pawn).NoGeneratedClass().Get(),
+         L"Error: Blueprint, BP_Broken has no generated class"},
     };
     for (const Case& Each : Cases)
     {
@@ -119,13 +120,22 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
 TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
-    // A variable's type whose module lacks the header it names fails the fill of the Blueprint's context.
-    Door.Variable(EPropertyKind::Struct, L"Hinge")
+    // A struct member's type whose module lacks the header it names fails the fill of the struct's context.
+    StandIn::StructRef Frame = Build.UserStruct(L"Frame");
+    Frame.Property(EPropertyKind::Struct, L"Hinge")
         .Of(Build.NativeStruct(L"Hinge", L"Sample").Meta(L"IncludePath", L"Hinge.h"));
+    Door.Variable(EPropertyKind::Struct, L"Frame").Of(Frame);
 
     EXPECT_FALSE(Collect(Door.Get()).IsValid());
 
-    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Path, Hinge.h does not exist within a module."));
+    const std::wstring Module = ProjectPath("Source/Sample");
+    EXPECT_EQ(LogMessages(2),
+              std::vector<std::wstring>(
+                  2, L"Unable to load contents from: the header of FHinge (/Script/Sample.Hinge), the type of the "
+                     L"member Hinge of Frame, is not found: \"Hinge.h\" was looked for under " +
+                         Module + L"/Public, " + Module + L"/Classes and " + Module +
+                         L" (folder names ignoring case). Put the header where its module keeps its headers, or "
+                         L"correct the type's include path, then compile and run Quorify again."));
     EXPECT_TRUE(Core->IsStrictModuleResolution());
     EXPECT_FALSE(Core->IsPreQuorifying());
 }
@@ -182,8 +192,7 @@ TEST_F(PreQuorifyTest, ARecordOfAConvertedTypeOutsideEveryModuleResolvesLenientl
     Door.Variable(EPropertyKind::Array, L"Hinges").Element(EPropertyKind::Struct).Of(Hinge);
     // The collected outputs have no folder yet: their records get no module, and no failure.
     ASSERT_TRUE(Collect(Door.Get()).IsValid());
-    const BlueprintConversionContext* Context =
-        Core->GetContextManager().GetContextForBlueprint(*Door.Get());
+    const BlueprintConversionContext* Context = Core->GetContextManager().GetContextForBlueprint(*Door.Get());
     ASSERT_NE(Context, nullptr);
     ASSERT_EQ(Context->Variables.Num(), 1);
     const FieldConversionContext& Hinges = Context->Variables[0];

@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/MemberClashRenames.h"
+#include "Contexts/MemberTypeHeaders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeHeaderLocation.h"
 #include "Foundation/ReportAndThrow.h"
@@ -137,6 +138,7 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
     RenameVariablesOnDescendantMember(*this, InBlueprint);
     FillFunctions(InBlueprint, *GeneratedClass);
+    CheckMemberTypeHeaders(InBlueprint);
     // The context lives as long as the run: its member lists keep no room they do not use.
     Components.Shrink();
     Variables.Shrink();
@@ -172,7 +174,7 @@ void BlueprintConversionContext::FillParent(const IQCW_UBlueprintGeneratedClass&
 }
 
 std::wstring BlueprintConversionContext::UnreadableParentHeaderMessage(const IQCW_UClass& Parent,
-                                                                      const IQCW_UBlueprintGeneratedClass& Class) const
+                                                                       const IQCW_UBlueprintGeneratedClass& Class) const
 {
     const std::shared_ptr<IQCW_UObject> GeneratedBy = Class.GetClassGeneratedBy();
     const std::wstring BlueprintName = GeneratedBy ? GeneratedBy->GetName() : Class.GetName();
@@ -258,6 +260,47 @@ void BlueprintConversionContext::CheckDispatcherParameterCounts()
     }
 }
 
+void BlueprintConversionContext::CheckMemberTypeHeaders(const IQCW_UBlueprint& InBlueprint)
+{
+    const std::wstring Name = InBlueprint.GetName();
+    for (const ImplementedInterfaceConversionContext& Interface : ImplementedInterfaces)
+    {
+        AddMissingTypeHeader(Interface.Dependency, L"an interface " + Name + L" implements", ConversionError);
+    }
+    for (const FieldConversionContext& Variable : Variables)
+    {
+        const bool bComponent = Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
+            return Component.OriginalName == Variable.PropertyName;
+        });
+        const std::wstring Member = Variable.AuthoredName.GetData();
+        AddMissingTypeHeaders(Variable,
+                              bComponent ? L"the class of the component " + Member + L" of " + Name
+                                         : L"the type of the variable " + Member + L" of " + Name,
+                              ConversionError);
+        for (const FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
+        {
+            AddMissingTypeHeaders(Parameter,
+                                  L"the type of the parameter " + Parameter.AuthoredName.GetData() +
+                                      L" of the event dispatcher " + Member + L" of " + Name,
+                                  ConversionError);
+        }
+    }
+    for (const FunctionConversionContext& Function : Functions)
+    {
+        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Name;
+        for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
+        {
+            AddMissingTypeHeaders(Parameter,
+                                  L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction,
+                                  ConversionError);
+        }
+        if (Function.ReturnValue)
+        {
+            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, ConversionError);
+        }
+    }
+}
+
 void BlueprintConversionContext::FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass)
 {
     for (const std::shared_ptr<IQCW_FImplementedInterface>& Entry : GeneratedClass.GetInterfaces())
@@ -270,7 +313,7 @@ void BlueprintConversionContext::FillImplementedInterfaces(const IQCW_UBlueprint
 
         ImplementedInterfaceConversionContext& Implemented = ImplementedInterfaces.AddDefaulted_GetRef();
         Implemented.Name = InterfaceStr;
-        Implemented.Dependency.FillFrom(InterfaceClass, 0);
+        Implemented.Dependency.FillFrom(InterfaceClass, 0, true);
     }
 }
 

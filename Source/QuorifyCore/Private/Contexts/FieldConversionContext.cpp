@@ -136,7 +136,8 @@ void FieldConversionContext::FillFromInterfaceProperty(FieldConversionContext& F
 
 void FieldConversionContext::AddTypeDependency(std::shared_ptr<IQCW_UField> Type, int32_t ContainerArgumentIndex)
 {
-    TypeDependencies.AddDefaulted_GetRef().FillFrom(std::move(Type), ContainerArgumentIndex);
+    // A native type whose header is not found is kept so: the context that owns the member names it, with the member.
+    TypeDependencies.AddDefaulted_GetRef().FillFrom(std::move(Type), ContainerArgumentIndex, true);
 }
 
 QRFY_FString FieldConversionContext::FormatPlainDefault() const

@@ -80,7 +80,8 @@ private:
     void FillFromArray(const IQCW_FArrayProperty& Array);
     void FillFromMap(const IQCW_FMapProperty& Map);
     void FillFromSet(const IQCW_FSetProperty& Set);
-    // Appends a record for the type with that container argument index (1: the value of a map).
+    // Appends a record for the type with that container argument index (1: the value of a map); a native type whose
+    // header is not found is recorded so (TypeDependencyInfo::HeaderNotFound), not refused.
     void AddTypeDependency(std::shared_ptr<IQCW_UField> Type, int32_t ContainerArgumentIndex);
     // The default text formatted for the property alone, without a manager.
     QRFY_FString FormatPlainDefault() const;

@@ -4,6 +4,8 @@
 
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
+#include "Contexts/MemberTypeHeaders.h"
+#include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 
@@ -40,6 +42,28 @@ void InterfaceConversionContext::FillFromInterface(const IQCW_UClass& Interface)
         F.FillFromFunction(Function, false);
         F.Kind = InterfaceFunctionKind;
         RenameFunctionOnClash(F, *Manager, Interface, Interface.GetSuperClass(), TypeName);
+    }
+
+    // A parameter of a native type whose header is not found stops the fill, naming the type, the parameter and where
+    // the header was looked for.
+    std::wstring MissingHeaders;
+    for (const FunctionConversionContext& Function : Functions)
+    {
+        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Interface.GetName();
+        for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
+        {
+            AddMissingTypeHeaders(Parameter,
+                                  L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction,
+                                  MissingHeaders);
+        }
+        if (Function.ReturnValue)
+        {
+            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, MissingHeaders);
+        }
+    }
+    if (!MissingHeaders.empty())
+    {
+        ReportAndThrow<FunctionConversionContextException>(L"%s", MissingHeaders.c_str());
     }
 
     Class = std::const_pointer_cast<IQCW_UClass>(Self);

@@ -4,6 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberTypeHeaders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -68,6 +69,20 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
         {
             Field.DefaultValue = ContextHelpers::ConstructDefaultValue(*Property, Manager);
         }
+    }
+
+    // A member of a native type whose header is not found stops the fill, naming the type, the member and where the
+    // header was looked for.
+    std::wstring MissingHeaders;
+    for (const FieldConversionContext& Field : Fields)
+    {
+        AddMissingTypeHeaders(Field,
+                              L"the type of the member " + Field.AuthoredName.GetData() + L" of " + InStruct.GetName(),
+                              MissingHeaders);
+    }
+    if (!MissingHeaders.empty())
+    {
+        ReportAndThrow<StructConversionContextException>(L"%s", MissingHeaders.c_str());
     }
 
     if (IsDataTableRowStruct)

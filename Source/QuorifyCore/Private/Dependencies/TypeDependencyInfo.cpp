@@ -12,7 +12,6 @@
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"
 
-
 namespace Quorify
 {
 namespace
@@ -21,13 +20,14 @@ namespace
 constexpr uint64_t ScriptPrefixLength = 8;
 
 // The header of a native type (NativeHeaderIn); a module that does not hold the header its type names is refused,
-// unless the caller says why itself.
+// unless the caller says why itself: the record then tells it so.
 void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText,
                     bool bHeaderMayBeMissing)
 {
     bool bModuleFound = false;
     Info.HeaderPath = NativeHeaderIn(Engine, Info.ModuleName.GetData(), IncludeText, &bModuleFound);
-    if (bModuleFound && Info.HeaderPath.empty() && !bHeaderMayBeMissing)
+    Info.HeaderNotFound = bModuleFound && Info.HeaderPath.empty();
+    if (Info.HeaderNotFound && !bHeaderMayBeMissing)
     {
         ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);
     }

@@ -25,7 +25,8 @@ struct TypeDependencyInfo
 {
     // Fills the record from the type (a class, interface class, script struct or enum). ContainerArgumentIndex
     // is 1 for the value type of a map, else 0. A native type whose module is found without the header its include
-    // path names is refused, unless bHeaderMayBeMissing: its HeaderPath then stays empty, for a caller that says why.
+    // path names is refused, unless bHeaderMayBeMissing: its HeaderPath then stays empty and HeaderNotFound is set, for
+    // a caller that says why.
     void FillFrom(std::shared_ptr<IQCW_UField> InField, int32_t InContainerArgumentIndex,
                   bool bHeaderMayBeMissing = false);
     // "enum class E : uint8;", "struct F;", "class U;" or "class IName;".
@@ -39,6 +40,8 @@ struct TypeDependencyInfo
     std::wstring IncludePath;
     // Absolute path of the header.
     std::wstring HeaderPath;
+    // The type's module is found, but not the header its include path names (only when the fill was told it may be).
+    bool HeaderNotFound = false;
     // C++ name with its prefix.
     std::wstring CPPTypeName;
     // Nonzero while the type is one the run converts and the texts above are not filled in yet.

@@ -1,0 +1,138 @@
+// A Blueprint member (a variable, a function's parameter, a component, an interface it implements) whose native type's
+// header is not where its module keeps its headers: the Blueprint stays in the tree, not ready, named with the member
+// and where the header was looked for; the other assets of the tree keep their readiness, and the run names the
+// Blueprint.
+#include "Run/RunFixture.h"
+
+#include "Host/QCW_All.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace Quorify;
+using StandIn::EPropertyKind;
+
+namespace
+{
+// BP_House, the asset chosen, holds a BP_Door: the tree has two Blueprints, either of which may use the type.
+class MemberTypeHeaderRunTest : public RunFixture
+{
+protected:
+    // Each node's readiness and message, by the node's package name.
+    std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Readiness()
+    {
+        std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Found;
+        Core->ForEachDependencyNode([&](DependencyNode& Node) {
+            const NodeErrorStatus Status = Node.UpdateReadyState();
+            Found[Node.Name] = {Status, Node.ConversionSettings.StatusMessage};
+        });
+        return Found;
+    }
+
+    // What the header of the type was looked for in, as the message says it.
+    std::wstring LookedFor(const std::wstring& IncludePath)
+    {
+        const std::wstring Module = ProjectPath("Source/Sample");
+        return L"\"" + IncludePath + L"\" was looked for under " + Module + L"/Public, " + Module + L"/Classes and " +
+               Module + L" (folder names ignoring case)";
+    }
+
+    StandIn::BlueprintRef House = Build.Blueprint(L"BP_House", Pawn);
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+};
+
+struct FMemberCase
+{
+    const char* Name;
+    // Gives one of the Blueprints a member of a native type whose header is not on disk.
+    std::function<void(StandIn::Builder&, StandIn::BlueprintRef& House, StandIn::BlueprintRef& Door)> Arrange;
+    // The Blueprint that cannot be converted, and what its message names: the type (C++ name and path name), the member
+    // that uses it and the include path looked for.
+    std::wstring Unready;
+    std::wstring Type;
+    std::wstring UsedBy;
+    std::wstring IncludePath;
+};
+
+void PrintTo(const FMemberCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class MemberTypeHeaderCaseTest : public MemberTypeHeaderRunTest, public testing::WithParamInterface<FMemberCase>
+{
+};
+
+TEST_P(MemberTypeHeaderCaseTest, TheBlueprintThatUsesTheTypeIsNamedAndTheOtherStaysReady)
+{
+    const FMemberCase& Case = GetParam();
+    House.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
+    Case.Arrange(Build, House, Door);
+
+    ASSERT_TRUE(Collect(House.Get()).IsValid())
+        << (LogMessages(2).empty() ? std::string() : WideToUtf8(LogMessages(2).front()));
+    PlaceOutputs();
+
+    const std::wstring Why = L"Unable to load contents from: the header of " + Case.Type + L", " + Case.UsedBy +
+                             L", is not found: " + LookedFor(Case.IncludePath) +
+                             L". Put the header where its module keeps its headers, or correct the type's include "
+                             L"path, then compile and run Quorify again.";
+    const std::wstring Other = Case.Unready == L"BP_House" ? L"BP_Door" : L"BP_House";
+    const auto Found = Readiness();
+    ASSERT_EQ(Found.size(), 2u);
+    EXPECT_EQ(Found.at(L"/Game/" + Case.Unready), std::make_pair(NodeErrorStatus::Error, Why));
+    EXPECT_EQ(Found.at(L"/Game/" + Other), std::make_pair(NodeErrorStatus::Ready, std::wstring()));
+
+    const Results R = Core->Quorify(nullptr);
+
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/" +
+                             Case.Unready + L": " + Why);
+    EXPECT_TRUE(Scene.Files.Written.empty());
+}
+
+const FMemberCase MemberCases[] = {
+    {"AVariable",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         Door.Variable(EPropertyKind::Struct, L"Hinge")
+             .Of(Build.NativeStruct(L"Hinge", L"Sample").Meta(L"IncludePath", L"Doors/Hinge.h"));
+     },
+     L"BP_Door", L"FHinge (/Script/Sample.Hinge)", L"the type of the variable Hinge of BP_Door", L"Doors/Hinge.h"},
+    {"AFunctionParameter",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         const StandIn::EnumRef Swing =
+             Build.NativeEnum(L"ESwing", L"Sample").Entry(L"In", 0).Entry(L"Out", 1).Meta(L"IncludePath", L"Swing.h");
+         StandIn::FunctionRef Open = Door.GeneratedClass().Function(L"Open");
+         Open.Param(EPropertyKind::Enum, L"Way").Of(Swing);
+         Door.FunctionGraph(Open);
+     },
+     L"BP_Door", L"ESwing (/Script/Sample.ESwing)", L"the type of the parameter Way of the function Open of BP_Door",
+     L"Swing.h"},
+    {"AComponent",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         Door.Component(L"Knob", Build.NativeClass(L"KnobComponent", Build.SceneComponent(), L"Sample")
+                                     .Meta(L"IncludePath", L"Parts/KnobComponent.h"));
+     },
+     L"BP_Door", L"UKnobComponent (/Script/Sample.KnobComponent)", L"the class of the component Knob of BP_Door",
+     L"Parts/KnobComponent.h"},
+    {"AnImplementedInterface",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         Door.Implements(Build.NativeInterface(L"Lockable", L"Sample").Meta(L"IncludePath", L"Lockable.h"));
+     },
+     L"BP_Door", L"ULockable (/Script/Sample.Lockable)", L"an interface BP_Door implements", L"Lockable.h"},
+    // The chosen asset is the one that cannot be converted: the Blueprint it holds is still ready.
+    {"AVariableOfTheChosenAsset",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef& House, StandIn::BlueprintRef&) {
+         House.Variable(EPropertyKind::Struct, L"Roof")
+             .Of(Build.NativeStruct(L"Roof", L"Sample").Meta(L"ModuleRelativePath", L"Public/Roof.h"));
+     },
+     L"BP_House", L"FRoof (/Script/Sample.Roof)", L"the type of the variable Roof of BP_House", L"Roof.h"},
+};
+INSTANTIATE_TEST_SUITE_P(NativeTypes, MemberTypeHeaderCaseTest, testing::ValuesIn(MemberCases),
+                         [](const testing::TestParamInfo<FMemberCase>& Info) { return Info.param.Name; });
+} // namespace
