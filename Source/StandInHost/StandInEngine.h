@@ -64,6 +64,7 @@ public:
     bool IterateDirectory(const std::wstring& Directory, const FDirectoryVisitor& Visitor) override;
     bool IterateDirectoryRecursively(const std::wstring& Directory, const FDirectoryVisitor& Visitor) override;
     bool LoadFileToString(std::wstring& OutText, const std::wstring& Path) override;
+    bool GetFileStamp(const std::wstring& Path, int64_t& OutSize, int64_t& OutModifiedTime) override;
     bool SaveStringToFile(const std::wstring& Content, const std::wstring& Path) override;
     void CheckOutOrAddFiles(const std::vector<std::wstring>& Paths) override;
 

@@ -6,6 +6,7 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,30 @@ bool Engine::LoadFileToString(std::wstring& OutText, const std::wstring& Path)
         Bytes.erase(0, 3);
     }
     OutText = Quorify::Utf8ToWide(Bytes);
+    return true;
+}
+
+bool Engine::GetFileStamp(const std::wstring& Path, int64_t& OutSize, int64_t& OutModifiedTime)
+{
+    // What the file system keeps of the file: its size and its last write time, to the nanosecond.
+    std::error_code Error;
+    const std::filesystem::path Target = PathOf(Path);
+    if (Path.empty() || !std::filesystem::is_regular_file(Target, Error))
+    {
+        return false;
+    }
+    const std::uintmax_t Size = std::filesystem::file_size(Target, Error);
+    if (Error)
+    {
+        return false;
+    }
+    const std::filesystem::file_time_type Written = std::filesystem::last_write_time(Target, Error);
+    if (Error)
+    {
+        return false;
+    }
+    OutSize = static_cast<int64_t>(Size);
+    OutModifiedTime = std::chrono::duration_cast<std::chrono::nanoseconds>(Written.time_since_epoch()).count();
     return true;
 }
 

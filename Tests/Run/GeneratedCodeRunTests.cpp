@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -82,6 +83,22 @@ protected:
             EXPECT_TRUE(At == std::string::npos || At >= Previous) << Part << " is out of order\n" << Text;
             Previous = At == std::string::npos ? Previous : At;
         }
+    }
+
+    // Every character of Before stands in After, in order: After is Before with text inserted.
+    static bool IsKeptIn(const std::string& Before, const std::string& After)
+    {
+        std::size_t At = 0;
+        for (const char Character : Before)
+        {
+            At = After.find(Character, At);
+            if (At == std::string::npos)
+            {
+                return false;
+            }
+            ++At;
+        }
+        return true;
     }
 
     // An event dispatcher of the Blueprint with the given parameters.
@@ -1724,22 +1741,6 @@ protected:
         }
         return Ends;
     }
-
-    // Every character of Before stands in After, in order: After is Before with text inserted.
-    static bool IsKeptIn(const std::string& Before, const std::string& After)
-    {
-        std::size_t At = 0;
-        for (const char Character : Before)
-        {
-            At = After.find(Character, At);
-            if (At == std::string::npos)
-            {
-                return false;
-            }
-            ++At;
-        }
-        return true;
-    }
 };
 
 TEST_P(MergeRunTest, AHandWrittenClassTakesTheMergeOrItIsRefusedBeforeAnythingIsWritten)
@@ -1919,5 +1920,234 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileAConversionTouchesIsReadOnce)
     }
     ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/DoorConstruction.cpp"),
                       {"Frame = CreateDefaultSubobject<UStaticMeshComponent>"});
+}
+} // namespace
+
+namespace
+{
+// A change the user makes on disk while the prepared tree is open for review: the file's new text, or none when the
+// file is deleted. Paths are below the module's Private folder, as a merge case's module sources are.
+struct FUserEdit
+{
+    std::string Path;
+    std::optional<std::string> Text;
+};
+
+// A merge into ADoor prepared from the files as given, then files edited before the run: the run merges into what the
+// disk holds then.
+struct FEditBeforeRunCase
+{
+    const char* Name;
+    std::string Header;
+    std::string Source;
+    // The module's and the project's other files when the tree is prepared.
+    std::vector<std::pair<std::string, std::string>> OtherFiles;
+    std::function<void(StandIn::BlueprintRef&, StandIn::Builder&)> Arrange;
+    std::vector<FUserEdit> Edits;
+    // Texts each file holds after the run, each once and in this order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> Have;
+};
+
+void PrintTo(const FEditBeforeRunCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+const std::string HeaderPathBelowPrivate = "../Public/Door.h";
+const std::string ConstructedDoor = DoorTop + DoorClass(PlainHead, DeclaredConstructor);
+const std::string ConstructionSource = "#include \"Door.h\"\n\n" + ObjectInitializerConstructor;
+const std::string MakesFrame = "Frame = CreateDefaultSubobject<UStaticMeshComponent>";
+
+void AddsWidthAndMeshes(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    AddsWidth(Door, Build);
+    AddsMeshes(Door, Build);
+}
+
+void AddsArmor(StandIn::BlueprintRef& Door, StandIn::Builder&)
+{
+    Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
+}
+
+const std::vector<FEditBeforeRunCase> EditBeforeRunCases{
+    // Nothing changes: the files PreQuorify read serve the run (each read once, checked below).
+    {"NothingEdited",
+     ConstructedDoor,
+     SourceWithConstructor("\n"),
+     {},
+     AddsWidthAndMeshes,
+     {},
+     {{HeaderPathBelowPrivate, {"\tfloat Width = 2.f;"}}, {"Door.cpp", {MakesFrame}}}},
+    // The user declares Width in the header: the Blueprint's Width is named apart from it.
+    {"HeaderEdited",
+     ConstructedDoor,
+     SourceWithConstructor("\n"),
+     {},
+     AddsWidthAndMeshes,
+     {{HeaderPathBelowPrivate,
+       DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tfloat Width = 1.f;\n")}},
+     {{HeaderPathBelowPrivate, {"\tfloat Width = 1.f;", "\tfloat Width_DUPLICATE_"}}, {"Door.cpp", {MakesFrame}}}},
+    // The user writes a line into the constructor: the components are made below it.
+    {"SourceEdited",
+     ConstructedDoor,
+     SourceWithConstructor("\n"),
+     {},
+     AddsWidthAndMeshes,
+     {{"Door.cpp", DoorSource +
+                       "\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
+                       "{\n\t(void)ObjectInitializer;\n}\n"}},
+     {{HeaderPathBelowPrivate, {"\tfloat Width = 2.f;"}},
+      {"Door.cpp", {"\t(void)ObjectInitializer;\n", MakesFrame}}}},
+    // The user adds a source that defines the declared constructor: the components go into it, and no second
+    // definition into the door's source.
+    {"SourceAddedToTheModule",
+     ConstructedDoor,
+     DoorSource,
+     {},
+     AddsWidthAndMeshes,
+     {{"DoorConstruction.cpp", ConstructionSource}},
+     {{"DoorConstruction.cpp", {"ADoor::ADoor(", MakesFrame}}}},
+    // The user moves the constructor into the door's source and deletes the file that defined it: the components go
+    // into the door's source, and the deleted file stays deleted.
+    {"SourceDeletedFromTheModule",
+     ConstructedDoor,
+     DoorSource,
+     {{"DoorConstruction.cpp", ConstructionSource}},
+     AddsWidthAndMeshes,
+     {{"DoorConstruction.cpp", std::nullopt}, {"Door.cpp", SourceWithConstructor("\n")}},
+     {{"Door.cpp",
+       {"ADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)", MakesFrame}}}},
+    // The user makes a macro that the class uses declare Armor too, in a header of its module or of another module:
+    // the Blueprint's Armor is named apart from it.
+    {"MacroOfTheModuleEdited",
+     DoorTopIncluding("DoorVitals.h") + DoorClass(PlainHead, DeclaredConstructor + "\tDOOR_VITALS()\n"),
+     SourceWithConstructor("\n"),
+     {{"../Public/DoorVitals.h", "#pragma once\n\n#define DOOR_VITALS() float Health = 100.f;\n"}},
+     AddsArmor,
+     {{"../Public/DoorVitals.h", "#pragma once\n\n#define DOOR_VITALS() float Health = 100.f; float Armor = 1.f;\n"}},
+     {{HeaderPathBelowPrivate, {"\tDOOR_VITALS()", "\tfloat Armor_DUPLICATE_"}}}},
+    // Only the run looks through the project's other modules today; the row keeps PreQuorify's files from hiding an
+    // edit there should preparation start to read them.
+    {"MacroOfAnotherModuleEdited",
+     DoorTopIncluding("SharedMacros.h") + DoorClass(PlainHead, DeclaredConstructor + "\tSHARED_VITALS()\n"),
+     SourceWithConstructor("\n"),
+     SharedModule,
+     AddsArmor,
+     {{"../../Shared/Public/SharedMacros.h",
+       "#pragma once\n\n#define SHARED_VITALS() float Health = 100.f; float Armor = 1.f;\n"}},
+     {{HeaderPathBelowPrivate, {"\tSHARED_VITALS()", "\tfloat Armor_DUPLICATE_"}}}},
+};
+
+class EditBeforeRunTest : public GeneratedCodeRunTest, public testing::WithParamInterface<FEditBeforeRunCase>
+{
+protected:
+    std::string PrivatePath(const std::string& BelowPrivate) const { return "Source/Sample/Private/" + BelowPrivate; }
+};
+
+TEST_P(EditBeforeRunTest, TheRunMergesIntoWhatTheDiskHoldsWhenItStarts)
+{
+    const FEditBeforeRunCase& Case = GetParam();
+    StandIn::ClassRef Native =
+        NativeClassWithHeader(L"Door", Pawn, "").Meta(GetQuorifiedTagSpecifier(false).GetData(), L"true");
+    WriteHeader(L"Door", Case.Header);
+    Write(PrivatePath("Door.cpp"), Case.Source);
+    for (const auto& [Path, Text] : Case.OtherFiles)
+    {
+        Write(PrivatePath(Path), Text);
+    }
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Native).Meta(L"QuorifiedClass", L"/Script/Sample.Door");
+    Case.Arrange(Door, Build);
+    StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Sample");
+    Scene.Files.Reads.clear();
+    ASSERT_TRUE(Collect(Door.Get()).IsValid());
+    PlaceOutputs();
+    CompileMakesNativeClasses();
+    // The tree is open for review; the user goes on in the IDE.
+    for (const FUserEdit& Edit : Case.Edits)
+    {
+        if (Edit.Text)
+        {
+            Write(PrivatePath(Edit.Path), *Edit.Text);
+        }
+        else
+        {
+            std::filesystem::remove(Scene.Project.Root() / PrivatePath(Edit.Path));
+        }
+    }
+
+    const Results R = Core->Quorify(nullptr);
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    for (const FUserEdit& Edit : Case.Edits)
+    {
+        const std::filesystem::path Path = Scene.Project.Root() / PrivatePath(Edit.Path);
+        if (!Edit.Text)
+        {
+            EXPECT_FALSE(std::filesystem::exists(Path)) << Edit.Path << " is made again";
+            continue;
+        }
+        EXPECT_TRUE(IsKeptIn(*Edit.Text, Scene.Project.ReadFile(PrivatePath(Edit.Path))))
+            << Edit.Path << " lost the user's edit:\n"
+            << Scene.Project.ReadFile(PrivatePath(Edit.Path));
+    }
+    for (const auto& [Path, Has] : Case.Have)
+    {
+        ExpectOnceInOrder(Scene.Project.ReadFile(PrivatePath(Path)), Has);
+    }
+    ModuleCode(Scene.Project.SourceDir() / "Sample").ExpectOneDefinitionOfEachMember();
+    if (Case.Edits.empty())
+    {
+        std::map<std::wstring, int> Reads;
+        for (const std::wstring& Path : Scene.Files.Reads)
+        {
+            Reads[Path] += Path.ends_with(L".h") || Path.ends_with(L".cpp") ? 1 : 0;
+        }
+        for (const auto& [Path, Times] : Reads)
+        {
+            EXPECT_LE(Times, 1) << WideToUtf8(Path) << " is read " << Times << " times";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditBeforeRunTest, testing::ValuesIn(EditBeforeRunCases),
+                         [](const testing::TestParamInfo<FEditBeforeRunCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// A merge's file the user changes while the run converts, after the run read it: the merge is refused before anything
+// is written, naming the file, and the user's text stays.
+TEST_F(GeneratedCodeRunTest, AMergeTargetChangedDuringTheRunIsRefusedNamingIt)
+{
+    // The door's constructor is in a source of its own, which the merge writes too.
+    StandIn::BlueprintRef Door =
+        Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n", DoorSource);
+    Write("Source/Sample/Private/DoorConstruction.cpp", ConstructionSource);
+    AddsWidthAndMeshes(Door, Build);
+    for (const std::string Path : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
+                                   "Source/Sample/Private/DoorConstruction.cpp"})
+    {
+        SCOPED_TRACE(Path);
+        ASSERT_TRUE(Collect(Door.Get()).IsValid());
+        PlaceOutputs();
+        CompileMakesNativeClasses();
+        const std::string UserText = Scene.Project.ReadFile(Path) + "// Edited while the run converted.\n";
+        Scene.Editor.WhileProgressFrame = [&](const std::wstring& Text) {
+            if (Text == L"Saving Files...")
+            {
+                Write(Path, UserText);
+            }
+        };
+        Scene.Files.Written.clear();
+
+        const Results R = Core->Quorify(nullptr);
+
+        Scene.Editor.WhileProgressFrame = nullptr;
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, L"Cannot merge into " + ProjectPath(Path) +
+                                 L": it changed after the run read it, and writing the merge would undo that change: "
+                                 L"convert again");
+        EXPECT_TRUE(Scene.Files.Written.empty());
+        EXPECT_EQ(Scene.Project.ReadFile(Path), UserText);
+    }
 }
 } // namespace

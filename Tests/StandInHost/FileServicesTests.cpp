@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,4 +113,31 @@ TEST(StandInFileServices, ListingsAreSortedAndFilesAreUtf8)
     EXPECT_FALSE(Host().SaveStringToFile(L"changed", Tree + L"/b.txt"));
     EXPECT_EQ(Scene.Project.ReadFile("Tree/b.txt"), "b");
     EXPECT_EQ(Scene.Files.Reads.size(), 3u);
+}
+
+TEST(StandInFileServices, AFileStampIsItsSizeAndItsWriteTimeToTheNanosecond)
+{
+    StandIn::Scenario Scene;
+    Scene.Project.WriteFile("Tree/a.txt", "caf\xC3\xA9");
+    const std::filesystem::path File = Scene.Project.Root() / "Tree/a.txt";
+    const std::wstring Tree = Quorify::Utf8ToWide((Scene.Project.Root() / "Tree").string());
+
+    int64_t Size = -1;
+    int64_t Time = -1;
+    ASSERT_TRUE(Host().GetFileStamp(Tree + L"/a.txt", Size, Time));
+    EXPECT_EQ(Size, 5) << "bytes on disk, not characters";
+    // A write one nanosecond later, of the same size, shows.
+    std::filesystem::last_write_time(File, std::filesystem::last_write_time(File) + std::chrono::nanoseconds(1));
+    int64_t Later = -1;
+    ASSERT_TRUE(Host().GetFileStamp(Tree + L"/a.txt", Size, Later));
+    EXPECT_EQ(Later - Time, 1);
+    EXPECT_EQ(Size, 5);
+
+    for (const std::wstring& Absent : {Tree + L"/missing.txt", Tree, std::wstring()})
+    {
+        int64_t Untouched = 7;
+        EXPECT_FALSE(Host().GetFileStamp(Absent, Untouched, Untouched)) << Quorify::WideToUtf8(Absent);
+        EXPECT_EQ(Untouched, 7);
+    }
+    EXPECT_TRUE(Scene.Files.Reads.empty()) << "a stamp is no read";
 }

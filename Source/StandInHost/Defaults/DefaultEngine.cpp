@@ -232,6 +232,11 @@ bool DefaultEngine::LoadFileToString(std::wstring&, const std::wstring&)
     throw NotModeled("IQCW_OstrelEngine::LoadFileToString");
 }
 
+bool DefaultEngine::GetFileStamp(const std::wstring&, int64_t&, int64_t&)
+{
+    throw NotModeled("IQCW_OstrelEngine::GetFileStamp");
+}
+
 std::shared_ptr<IQCW_GraphNodeCreator> DefaultEngine::CreateReplacementNode(std::shared_ptr<IQCW_UEdGraph>)
 {
     throw NotModeled("IQCW_OstrelEngine::CreateReplacementNode");

@@ -75,6 +75,7 @@ public:
     std::vector<std::vector<std::wstring>> GetDataTableRows(const std::wstring& CsvText) override;
     bool SaveStringToFile(const std::wstring& Content, const std::wstring& Path) override;
     bool LoadFileToString(std::wstring& OutText, const std::wstring& Path) override;
+    bool GetFileStamp(const std::wstring& Path, int64_t& OutSize, int64_t& OutModifiedTime) override;
     std::shared_ptr<Quorify::IQCW_GraphNodeCreator> CreateReplacementNode(
         std::shared_ptr<Quorify::IQCW_UEdGraph> Graph) override;
     std::shared_ptr<Quorify::IQCW_GraphNodeCreator> CreateAddDelegateNode(

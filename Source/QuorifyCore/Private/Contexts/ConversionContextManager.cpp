@@ -77,6 +77,12 @@ void ConversionContextManager::Clear(bool bKeepNativeFiles)
     // New models per pass: the files they read may have changed since the last one, unless the pass is the next one of
     // the same conversion.
     std::unique_ptr<NativeCodeFiles> Files = bKeepNativeFiles && NativeClasses ? NativeClasses->TakeFiles() : nullptr;
+    // The user may have edited, added or removed a file meanwhile (the tree stays open for review): what was read is
+    // kept only while the disk still holds it, else every file is read anew.
+    if (Files && !Files->IsCurrent())
+    {
+        Files.reset();
+    }
     NativeHeaderLookup.reset();
     NativeClasses = std::make_unique<Quorify::NativeClassModels>(GetHostEngine(), std::move(Files));
     NativeHeaderLookup = std::make_unique<Quorify::NativeHeaderLookup>(*NativeClasses);

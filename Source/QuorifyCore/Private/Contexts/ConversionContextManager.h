@@ -44,7 +44,8 @@ public:
 
     // Drops every context, rename and delegate type name, makes a new native-header lookup and restarts unique-name
     // generation; the name maps are kept. With KeepNativeFiles (the next pass of the same conversion, nothing written
-    // since) the new native models read through the last pass's reader: no native file is read again.
+    // since) the new native models read through the last pass's reader, as long as every file and folder it read is
+    // unchanged on disk: no native file is read again.
     void Clear(bool bKeepNativeFiles = false);
 
     // Find or create the asset's context, set its manager and flag, fill it and return it. The reference stays

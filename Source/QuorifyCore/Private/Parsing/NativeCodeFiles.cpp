@@ -8,6 +8,7 @@
 #include "Parsing/CodeScan.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -87,11 +88,33 @@ std::unordered_set<std::wstring> TypeNameWords(const std::wstring& Text)
     }
     return Words;
 }
+
+// What the host tells of a file without reading it: whether it is there, its size and its last write time.
+struct FFileStamp
+{
+    bool bExists = false;
+    int64_t Size = 0;
+    int64_t ModifiedTime = 0;
+    bool operator==(const FFileStamp&) const = default;
+};
+
+FFileStamp StampOf(IQCW_OstrelEngine& Engine, const std::wstring& Path)
+{
+    FFileStamp Stamp;
+    Stamp.bExists = Engine.GetFileStamp(Path, Stamp.Size, Stamp.ModifiedTime);
+    if (!Stamp.bExists)
+    {
+        Stamp = FFileStamp();
+    }
+    return Stamp;
+}
 } // namespace
 
 struct NativeCodeFiles::FFile
 {
     std::wstring Path;
+    // The file as it was when first read: what its index and every reading of it were made from.
+    std::optional<FFileStamp> Stamp;
     // The text is held (read, and not let go of after indexing); the host could not read it.
     bool bHeld = false;
     bool bUnreadable = false;
@@ -129,6 +152,12 @@ bool NativeCodeFiles::Read(FFile& File)
     if (File.bHeld || File.bUnreadable)
     {
         return File.bHeld;
+    }
+    // Stamped before the read, so that a write while it reads shows as a change. A file read again after it was let go
+    // keeps its first stamp: its index is of that text.
+    if (!File.Stamp && Engine != nullptr)
+    {
+        File.Stamp = StampOf(*Engine, File.Path);
     }
     // The one read of native code from disk.
     File.bHeld = Engine != nullptr && Engine->LoadFileToString(File.Text, File.Path);
@@ -244,14 +273,7 @@ const NativeCodeFiles::FFolder& NativeCodeFiles::FolderOf(const std::wstring& Fo
     {
         return Listed;
     }
-    std::vector<std::wstring> Paths;
-    Engine->IterateDirectoryRecursively(Folder, [&Paths](const std::wstring& Path, bool bIsDirectory) {
-        if (!bIsDirectory && IsCodeFile(Path))
-        {
-            Paths.push_back(Path);
-        }
-        return true;
-    });
+    std::vector<std::wstring> Paths = List(Folder, false);
     for (std::wstring& Path : Paths)
     {
         Path = Engine->ConvertRelativePathToFull(Path);
@@ -318,14 +340,11 @@ const FMacroDefinition* NativeCodeFiles::MacroAlongIncludes(const std::wstring& 
         bProjectHeadersListed = true;
         for (const std::wstring& Folder : ProjectTypeFolders)
         {
-            Engine->IterateDirectoryRecursively(Folder, [this](const std::wstring& Each, bool bIsDirectory) {
-                if (!bIsDirectory && IsHeaderFile(Each))
-                {
-                    const std::wstring Full = Engine->ConvertRelativePathToFull(Each);
-                    ProjectHeadersByName[Full.substr(Full.find_last_of(L'/') + 1)].push_back(Full);
-                }
-                return true;
-            });
+            for (const std::wstring& Each : List(Folder, true))
+            {
+                const std::wstring Full = Engine->ConvertRelativePathToFull(Each);
+                ProjectHeadersByName[Full.substr(Full.find_last_of(L'/') + 1)].push_back(Full);
+            }
         }
         for (auto& [FileName, Paths] : ProjectHeadersByName)
         {
@@ -375,13 +394,8 @@ std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstr
         std::vector<std::wstring> Paths;
         for (const std::wstring& Folder : ProjectTypeFolders)
         {
-            Engine->IterateDirectoryRecursively(Folder, [&Paths](const std::wstring& Path, bool bIsDirectory) {
-                if (!bIsDirectory && IsHeaderFile(Path))
-                {
-                    Paths.push_back(Path);
-                }
-                return true;
-            });
+            const std::vector<std::wstring> Headers = List(Folder, true);
+            Paths.insert(Paths.end(), Headers.begin(), Headers.end());
         }
         std::sort(Paths.begin(), Paths.end());
         Paths.erase(std::unique(Paths.begin(), Paths.end()), Paths.end());
@@ -407,6 +421,61 @@ std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstr
         }
     }
     return Holding;
+}
+
+std::vector<std::wstring> NativeCodeFiles::ListNow(const std::wstring& Folder, bool bHeadersOnly) const
+{
+    std::vector<std::wstring> Paths;
+    if (Engine == nullptr)
+    {
+        return Paths;
+    }
+    Engine->IterateDirectoryRecursively(Folder, [&](const std::wstring& Path, bool bIsDirectory) {
+        if (!bIsDirectory && (bHeadersOnly ? IsHeaderFile(Path) : IsCodeFile(Path)))
+        {
+            Paths.push_back(Path);
+        }
+        return true;
+    });
+    std::sort(Paths.begin(), Paths.end());
+    return Paths;
+}
+
+std::vector<std::wstring> NativeCodeFiles::List(const std::wstring& Folder, bool bHeadersOnly)
+{
+    std::vector<std::wstring> Paths = ListNow(Folder, bHeadersOnly);
+    Listings[{Folder, bHeadersOnly}] = Paths;
+    return Paths;
+}
+
+bool NativeCodeFiles::IsCurrent() const
+{
+    if (Engine == nullptr)
+    {
+        return true;
+    }
+    for (const auto& [Path, File] : Files)
+    {
+        if (File->Stamp && StampOf(*Engine, Path) != *File->Stamp)
+        {
+            return false;
+        }
+    }
+    for (const auto& [Listed, Paths] : Listings)
+    {
+        if (ListNow(Listed.first, Listed.second) != Paths)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NativeCodeFiles::ChangedSinceRead(const std::wstring& Path) const
+{
+    const auto Found = Files.find(Path);
+    return Engine != nullptr && Found != Files.end() && Found->second->Stamp &&
+           StampOf(*Engine, Path) != *Found->second->Stamp;
 }
 
 std::vector<std::wstring> ScopeWords(const std::wstring& Text)

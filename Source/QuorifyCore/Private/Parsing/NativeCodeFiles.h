@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -25,6 +26,9 @@ class IQCW_OstrelEngine;
 // declares, and by the macros it defines. An index keeps the words only; a file's text is kept when it names a class
 // the run touches (KeepFilesNaming), since that class's model reads it, and read again otherwise when a question leads
 // to it.
+//
+// What it read stays what the disk holds only while nobody edits the project: it notes each file's stamp (size and last
+// write time, taken before the read) and each folder listing it made, and tells whether the disk still matches them.
 class NativeCodeFiles
 {
 public:
@@ -69,6 +73,12 @@ public:
     // type head, the first words after a declaration macro).
     std::vector<std::wstring> ProjectHeadersHolding(const std::wstring& Word);
 
+    // Every file it read still has the stamp it had when first read (or is still absent), and every folder it listed
+    // still lists the same files: what it holds may be used in place of reading the disk again.
+    bool IsCurrent() const;
+    // The file at Path was read and has changed on disk since (edited, removed or made); false for a file never read.
+    bool ChangedSinceRead(const std::wstring& Path) const;
+
     // Called with the path of each file whose text and reading are let go, before they go.
     std::function<void(const std::wstring&)> OnLetGo;
 
@@ -86,6 +96,10 @@ private:
     void Index(FFile& File);
     // The code files of a folder, each indexed, in path order.
     const FFolder& FolderOf(const std::wstring& Folder);
+    // The files of Folder at any depth that are C++ files (or, with bHeadersOnly, headers), as the host lists them, in
+    // path order. Each listing made is noted for IsCurrent.
+    std::vector<std::wstring> List(const std::wstring& Folder, bool bHeadersOnly);
+    std::vector<std::wstring> ListNow(const std::wstring& Folder, bool bHeadersOnly) const;
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
@@ -98,6 +112,8 @@ private:
     // The paths of the headers of the project's folders, listed once (not read), by file name.
     bool bProjectHeadersListed = false;
     std::unordered_map<std::wstring, std::vector<std::wstring>> ProjectHeadersByName;
+    // Each listing made, by folder and whether it lists headers only.
+    std::map<std::pair<std::wstring, bool>, std::vector<std::wstring>> Listings;
 };
 
 // Every word of a C++ text that stands before "::" (blanks, line breaks and comments allowed between), each once.

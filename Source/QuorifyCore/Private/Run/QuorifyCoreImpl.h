@@ -178,6 +178,8 @@ private:
     // Why two outputs would write one file (a source of the module that two merges edit, one that is another
     // output's file, or one whose path differs from another's only in the case of its letters); empty when none does.
     QRFY_FString WhyFileWrittenTwice() const;
+    // The first file a merging output writes that changed on disk since the run read it; empty when none did.
+    QRFY_FString ChangedSinceMergeRead(const FPendingOutput& Output);
 
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
     // can fail return false, with code 2 and a message, when they do.

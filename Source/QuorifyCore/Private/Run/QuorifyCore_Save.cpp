@@ -6,6 +6,7 @@
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Parsing/NativeClassModel.h"
 
 #include <set>
 #include <string>
@@ -64,6 +65,24 @@ const OutputLocation::FOutputFiles& QuorifyCore::FilesOf(const DependencyNode& N
     return Found->second;
 }
 
+QRFY_FString QuorifyCore::ChangedSinceMergeRead(const FPendingOutput& Output)
+{
+    if (!Output.bMerges || !Output.Text)
+    {
+        return QRFY_FString();
+    }
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    const NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
+    for (const FOutputFile& File : Output.Text->Files)
+    {
+        if (Code.ChangedSinceRead(Engine.ConvertRelativePathToFull(File.Path.GetData())))
+        {
+            return File.Path;
+        }
+    }
+    return QRFY_FString();
+}
+
 bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 {
     // Every text is built and every target backed up before the first file is written: the targets are listed in
@@ -101,6 +120,18 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 R.Message = !PendingOutput.Text && !PendingOutput.MergeRefusal.IsEmpty()
                                 ? PendingOutput.MergeRefusal.GetData()
                                 : L"Failed to generate code. See Output Log for details";
+                return false;
+            }
+            // A merge is made from the text the run read: a file changed since (edited while the run converted) would
+            // lose that change when the merge is written over it.
+            if (const QRFY_FString Changed = ChangedSinceMergeRead(PendingOutput); !Changed.IsEmpty())
+            {
+                R.Code = 2;
+                R.Message =
+                    QRFY_FString::Printf(L"Cannot merge into %s: it changed after the run read it, and writing the "
+                                         L"merge would undo that change: convert again",
+                                         *Changed)
+                        .GetData();
                 return false;
             }
             FPendingFiles& Output = Pending.emplace_back();

@@ -96,6 +96,9 @@ public:
     // False: not written.
     virtual bool SaveStringToFile(const std::wstring& Content, const std::wstring& Path) = 0;
     virtual bool LoadFileToString(std::wstring& OutText, const std::wstring& Path) = 0;
+    // The file's size in bytes and the time it was last written (nanoseconds on the file system's clock); false, with
+    // neither set, when no file is at Path.
+    virtual bool GetFileStamp(const std::wstring& Path, int64_t& OutSize, int64_t& OutModifiedTime) = 0;
     // Creates an event node in the graph.
     virtual std::shared_ptr<IQCW_GraphNodeCreator> CreateReplacementNode(std::shared_ptr<IQCW_UEdGraph> Graph) = 0;
     // Creates a create-delegate node in the graph.
