@@ -1,7 +1,7 @@
-// A Blueprint member (a variable, a function's parameter, a component, an interface it implements) whose native type's
-// header is not where its module keeps its headers: the Blueprint stays in the tree, not ready, named with the member
-// and where the header was looked for; the other assets of the tree keep their readiness, and the run names the
-// Blueprint.
+// A member whose native type's header is not where its module keeps its headers, of a Blueprint (a variable, a
+// function's parameter, a component, an interface it implements), of a user-defined struct or of a Blueprint
+// interface (a function's parameter): the asset stays in the tree, not ready, named with the member and where the
+// header was looked for; the other assets of the tree keep their readiness, and the run names the asset.
 #include "Run/RunFixture.h"
 
 #include "Host/QCW_All.h"
@@ -19,7 +19,8 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-// BP_House, the asset chosen, holds a BP_Door: the tree has two Blueprints, either of which may use the type.
+// BP_House, the asset chosen, holds a BP_Door: the tree has two Blueprints, either of which may use the type or bring
+// the struct or interface that uses it.
 class MemberTypeHeaderRunTest : public RunFixture
 {
 protected:
@@ -49,9 +50,10 @@ protected:
 struct FMemberCase
 {
     const char* Name;
-    // Gives one of the Blueprints a member of a native type whose header is not on disk.
+    // Gives one of the Blueprints, or a struct or interface one of them uses, a member of a native type whose header
+    // is not on disk.
     std::function<void(StandIn::Builder&, StandIn::BlueprintRef& House, StandIn::BlueprintRef& Door)> Arrange;
-    // The Blueprint that cannot be converted, and what its message names: the type (C++ name and path name), the member
+    // The asset that cannot be converted, and what its message names: the type (C++ name and path name), the member
     // that uses it and the include path looked for.
     std::wstring Unready;
     std::wstring Type;
@@ -68,7 +70,7 @@ class MemberTypeHeaderCaseTest : public MemberTypeHeaderRunTest, public testing:
 {
 };
 
-TEST_P(MemberTypeHeaderCaseTest, TheBlueprintThatUsesTheTypeIsNamedAndTheOtherStaysReady)
+TEST_P(MemberTypeHeaderCaseTest, TheAssetThatUsesTheTypeIsNamedAndTheOthersStayReady)
 {
     const FMemberCase& Case = GetParam();
     House.Variable(EPropertyKind::Object, L"Door").Of(Door.GeneratedClass());
@@ -82,11 +84,13 @@ TEST_P(MemberTypeHeaderCaseTest, TheBlueprintThatUsesTheTypeIsNamedAndTheOtherSt
                              L", is not found: " + LookedFor(Case.IncludePath) +
                              L". Put the header where its module keeps its headers, or correct the type's include "
                              L"path, then compile and run Quorify again.";
-    const std::wstring Other = Case.Unready == L"BP_House" ? L"BP_Door" : L"BP_House";
-    const auto Found = Readiness();
-    ASSERT_EQ(Found.size(), 2u);
-    EXPECT_EQ(Found.at(L"/Game/" + Case.Unready), std::make_pair(NodeErrorStatus::Error, Why));
-    EXPECT_EQ(Found.at(L"/Game/" + Other), std::make_pair(NodeErrorStatus::Ready, std::wstring()));
+    // The tree: both Blueprints, and the struct or interface of the case; only the asset that uses the type is not
+    // ready.
+    std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Expected{
+        {L"/Game/BP_House", {NodeErrorStatus::Ready, std::wstring()}},
+        {L"/Game/BP_Door", {NodeErrorStatus::Ready, std::wstring()}}};
+    Expected[L"/Game/" + Case.Unready] = {NodeErrorStatus::Error, Why};
+    EXPECT_EQ(Readiness(), Expected);
 
     const Results R = Core->Quorify(nullptr);
 
@@ -132,6 +136,28 @@ const FMemberCase MemberCases[] = {
              .Of(Build.NativeStruct(L"Roof", L"Sample").Meta(L"ModuleRelativePath", L"Public/Roof.h"));
      },
      L"BP_House", L"FRoof (/Script/Sample.Roof)", L"the type of the variable Roof of BP_House", L"Roof.h"},
+    // A member of a struct the door holds: the struct is not ready, the door that holds it is.
+    {"AStructMember",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         StandIn::StructRef Frame = Build.UserStruct(L"Frame");
+         Frame.Property(EPropertyKind::Int, L"Width");
+         Frame.Property(EPropertyKind::Struct, L"Hinge")
+             .Of(Build.NativeStruct(L"Hinge", L"Sample").Meta(L"IncludePath", L"Doors/Hinge.h"));
+         Door.Variable(EPropertyKind::Struct, L"Frame").Of(Frame);
+     },
+     L"Frame", L"FHinge (/Script/Sample.Hinge)", L"the type of the member Hinge of Frame", L"Doors/Hinge.h"},
+    // A parameter of a function of a Blueprint interface the door implements: the interface is not ready, the door is.
+    {"AnInterfaceFunctionParameter",
+     [](StandIn::Builder& Build, StandIn::BlueprintRef&, StandIn::BlueprintRef& Door) {
+         StandIn::ClassRef Lockable = Build.BlueprintInterface(L"BPI_Lockable_C");
+         Lockable.Function(L"Lock")
+             .Param(EPropertyKind::Struct, L"Key")
+             .Of(Build.NativeStruct(L"DoorKey", L"Sample").Meta(L"IncludePath", L"Keys/DoorKey.h"));
+         Build.BlueprintOf(Lockable);
+         Door.Implements(Lockable);
+     },
+     L"BPI_Lockable", L"FDoorKey (/Script/Sample.DoorKey)",
+     L"the type of the parameter Key of the function Lock of BPI_Lockable", L"Keys/DoorKey.h"},
 };
 INSTANTIATE_TEST_SUITE_P(NativeTypes, MemberTypeHeaderCaseTest, testing::ValuesIn(MemberCases),
                          [](const testing::TestParamInfo<FMemberCase>& Info) { return Info.param.Name; });

@@ -120,22 +120,16 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
 TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
-    // A struct member's type whose module lacks the header it names fails the fill of the struct's context.
-    StandIn::StructRef Frame = Build.UserStruct(L"Frame");
-    Frame.Property(EPropertyKind::Struct, L"Hinge")
-        .Of(Build.NativeStruct(L"Hinge", L"Sample").Meta(L"IncludePath", L"Hinge.h"));
-    Door.Variable(EPropertyKind::Struct, L"Frame").Of(Frame);
+    // A variable's default that names a member its struct lacks fails the fill of the Blueprint's context.
+    StandIn::StructRef Hinge = Build.NativeStruct(L"Hinge", L"Sample");
+    Hinge.Property(EPropertyKind::Int, L"Count");
+    Door.Variable(EPropertyKind::Struct, L"Hinge", L"(Count=1,Missing=2)").Of(Hinge);
 
     EXPECT_FALSE(Collect(Door.Get()).IsValid());
 
-    const std::wstring Module = ProjectPath("Source/Sample");
-    EXPECT_EQ(LogMessages(2),
-              std::vector<std::wstring>(
-                  2, L"Unable to load contents from: the header of FHinge (/Script/Sample.Hinge), the type of the "
-                     L"member Hinge of Frame, is not found: \"Hinge.h\" was looked for under " +
-                         Module + L"/Public, " + Module + L"/Classes and " + Module +
-                         L" (folder names ignoring case). Put the header where its module keeps its headers, or "
-                         L"correct the type's include path, then compile and run Quorify again."));
+    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Default value of Hinge in /Game/BP_Door cannot be read: "
+                                                           L"(0) Field came back null during metadata lookup (its "
+                                                           L"struct has no member Missing)"));
     EXPECT_TRUE(Core->IsStrictModuleResolution());
     EXPECT_FALSE(Core->IsPreQuorifying());
 }

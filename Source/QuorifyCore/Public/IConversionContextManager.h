@@ -44,7 +44,8 @@ public:
                                                                     const IQCW_UObject& Asset) const = 0;
     // The noun of a member kind ("property" / "properties").
     virtual std::wstring GetConflictingMemberTypeName(EConflictingMemberType Type, bool Plural) const = 0;
-    // Why the asset's Blueprint cannot be converted; empty when it can, or when it is no Blueprint with a context.
+    // Why the asset (a Blueprint, a user-defined struct or a Blueprint interface's class) cannot be converted, as the
+    // fill of its context found; empty when it can, or when it has no such context.
     virtual std::wstring GetConversionError(const IQCW_UObject& Asset) const = 0;
 };
 } // namespace Quorify

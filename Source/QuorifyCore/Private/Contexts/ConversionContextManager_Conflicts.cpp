@@ -233,8 +233,21 @@ std::wstring ConversionContextManager::GetConflictingMemberTypeName(EConflicting
 
 std::wstring ConversionContextManager::GetConversionError(const IQCW_UObject& Asset) const
 {
-    const auto* Blueprint = dynamic_cast<const IQCW_UBlueprint*>(&Asset);
-    const BlueprintConversionContext* Context = Blueprint ? GetContextForBlueprint(*Blueprint) : nullptr;
-    return Context ? Context->ConversionError : std::wstring();
+    if (const auto* Blueprint = dynamic_cast<const IQCW_UBlueprint*>(&Asset))
+    {
+        const BlueprintConversionContext* Context = GetContextForBlueprint(*Blueprint);
+        return Context ? Context->ConversionError : std::wstring();
+    }
+    if (const auto* Struct = dynamic_cast<const IQCW_UUserDefinedStruct*>(&Asset))
+    {
+        const StructConversionContext* Context = GetContextForStruct(*Struct);
+        return Context ? Context->ConversionError : std::wstring();
+    }
+    if (const auto* Class = dynamic_cast<const IQCW_UClass*>(&Asset))
+    {
+        const InterfaceConversionContext* Context = GetContextForInterface(*Class);
+        return Context ? Context->ConversionError : std::wstring();
+    }
+    return std::wstring();
 }
 } // namespace Quorify

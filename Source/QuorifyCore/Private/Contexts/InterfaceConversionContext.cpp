@@ -5,7 +5,6 @@
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/FunctionClashRenames.h"
 #include "Contexts/MemberTypeHeaders.h"
-#include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 
@@ -44,26 +43,23 @@ void InterfaceConversionContext::FillFromInterface(const IQCW_UClass& Interface)
         RenameFunctionOnClash(F, *Manager, Interface, Interface.GetSuperClass(), TypeName);
     }
 
-    // A parameter of a native type whose header is not found stops the fill, naming the type, the parameter and where
-    // the header was looked for.
-    std::wstring MissingHeaders;
+    // A parameter of a native type whose header is not found leaves the interface in the tree, not ready, naming the
+    // type, the parameter and where the header was looked for. The interface goes by its Blueprint's name.
+    const std::shared_ptr<IQCW_UObject> GeneratedBy = Interface.GetClassGeneratedBy();
+    const std::wstring InterfaceName = GeneratedBy ? GeneratedBy->GetName() : Interface.GetName();
     for (const FunctionConversionContext& Function : Functions)
     {
-        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Interface.GetName();
+        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + InterfaceName;
         for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
         {
             AddMissingTypeHeaders(Parameter,
                                   L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction,
-                                  MissingHeaders);
+                                  ConversionError);
         }
         if (Function.ReturnValue)
         {
-            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, MissingHeaders);
+            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, ConversionError);
         }
-    }
-    if (!MissingHeaders.empty())
-    {
-        ReportAndThrow<FunctionConversionContextException>(L"%s", MissingHeaders.c_str());
     }
 
     Class = std::const_pointer_cast<IQCW_UClass>(Self);

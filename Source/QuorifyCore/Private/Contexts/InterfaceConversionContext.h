@@ -29,5 +29,8 @@ struct InterfaceConversionContext : BaseConversionContext
     QRFY_TArray<FunctionConversionContext> Functions;
     // The interface class that filled the context; set last.
     std::shared_ptr<IQCW_UClass> Class;
+    // Why the interface cannot be converted (a function's parameter whose native type's header is not found); empty
+    // when it can.
+    std::wstring ConversionError;
 };
 } // namespace Quorify

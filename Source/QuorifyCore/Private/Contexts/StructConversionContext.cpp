@@ -71,18 +71,13 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
         }
     }
 
-    // A member of a native type whose header is not found stops the fill, naming the type, the member and where the
-    // header was looked for.
-    std::wstring MissingHeaders;
+    // A member of a native type whose header is not found leaves the struct in the tree, not ready, naming the type,
+    // the member and where the header was looked for.
     for (const FieldConversionContext& Field : Fields)
     {
         AddMissingTypeHeaders(Field,
                               L"the type of the member " + Field.AuthoredName.GetData() + L" of " + InStruct.GetName(),
-                              MissingHeaders);
-    }
-    if (!MissingHeaders.empty())
-    {
-        ReportAndThrow<StructConversionContextException>(L"%s", MissingHeaders.c_str());
+                              ConversionError);
     }
 
     if (IsDataTableRowStruct)

@@ -35,5 +35,7 @@ struct StructConversionContext : BaseConversionContext
     std::wstring ParentTypeName;
     // Dependency on the parent's header; filled only for a data-table row struct.
     TypeDependencyInfo ParentDependency;
+    // Why the struct cannot be converted (a member whose native type's header is not found); empty when it can.
+    std::wstring ConversionError;
 };
 } // namespace Quorify

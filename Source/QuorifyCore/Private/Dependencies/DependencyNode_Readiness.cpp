@@ -159,18 +159,19 @@ std::optional<NodeErrorStatus> BlueprintCompilesAndIsConcrete(FReadiness& Check)
     return std::nullopt;
 }
 
-// What filling the Blueprint's context found that it cannot convert (a private parent constructor, for one).
+// What filling the context of a Blueprint, a struct or an interface found that it cannot convert (a private parent
+// constructor, a member whose native type's header is not found).
 std::optional<NodeErrorStatus> ContextHasNoConversionError(FReadiness& Check)
 {
     const DependencyNode& Node = Check.Node;
-    if (Node.DependencyType != EDependencyType::Blueprint || Node.ContextManager == nullptr)
+    if (Node.DependencyType == EDependencyType::UserDefinedEnum || Node.ContextManager == nullptr)
     {
         return std::nullopt;
     }
-    std::wstring ParentError = Node.ContextManager->GetConversionError(*Node.Object);
-    if (!ParentError.empty())
+    std::wstring ConversionError = Node.ContextManager->GetConversionError(*Node.Object);
+    if (!ConversionError.empty())
     {
-        return Check.Error(std::move(ParentError));
+        return Check.Error(std::move(ConversionError));
     }
     return std::nullopt;
 }
@@ -181,10 +182,9 @@ std::optional<NodeErrorStatus> AssetIsInTheGameContent(FReadiness& Check)
 {
     const DependencyNode& Node = Check.Node;
     // A class node is located by its Blueprint; a native class, or a generated class without a Blueprint, is not.
-    const std::shared_ptr<IQCW_UPackage> Package =
-        Node.DependencyType == EDependencyType::Class
-            ? (Check.Blueprint() ? Check.Blueprint()->GetPackage() : nullptr)
-            : Node.Object->GetPackage();
+    const std::shared_ptr<IQCW_UPackage> Package = Node.DependencyType == EDependencyType::Class
+                                                       ? (Check.Blueprint() ? Check.Blueprint()->GetPackage() : nullptr)
+                                                       : Node.Object->GetPackage();
     if (!Package)
     {
         return std::nullopt;
