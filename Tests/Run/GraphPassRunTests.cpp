@@ -176,10 +176,6 @@ protected:
         Measure.Param(EPropertyKind::Float, L"Widths").Flags(PropertyFlags::OutParm);
         Measure.Param(EPropertyKind::Float, L"InWidths").Flags(PropertyFlags::OutParm);
         StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
-        for (const wchar_t* Name : {L"Handle Ring", L"Handle Click", L"BndEvt__Button_OnClicked"})
-        {
-            DoorClass.Function(Name);
-        }
 
         StandIn::GraphRef OpenGraph = Door.FunctionGraph(Open);
         StandIn::NodeRef Broadcast = OpenGraph.CallDelegate(OnOpened);
@@ -724,7 +720,6 @@ TEST_F(GraphPassRunTest, TwoBlueprintsConvertedTogetherEachBindTheirOwnOnOpenedA
     StandIn::ClassRef GateClass = Gate.GeneratedClass();
     const StandIn::PropertyRef GateOpened = Gate.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                                 .Of(GateClass.Function(L"OnOpened__DelegateSignature"));
-    GateClass.Function(L"Handle Opened");
     StandIn::GraphRef GateEvents = Gate.EventGraph();
     StandIn::NodeRef GateBinding = GateEvents.AddDelegate(GateOpened).Bind(GateEvents.CustomEvent(L"Handle Opened"));
     GateEvents.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(GateBinding.Pin(L"execute"));
@@ -1940,7 +1935,6 @@ protected:
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
         const StandIn::PropertyRef OnClosed = Door.Variable(EPropertyKind::MulticastDelegate, L"OnClosed")
                                                   .Of(DoorClass.Function(L"OnClosed__DelegateSignature"));
-        DoorClass.Function(L"Handle Closed");
         StandIn::GraphRef Events = Door.EventGraph();
         StandIn::NodeRef Bind = Events.AddDelegate(OnClosed);
         StandIn::NodeRef Prepare = Events.Node(L"Prepare");
