@@ -247,9 +247,8 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
     // Added since the Blueprint was last compiled: its class has no function for it yet.
     StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
-    DoorClass.Record()->Functions.erase_if([](const std::weak_ptr<StandIn::FunctionRecord>& Function) {
-        return Function.lock()->Name == L"Orphan";
-    });
+    DoorClass.Record()->Functions.erase_if(
+        [](const std::weak_ptr<StandIn::FunctionRecord>& Function) { return Function.lock()->Name == L"Orphan"; });
     StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
     RunAtStart(BeginPlay, {Events.AddDelegate(OnOpened).Bind(Handler), Events.AddDelegate(OnOpened).Bind(Orphan),
                            Events.AddDelegate(OnOpened), Events.AddDelegate(OnOpened).Bind(BeginPlay),

@@ -416,9 +416,9 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     EXPECT_EQ(Links(), Replaced);
     // The tracker follows every replacement, the delegate-bound Ping's too: only the links of its delegate output,
     // which the create-delegate node took over, are not brought back.
-    EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_Event_0", L"Swing", L"K2Node_CustomEvent_Other", L"K2Node_Event_3",
-                                     L"Press", L"K2Node_Event_1", L"Log", L"Ring", L"K2Node_AddDelegate_OnRing",
-                                     L"K2Node_Event_2", L"Look"}));
+    EXPECT_EQ(TrackedNodes(),
+              (Texts{L"K2Node_Event_0", L"Swing", L"K2Node_CustomEvent_Other", L"K2Node_Event_3", L"Press",
+                     L"K2Node_Event_1", L"Log", L"Ring", L"K2Node_AddDelegate_OnRing", L"K2Node_Event_2", L"Look"}));
     // Restored at the end of the run, the binding stays on its create-delegate node and Ping's replacement keeps what
     // it took over; Use's "then" link comes back by its pin's name.
     Tracker->RestoreAllPinLinks();

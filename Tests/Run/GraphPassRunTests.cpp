@@ -1233,14 +1233,17 @@ protected:
     // editor gives no Blueprint an event named like a function its parent class has.
     static std::wstring BoundEventName(EPlace Place, EMemberUse Use, const std::wstring& Name)
     {
-        static const std::map<EPlace, std::wstring> Tags{{EPlace::Door, L""},         {EPlace::FrontDoor, L"Front"},
-                                                         {EPlace::InnerDoor, L"Inner"}, {EPlace::CellarDoor, L"Cellar"},
-                                                         {EPlace::Gate, L"Gate"},      {EPlace::LevelScript, L"Level"}};
+        static const std::map<EPlace, std::wstring> Tags{
+            {EPlace::Door, L""},           {EPlace::FrontDoor, L"Front"},
+            {EPlace::InnerDoor, L"Inner"}, {EPlace::CellarDoor, L"Cellar"},
+            {EPlace::Gate, L"Gate"},       {EPlace::LevelScript, L"Level"}};
         switch (Use)
         {
         case EMemberUse::Bind:
-        case EMemberUse::Unbind: return L"Handle" + Name + Tags.at(Place);
-        case EMemberUse::Assign: return L"Assigned" + Name + Tags.at(Place);
+        case EMemberUse::Unbind:
+            return L"Handle" + Name + Tags.at(Place);
+        case EMemberUse::Assign:
+            return L"Assigned" + Name + Tags.at(Place);
         default: return std::wstring();
         }
     }
@@ -1356,12 +1359,12 @@ protected:
             case EMemberUse::Assign:
             {
                 const StandIn::PropertyRef Property = DoorDelegate(Delegate);
-                StandIn::NodeRef Made =
-                    Use.Use == EMemberUse::Bind     ? Graph.AddDelegate(Property)
-                    : Use.Use == EMemberUse::Unbind ? Graph.RemoveDelegate(Property)
-                    : Use.Use == EMemberUse::Clear  ? Graph.ClearDelegate(Property)
-                    : Use.Use == EMemberUse::Assign ? Graph.AssignDelegate(Property, BoundEventName(Place, Use.Use, Name))
-                                                    : Graph.CallDelegate(Property);
+                StandIn::NodeRef Made = Use.Use == EMemberUse::Bind     ? Graph.AddDelegate(Property)
+                                        : Use.Use == EMemberUse::Unbind ? Graph.RemoveDelegate(Property)
+                                        : Use.Use == EMemberUse::Clear  ? Graph.ClearDelegate(Property)
+                                        : Use.Use == EMemberUse::Assign
+                                            ? Graph.AssignDelegate(Property, BoundEventName(Place, Use.Use, Name))
+                                            : Graph.CallDelegate(Property);
                 Named(Made, Name);
                 OnObject(Place, Made);
                 InFlow(Graph, Made);

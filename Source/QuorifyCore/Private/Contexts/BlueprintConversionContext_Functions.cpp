@@ -353,10 +353,9 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
         for (int32_t Index = 0; Index < FC.Parameters.Num(); ++Index)
         {
             const QRFY_FString ParameterName = FC.Parameters[Index].QuorifiedName;
-            const bool bClashes =
-                Variables.ContainsByPredicate(
-                    [&](const FieldConversionContext& Variable) { return Variable.QuorifiedName == ParameterName; }) ||
-                IsInheritedVariableName(SuperClass, ParameterName);
+            const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+                return Variable.QuorifiedName == ParameterName;
+            }) || IsInheritedVariableName(SuperClass, ParameterName);
             if (bClashes)
             {
                 FC.RenameParameter(ParameterName, QRFY_FString::Printf(L"In%s", *ParameterName));
