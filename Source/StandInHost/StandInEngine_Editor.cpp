@@ -170,6 +170,7 @@ void Engine::CompileBlueprint(std::shared_ptr<Quorify::IQCW_UBlueprint> Blueprin
             DropUndeclaredFunctions(*Compiled);
             if (Current != nullptr)
             {
+                AddEventFunctions(*Compiled, Current->Objects);
                 AddOverridingFunctions(*Compiled, Current->Objects);
             }
             DropShadowedVariables(*Compiled);

@@ -47,19 +47,19 @@ TEST_F(BlueprintFunctionTest, FunctionsThatAGraphNodeStandsForBecomeContexts)
     Door.FunctionGraph(DoorClass.Function(L"Editor").Flags(FunctionFlags::Delegate));
     Door.FunctionGraph(DoorClass.Function(L"Tagged").Meta(L"QUORIFIED", L"true"));
     Door.FunctionGraph(DoorClass.Function(L"Internal").Meta(L"BlueprintInternalUseOnly", L"true"));
+    // The events declared their functions when they were made, before the graphs' functions.
     DoorClass.Function(L"OnOpened").Flags(FunctionFlags::Event);
     DoorClass.Function(L"ReceiveTick").Flags(FunctionFlags::BlueprintEventFlags);
-    DoorClass.Function(L"Knock");
     DoorClass.Function(L"Unreferenced");
 
     const BlueprintConversionContext& Context = Fill(Door);
 
-    EXPECT_EQ(FunctionsOf(Context), (Texts{L"Nested:0", L"Open:0", L"OnOpened:0", L"Knock:0"}))
+    EXPECT_EQ(FunctionsOf(Context), (Texts{L"OnOpened:0", L"Knock:0", L"Nested:0", L"Open:0"}))
         << "in the order of the class's functions; sub-graphs count, left-out flags and metadata do not";
     ASSERT_EQ(Context.Functions.Num(), 4);
-    EXPECT_EQ(TextsOf(Context.Functions[2].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the \\\"door\\\".C:\\\\\""}))
+    EXPECT_EQ(TextsOf(Context.Functions[0].MetaSpecifiers), (Texts{L"Tooltip=\"Opens the \\\"door\\\".C:\\\\\""}))
         << "a comment loses its line breaks and is escaped";
-    EXPECT_EQ(TextsOf(Context.Functions[3].MetaSpecifiers), Texts{});
+    EXPECT_EQ(TextsOf(Context.Functions[1].MetaSpecifiers), Texts{});
     EXPECT_TRUE(Manager.Renames.empty());
 }
 
@@ -74,8 +74,6 @@ TEST_F(BlueprintFunctionTest, ComponentBoundEventsBindTheirComponentsDelegate)
     Events.ComponentBoundEvent(L"Box", L"On Hit.Clear(); Box->On Hit", L"BndEvt__Box_Dispatch");
     StandIn::StructRef HitResult = Build.NativeStruct(L"HitResult", L"Engine");
     DoorClass.Function(L"BndEvt__Box_Hit").Param(EPropertyKind::Struct, L"Hit").Of(HitResult);
-    DoorClass.Function(L"BndEvt__Ghost_Hit");
-    DoorClass.Function(L"BndEvt__Box_Dispatch");
 
     const BlueprintConversionContext& Context = Fill(Door);
 
@@ -244,11 +242,13 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
     StandIn::PropertyRef OnMoved = Door.Variable(EPropertyKind::MulticastDelegate, L"OnMoved").Of(MoveSignature);
     StandIn::PropertyRef OnClosed = DoorClass.Property(EPropertyKind::MulticastDelegate, L"OnClosed").Of(Signature);
     Door.FunctionGraph(DoorClass.Function(L"Reset"));
-    DoorClass.Function(L"HandleOpened");
 
     StandIn::GraphRef Events = Door.EventGraph();
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
+    // Added since the Blueprint was last compiled: its class has no function for it yet.
     StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
+    DoorClass.Record()->Functions.erase_if(
+        [](const std::weak_ptr<StandIn::FunctionRecord>& Function) { return Function.lock()->Name == L"Orphan"; });
     StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
     RunAtStart(BeginPlay, {Events.AddDelegate(OnOpened).Bind(Handler), Events.AddDelegate(OnOpened).Bind(Orphan),
                            Events.AddDelegate(OnOpened), Events.AddDelegate(OnOpened).Bind(BeginPlay),
@@ -280,7 +280,6 @@ TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeCo
     std::vector<StandIn::NodeRef> Bindings;
     const auto Binding = [&](const StandIn::PropertyRef& Delegate, const std::wstring& Handler,
                              std::optional<StandIn::PinRef> Target) {
-        DoorClass.Function(Handler);
         StandIn::NodeRef Made = Events.AddDelegate(Delegate).Bind(Events.CustomEvent(Handler));
         if (Target)
         {

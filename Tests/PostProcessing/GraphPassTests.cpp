@@ -391,11 +391,11 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
                                    L"DestroyNode:K2Node_CustomEvent_Ping", L"DestroyNode:K2Node_CustomEvent_Use",
                                    L"CreateNode:K2Node_Event_3",
                                    L"DestroyNode:K2Node_ComponentBoundEvent_BndEvt_Button_OnClicked"}));
-    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Replaced = NodesOf(Events, StandIn::ENodeKind::Event);
-    ASSERT_EQ(Replaced.size(), 2u);
-    StandIn::NodeRef OpenedOverride(Replaced[0]);
+    const std::vector<std::shared_ptr<StandIn::NodeRecord>> Overrides = NodesOf(Events, StandIn::ENodeKind::Event);
+    ASSERT_EQ(Overrides.size(), 2u);
+    StandIn::NodeRef OpenedOverride(Overrides[0]);
     EXPECT_EQ(ReferenceOf(OpenedOverride), L"HandleOpened_Deprecated@Door");
-    EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Replaced[1])), L"Button1_OnClicked_DUPLICATE_4_Deprecated@Door");
+    EXPECT_EQ(ReferenceOf(StandIn::NodeRef(Overrides[1])), L"Button1_OnClicked_DUPLICATE_4_Deprecated@Door");
     EXPECT_EQ(PassEdits(L"SetOverrideFunction"),
               (Texts{L"SetOverrideFunction:K2Node_Event_0=true", L"SetOverrideFunction:K2Node_Event_1=true",
                      L"SetOverrideFunction:K2Node_Event_2=true", L"SetOverrideFunction:K2Node_Event_3=true"}));
@@ -407,16 +407,24 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
     // Links went over pin by pin, by index alone: Use's "then", its first pin, reached its replacement's first pin;
     // the pin Ping had beyond its replacement's last pin took nothing along. The bell's binding, now at an
     // override of a deprecated function, is bound through its create-delegate node instead.
-    EXPECT_EQ(Links(), (Texts{L"EventGraph: K2Node_Event_0.then -> Swing.execute",
-                              L"EventGraph: K2Node_Event_0.Who -> Swing.Who",
-                              L"EventGraph: K2Node_Event_3.then -> Press.execute",
-                              L"Second: K2Node_Event_1.then -> Ring.execute",
-                              L"Second: K2Node_Event_2.OutputDelegate -> Look.execute",
-                              L"Second: K2Node_CreateDelegate_0.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate"}));
-    // The tracker follows every replacement but that of the delegate-bound Ping, whose records went with it.
-    EXPECT_EQ(TrackedNodes(), (Texts{L"K2Node_Event_0", L"Swing", L"K2Node_CustomEvent_Other", L"K2Node_Event_3",
-                                     L"Press", L"Log", L"Ring", L"K2Node_AddDelegate_OnRing", L"K2Node_Event_2",
-                                     L"Look"}));
+    const Texts Replaced{L"EventGraph: K2Node_Event_0.then -> Swing.execute",
+                         L"EventGraph: K2Node_Event_0.Who -> Swing.Who",
+                         L"EventGraph: K2Node_Event_3.then -> Press.execute",
+                         L"Second: K2Node_Event_1.then -> Ring.execute",
+                         L"Second: K2Node_Event_2.OutputDelegate -> Look.execute",
+                         L"Second: K2Node_CreateDelegate_0.OutputDelegate -> K2Node_AddDelegate_OnRing.Delegate"};
+    EXPECT_EQ(Links(), Replaced);
+    // The tracker follows every replacement, the delegate-bound Ping's too: only the links of its delegate output,
+    // which the create-delegate node took over, are not brought back.
+    EXPECT_EQ(TrackedNodes(),
+              (Texts{L"K2Node_Event_0", L"Swing", L"K2Node_CustomEvent_Other", L"K2Node_Event_3", L"Press",
+                     L"K2Node_Event_1", L"Log", L"Ring", L"K2Node_AddDelegate_OnRing", L"K2Node_Event_2", L"Look"}));
+    // Restored at the end of the run, the binding stays on its create-delegate node and Ping's replacement keeps what
+    // it took over; Use's "then" link comes back by its pin's name.
+    Tracker->RestoreAllPinLinks();
+    Texts Restored = Replaced;
+    Restored.insert(Restored.begin() + 5, L"Second: K2Node_Event_2.then -> Look.execute");
+    EXPECT_EQ(Links(), Restored);
 }
 
 TEST_F(GraphPassTest, ACustomEventLeftToTheBlueprintImplementsTheInterfaceEventTheNativeClassGetsAgain)

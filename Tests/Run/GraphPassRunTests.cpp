@@ -176,10 +176,6 @@ protected:
         Measure.Param(EPropertyKind::Float, L"Widths").Flags(PropertyFlags::OutParm);
         Measure.Param(EPropertyKind::Float, L"InWidths").Flags(PropertyFlags::OutParm);
         StandIn::FunctionRef HandleOpened = DoorClass.Function(L"Handle Opened");
-        for (const wchar_t* Name : {L"Handle Ring", L"Handle Click", L"BndEvt__Button_OnClicked"})
-        {
-            DoorClass.Function(Name);
-        }
 
         StandIn::GraphRef OpenGraph = Door.FunctionGraph(Open);
         StandIn::NodeRef Broadcast = OpenGraph.CallDelegate(OnOpened);
@@ -724,7 +720,6 @@ TEST_F(GraphPassRunTest, TwoBlueprintsConvertedTogetherEachBindTheirOwnOnOpenedA
     StandIn::ClassRef GateClass = Gate.GeneratedClass();
     const StandIn::PropertyRef GateOpened = Gate.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                                 .Of(GateClass.Function(L"OnOpened__DelegateSignature"));
-    GateClass.Function(L"Handle Opened");
     StandIn::GraphRef GateEvents = Gate.EventGraph();
     StandIn::NodeRef GateBinding = GateEvents.AddDelegate(GateOpened).Bind(GateEvents.CustomEvent(L"Handle Opened"));
     GateEvents.Event(L"ReceiveBeginPlay").Pin(L"then").LinkTo(GateBinding.Pin(L"execute"));
@@ -1101,7 +1096,9 @@ protected:
                     Native.Property(EPropertyKind::MulticastDelegate, Name).Of(Signature);
                 }
             }
-            for (const std::wstring Base : {L"OpenDoor", L"Open", L"HandleOpened", L"Knock"})
+            std::vector<std::wstring> Bases{L"OpenDoor", L"Open", L"HandleOpened", L"Knock"};
+            Bases.insert(Bases.end(), DoorBoundEvents.begin(), DoorBoundEvents.end());
+            for (const std::wstring& Base : Bases)
             {
                 for (const std::wstring& Name : {Base, Base + L"_Deprecated"})
                 {
@@ -1232,16 +1229,29 @@ protected:
                             .In(L"Value", PinTypes::Of(L"real")));
         }
     }
-    // The event a binding node of the use binds (named as the builder names it), or none.
-    static std::wstring BoundEventOf(EMemberUse Use, const std::wstring& Name)
+    // The custom event a binding node of the use binds in the place, or none. Each place names its own apart: the
+    // editor gives no Blueprint an event named like a function its parent class has.
+    static std::wstring BoundEventName(EPlace Place, EMemberUse Use, const std::wstring& Name)
     {
+        static const std::map<EPlace, std::wstring> Tags{
+            {EPlace::Door, L""},           {EPlace::FrontDoor, L"Front"},
+            {EPlace::InnerDoor, L"Inner"}, {EPlace::CellarDoor, L"Cellar"},
+            {EPlace::Gate, L"Gate"},       {EPlace::LevelScript, L"Level"}};
         switch (Use)
         {
         case EMemberUse::Bind:
-        case EMemberUse::Unbind: return L"K2Node_CustomEvent_Handle" + Name;
-        case EMemberUse::Assign: return L"K2Node_CustomEvent_Assigned" + Name;
+        case EMemberUse::Unbind:
+            return L"Handle" + Name + Tags.at(Place);
+        case EMemberUse::Assign:
+            return L"Assigned" + Name + Tags.at(Place);
         default: return std::wstring();
         }
+    }
+    // That event's node (named as the builder names it), or none.
+    static std::wstring BoundEventOf(EPlace Place, EMemberUse Use, const std::wstring& Name)
+    {
+        const std::wstring Event = BoundEventName(Place, Use, Name);
+        return Event.empty() ? Event : L"K2Node_CustomEvent_" + Event;
     }
     static bool IsDispatcherUse(EMemberUse Use)
     {
@@ -1349,22 +1359,36 @@ protected:
             case EMemberUse::Assign:
             {
                 const StandIn::PropertyRef Property = DoorDelegate(Delegate);
-                StandIn::NodeRef Made =
-                    Use.Use == EMemberUse::Bind     ? Graph.AddDelegate(Property)
-                    : Use.Use == EMemberUse::Unbind ? Graph.RemoveDelegate(Property)
-                    : Use.Use == EMemberUse::Clear  ? Graph.ClearDelegate(Property)
-                    : Use.Use == EMemberUse::Assign ? Graph.AssignDelegate(Property, L"Assigned" + Name)
-                                                    : Graph.CallDelegate(Property);
+                StandIn::NodeRef Made = Use.Use == EMemberUse::Bind     ? Graph.AddDelegate(Property)
+                                        : Use.Use == EMemberUse::Unbind ? Graph.RemoveDelegate(Property)
+                                        : Use.Use == EMemberUse::Clear  ? Graph.ClearDelegate(Property)
+                                        : Use.Use == EMemberUse::Assign
+                                            ? Graph.AssignDelegate(Property, BoundEventName(Place, Use.Use, Name))
+                                            : Graph.CallDelegate(Property);
                 Named(Made, Name);
                 OnObject(Place, Made);
                 InFlow(Graph, Made);
                 if (Use.Use == EMemberUse::Bind || Use.Use == EMemberUse::Unbind)
                 {
-                    BindEvent(Graph, Made, Graph.CustomEvent(L"Handle" + Name));
+                    BindEvent(Graph, Made, Graph.CustomEvent(BoundEventName(Place, Use.Use, Name)));
                 }
                 else if (Use.Use == EMemberUse::Assign)
                 {
-                    BindEvent(Graph, Made, StandIn::NodeRef(NodeIn(Place, BoundEventOf(Use.Use, Name))));
+                    BindEvent(Graph, Made, StandIn::NodeRef(NodeIn(Place, BoundEventOf(Place, Use.Use, Name))));
+                }
+                if (!BoundEventName(Place, Use.Use, Name).empty())
+                {
+                    // The event's function takes the parameters the event gives out, as a compile makes it.
+                    const std::wstring Event = BoundEventName(Place, Use.Use, Name);
+                    StandIn::FunctionRef Handler = BlueprintOf(Place).GeneratedClass().Function(Event);
+                    for (const FSpeedParameter& Parameter : SpeedParameters)
+                    {
+                        Handler.Param(EPropertyKind::Float, Parameter.Name);
+                    }
+                    if (Place == EPlace::Door)
+                    {
+                        DoorBoundEvents.push_back(Event);
+                    }
                 }
                 else if (Use.Use == EMemberUse::Broadcast)
                 {
@@ -1461,13 +1485,22 @@ protected:
         {
             for (const std::wstring Name : {Use.Renamed, Use.Kept})
             {
-                for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
+                for (const std::wstring& Each : {Name, BoundEventOf(Place, Use.Use, Name)})
                 {
                     if (!Each.empty())
                     {
                         Before[{Place, Each}] =
                             WithCppPinNames(WiringOf(*NodeIn(Place, Each)), IsDispatcherUse(Use.Use));
                     }
+                }
+                // A converted Blueprint's bound event becomes an override of its function's native "_Deprecated"
+                // version, which gives out the function's parameters and is bound to nothing.
+                const std::wstring Event = BoundEventOf(Place, Use.Use, Name);
+                if (!Event.empty() && IsConverted(Place))
+                {
+                    Texts Wiring = WiringOf(*NodeIn(Place, Event));
+                    std::erase_if(Wiring, [](const std::wstring& Line) { return Line.starts_with(L"OutputDelegate"); });
+                    Before[{Place, Event}] = WithCppPinNames(Wiring, false);
                 }
             }
         }
@@ -1505,7 +1538,13 @@ protected:
                 }
                 // The editor rebuilds the node when it loads the Blueprint, and an event bound through it after it:
                 // what they name then keeps every link and value.
-                for (const std::wstring& Each : {Name, BoundEventOf(Use.Use, Name)})
+                const std::wstring Event = BoundEventName(Place, Use.Use, Name);
+                if (!Event.empty() && IsConverted(Place))
+                {
+                    ExpectBoundToNativeFunction(Place, Node, Event, Before);
+                    continue;
+                }
+                for (const std::wstring& Each : {Name, BoundEventOf(Place, Use.Use, Name)})
                 {
                     const std::shared_ptr<StandIn::NodeRecord> Rebuilt = Each.empty() ? nullptr : NodeIn(Place, Each);
                     if (Rebuilt)
@@ -1517,6 +1556,46 @@ protected:
             }
         }
     }
+    // In a converted Blueprint, the binding node's delegate comes from a create-delegate node that names the bound
+    // event's native function, and the event has become an override of its "_Deprecated" version in its place, with
+    // its links; rebuilt, both keep them.
+    void ExpectBoundToNativeFunction(EPlace Place, const std::shared_ptr<StandIn::NodeRecord>& Binding,
+                                     const std::wstring& Event,
+                                     const std::map<std::pair<EPlace, std::wstring>, Texts>& Before)
+    {
+        const std::wstring EventNode = L"K2Node_CustomEvent_" + Event;
+        EXPECT_FALSE(NodeIn(Place, EventNode));
+        const std::shared_ptr<StandIn::PinRecord> Delegate = Binding->FindPin(L"Delegate", 0);
+        ASSERT_TRUE(Delegate && Delegate->LinkedTo.size() == 1u);
+        const std::shared_ptr<StandIn::NodeRecord> Created = Delegate->LinkedTo[0].lock()->OwningNode.lock();
+        EXPECT_EQ(Created->Kind, StandIn::ENodeKind::CreateDelegate);
+        EXPECT_EQ(Created->FunctionName, Event);
+        Texts Expected = Before.at({Place, Binding->Name});
+        for (std::wstring& Line : Expected)
+        {
+            if (Line == L"Delegate -> " + EventNode + L".OutputDelegate")
+            {
+                Line = L"Delegate -> " + Created->Name + L".OutputDelegate";
+            }
+        }
+        StandIn::GraphEdit::ReconstructNode(Binding);
+        EXPECT_EQ(WiringOf(*Binding), Expected);
+        const auto Blueprint =
+            std::dynamic_pointer_cast<StandIn::BlueprintRecord>(Scene.Objects.FindByPath(Paths.at(Place)));
+        std::shared_ptr<StandIn::NodeRecord> Override;
+        for (const std::shared_ptr<StandIn::NodeRecord>& Each : Blueprint->AllNodes())
+        {
+            if (Each->Kind == StandIn::ENodeKind::Event && Each->Reference &&
+                Each->Reference->MemberName == Event + L"_Deprecated")
+            {
+                Override = Each;
+            }
+        }
+        ASSERT_TRUE(Override) << WideToUtf8(Event);
+        StandIn::GraphEdit::ReconstructNode(Override);
+        EXPECT_EQ(WiringOf(*Override), Before.at({Place, EventNode}));
+    }
+
     // The member the node of the use reaches after the run. An override and a parent call reach what the chain above
     // the node's Blueprint holds once the run has re-parented what it converts: the door's Blueprint version while the
     // chain still leads to the door's class, the native version once it leads past it; a parent call of a Blueprint the
@@ -1654,6 +1733,8 @@ protected:
     std::set<std::wstring> NotCompiled;
     // Functions the compile declares besides, without parameters.
     std::vector<std::wstring> AlsoCompiled;
+    // The custom events the door's binding nodes bind, whose functions the compile declares as the door's others.
+    std::vector<std::wstring> DoorBoundEvents;
     EConverted Converted = EConverted::Top;
 };
 
@@ -1940,7 +2021,6 @@ protected:
         StandIn::ClassRef DoorClass = Door.GeneratedClass();
         const StandIn::PropertyRef OnClosed = Door.Variable(EPropertyKind::MulticastDelegate, L"OnClosed")
                                                   .Of(DoorClass.Function(L"OnClosed__DelegateSignature"));
-        DoorClass.Function(L"Handle Closed");
         StandIn::GraphRef Events = Door.EventGraph();
         StandIn::NodeRef Bind = Events.AddDelegate(OnClosed);
         StandIn::NodeRef Prepare = Events.Node(L"Prepare");

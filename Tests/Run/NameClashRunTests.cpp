@@ -90,7 +90,6 @@ public:
             .Of(Button.Function(L"SampleButtonClicked__DelegateSignature"));
         Door.Component(L"Button", Button);
         Door.EventGraph().ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
-        Door.GeneratedClass().Function(L"BndEvt__Button_OnClicked");
     }
 
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);

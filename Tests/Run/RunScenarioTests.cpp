@@ -129,7 +129,6 @@ TEST_F(RunScenarioTest, TheLinksOfTheConvertedBlueprintExistAgainAfterTheRun)
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     StandIn::PropertyRef OnOpened = Door.Variable(EPropertyKind::MulticastDelegate, L"OnOpened")
                                         .Of(DoorClass.Function(L"OnOpened__DelegateSignature"));
-    DoorClass.Function(L"HandleOpened");
     StandIn::StructRef Hinge = Build.NativeStruct(L"DoorHinge", L"Sample");
     Hinge.Property(EPropertyKind::Float, L"Angle");
     Hinge.Property(EPropertyKind::Float, L"Width");

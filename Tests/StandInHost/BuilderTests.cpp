@@ -1,6 +1,9 @@
 #include "Support/TestFiles.h"
 
 #include "StandInHost/Builders/Builder.h"
+#include "StandInHost/Editor/NativeCompile.h"
+#include "StandInHost/Objects/Properties.h"
+#include "StandInHost/Objects/Types.h"
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
@@ -13,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Quorify;
 using StandIn::EPropertyKind;
@@ -296,3 +300,42 @@ TEST_F(StandInBuilder, EngineClassesHaveTheirHeadersInTheEnginesModules)
     std::wstring Folder;
     EXPECT_FALSE(StandIn::Engine::Get().FindModulePath(L"Elsewhere", Folder));
 }
+
+namespace
+{
+using Texts = std::vector<std::wstring>;
+
+// A native class the editor compiles from a header declares each function the header declares, with its parameters
+// where each is of a plain type (by value, const reference or, as an output, reference); a parameter of another type
+// leaves the function without any.
+TEST_F(StandInBuilder, ANativeCompileDeclaresTheHeadersFunctionsWithTheirPlainParameters)
+{
+    Scenario.Project.WriteFile("Source/Sample/Public/Door.h",
+                               "UCLASS()\nclass SAMPLE_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
+                               "\tUFUNCTION()\n\tvoid Open(float Speed, const FString& Who, int32& Tries);\n"
+                               "\tUFUNCTION()\n\tvoid Close();\n"
+                               "\tUFUNCTION()\n\tvoid Aim(FVector Target, bool bNow);\n};\n");
+    StandIn::ClassRef Door = Build.NativeClass(L"Door", Build.Actor(), L"Sample").Prefix(L"A");
+    StandIn::CompileNativeClass(Scenario, Door, Scenario.Project.SourceDir() / "Sample");
+
+    std::map<std::wstring, Texts> Parameters;
+    for (const wchar_t* Name : {L"Open", L"Close", L"Aim"})
+    {
+        const std::shared_ptr<StandIn::FunctionRecord> Function = Door.Record()->FindFunction(Name, false);
+        ASSERT_TRUE(Function) << WideToUtf8(Name);
+        Texts& Listed = Parameters[Name];
+        for (const std::shared_ptr<StandIn::PropertyRecord>& Parameter : Function->Properties)
+        {
+            const bool bOut = (Parameter->Flags & PropertyFlags::OutParm) != 0;
+            Listed.push_back(Parameter->Name + L":" + std::to_wstring(static_cast<int>(Parameter->Kind)) +
+                             (bOut ? L" out" : L""));
+        }
+    }
+    const auto Kind = [](StandIn::EPropertyKind Each) { return std::to_wstring(static_cast<int>(Each)); };
+    EXPECT_EQ(Parameters.at(L"Open"),
+              (Texts{L"Speed:" + Kind(StandIn::EPropertyKind::Float), L"Who:" + Kind(StandIn::EPropertyKind::Str),
+                     L"Tries:" + Kind(StandIn::EPropertyKind::Int) + L" out"}));
+    EXPECT_EQ(Parameters.at(L"Close"), Texts{});
+    EXPECT_EQ(Parameters.at(L"Aim"), Texts{});
+}
+} // namespace

@@ -410,11 +410,57 @@ TEST_F(StandInGraphEditing, TheSchemaReplacesTheLinkOfAPinThatHoldsOneAndAddsToA
     }
 }
 
+// As the editor's compile gives a Blueprint's class a function for each of its custom and component-bound events, the
+// builder's events declare theirs; an event that implements an interface's function or overrides one declares none.
+TEST_F(StandInGraphEditing, EachCustomAndComponentBoundEventDeclaresAFunctionOfItsClassThatACompileKeeps)
+{
+    StandIn::ClassRef DoorClass = Door.GeneratedClass();
+    StandIn::ClassRef Openable = Build.NativeInterface(L"Openable");
+    Openable.Function(L"Poke").Flags(FunctionFlags::BlueprintEventFlags);
+    Build.Actor().Function(L"ReceiveTick").Flags(FunctionFlags::BlueprintEventFlags);
+    Door.Implements(Openable);
+    Events.CustomEvent(L"Ping");
+    Events.SubGraph(L"Collapsed").CustomEvent(L"Nested");
+    Events.ComponentBoundEvent(L"Button", L"OnClicked", L"BndEvt__Button_OnClicked");
+    Events.InterfaceEvent(L"Poke", Openable);
+    Events.Event(L"ReceiveTick");
+    const auto Declarations = [&] {
+        Texts Lines;
+        for (const std::weak_ptr<StandIn::FunctionRecord>& Each : DoorClass.Record()->Functions)
+        {
+            const std::shared_ptr<StandIn::FunctionRecord> Function = Each.lock();
+            Lines.push_back(Function->Name + L" by " +
+                            (Function->DeclaringNode ? Function->DeclaringNode->Name : std::wstring(L"nothing")));
+        }
+        return Lines;
+    };
+    const Texts Made{L"Ping by K2Node_CustomEvent_Ping", L"Nested by K2Node_CustomEvent_Nested",
+                     L"BndEvt__Button_OnClicked by K2Node_ComponentBoundEvent_BndEvt__Button_OnClicked"};
+    EXPECT_EQ(Declarations(), Made);
+    // A test that gives the event's function a signature gives it to that one function.
+    EXPECT_EQ(DoorClass.Function(L"Ping").Record().get(), DoorClass.Record()->FindFunction(L"Ping", false).get());
+    const std::shared_ptr<StandIn::FunctionRecord> Handler = DoorClass.Record()->FindFunction(L"Nested", false);
+
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
+    EXPECT_EQ(Declarations(), (Texts{Made[0], Made[1], Made[2], L"ReceiveTick by K2Node_Event_ReceiveTick"}));
+    EXPECT_EQ(DoorClass.Record()->FindFunction(L"Nested", false), Handler);
+
+    // The interface taken off, the editor puts a custom event of the class in place of its event: the next compile
+    // gives the class its function, declared by the new node.
+    StandIn::Engine::Get().RemoveImplementedInterface(Door.Get(), Openable.Record()->PathName(), true);
+    EXPECT_FALSE(DoorClass.Record()->FindFunction(L"Poke", false));
+    StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
+    const std::shared_ptr<StandIn::FunctionRecord> Poke = DoorClass.Record()->FindFunction(L"Poke", false);
+    ASSERT_TRUE(Poke);
+    ASSERT_TRUE(Poke->DeclaringNode);
+    EXPECT_EQ(static_cast<StandIn::NodeRecord&>(*Poke->DeclaringNode).Kind, ENodeKind::CustomEvent);
+    EXPECT_FALSE(Poke->Super);
+}
+
 TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclareAndMakesThoseOfOverridingGraphs)
 {
     StandIn::ClassRef DoorClass = Door.GeneratedClass();
     StandIn::FunctionRef Open = DoorClass.Function(L"Open");
-    DoorClass.Function(L"Ping");
     DoorClass.Function(L"Kept");
     StandIn::FunctionRef NativeOpen = Native.Function(L"Open_Deprecated");
     NativeOpen.Param(EPropertyKind::Float, L"Speed");
@@ -430,7 +476,7 @@ TEST_F(StandInGraphEditing, ACompileDropsTheFunctionsTheirNodesNoLongerDeclareAn
     };
 
     StandIn::Engine::Get().CompileBlueprint(Door.Get(), CompileOptions::SkipGarbageCollection);
-    EXPECT_EQ(Functions(), (Texts{L"Open", L"Ping", L"Kept"}));
+    EXPECT_EQ(Functions(), (Texts{L"Open", L"Kept", L"Ping"}));
 
     Ping.Get()->DestroyNode();
     std::dynamic_pointer_cast<IQCW_UK2Node_FunctionEntry>(Entry.Get())

@@ -77,16 +77,6 @@ EPropertyKind KindOfCategory(const std::wstring& Category)
     return Found != Kinds.end() ? Found->second : EPropertyKind::Int;
 }
 
-// The function of that name the Blueprint class of the graph declares itself records the node as its declaration.
-void DeclareBy(const GraphRecord& Graph, const std::wstring& FunctionName, const std::shared_ptr<NodeRecord>& Node)
-{
-    const std::shared_ptr<ClassRecord> Own = OwningBlueprintClass(Graph);
-    if (const std::shared_ptr<FunctionRecord> Function = Own ? Own->FindFunction(FunctionName, false) : nullptr)
-    {
-        Function->DeclaringNode = Node;
-    }
-}
-
 // A GUID made from an object id, as the editor gives each variable one.
 Quorify::FHostGuid GuidOf(uint64_t Id)
 {
@@ -534,7 +524,7 @@ NodeRef GraphRef::CustomEvent(const std::wstring& Name)
     std::shared_ptr<NodeRecord> Made = NewNode(ENodeKind::CustomEvent, L"K2Node_CustomEvent_" + Name);
     Made->FunctionName = Name;
     Made->Reference = MakeMemberReference(Name, BlueprintClassOf(*Data), true);
-    DeclareBy(*Data, Name, Made);
+    DeclareEventFunction(Made, *Registry);
     return Place(Made);
 }
 
@@ -555,7 +545,7 @@ NodeRef GraphRef::ComponentBoundEvent(const std::wstring& ComponentVariable, con
     Made->Reference = MakeMemberReference(FunctionName, BlueprintClassOf(*Data), true);
     Made->ComponentPropertyName = ComponentVariable;
     Made->DelegatePropertyName = DelegateName;
-    DeclareBy(*Data, FunctionName, Made);
+    DeclareEventFunction(Made, *Registry);
     return Place(Made);
 }
 

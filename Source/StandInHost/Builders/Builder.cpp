@@ -255,6 +255,13 @@ ClassRef& ClassRef::Config(const std::wstring& ConfigName)
 
 FunctionRef ClassRef::Function(const std::wstring& Name)
 {
+    // A class holds one function of a name: a Blueprint's class already has the one its custom or component-bound
+    // event declares, which a test may give parameters.
+    if (const std::shared_ptr<FunctionRecord> Existing = Data->FindFunction(Name, false);
+        Existing && Existing->DeclaringNode)
+    {
+        return FunctionRef(*Registry, Existing);
+    }
     auto Made = Registry->Keep(MakeRecord<FunctionRecord>(Name, Data));
     Made->bNative = Data->bNative;
     Data->Functions.push_back(Made);

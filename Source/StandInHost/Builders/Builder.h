@@ -132,6 +132,7 @@ public:
     ClassRef& Prefix(const std::wstring& Prefix);
     ClassRef& Native(bool bNative);
     PropertyRef Property(EPropertyKind Kind, const std::wstring& Name);
+    // A new function of the class; the one a graph node of its Blueprint already declares under that name.
     FunctionRef Function(const std::wstring& Name);
     // Object references of this class get an initialiser in generated code (the editor leaves them without one by
     // default).

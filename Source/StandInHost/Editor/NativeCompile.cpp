@@ -145,11 +145,11 @@ std::vector<std::string> MemberBodies(const std::map<std::filesystem::path, std:
     return Bodies;
 }
 
-// The names of the functions the class body declares with UFUNCTION.
-std::vector<std::string> DeclaredFunctions(const std::map<std::filesystem::path, std::string>& Code,
-                                           const std::string& CppName)
+// The functions the class body declares with UFUNCTION: each name with the text of its parameter list.
+std::vector<std::pair<std::string, std::string>> DeclaredFunctions(
+    const std::map<std::filesystem::path, std::string>& Code, const std::string& CppName)
 {
-    std::vector<std::string> Names;
+    std::vector<std::pair<std::string, std::string>> Names;
     const std::regex Head("class\\s+(\\w+\\s+)?" + CppName + "\\b[^;{]*\\{");
     const std::regex Declarator("(\\w+)\\s*\\($");
     for (const auto& [Path, Text] : Code)
@@ -169,11 +169,50 @@ std::vector<std::string> DeclaredFunctions(const std::map<std::filesystem::path,
             const std::string Before = Body.substr(Specifiers + 1, Parameters + 1 - (Specifiers + 1));
             if (Parameters != std::string::npos && std::regex_search(Before, Name, Declarator))
             {
-                Names.push_back(Name[1].str());
+                const std::size_t Close = ClosingBracket(Body, Parameters, '(', ')');
+                Names.emplace_back(Name[1].str(), Close == std::string::npos
+                                                      ? std::string()
+                                                      : Body.substr(Parameters + 1, Close - Parameters - 1));
             }
         }
     }
     return Names;
+}
+
+// Gives the function the parameters the list declares when each is of a plain type the stand-in knows (a number, a
+// bool or a string, by value, const reference or, as an output, by reference); otherwise none.
+void AddPlainParameters(FunctionRef Function, const std::string& List)
+{
+    static const std::map<std::string, EPropertyKind> Kinds{
+        {"float", EPropertyKind::Float}, {"double", EPropertyKind::Double}, {"int32", EPropertyKind::Int},
+        {"int", EPropertyKind::Int},     {"bool", EPropertyKind::Bool},     {"FString", EPropertyKind::Str}};
+    const std::regex Parameter("\\s*(const\\s+)?(\\w+)\\s*(&?)\\s*(\\w+)\\s*");
+    struct FParameter
+    {
+        EPropertyKind Kind;
+        std::string Name;
+        bool bOut;
+    };
+    std::vector<FParameter> Parameters;
+    std::stringstream Items(List);
+    for (std::string Item; std::getline(Items, Item, ',');)
+    {
+        std::smatch Found;
+        if (!std::regex_match(Item, Found, Parameter) || !Kinds.contains(Found[2].str()))
+        {
+            return;
+        }
+        Parameters.push_back(
+            {Kinds.at(Found[2].str()), Found[4].str(), Found[1].length() == 0 && Found[3].length() > 0});
+    }
+    for (const FParameter& Each : Parameters)
+    {
+        PropertyRef Made = Function.Param(Each.Kind, Wide(Each.Name));
+        if (Each.bOut)
+        {
+            Made.Flags(Quorify::PropertyFlags::OutParm);
+        }
+    }
 }
 
 std::shared_ptr<ClassRecord> ClassOfCppName(const Scenario& Scene, const std::wstring& CppName)
@@ -329,11 +368,11 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
             }
         }
     }
-    for (const std::string& Function : DeclaredFunctions(Code, CppName))
+    for (const auto& [Function, Parameters] : DeclaredFunctions(Code, CppName))
     {
         if (!Compiled.Record()->FindFunction(Wide(Function), false))
         {
-            Compiled.Function(Wide(Function));
+            AddPlainParameters(Compiled.Function(Wide(Function)), Parameters);
         }
     }
     if (Scene.Editor.bCompileReinstancesActors)

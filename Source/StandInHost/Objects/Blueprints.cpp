@@ -155,6 +155,55 @@ void DropUndeclaredFunctions(const BlueprintRecord& Blueprint)
     });
 }
 
+std::shared_ptr<FunctionRecord> DeclareEventFunction(const std::shared_ptr<NodeRecord>& Event, ObjectRegistry& Registry)
+{
+    const bool bOwnEvent = Event &&
+                           (Event->Kind == ENodeKind::CustomEvent || Event->Kind == ENodeKind::ComponentBoundEvent) &&
+                           Event->Reference && Event->Reference->bSelfContext;
+    const std::shared_ptr<ClassRecord> Class = bOwnEvent ? OwningBlueprintClass(*Event) : nullptr;
+    if (!Class)
+    {
+        return nullptr;
+    }
+    const std::wstring& Name = Event->Reference->MemberName;
+    std::shared_ptr<FunctionRecord> Function = Class->FindFunction(Name, false);
+    if (!Function)
+    {
+        Function = Registry.Keep(MakeRecord<FunctionRecord>(Name, Class));
+        Class->Functions.push_back(Function);
+    }
+    Function->DeclaringNode = Event;
+    return Function;
+}
+
+void AddEventFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Registry)
+{
+    const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();
+    if (!Class)
+    {
+        return;
+    }
+    std::vector<std::shared_ptr<GraphRecord>> Graphs;
+    for (const std::weak_ptr<GraphRecord>& Each : Blueprint.EventGraphs)
+    {
+        const std::shared_ptr<GraphRecord> Graph = Each.lock();
+        if (Graph && !Graph->bRemovedFromBlueprint)
+        {
+            AppendWithSubGraphs(Graph, Graphs);
+        }
+    }
+    for (const std::shared_ptr<GraphRecord>& Graph : Graphs)
+    {
+        for (const std::shared_ptr<NodeRecord>& Node : Graph->LiveNodes())
+        {
+            if (Node->Reference && !Class->FindFunction(Node->Reference->MemberName, false))
+            {
+                DeclareEventFunction(Node, Registry);
+            }
+        }
+    }
+}
+
 void AddOverridingFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Registry)
 {
     const std::shared_ptr<ClassRecord> Class = Blueprint.GeneratedClass.lock();

@@ -13,6 +13,7 @@
 namespace StandIn
 {
 struct ClassRecord;
+struct FunctionRecord;
 class ObjectRegistry;
 struct GraphRecord;
 struct NodeRecord;
@@ -62,6 +63,15 @@ std::shared_ptr<ClassRecord> OwningBlueprintClass(const EngineObject& Object);
 // What a compile does to the Blueprint's generated class: a function whose declaring node no longer declares it (a
 // custom event that was destroyed or replaced, a function entry that now names another function) is gone.
 void DropUndeclaredFunctions(const BlueprintRecord& Blueprint);
+// The function of the Blueprint's own class a custom or component-bound event declares (an event that implements an
+// interface's or overrides a super class's function declares none), as the editor's compile gives the class one per
+// event: the class's function of the event's name, made without parameters when the class has none, is declared by
+// the event. Empty for any other node. The registry keeps what is made.
+std::shared_ptr<FunctionRecord> DeclareEventFunction(const std::shared_ptr<NodeRecord>& Event,
+                                                     ObjectRegistry& Registry);
+// What a compile does for each custom and component-bound event of the Blueprint's event graphs (their sub-graphs
+// included) whose name the class declares no function of, such as one the editor made in place of another node.
+void AddEventFunctions(const BlueprintRecord& Blueprint, ObjectRegistry& Registry);
 // What a compile does for a function graph whose entry names a function of a super class (an override, as a graph
 // re-pointed at a native class's function is), and for an event of an event graph that overrides one: the generated
 // class gets a function of that name, which overrides it (its super function), with its parameters and flags, and is

@@ -7,6 +7,7 @@
 #include "Contexts/DelegateBindingRules.h"
 #include "Contexts/FunctionClashRenames.h"
 #include "Contexts/MemberClashRenames.h"
+#include "Foundation/CppNames.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -282,6 +283,24 @@ bool IsLeftOut(const IQCW_UFunction& Function)
            Function.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
            Function.HasMetaData(L"BlueprintInternalUseOnly") || Function.HasAllFunctionFlags(EventFunctionFlags);
 }
+// True when the parent class or one above it has a member variable of that C++ name (a Blueprint variable's name
+// without the characters C++ does not take).
+bool IsInheritedVariableName(const std::shared_ptr<IQCW_UClass>& SuperClass, const QRFY_FString& Name)
+{
+    IQCW_OstrelEngine* Engine = GetHostEngine();
+    for (std::shared_ptr<IQCW_UStruct> Current = SuperClass; Engine != nullptr && Current;
+         Current = Current->GetSuperStruct())
+    {
+        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(Current, 0))
+        {
+            if (Property && FilterCppIdentifierChars(QRFY_FString(Property->GetName())) == Name)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 } // namespace
 
 void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprint,
@@ -330,12 +349,13 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             FC.MetaSpecifiers.Add(ToolTipOfComment(Entry->Comment));
         }
 
-        // A parameter named like a member variable would hide it.
+        // A parameter named like a member variable, the class's own or one it inherits, would hide it.
         for (int32_t Index = 0; Index < FC.Parameters.Num(); ++Index)
         {
             const QRFY_FString ParameterName = FC.Parameters[Index].QuorifiedName;
-            const bool bClashes = Variables.ContainsByPredicate(
-                [&](const FieldConversionContext& Variable) { return Variable.QuorifiedName == ParameterName; });
+            const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+                return Variable.QuorifiedName == ParameterName;
+            }) || IsInheritedVariableName(SuperClass, ParameterName);
             if (bClashes)
             {
                 FC.RenameParameter(ParameterName, QRFY_FString::Printf(L"In%s", *ParameterName));

@@ -85,11 +85,14 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
                 FuncName = NodeFuncName;
             }
             NodesToNuke.Add(Node);
-            // An event bound to a delegate keeps its records until it is destroyed; a node without the pin counts
-            // as unbound.
+            // A binding of the event comes to the native function through a create-delegate node: the links of its
+            // delegate output are not brought back, while every other link passes to the node that replaces it.
             const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", AnyDirection);
-            const bool NotifyTracker = !DelegatePin || !DelegatePin->HasAnyConnections();
-            ReplaceEventNode(*Node, FuncName, MemberParent, NotifyTracker, Context);
+            if (DelegatePin && DelegatePin->HasAnyConnections())
+            {
+                Tracker->NotifyPinLinksBroken(*Blueprint, *Node, QRFY_FString(DelegatePin->GetPinName()));
+            }
+            ReplaceEventNode(*Node, FuncName, MemberParent, true, Context);
         }
     }
     DestroyReplacedNodes(NodesToNuke, *Blueprint, *Tracker);

@@ -202,6 +202,31 @@ void PinLinkTracker::NotifyNodeReplaced(const IQCW_UBlueprint& Blueprint, const 
     }
 }
 
+void PinLinkTracker::NotifyPinLinksBroken(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                                          const QRFY_FString& PinName)
+{
+    BPConnectionContainer* Container = FindContainer(Blueprint);
+    if (Container == nullptr)
+    {
+        return;
+    }
+    const std::wstring Name = PinName.GetData();
+    for (NodeConnectionContainer& NodeContainer : Container->Nodes)
+    {
+        for (PinConnectionInfo& Record : NodeContainer.Pins)
+        {
+            if (IsNode(Record.OwningNode, Node) && Record.PinName.GetData() == Name)
+            {
+                Record.LinkedTo.Empty();
+                continue;
+            }
+            Record.LinkedTo.RemoveAll([&](const LinkedToPinInfo& Link) {
+                return IsNode(Link.OwningNode, Node) && Link.PinName.GetData() == Name;
+            });
+        }
+    }
+}
+
 void PinLinkTracker::NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
                                           const QRFY_FString& OldName, const QRFY_FString& NewName)
 {

@@ -36,6 +36,10 @@ public:
     // Points every record and link end of the old node at the new node.
     void NotifyNodeReplaced(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& OldNode,
                             IQCW_UEdGraphNode& NewNode);
+    // Forgets the links of the node's pin of that name, from its record and from those of the pins at their far ends:
+    // a pass that takes them away on purpose does not get them back.
+    void NotifyPinLinksBroken(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
+                              const QRFY_FString& PinName);
     // Renames the node's recorded pin and the link ends that point at it.
     void NotifyPinNameChanged(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node,
                               const QRFY_FString& OldName, const QRFY_FString& NewName);
