@@ -1875,17 +1875,23 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileAConversionTouchesIsReadOnce)
     // A door merged into its class, whose constructor another source of the module defines, beside a door of the module
     // whose class derives from it: the conversion (PreQuorify and the run that follows it) reads each header and source
     // once, whatever step asks (the parent's constructor, the members named apart, the subobjects, the merge).
-    StandIn::BlueprintRef Door = Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n",
-                                        "#include \"Door.h\"\n");
+    // The door's body uses a macro of the module, whose files are indexed for it: not before the models of the classes
+    // the conversion touches are made, so that the index keeps their files (the parent's header, the gate's files)
+    // and the files the merge reads.
+    StandIn::BlueprintRef Door =
+        Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n\tDOOR_ARMOR\n",
+               "#include \"Door.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "DoorStats.h"});
     Write(
         "Source/Sample/Private/DoorConstruction.cpp",
         "#include \"Door.h\"\n\nADoor::ADoor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)\n"
         "{\n}\n");
     Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+    // The macro's member: the Blueprint's is named apart from it, as the macro is read for the door's members.
+    Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
     Door.Component(L"Frame", Build.NativeClass(L"StaticMeshComponent", Build.SceneComponent(), L"Engine")
                                  .Meta(L"IncludePath", L"Components/StaticMeshComponent.h"));
     // A gate of the module, converted anew with the door: its class's files are read for its model too.
-    // Its body uses a macro of the module, which the module's files are read for.
+    // Its body uses a macro of the module too.
     Write("Source/Sample/Public/DoorStats.h", DoorStatMacro);
     StandIn::ClassRef Gate = NativeClassWithHeader(
         L"Gate", Pawn, "public:\n\tAGate(const FObjectInitializer& Init);\n\tDOOR_STAT(Strength, 1.f)\n",
@@ -1914,12 +1920,14 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileAConversionTouchesIsReadOnce)
     EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/DoorConstruction.cpp")], 1);
     EXPECT_EQ(Reads[ProjectPath("Source/Sample/Private/Gate.cpp")], 1);
     EXPECT_EQ(Reads[ProjectPath("Source/Sample/Public/DoorStats.h")], 1);
+    EXPECT_EQ(Reads[HeaderPathOf(L"SamplePawn")], 1);
     for (const auto& [Path, Times] : Reads)
     {
         EXPECT_EQ(Times, 1) << WideToUtf8(Path) << " is read " << Times << " times";
     }
     ExpectOnceInOrder(Scene.Project.ReadFile("Source/Sample/Private/DoorConstruction.cpp"),
                       {"Frame = CreateDefaultSubobject<UStaticMeshComponent>"});
+    ExpectOnceInOrder(Header("Door"), {"\tDOOR_ARMOR", "\tfloat Armor_DUPLICATE_"});
 }
 } // namespace
 

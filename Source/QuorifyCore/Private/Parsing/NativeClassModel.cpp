@@ -6,8 +6,8 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
-#include "Parsing/CppConstructorScan.h"
 #include "Parsing/CodeScan.h"
+#include "Parsing/CppConstructorScan.h"
 
 #include <algorithm>
 #include <functional>
@@ -340,10 +340,27 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     }
     // The constructor its body declares first.
     Model.FirstConstructor = ConstructorOfClass(*Header, Model.CppName.GetData());
-    if (Model.MemberIndex.MacroUses().empty())
+    Model.bMacrosPending = !Model.MemberIndex.MacroUses().empty();
+}
+
+void NativeClassModel::ExpandMacros() const
+{
+    if (bMacrosPending && Store != nullptr)
+    {
+        Store->ExpandMacros(*this);
+    }
+}
+
+void NativeClassModels::ExpandMacros(const NativeClassModel& Model)
+{
+    Model.bMacrosPending = false;
+    // A header let go (after the merges) is asked nothing more.
+    if (!Model.HasHeader())
     {
         return;
     }
+    const CppFileModel& Header = Model.Header();
+    const std::wstring& Text = Header.Text();
     // Each macro it uses as its header defines it, else its module, else a file the header includes, followed through
     // the project's modules: each looked up once.
     const std::vector<FMacroDefinition> Own = MacroDefinitions(Text);
@@ -369,11 +386,11 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
         return Found;
     };
     Model.MemberIndex.ExpandMacros(DefinitionOf);
-    ReadMacroDeclarations(Model, *Header, DefinitionOf);
+    ReadMacroDeclarations(Model, Header, DefinitionOf);
 }
 
 void NativeClassModels::ReadMacroDeclarations(
-    NativeClassModel& Model, const CppFileModel& Header,
+    const NativeClassModel& Model, const CppFileModel& Header,
     const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf)
 {
     const FCppClassBody* Body = Header.ClassBodyOf(Model.CppName.GetData());
@@ -399,8 +416,7 @@ void NativeClassModels::ReadMacroDeclarations(
         // with the access in effect where the macro stands unless the expansion names one.
         const std::size_t Open = Body->Definition.BodyOpen;
         const std::size_t Place = Use.Position - Open;
-        const std::wstring Expanded =
-            Text.substr(Open, Place) + ExpandMacro(*Definition, Use.Arguments) + L"\n}";
+        const std::wstring Expanded = Text.substr(Open, Place) + ExpandMacro(*Definition, Use.Arguments) + L"\n}";
         for (const FConstructorSite& Site :
              FindConstructorsInClassBody(Expanded, 0, Expanded.size() - 1, ClassName, Body->bStruct))
         {

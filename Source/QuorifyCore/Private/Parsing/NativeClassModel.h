@@ -37,8 +37,8 @@ ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstrin
 // rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project
 // every file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition
 // in the header with every member its body declares (also through the macros it uses, expanded from their definitions
-// in the files it includes, else in its module), every definition of each member out of its body with the conditional branch it stands in, the default
-// subobjects its code creates, and the constructor its header declares.
+// in the files it includes, else in its module), every definition of each member out of its body with the conditional
+// branch it stands in, the default subobjects its code creates, and the constructor its header declares.
 class NativeClassModel
 {
 public:
@@ -74,13 +74,25 @@ public:
     // The namespaces its header declares it in (none without a definition).
     const std::vector<std::wstring>& Namespaces() const;
     // Every member its body declares (MemberNameIndex), with the members of the macros it uses.
-    const MemberNameIndex& Members() const { return MemberIndex; }
+    const MemberNameIndex& Members() const
+    {
+        ExpandMacros();
+        return MemberIndex;
+    }
     // The constructor its body declares first, or, without one, the first a macro it uses declares: its kind and
     // access; Kind 0 without one.
-    const ConstructorInfo& Constructor() const { return FirstConstructor; }
+    const ConstructorInfo& Constructor() const
+    {
+        ExpandMacros();
+        return FirstConstructor;
+    }
     // What the macros its body uses declare beyond its text: a constructor, and the macros whose definitions were
     // found nowhere.
-    const FClassMacros& Macros() const { return MacroDeclarations; }
+    const FClassMacros& Macros() const
+    {
+        ExpandMacros();
+        return MacroDeclarations;
+    }
 
     // Every definition of Member out of the body, in the class's namespaces, file by file, each in text order.
     std::vector<FNativeDefinition> DefinitionsOf(const std::wstring& Member) const;
@@ -89,10 +101,15 @@ public:
 
 private:
     friend class NativeClassModels;
-    MemberNameIndex MemberIndex;
-    ConstructorInfo FirstConstructor;
-    FClassMacros MacroDeclarations;
+    // Looks up the macros its body uses, on the first question about its members, constructor or macros.
+    void ExpandMacros() const;
+    mutable MemberNameIndex MemberIndex;
+    mutable ConstructorInfo FirstConstructor;
+    mutable FClassMacros MacroDeclarations;
     bool bHeaderRead = false;
+    // Its body uses macros not yet looked up. The lookup may index the module's files: it waits for a question, so that
+    // the run has made the models of the other classes it touches (and marked their files kept) before any index reads.
+    mutable bool bMacrosPending = false;
     // The store that reads the module's files, once.
     NativeClassModels* Store = nullptr;
     mutable bool bModuleFilesRead = false;
@@ -134,12 +151,15 @@ private:
     void NoteFile(const NativeClassModel& Model, const std::wstring& Path, CppFileModel* File);
     friend class NativeClassModel;
     void Fill(NativeClassModel& Model, const IQCW_UClass& Class);
-    // Reads the class's header, and what the model reads of it.
+    // Reads the class's header, and what the model reads of it but the macros its body uses.
     void ReadHeader(NativeClassModel& Model);
+    // Looks up the macros its body uses (in its header, its module, the headers it includes) and reads what they
+    // declare.
+    void ExpandMacros(const NativeClassModel& Model);
     // Reads the files of its module that name it.
     void ReadModuleFiles(const NativeClassModel& Model);
     // The constructor a macro of its body declares (when the body declares none), and the macros defined nowhere.
-    void ReadMacroDeclarations(NativeClassModel& Model, const CppFileModel& Header,
+    void ReadMacroDeclarations(const NativeClassModel& Model, const CppFileModel& Header,
                                const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf);
 
     // Not owned.
