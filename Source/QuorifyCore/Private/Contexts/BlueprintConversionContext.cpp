@@ -285,20 +285,7 @@ void BlueprintConversionContext::CheckMemberTypeHeaders(const IQCW_UBlueprint& I
                                   ConversionError);
         }
     }
-    for (const FunctionConversionContext& Function : Functions)
-    {
-        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Name;
-        for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
-        {
-            AddMissingTypeHeaders(Parameter,
-                                  L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction,
-                                  ConversionError);
-        }
-        if (Function.ReturnValue)
-        {
-            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, ConversionError);
-        }
-    }
+    AddMissingFunctionTypeHeaders(Functions, Name, ConversionError);
 }
 
 void BlueprintConversionContext::FillImplementedInterfaces(const IQCW_UBlueprintGeneratedClass& GeneratedClass)

@@ -47,20 +47,7 @@ void InterfaceConversionContext::FillFromInterface(const IQCW_UClass& Interface)
     // type, the parameter and where the header was looked for. The interface goes by its Blueprint's name.
     const std::shared_ptr<IQCW_UObject> GeneratedBy = Interface.GetClassGeneratedBy();
     const std::wstring InterfaceName = GeneratedBy ? GeneratedBy->GetName() : Interface.GetName();
-    for (const FunctionConversionContext& Function : Functions)
-    {
-        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + InterfaceName;
-        for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
-        {
-            AddMissingTypeHeaders(Parameter,
-                                  L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction,
-                                  ConversionError);
-        }
-        if (Function.ReturnValue)
-        {
-            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, ConversionError);
-        }
-    }
+    AddMissingFunctionTypeHeaders(Functions, InterfaceName, ConversionError);
 
     Class = std::const_pointer_cast<IQCW_UClass>(Self);
 }

@@ -3,6 +3,7 @@
 #include "Contexts/MemberTypeHeaders.h"
 
 #include "Contexts/FieldConversionContext.h"
+#include "Contexts/FunctionConversionContext.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeHeaderLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -51,6 +52,23 @@ void AddMissingTypeHeaders(const FieldConversionContext& Member, const std::wstr
         if (std::none_of(Types.begin(), Types.begin() + Index, SameType))
         {
             AddMissingTypeHeader(Types[Index], UsedBy, Messages);
+        }
+    }
+}
+void AddMissingFunctionTypeHeaders(const QRFY_TArray<FunctionConversionContext>& Functions, const std::wstring& Owner,
+                                   std::wstring& Messages)
+{
+    for (const FunctionConversionContext& Function : Functions)
+    {
+        const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Owner;
+        for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
+        {
+            AddMissingTypeHeaders(
+                Parameter, L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction, Messages);
+        }
+        if (Function.ReturnValue)
+        {
+            AddMissingTypeHeaders(*Function.ReturnValue, L"the type of the return value" + OfFunction, Messages);
         }
     }
 }

@@ -4,12 +4,14 @@
 // told, naming the type, the member that uses it and where the header was looked for.
 
 #include "Dependencies/TypeDependencyInfo.h"
+#include "QRFY_TArray.h"
 
 #include <string>
 
 namespace Quorify
 {
 struct FieldConversionContext;
+struct FunctionConversionContext;
 
 // Why the header of Type, used as UsedBy says ("the type of the variable Hinge of BP_Door"), cannot be included, and
 // what to do; empty when its header was found or it needs none.
@@ -20,4 +22,7 @@ std::wstring MissingTypeHeaderMessage(const TypeDependencyInfo& Type, const std:
 void AddMissingTypeHeaders(const FieldConversionContext& Member, const std::wstring& UsedBy, std::wstring& Messages);
 // Appends the message of one type, when its header is not found, as a line of Messages.
 void AddMissingTypeHeader(const TypeDependencyInfo& Type, const std::wstring& UsedBy, std::wstring& Messages);
+// The same for every parameter and return value of the functions of the type named Owner ("BP_Door").
+void AddMissingFunctionTypeHeaders(const QRFY_TArray<FunctionConversionContext>& Functions, const std::wstring& Owner,
+                                   std::wstring& Messages);
 } // namespace Quorify
