@@ -294,16 +294,21 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
     StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
     DoorClass.Record()->Functions.erase_if(
         [](const std::weak_ptr<StandIn::FunctionRecord>& Function) { return Function.lock()->Name == L"Orphan"; });
+    // Bound to OnMoved since the Blueprint was last compiled (the event's pins follow the delegate): its class's
+    // function takes no distance yet.
+    StandIn::NodeRef Stale = Events.CustomEvent(L"HandleMoved");
     StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
     RunAtStart(BeginPlay, {Events.AddDelegate(OnOpened).Bind(Handler), Events.AddDelegate(OnOpened).Bind(Orphan),
                            Events.AddDelegate(OnOpened), Events.AddDelegate(OnOpened).Bind(BeginPlay),
-                           Events.AddDelegate(OnClosed).Bind(Handler), Events.AddDelegate(OnMoved).Bind(Orphan)});
+                           Events.AddDelegate(OnClosed).Bind(Handler), Events.AddDelegate(OnMoved).Bind(Orphan),
+                           Events.AddDelegate(OnMoved).Bind(Stale)});
 
     const BlueprintConversionContext& Context = Fill(Door);
 
     // Reset, which AActor declares virtual, is named apart; the binding names its new name.
     EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset_DUPLICATE_0"}))
-        << "an event without a function falls back to the first function that fits";
+        << "an event without a function falls back to the first function that fits; one whose function does not fit "
+           "is bound by none";
 }
 
 TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeConstructorBindings)

@@ -426,17 +426,19 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             }
 
             // The function of the custom event the pin is linked to; only when that event has none, the first
-            // function whose signature fits.
+            // function whose signature fits. An event function the delegate cannot call (compiled before the event
+            // was bound to this delegate) is not bound: the binding stays in the Blueprint.
+            const auto Fits = [&](const FunctionConversionContext& Function) {
+                return Function.Function && Function.Function->IsSignatureCompatibleWith(DelegateSignature);
+            };
             const std::wstring EventFunctionName = CustomEvent->GetCustomFunctionName();
             const FunctionConversionContext* FC = Functions.FindByPredicate(
                 [&](const FunctionConversionContext& Function) { return Function.OriginalName == EventFunctionName; });
             if (FC == nullptr)
             {
-                FC = Functions.FindByPredicate([&](const FunctionConversionContext& Function) {
-                    return Function.Function && Function.Function->IsSignatureCompatibleWith(DelegateSignature);
-                });
+                FC = Functions.FindByPredicate(Fits);
             }
-            if (FC == nullptr)
+            if (FC == nullptr || !Fits(*FC))
             {
                 continue;
             }
