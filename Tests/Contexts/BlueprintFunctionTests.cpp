@@ -135,6 +135,51 @@ TEST_F(BlueprintFunctionTest, ParametersNamedLikeAVariableGetAnInPrefix)
     EXPECT_EQ(Function.Parameters[1].QuorifiedName.GetData(), L"Time");
 }
 
+TEST_F(BlueprintFunctionTest, ParametersNamedLikeAnInheritedMemberGetAnInPrefixByTheMembersCppName)
+{
+    // The guard's header declares a member the engine does not reflect, and one through a macro of another header.
+    Write("Source/Game/Public/GuardStats.h", "#pragma once\n#define GUARD_STAMINA float Stamina = 1.f;\n");
+    StandIn::ClassRef Guard =
+        NativeClassWithHeader(L"QuGuard", Pawn, "public:\n\tfloat Armor = 0.f;\n\tGUARD_STAMINA\n", {"GuardStats.h"});
+    StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Guard);
+    Converts(L"ABP_Gate", L"AGate");
+    // Both filter to "OpenSpeed": the second is named apart.
+    Gate.Variable(EPropertyKind::Float, L"OpenSpeed");
+    Gate.Variable(EPropertyKind::Float, L"Open Speed");
+    StandIn::BlueprintRef Inner = Build.Blueprint(L"BP_Inner", Gate.GeneratedClass());
+    Converts(L"ABP_Inner", L"AInner");
+    StandIn::FunctionRef Move = Inner.GeneratedClass().Function(L"Move");
+    struct FRow
+    {
+        const wchar_t* Parameter;
+        const wchar_t* CppName;
+    };
+    const FRow Rows[] = {
+        {L"Open Speed", L"InOpenSpeed_DUPLICATE_0"}, // the parent's variable named apart
+        {L"Armor", L"InArmor"},                      // a native ancestor's member
+        {L"Stamina", L"InStamina"},                  // a member a macro of the native ancestor declares
+        {L"Time", L"Time"},                          // no member of that name
+    };
+    for (const FRow& Row : Rows)
+    {
+        Move.Param(EPropertyKind::Float, Row.Parameter);
+    }
+    Inner.FunctionGraph(Move);
+
+    const BlueprintConversionContext& Parent = Fill(Gate);
+    ASSERT_EQ(VariableNamesOf(Parent), (Texts{L"OpenSpeed", L"OpenSpeed_DUPLICATE_0"}));
+    const BlueprintConversionContext& Context = Fill(Inner);
+
+    ASSERT_EQ(Context.Functions.Num(), 1);
+    const FunctionConversionContext& Function = Context.Functions[0];
+    ASSERT_EQ(Function.Parameters.Num(), static_cast<int32_t>(std::size(Rows)));
+    for (int32_t Index = 0; Index < Function.Parameters.Num(); ++Index)
+    {
+        EXPECT_EQ(Function.Parameters[Index].QuorifiedName.GetData(), std::wstring(Rows[Index].CppName))
+            << Rows[Index].Parameter;
+    }
+}
+
 TEST(FunctionConversionContextRename, RenamesTheFirstParameterTheReturnValueAndTheFirstConstReference)
 {
     FunctionConversionContext Function;
@@ -249,16 +294,21 @@ TEST_F(BlueprintFunctionTest, AddDelegateNodesBindTheFunctionOfTheirCustomEvent)
     StandIn::NodeRef Orphan = Events.CustomEvent(L"Orphan");
     DoorClass.Record()->Functions.erase_if(
         [](const std::weak_ptr<StandIn::FunctionRecord>& Function) { return Function.lock()->Name == L"Orphan"; });
+    // Bound to OnMoved since the Blueprint was last compiled (the event's pins follow the delegate): its class's
+    // function takes no distance yet.
+    StandIn::NodeRef Stale = Events.CustomEvent(L"HandleMoved");
     StandIn::NodeRef BeginPlay = Events.Event(L"ReceiveBeginPlay");
     RunAtStart(BeginPlay, {Events.AddDelegate(OnOpened).Bind(Handler), Events.AddDelegate(OnOpened).Bind(Orphan),
                            Events.AddDelegate(OnOpened), Events.AddDelegate(OnOpened).Bind(BeginPlay),
-                           Events.AddDelegate(OnClosed).Bind(Handler), Events.AddDelegate(OnMoved).Bind(Orphan)});
+                           Events.AddDelegate(OnClosed).Bind(Handler), Events.AddDelegate(OnMoved).Bind(Orphan),
+                           Events.AddDelegate(OnMoved).Bind(Stale)});
 
     const BlueprintConversionContext& Context = Fill(Door);
 
     // Reset, which AActor declares virtual, is named apart; the binding names its new name.
     EXPECT_EQ(BindsOf(Context.DelegateBinds), (Texts{L"OnOpened->HandleOpened", L"OnOpened->Reset_DUPLICATE_0"}))
-        << "an event without a function falls back to the first function that fits";
+        << "an event without a function falls back to the first function that fits; one whose function does not fit "
+           "is bound by none";
 }
 
 TEST_F(BlueprintFunctionTest, OnlyBindingsOfTheDoorsOwnDelegatesOnItselfBecomeConstructorBindings)

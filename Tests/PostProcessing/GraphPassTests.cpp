@@ -346,7 +346,7 @@ TEST_F(GraphPassTest, EventsWithANativeDeprecatedVersionBecomeOverridesWhereThey
         Function.Param(EPropertyKind::Object, L"Who").Of(Pawn);
     });
     FunctionContext(L"HandleOpened", L"HandleOpened");
-    Native.Function(L"Ping_Deprecated");
+    DeclareNative(L"Ping");
     Native.Function(L"Use_Deprecated");
     FunctionContext(L"Use", L"Use_Implementation", 2);
     Native.Function(L"Button1_OnClicked_DUPLICATE_4_Deprecated");
@@ -561,7 +561,8 @@ TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreat
 {
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     const StandIn::PropertyRef OnRing = Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing");
-    Native.Function(L"HandleRing_Deprecated");
+    DeclareNative(L"HandleRing");
+    Native.Function(L"HandleKnock");
     Native.Function(L"HandleKnock_DEPRECATED");
     Native.Function(L"Plain");
     // Events that override the native functions, as the event pass leaves them; the schema refuses to connect the
@@ -612,6 +613,71 @@ TEST_F(DelegatePassTest, ADelegatePinEndingAtANativeDeprecatedOverrideGetsACreat
                               L"EventGraph: K2Node_CreateDelegate_1.OutputDelegate -> BindKnock.Delegate"}));
 }
 
+TEST_F(DelegatePassTest, ADelegatePinEndingAtAnOverrideIsBoundOnlyToTheNativeFunctionOfItsNameThatFitsTheDelegate)
+{
+    // The bell's OnMoved passes a distance.
+    StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
+    StandIn::FunctionRef MovedSignature = Bell.Function(L"BellMoved__DelegateSignature");
+    MovedSignature.Param(EPropertyKind::Float, L"Distance");
+    const StandIn::PropertyRef OnMoved = Bell.Property(EPropertyKind::MulticastDelegate, L"OnMoved").Of(MovedSignature);
+    const auto Distance = [](StandIn::FunctionRef& Function) { Function.Param(EPropertyKind::Float, L"Distance"); };
+    struct FRow
+    {
+        const wchar_t* Binding;
+        const wchar_t* Event;
+        const wchar_t* Bound;
+    };
+    const FRow Rows[] = {
+        // Its native function takes the distance.
+        {L"BindFits", L"HandleFits_Deprecated", L"HandleFits"},
+        // Its handler was compiled before the user bound it to OnMoved: what the native class declares for it takes
+        // no distance, and the pin stays with the event.
+        {L"BindStale", L"HandleStale_Deprecated", L"fed by K2Node_Event_HandleStale_Deprecated.OutputDelegate"},
+        // A handler the user named "Swing_Deprecated" is bound by that name, not as Swing (which takes a count).
+        {L"BindOld", L"Swing_Deprecated_Deprecated", L"Swing_Deprecated"},
+    };
+    DeclareNative(L"HandleFits", Distance);
+    DeclareNative(L"HandleStale");
+    DeclareNative(L"Swing_Deprecated", Distance);
+    Native.Function(L"Swing").Param(EPropertyKind::Int, L"Count");
+    for (const FRow& Row : Rows)
+    {
+        Named(Events.AddDelegate(OnMoved), Row.Binding).Bind(Events.Event(Row.Event, Native));
+    }
+
+    Process();
+
+    // The function of the create-delegate node that feeds the binding's delegate pin, else what feeds it.
+    const auto BoundTo = [&](const std::wstring& Binding) {
+        std::wstring Feeds = L"fed by";
+        for (const std::shared_ptr<StandIn::NodeRecord>& Node : Events.Record()->LiveNodes())
+        {
+            if (Node->Name != Binding)
+            {
+                continue;
+            }
+            for (const std::weak_ptr<StandIn::PinRecord>& Other : Node->FindPin(L"Delegate")->LinkedTo)
+            {
+                const std::wstring Label = Other.lock()->Label();
+                for (const std::shared_ptr<StandIn::NodeRecord>& Feeder :
+                     NodesOf(Events, StandIn::ENodeKind::CreateDelegate))
+                {
+                    if (Label.starts_with(Feeder->Name + L"."))
+                    {
+                        return Feeder->FunctionName;
+                    }
+                }
+                Feeds += L" " + Label;
+            }
+        }
+        return Feeds;
+    };
+    for (const FRow& Row : Rows)
+    {
+        EXPECT_EQ(BoundTo(Row.Binding), Row.Bound) << Row.Binding;
+    }
+}
+
 // A node creator of the editor that makes no node stops the pass that asked for it, before it changes the node it
 // replaces or binds.
 
@@ -628,7 +694,7 @@ TEST_F(GraphPassTest, AnEventNodeTheEditorDoesNotMakeStopsTheEventPass)
 
 TEST_F(DelegatePassTest, ACreateDelegateNodeTheEditorDoesNotMakeStopsTheDelegatePass)
 {
-    Native.Function(L"HandleRing_Deprecated");
+    DeclareNative(L"HandleRing");
     StandIn::ClassRef Bell = Build.NativeClass(L"Bell", Build.Actor());
     StandIn::NodeRef Ring = Named(Events.AddDelegate(Bell.Property(EPropertyKind::MulticastDelegate, L"OnRing")),
                                   L"BindRing");
@@ -706,7 +772,7 @@ TEST_F(DelegatePassTest, ThePassesRunInTheirOrderWithACompileAndARebuildBeforeTh
     DeclareNative(L"Open");
     FunctionContext(L"Open", L"Open");
     Door.FunctionGraph(Door.GeneratedClass().Function(L"Open"));
-    Native.Function(L"HandleOpened_Deprecated");
+    DeclareNative(L"HandleOpened");
     StandIn::NodeRef Handler = Events.CustomEvent(L"HandleOpened");
     NativeBinding(DoorContext(), L"OnOpened",
                   Named(Events.AddDelegate(NativeDelegate(L"OnOpened")), L"Bind").Bind(Handler));

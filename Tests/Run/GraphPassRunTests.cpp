@@ -471,6 +471,23 @@ TEST_F(GraphPassRunTest, OnlyBindingsOfTheDoorsOwnOnOpenedOnItselfMoveToTheConst
     }
 }
 
+TEST_F(GraphPassRunTest, AHandlerNamedLikeADeprecatedVersionIsBoundByItsOwnNativeName)
+{
+    // The user kept an old handler as "Old Ring_Deprecated", bound to the bell's OnRing at begin play (another
+    // object's delegate: the binding stays in the Blueprint, through the handler's native function).
+    StandIn::NodeRef BindOld = BindHandler(StandIn::PropertyRef(Scene.Objects, Bell.Record()->FindProperty(L"OnRing")),
+                                           L"BindOld", L"Old Ring_Deprecated");
+    StandIn::NodeRef(Graphs.NodeNamed(L"BindClick")).Pin(L"then").LinkTo(BindOld.Pin(L"execute"));
+    Door.EventGraph().VariableGet(L"Bell").Pin(L"Bell").LinkTo(BindOld.Pin(L"self"));
+
+    const Results R = Convert();
+
+    ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
+    EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Public/Door.h").find("void OldRing_Deprecated();"),
+              std::string::npos);
+    EXPECT_EQ(Graphs.BoundFunction(L"BindOld"), L"OldRing_Deprecated");
+}
+
 TEST_F(GraphPassRunTest, AnUnbindingNamesTheFunctionItsBindingNamesAfterTheRun)
 {
     // "Arm" binds the door's OnOpened to "Handle Armed Opened" (not at begin play: the binding stays in the

@@ -7,7 +7,6 @@
 #include "Contexts/DelegateBindingRules.h"
 #include "Contexts/FunctionClashRenames.h"
 #include "Contexts/MemberClashRenames.h"
-#include "Foundation/CppNames.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -283,23 +282,23 @@ bool IsLeftOut(const IQCW_UFunction& Function)
            Function.GetBoolMetaData(GetQuorifiedTagSpecifier(false).GetData()) ||
            Function.HasMetaData(L"BlueprintInternalUseOnly") || Function.HasAllFunctionFlags(EventFunctionFlags);
 }
-// True when the parent class or one above it has a member variable of that C++ name (a Blueprint variable's name
-// without the characters C++ does not take).
-bool IsInheritedVariableName(const std::shared_ptr<IQCW_UClass>& SuperClass, const QRFY_FString& Name)
+// True when an ancestor of the class has a member variable (or nested type) of that C++ name: each parent the run
+// converts too by the names its context gave its variables (its components among them), after every rename; each
+// native ancestor by the members its header declares, also through the macros its body uses.
+bool IsInheritedVariableName(const BlueprintConversionContext& Context, const IQCW_UClass& Class,
+                             const QRFY_FString& Name)
 {
-    IQCW_OstrelEngine* Engine = GetHostEngine();
-    for (std::shared_ptr<IQCW_UStruct> Current = SuperClass; Engine != nullptr && Current;
-         Current = Current->GetSuperStruct())
+    const ConversionContextManager& Manager = *Context.Manager;
+    for (const BlueprintConversionContext* Parent = Manager.GetContextForParent(Context); Parent != nullptr;
+         Parent = Manager.GetContextForParent(*Parent))
     {
-        for (const std::shared_ptr<IQCW_FProperty>& Property : Engine->GetProperties(Current, 0))
+        if (Parent->VariableWithNativeName(Name.GetData()) != nullptr)
         {
-            if (Property && FilterCppIdentifierChars(QRFY_FString(Property->GetName())) == Name)
-            {
-                return true;
-            }
+            return true;
         }
     }
-    return false;
+    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+    return Lookup != nullptr && Lookup->FindNativeParentHeader(Class, Name, EMemberUse::Variable).has_value();
 }
 } // namespace
 
@@ -355,7 +354,7 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             const QRFY_FString ParameterName = FC.Parameters[Index].QuorifiedName;
             const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
                 return Variable.QuorifiedName == ParameterName;
-            }) || IsInheritedVariableName(SuperClass, ParameterName);
+            }) || IsInheritedVariableName(*this, GeneratedClass, ParameterName);
             if (bClashes)
             {
                 FC.RenameParameter(ParameterName, QRFY_FString::Printf(L"In%s", *ParameterName));
@@ -427,17 +426,19 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             }
 
             // The function of the custom event the pin is linked to; only when that event has none, the first
-            // function whose signature fits.
+            // function whose signature fits. An event function the delegate cannot call (compiled before the event
+            // was bound to this delegate) is not bound: the binding stays in the Blueprint.
+            const auto Fits = [&](const FunctionConversionContext& Function) {
+                return Function.Function && Function.Function->IsSignatureCompatibleWith(DelegateSignature);
+            };
             const std::wstring EventFunctionName = CustomEvent->GetCustomFunctionName();
             const FunctionConversionContext* FC = Functions.FindByPredicate(
                 [&](const FunctionConversionContext& Function) { return Function.OriginalName == EventFunctionName; });
             if (FC == nullptr)
             {
-                FC = Functions.FindByPredicate([&](const FunctionConversionContext& Function) {
-                    return Function.Function && Function.Function->IsSignatureCompatibleWith(DelegateSignature);
-                });
+                FC = Functions.FindByPredicate(Fits);
             }
-            if (FC == nullptr)
+            if (FC == nullptr || !Fits(*FC))
             {
                 continue;
             }

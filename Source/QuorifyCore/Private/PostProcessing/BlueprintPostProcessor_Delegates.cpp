@@ -16,6 +16,8 @@
 #include "RunState/QuorificationContext.h"
 #include "Utilities/PinLinkTracker.h"
 
+#include <cwchar>
+
 namespace Quorify
 {
 namespace
@@ -39,6 +41,20 @@ FPinList LinkedPinsOf(const IQCW_UEdGraphPin& Pin)
 bool HasConnections(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
 {
     return Pin && Pin->HasAnyConnections();
+}
+
+// Whether the native function can be bound to the delegate the node takes: its signature fits the node's delegate
+// signature, or, for a node that names none (a call taking a delegate), that of the event the pin was bound to.
+bool FitsDelegate(const std::shared_ptr<IQCW_UFunction>& Function, const IQCW_UEdGraphNode& Node,
+                  const std::shared_ptr<IQCW_UFunction>& EventSignature)
+{
+    if (!Function)
+    {
+        return false;
+    }
+    const auto* Delegate = dynamic_cast<const IQCW_UK2Node_BaseMCDelegate*>(&Node);
+    const std::shared_ptr<IQCW_UFunction> Signature = Delegate != nullptr ? Delegate->GetDelegateSignature() : nullptr;
+    return Function->IsSignatureCompatibleWith(Signature ? Signature : EventSignature);
 }
 } // namespace
 
@@ -138,7 +154,17 @@ void BlueprintPostProcessor::RepointDelegateInput(const std::shared_ptr<IQCW_UEd
         {
             return;
         }
-        FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
+        // The native function is the event's name without its last suffix: a handler the user named
+        // "X_Deprecated" overrides "X_Deprecated_Deprecated" and is bound as "X_Deprecated", never as "X".
+        FuncName.LeftChopInline(static_cast<int32_t>(std::wcslen(DeprecatedSuffix)));
+        const std::shared_ptr<IQCW_UFunction> NativeFunction =
+            QuorifiedClass ? QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::IncludeSuper)
+                           : nullptr;
+        if (!FitsDelegate(NativeFunction, Node, EventSignatureFunction))
+        {
+            // A function the delegate cannot call is not bound: the pin stays with the event, as the Blueprint had it.
+            return;
+        }
 
         const std::shared_ptr<IQCW_UEdGraph> EventGraph = EventNode->GetGraph();
         const std::shared_ptr<IQCW_GraphNodeCreator> CreateDelegateNodeCreator =
