@@ -724,6 +724,9 @@ TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPins
         StandIn::MakeRecord<StandIn::FunctionRecord>(L"Unowned_Deprecated", Build.Package(L"/Game/Loose").Record()));
     DoorClass.Record()->Functions.push_back(Unowned);
     Native.Function(L"Unowned");
+    // A function the user named "Swing_Deprecated" has the native name "Swing_Deprecated", beside a native "Swing".
+    Native.Function(L"Swing");
+    Native.Function(L"Swing_Deprecated");
 
     StandIn::NodeRef CallFire = Events.Call(L"CallFire", Fire);
     StandIn::NodeRef Source = Events.Node(L"Source");
@@ -736,6 +739,7 @@ TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPins
     StandIn::NodeRef CallClose = Events.Call(L"CallClose", L"Close Door", DoorClass);
     StandIn::NodeRef CallLost = Events.Call(L"CallLost", L"Lost", DoorClass);
     StandIn::NodeRef CallUnowned = Events.Call(L"CallUnowned", L"Unowned_Deprecated", DoorClass);
+    StandIn::NodeRef CallSwing = Events.Call(L"CallSwing", DoorClass.Function(L"Swing_Deprecated_Deprecated"));
 
     Process();
 
@@ -743,7 +747,9 @@ TEST_F(GraphPassTest, CallsOfDeprecatedFunctionsCallTheNativeOnesAndOrphanedPins
     EXPECT_EQ(ReferenceOf(CallBlast), L"Blast@Door");
     // The grandparent's, the lost and the unowned function's calls are not re-pointed; the renamed function's call
     // names its C++ name in the Blueprint's own class and so reaches the native one.
-    EXPECT_EQ(PassEdits(L"SetFromFunction"), (Texts{L"SetFromFunction:CallFire=Fire", L"SetFromFunction:CallBlast=Blast"}));
+    EXPECT_EQ(ReferenceOf(CallSwing), L"Swing_Deprecated@Door");
+    EXPECT_EQ(PassEdits(L"SetFromFunction"), (Texts{L"SetFromFunction:CallFire=Fire", L"SetFromFunction:CallBlast=Blast",
+                                                    L"SetFromFunction:CallSwing=Swing_Deprecated"}));
     EXPECT_EQ(PassEdits(L"SetSelfMember"), Texts{L"SetSelfMember:CloseDoor"});
     EXPECT_EQ(ReferenceOf(CallKick), L"Kick_Deprecated@Pawn");
     EXPECT_EQ(std::dynamic_pointer_cast<IQCW_UK2Node_CallFunction>(CallClose.Get())->GetTargetFunction()->GetOwnerClass()->GetName(),

@@ -10,6 +10,8 @@
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 
+#include <cwchar>
+
 namespace Quorify
 {
 namespace
@@ -71,8 +73,10 @@ void BlueprintPostProcessor::ReplaceCallsToDeprecatedNodes()
             {
                 continue;
             }
+            // The native function is the name without its last suffix: a function the user named "X_Deprecated"
+            // became "X_Deprecated_Deprecated" and is called as "X_Deprecated", never as "X".
             QRFY_FString FuncName(Function->GetName());
-            FuncName.ReplaceInline(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
+            FuncName.LeftChopInline(static_cast<int32_t>(std::wcslen(DeprecatedSuffix)));
             const std::shared_ptr<IQCW_UFunction> NativeFunc =
                 QuorifiedClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper);
             if (!NativeFunc)
