@@ -216,6 +216,8 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
     DoorClass.Function(L"Bar");
     NativeDoor.Function(L"Foo");
     NativeDoor.Function(L"OpenDoor");
+    NativeDoor.Function(L"Swing");
+    NativeDoor.Function(L"Swing_Deprecated");
     // The door derives from the native door, as the run leaves it. The native "Bar_Deprecated" is no version of the
     // door's "Bar" that a parent call may run: the door's class has none.
     DoorClass.Super(NativeDoor);
@@ -245,6 +247,9 @@ TEST_F(BlueprintNodeUpdateTest, ParentAndPlainCallsReachTheRenamedAndTheNativeFu
         {L"ParentBar", L"Bar", ENodeKind::CallParentFunction, L"Bar@BP_Door_C", L"Bar"},
         {L"PlainFoo", L"Foo_DEPRECATED", ENodeKind::CallFunction, L"Foo@Door", L"Foo"},
         {L"PlainOpen", L"Open Door", ENodeKind::CallFunction, L"OpenDoor@Door", L"OpenDoor"},
+        // The version of a function the user named "Swing_Deprecated" is the native "Swing_Deprecated", not "Swing".
+        {L"PlainSwing", L"Swing_Deprecated_Deprecated", ENodeKind::CallFunction, L"Swing_Deprecated@Door",
+         L"Swing_Deprecated"},
     };
     std::vector<StandIn::NodeRef> Nodes;
     for (const auto& Case : Cases)

@@ -7,6 +7,8 @@
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 
+#include <cwchar>
+
 namespace Quorify
 {
 namespace
@@ -71,7 +73,13 @@ void BlueprintReferenceUpdate::UpdateFunctionCall(IQCW_UK2Node_CallFunction& Cal
     {
         NodeFuncName = QRFY_FString(CppName);
     }
-    const QRFY_FString FuncName = NodeFuncName.Replace(DeprecatedSuffix, L"", ESearchCase::IgnoreCase);
+    // Only a last suffix is taken off: a function the user named "X_Deprecated" is called as "X_Deprecated", and a
+    // name that holds the suffix inside keeps it.
+    QRFY_FString FuncName = NodeFuncName;
+    if (FuncName.EndsWith(DeprecatedSuffix, ESearchCase::IgnoreCase))
+    {
+        FuncName.LeftChopInline(static_cast<int32_t>(std::wcslen(DeprecatedSuffix)));
+    }
     if (const std::shared_ptr<IQCW_UFunction> NativeFunc =
             QuorifiedUClass->FindFunctionByName(FuncName.GetData(), FunctionSearch::ExcludeSuper))
     {
