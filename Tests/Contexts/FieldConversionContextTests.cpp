@@ -8,6 +8,7 @@
 #include "QuorifyCoreExceptions.h"
 #include "QuorifyDiagnosticExceptions.h"
 #include "StandInHost/Objects/Properties.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -764,15 +765,32 @@ TEST_F(FieldConversionContextTest, RebuildFailures)
     EXPECT_EQ(Pending.CppType.GetData(), L"FOld");
 }
 
-TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadNamesTheAssetTheVariableAndTheMissingMember)
+TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadIsKeptWithWhyAndGivesNoInitialiser)
 {
     StandIn::StructRef Settings = Build.NativeStruct(L"DoorSettings");
     Settings.Property(EPropertyKind::Int, L"Count");
     const StandIn::PropertyRef Variable = Property(EPropertyKind::Struct, L"Setup").Of(Settings);
 
-    EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Missing=2)"); }),
-              L"Default value of Setup in /Game/BP_Door cannot be read: (0) Field came back null during metadata "
-              L"lookup (its struct has no member Missing)");
-    EXPECT_EQ(ErrorMessageOf<ContextHelperException>([&] { Fill(Variable, L"(Count=1,Count=2)"); }),
-              L"Default value of Setup in /Game/BP_Door cannot be read: Struct default value already contains key");
+    const std::vector<std::pair<std::wstring, std::wstring>> Cases{
+        {L"(Count=1,Missing=2)", L"(0) Field came back null during metadata lookup (its struct has no member Missing)"},
+        {L"(Count=1,Count=2)", L"Struct default value already contains key"},
+        // A text that runs past its own end.
+        {L"=", L"LeftChopInline count exceeds string length"},
+    };
+    for (const auto& [Text, Why] : Cases)
+    {
+        const FieldConversionContext Field = Fill(Variable, Text);
+        EXPECT_EQ(Field.UnreadableDefault.GetData(), Text);
+        EXPECT_TRUE(Field.UnreadableDefaultCause.starts_with(Why)) << WideToUtf8(Field.UnreadableDefaultCause);
+        EXPECT_EQ(Field.DefaultValue.GetData(), L"") << WideToUtf8(Text);
+        // The rest of the fill is done: the member still names its type.
+        ASSERT_EQ(Field.TypeDependencies.Num(), 1) << WideToUtf8(Text);
+        EXPECT_EQ(Field.TypeDependencies[0].CPPTypeName, L"FDoorSettings");
+    }
+
+    // A text that is read leaves nothing behind.
+    const FieldConversionContext Read = Fill(Variable, L"(Count=3)");
+    EXPECT_EQ(Read.DefaultValue.GetData(), L"{ 3 }");
+    EXPECT_TRUE(Read.UnreadableDefault.IsEmpty());
+    EXPECT_TRUE(Read.UnreadableDefaultCause.empty());
 }

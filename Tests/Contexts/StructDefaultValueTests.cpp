@@ -184,12 +184,13 @@ TEST_F(StructDefaultValues, MembersFollowTheStructsOrder)
 TEST_F(StructDefaultValues, MemberFailures)
 {
     const std::vector<std::pair<std::wstring, std::wstring>> Cases{
-        {L"(Missing=1)", L"(0) Field came back null during metadata lookup"},
+        {L"(Missing=1)", L"(0) Field came back null during metadata lookup (its struct has no member Missing)"},
         {L"(Count=1,Count=2)", L"Struct default value already contains key"},
         {L"(Count=1,=)", L"(0) Key came back empty during default value lookup"},
         {L"(Count=1,Count=)", L"Key already exists during default value lookup"},
-        {L"(Missing=)", L"(1) Field came back null during default value lookup"},
-        {L"(Missing=(1,2))", L"(2) Field came back null during default value lookup"},
+        {L"(Missing=)", L"(1) Field came back null during default value lookup (its struct has no member Missing)"},
+        {L"(Missing=(1,2))",
+         L"(2) Field came back null during default value lookup (its struct has no member Missing)"},
     };
     for (const auto& [Text, Expected] : Cases)
     {

@@ -120,16 +120,15 @@ TEST_F(PreQuorifyTest, ShowsItsStepsAndFillsEveryContext)
 TEST_F(PreQuorifyTest, AFailingFillLeavesModuleResolutionStrict)
 {
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
-    // A variable's default that names a member its struct lacks fails the fill of the Blueprint's context.
-    StandIn::StructRef Hinge = Build.NativeStruct(L"Hinge", L"Sample");
-    Hinge.Property(EPropertyKind::Int, L"Count");
-    Door.Variable(EPropertyKind::Struct, L"Hinge", L"(Count=1,Missing=2)").Of(Hinge);
+    // A user struct the editor keeps no editor data for fails the fill of its context.
+    StandIn::StructRef Frame = Build.UserStruct(L"Frame").NoEditorData();
+    Frame.Property(EPropertyKind::Int, L"Width");
+    Door.Variable(EPropertyKind::Struct, L"Frame").Of(Frame);
 
     EXPECT_FALSE(Collect(Door.Get()).IsValid());
 
-    EXPECT_EQ(LogMessages(2), std::vector<std::wstring>(2, L"Default value of Hinge in /Game/BP_Door cannot be read: "
-                                                           L"(0) Field came back null during metadata lookup (its "
-                                                           L"struct has no member Missing)"));
+    EXPECT_EQ(LogMessages(2),
+              std::vector<std::wstring>(2, L"Unable to get editor data while processing struct, Frame"));
     EXPECT_TRUE(Core->IsStrictModuleResolution());
     EXPECT_FALSE(Core->IsPreQuorifying());
 }

@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/MemberClashRenames.h"
+#include "Contexts/MemberDefaults.h"
 #include "Contexts/MemberTypeHeaders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeHeaderLocation.h"
@@ -134,6 +135,7 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     FillComponents(*GeneratedClass, PropertyIgnoreList);
     FillVariables(InBlueprint, GeneratedClass, PropertyIgnoreList);
     CheckDispatcherParameterCounts();
+    CheckVariableDefaults(InBlueprint);
     // Before the functions are named: bindings and clash checks of functions see the variables' final names.
     RenameVariablesOnHandWrittenMember(*this, *GeneratedClass);
     RenameVariablesOnDescendantMember(*this, InBlueprint);
@@ -257,6 +259,16 @@ void BlueprintConversionContext::CheckDispatcherParameterCounts()
                                  L"at most %d. Pass some of them together in a struct before converting.",
                                  *Variable.AuthoredName, Count, MaxDelegateParameters)
                 .GetData();
+    }
+}
+
+void BlueprintConversionContext::CheckVariableDefaults(const IQCW_UBlueprint& InBlueprint)
+{
+    const std::wstring Name = InBlueprint.GetName();
+    for (const FieldConversionContext& Variable : Variables)
+    {
+        AddUnreadableDefault(Variable, L"the variable " + Variable.AuthoredName.GetData() + L" of " + Name,
+                             ConversionError);
     }
 }
 

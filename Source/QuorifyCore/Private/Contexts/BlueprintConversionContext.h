@@ -111,6 +111,8 @@ private:
                        const QRFY_TArray<QRFY_FString>& PropertyIgnoreList);
     // ConversionError, for a dispatcher with more parameters than a native delegate takes.
     void CheckDispatcherParameterCounts();
+    // ConversionError, for each variable whose default text cannot be read: the variable, the text and why.
+    void CheckVariableDefaults(const IQCW_UBlueprint& InBlueprint);
     // ConversionError, for each native type of an implemented interface, a component, a variable or a function's
     // parameter whose header is not found: the type, the member and where the header was looked for.
     void CheckMemberTypeHeaders(const IQCW_UBlueprint& InBlueprint);

@@ -27,20 +27,15 @@ namespace
 {
 using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
 
-// Inside the fill of a variable or member, the message names the asset and the field whose default it is, and the
-// member the text names that its struct lacks.
+// Why the text cannot be read, with the member it names that its struct lacks. The fill of the field whose default it
+// is names the field and its asset.
 [[noreturn]] void Fail(const wchar_t* Message, const QRFY_FString& MissingMember = QRFY_FString())
 {
-    if (const DefaultValueRefusals::FScope* Scope = DefaultValueRefusals::CurrentScope())
+    if (MissingMember.IsEmpty())
     {
-        const std::wstring Cause =
-            MissingMember.IsEmpty()
-                ? std::wstring(Message)
-                : StringUtilities::Printf(L"%s (its struct has no member %s)", Message, *MissingMember);
-        ReportAndThrow<ContextHelperException>(L"Default value of %s in %s cannot be read: %s", Scope->Variable.c_str(),
-                                               Scope->Asset.c_str(), Cause.c_str());
+        ReportAndThrow<ContextHelperException>(L"%s", Message);
     }
-    ReportAndThrow<ContextHelperException>(L"%s", Message);
+    ReportAndThrow<ContextHelperException>(L"%s (its struct has no member %s)", Message, *MissingMember);
 }
 
 bool IsListed(const std::vector<std::shared_ptr<IQCW_UScriptStruct>>& Structs,

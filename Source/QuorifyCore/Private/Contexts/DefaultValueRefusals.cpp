@@ -46,9 +46,4 @@ void Report(const QRFY_FString& Text)
                                       Text.GetData().c_str());
     Engine->Log(1, 3, Message, L"" __FILE__, __LINE__);
 }
-
-const FScope* CurrentScope()
-{
-    return InnermostScope();
-}
 } // namespace Quorify::DefaultValueRefusals

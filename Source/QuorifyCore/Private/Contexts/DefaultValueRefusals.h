@@ -28,7 +28,4 @@ private:
 
 // Logs a warning (category 1, level 3) that names the open scope's asset and variable and the refused text.
 void Report(const QRFY_FString& Text);
-
-// The innermost open scope, or null.
-const FScope* CurrentScope();
 } // namespace Quorify::DefaultValueRefusals

@@ -140,8 +140,32 @@ void FieldConversionContext::AddTypeDependency(std::shared_ptr<IQCW_UField> Type
     TypeDependencies.AddDefaulted_GetRef().FillFrom(std::move(Type), ContainerArgumentIndex, true);
 }
 
-QRFY_FString FieldConversionContext::FormatPlainDefault() const
+QRFY_FString FieldConversionContext::FormatDefault(std::shared_ptr<const IQCW_FProperty> First,
+                                                   std::shared_ptr<const IQCW_FProperty> Second,
+                                                   const ConversionContextManager* WithManager)
 {
-    return ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, nullptr, nullptr, nullptr);
+    try
+    {
+        return ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, std::move(First), std::move(Second),
+                                                     WithManager);
+    }
+    // A text the readers cannot take apart (or that runs past its own end) is one the user can fix in the editor: it
+    // keeps only this field's asset from being converted.
+    catch (const ContextHelperException& Failure)
+    {
+        UnreadableDefault = DefaultValue;
+        UnreadableDefaultCause = Failure.ToResults().Message;
+    }
+    catch (const QRFY_FStringException& Failure)
+    {
+        UnreadableDefault = DefaultValue;
+        UnreadableDefaultCause = Failure.ToResults().Message;
+    }
+    return QRFY_FString();
+}
+
+QRFY_FString FieldConversionContext::FormatPlainDefault()
+{
+    return FormatDefault(nullptr, nullptr, nullptr);
 }
 } // namespace Quorify

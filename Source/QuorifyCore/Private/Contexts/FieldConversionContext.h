@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Quorify
 {
@@ -67,6 +68,10 @@ struct FieldConversionContext : BaseConversionContext
     QRFY_FString PropertyName;
     // The host's authored name of the property.
     QRFY_FString AuthoredName;
+    // The host's default text when it cannot be read, and why (empty when it was read): the field then has no
+    // initialiser, and the context that owns it names it so that its asset is not converted.
+    QRFY_FString UnreadableDefault;
+    std::wstring UnreadableDefaultCause;
 
 private:
     // The kind step of the fill, by kind of property (FieldConversionContext_Kinds.cpp and
@@ -83,8 +88,13 @@ private:
     // Appends a record for the type with that container argument index (1: the value of a map); a native type whose
     // header is not found is recorded so (TypeDependencyInfo::HeaderNotFound), not refused.
     void AddTypeDependency(std::shared_ptr<IQCW_UField> Type, int32_t ContainerArgumentIndex);
+    // The default text formatted for the property (ContextHelpers::FormatDefaultValueFor with these inner properties
+    // and manager); a text that cannot be read gives no initialiser and is kept in UnreadableDefault.
+    QRFY_FString FormatDefault(std::shared_ptr<const IQCW_FProperty> First,
+                               std::shared_ptr<const IQCW_FProperty> Second,
+                               const ConversionContextManager* WithManager);
     // The default text formatted for the property alone, without a manager.
-    QRFY_FString FormatPlainDefault() const;
+    QRFY_FString FormatPlainDefault();
 };
 
 // One parameter or return value of a function, or one parameter of a delegate signature.

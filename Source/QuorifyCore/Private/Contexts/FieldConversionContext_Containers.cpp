@@ -53,7 +53,7 @@ void FieldConversionContext::FillFromArray(const IQCW_FArrayProperty& Array)
     std::wstring ActualExtendedCppType;
     Array.GetCPPTypeCustom(&ActualExtendedCppType, 0, InnerCppType, InnerExtendedCppType);
 
-    DefaultValue = ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, Inner, nullptr, Manager);
+    DefaultValue = FormatDefault(Inner, nullptr, Manager);
 
     if (const auto InnerInterface = std::dynamic_pointer_cast<const IQCW_FInterfaceProperty>(Inner))
     {
@@ -114,7 +114,7 @@ void FieldConversionContext::FillFromMap(const IQCW_FMapProperty& Map)
     Map.GetCPPTypeCustom(&ActualExtendedCppType, 0, KeyCppType, KeyExtendedCppType, ValueCppType,
                          ValueExtendedCppType);
 
-    DefaultValue = ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, KeyProperty, ValueProperty, Manager);
+    DefaultValue = FormatDefault(KeyProperty, ValueProperty, Manager);
 
     const std::shared_ptr<IQCW_UEnum> KeyEnum = ByteEnumOf(KeyProperty);
     const std::shared_ptr<IQCW_UEnum> ValueEnum = ByteEnumOf(ValueProperty);
@@ -175,7 +175,7 @@ void FieldConversionContext::FillFromSet(const IQCW_FSetProperty& Set)
         CppType.Append(QRFY_FString(ActualExtendedCppType));
     }
 
-    DefaultValue = ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, Element, nullptr, Manager);
+    DefaultValue = FormatDefault(Element, nullptr, Manager);
 
     if (!Element->IsNative())
     {

@@ -157,7 +157,7 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
     }
     else if (const auto Struct = As<IQCW_FStructProperty>(Property))
     {
-        DefaultValue = ContextHelpers::FormatDefaultValueFor(DefaultValue, Property, nullptr, nullptr, Manager);
+        DefaultValue = FormatDefault(nullptr, nullptr, Manager);
         AddTypeDependency(Struct->GetStruct(), 0);
     }
     else if (As<IQCW_FDelegateProperty>(Property))

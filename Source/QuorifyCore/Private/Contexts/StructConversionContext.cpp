@@ -4,6 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberDefaults.h"
 #include "Contexts/MemberTypeHeaders.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Quorify
@@ -71,13 +73,13 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
         }
     }
 
-    // A member of a native type whose header is not found leaves the struct in the tree, not ready, naming the type,
-    // the member and where the header was looked for.
+    // A member of a native type whose header is not found, or whose default text cannot be read, leaves the struct in
+    // the tree, not ready, naming the member by the name the user gave it.
     for (const FieldConversionContext& Field : Fields)
     {
-        AddMissingTypeHeaders(Field,
-                              L"the type of the member " + Field.AuthoredName.GetData() + L" of " + InStruct.GetName(),
-                              ConversionError);
+        const std::wstring Member = L"the member " + Field.AuthoredName.GetData() + L" of " + InStruct.GetName();
+        AddMissingTypeHeaders(Field, L"the type of " + Member, ConversionError);
+        AddUnreadableDefault(Field, Member, ConversionError);
     }
 
     if (IsDataTableRowStruct)

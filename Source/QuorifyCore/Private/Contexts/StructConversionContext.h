@@ -35,7 +35,8 @@ struct StructConversionContext : BaseConversionContext
     std::wstring ParentTypeName;
     // Dependency on the parent's header; filled only for a data-table row struct.
     TypeDependencyInfo ParentDependency;
-    // Why the struct cannot be converted (a member whose native type's header is not found); empty when it can.
+    // Why the struct cannot be converted (a member whose native type's header is not found, or whose default text
+    // cannot be read); empty when it can.
     std::wstring ConversionError;
 };
 } // namespace Quorify

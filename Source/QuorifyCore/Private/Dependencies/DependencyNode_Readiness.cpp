@@ -160,7 +160,7 @@ std::optional<NodeErrorStatus> BlueprintCompilesAndIsConcrete(FReadiness& Check)
 }
 
 // What filling the context of a Blueprint, a struct or an interface found that it cannot convert (a private parent
-// constructor, a member whose native type's header is not found).
+// constructor, a member whose native type's header is not found, a member default whose text cannot be read).
 std::optional<NodeErrorStatus> ContextHasNoConversionError(FReadiness& Check)
 {
     const DependencyNode& Node = Check.Node;
