@@ -180,6 +180,55 @@ TEST_F(BlueprintFunctionTest, ParametersNamedLikeAnInheritedMemberGetAnInPrefixB
     }
 }
 
+TEST_F(BlueprintFunctionTest, ParametersAreNamedApartByTheAncestorsCppNamesOnlyAndLeaveOtherClassesTheirNames)
+{
+    // The keeper reflects Health as it is and Speed, which is deprecated, as "Speed_DEPRECATED".
+    StandIn::ClassRef Keeper = NativeClassWithHeader(
+        L"QuKeeper", Pawn,
+        "public:\n\tUPROPERTY()\n\tfloat Health = 0.f;\n\tUPROPERTY()\n\tfloat Speed_DEPRECATED = 0.f;\n");
+    Keeper.Property(EPropertyKind::Float, L"Health");
+    Keeper.Property(EPropertyKind::Float, L"Speed").Flags(PropertyFlags::Deprecated);
+    StandIn::BlueprintRef Tower = Build.Blueprint(L"BP_Tower", Keeper);
+    Converts(L"ABP_Tower", L"ATower");
+    StandIn::FunctionRef Guard = Tower.GeneratedClass().Function(L"Guard");
+    // A Blueprint of its own, filled after the tower, with variables named like the tower's parameters.
+    StandIn::BlueprintRef Shed = Build.Blueprint(L"BP_Shed", Build.Actor());
+    Converts(L"ABP_Shed", L"AShed");
+    struct FRow
+    {
+        const wchar_t* Name;
+        const wchar_t* ParameterCppName;
+        const wchar_t* ShedVariableCppName;
+    };
+    const FRow Rows[] = {
+        {L"Health", L"InHealth", L"Health"}, // the keeper's member of that name
+        {L"Speed", L"Speed", L"Speed"},      // the keeper's member is "Speed_DEPRECATED": no clash
+        {L"Speed_DEPRECATED", L"InSpeed_DEPRECATED", L"Speed_DEPRECATED"},
+        {L"Time", L"Time", L"Time"},
+    };
+    for (const FRow& Row : Rows)
+    {
+        Guard.Param(EPropertyKind::Float, Row.Name);
+        Shed.Variable(EPropertyKind::Float, Row.Name);
+    }
+    Tower.FunctionGraph(Guard);
+
+    const BlueprintConversionContext& Context = Fill(Tower);
+    const BlueprintConversionContext& Other = Fill(Shed);
+
+    ASSERT_EQ(Context.Functions.Num(), 1);
+    const FunctionConversionContext& Function = Context.Functions[0];
+    ASSERT_EQ(Function.Parameters.Num(), static_cast<int32_t>(std::size(Rows)));
+    ASSERT_EQ(Other.Variables.Num(), static_cast<int32_t>(std::size(Rows)));
+    for (int32_t Index = 0; Index < Function.Parameters.Num(); ++Index)
+    {
+        EXPECT_EQ(Function.Parameters[Index].QuorifiedName.GetData(), std::wstring(Rows[Index].ParameterCppName))
+            << Rows[Index].Name;
+        EXPECT_EQ(Other.Variables[Index].QuorifiedName.GetData(), std::wstring(Rows[Index].ShedVariableCppName))
+            << Rows[Index].Name << " in the unrelated class";
+    }
+}
+
 TEST(FunctionConversionContextRename, RenamesTheFirstParameterTheReturnValueAndTheFirstConstReference)
 {
     FunctionConversionContext Function;

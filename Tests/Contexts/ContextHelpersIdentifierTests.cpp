@@ -21,8 +21,7 @@ protected:
     static std::wstring Unique(const wchar_t* Name, bool Deprecated = false, const wchar_t* Prefix = nullptr,
                                int32_t SkipRegistration = 0)
     {
-        return ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(Name), Deprecated, Prefix, SkipRegistration,
-                                                         nullptr)
+        return ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(Name), Deprecated, Prefix, SkipRegistration)
             .GetData();
     }
 
@@ -147,7 +146,7 @@ TEST_F(ContextHelpersIdentifiers, SkippedRegistrationNeitherScansNorStores)
 TEST_F(ContextHelpersIdentifiers, GetCppIdentifierTrimsPfAndGuardsLeadingDigits)
 {
     const auto Identifier = [](const wchar_t* Name) {
-        return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr).GetData();
+        return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0).GetData();
     };
     EXPECT_EQ(Identifier(L"3DModel"), L"_3DModel");
     EXPECT_EQ(GUniqueNameCache.at(L"3DModel"), L"3DModel") << "the cache keeps the text without the underscore";
@@ -156,24 +155,28 @@ TEST_F(ContextHelpersIdentifiers, GetCppIdentifierTrimsPfAndGuardsLeadingDigits)
     EXPECT_EQ(Identifier(L"__pf"), L"");
 }
 
-TEST_F(ContextHelpersIdentifiers, ParameterNamedLikeAParentPropertyBecomesAFilteredDuplicate)
+TEST_F(ContextHelpersIdentifiers, ParametersAreNamedFromTheirOwnNamesWhateverTheParentsHave)
 {
-    StandIn::ClassRef Base = Build.BlueprintClass(L"BP_Vehicle_C", Build.Actor());
-    Base.Property(EPropertyKind::Float, L"Max Speed");
-    Base.Property(EPropertyKind::Float, L"%%");
-    StandIn::ClassRef Car = Build.BlueprintClass(L"BP_Car_C", Base);
-    Car.Property(EPropertyKind::Int, L"Gears");
-    StandIn::FunctionRef Drive = Car.Function(L"Drive");
+    StandIn::ClassRef Vehicle = Build.NativeClass(L"Vehicle", Build.Actor());
+    Vehicle.Property(EPropertyKind::Float, L"Max Speed");
+    StandIn::ClassRef Car = Build.BlueprintClass(L"BP_Car_C", Vehicle);
+    Car.Property(EPropertyKind::Float, L"%%");
+    StandIn::FunctionRef Steer = Vehicle.Function(L"Steer");
+    StandIn::PropertyRef Angle = Steer.Param(EPropertyKind::Float, L"Steer Angle");
+    StandIn::FunctionRef Drive = Build.BlueprintClass(L"BP_Racer_C", Car).Function(L"Drive");
     StandIn::PropertyRef MaxSpeed = Drive.Param(EPropertyKind::Float, L"Max Speed");
-    StandIn::PropertyRef Gears = Drive.Param(EPropertyKind::Int, L"Gears");
     StandIn::PropertyRef Percent = Drive.Param(EPropertyKind::Float, L"%%");
 
-    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*MaxSpeed.Get(), 1, false).GetData(), L"MaxSpeed_DUPLICATE_0");
-    EXPECT_EQ(GUniqueNameCache.at(L"Max Speed"), L"MaxSpeed_DUPLICATE_0") << "stored even without registration";
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Angle.Get(), 0, false).GetData(), L"SteerAngle")
+        << "a native function's parameter is named too";
+    // Named apart from inherited members by the class's context, by their C++ names; the pass-wide cache keeps the
+    // plain name for every other use of it.
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*MaxSpeed.Get(), 1, false).GetData(), L"MaxSpeed");
+    EXPECT_FALSE(GUniqueNameCache.contains(L"Max Speed")) << "nothing stored without registration";
+    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*MaxSpeed.Get(), 0, false).GetData(), L"MaxSpeed");
+    EXPECT_EQ(GUniqueNameCache.at(L"Max Speed"), L"MaxSpeed");
     EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Percent.Get(), 0, false).GetData(),
-              L"__INVALID_CPP_IDENTIFIER___DUPLICATE_1");
-    // The class's own properties are not searched.
-    EXPECT_EQ(ContextHelpers::GetCppPropertyName(*Gears.Get(), 0, false).GetData(), L"Gears");
+              L"__INVALID_CPP_IDENTIFIER___DUPLICATE_0");
 }
 
 TEST_F(ContextHelpersIdentifiers, PropertyNamesAreGeneratedOnlyWhereNeeded)
@@ -190,8 +193,7 @@ TEST_F(ContextHelpersIdentifiers, PropertyNamesAreGeneratedOnlyWhereNeeded)
         return ContextHelpers::GetCppPropertyName(*Property.Get(), 0, Force).GetData();
     };
 
-    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, NativeDoor.Record()->Properties[0])),
-              L"Old Health_DEPRECATED")
+    EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, NativeDoor.Record()->Properties[0])), L"Old Health_DEPRECATED")
         << "a native member keeps the host's C++ name";
     EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, NativeDoor.Record()->Properties[1]), true), L"Width");
     EXPECT_EQ(Name(StandIn::PropertyRef(Scene.Objects, Door.Record()->Properties[0])), L"HingeAngle");
@@ -298,9 +300,8 @@ TEST_F(ContextHelpersIdentifiers, MembersNamedLikeWhatTheEngineDeclaresAreNumber
         EXPECT_EQ(Unique(Kept), Kept);
     }
     // A type may be so named (readiness refuses it), and a reference that is not registered keeps the name it asks.
-    EXPECT_EQ(
-        ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Vector"), false, L"F", 0, nullptr, true).GetData(),
-        L"FVector");
+    EXPECT_EQ(ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Vector"), false, L"F", 0, true).GetData(),
+              L"FVector");
     EXPECT_EQ(Unique(L"ThisClass ", false, nullptr, 1), L"ThisClass");
 }
 

@@ -91,7 +91,7 @@ TEST_F(ConversionContextManagerTest, ClearDropsContextsAndRenamesButKeepsTheName
     Manager.AddRename(FRenameRecord{L"Open", L"Open_DUPLICATE_0", L"ADoor", L"", L"", -1});
     Manager.AddQuorifiedVariableName(QRFY_FString(L"Health"), QRFY_FString(L"Health"));
     ContextHelpers::MakeDuplicateName(QRFY_FString(L"Open"));
-    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Door"), false, nullptr, 0, nullptr);
+    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Door"), false, nullptr, 0);
 
     Manager.Clear();
     EXPECT_EQ(Manager.GetContextForEnum(*UserEnum(Side)), nullptr);

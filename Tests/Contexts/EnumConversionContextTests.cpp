@@ -115,8 +115,8 @@ TEST_F(EnumConversionContextTest, EnumeratorNamesLoseTheEnumQualifierOnly)
 TEST_F(EnumConversionContextTest, RegisteredNamesStillAnswerFromTheCache)
 {
     // Registered earlier in the pass (as a member name, say): the cached identifier is used.
-    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Green"), false, nullptr, 0, nullptr);
-    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Gr een"), false, nullptr, 0, nullptr);
+    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Green"), false, nullptr, 0);
+    ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString(L"Gr een"), false, nullptr, 0);
     const EnumConversionContext& Context = Fill(Build.UserEnum(L"Shades").Entry(L"A", L"Gr een").Entry(L"B", L"Green"));
     EXPECT_EQ(Context.Values[0].QuorifiedEnumName, L"Green_DUPLICATE_0");
     EXPECT_EQ(Context.Values[1].QuorifiedEnumName, L"Green");

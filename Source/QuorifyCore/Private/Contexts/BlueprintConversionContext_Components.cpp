@@ -122,7 +122,7 @@ struct FComponentWalk
         }
         else
         {
-            CCC.ParentExpression = ContextHelpers::GetCppIdentifier(QRFY_FString(ParentName), false, 1, nullptr);
+            CCC.ParentExpression = ContextHelpers::GetCppIdentifier(QRFY_FString(ParentName), false, 1);
         }
         CCC.AttachSocketName = Node.GetAttachToName();
     }
@@ -163,8 +163,7 @@ void BlueprintConversionContext::FillComponents(const IQCW_UBlueprintGeneratedCl
             // Registered, so that the member the variable phase declares for this component, and the parent
             // expressions of its children, get this very identifier even when another name filters to the same
             // text.
-            CCC.VariableName =
-                ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 0, nullptr);
+            CCC.VariableName = ContextHelpers::GetCppIdentifier(QRFY_FString(Node.GetVariableName()), false, 0);
             CCC.OriginalName = QRFY_FString(Node.GetVariableName());
             CCC.SubobjectName = CCC.OriginalName;
             CCC.ClassName = Context.Manager->GetQuorifiedTypeName(Node.GetComponentClass()).GetData();

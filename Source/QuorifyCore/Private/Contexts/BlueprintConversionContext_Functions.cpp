@@ -74,7 +74,7 @@ std::wstring DelegateMemberName(const std::wstring& Name)
     {
         return Name;
     }
-    return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 1, nullptr).GetData();
+    return ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 1).GetData();
 }
 
 // A node comment as metadata: line breaks go, the rest is escaped for the string literal.
@@ -181,7 +181,7 @@ private:
             if (!bNativeInterface)
             {
                 CppName = QRFY_FString::Printf(L"%s_Implementation",
-                                               *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0, nullptr))
+                                               *ContextHelpers::GetCppIdentifier(QRFY_FString(Name), false, 0))
                               .GetData();
             }
             else
@@ -235,8 +235,8 @@ private:
 // Whether a native ancestor of Class declares CppName, the C++ implementation of the interface function Name: the class
 // implements it in C++ already. It cannot be declared again, and an override cannot be renamed, so the Blueprint keeps
 // its own implementation, which overrides that one as it did before the run; the host's log says so.
-bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBlueprint& Blueprint, const IQCW_UClass& Class,
-                           const QRFY_FString& Name, const QRFY_FString& CppName)
+bool IsImplementedNatively(ConversionContextManager& Manager, const IQCW_UBlueprint& Blueprint,
+                           const IQCW_UClass& Class, const QRFY_FString& Name, const QRFY_FString& CppName)
 {
     NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
     const std::optional<NativeClassInfo> Native =
@@ -267,7 +267,8 @@ bool ImplementsNativeCompanion(const QRFY_FString& Name, const std::shared_ptr<I
     {
         return false;
     }
-    const std::shared_ptr<IQCW_UFunction> Overridden = SuperClass->FindFunctionByName(Name, FunctionSearch::IncludeSuper);
+    const std::shared_ptr<IQCW_UFunction> Overridden =
+        SuperClass->FindFunctionByName(Name, FunctionSearch::IncludeSuper);
     const std::shared_ptr<IQCW_UClass> Owner = Overridden ? Overridden->GetOwnerClass() : nullptr;
     return Owner && Owner->IsNative();
 }

@@ -27,16 +27,13 @@ public:
     // every registered host name to its identifier. SkipRegistration 0 registers the result (uniqueness scan and
     // cache entry); any other value does neither, though a cached name still answers from the cache.
 
-    // A valid, unique C++ identifier for a host name. Prefix may be null; Owner may be empty (when set, a name
-    // that a parent of Owner already has as a property becomes a numbered duplicate). Type names (IsTypeName) and
-    // member names are cached apart: a member named like a type keeps its own name, and a member's identifier is
-    // also kept apart from every registered type name.
+    // A valid, unique C++ identifier for a host name. Prefix may be null. Type names (IsTypeName) and member names
+    // are cached apart: a member named like a type keeps its own name, and a member's identifier is also kept apart
+    // from every registered type name.
     static QRFY_FString EnsureUniqueCppIdentifier(QRFY_FString Name, bool Deprecated, const wchar_t* Prefix,
-                                                  int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner,
-                                                  bool IsTypeName = false);
+                                                  int32_t SkipRegistration, bool IsTypeName = false);
     // EnsureUniqueCppIdentifier without prefix, then without a trailing "__pf" and with "_" before a leading digit.
-    static QRFY_FString GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration,
-                                         std::shared_ptr<IQCW_UStruct> Owner);
+    static QRFY_FString GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration);
     // The C++ member name of a property: generated for members of Blueprint classes, non-native types and
     // function parameters (or when forced), the host's C++ name otherwise.
     static QRFY_FString GetCppPropertyName(const IQCW_FProperty& Property, int32_t SkipRegistration,

@@ -23,19 +23,6 @@ QRFY_FString FormatInvalidVariableName(const QRFY_FString& Name)
     return QRFY_FString::Printf(L"%ls_DUPLICATE_%llu", *Name, GUniqueNameCounter++);
 }
 
-// True when some ancestor of Owner (not Owner itself) has a property of that name.
-bool IsNameOfParentProperty(const IQCW_UStruct& Owner, const std::wstring& Name)
-{
-    for (std::shared_ptr<IQCW_UStruct> Current = Owner.GetSuperStruct(); Current; Current = Current->GetSuperStruct())
-    {
-        if (Current->FindPropertyByName(Name))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The name of an enum's implicit maximum, its last enumerator.
 constexpr const wchar_t* MaxEnumeratorName = L"MAX";
 } // namespace
@@ -66,7 +53,7 @@ QRFY_TArray<QRFY_FString> ContextHelpers::GetEnumeratorIdentifiers(
         // Unusable texts are numbered here, not by the pass's counter: every question gets the same answer.
         QRFY_FString Name = GUniqueNameCache.contains(DisplayText.GetData()) ||
                                     (!Filtered.IsEmpty() && !IsCppKeyword(Filtered.GetData()))
-                                ? GetCppIdentifier(DisplayText, false, 1, nullptr)
+                                ? GetCppIdentifier(DisplayText, false, 1)
                                 : QRFY_FString(InvalidCppIdentifierBase);
         if (IsCppKeyword(Name.GetData()))
         {
@@ -99,8 +86,7 @@ void ContextHelpers::ResetUniqueNames()
 }
 
 QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool Deprecated, const wchar_t* Prefix,
-                                                       int32_t SkipRegistration, std::shared_ptr<IQCW_UStruct> Owner,
-                                                       bool IsTypeName)
+                                                       int32_t SkipRegistration, bool IsTypeName)
 {
     if (Name.IsEmpty())
     {
@@ -115,17 +101,6 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     }
 
     QRFY_FString Ret = FilterCppIdentifierChars(Name);
-
-    // A function parameter named like a property of a parent of its class would hide it: it becomes a numbered
-    // duplicate of its filtered name, registered whatever SkipRegistration says.
-    if (Owner && IsNameOfParentProperty(*Owner, Name.GetData()))
-    {
-        QRFY_FString Duplicate =
-            FormatInvalidVariableName(Ret.IsEmpty() ? QRFY_FString(InvalidCppIdentifierBase) : Ret);
-        Cache.Register(Name.GetData(), Duplicate.GetData());
-        return Duplicate;
-    }
-
     if (Ret.IsEmpty())
     {
         Ret = FormatInvalidVariableName(InvalidCppIdentifierBase);
@@ -165,10 +140,9 @@ QRFY_FString ContextHelpers::EnsureUniqueCppIdentifier(QRFY_FString Name, bool D
     return Ret;
 }
 
-QRFY_FString ContextHelpers::GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration,
-                                              std::shared_ptr<IQCW_UStruct> Owner)
+QRFY_FString ContextHelpers::GetCppIdentifier(const QRFY_FString& Name, bool Deprecated, int32_t SkipRegistration)
 {
-    QRFY_FString VarName = EnsureUniqueCppIdentifier(Name, Deprecated, nullptr, SkipRegistration, std::move(Owner));
+    QRFY_FString VarName = EnsureUniqueCppIdentifier(Name, Deprecated, nullptr, SkipRegistration);
     RemoveTrailingPf(VarName);
     // The cache keeps the text without this underscore, so the same host name always ends up the same.
     if (!VarName.IsEmpty() && VarName[0] >= L'0' && VarName[0] <= L'9')
@@ -183,15 +157,14 @@ QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, 
 {
     const std::shared_ptr<IQCW_UStruct> Owner = Property.GetOwnerStruct();
 
-    // Parameters are checked against the properties of the parents of the class that declares the function.
-    std::shared_ptr<IQCW_UStruct> FunctionOwner;
-    if (IsKind<IQCW_UFunction>(Owner.get()))
-    {
-        FunctionOwner = CachedPointerCast<IQCW_UStruct>(Owner->GetOuter());
-    }
+    // A parameter of a type's function is always named here. It is named apart from the members its class inherits
+    // where the class's context knows their C++ names (BlueprintConversionContext::FillFunctions), never in the
+    // pass-wide cache: a variable of that name elsewhere keeps its own.
+    const bool IsParameter =
+        IsKind<IQCW_UFunction>(Owner.get()) && CachedPointerCast<IQCW_UStruct>(Owner->GetOuter()) != nullptr;
 
     const bool Generate = Owner && (IsKind<IQCW_UBlueprintGeneratedClass>(Owner.get()) || !Owner->IsNative() ||
-                                    ForceGeneration || FunctionOwner);
+                                    ForceGeneration || IsParameter);
     if (!Generate)
     {
         return QRFY_FString(Property.GetNameCPP());
@@ -202,8 +175,7 @@ QRFY_FString ContextHelpers::GetCppPropertyName(const IQCW_FProperty& Property, 
     {
         ChopGuidInline(PropertyName);
     }
-    return GetCppIdentifier(PropertyName, Property.HasAnyPropertyFlags(PropertyFlags::Deprecated), SkipRegistration,
-                            FunctionOwner);
+    return GetCppIdentifier(PropertyName, Property.HasAnyPropertyFlags(PropertyFlags::Deprecated), SkipRegistration);
 }
 
 QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object, int32_t SkipRegistration,
@@ -222,19 +194,18 @@ QRFY_FString ContextHelpers::GetCppTypeName(std::shared_ptr<IQCW_UObject> Object
     }
     if (IsKind<IQCW_UUserDefinedEnum>(Object.get()))
     {
-        CppName =
-            EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, nullptr, true);
+        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, L"E", SkipRegistration, true);
     }
     else if (IsKind<IQCW_UClass>(Object.get()) || IsKind<IQCW_UScriptStruct>(Object.get()))
     {
         // A struct of its own: GetEngineCppTypeName has refused any other.
         const std::shared_ptr<IQCW_UStruct> AsStruct = CachedPointerCast<IQCW_UStruct>(Object);
         CppName = EnsureUniqueCppIdentifier(QRFY_FString(AsStruct->GetName()), false, AsStruct->GetPrefixCPP(),
-                                            SkipRegistration, nullptr, true);
+                                            SkipRegistration, true);
     }
     else
     {
-        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, nullptr, SkipRegistration, nullptr);
+        CppName = EnsureUniqueCppIdentifier(QRFY_FString(Object->GetName()), false, nullptr, SkipRegistration);
     }
 
     RemoveTrailingPf(CppName);

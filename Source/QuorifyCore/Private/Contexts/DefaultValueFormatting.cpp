@@ -34,7 +34,6 @@ QRFY_FString EnumeratorIdentifier(const IQCW_UEnum& Enum, int32_t EnumeratorInde
     {
         return Names[EnumeratorIndex];
     }
-    return ContextHelpers::GetCppIdentifier(QRFY_FString(Enum.GetAuthoredNameStringByIndex(EnumeratorIndex)), false,
-                                            1, nullptr);
+    return ContextHelpers::GetCppIdentifier(QRFY_FString(Enum.GetAuthoredNameStringByIndex(EnumeratorIndex)), false, 1);
 }
 } // namespace Quorify::DefaultValueFormatting

@@ -62,7 +62,7 @@ void FieldConversionContext::FillFrom(std::shared_ptr<const IQCW_FProperty> InPr
         if (InProperty->HasAnyPropertyFlags(PropertyFlags::RepNotify))
         {
             RepNotifyFunctionName = ContextHelpers::EnsureUniqueCppIdentifier(
-                QRFY_FString(InProperty->GetRepNotifyFunc()), false, nullptr, 0, nullptr);
+                QRFY_FString(InProperty->GetRepNotifyFunc()), false, nullptr, 0);
         }
     }
 
