@@ -24,17 +24,6 @@ namespace
 class MemberTypeHeaderRunTest : public RunFixture
 {
 protected:
-    // Each node's readiness and message, by the node's package name.
-    std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Readiness()
-    {
-        std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Found;
-        Core->ForEachDependencyNode([&](DependencyNode& Node) {
-            const NodeErrorStatus Status = Node.UpdateReadyState();
-            Found[Node.Name] = {Status, Node.ConversionSettings.StatusMessage};
-        });
-        return Found;
-    }
-
     // What the header of the type was looked for in, as the message says it.
     std::wstring LookedFor(const std::wstring& IncludePath)
     {
@@ -92,12 +81,7 @@ TEST_P(MemberTypeHeaderCaseTest, TheAssetThatUsesTheTypeIsNamedAndTheOthersStayR
     Expected[L"/Game/" + Case.Unready] = {NodeErrorStatus::Error, Why};
     EXPECT_EQ(Readiness(), Expected);
 
-    const Results R = Core->Quorify(nullptr);
-
-    EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/" +
-                             Case.Unready + L": " + Why);
-    EXPECT_TRUE(Scene.Files.Written.empty());
+    ExpectRunRefusesNaming(L"/Game/" + Case.Unready, Why);
 }
 
 const FMemberCase MemberCases[] = {

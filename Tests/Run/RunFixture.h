@@ -40,6 +40,27 @@ protected:
         return Core->PreQuorify(Asset, Quorify::IgnoreConversionSettingsCache::No);
     }
 
+    // Each node's readiness and message, by the node's package name.
+    std::map<std::wstring, std::pair<Quorify::NodeErrorStatus, std::wstring>> Readiness()
+    {
+        std::map<std::wstring, std::pair<Quorify::NodeErrorStatus, std::wstring>> Found;
+        Core->ForEachDependencyNode([&](Quorify::DependencyNode& Node) {
+            const Quorify::NodeErrorStatus Status = Node.UpdateReadyState();
+            Found[Node.Name] = {Status, Node.ConversionSettings.StatusMessage};
+        });
+        return Found;
+    }
+
+    // The run refuses the tree, naming the asset Package (its package name) with Why, and writes nothing.
+    void ExpectRunRefusesNaming(const std::wstring& Package, const std::wstring& Why)
+    {
+        const Quorify::Results R = Core->Quorify(nullptr);
+        EXPECT_EQ(R.Code, 2u);
+        EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n" +
+                                 Package + L": " + Why);
+        EXPECT_TRUE(Scene.Files.Written.empty());
+    }
+
     // Every node's output goes to Source/Sample/<Folder>, as the user would set it.
     void PlaceOutputs(const std::string& Folder = "Public")
     {

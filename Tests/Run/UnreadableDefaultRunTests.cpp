@@ -43,17 +43,6 @@ void PrintTo(const FDefaultCase& Case, std::ostream* Out)
 class UnreadableDefaultRunTest : public RunFixture, public testing::WithParamInterface<FDefaultCase>
 {
 protected:
-    // Each node's readiness and message, by the node's package name.
-    std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Readiness()
-    {
-        std::map<std::wstring, std::pair<NodeErrorStatus, std::wstring>> Found;
-        Core->ForEachDependencyNode([&](DependencyNode& Node) {
-            const NodeErrorStatus Status = Node.UpdateReadyState();
-            Found[Node.Name] = {Status, Node.ConversionSettings.StatusMessage};
-        });
-        return Found;
-    }
-
     StandIn::BlueprintRef House = Build.Blueprint(L"BP_House", Pawn);
     StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
     StandIn::StructRef Frame = Build.UserStruct(L"Frame");
@@ -84,12 +73,7 @@ TEST_P(UnreadableDefaultRunTest, TheAssetOfTheDefaultIsNamedAndTheOthersStayRead
     Expected[L"/Game/" + Case.Unready] = {NodeErrorStatus::Error, Why};
     EXPECT_EQ(Readiness(), Expected);
 
-    const Results R = Core->Quorify(nullptr);
-
-    EXPECT_EQ(R.Code, 2u);
-    EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n/Game/" +
-                             Case.Unready + L": " + Why);
-    EXPECT_TRUE(Scene.Files.Written.empty());
+    ExpectRunRefusesNaming(L"/Game/" + Case.Unready, Why);
 }
 
 const FDefaultCase DefaultCases[] = {
