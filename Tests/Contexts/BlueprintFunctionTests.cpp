@@ -140,7 +140,10 @@ TEST_F(BlueprintFunctionTest, ParametersNamedLikeAnInheritedMemberGetAnInPrefixB
     // The guard's header declares a member the engine does not reflect, and one through a macro of another header.
     Write("Source/Game/Public/GuardStats.h", "#pragma once\n#define GUARD_STAMINA float Stamina = 1.f;\n");
     StandIn::ClassRef Guard =
-        NativeClassWithHeader(L"QuGuard", Pawn, "public:\n\tfloat Armor = 0.f;\n\tGUARD_STAMINA\n", {"GuardStats.h"});
+        NativeClassWithHeader(L"QuGuard", Pawn,
+                              "public:\n\tfloat Armor = 0.f;\n\tfloat Shield = 0.f;\n\tfloat InShield = 0.f;\n\tfloat "
+                              "Gear = 0.f;\n\tGUARD_STAMINA\n",
+                              {"GuardStats.h"});
     StandIn::BlueprintRef Gate = Build.Blueprint(L"BP_Gate", Guard);
     Converts(L"ABP_Gate", L"AGate");
     // Both filter to "OpenSpeed": the second is named apart.
@@ -159,6 +162,9 @@ TEST_F(BlueprintFunctionTest, ParametersNamedLikeAnInheritedMemberGetAnInPrefixB
         {L"Armor", L"InArmor"},                      // a native ancestor's member
         {L"Stamina", L"InStamina"},                  // a member a macro of the native ancestor declares
         {L"Time", L"Time"},                          // no member of that name
+        {L"Shield", L"InInShield"},                  // "InShield" is a member too
+        {L"Gear", L"InInGear"},                      // "InGear" is another parameter's name
+        {L"InGear", L"InGear"},
     };
     for (const FRow& Row : Rows)
     {

@@ -349,17 +349,31 @@ void BlueprintConversionContext::FillFunctions(const IQCW_UBlueprint& InBlueprin
             FC.MetaSpecifiers.Add(ToolTipOfComment(Entry->Comment));
         }
 
-        // A parameter named like a member variable, the class's own or one it inherits, would hide it.
+        // A parameter named like a member variable, the class's own or one it inherits, would hide it. It takes "In"
+        // before its name, again while that name is a member's or another parameter's too.
+        const auto IsMemberName = [&](const QRFY_FString& Name) {
+            return Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
+                return Variable.QuorifiedName == Name;
+            }) || IsInheritedVariableName(*this, GeneratedClass, Name);
+        };
+        const auto IsParameterName = [&](const QRFY_FString& Name) {
+            return FC.Parameters.ContainsByPredicate([&](const FunctionParameterConversionContext& Each) {
+                return Each.QuorifiedName == Name;
+            }) || (FC.ReturnValue.has_value() && FC.ReturnValue->QuorifiedName == Name);
+        };
         for (int32_t Index = 0; Index < FC.Parameters.Num(); ++Index)
         {
             const QRFY_FString ParameterName = FC.Parameters[Index].QuorifiedName;
-            const bool bClashes = Variables.ContainsByPredicate([&](const FieldConversionContext& Variable) {
-                return Variable.QuorifiedName == ParameterName;
-            }) || IsInheritedVariableName(*this, GeneratedClass, ParameterName);
-            if (bClashes)
+            if (!IsMemberName(ParameterName))
             {
-                FC.RenameParameter(ParameterName, QRFY_FString::Printf(L"In%s", *ParameterName));
+                continue;
             }
+            QRFY_FString NewName = QRFY_FString::Printf(L"In%s", *ParameterName);
+            while (IsMemberName(NewName) || IsParameterName(NewName))
+            {
+                NewName = QRFY_FString::Printf(L"In%s", *NewName);
+            }
+            FC.RenameParameter(ParameterName, NewName);
         }
 
         const QRFY_FString NameBeforeClashChecks = FC.TypeName;
