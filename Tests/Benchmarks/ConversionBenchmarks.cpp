@@ -282,6 +282,18 @@ StandIn::ClassRef AddBenchModule(StandIn::Scenario& Scene, StandIn::Builder& Bui
     return Build.NativeClass(L"BenchPawn", Build.Actor(), L"Bench").Meta(L"IncludePath", L"BenchPawn.h");
 }
 
+// What the editor knows once the generated code is compiled, declared at the first compile only: a later compile (a
+// second run) compiles the same code.
+void OnFirstCompile(StandIn::Scenario& Scene, std::function<void()> Declare)
+{
+    Scene.Editor.OnCompiled = [Declare = std::move(Declare), bDeclared = false]() mutable {
+        if (!std::exchange(bDeclared, true))
+        {
+            Declare();
+        }
+    };
+}
+
 // The synthetic project: module "Bench" with a native pawn whose header is on disk, native component classes, and
 // the user's assets. Blueprint i refers to Blueprints 2i+1 and 2i+2, so the tree of BP_0 holds all of them, and to
 // one more Blueprint met elsewhere in the tree.
@@ -319,7 +331,7 @@ public:
         {
             Fill(Index);
         }
-        Scene.Editor.OnCompiled = [this] { DeclareNativeTypes(); };
+        OnFirstCompile(Scene, [this] { DeclareNativeTypes(); });
         MeasureIndexesOnly(Scene);
     }
 
@@ -420,14 +432,9 @@ private:
         SceneRoot.Child(L"Lid", Mesh).Child(L"Handle", Mesh);
     }
 
-    // What the editor knows once the generated code is compiled (once: a second run compiles the same code).
+    // What the editor knows once the generated code is compiled.
     void DeclareNativeTypes()
     {
-        if (bDeclared)
-        {
-            return;
-        }
-        bDeclared = true;
         for (int Index = 0; Index < Count; ++Index)
         {
             Build.NativeClass(Numbered(L"BP_Thing", Index), Pawn, L"Bench").Prefix(L"A");
@@ -451,7 +458,6 @@ private:
     std::vector<StandIn::StructRef> Structs;
     std::vector<StandIn::EnumRef> Enums;
     std::vector<StandIn::BlueprintRef> Blueprints;
-    bool bDeclared = false;
 };
 
 // One conversion as the main job makes it: the tree of the root, every output placed in the module's public folder.
@@ -893,12 +899,7 @@ public:
             LastChild = Child.Get();
         }
         // The base's native class, with the members its variables became.
-        Scene.Editor.OnCompiled = [this, Pawn] {
-            if (bDeclared)
-            {
-                return;
-            }
-            bDeclared = true;
+        OnFirstCompile(Scene, [this, Pawn] {
             StandIn::ClassRef Native = Build.NativeClass(L"BP_Base", Pawn, L"Bench").Prefix(L"A");
             for (const wchar_t* Member : {L"Health", L"Speed"})
             {
@@ -906,7 +907,7 @@ public:
             }
             Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit);
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
-        };
+        });
         MeasureIndexesOnly(Scene);
     }
 
@@ -929,7 +930,6 @@ private:
     std::shared_ptr<IQCW_UBlueprint> Root;
     std::shared_ptr<IQCW_UBlueprint> LastChild;
     std::shared_ptr<StandIn::InstanceRecord> LastPlaced;
-    bool bDeclared = false;
 };
 
 // The core's allocations per child (instructions per child: Valgrind, as docs/testing.md says).
@@ -1000,12 +1000,7 @@ public:
         }
         // The native classes the generated code declares, each deriving from the last, with the members the
         // variables became.
-        Scene.Editor.OnCompiled = [this, Pawn] {
-            if (bDeclared)
-            {
-                return;
-            }
-            bDeclared = true;
+        OnFirstCompile(Scene, [this, Pawn] {
             StandIn::ClassRef NativeParent = Pawn;
             for (int Index = 0; Index < Depth; ++Index)
             {
@@ -1018,7 +1013,7 @@ public:
                 Native.Property(EPropertyKind::Int, Numbered(L"Memo", Index));
                 NativeParent = Native;
             }
-        };
+        });
         MeasureIndexesOnly(Scene);
     }
 
@@ -1072,7 +1067,6 @@ private:
     int Depth;
     std::shared_ptr<IQCW_UBlueprint> Leaf;
     std::shared_ptr<StandIn::InstanceRecord> LastPlaced;
-    bool bDeclared = false;
 };
 
 // The core's allocations per Blueprint of the chain (instructions per Blueprint: Valgrind, as docs/testing.md says).
@@ -1119,19 +1113,14 @@ public:
         }
         Blueprint = Wide.Get();
         // The native class, with the members the variables became and the functions its header declares.
-        Scene.Editor.OnCompiled = [this, Pawn] {
-            if (bDeclared)
-            {
-                return;
-            }
-            bDeclared = true;
+        OnFirstCompile(Scene, [this, Pawn] {
             StandIn::ClassRef Native = Build.NativeClass(L"BP_Wide", Pawn, L"Bench").Prefix(L"A");
             for (int Index = 0; Index < Members; ++Index)
             {
                 Native.Property(EPropertyKind::Float, Numbered(L"Value", Index));
             }
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
-        };
+        });
         MeasureIndexesOnly(Scene);
     }
 
@@ -1154,7 +1143,6 @@ private:
     int Members;
     std::shared_ptr<IQCW_UBlueprint> Blueprint;
     std::shared_ptr<StandIn::NodeRecord> LastSet;
-    bool bDeclared = false;
 };
 
 // The core's allocations per member (instructions per member: Valgrind, as docs/testing.md says).
@@ -1228,16 +1216,11 @@ public:
             StandIn::SetPropertyValueText(*Rank.Record(), *StandIn::Wrap(Asset), std::to_wstring(Index));
         }
         Root = Data.Get();
-        Scene.Editor.OnCompiled = [this, BenchData] {
-            if (bDeclared)
-            {
-                return;
-            }
-            bDeclared = true;
+        OnFirstCompile(Scene, [this, BenchData] {
             StandIn::ClassRef Native = Build.NativeClass(L"BP_Data", BenchData, L"Bench").Prefix(L"U");
             Native.Property(EPropertyKind::Int, L"Rank").Flags(PropertyFlags::Edit).Default(L"0");
             Native.Property(EPropertyKind::Str, L"Label").Flags(PropertyFlags::Edit).Default(L"");
-        };
+        });
         MeasureIndexesOnly(Scene);
     }
 
@@ -1258,7 +1241,6 @@ private:
     StandIn::Builder Build{Scene};
     int Count;
     std::shared_ptr<IQCW_UBlueprint> Root;
-    bool bDeclared = false;
 };
 
 void BM_DataAssets(benchmark::State& State)
@@ -1292,15 +1274,10 @@ public:
             SceneRoot.Child(Numbered(L"Part", Index), Mesh);
         }
         Root = Parts.Get();
-        Scene.Editor.OnCompiled = [this, Pawn] {
-            if (bDeclared)
-            {
-                return;
-            }
-            bDeclared = true;
+        OnFirstCompile(Scene, [this, Pawn] {
             StandIn::ClassRef Native = Build.NativeClass(L"BP_Parts", Pawn, L"Bench").Prefix(L"A");
             StandIn::CompileNativeClass(Scene, Native, Scene.Project.SourceDir() / "Bench");
-        };
+        });
         MeasureIndexesOnly(Scene);
     }
 
@@ -1323,7 +1300,6 @@ private:
     StandIn::Builder Build{Scene};
     int Count;
     std::shared_ptr<IQCW_UBlueprint> Root;
-    bool bDeclared = false;
 };
 
 void BM_Components(benchmark::State& State)
