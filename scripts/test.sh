@@ -12,4 +12,13 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    # A host outside the tree builds against the installed package alone, converts a Blueprint and undoes it.
+    echo "== outside host"
+    rm -rf build/outside-host
+    cmake --install build/default --prefix build/outside-host/install >/dev/null
+    cmake -S Tests/OutsideHost -B build/outside-host/build -DCMAKE_PREFIX_PATH="$PWD/build/outside-host/install" >/dev/null
+    cmake --build build/outside-host/build -j "$jobs"
+    build/outside-host/build/quorify-outside-host
+  fi
 done

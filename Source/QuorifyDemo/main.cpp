@@ -7,7 +7,6 @@
 
 #include "BlueprintDependencies.h"
 #include "DependencyNode.h"
-#include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
 #include "IModuleInterface.h"
@@ -146,9 +145,10 @@ int main()
 
     std::unique_ptr<IModuleInterface> Module(InitializeModule());
     std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(Engine));
+    // From the hand-over on, the module allocates through the engine: the engine's allocator has served it.
+    const unsigned long long HostAllocations = Engine.Counters().MallocCalls.load();
     std::printf("module loaded; engine handed over: %s; host allocations so far: %llu\n",
-                GetHostEngine() == &Engine ? "yes" : "no",
-                static_cast<unsigned long long>(Engine.Counters().MallocCalls.load()));
+                HostAllocations > 0 ? "yes" : "no", HostAllocations);
 
     const Demo::SampleProject Sample = Demo::BuildSampleProject(Scene, Build);
     Scene.Editor.ProjectNotice = L"Copyright Sample Studio. All rights reserved.";

@@ -3,6 +3,12 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
+// The crash-dump reporter's platform is the core's own seam for where reports go, not part of the host's calling
+// surface: this file alone reaches into the core's private headers.
+#include "Foundation/MinidumpPlatform.h"
+
+#include <string>
+
 namespace StandIn
 {
 namespace
@@ -12,6 +18,13 @@ bool IsInside(const std::filesystem::path& Path, const std::filesystem::path& Fo
     const std::filesystem::path Relative = Path.lexically_normal().lexically_relative(Folder.lexically_normal());
     return !Relative.empty() && *Relative.begin() != "..";
 }
+
+class CrashReportPlatform final : public Quorify::MinidumpPlatform
+{
+public:
+    std::string GetModuleFileName() override;
+    Quorify::MinidumpFileHandle CreateFile(const std::string& Path) override;
+};
 } // namespace
 
 std::filesystem::path ModuleFolder(const Scenario& Scene)

@@ -1,7 +1,7 @@
 // CachedCast answers as dynamic_cast does: up, down and across a hierarchy with virtual bases, failing casts, casts
 // from different subobjects of one object, and more dynamic types than its table has slots, each asked again after
 // other types took its slot.
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 
 #include <gtest/gtest.h>
 

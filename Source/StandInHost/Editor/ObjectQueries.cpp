@@ -8,7 +8,7 @@
 #include "StandInHost/Objects/Types.h"
 #include "StandInHost/Objects/Wrapping.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Flags.h"
 #include "TextConversion.h"
 

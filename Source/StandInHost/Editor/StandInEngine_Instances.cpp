@@ -10,8 +10,8 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "QRFY_TArray.h"
 
 #include <map>

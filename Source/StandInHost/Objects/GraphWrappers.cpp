@@ -5,7 +5,7 @@
 #include "StandInHost/Objects/Properties.h"
 #include "StandInHost/Objects/Types.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "StandInHost/Objects/ObjectRegistry.h"
 #include "StandInHost/Objects/Types.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 
 #include <string>
 

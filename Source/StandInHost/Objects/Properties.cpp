@@ -3,7 +3,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/Types.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 
 namespace StandIn
 {

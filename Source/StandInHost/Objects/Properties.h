@@ -5,7 +5,7 @@
 #include "StandInHost/Defaults/DefaultProperties.h"
 #include "StandInHost/Objects/EngineObject.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Records.h"
 
 #include <cstdint>

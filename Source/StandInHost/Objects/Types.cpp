@@ -7,7 +7,7 @@
 #include "StandInHost/Scenario.h"
 #include "StandInHost/StandInEngine.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 

@@ -9,7 +9,7 @@
 #include "StandInHost/Editor/EditorState.h"
 #include "StandInHost/Objects/EngineObject.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "QRFY_TArray.h"
 
 #include <memory>

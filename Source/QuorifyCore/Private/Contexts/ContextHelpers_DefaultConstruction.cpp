@@ -3,10 +3,10 @@
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/DefaultValueFormatting.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"

@@ -2,10 +2,10 @@
 
 #include "Contexts/ContextHelpers.h"
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"

@@ -2,8 +2,8 @@
 
 #include "Contexts/ContextHelpers.h"
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 #include "QuorifyCoreExceptions.h"

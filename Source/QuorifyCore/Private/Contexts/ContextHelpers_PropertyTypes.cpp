@@ -2,7 +2,7 @@
 
 #include "Contexts/ContextHelpers.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 

@@ -3,7 +3,7 @@
 #include "Contexts/ContextHelpers.h"
 
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 

@@ -3,11 +3,11 @@
 #include "Contexts/FunctionConversionContext.h"
 
 #include "Contexts/ContextHelpers.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/CppText.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
 

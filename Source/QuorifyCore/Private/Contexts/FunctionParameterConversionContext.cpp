@@ -2,7 +2,7 @@
 
 #include "Contexts/FieldConversionContext.h"
 
-#include "Foundation/CachedCast.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Properties.h"
 
 #include <memory>

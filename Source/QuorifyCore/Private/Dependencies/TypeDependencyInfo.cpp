@@ -2,12 +2,12 @@
 
 #include "Dependencies/TypeDependencyInfo.h"
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/CppNames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeHeaderLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"

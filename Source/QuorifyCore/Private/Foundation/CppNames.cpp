@@ -2,9 +2,9 @@
 
 #include "Foundation/CppNames.h"
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/CaseFold.h"
 #include "Foundation/ReportAndThrow.h"
+#include "Host/QCW_CachedCast.h"
 #include "Host/QCW_Objects.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"

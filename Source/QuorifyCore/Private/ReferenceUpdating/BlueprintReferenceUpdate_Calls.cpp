@@ -2,8 +2,8 @@
 // of a parent's implementation reach its renamed Blueprint version, and plain calls reach the native function.
 
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 

@@ -3,8 +3,8 @@
 // class they spawn, and the report of a reference that cannot be re-pointed.
 
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/ReferenceUpdater.h"
 #include "RunState/QuorificationContext.h"

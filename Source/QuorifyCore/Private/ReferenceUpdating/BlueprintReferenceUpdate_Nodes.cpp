@@ -2,8 +2,8 @@
 // of nodes with user-defined pins (function entries and results, events, macro instances) and the target of calls.
 
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
 #include "ReferenceUpdating/PinTypeRetargeting.h"
 #include "Utilities/PinLinkTracker.h"

@@ -5,10 +5,10 @@
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/MemberClashRenames.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "RunState/QuorificationContext.h"
 #include "Utilities/BlueprintUtilities.h"
 #include "Utilities/PinLinkTracker.h"
@@ -186,7 +186,7 @@ ReferenceUpdater::ReferenceUpdater(QuorificationContext& InContext, const IQCW_U
 ReferenceUpdater::~ReferenceUpdater() = default;
 
 void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
-                                        std::set<std::wstring>& UnreplacedTypes)
+                                        std::set<std::wstring>& UnreplacedTypes, FRecreatedObjects& Recreated)
 {
     IQCW_OstrelEngine& Engine = *Context->Engine;
     for (const std::shared_ptr<IQCW_UObject>& Referencer : Referencers)
@@ -199,15 +199,18 @@ void ReferenceUpdater::UpdateReferences(std::set<ObjectMessage, ObjectMessageLes
         // Noted before anything of it changes: an update that throws half-way leaves it changed all the same. A
         // Blueprint's update retypes its members, which changes the objects of its class and its descendants' with it.
         FamilyWalk::NoteBeforeChange(*Context, Referencer);
-        UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager, *Tracker,
-                                UnreplacedTypes);
+        for (auto& Pair : UpdateReferencesInAsset(*Context, *Referencer, *ReferencedType, *ReplacementType, *Manager,
+                                                  *Tracker, UnreplacedTypes))
+        {
+            Recreated.push_back(std::move(Pair));
+        }
         // A level's script Blueprint, updated through its world, is compiled with the others.
         if (std::shared_ptr<IQCW_UBlueprint> Blueprint = BlueprintUtilities::BlueprintOfReferencer(Referencer))
         {
             UpdatedBlueprints.insert(std::move(Blueprint));
         }
-        // A data asset made anew is merged into its new object (at once, or with the others at the end of the run's
-        // updates): the old object is no asset to save.
+        // A data asset made anew is merged into its new object when the references are handed over: the old object
+        // is no asset to save.
         const bool bRecreated = Context->Plan.CurrentOf(Referencer).get() != Referencer.get();
         if (!bRecreated && Engine.IsValid(Referencer->AsShared()))
         {

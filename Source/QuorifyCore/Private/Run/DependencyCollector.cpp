@@ -4,11 +4,11 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "Run/RunExceptionLog.h"
 #include "Utilities/BlueprintUtilities.h"
 

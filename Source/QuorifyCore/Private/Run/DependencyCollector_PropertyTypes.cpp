@@ -1,8 +1,8 @@
 // The type a property refers to, handed to dependency collection; containers are looked through.
 #include "Run/DependencyCollector.h"
 
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 
 namespace Quorify
 {

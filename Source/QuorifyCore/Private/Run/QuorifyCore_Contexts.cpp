@@ -7,12 +7,12 @@
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
 #include "Dependencies/TypeDependencyInfo.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "Parsing/NativeClassModel.h"
 
 #include <exception>

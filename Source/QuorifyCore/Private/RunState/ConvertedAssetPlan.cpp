@@ -4,8 +4,8 @@
 #include "RunState/ConvertedAssetPlan.h"
 
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "RunState/QuorifiedTypeIndex.h"
 
 #include <algorithm>

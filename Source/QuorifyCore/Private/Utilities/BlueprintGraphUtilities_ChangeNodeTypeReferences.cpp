@@ -1,10 +1,10 @@
 // Re-applying a recorded pin to its live successor: links, default value, and the clean-up of the orphan the
 // rebuild left behind.
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/EnumeratorRemap.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 #include "Utilities/PinConnectionInfo.h"
 

@@ -3,9 +3,9 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
-#include "Foundation/CachedCast.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "RunState/PublishedContextManager.h"
 #include "Utilities/BlueprintGraphUtilities.h"
 

@@ -2,10 +2,10 @@
 
 #include "ValuePass/DescendantMembers.h"
 
-#include "Foundation/CachedCast.h"
 #include "Foundation/CaseFold.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Host/QCW_All.h"
+#include "Host/QCW_CachedCast.h"
 #include "RunState/ConvertedAssetPlan.h"
 
 #include <set>
