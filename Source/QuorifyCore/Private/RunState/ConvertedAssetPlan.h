@@ -3,7 +3,7 @@
 // What a run works out once of the assets it converts and of the Blueprints around them, and every later step reads:
 // each converted asset's output files, the relatives its changes reach as the editor listed them before the run
 // changed anything (child Blueprints, referencing assets, placed instances), and, once the generated code is compiled,
-// the native type that replaced it. The walk that fills the relatives is Utilities/FamilyWalk.h.
+// the native type that replaced it. The walk that fills the relatives is ValuePass/FamilyWalk.h.
 
 #include "Foundation/OutputLocation.h"
 #include "Host/QCW_Fwd.h"
