@@ -74,8 +74,9 @@ protected:
         Scene.Editing.Log.clear();
         const auto ReferencedType = Referenced.Get();
         const auto ReplacementType = Replacement.Get();
-        Quorify::ReferenceUpdater::UpdateReferencesInAsset(Context, *Blueprint.Get(), *ReferencedType,
-                                                           *ReplacementType, Manager, Tracker, UnreplacedTypes);
+        Quorify::FRecreatedObjects Recreated = Quorify::ReferenceUpdater::UpdateReferencesInAsset(
+            Context, *Blueprint.Get(), *ReferencedType, *ReplacementType, Manager, Tracker, UnreplacedTypes);
+        Quorify::HandOverRecreated(*Context.Engine, Recreated);
     }
     // The actions the update left for the end of the run, run once as the run's completion step does.
     void RunDeferredActions() { Context.DeferredActions.RunAll(); }

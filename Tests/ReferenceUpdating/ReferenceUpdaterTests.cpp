@@ -119,7 +119,10 @@ TEST_F(ReferenceUpdaterTest, EveryReferencerIsUpdatedAndOnlyValidOnesAreMarkedAn
     const std::shared_ptr<IQCW_UField> Referenced = Field(Mood.Get());
     const std::unique_ptr<ReferenceUpdater> Updater = MakeUpdater(Referenced, Native);
     std::set<ObjectMessage, ObjectMessageLess> Modified;
-    Updater->UpdateReferences(Modified, Unreplaced);
+    FRecreatedObjects Recreated;
+    Updater->UpdateReferences(Modified, Unreplaced, Recreated);
+    // No data asset of the type is made anew.
+    EXPECT_TRUE(Recreated.empty());
 
     // The struct was updated (queued for the host), the other asset's class reported, both Blueprints handed to
     // the Blueprint branch and kept for recompiling.
@@ -161,7 +164,10 @@ TEST_F(ReferenceUpdaterTest, AReferencingLevelThatIsNotOpenIsLoadedBeforeItIsUpd
     const std::shared_ptr<IQCW_UField> Referenced = Field(Door.GeneratedClass().Get());
     const std::unique_ptr<ReferenceUpdater> Updater = MakeUpdater(Referenced, Native);
     std::set<ObjectMessage, ObjectMessageLess> Modified;
-    Updater->UpdateReferences(Modified, Unreplaced);
+    FRecreatedObjects Recreated;
+    Updater->UpdateReferences(Modified, Unreplaced, Recreated);
+    // No data asset of the type is made anew.
+    EXPECT_TRUE(Recreated.empty());
 
     EXPECT_EQ(Scene.Assets.LoadedPackages, Texts{L"/Game/Castle"});
     EXPECT_EQ(NamesOf(Updater->GetReferencers()), Texts{L"Castle"});

@@ -34,8 +34,10 @@ protected:
                 const std::shared_ptr<Quorify::IQCW_UField>& Referenced,
                 const std::shared_ptr<Quorify::IQCW_UField>& Replacement)
     {
-        Quorify::ReferenceUpdater::UpdateReferencesInAsset(Context, *Asset, *Referenced, *Replacement, Manager,
-                                                           *Tracker, Unreplaced);
+        Quorify::FRecreatedObjects Recreated = Quorify::ReferenceUpdater::UpdateReferencesInAsset(
+            Context, *Asset, *Referenced, *Replacement, Manager, *Tracker, Unreplaced);
+        // A data asset made anew takes its old object's references, as the run hands them over after its updates.
+        Quorify::HandOverRecreated(*Context.Engine, Recreated);
     }
 
     // The end of a run: every queued asset handed to the host, then every deferred action run, both in order.

@@ -105,7 +105,8 @@ public:
         : Log(InLog), Type(std::move(InType)), Touched(std::move(InTouched))
     {
     }
-    void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced) override
+    void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>&, std::set<std::wstring>& Unreplaced,
+                          FRecreatedObjects&) override
     {
         Log.Add(L"Update " + Type);
         Unreplaced.insert(Type == L"EGateMode" ? L"B" : L"A");

@@ -178,8 +178,10 @@ void BlueprintPostProcessor::UpdateOwnReferences()
         return;
     }
     std::set<std::wstring> UnsupportedTypeNames;
-    ReferenceUpdater::UpdateReferencesInAsset(*Context, *Blueprint, *OwnClass, *QuorifiedClass,
-                                              *BlueprintContext->Manager, *Tracker, UnsupportedTypeNames);
+    // A Blueprint's update makes no data asset anew; were it to, the objects would be handed over here.
+    FRecreatedObjects Recreated = ReferenceUpdater::UpdateReferencesInAsset(
+        *Context, *Blueprint, *OwnClass, *QuorifiedClass, *BlueprintContext->Manager, *Tracker, UnsupportedTypeNames);
+    HandOverRecreated(*Context->Engine, Recreated);
 }
 
 void BlueprintPostProcessor::FixUpVariableNodes()

@@ -9,6 +9,7 @@
 #include "Host/QCW_Fwd.h"
 #include "QRFY_TArray.h"
 #include "Results.h"
+#include "RunState/RecreatedObjects.h"
 
 #include <functional>
 #include <memory>
@@ -42,19 +43,23 @@ public:
     // Updates every collected asset in order, each noted in the context as changed in the editor before its update
     // starts. Each Blueprint among them enters UpdatedBlueprints; each asset the host still counts as valid is marked
     // dirty and its package enters ModifiedPackages. Names of asset classes that cannot be updated go into
-    // UnreplacedTypes.
+    // UnreplacedTypes. Each data asset made anew is added to Recreated as it is made, for the caller to hand over
+    // (HandOverRecreated), also when a later update throws.
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ModifiedPackages,
-                          std::set<std::wstring>& UnreplacedTypes);
+                          std::set<std::wstring>& UnreplacedTypes, FRecreatedObjects& Recreated);
 
     // The configuration values (soft object properties of configuration classes' defaults) whose text is the
     // referenced type's path name, in class order, then property order.
     QRFY_TArray<IniReference> GetIniReferences() const;
 
-    // Re-points one asset, by its kind; see ReferenceUpdater_Assets.cpp.
-    static void UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
-                                        const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                        const ConversionContextManager& Manager, PinLinkTracker& Tracker,
-                                        std::set<std::wstring>& UnreplacedTypes);
+    // Re-points one asset, by its kind; see ReferenceUpdater_Assets.cpp. Answers the data asset it made anew, with the
+    // object it replaced, for the caller to hand over (HandOverRecreated); none for any other asset.
+    [[nodiscard]] static FRecreatedObjects UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
+                                                                 const IQCW_UField& ReferencedType,
+                                                                 IQCW_UField& ReplacementType,
+                                                                 const ConversionContextManager& Manager,
+                                                                 PinLinkTracker& Tracker,
+                                                                 std::set<std::wstring>& UnreplacedTypes);
 
     // Changes a node and the records of its input and output pins after they were recorded and before the node is
     // rebuilt.

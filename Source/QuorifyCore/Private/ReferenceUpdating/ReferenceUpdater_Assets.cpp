@@ -287,11 +287,11 @@ FDataAssetValues RecordDataAssetValues(const FAssetUpdate& Update, IQCW_UDataAss
 // A data asset of the referenced Blueprint class is recreated as an object of the replacement class, when the host
 // allows it; the old object is moved out of the way, the new one takes every value the old one held (under the native
 // names, values of the run's enums and structs rewritten for the native types), its references are handed to the new
-// one and it is merged into the new one. A data asset holding a value the native class has no property for, or an
-// instanced object of its own, stays as it is, on its Blueprint class, and the run names it and those properties among
-// the types it could not replace.
+// one and it is merged into the new one, by whoever runs the update (the pair is added to Recreated). A data asset
+// holding a value the native class has no property for, or an instanced object of its own, stays as it is, on its
+// Blueprint class, and the run names it and those properties among the types it could not replace.
 void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDataAsset>& DataAsset,
-                     std::set<std::wstring>& UnreplacedTypes)
+                     std::set<std::wstring>& UnreplacedTypes, FRecreatedObjects& Recreated)
 {
     const std::shared_ptr<IQCW_UClass> Class = DataAsset->GetClass();
     if (!Class || !(Class == Update.ReferencedObject))
@@ -346,35 +346,28 @@ void UpdateDataAsset(const FAssetUpdate& Update, const std::shared_ptr<IQCW_UDat
     {
         UObjectUtilities::ApplyPropertiesToObject(*NewDataAsset, Blueprint, BlueprintContext, Values.Records);
     }
-    // Within the run's reference updates the references are handed over with every other asset made anew, in one walk
-    // of the editor's objects; otherwise at once.
-    if (Update.Context.bHandOverRecreatedTogether)
-    {
-        NewDataAsset->MarkPackageDirty();
-        Update.Context.RecreatedToHandOver.emplace_back(DataAsset, NewDataAsset);
-    }
-    else
-    {
-        Engine.ReplaceObjectReferences(DataAsset, NewDataAsset);
-        NewDataAsset->MarkPackageDirty();
-        Engine.ConsolidateObjects(NewDataAsset, {DataAsset}, false);
-    }
+    // The references are handed over with every other asset made anew, in one walk of the editor's objects.
+    NewDataAsset->MarkPackageDirty();
+    Recreated.emplace_back(DataAsset, NewDataAsset);
     // The later updates of the run reach the new object where the run's walk listed the old one.
     Update.Context.Plan.NoteRecreated(DataAsset, NewDataAsset);
 }
 } // namespace
 
-void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
-                                               const IQCW_UField& ReferencedType, IQCW_UField& ReplacementType,
-                                               const ConversionContextManager& Manager, PinLinkTracker& Tracker,
-                                               std::set<std::wstring>& UnreplacedTypes)
+FRecreatedObjects ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQCW_UObject& Asset,
+                                                            const IQCW_UField& ReferencedType,
+                                                            IQCW_UField& ReplacementType,
+                                                            const ConversionContextManager& Manager,
+                                                            PinLinkTracker& Tracker,
+                                                            std::set<std::wstring>& UnreplacedTypes)
 {
+    FRecreatedObjects Recreated;
     const std::shared_ptr<IQCW_UObject> Handle = Asset.AsShared();
     if (const auto Blueprint = std::dynamic_pointer_cast<IQCW_UBlueprint>(Handle))
     {
         BlueprintReferenceUpdate::UpdateBlueprint(Context, *Blueprint, ReferencedType, ReplacementType, Manager,
                                                   Tracker, UnreplacedTypes);
-        return;
+        return Recreated;
     }
     const FAssetUpdate Update{Context, ReplacementType, Manager,
                               static_cast<const IQCW_UObject&>(ReferencedType).AsSharedConst(),
@@ -394,8 +387,8 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
         const std::shared_ptr<IQCW_ULevel> Level = World->GetWorldSubobject();
         if (const std::shared_ptr<IQCW_UBlueprint> LevelScript = Level ? Level->GetLevelScriptBlueprint() : nullptr)
         {
-            UpdateReferencesInAsset(Context, *LevelScript, ReferencedType, ReplacementType, Manager, Tracker,
-                                    UnreplacedTypes);
+            Recreated = UpdateReferencesInAsset(Context, *LevelScript, ReferencedType, ReplacementType, Manager,
+                                                Tracker, UnreplacedTypes);
         }
     }
     else if (std::dynamic_pointer_cast<IQCW_UBehaviorTree>(Handle))
@@ -412,14 +405,14 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     }
     else if (const auto DataAsset = std::dynamic_pointer_cast<IQCW_UDataAsset>(Handle))
     {
-        UpdateDataAsset(Update, DataAsset, UnreplacedTypes);
+        UpdateDataAsset(Update, DataAsset, UnreplacedTypes, Recreated);
     }
     else if (const auto Sequence = std::dynamic_pointer_cast<IQCW_ULevelSequence>(Handle))
     {
         if (const std::shared_ptr<IQCW_UBlueprint> Director = Sequence->GetDirectorBlueprint())
         {
-            UpdateReferencesInAsset(Context, *Director, ReferencedType, ReplacementType, Manager, Tracker,
-                                    UnreplacedTypes);
+            Recreated = UpdateReferencesInAsset(Context, *Director, ReferencedType, ReplacementType, Manager, Tracker,
+                                                UnreplacedTypes);
         }
     }
     else if (IsA<IQCW_UObjectRedirector>(Handle.get()))
@@ -430,5 +423,6 @@ void ReferenceUpdater::UpdateReferencesInAsset(QuorificationContext& Context, IQ
     {
         UnreplacedTypes.insert(Asset.GetClass()->GetName());
     }
+    return Recreated;
 }
 } // namespace Quorify

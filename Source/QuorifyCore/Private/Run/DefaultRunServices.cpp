@@ -27,9 +27,9 @@ public:
     }
 
     void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ChangedAssets,
-                          std::set<std::wstring>& UnreplacedTypes) override
+                          std::set<std::wstring>& UnreplacedTypes, FRecreatedObjects& Recreated) override
     {
-        Updater.UpdateReferences(ChangedAssets, UnreplacedTypes);
+        Updater.UpdateReferences(ChangedAssets, UnreplacedTypes, Recreated);
     }
     std::vector<IniReference> GetIniReferences() const override
     {

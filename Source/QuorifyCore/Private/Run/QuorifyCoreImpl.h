@@ -13,6 +13,7 @@
 #include "RunState/PublishedContextManager.h"
 #include "RunState/QuorificationContext.h"
 #include "RunState/QuorifiedTypeIndex.h"
+#include "RunState/RecreatedObjects.h"
 #include "Run/DefaultRunServices.h"
 #include "Run/DependencyCollector.h"
 #include "Run/RunExceptionLog.h"
@@ -233,11 +234,12 @@ private:
         bool bTold = false;
         bool bToldSuccess = false;
     };
-    // The reference update for the converted type of one node.
-    void UpdateReferencesForNode(DependencyNode& Node, Results& R);
+    // The reference update for the converted type of one node; the data assets it makes anew go into Recreated, for
+    // the completion step to hand over once every update is done.
+    void UpdateReferencesForNode(DependencyNode& Node, Results& R, FRecreatedObjects& Recreated);
     void UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                 std::shared_ptr<IQCW_UField> ReplacementType, const ConversionContextManager* Manager,
-                                std::shared_ptr<PinLinkTracker> Tracker, Results* R);
+                                std::shared_ptr<PinLinkTracker> Tracker, Results& R, FRecreatedObjects& Recreated);
     void FillResultLists(Results& R);
     // The running flag and the run's progress task, from Begin to End or the end of the scope, whichever comes
     // first: every way out of a run ends both.

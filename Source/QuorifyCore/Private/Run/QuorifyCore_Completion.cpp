@@ -30,27 +30,26 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
         {
             // The data assets the updates make anew take their old objects' references in one walk of the editor's
             // objects once every update is done, also when one throws (the new objects stand where the old ones were).
-            RunContext.bHandOverRecreatedTogether = true;
+            FRecreatedObjects Recreated;
             try
             {
-                ForEachNodeChildrenFirst(*CurrentDependencies.Root,
-                                         [this, &R](DependencyNode& Node) { UpdateReferencesForNode(Node, R); });
+                ForEachNodeChildrenFirst(*CurrentDependencies.Root, [this, &R, &Recreated](DependencyNode& Node) {
+                    UpdateReferencesForNode(Node, R, Recreated);
+                });
             }
             catch (...)
             {
                 // The update's own failure is the run's to report, not a failure of this hand-over.
-                RunContext.bHandOverRecreatedTogether = false;
                 try
                 {
-                    RunContext.HandOverRecreated();
+                    HandOverRecreated(Engine, Recreated);
                 }
                 catch (...)
                 {
                 }
                 throw;
             }
-            RunContext.bHandOverRecreatedTogether = false;
-            RunContext.HandOverRecreated();
+            HandOverRecreated(Engine, Recreated);
         }
         // The levels whose placed instances the run changed, which no reference update reaches when they place only
         // a descendant of a converted Blueprint: the host saves them with the assets the updates changed.
@@ -110,7 +109,7 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
     }
 }
 
-void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
+void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R, FRecreatedObjects& Recreated)
 {
     const std::wstring Name = Node.Object ? Node.Object->GetName() : std::wstring();
     const FWorkingOn Working(*this, L"updating the references to", Name);
@@ -161,7 +160,7 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
     {
         // The native type the run's plan holds for the asset, found once after the compile.
         UpdateReferencesToType(Referenced, Plan.NativeTypeOf(ContextManager, *Node.Object), &ContextManager,
-                               LinkTracker, &R);
+                               LinkTracker, R, Recreated);
     }
     Task->EnterProgressFrame(1.0f, std::wstring());
     Task->Finish();
@@ -170,7 +169,8 @@ void QuorifyCore::UpdateReferencesForNode(DependencyNode& Node, Results& R)
 void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> ReferencedType,
                                          std::shared_ptr<IQCW_UField> ReplacementType,
                                          const ConversionContextManager* Manager,
-                                         std::shared_ptr<PinLinkTracker> Tracker, Results* R)
+                                         std::shared_ptr<PinLinkTracker> Tracker, Results& R,
+                                         FRecreatedObjects& Recreated)
 {
     // Without a native replacement or a reference updater the assets keep pointing at the converted type; the run
     // says so, naming the asset (a Blueprint rather than its generated class).
@@ -190,11 +190,11 @@ void QuorifyCore::UpdateReferencesToType(std::shared_ptr<IQCW_UField> Referenced
     // The updater notes each asset in the run context before it changes it.
     std::unique_ptr<IRunReferenceUpdater> Updater =
         RunServices.MakeReferenceUpdater(RunContext, ReferencedType, ReplacementType, Manager, std::move(Tracker));
-    Updater->UpdateReferences(R->UpdatedAssets, R->UnreplacedTypes);
+    Updater->UpdateReferences(R.UpdatedAssets, R.UnreplacedTypes, Recreated);
     std::vector<IniReference> IniReferences = Updater->GetIniReferences();
     if (!IniReferences.empty())
     {
-        R->IniReferences[ReferencedType->GetPathName()] = std::move(IniReferences);
+        R.IniReferences[ReferencedType->GetPathName()] = std::move(IniReferences);
     }
     for (const std::shared_ptr<IQCW_UBlueprint>& Blueprint : Updater->GetUpdatedBlueprints())
     {

@@ -310,8 +310,6 @@ void QuorifyCore::ForgetPreviousRun()
     RunContext.Assets.Empty();
     RunContext.DeferredActions.Empty();
     RunContext.ForgetEditorChanges();
-    RunContext.bHandOverRecreatedTogether = false;
-    RunContext.RecreatedToHandOver.clear();
     RunContext.UnfollowedValues.clear();
     RunContext.Plan.Reset();
     RunContext.KeptValues.reset();

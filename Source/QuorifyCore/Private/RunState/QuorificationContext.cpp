@@ -61,18 +61,6 @@ void QuorificationContext::NoteChangedInstance(const std::shared_ptr<IQCW_UObjec
     }
 }
 
-void QuorificationContext::HandOverRecreated()
-{
-    if (RecreatedToHandOver.empty())
-    {
-        return;
-    }
-    // Taken first: a call that throws leaves nothing to hand over twice.
-    const auto Pairs = std::move(RecreatedToHandOver);
-    RecreatedToHandOver.clear();
-    Engine->ReplaceAndConsolidateObjects(Pairs);
-}
-
 void QuorificationContext::ForgetEditorChanges()
 {
     EditorChangedAssets.Empty();

@@ -45,9 +45,6 @@ struct QuorificationContext
     // is no asset's and is not noted.
     void NoteChangedInstance(const std::shared_ptr<IQCW_UObject>& Instance);
     void ForgetEditorChanges();
-    // Hands the references of every data asset the run made anew (RecreatedToHandOver) to the new object, and merges
-    // the old one into it, in one call to the editor, whose re-pointing is a walk of every object it holds.
-    void HandOverRecreated();
 
     std::shared_ptr<IQCW_OstrelEngine> Engine;
     // Backs up the file of a package the run is about to change, in the run's backup session, and throws when it
@@ -61,10 +58,6 @@ struct QuorificationContext
     // the host to save.
     QRFY_TArray<std::shared_ptr<IQCW_UObject>> InstancePackages;
     QuorifiedTypeIndex QuorifiedTypes;
-    // While set (the run's reference updates), a data asset made anew is handed its old object's references with the
-    // others at the end (HandOverRecreated): each old object with its new one, in the order made. Otherwise at once.
-    bool bHandOverRecreatedTogether = false;
-    std::vector<std::pair<std::shared_ptr<IQCW_UObject>, std::shared_ptr<IQCW_UObject>>> RecreatedToHandOver;
     // What the run worked out of its converted assets and their relatives before it changed anything.
     ConvertedAssetPlan Plan{QuorifiedTypes};
     ConfigSoftProperties ConfigProperties;

@@ -6,6 +6,7 @@
 
 #include "Host/QCW_Fwd.h"
 #include "Results.h"
+#include "RunState/RecreatedObjects.h"
 
 #include <functional>
 #include <memory>
@@ -48,8 +49,9 @@ class IRunReferenceUpdater
 public:
     virtual ~IRunReferenceUpdater();
 
+    // Each data asset made anew goes into Recreated as it is made: the caller hands them over (HandOverRecreated).
     virtual void UpdateReferences(std::set<ObjectMessage, ObjectMessageLess>& ChangedAssets,
-                                  std::set<std::wstring>& UnreplacedTypes) = 0;
+                                  std::set<std::wstring>& UnreplacedTypes, FRecreatedObjects& Recreated) = 0;
     virtual std::vector<IniReference> GetIniReferences() const = 0;
     // The Blueprints the updates changed; each is compiled twice by the completion step.
     virtual std::vector<std::shared_ptr<IQCW_UBlueprint>> GetUpdatedBlueprints() const = 0;
