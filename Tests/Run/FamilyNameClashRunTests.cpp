@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -303,6 +304,15 @@ TEST_P(FamilyNameClashRunTest, EveryReferenceAndValueStaysWithItsOwnMember)
     {
         EXPECT_EQ(OwnMember,
                   GetParam().Member == EMember::ComponentBoundEvent ? L"BndEvt__Knocker_OnClicked" : Clashing);
+    }
+    // A converted descendant's member that its native class names apart in turn is reported as the door's is.
+    else if (OwnMember != Clashing)
+    {
+        const std::wstring OwnType = L"A" + OwnClass;
+        EXPECT_TRUE(std::any_of(R.Renames.begin(), R.Renames.end(), [&](const FRenameRecord& Each) {
+            return Each.PreviousName == Clashing && Each.NewName == OwnMember && Each.OwnerTypeName == OwnType;
+        })) << WideToUtf8(Clashing) << " -> " << WideToUtf8(OwnMember) << " of " << WideToUtf8(OwnType)
+            << " is not among the renames";
     }
     if (Kind == EMember::Variable)
     {

@@ -4,7 +4,7 @@
 
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/DelegateTypeNames.h"
-#include "Contexts/EngineNameRenames.h"
+#include "Contexts/NamedApartRenames.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
@@ -111,9 +111,10 @@ BlueprintConversionContext& ConversionContextManager::FillContextForBlueprint(IQ
 {
     ComponentsNamedApart.reset();
     BlueprintConversionContext& Context = FindOrAdd(BlueprintContexts, Blueprint, *this, IsDataTableRowStruct);
+    const std::size_t FirstOfFill = Renames.size();
     Context.FillFromBlueprint(Blueprint);
     NameDelegateTypesApart(Context, *this);
-    RecordEngineNameRenames(Context, *this);
+    RecordMembersNamedApart(Context, *this, FirstOfFill);
     return Context;
 }
 
@@ -121,8 +122,9 @@ StructConversionContext& ConversionContextManager::FillContextForStruct(IQCW_UUs
                                                                         const bool& IsDataTableRowStruct)
 {
     StructConversionContext& Context = FindOrAdd(StructContexts, Struct, *this, IsDataTableRowStruct);
+    const std::size_t FirstOfFill = Renames.size();
     Context.FillFromStruct(Struct);
-    RecordEngineNameRenames(Context, *this);
+    RecordMembersNamedApart(Context, *this, FirstOfFill);
     return Context;
 }
 
@@ -138,8 +140,9 @@ InterfaceConversionContext& ConversionContextManager::FillContextForInterface(IQ
                                                                               const bool& IsDataTableRowStruct)
 {
     InterfaceConversionContext& Context = FindOrAdd(InterfaceContexts, Class, *this, IsDataTableRowStruct);
+    const std::size_t FirstOfFill = Renames.size();
     Context.FillFromInterface(Class);
-    RecordEngineNameRenames(Context, *this);
+    RecordMembersNamedApart(Context, *this, FirstOfFill);
     return Context;
 }
 
