@@ -771,17 +771,19 @@ TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadIsKeptWithWhyAn
     Settings.Property(EPropertyKind::Int, L"Count");
     const StandIn::PropertyRef Variable = Property(EPropertyKind::Struct, L"Setup").Of(Settings);
 
+    // Why, in words of the text: never the reader's own message.
     const std::vector<std::pair<std::wstring, std::wstring>> Cases{
-        {L"(Count=1,Missing=2)", L"(0) Field came back null during metadata lookup (its struct has no member Missing)"},
-        {L"(Count=1,Count=2)", L"Struct default value already contains key"},
+        {L"(Count=1,Missing=2)", L"it names Missing, a member its struct does not have"},
+        {L"(Count=1,Count=2)", L"it gives the member Count more than one value"},
+        {L"(Count=1,Count=)", L"it gives the member Count more than one value"},
         // A text that runs past its own end.
-        {L"=", L"LeftChopInline count exceeds string length"},
+        {L"=", L"it is not written as the editor writes a value of its type"},
     };
     for (const auto& [Text, Why] : Cases)
     {
         const FieldConversionContext Field = Fill(Variable, Text);
         EXPECT_EQ(Field.UnreadableDefault.GetData(), Text);
-        EXPECT_TRUE(Field.UnreadableDefaultCause.starts_with(Why)) << WideToUtf8(Field.UnreadableDefaultCause);
+        EXPECT_EQ(Field.UnreadableDefaultCause, Why) << WideToUtf8(Text);
         EXPECT_EQ(Field.DefaultValue.GetData(), L"") << WideToUtf8(Text);
         // The rest of the fill is done: the member still names its type.
         ASSERT_EQ(Field.TypeDependencies.Num(), 1) << WideToUtf8(Text);

@@ -82,12 +82,12 @@ const FDefaultCase DefaultCases[] = {
          Door.Variable(EPropertyKind::Struct, L"Hinge", Text).Of(Hinge);
      },
      L"(Count=1,Missing=2)", L"BP_Door", L"the variable Hinge of BP_Door",
-     L"(0) Field came back null during metadata lookup (its struct has no member Missing)"},
+     L"it names Missing, a member its struct does not have"},
     {"AUserStructMember",
      [](StandIn::BlueprintRef&, StandIn::StructRef& Frame, StandIn::StructRef& Hinge, const std::wstring& Text) {
          Frame.Property(EPropertyKind::Struct, L"Hinge").Of(Hinge).Default(Text);
      },
-     L"(Count=1,Count=2)", L"Frame", L"the member Hinge of Frame", L"Struct default value already contains key"},
+     L"(Count=1,Count=2)", L"Frame", L"the member Hinge of Frame", L"it gives the member Count more than one value"},
 };
 INSTANTIATE_TEST_SUITE_P(Defaults, UnreadableDefaultRunTest, testing::ValuesIn(DefaultCases),
                          [](const testing::TestParamInfo<FDefaultCase>& Info) { return Info.param.Name; });

@@ -5,6 +5,7 @@
 #include "Contexts/DefaultValueFormatting.h"
 #include "Contexts/DefaultValueRefusals.h"
 #include "Contexts/DefaultValueText.h"
+#include "Contexts/MemberDefaults.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -27,15 +28,25 @@ namespace
 {
 using PropertyHandle = std::shared_ptr<const IQCW_FProperty>;
 
-// Why the text cannot be read, with the member it names that its struct lacks. The fill of the field whose default it
-// is names the field and its asset.
-[[noreturn]] void Fail(const wchar_t* Message, const QRFY_FString& MissingMember = QRFY_FString())
+// Why the text cannot be read. The fill of the field whose default it is names the field and its asset.
+[[noreturn]] void Fail(const wchar_t* Message)
 {
-    if (MissingMember.IsEmpty())
-    {
-        ReportAndThrow<ContextHelperException>(L"%s", Message);
-    }
-    ReportAndThrow<ContextHelperException>(L"%s (its struct has no member %s)", Message, *MissingMember);
+    ReportAndThrow<ContextHelperException>(L"%s", Message);
+}
+
+// The same, when the text names a member its struct lacks, or gives one member twice: the user is told which.
+[[noreturn]] void FailOnMissingMember(const wchar_t* Message, const QRFY_FString& Member)
+{
+    UnreadableDefaultException Exception(
+        QRFY_FString::Printf(L"%s (its struct has no member %s)", Message, *Member).GetData(),
+        QRFY_FString::Printf(L"it names %s, a member its struct does not have", *Member).GetData());
+    ThrowReported(Exception);
+}
+[[noreturn]] void FailOnRepeatedMember(const wchar_t* Message, const QRFY_FString& Member)
+{
+    UnreadableDefaultException Exception(
+        Message, QRFY_FString::Printf(L"it gives the member %s more than one value", *Member).GetData());
+    ThrowReported(Exception);
 }
 
 bool IsListed(const std::vector<std::shared_ptr<IQCW_UScriptStruct>>& Structs,
@@ -313,7 +324,7 @@ private:
         std::shared_ptr<IQCW_FProperty> Member = Struct ? Struct->FindPropertyByName(Name.GetData()) : nullptr;
         if (!Member)
         {
-            Fail(NotFoundMessage, Name);
+            FailOnMissingMember(NotFoundMessage, Name);
         }
         return Member;
     }
@@ -335,7 +346,7 @@ private:
         }
         if (HasMember(Key))
         {
-            Fail(L"Key already exists during default value lookup");
+            FailOnRepeatedMember(L"Key already exists during default value lookup", Key);
         }
         const PropertyHandle Member = FindMember(Key, L"(1) Field came back null during default value lookup");
         Members.push_back({Key, ContextHelpers::ConstructDefaultValue(*Member, Manager),
@@ -384,7 +395,7 @@ private:
     {
         if (HasMember(Key))
         {
-            Fail(L"Struct default value already contains key");
+            FailOnRepeatedMember(L"Struct default value already contains key", Key);
         }
         const PropertyHandle Member = FindMember(Key, L"(0) Field came back null during metadata lookup");
         Members.push_back({Key, ContextHelpers::FormatDefaultValueFor(Value, Member, nullptr, nullptr, Manager),

@@ -5,6 +5,7 @@
 #include "Contexts/ContextHelpers.h"
 #include "Contexts/ConversionContextManager.h"
 #include "Contexts/DefaultValueRefusals.h"
+#include "Contexts/MemberDefaults.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_Objects.h"
 #include "Host/QCW_Properties.h"
@@ -150,16 +151,22 @@ QRFY_FString FieldConversionContext::FormatDefault(std::shared_ptr<const IQCW_FP
                                                      WithManager);
     }
     // A text the readers cannot take apart (or that runs past its own end) is one the user can fix in the editor: it
-    // keeps only this field's asset from being converted.
-    catch (const ContextHelperException& Failure)
+    // keeps only this field's asset from being converted. The user is told why in words of the text, never in the
+    // reader's own (which the crash report and the log keep).
+    catch (const UnreadableDefaultException& Failure)
     {
         UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = Failure.ToResults().Message;
+        UnreadableDefaultCause = Failure.Reason;
     }
-    catch (const QRFY_FStringException& Failure)
+    catch (const ContextHelperException&)
     {
         UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = Failure.ToResults().Message;
+        UnreadableDefaultCause = UnreadableDefaultText;
+    }
+    catch (const QRFY_FStringException&)
+    {
+        UnreadableDefault = DefaultValue;
+        UnreadableDefaultCause = UnreadableDefaultText;
     }
     return QRFY_FString();
 }

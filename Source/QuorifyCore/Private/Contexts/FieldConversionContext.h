@@ -68,8 +68,8 @@ struct FieldConversionContext : BaseConversionContext
     QRFY_FString PropertyName;
     // The host's authored name of the property.
     QRFY_FString AuthoredName;
-    // The host's default text when it cannot be read, and why (empty when it was read): the field then has no
-    // initialiser, and the context that owns it names it so that its asset is not converted.
+    // The host's default text when it cannot be read, and why, in the user's words (empty when it was read): the field
+    // then has no initialiser, and the context that owns it names it so that its asset is not converted.
     QRFY_FString UnreadableDefault;
     std::wstring UnreadableDefaultCause;
 
