@@ -71,8 +71,7 @@ const FMessageCase MessageCases[] = {
      [](RunMessageTest&) -> std::wstring {
          return L"No assets to quorify. Quorification canceled. Preparing DT_Rows failed: Object is non-Quorifiable "
                 L"type. /Game/DT_Rows.DT_Rows is a DataTable: choose a Blueprint, a user-defined struct or a "
-                L"user-defined enum to quorify (the assets that use them are updated with them). Fix what that names, "
-                L"then choose the asset to quorify again.";
+                L"user-defined enum to quorify (the assets that use them are updated with them).";
      }},
     // The door's window, a node of the tree, could not be loaded again.
     {"ANodeWhoseAssetCouldNotBeLoaded",

@@ -62,6 +62,8 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
                                                      IgnoreConversionSettingsCache IgnoreCache)
 {
     const ModuleUtilities::ListingScope Listings;
+    // Set when the failure's own message says what to do, which the run's message then does not say again.
+    bool bFailureSaysWhatToDo = false;
     try
     {
         bPreQuorifying = true;
@@ -73,6 +75,7 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
             !IsA<IQCW_UUserDefinedEnum>(Object.get()))
         {
             const std::shared_ptr<IQCW_UClass> Class = Object->GetClass();
+            bFailureSaysWhatToDo = true;
             ReportAndThrow<QuorifyCoreImplException>(
                 L"Object is non-Quorifiable type. %s is a %s: choose a Blueprint, a user-defined struct or a "
                 L"user-defined enum to quorify (the assets that use them are updated with them).",
@@ -136,8 +139,12 @@ const BlueprintDependencies& QuorifyCore::PreQuorify(std::shared_ptr<IQCW_UObjec
             return CurrentDependencies;
         }
         LastPreparationFailure = StringUtilities::Printf(
-            L"Preparing %s failed: %s Fix what that names, then choose the asset to quorify again.",
-            Object ? Object->GetName().c_str() : L"the chosen asset", Utf8ToWide(Exception.what()).c_str());
+            L"Preparing %s failed: %s", Object ? Object->GetName().c_str() : L"the chosen asset",
+            Utf8ToWide(Exception.what()).c_str());
+        if (!bFailureSaysWhatToDo)
+        {
+            LastPreparationFailure += L" Fix what that names, then choose the asset to quorify again.";
+        }
         FinishProgressTask();
         CurrentDependencies = BlueprintDependencies();
         return CurrentDependencies;
