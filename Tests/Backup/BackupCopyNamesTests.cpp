@@ -26,8 +26,23 @@ TEST(BackupCopyNamesTest, FlattensPathsIntoOneName)
     };
     for (const Case& Each : Cases)
     {
-        EXPECT_EQ(BackupCopyNames::MakeName(Each.Path, 0).GetData(), Each.Expected) << WideToUtf8(Each.Path);
+        EXPECT_EQ(BackupCopyNames::MakeName(Each.Path, L"", 0).GetData(), Each.Expected) << WideToUtf8(Each.Path);
     }
+}
+
+// A file of the project is named by its path in the project, as the user knows it; any other by its whole path.
+TEST(BackupCopyNamesTest, AFileOfTheProjectIsNamedByItsPathInTheProject)
+{
+    const wchar_t* Project = L"/home/me/Game/";
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/home/me/Game/Source/Game/Public/Door.h", Project, 0).GetData(),
+              L"Source__Game__Public__Door.h");
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/home/me/Game/Content/Doors/BP_Door.uasset", Project, 2).GetData(),
+              L"Content__Doors__BP_Door.uasset~2");
+    // A folder beside the project's that begins with its name, and the project's folder itself, are not inside it.
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/home/me/GameExtra/Door.h", Project, 0).GetData(),
+              L"__home__me__GameExtra__Door.h");
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/home/me/Game/", Project, 0).GetData(), L"__home__me__Game__");
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/elsewhere/Door.h", Project, 0).GetData(), L"__elsewhere__Door.h");
 }
 
 TEST(BackupCopyNamesTest, AlternativesAreDistinct)
@@ -35,10 +50,10 @@ TEST(BackupCopyNamesTest, AlternativesAreDistinct)
     std::set<std::wstring> Names;
     for (int32_t Attempt = 0; Attempt < 20; ++Attempt)
     {
-        Names.insert(BackupCopyNames::MakeName(L"/p/a/b.h", Attempt).GetData());
+        Names.insert(BackupCopyNames::MakeName(L"/p/a/b.h", L"", Attempt).GetData());
     }
     EXPECT_EQ(Names.size(), 20u);
-    EXPECT_EQ(BackupCopyNames::MakeName(L"/p/a/b.h", 3).GetData(), L"__p__a__b.h~3");
+    EXPECT_EQ(BackupCopyNames::MakeName(L"/p/a/b.h", L"", 3).GetData(), L"__p__a__b.h~3");
 }
 
 TEST(BackupCopyNamesTest, LongNamesAreShortenedAndStayUnique)
@@ -58,7 +73,7 @@ TEST(BackupCopyNamesTest, LongNamesAreShortenedAndStayUnique)
     {
         for (int32_t Attempt = 0; Attempt < 3; ++Attempt)
         {
-            const std::wstring Name = BackupCopyNames::MakeName(Path, Attempt).GetData();
+            const std::wstring Name = BackupCopyNames::MakeName(Path, L"", Attempt).GetData();
             const std::string Utf8 = WideToUtf8(Name);
             EXPECT_LE(Utf8.size(), BackupCopyNames::MaxNameBytes);
             EXPECT_GT(Utf8.size(), BackupCopyNames::MaxNameBytes - 4) << "the name keeps as much as fits";
@@ -70,5 +85,5 @@ TEST(BackupCopyNamesTest, LongNamesAreShortenedAndStayUnique)
     EXPECT_EQ(Names.size(), std::size(Paths) * 3);
     // A name that fits is left as it is.
     const std::wstring Fits = L"/" + std::wstring(252, L'z');
-    EXPECT_EQ(BackupCopyNames::MakeName(Fits, 0).GetData(), L"__" + std::wstring(252, L'z'));
+    EXPECT_EQ(BackupCopyNames::MakeName(Fits, L"", 0).GetData(), L"__" + std::wstring(252, L'z'));
 }

@@ -80,7 +80,7 @@ TEST_F(BackupManifestTest, IsWrittenAfterEachRegistrationInItsLayout)
     const std::string Expected = R"({
   "BackupEntries": [
     {
-      "BackupPath": "{ROOT}/Backups/Current/{FLAT}__Source__Game__Door.h",
+      "BackupPath": "{ROOT}/Backups/Current/Source__Game__Door.h",
       "ContentHash": "dc55f6680038c8a2",
       "FileExistedBeforeBackup": true,
       "OriginalPath": "{ROOT}/Source/Game/Door.h",
@@ -119,7 +119,6 @@ TEST_F(BackupManifestTest, IsWrittenAfterEachRegistrationInItsLayout)
   "Version": "1.0"
 })";
     std::string Text = ReplaceAll(Expected, "{ROOT}", R());
-    Text = ReplaceAll(Text, "{FLAT}", ReplaceAll(R(), "/", "__"));
     Text = ReplaceAll(Text, "{ID}", WideToUtf8(Manager->GetSessionId().GetData()));
     EXPECT_EQ(ReadBytes(Manifest(*Manager)), ReplaceAll(Text, "\n", "\r\n"));
     EXPECT_EQ(LogMessages(5).back(), L"Saved backup manifest: " + Manager->GetSessionDirectory().GetData() + L"manifest.json");

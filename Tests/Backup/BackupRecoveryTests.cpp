@@ -178,8 +178,9 @@ TEST_F(BackupRecoveryTest, ACrashedRunIsRolledBackAndWhatItReplacedOutlivesItsCo
     EXPECT_EQ(ReadBytes(Window), "window");
     EXPECT_FALSE(fs::exists(New));
     const std::wstring Kept = Dir() + L"Replaced/";
+    // Each named by its path in the project.
     const auto KeptName = [&](const fs::path& File) {
-        std::wstring Name = Wide(File);
+        std::wstring Name = Wide(fs::relative(File, Root()));
         for (std::size_t At = 0; (At = Name.find(L'/', At)) != std::wstring::npos; At += 2)
         {
             Name.replace(At, 1, L"__");
@@ -801,7 +802,7 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
          DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
         {"a copy with a second name",
          [&]() {
-             fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), 0).GetData(),
+             fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), Wide(Root()) + L"/", 0).GetData(),
                                   Elsewhere.Root() / "alias");
          },
          DoorFile, L"FAILED to restore: " + Wide(DoorFile), "door, as the run left it"},

@@ -386,6 +386,11 @@ TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAnd
             Message.find(Wide(Path) + L" (kept as " + Kept->KeptAs.GetData() + L")") != std::wstring::npos;
         EXPECT_EQ(bNamed, *Row.Kept != EHolds::TheRunsOutput) << WideToUtf8(Message);
     }
+    // A file the run made is said to be removed once kept; one that was there before, to be put back.
+    EXPECT_NE(Message.find(L"then removed it: " + Wide(Root() / Rows[1].File)), std::wstring::npos)
+        << WideToUtf8(Message);
+    EXPECT_NE(Message.find(L"there before the run: " + Wide(Root() / Rows[0].File)), std::wstring::npos)
+        << WideToUtf8(Message);
     // The kept work outlives the commit.
     ASSERT_TRUE(Manager->CommitSession(true).Success);
     for (const FKeptFile& Kept : Undone.KeptFiles)
@@ -829,13 +834,16 @@ TEST_F(BackupRegisterRestoreTest, AFolderLinkPutOnTheWayAfterTheBackupIsNeverWri
 
 TEST_F(BackupRegisterRestoreTest, PathsWithTheSameCopyNameGetDistinctCopies)
 {
-    // Both flatten to "...__x__y__z.h"; a drive letter adds a third spelling of the same name.
+    // Both flatten to "x__y__z.h", their path in the project with "/" written "__"; a path outside the project named
+    // "/x/y/z.h" flattens to "__x__y__z.h", with its leading "/".
     const fs::path First = WriteProjectFile("x/y__z.h", "first");
     const fs::path Second = WriteProjectFile("x__y/z.h", "second");
     const fs::path Third = WriteProjectFile("x/y/z.h", "third");
     const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    EXPECT_EQ(PathOf(Manager->GetBackupPath(Wide(First))).filename(), "x__y__z.h");
     EXPECT_EQ(Manager->GetBackupPath(Wide(First)).GetData(), Manager->GetBackupPath(Wide(Second)).GetData());
-    EXPECT_EQ(Manager->GetBackupPath(Wide(First)).GetData(), Manager->GetBackupPath(L"D:" + Wide(Third)).GetData());
+    EXPECT_EQ(Manager->GetBackupPath(Wide(First)).GetData(), Manager->GetBackupPath(Wide(Third)).GetData());
+    EXPECT_EQ(PathOf(Manager->GetBackupPath(L"/x/y/z.h")).filename(), "__x__y__z.h");
     for (const fs::path& File : {First, Second, Third})
     {
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
@@ -851,6 +859,33 @@ TEST_F(BackupRegisterRestoreTest, PathsWithTheSameCopyNameGetDistinctCopies)
     EXPECT_EQ(ReadBytes(First), "first");
     EXPECT_EQ(ReadBytes(Second), "second");
     EXPECT_EQ(ReadBytes(Third), "third");
+}
+
+// An earlier version named each copy by the file's whole path: the manifest records where each copy is, so the copies
+// of its sessions are found and put back.
+TEST_F(BackupRegisterRestoreTest, CopiesNamedByTheWholePathAreFoundThroughTheManifest)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    WriteBytes(Door, "changed");
+    const fs::path Copy = PathOf(Manager->GetBackupPath(Wide(Door)));
+    std::string Flat = Door.string();
+    for (std::size_t At = 0; (At = Flat.find('/', At)) != std::string::npos; At += 2)
+    {
+        Flat.replace(At, 1, "__");
+    }
+    const fs::path Earlier = Copy.parent_path() / Flat;
+    fs::rename(Copy, Earlier);
+    const fs::path ManifestFile = Copy.parent_path() / "manifest.json";
+    std::string Manifest = ReadBytes(ManifestFile);
+    Manifest.replace(Manifest.find(Copy.string()), Copy.string().size(), Earlier.string());
+    WriteBytes(ManifestFile, Manifest);
+
+    ASSERT_TRUE(Manager->LoadManifest());
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+    EXPECT_EQ(ReadBytes(Door), "door");
 }
 
 TEST_F(BackupRegisterRestoreTest, VeryLongPathsAreBackedUp)

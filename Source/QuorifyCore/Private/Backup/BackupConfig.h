@@ -45,6 +45,8 @@ struct FKeptFile
     // Where it is kept, in the session's "Replaced" folder.
     QRFY_FString KeptAs;
     EHolds Holds = EHolds::NotKnown;
+    // The file was not there before the run: it is removed once kept, not replaced.
+    bool bRemoved = false;
 };
 
 // What a backup manager operation reports.

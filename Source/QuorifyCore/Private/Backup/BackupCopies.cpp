@@ -77,7 +77,7 @@ bool BackupCopies::CopyToBackup(const QRFY_FString& SourcePath, const QRFY_FStri
 
 QRFY_FString BackupCopies::GetBackupPath(const QRFY_FString& NormalizedPath) const
 {
-    return Session.Directory() + BackupCopyNames::MakeName(NormalizedPath, 0);
+    return Session.Directory() + BackupCopyNames::MakeName(NormalizedPath, Session.ProjectFolder(), 0);
 }
 
 QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPath,
@@ -86,9 +86,10 @@ QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPa
     // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all becoming "__"): a name
     // already used by another file of the session is never reused, and the names of the manifest, the folder's markers
     // and its "Replaced" folder are never taken.
+    const QRFY_FString ProjectFolder = Session.ProjectFolder();
     for (int32_t Attempt = 0;; ++Attempt)
     {
-        const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, Attempt);
+        const QRFY_FString Name = BackupCopyNames::MakeName(NormalizedPath, ProjectFolder, Attempt);
         if (BackupSessionFolders::IsReservedName(Name))
         {
             continue;
@@ -278,7 +279,7 @@ bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where
         3, By == EBy::Rollback
                ? QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath, **Kept)
                : QRFY_FString::Printf(L"Kept the file the undo replaces: %s -> %s", *Entry.OriginalPath, **Kept));
-    Result.KeptFiles.Add(FKeptFile{Entry.OriginalPath, *Kept, Holds});
+    Result.KeptFiles.Add(FKeptFile{Entry.OriginalPath, *Kept, Holds, !Entry.FileExistedBeforeBackup});
     return true;
 }
 
@@ -298,9 +299,10 @@ std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& From, co
         return std::nullopt;
     }
     // Never over an earlier kept file: a second undo or rollback keeps both.
+    const QRFY_FString ProjectFolder = Session.ProjectFolder();
     for (int32_t Attempt = 0; Attempt < 1000; ++Attempt)
     {
-        const QRFY_FString Kept = Folder + BackupCopyNames::MakeName(Path, Attempt);
+        const QRFY_FString Kept = Folder + BackupCopyNames::MakeName(Path, ProjectFolder, Attempt);
         FBackupFileStatus KeptStatus;
         if (!Files.GetStatus(Kept, KeptStatus))
         {

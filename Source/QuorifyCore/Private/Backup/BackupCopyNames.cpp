@@ -59,10 +59,16 @@ std::wstring Shorten(const std::wstring& Name)
 }
 } // namespace
 
-QRFY_FString BackupCopyNames::MakeName(const QRFY_FString& NormalizedPath, int32_t Attempt)
+QRFY_FString BackupCopyNames::MakeName(const QRFY_FString& NormalizedPath, const QRFY_FString& ProjectFolder,
+                                       int32_t Attempt)
 {
     QRFY_FString Name = NormalizedPath;
-    if (Name.Len() > 2 && Name[1] == L':')
+    if (!ProjectFolder.IsEmpty() && Name.Len() > ProjectFolder.Len() &&
+        Name.StartsWith(ProjectFolder, ESearchCase::CaseSensitive))
+    {
+        Name.RemoveAt(0, ProjectFolder.Len());
+    }
+    else if (Name.Len() > 2 && Name[1] == L':')
     {
         Name.RemoveAt(0, 2);
     }

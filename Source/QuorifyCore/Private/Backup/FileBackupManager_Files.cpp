@@ -369,6 +369,7 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
 QRFY_FString FileBackupManager::KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept)
 {
     QRFY_TArray<QRFY_FString> Changed;
+    QRFY_TArray<QRFY_FString> ChangedAndRemoved;
     QRFY_TArray<QRFY_FString> Packages;
     QRFY_TArray<QRFY_FString> NotKnown;
     for (const FKeptFile& File : Kept)
@@ -377,7 +378,7 @@ QRFY_FString FileBackupManager::KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept
         switch (File.Holds)
         {
         case FKeptFile::EHolds::WorkAfterTheRun:
-            Changed.Add(Item);
+            (File.bRemoved ? ChangedAndRemoved : Changed).Add(Item);
             break;
         case FKeptFile::EHolds::APackage:
             Packages.Add(Item);
@@ -398,6 +399,8 @@ QRFY_FString FileBackupManager::KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept
     };
     Add(Changed, L"These files changed after the run wrote them; the undo kept each as it was, then put back what was "
                  L"there before the run: ");
+    Add(ChangedAndRemoved, L"These files the run made changed after it wrote them; the undo kept each as it was, then "
+                           L"removed it: ");
     Add(Packages, L"The undo kept the package files it replaced or deleted, as the editor may have saved work in them "
                   L"since the run: ");
     Add(NotKnown, L"The undo kept these files before it replaced or deleted them, as they may hold work done after the "
