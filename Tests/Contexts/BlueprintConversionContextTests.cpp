@@ -146,8 +146,8 @@ TEST_F(BlueprintConversionContextTest, AParentHeaderThatCannotBeReadIsAConversio
         {"a header that is nowhere",
          [&] { return Build.NativeClass(L"QuGone", Build.Actor(), L"Game").Meta(L"IncludePath", L"Doors/QuGone.h"); },
          L"Unable to load contents from: the header of AQuGone (/Script/Game.QuGone), the parent class of BP_OnGone, "
-         L"is not found: \"Doors/QuGone.h\" was looked for under " + Module + L"/Public, " + Module +
-             L"/Classes and " + Module + L" (folder names ignoring case)." + Sought,
+         L"is not found: \"Doors/QuGone.h\" was looked for in the Public and Classes folders of the module folder " +
+             Module + L" and in that folder itself (folder names ignoring case)." + Sought,
          L""},
         {"a module that is nowhere",
          [&] { return Build.NativeClass(L"QuAway", Build.Actor(), L"Away").Meta(L"IncludePath", L"QuAway.h"); },

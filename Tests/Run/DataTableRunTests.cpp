@@ -1828,13 +1828,26 @@ TEST_P(UndoAfterSuccessTest, EveryPackageTheHostSavedIsPutBackOrNamed)
     const FileBackupResult Undone = Core->GetFileBackupManager()->RestoreAllBackups();
 
     EXPECT_TRUE(Undone.Success);
-    // The undo names every package the host saved: put back, to be reloaded, or not.
-    const Texts Reload = NamedAfter(Undone.Message, L"reload them without saving: ");
+    // The undo names a few of the packages the host saved and it put back, to be reloaded, then counts the others; one
+    // it did not put back is never among them.
+    Texts Reload = NamedAfter(Undone.Message, L"reload them without saving: ");
+    std::size_t PutBack = 0;
     for (const std::wstring& Package : Saved)
     {
-        const bool bNamed = std::find(Reload.begin(), Reload.end(), Package) != Reload.end();
         const bool bNotPutBack = Case.NotBackedUp != nullptr && Package == Case.NotBackedUp;
-        EXPECT_EQ(bNamed, !bNotPutBack) << WideToUtf8(Package) << ": " << WideToUtf8(Undone.Message);
+        PutBack += bNotPutBack ? 0 : 1;
+        EXPECT_FALSE(bNotPutBack && std::find(Reload.begin(), Reload.end(), Package) != Reload.end())
+            << WideToUtf8(Undone.Message);
+    }
+    ASSERT_GT(PutBack, 5u);
+    const std::wstring More = L" and " + std::to_wstring(PutBack - 5) +
+                              L" more (restarting the editor without saving reloads them all)";
+    ASSERT_EQ(Reload.size(), 5u) << WideToUtf8(Undone.Message);
+    ASSERT_TRUE(Reload.back().ends_with(More)) << WideToUtf8(Undone.Message);
+    Reload.back().resize(Reload.back().size() - More.size());
+    for (const std::wstring& Package : Reload)
+    {
+        EXPECT_TRUE(Saved.contains(Package)) << WideToUtf8(Package) << ": " << WideToUtf8(Undone.Message);
     }
     FProjectFiles After = ProjectFilesOf(Scene);
     if (Case.NotBackedUp != nullptr)

@@ -1988,9 +1988,18 @@ TEST_F(MemberReferenceRunTest, AUseInAMiddleConversionsDescendantThatReachesNoth
         for (const std::wstring& Use : {L"Open Door" + In + L" (node CallR)", L"DoorState" + In + L" (node GetR)"})
         {
             EXPECT_TRUE(R.UnreplacedTypes.contains(Use)) << WideToUtf8(Use);
-            EXPECT_NE(R.Message.find(Use), std::wstring::npos) << WideToUtf8(R.Message);
         }
     }
+    // The message names a few of them, in the results' order, and counts the others, which the results list.
+    ASSERT_GT(R.UnreplacedTypes.size(), 5u);
+    std::wstring Few;
+    for (auto Each = R.UnreplacedTypes.begin(); Each != std::next(R.UnreplacedTypes.begin(), 5); ++Each)
+    {
+        Few += *Each + L"\n";
+    }
+    EXPECT_EQ(R.Message, L"Quorification completed but could not replace the following referenced types:\n" + Few +
+                             L"and " + std::to_wstring(R.UnreplacedTypes.size() - 5) +
+                             L" more, each in the run's results\n\nPlease contact Pelmora for assistance!");
 }
 
 TEST_F(MemberReferenceRunTest, AFunctionTheNativeClassHasNoDeprecatedVersionOfFailsTheRunBeforeItsGraphChanges)

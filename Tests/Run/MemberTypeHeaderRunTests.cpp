@@ -28,8 +28,8 @@ protected:
     std::wstring LookedFor(const std::wstring& IncludePath)
     {
         const std::wstring Module = ProjectPath("Source/Sample");
-        return L"\"" + IncludePath + L"\" was looked for under " + Module + L"/Public, " + Module + L"/Classes and " +
-               Module + L" (folder names ignoring case)";
+        return L"\"" + IncludePath + L"\" was looked for in the Public and Classes folders of the module folder " +
+               Module + L" and in that folder itself (folder names ignoring case)";
     }
 
     StandIn::BlueprintRef House = Build.Blueprint(L"BP_House", Pawn);

@@ -150,9 +150,9 @@ TEST_F(NativeParentRunTest, AParentWhoseHeaderIsNowhereIsNamedByTheReadinessAndT
     const std::wstring Module = ProjectPath("Source/Sample");
     const std::wstring Why =
         L"Unable to load contents from: the header of ALostPawn (/Script/Sample.LostPawn), the parent class of "
-        L"BP_Door, is not found: \"Doors/LostPawn.h\" was looked for under " +
-        Module + L"/Public, " + Module + L"/Classes and " + Module +
-        L" (folder names ignoring case). Put the header where its module keeps its headers, or correct the class's "
+        L"BP_Door, is not found: \"Doors/LostPawn.h\" was looked for in the Public and Classes folders of the module "
+        L"folder " +
+        Module + L" and in that folder itself (folder names ignoring case). Put the header where its module keeps its headers, or correct the class's "
         L"include path, then compile and run Quorify again.";
     std::vector<std::wstring> Statuses;
     Core->ForEachDependencyNode([&](DependencyNode& Node) {

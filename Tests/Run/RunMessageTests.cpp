@@ -146,4 +146,43 @@ TEST_P(RunMessageTest, EachMessageSaysWhatWasConvertedAndWhatToDo)
 
 INSTANTIATE_TEST_SUITE_P(Messages, RunMessageTest, testing::ValuesIn(MessageCases),
                          [](const testing::TestParamInfo<FMessageCase>& Info) { return Info.param.Name; });
+
+// A tree of 2,001 Blueprints, none ready: the run's message names a few of them with why, then counts the others,
+// each of which keeps its own message on its node.
+class RefusedTreeTest : public RunFixture
+{
+};
+
+TEST_F(RefusedTreeTest, ARefusedRunOfThousandsOfAssetsNamesAFewAndCountsTheRest)
+{
+    StandIn::BlueprintRef House = Build.Blueprint(L"BP_House", Pawn);
+    constexpr int Rooms = 2000;
+    for (int Index = 0; Index < Rooms; ++Index)
+    {
+        const std::wstring Name = L"BP_Room" + std::to_wstring(Index);
+        House.Variable(EPropertyKind::Object, Name).Of(Build.Blueprint(Name, Pawn).GeneratedClass());
+    }
+    ASSERT_TRUE(Collect(House.Get()).IsValid());
+    const std::wstring Missing = ProjectPath("Source/Sample/Rooms");
+    Core->ForEachDependencyNode([&](DependencyNode& Node) { Node.ConversionSettings.OutputDirectory = Missing; });
+
+    const Results R = Core->Quorify(nullptr);
+
+    const std::wstring Why = L"Invalid output directory, output directory doesn't exist: " + Missing +
+                             L". Create it, or choose an existing folder inside a code module of the project.";
+    std::wstring Expected = Refused;
+    for (int Index = 0; Index < 5; ++Index)
+    {
+        Expected += L"/Game/BP_Room" + std::to_wstring(Index) + L": " + Why + L"\n";
+    }
+    Expected += L"and 1996 more, each with why on its node in the Quorify Graph.";
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, Expected);
+    std::size_t Nodes = 0;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        ++Nodes;
+        EXPECT_EQ(Node.ConversionSettings.StatusMessage, Why) << WideToUtf8(Node.Name);
+    });
+    EXPECT_EQ(Nodes, static_cast<std::size_t>(Rooms + 1));
+}
 } // namespace

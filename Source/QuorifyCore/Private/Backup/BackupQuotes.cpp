@@ -2,6 +2,7 @@
 
 #include "Backup/BackupQuotes.h"
 
+#include "Foundation/MessageLists.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -41,15 +42,8 @@ QRFY_FString QuoteUtf8(std::string_view Text)
 
 QRFY_FString QuoteList(const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Separator, int32_t Most)
 {
-    QRFY_FString Joined;
-    for (int32_t Index = 0; Index < Items.Num() && Index < Most; ++Index)
-    {
-        Joined += (Index > 0 ? Separator : L"") + Quote(Items[Index]);
-    }
-    if (Items.Num() > Most)
-    {
-        Joined += QRFY_FString::Printf(L" and %d more", Items.Num() - Most);
-    }
-    return Joined;
+    return QRFY_FString(MessageLists::FewThenCount(
+        Items, [](const QRFY_FString& Item) { return Quote(Item).GetData(); }, Separator,
+        static_cast<std::size_t>(std::max(Most, 0))));
 }
 } // namespace Quorify::BackupQuotes

@@ -4,6 +4,7 @@
 // planted): a path, an error that quotes the text, a list of either. A quote is cut to a bound, with an ellipsis, and a
 // list to a number of items, so that a message stays a message whatever the file holds.
 
+#include "Foundation/MessageLists.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -16,7 +17,7 @@ namespace Quorify::BackupQuotes
 // of, for a person to read.
 inline constexpr std::size_t MaxCharacters = 1024;
 inline constexpr int32_t MaxItems = 100;
-inline constexpr int32_t FewItems = 5;
+inline constexpr int32_t FewItems = static_cast<int32_t>(MessageLists::FewItems);
 
 // The text, or its first MaxCharacters characters followed by "…".
 QRFY_FString Quote(const QRFY_FString& Text);

@@ -391,10 +391,17 @@ QRFY_FString FileBackupManager::KeptFilesNote(const QRFY_TArray<FKeptFile>& Kept
         }
     }
     QRFY_FString Note;
+    // A few of each, then how many more: the host has every one in the result's KeptFiles, and the session's
+    // "Replaced" folder holds them, each named by its path in the project.
     const auto Add = [&Note](const QRFY_TArray<QRFY_FString>& Items, const wchar_t* Lead) {
         if (!Items.IsEmpty())
         {
-            Note += (Note.IsEmpty() ? L"" : L"\n\n") + (Lead + BackupQuotes::QuoteList(Items) + L".");
+            Note += (Note.IsEmpty() ? L"" : L"\n\n") +
+                    (Lead + BackupQuotes::QuoteList(Items, L", ", BackupQuotes::FewItems) + L".");
+            if (Items.Num() > BackupQuotes::FewItems)
+            {
+                Note += L" The others are kept beside them, each named by its path in the project.";
+            }
         }
     };
     Add(Changed, L"These files changed after the run wrote them; the undo kept each as it was, then put back what was "
@@ -454,12 +461,17 @@ QRFY_FString FileBackupManager::PackagesRestoredNote() const
     {
         Note = L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
                L"run left them; reload them without saving: " +
-               BackupQuotes::QuoteList(PutBack);
+               BackupQuotes::QuoteList(PutBack, L", ", BackupQuotes::FewItems);
+        if (PutBack.Num() > BackupQuotes::FewItems)
+        {
+            Note += L" (restarting the editor without saving reloads them all)";
+        }
     }
     if (!NotPutBack.IsEmpty())
     {
         Note += (Note.IsEmpty() ? L"" : L"\n\n") +
-                (L"These packages of the run could not be put back: " + BackupQuotes::QuoteList(NotPutBack) +
+                (L"These packages of the run could not be put back: " +
+                 BackupQuotes::QuoteList(NotPutBack, L", ", BackupQuotes::FewItems) +
                  L". The editor holds them as the run left them: reload each without saving, and put back the file "
                  L"of one saved since the run from source control or a copy of your own.");
     }

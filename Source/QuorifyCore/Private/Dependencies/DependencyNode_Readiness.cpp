@@ -3,6 +3,7 @@
 #include "DependencyNode.h"
 
 #include "Foundation/CppNames.h"
+#include "Foundation/MessageLists.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Foundation/OutputLocation.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -225,8 +226,9 @@ std::optional<NodeErrorStatus> TypeNameIsUnique(FReadiness& Check)
         Names.push_back(ConflictingNode->Object ? ConflictingNode->Object->GetName()
                                                 : Other.TypePrefix + Other.TypeName);
     }
+    // A few of them, then how many more: each of them says the same of this one.
     return Check.Error(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s",
-                                               StringUtilities::Join(Names, L", ").c_str()));
+                                               MessageLists::FewThenCount(Names, L", ").c_str()));
 }
 
 // No two members of the type share a name, and none is named like the type.

@@ -165,8 +165,9 @@ std::wstring WhereNativeHeaderIsSought(const IQCW_UField& Type, IQCW_OstrelEngin
                                        *IncludeText);
     }
     const QRFY_FString ModuleFolder(Engine.ConvertRelativePathToFull(Folder));
-    return StringUtilities::Printf(L"\"%s\" was looked for under %s, %s and %s (folder names ignoring case)",
-                                   *IncludeText, *(ModuleFolder / L"Public"), *(ModuleFolder / L"Classes"),
-                                   *ModuleFolder);
+    // The module's folder named once: a message of many members stays readable.
+    return StringUtilities::Printf(L"\"%s\" was looked for in the Public and Classes folders of the module folder %s "
+                                   L"and in that folder itself (folder names ignoring case)",
+                                   *IncludeText, *ModuleFolder);
 }
 } // namespace Quorify

@@ -7,6 +7,7 @@
 #include "Backup/FileBackupManager.h"
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/NodeKindDispatch.h"
+#include "Foundation/MessageLists.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/NativeTypes.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -92,10 +93,12 @@ void QuorifyCore::CompleteQuorification(Results& R, std::function<void(Results)>
     if (R.IsSuccess() && !R.UnreplacedTypes.empty())
     {
         R.Code = 3;
-        R.Message = L"Quorification completed but could not replace the following referenced types:";
-        for (const std::wstring& TypeName : R.UnreplacedTypes)
+        // A few of them, then how many more: the results list every one.
+        R.Message = L"Quorification completed but could not replace the following referenced types:\n" +
+                    MessageLists::FewThenCount(R.UnreplacedTypes, L"\n", MessageLists::FewItems, L"\n");
+        if (R.UnreplacedTypes.size() > MessageLists::FewItems)
         {
-            R.Message += L"\n" + TypeName;
+            R.Message += L", each in the run's results";
         }
         R.Message += L"\n\nPlease contact Pelmora for assistance!";
     }
@@ -305,7 +308,8 @@ void QuorifyCore::AppendPackagesNotBackedUpNote(Results& R) const
     }
     R.Message += QRFY_FString::Printf(L"%sThe files of these packages could not be backed up, so restoring the backup "
                                       L"session will not put them back: %s",
-                                      R.Message.empty() ? L"" : L"\n\n", *BackupQuotes::QuoteList(NotBackedUp, L"; "))
+                                      R.Message.empty() ? L"" : L"\n\n",
+                                      *BackupQuotes::QuoteList(NotBackedUp, L"; ", BackupQuotes::FewItems))
                      .GetData();
 }
 } // namespace Quorify

@@ -5,15 +5,32 @@
 #include "Dependencies/DependencyTreeWalk.h"
 #include "Dependencies/TypeNameIndex.h"
 #include "DependencyNode.h"
+#include "Foundation/MessageLists.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/QCW_Objects.h"
-#include "StringUtilities.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace Quorify
 {
+namespace
+{
+// The first line of a node's message; the node itself keeps the others (one per member that stops it, say).
+std::wstring FirstReasonOf(const std::wstring& Message)
+{
+    const std::size_t LineEnd = Message.find(L'\n');
+    if (LineEnd == std::wstring::npos)
+    {
+        return Message;
+    }
+    const std::size_t Lines = 1 + static_cast<std::size_t>(std::count(Message.begin(), Message.end(), L'\n'));
+    return Message.substr(0, LineEnd) + L" (its node names " + std::to_wstring(Lines - 1) +
+           (Lines == 2 ? L" more reason)" : L" more reasons)");
+}
+} // namespace
+
 bool QuorifyCore::CheckNodesAreReady(Results& R)
 {
     const ModuleUtilities::ListingScope Listings;
@@ -26,7 +43,7 @@ bool QuorifyCore::CheckNodesAreReady(Results& R)
             const std::wstring Name = !Node.Name.empty() ? Node.Name
                                       : Node.Object     ? Node.Object->GetName()
                                                         : Settings.TypePrefix + Settings.TypeName;
-            Refused.push_back(Name + L": " + Settings.StatusMessage);
+            Refused.push_back(Name + L": " + FirstReasonOf(Settings.StatusMessage));
         }
     };
     if (CurrentDependencies.Root)
@@ -40,8 +57,13 @@ bool QuorifyCore::CheckNodesAreReady(Results& R)
         return true;
     }
     R.Code = 2;
+    // A few of them with why, then how many more: each node says why it is not ready, whatever the tree holds.
     R.Message = L"Quorification canceled, these assets cannot be converted as they are set up:\n" +
-                StringUtilities::Join(Refused, L"\n");
+                MessageLists::FewThenCount(Refused, L"\n", MessageLists::FewItems, L"\n");
+    if (Refused.size() > MessageLists::FewItems)
+    {
+        R.Message += L", each with why on its node in the Quorify Graph.";
+    }
     return false;
 }
 } // namespace Quorify

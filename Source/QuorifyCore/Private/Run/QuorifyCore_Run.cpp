@@ -6,6 +6,7 @@
 #include "Backup/BackupQuotes.h"
 #include "Backup/FileBackupManager.h"
 #include "Dependencies/DependencyTreeWalk.h"
+#include "Foundation/MessageLists.h"
 #include "Foundation/ModuleGlobals.h"
 #include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
@@ -581,7 +582,8 @@ void QuorifyCore::RestoreSession(Results& R, const wchar_t* RestoredNote)
         // Named here, as the run's results carry no list of files; the session stays unfinished for them.
         R.Message += QRFY_FString::Printf(L"\n\nAdditionally, backup restoration failed: Some files could not be "
                                           L"restored: %s. The next start tries them again.",
-                                          *BackupQuotes::QuoteList(RestoreResult.FailedFiles))
+                                          *BackupQuotes::QuoteList(RestoreResult.FailedFiles, L", ",
+                                                                   BackupQuotes::FewItems))
                          .GetData();
     }
 }
@@ -636,17 +638,17 @@ void QuorifyCore::AppendSkippedStepsNote(Results& R) const
     if (!SkippedPostProcessing.empty())
     {
         Lines.push_back(L"Not re-parented or post-processed (no Blueprint post-processor is available): " +
-                        StringUtilities::Join(SkippedPostProcessing, L", "));
+                        MessageLists::FewThenCount(SkippedPostProcessing, L", "));
     }
     if (!SkippedReferenceUpdates.empty())
     {
         Lines.push_back(L"References not updated (no reference updater is available): " +
-                        StringUtilities::Join(SkippedReferenceUpdates, L", "));
+                        MessageLists::FewThenCount(SkippedReferenceUpdates, L", "));
     }
     if (!UnreplacedConvertedTypes.empty())
     {
         Lines.push_back(L"References not updated (no native type replaced them): " +
-                        StringUtilities::Join(UnreplacedConvertedTypes, L", "));
+                        MessageLists::FewThenCount(UnreplacedConvertedTypes, L", "));
     }
     if (Lines.empty())
     {
