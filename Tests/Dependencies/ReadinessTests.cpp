@@ -20,6 +20,11 @@ using namespace Quorify;
 
 namespace
 {
+// What a member clash and a header holding a dependency tell the user to do.
+const std::wstring RenameThem = L"Rename them in the editor so that no two share a name and none is named like the type, "
+                                L"then choose the asset to quorify again.";
+const std::wstring OwnFileName = L"Give this node an output file name of its own.";
+
 // A Blueprint node that passes every check: its output goes to an existing folder of the project's module.
 class ReadinessTest : public ProjectFixture
 {
@@ -93,7 +98,8 @@ TEST_F(ReadinessTest, ATypeNameTheEngineDeclaresIsRefusedOnceTheHostAcceptsIt)
         SetOutput(Node(), Prefix, Name);
         EXPECT_EQ(Update(), NodeErrorStatus::Error);
         EXPECT_EQ(Message(),
-                  L"Invalid type name, " + std::wstring(Prefix) + Name + L" is declared by the engine already");
+                  L"Invalid type name, " + std::wstring(Prefix) + Name +
+                      L" is declared by the engine already. Choose another type name.");
     }
     EXPECT_EQ(Scene.ClassPathValidations, (std::vector<std::wstring>{L"FString", L"FVector", L"TArray", L"EName"}));
     SetOutput(Node(), L"F", L"Strings");
@@ -111,7 +117,7 @@ TEST_F(ReadinessTest, AConflictingHeaderComesFirst)
     Door.Status(2);
 
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge");
+    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge. " + OwnFileName);
 
     // An unresolved record names no header yet.
     DoorContext().Variables[0].TypeDependencies[0].Unresolved = 1;
@@ -131,7 +137,8 @@ TEST_F(ReadinessTest, BlueprintStateAndConversionErrorsInOrder)
 
     Door.Status(3);
     Update();
-    EXPECT_EQ(Message(), L"Node, BP_Door is abstract. Quorify does not accept abstract classes.");
+    EXPECT_EQ(Message(), L"Node, BP_Door is abstract. Quorify does not accept abstract classes. Clear its Generate Abstract Class "
+         L"setting, then choose the asset to quorify again.");
 
     Door.Abstract(false);
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
@@ -172,7 +179,8 @@ TEST_F(ReadinessTest, TypeNameConflictsListTheOtherNodes)
     AddChild(Build.Blueprint(L"BP_Window", Build.Actor()), L"Window");
     AddChild(Build.Blueprint(L"BP_Door3", Build.Actor()), L"Door");
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: BP_Door2, BP_Door3");
+    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: BP_Door2, BP_Door3. Give each "
+                         L"of them a type name of its own.");
 }
 
 // A struct or enum node clashes also with a node whose prefix and name joined give its own: the parts may split
@@ -197,7 +205,8 @@ TEST_F(ReadinessTest, AStructNodeAlsoClashesByPrefixAndNameJoined)
     }
     EXPECT_EQ(Update(*Hinge), NodeErrorStatus::Error);
     EXPECT_EQ(Hinge->ConversionSettings.StatusMessage,
-              L"This node's type name conflicts with the following nodes: BP_Glued, BP_Split, BP_Same");
+              L"This node's type name conflicts with the following nodes: BP_Glued, BP_Split, BP_Same. Give each of "
+              L"them a type name of its own.");
 }
 
 TEST_F(ReadinessTest, MemberClashesGiveOneLinePerKindInAscendingOrder)
@@ -211,7 +220,8 @@ TEST_F(ReadinessTest, MemberClashesGiveOneLinePerKindInAscendingOrder)
     DoorContext().Functions.Add(Function);
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its functions.\n"
-                         L"ADoor has a name conflict with one or more of its properties.");
+                         L"ADoor has a name conflict with one or more of its properties.\n" +
+                             RenameThem);
 }
 
 TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
@@ -237,14 +247,15 @@ TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its .\n"
                          L"ADoor has a name conflict with one or more of its enumerators.\n"
-                         L"ADoor has a name conflict with one or more of its members.");
+                         L"ADoor has a name conflict with one or more of its members.\n" +
+                             RenameThem);
 
     Node().DependencyType = EDependencyType::UserDefinedEnum;
     Node().Object = Build.UserEnum(L"E_Side").Get();
     SetOutput(Node(), L"E", L"Side");
     Reporting.Kinds = {EConflictingMemberType::OtherType};
     Update();
-    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.");
+    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.\n" + RenameThem);
 }
 
 TEST_F(ReadinessTest, AnEnumWhoseEnumeratorsCleanToOneNameIsReady)
@@ -281,19 +292,19 @@ TEST_F(ReadinessTest, OutputChecksRunInTheirOrder)
         {Missing, L"", L"",
          L"Invalid output directory, output directory doesn't exist: " + Missing +
              L". Create it, or choose an existing folder inside a code module of the project."},
-        {Outside, L"", L"", L"Invalid output file name, empty file name"},
+        {Outside, L"", L"", L"Invalid output file name, empty file name. Give the node a file name."},
         {Outside, L"Door", L"",
          L"Invalid output directory, output directory is not in any module: " + Outside +
              L". Choose a folder inside a code module of the project, below the folder that holds the module's build "
              L"rules (<Module>.build.cs)."},
-        {OutputFolder, L"Door", L"", L"Invalid type name, empty type name"},
+        {OutputFolder, L"Door", L"", L"Invalid type name, empty type name. Give the node a type name."},
         // Names written into the generated code as they are typed must be what they stand for there.
         {Outside, L"Door.generated.h\"\nvoid Boom() {}//", L"Door",
          L"Invalid output file name, Door.generated.h\"\nvoid Boom() {}//: it holds a double quote or a control "
-         L"character"},
+         L"character. Choose another file name."},
         {OutputFolder, L"Door", L"Door {}; void Boom() {} class X",
          L"Invalid type name, ADoor {}; void Boom() {} class X is not a C++ identifier: it may hold only ASCII "
-         L"letters, digits and underscores"},
+         L"letters, digits and underscores. Choose another type name."},
     };
     for (const Case& Each : Cases)
     {
@@ -314,10 +325,13 @@ TEST_F(ReadinessTest, ARequorifyNodeOfItsRecordedParentNeedsItsFilesAndSkipsTheH
     // The parent's header and source must both have been found, and the output must still name that header.
     const std::wstring Header = OutputFolder + L"/Door.h";
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: its header file was not found at " + Header);
+    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: its header file was not found at " + Header +
+                             L". Put the class's header back there, then choose the asset to quorify again.");
     Node().NativeHeaderPath = Write("Source/Game/Public/Doors/Door.h");
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: no source file was found for its header " + Header);
+    EXPECT_EQ(Message(), L"Cannot merge into the native parent class: no source file was found for its header " + Header +
+                             L". Put the class's source file back in its module, then choose the asset to quorify "
+                             L"again.");
     Node().NativeSourcePath = Write("Source/Game/Private/Doors/Door.cpp");
     Node().ConversionSettings.OutputFileName = L"Gate";
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
@@ -411,25 +425,28 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
         Write("Source/Game/Game.build.cs", "public class Game : ModuleRules\n{\n\tpublic Game() { }\n}\n");
 
     const std::vector<std::pair<std::function<void()>, std::wstring>> Steps{
-        {[] {}, L"Header file /.h contains a conflicting dependency: Hinge"},
+        {[] {}, L"Header file /.h contains a conflicting dependency: Hinge. Give this node an output file name of its "
+                L"own."},
         {[&] { DoorContext().Variables[0].TypeDependencies[0].Unresolved = 1; },
          L"Node, BP_Door failed to compile. Exit the Quorify Graph and fix its errors before continuing."},
-        {[&] { Door.Status(3); }, L"Node, BP_Door is abstract. Quorify does not accept abstract classes."},
+        {[&] { Door.Status(3); }, L"Node, BP_Door is abstract. Quorify does not accept abstract classes. Clear its Generate Abstract Class "
+         L"setting, then choose the asset to quorify again."},
         {[&] { Door.Abstract(false); }, L"Broken."},
         {[&] { DoorContext().ConversionError.clear(); },
          L"Asset, BP_Door is in the engine's Content directory. Replace usages with asset's native parent or with an "
          L"asset in this project before continuing."},
         {[&] { Door.Record()->Outer->Name = L"/Game/BP_Door"; },
-         L"This node's type name conflicts with the following nodes: BP_Twin"},
+         L"This node's type name conflicts with the following nodes: BP_Twin. Give each of them a type name of its "
+         L"own."},
         {[&] { Twin->ConversionSettings.TypeName = L"Twin"; },
-         L"A has a name conflict with one or more of its properties."},
+         L"A has a name conflict with one or more of its properties.\n" + RenameThem},
         {[&] { DoorContext().Variables[0].QuorifiedName = L"Health"; },
          L"Invalid output directory, empty output directory. Choose the folder the generated files go to, inside a "
          L"code module of the project."},
         {[&] { Node().ConversionSettings.OutputDirectory = ProjectPath("Source/Game/Missing"); },
          L"Invalid output directory, output directory doesn't exist: " + ProjectPath("Source/Game/Missing") +
              L". Create it, or choose an existing folder inside a code module of the project."},
-        {[&] { Node().ConversionSettings.OutputDirectory = Outside; }, L"Invalid output file name, empty file name"},
+        {[&] { Node().ConversionSettings.OutputDirectory = Outside; }, L"Invalid output file name, empty file name. Give the node a file name."},
         {[&] { Node().ConversionSettings.OutputFileName = L"Door"; },
          L"Invalid output directory, output directory is not in any module: " + Outside +
              L". Choose a folder inside a code module of the project, below the folder that holds the module's build "
@@ -437,14 +454,16 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
         {[&] { Node().ConversionSettings.OutputDirectory = OutputFolder; },
          L"Invalid output directory, the build rules of module Game cannot take the modules the generated code "
          L"needs: " +
-             RulesPath + L": no constructor \"public Game(ReadOnlyTargetRules Target)\" was found in it"},
+             RulesPath +
+             L": no constructor \"public Game(ReadOnlyTargetRules Target)\" was found in it. Fix the build rules, or "
+             L"choose a folder of another module."},
         // Any name of the constructor's parameter will do.
         {[&] {
              std::string Renamed = Rules;
              Write("Source/Game/Game.build.cs", Renamed.replace(Renamed.find(Signature), Signature.size(),
                                                                 "(ReadOnlyTargetRules rules) : base(rules)"));
          },
-         L"Invalid type name, empty type name"},
+         L"Invalid type name, empty type name. Give the node a type name."},
         {[&] { Node().ConversionSettings.TypeName = L"Door"; }, L"The class exists."},
     };
     for (const auto& [Mend, Expected] : Steps)
@@ -473,7 +492,7 @@ TEST_F(ReadinessTest, TheHeaderOfADependencyIsFoundHoweverTheFolderIsSpelled)
     {
         Node().ConversionSettings.OutputDirectory = Spelling;
         EXPECT_EQ(Update(), NodeErrorStatus::Error) << WideToUtf8(Spelling);
-        EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge")
+        EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge. " + OwnFileName)
             << WideToUtf8(Spelling);
     }
 }
@@ -493,7 +512,7 @@ TEST_F(ReadinessTest, AnEnumNodeIsNeverCheckedForAConflictingHeader)
     Conflicting.Hinge = Build.NativeClass(L"Hinge", Build.Object()).Get();
     Node().ContextManager = &Conflicting;
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge");
+    EXPECT_EQ(Message(), L"Header file " + OutputFolder + L"/Door.h contains a conflicting dependency: Hinge. " + OwnFileName);
 
     Node().DependencyType = EDependencyType::UserDefinedEnum;
     Node().Object = Build.UserEnum(L"E_Side").Get();
@@ -507,5 +526,6 @@ TEST_F(ReadinessTest, AClashingNodeWhoseAssetIsLostGoesByItsTypeName)
     // A stale asset the engine could not reload still holds its type name; naming it must not crash.
     AddChild(Build.Blueprint(L"BP_Door2", Build.Actor()), L"Door")->Object.reset();
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
-    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: ADoor");
+    EXPECT_EQ(Message(), L"This node's type name conflicts with the following nodes: ADoor. Give each of them a type "
+                         L"name of its own.");
 }

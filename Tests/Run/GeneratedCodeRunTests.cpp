@@ -288,7 +288,8 @@ TEST_F(GeneratedCodeRunTest, ATypedNameThatIsNoIdentifierMakesTheNodeNotReadyAnd
     Door.Variable(EPropertyKind::Float, L"Width");
     const std::wstring Typed = L"Door {}; void Boom() {} class X";
     const std::wstring Message = L"Invalid type name, A" + Typed +
-                                 L" is not a C++ identifier: it may hold only ASCII letters, digits and underscores";
+                                 L" is not a C++ identifier: it may hold only ASCII letters, digits and underscores. "
+                                 L"Choose another type name.";
     std::wstring Status;
 
     const Results R = Convert(Door.Get(), [&](DependencyNode& Node) {

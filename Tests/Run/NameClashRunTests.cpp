@@ -134,12 +134,12 @@ std::function<void(NameClashTest&)> Dispatcher(const wchar_t* Name, const char* 
 const std::vector<FNameCase> NameCases{
     // Types named like the engine's: refused as an existing class is.
     {"StructNamedString", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"String"); },
-     L"/Game/String: Invalid type name, FString is declared by the engine already"},
+     L"/Game/String: Invalid type name, FString is declared by the engine already. Choose another type name."},
     {"StructNamedVector", [](NameClashTest& Test) { DoorHoldsStruct(Test, L"Vector"); },
-     L"/Game/Vector: Invalid type name, FVector is declared by the engine already"},
+     L"/Game/Vector: Invalid type name, FVector is declared by the engine already. Choose another type name."},
     {"EnumNamedName",
      [](NameClashTest& Test) { Test.Door.Variable(EPropertyKind::Byte, L"Kind").Of(Test.Enum(L"Name", {L"First"})); },
-     L"/Game/Name: Invalid type name, EName is declared by the engine already"},
+     L"/Game/Name: Invalid type name, EName is declared by the engine already. Choose another type name."},
     // Members named like a type in scope, like what the reflection macros declare, or like a macro.
     {"VariableNamedFString", Variable(L"FString"), L"", {"\tfloat FString_DUPLICATE_"}, {"float FString "},
      {{L"FString", L"FString_DUPLICATE_"}}},

@@ -50,8 +50,10 @@ TEST_F(PreQuorifyTest, AHostsReadinessPassSeesTheNamesItsVisitorChanged)
         Statuses.push_back(Node.ConversionSettings.StatusMessage);
     });
     EXPECT_EQ(Statuses,
-              (std::vector<std::wstring>{L"This node's type name conflicts with the following nodes: BP_Door",
-                                         L"This node's type name conflicts with the following nodes: BP_Window"}));
+              (std::vector<std::wstring>{L"This node's type name conflicts with the following nodes: BP_Door. Give each "
+                                         L"of them a type name of its own.",
+                                         L"This node's type name conflicts with the following nodes: BP_Window. Give "
+                                         L"each of them a type name of its own."}));
 }
 
 TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)

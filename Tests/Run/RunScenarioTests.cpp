@@ -314,7 +314,8 @@ void PrintTo(const FBuildRulesCase& Case, std::ostream* Out)
 
 const std::wstring RefusedForItsConstructor =
     L"Invalid output directory, the build rules of module Sample cannot take the modules the generated code needs: "
-    L"<rules>: no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it";
+    L"<rules>: no constructor \"public Sample(ReadOnlyTargetRules Target)\" was found in it. Fix the build rules, or "
+    L"choose a folder of another module.";
 
 const FBuildRulesCase BuildRulesCases[] = {
     {"ParameterNamedRules", "(ReadOnlyTargetRules rules) : base(rules)"},
@@ -590,14 +591,15 @@ TEST_F(RunScenarioTest, ATreeWithANodeInErrorIsNotConvertedAndEachSuchNodeIsList
     NamesOf(L"", L"Door");
     const Results One = Run();
     EXPECT_EQ(One.Code, 2u);
-    EXPECT_EQ(One.Message, Refused + L"/Game/DoorState: Invalid type name, empty type name");
+    EXPECT_EQ(One.Message, Refused + L"/Game/DoorState: Invalid type name, empty type name. Give the node a type name.");
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Core->GetFileBackupManager(), nullptr);
     EXPECT_EQ(Scene.ProgressTasks.size(), 1u) << "only the collection's";
 
     // Each node in error is listed with its own message, in the order the tree is converted.
     NamesOf(L"", L"Actor");
-    EXPECT_EQ(Run().Message, Refused + L"/Game/DoorState: Invalid type name, empty type name\n"
+    EXPECT_EQ(Run().Message, Refused + L"/Game/DoorState: Invalid type name, empty type name. Give the node a type "
+                                       L"name.\n"
                                        L"/Game/BP_Door: A class named AActor already exists.");
     EXPECT_EQ(SnapshotOfFolder(Scene.Project.Root()), Before);
     EXPECT_FALSE(Exists("Saved"));

@@ -529,13 +529,16 @@ TEST_F(RequorifyRunTest, AHeaderInAClassesFolderIsMergedIntoWithTheSourceItsModu
     DependencyNode& Unready = *Collect(Door.Get()).Root;
     EXPECT_EQ(Unready.UpdateReadyState(), NodeErrorStatus::Error);
     EXPECT_EQ(Unready.ConversionSettings.StatusMessage,
-              L"Cannot merge into the native parent class: no source file was found for its header " + HeaderPath);
+              L"Cannot merge into the native parent class: no source file was found for its header " + HeaderPath +
+                  L". Put the class's source file back in its module, then choose the asset to quorify again.");
     const Results Refused = Core->Quorify(nullptr);
     EXPECT_EQ(Refused.Code, 2u);
     EXPECT_EQ(Refused.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
                                L"/Game/BP_Door: Cannot merge into the native parent class: no source file was found "
                                L"for its header " +
-                                   HeaderPath);
+                                   HeaderPath +
+                                   L". Put the class's source file back in its module, then choose the asset to "
+                                   L"quorify again.");
     EXPECT_EQ(Scene.Project.ReadFile("Source/Sample/Classes/Door.h"), Header);
     EXPECT_TRUE(Scene.Editor.BuildRequests.empty());
 

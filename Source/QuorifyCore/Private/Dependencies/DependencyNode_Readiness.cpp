@@ -132,8 +132,9 @@ std::optional<NodeErrorStatus> HeaderHoldsNoDependency(FReadiness& Check)
     if (const std::shared_ptr<IQCW_UObject> ConflictingDependency =
             Node.ContextManager->FindConflictingDependency(HeaderPath.GetData(), *Node.Object))
     {
-        return Check.Error(StringUtilities::Printf(L"Header file %s contains a conflicting dependency: %s", *HeaderPath,
-                                                   ConflictingDependency->GetName().c_str()));
+        return Check.Error(StringUtilities::Printf(L"Header file %s contains a conflicting dependency: %s. Give this "
+                                                   L"node an output file name of its own.",
+                                                   *HeaderPath, ConflictingDependency->GetName().c_str()));
     }
     return std::nullopt;
 }
@@ -154,7 +155,9 @@ std::optional<NodeErrorStatus> BlueprintCompilesAndIsConcrete(FReadiness& Check)
     }
     if (Blueprint->GetGenerateAbstractClass())
     {
-        return Check.Error(StringUtilities::Printf(L"Node, %s is abstract. Quorify does not accept abstract classes.",
+        return Check.Error(StringUtilities::Printf(L"Node, %s is abstract. Quorify does not accept abstract classes. "
+                                                   L"Clear its Generate Abstract Class setting, then choose the asset "
+                                                   L"to quorify again.",
                                                    Check.ObjectName().c_str()));
     }
     return std::nullopt;
@@ -227,7 +230,8 @@ std::optional<NodeErrorStatus> TypeNameIsUnique(FReadiness& Check)
                                                 : Other.TypePrefix + Other.TypeName);
     }
     // A few of them, then how many more: each of them says the same of this one.
-    return Check.Error(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s",
+    return Check.Error(StringUtilities::Printf(L"This node's type name conflicts with the following nodes: %s. Give "
+                                               L"each of them a type name of its own.",
                                                MessageLists::FewThenCount(Names, L", ").c_str()));
 }
 
@@ -261,6 +265,8 @@ std::optional<NodeErrorStatus> MemberNamesAreUnique(FReadiness& Check)
         ConflictErrors.push_back(StringUtilities::Printf(L"%s has a name conflict with one or more of its %s.",
                                                          Check.TypeString.c_str(), Noun.c_str()));
     }
+    ConflictErrors.push_back(L"Rename them in the editor so that no two share a name and none is named like the "
+                             L"type, then choose the asset to quorify again.");
     return Check.Error(StringUtilities::Join(ConflictErrors, L"\n"));
 }
 
@@ -289,11 +295,12 @@ std::optional<NodeErrorStatus> OutputFileNameIsValid(FReadiness& Check)
     const std::wstring& FileName = Check.Settings.OutputFileName;
     if (FileName.empty())
     {
-        return Check.Error(L"Invalid output file name, empty file name");
+        return Check.Error(L"Invalid output file name, empty file name. Give the node a file name.");
     }
     if (const wchar_t* Why = WhyNotFileName(FileName))
     {
-        return Check.Error(StringUtilities::Printf(L"Invalid output file name, %s: %s", FileName.c_str(), Why));
+        return Check.Error(StringUtilities::Printf(L"Invalid output file name, %s: %s. Choose another file name.",
+                                                   FileName.c_str(), Why));
     }
     return std::nullopt;
 }
@@ -336,7 +343,8 @@ std::optional<NodeErrorStatus> BuildRulesCanTakeModules(FReadiness& Check)
         return std::nullopt;
     }
     return Check.Error(StringUtilities::Printf(L"Invalid output directory, the build rules of module %s cannot take "
-                                               L"the modules the generated code needs: %s: %s",
+                                               L"the modules the generated code needs: %s: %s. Fix the build rules, "
+                                               L"or choose a folder of another module.",
                                                *Files.ModuleName, *Files.ModulePath, Why.c_str()));
 }
 
@@ -345,11 +353,12 @@ std::optional<NodeErrorStatus> TypeNameIsAnIdentifier(FReadiness& Check)
 {
     if (Check.Settings.TypeName.empty())
     {
-        return Check.Error(L"Invalid type name, empty type name");
+        return Check.Error(L"Invalid type name, empty type name. Give the node a type name.");
     }
     if (const wchar_t* Why = WhyNotCppIdentifier(Check.TypeString))
     {
-        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is not a C++ identifier: %s",
+        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is not a C++ identifier: %s. Choose "
+                                                   L"another type name.",
                                                    Check.TypeString.c_str(), Why));
     }
     return std::nullopt;
@@ -368,12 +377,16 @@ std::optional<NodeErrorStatus> MergeTargetFilesExist(FReadiness& Check)
     if (HeaderPath.GetData() != Node.NativeHeaderPath || !Node.Engine->FileExists(Node.NativeHeaderPath))
     {
         return Check.Error(StringUtilities::Printf(
-            L"Cannot merge into the native parent class: its header file was not found at %s", *HeaderPath));
+            L"Cannot merge into the native parent class: its header file was not found at %s. Put the class's header "
+            L"back there, then choose the asset to quorify again.",
+            *HeaderPath));
     }
     if (Node.NativeSourcePath.empty() || !Node.Engine->FileExists(Node.NativeSourcePath))
     {
         return Check.Error(StringUtilities::Printf(
-            L"Cannot merge into the native parent class: no source file was found for its header %s", *HeaderPath));
+            L"Cannot merge into the native parent class: no source file was found for its header %s. Put the "
+            L"class's source file back in its module, then choose the asset to quorify again.",
+            *HeaderPath));
     }
     return NodeErrorStatus::Ready;
 }
@@ -393,14 +406,16 @@ std::optional<NodeErrorStatus> ExistingHeaderCanBeMergedInto(FReadiness& Check)
     if (!Engine.LoadFileToString(Header, Files.HeaderPath.GetData()))
     {
         return Check.Error(StringUtilities::Printf(
-            L"Invalid output file name, %s: the existing header %s cannot be read to merge into",
+            L"Invalid output file name, %s: the existing header %s cannot be read to merge into. Make it readable, or "
+            L"choose another file name.",
             Check.Settings.OutputFileName.c_str(), *Files.HeaderPath));
     }
     if (!Engine.LoadFileToString(Source, Files.SourcePath.GetData()) && !HoldsQuorifiedDeclaration(Header))
     {
         return Check.Error(StringUtilities::Printf(
             L"Invalid output file name, %s: the existing header %s was not generated by Quorify, and it cannot be "
-            L"merged into as its source file %s cannot be read",
+            L"merged into as its source file %s cannot be read. Make the source file readable, or choose another "
+            L"file name.",
             Check.Settings.OutputFileName.c_str(), *Files.HeaderPath, *Files.SourcePath));
     }
     return std::nullopt;
@@ -421,7 +436,8 @@ std::optional<NodeErrorStatus> EngineDoesNotDeclareTheName(FReadiness& Check)
 {
     if (IsEngineDeclaredName(Check.TypeString))
     {
-        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is declared by the engine already",
+        return Check.Error(StringUtilities::Printf(L"Invalid type name, %s is declared by the engine already. Choose "
+                                                   L"another type name.",
                                                    Check.TypeString.c_str()));
     }
     return std::nullopt;

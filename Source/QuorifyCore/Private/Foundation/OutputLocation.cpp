@@ -128,7 +128,8 @@ std::wstring WhyNotWritable(const FOutputFiles& Files)
     if (IsSymbolicLink(Files.ModulePath.GetData()))
     {
         return StringUtilities::Printf(L"Invalid build rules file, %s is a symbolic link to %s: the run adds the "
-                                       L"modules the generated code needs to it, and never writes through a link",
+                                       L"modules the generated code needs to it, and never writes through a link. Put "
+                                       L"the file itself in the link's place, or choose a folder of another module.",
                                        *Files.ModulePath, Text(Resolved(Files.ModulePath.GetData())).c_str());
     }
     const fs::path ModuleFolder = Resolved(Files.ModulePath.GetData()).parent_path();
@@ -136,7 +137,8 @@ std::wstring WhyNotWritable(const FOutputFiles& Files)
     if (!IsWithin(Folder, ModuleFolder))
     {
         return StringUtilities::Printf(
-            L"Invalid output directory, %s leaves its module %s once links and \"..\" are resolved: it is %s",
+            L"Invalid output directory, %s leaves its module %s once links and \"..\" are resolved: it is %s. "
+            L"Choose a folder inside the module itself.",
             *Files.Folder, ModuleName.c_str(), Text(Folder).c_str());
     }
     for (const std::wstring* Target : {&Files.HeaderPath.GetData(), &Files.SourcePath.GetData()})
@@ -144,14 +146,15 @@ std::wstring WhyNotWritable(const FOutputFiles& Files)
         if (IsSymbolicLink(*Target))
         {
             return StringUtilities::Printf(L"Invalid output file, %s is a symbolic link, which the run never writes "
-                                           L"through",
+                                           L"through. Remove the link, or choose another file name.",
                                            Target->c_str());
         }
         const fs::path File = Resolved(*Target);
         if (!IsWithin(File, ModuleFolder))
         {
             return StringUtilities::Printf(
-                L"Invalid output file, %s leaves its module %s once links and \"..\" are resolved: it is %s",
+                L"Invalid output file, %s leaves its module %s once links and \"..\" are resolved: it is %s. "
+                L"Choose a folder inside the module itself.",
                 Target->c_str(), ModuleName.c_str(), Text(File).c_str());
         }
     }
