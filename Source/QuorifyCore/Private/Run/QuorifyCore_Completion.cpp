@@ -307,7 +307,8 @@ void QuorifyCore::AppendPackagesNotBackedUpNote(Results& R) const
         return;
     }
     R.Message += QRFY_FString::Printf(L"%sThe files of these packages could not be backed up, so restoring the backup "
-                                      L"session will not put them back: %s",
+                                      L"session will not put them back: %s. To undo the run, put them back from source "
+                                      L"control or a copy of your own.",
                                       R.Message.empty() ? L"" : L"\n\n",
                                       *BackupQuotes::QuoteList(NotBackedUp, L"; ", BackupQuotes::FewItems))
                      .GetData();
