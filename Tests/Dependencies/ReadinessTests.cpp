@@ -220,7 +220,7 @@ TEST_F(ReadinessTest, MemberClashesGiveOneLinePerKindInAscendingOrder)
     DoorContext().Functions.Add(Function);
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its functions.\n"
-                         L"ADoor has a name conflict with one or more of its properties.\n" +
+                         L"ADoor has a name conflict with one or more of its properties. " +
                              RenameThem);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
     EXPECT_EQ(Update(), NodeErrorStatus::Error);
     EXPECT_EQ(Message(), L"ADoor has a name conflict with one or more of its .\n"
                          L"ADoor has a name conflict with one or more of its enumerators.\n"
-                         L"ADoor has a name conflict with one or more of its members.\n" +
+                         L"ADoor has a name conflict with one or more of its members. " +
                              RenameThem);
 
     Node().DependencyType = EDependencyType::UserDefinedEnum;
@@ -255,7 +255,7 @@ TEST_F(ReadinessTest, OtherTypeClashesNameEnumeratorsOrMembers)
     SetOutput(Node(), L"E", L"Side");
     Reporting.Kinds = {EConflictingMemberType::OtherType};
     Update();
-    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators.\n" + RenameThem);
+    EXPECT_EQ(Message(), L"ESide has a name conflict with one or more of its enumerators. " + RenameThem);
 }
 
 TEST_F(ReadinessTest, AnEnumWhoseEnumeratorsCleanToOneNameIsReady)
@@ -439,7 +439,7 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
          L"This node's type name conflicts with the following nodes: BP_Twin. Give each of them a type name of its "
          L"own."},
         {[&] { Twin->ConversionSettings.TypeName = L"Twin"; },
-         L"A has a name conflict with one or more of its properties.\n" + RenameThem},
+         L"A has a name conflict with one or more of its properties. " + RenameThem},
         {[&] { DoorContext().Variables[0].QuorifiedName = L"Health"; },
          L"Invalid output directory, empty output directory. Choose the folder the generated files go to, inside a "
          L"code module of the project."},

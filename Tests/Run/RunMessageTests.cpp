@@ -229,7 +229,7 @@ const FMessageCase MessageCases[] = {
          Test.PrepareDoor();
      },
      [](RunMessageTest&) -> std::wstring {
-         return L"ABP_Door has a name conflict with one or more of its properties.\nRename them in the editor so that "
+         return L"ABP_Door has a name conflict with one or more of its properties. Rename them in the editor so that "
                 L"no two share a name and none is named like the type, then choose the asset to quorify again.";
      }},
     {"NoOutputFolder", EShown::Node,
@@ -469,13 +469,23 @@ const FMessageCase MessageCases[] = {
     // Each node that is not ready with the first line of its own message (a tree of many: RefusedTreeTest).
     {"ATreeWithANodeThatIsNotReady", EShown::Run,
      [](RunMessageTest& Test) {
-         Test.Door.Variable(EPropertyKind::Float, L"ABP_Door");
+         for (const wchar_t* Name : {L"Lock", L"Latch"})
+         {
+             Test.Door.Variable(EPropertyKind::Object, Name)
+                 .Of(Test.Build.NativeClass(Name, Test.Build.Object(), L"Sample")
+                         .Meta(L"IncludePath", L"Doors/" + std::wstring(Name) + L".h"));
+         }
          Test.PrepareDoor();
      },
-     [](RunMessageTest&) {
+     [](RunMessageTest& Test) {
          return RunMessageTest::Refused() +
-                L"/Game/BP_Door: ABP_Door has a name conflict with one or more of its properties. (its node names 1 "
-                L"more reason)";
+                L"/Game/BP_Door: Unable to load contents from: the header of ULock (/Script/Sample.Lock), the type of "
+                L"the variable Lock of BP_Door, is not found: \"Doors/Lock.h\" was looked for in the Public and "
+                L"Classes folders of the module folder " +
+                Test.ProjectPath("Source/Sample") +
+                L" and in that folder itself (folder names ignoring case). Put the header where its module keeps its "
+                L"headers, or correct the type's include path, then compile and run Quorify again. (its node says "
+                L"more)";
      }},
     // Nothing to do: the class has every member of the Blueprint already.
     {"ABlueprintMergedWithNothingNew", EShown::Run,

@@ -265,9 +265,10 @@ std::optional<NodeErrorStatus> MemberNamesAreUnique(FReadiness& Check)
         ConflictErrors.push_back(StringUtilities::Printf(L"%s has a name conflict with one or more of its %s.",
                                                          Check.TypeString.c_str(), Noun.c_str()));
     }
-    ConflictErrors.push_back(L"Rename them in the editor so that no two share a name and none is named like the "
-                             L"type, then choose the asset to quorify again.");
-    return Check.Error(StringUtilities::Join(ConflictErrors, L"\n"));
+    // What to do closes the last line.
+    return Check.Error(StringUtilities::Join(ConflictErrors, L"\n") +
+                       L" Rename them in the editor so that no two share a name and none is named like the type, then "
+                       L"choose the asset to quorify again.");
 }
 
 // The output folder is named and exists.

@@ -9,7 +9,6 @@
 #include "Foundation/ModuleUtilities.h"
 #include "Host/QCW_Objects.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,7 @@ namespace
 std::wstring FirstReasonOf(const std::wstring& Message)
 {
     const std::size_t LineEnd = Message.find(L'\n');
-    if (LineEnd == std::wstring::npos)
-    {
-        return Message;
-    }
-    const std::size_t Lines = 1 + static_cast<std::size_t>(std::count(Message.begin(), Message.end(), L'\n'));
-    return Message.substr(0, LineEnd) + L" (its node names " + std::to_wstring(Lines - 1) +
-           (Lines == 2 ? L" more reason)" : L" more reasons)");
+    return LineEnd == std::wstring::npos ? Message : Message.substr(0, LineEnd) + L" (its node says more)";
 }
 } // namespace
 
