@@ -6,6 +6,7 @@
 
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
+#include "Run/DefaultRunServices.h"
 #include "StandInHost/Builders/AssetBuilder.h"
 
 #include <gtest/gtest.h>
@@ -696,5 +697,48 @@ TEST_F(RefusedTreeTest, ARefusedRunOfThousandsOfAssetsNamesAFewAndCountsTheRest)
         EXPECT_EQ(Node.ConversionSettings.StatusMessage, Why) << WideToUtf8(Node.Name);
     });
     EXPECT_EQ(Nodes, static_cast<std::size_t>(Rooms + 1));
+}
+
+// A run that changed many assets in the editor and then failed names a few of them and counts the rest; the log
+// names every one, for the user who reloads them.
+TEST_F(RefusedTreeTest, AFailedRunThatChangedManyAssetsNamesAFewAndTheLogNamesThemAll)
+{
+    StandIn::BlueprintRef House = Build.Blueprint(L"BP_House", Pawn);
+    constexpr int Rooms = 7;
+    for (int Index = 0; Index < Rooms; ++Index)
+    {
+        const std::wstring Name = L"BP_Room" + std::to_wstring(Index);
+        House.Variable(EPropertyKind::Object, Name).Of(Build.Blueprint(Name, Pawn).GeneratedClass());
+    }
+    // Kept on their Blueprint parents: the editor knows no native classes of them after the stand-in's compile.
+    FRunServices WithoutPostProcessor = MakeDefaultRunServices();
+    WithoutPostProcessor.MakePostProcessor = nullptr;
+    Core->SetRunServices(std::move(WithoutPostProcessor));
+    ASSERT_TRUE(Collect(House.Get()).IsValid());
+    PlaceOutputs();
+    Scene.Logs.clear();
+
+    const Results R = Core->Quorify([](Results) { throw std::runtime_error("The host's callback failed"); });
+
+    ASSERT_EQ(R.Code, 2u);
+    const std::wstring Note = L"save them to keep the run; to undo it, restore the backup session and reload them "
+                              L"without saving: ";
+    const std::size_t Listed = R.Message.find(Note);
+    ASSERT_NE(Listed, std::wstring::npos) << WideToUtf8(R.Message);
+    const std::wstring List = R.Message.substr(Listed + Note.size());
+    EXPECT_NE(List.find(L" and 3 more (the log names them all)"), std::wstring::npos) << WideToUtf8(List);
+    EXPECT_EQ(List.find(L'\n'), std::wstring::npos);
+    std::wstring Logged;
+    for (const StandIn::LogLine& Line : Scene.Logs)
+    {
+        if (Line.Message.starts_with(L"Assets the run changed in the editor: "))
+        {
+            Logged = Line.Message;
+        }
+    }
+    for (const wchar_t* Asset : {L"/Game/BP_House", L"/Game/BP_Room0", L"/Game/BP_Room6"})
+    {
+        EXPECT_NE(Logged.find(Asset), std::wstring::npos) << WideToUtf8(Asset);
+    }
 }
 } // namespace

@@ -629,7 +629,18 @@ void QuorifyCore::AppendEditorChangesNote(Results& R, bool bRunKept) const
                             L"saving: "
                           : L"\n\nThese assets were changed in the editor, which a restore of files cannot undo; "
                             L"reload them without saving: ";
-    R.Message += StringUtilities::Join(Names, L", ");
+    if (Names.size() <= MessageLists::FewItems)
+    {
+        R.Message += StringUtilities::Join(Names, L", ");
+        return;
+    }
+    // A few in the message, so that it stays short however many assets the run touched; the log names every one.
+    R.Message += MessageLists::FewThenCount(Names, L", ") + L" (the log names them all)";
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        Engine->Log(1, 3, L"Assets the run changed in the editor: " + StringUtilities::Join(Names, L", "),
+                    L"" __FILE__, __LINE__);
+    }
 }
 
 void QuorifyCore::AppendSkippedStepsNote(Results& R) const
