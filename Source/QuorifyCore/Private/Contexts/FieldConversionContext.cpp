@@ -153,13 +153,11 @@ QRFY_FString FieldConversionContext::FormatDefault(std::shared_ptr<const IQCW_FP
     // keeps only this field's asset from being converted.
     catch (const ContextHelperException& Failure)
     {
-        UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = Failure.ToResults().Message;
+        UnreadableDefault.emplace(FUnreadableDefault{DefaultValue, Failure.ToResults().Message});
     }
     catch (const QRFY_FStringException& Failure)
     {
-        UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = Failure.ToResults().Message;
+        UnreadableDefault.emplace(FUnreadableDefault{DefaultValue, Failure.ToResults().Message});
     }
     return QRFY_FString();
 }
