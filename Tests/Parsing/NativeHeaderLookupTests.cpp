@@ -191,6 +191,7 @@ TEST_F(NativeHeaderLookupTest, AHeaderFoundIsLookedUpOncePerRun)
         const std::wstring Later = Write("Engine/Source/Runtime/Engine/Classes/Kismet/Later.h", L"");
         EXPECT_EQ(Where(L"Kismet/Later.h"), Later) << "a header not found is looked for again";
     }
+    const ModuleUtilities::ListingScope NextRun;
     EXPECT_EQ(Where(L"Kismet/Lib.h"), InPublic) << "the next run looks again";
 }
 

@@ -71,8 +71,21 @@ TEST_F(PreQuorifyTest, AReadinessPassSeesTheNamesTheHostChangedBeforeIt)
     EXPECT_EQ(Found.at(L"/Game/BP_Window").second, Clash + L"BP_Door");
     EXPECT_EQ(Found.at(L"/Game/BP_Door").second, Clash + L"BP_Window");
 
+    // Renamed in its visit, unchecked: the root, visited later in the same walk, finds it.
     Tree.Root->ConversionSettings.TypeName = L"Door";
-    Tree.Root->Children[0].Node->ConversionSettings.TypeName = L"Door";
+    std::wstring RootMessage;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.Name.ends_with(L"BP_Window"))
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+        }
+        else if (&Node == Tree.Root.get())
+        {
+            Node.UpdateReadyState();
+            RootMessage = Node.ConversionSettings.StatusMessage;
+        }
+    });
+    EXPECT_EQ(RootMessage, Clash + L"BP_Window");
     const Results R = Core->Quorify(nullptr);
     EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
                          L"/Game/BP_Window: " +
