@@ -50,6 +50,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <time.h>
@@ -656,6 +657,91 @@ BENCHMARK(BM_Conversion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The host places the outputs of a project PreQuorify collected: it sets each node's output folder and checks it
+// (DependencyNode::UpdateReadyState), as the main job does. The second argument picks how the host reaches the nodes:
+// 0 through IQuorifyCore::ForEachDependencyNode, 1 by walking the tree PreQuorify returned itself, as an editor's
+// graph view may. Only the placement is measured (PreQuorify is not): its time, CPU time and the core's allocations
+// per Blueprint, which are to stay flat from 1,000 to 10,000 Blueprints. No node may come out in error.
+void BM_PlaceOutputs(benchmark::State& State)
+{
+    const int Count = static_cast<int>(State.range(0));
+    const bool bHostWalk = State.range(1) != 0;
+    for (auto _ : State)
+    {
+        SyntheticProject Project(Count);
+        std::unique_ptr<IModuleInterface> Module(InitializeModule());
+        std::unique_ptr<IQuorifyCore> Core(QC::CreateCoreInstance(StandIn::Engine::Get()));
+        const BlueprintDependencies& Tree = Core->PreQuorify(Project.Root(), IgnoreConversionSettingsCache::No);
+        if (!Tree.IsValid())
+        {
+            State.SkipWithError("PreQuorify gave an empty tree");
+            break;
+        }
+        const std::wstring Folder = Project.PublicFolder();
+        int Placed = 0;
+        int NotReady = 0;
+        const auto Place = [&](DependencyNode& Node) {
+            Node.ConversionSettings.OutputDirectory = Folder;
+            NotReady += Node.UpdateReadyState() == NodeErrorStatus::Error ? 1 : 0;
+            ++Placed;
+        };
+        const uint64_t AllocationsBefore = StandIn::Engine::Get().Counters().MallocCalls.load();
+        const double CpuBefore = ProcessCpuSeconds();
+        const auto Start = std::chrono::steady_clock::now();
+        if (bHostWalk)
+        {
+            // Each node once, each before its children.
+            std::vector<DependencyNode*> Pending{Tree.Root.get()};
+            std::set<const DependencyNode*> Met;
+            while (!Pending.empty())
+            {
+                DependencyNode* Node = Pending.back();
+                Pending.pop_back();
+                if (Node == nullptr || !Met.insert(Node).second)
+                {
+                    continue;
+                }
+                Place(*Node);
+                for (const DependencyNode::ReferenceInfo& Child : Node->Children)
+                {
+                    Pending.push_back(Child.Node.get());
+                }
+            }
+        }
+        else
+        {
+            Core->ForEachDependencyNode(Place);
+        }
+        const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+        const double Cpu = ProcessCpuSeconds() - CpuBefore;
+        const uint64_t Allocations = StandIn::Engine::Get().Counters().MallocCalls.load() - AllocationsBefore;
+        if (NotReady > 0)
+        {
+            State.SkipWithError((std::to_string(NotReady) + " nodes are in error").c_str());
+            break;
+        }
+        State.SetIterationTime(Elapsed.count());
+        State.counters["nodes"] = Placed;
+        State.counters["ms_per_Blueprint"] = Elapsed.count() * 1000.0 / Count;
+        State.counters["cpu_ms_per_Blueprint"] = Cpu * 1000.0 / Count;
+        State.counters["core_allocations_per_Blueprint"] = static_cast<double>(Allocations) / Count;
+    }
+}
+BENCHMARK(BM_PlaceOutputs)
+    ->ArgNames({"N", "host_walk"})
+    ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// At 30,000 Blueprints (PreQuorify takes minutes and some GB): run on its own.
+BENCHMARK(BM_PlaceOutputs)
+    ->Name("BM_PlaceOutputsLarge")
+    ->ArgNames({"N", "host_walk"})
+    ->ArgsProduct({{30000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Bytes the heap has handed out and not yet taken back, over every arena.
 uint64_t HeapInUse()
 {
@@ -1032,7 +1118,8 @@ public:
 
 private:
     // Link Index's variables of its own, its object references to the next two links and one further off, and a
-    // function that calls its parent's function on itself and the function of the link it refers to first.
+    // function of four parameters that calls its parent's function on itself and the function of the link it refers to
+    // first.
     void Refer(std::vector<StandIn::BlueprintRef>& Links, std::vector<StandIn::FunctionRef>& Acts, int Index)
     {
         StandIn::BlueprintRef& Link = Links[static_cast<std::size_t>(Index)];
@@ -1052,7 +1139,13 @@ private:
                     .Of(Links[static_cast<std::size_t>(Other)].GeneratedClass());
             }
         }
-        StandIn::GraphRef Use = Link.FunctionGraph(Link.GeneratedClass().Function(L"Use" + Own));
+        // Several parameters, one named like the base's variable, which the function's context names apart.
+        StandIn::FunctionRef UseFunction = Link.GeneratedClass().Function(L"Use" + Own);
+        UseFunction.Param(EPropertyKind::Float, L"Amount");
+        UseFunction.Param(EPropertyKind::Int, L"Times");
+        UseFunction.Param(EPropertyKind::Float, L"Weight");
+        UseFunction.Param(EPropertyKind::Bool, L"bLoud");
+        StandIn::GraphRef Use = Link.FunctionGraph(UseFunction);
         if (Index > 0)
         {
             Use.Call(L"CallParentAct", Acts[static_cast<std::size_t>(Index - 1)]).SelfContext();

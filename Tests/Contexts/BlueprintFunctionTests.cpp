@@ -186,6 +186,55 @@ TEST_F(BlueprintFunctionTest, ParametersNamedLikeAnInheritedMemberGetAnInPrefixB
     }
 }
 
+// Each context answers from one set of its converted ancestors' C++ names, made from its parent's: the grandparent's
+// names count as the parent's do, and a name only a sibling has does not.
+TEST_F(BlueprintFunctionTest, ParametersAreNamedApartByEveryConvertedAncestorsVariables)
+{
+    StandIn::BlueprintRef Base = Build.Blueprint(L"BP_Base", Pawn);
+    Converts(L"ABP_Base", L"ABase");
+    Base.Variable(EPropertyKind::Float, L"Reach");
+    Base.Variable(EPropertyKind::Float, L"InReach");
+    StandIn::BlueprintRef Mid = Build.Blueprint(L"BP_Mid", Base.GeneratedClass());
+    Converts(L"ABP_Mid", L"AMid");
+    Mid.Variable(EPropertyKind::Float, L"Grip");
+    StandIn::BlueprintRef Side = Build.Blueprint(L"BP_Side", Base.GeneratedClass());
+    Converts(L"ABP_Side", L"ASide");
+    Side.Variable(EPropertyKind::Float, L"Span");
+    StandIn::BlueprintRef Tip = Build.Blueprint(L"BP_Tip", Mid.GeneratedClass());
+    Converts(L"ABP_Tip", L"ATip");
+    Tip.Variable(EPropertyKind::Float, L"Own");
+    StandIn::FunctionRef Aim = Tip.GeneratedClass().Function(L"Aim");
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> Rows{
+        {L"Reach", L"InInReach"}, // the grandparent's, and so is "InReach"
+        {L"Grip", L"InGrip"},     // the parent's
+        {L"Own", L"InOwn"},       // the class's own
+        {L"Span", L"Span"},       // a sibling's
+    };
+    for (const auto& [Parameter, CppName] : Rows)
+    {
+        Aim.Param(EPropertyKind::Float, Parameter);
+    }
+    Tip.FunctionGraph(Aim);
+
+    for (const StandIn::BlueprintRef* Filled : {&Base, &Mid, &Side})
+    {
+        Fill(*Filled);
+    }
+    const BlueprintConversionContext& Context = Fill(Tip);
+    ASSERT_EQ(Context.Functions.Num(), 1);
+    Texts Names;
+    for (const FunctionParameterConversionContext& Parameter : Context.Functions[0].Parameters)
+    {
+        Names.push_back(Parameter.QuorifiedName.GetData());
+    }
+    Texts Expected;
+    for (const auto& [Parameter, CppName] : Rows)
+    {
+        Expected.push_back(CppName);
+    }
+    EXPECT_EQ(Names, Expected);
+}
+
 TEST_F(BlueprintFunctionTest, ParametersAreNamedApartByTheAncestorsCppNamesOnlyAndLeaveOtherClassesTheirNames)
 {
     // The keeper reflects Health as it is and Speed, which is deprecated, as "Speed_DEPRECATED".

@@ -782,8 +782,9 @@ TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadIsKeptWithWhyAn
     for (const auto& [Text, Why] : Cases)
     {
         const FieldConversionContext Field = Fill(Variable, Text);
-        EXPECT_EQ(Field.UnreadableDefault.GetData(), Text);
-        EXPECT_EQ(Field.UnreadableDefaultCause, Why) << WideToUtf8(Text);
+        ASSERT_TRUE(Field.UnreadableDefault) << WideToUtf8(Text);
+        EXPECT_EQ(Field.UnreadableDefault->Text.GetData(), Text);
+        EXPECT_EQ(Field.UnreadableDefault->Cause, Why) << WideToUtf8(Text);
         EXPECT_EQ(Field.DefaultValue.GetData(), L"") << WideToUtf8(Text);
         // The rest of the fill is done: the member still names its type.
         ASSERT_EQ(Field.TypeDependencies.Num(), 1) << WideToUtf8(Text);
@@ -793,6 +794,5 @@ TEST_F(FieldConversionContextTest, AStructDefaultThatCannotBeReadIsKeptWithWhyAn
     // A text that is read leaves nothing behind.
     const FieldConversionContext Read = Fill(Variable, L"(Count=3)");
     EXPECT_EQ(Read.DefaultValue.GetData(), L"{ 3 }");
-    EXPECT_TRUE(Read.UnreadableDefault.IsEmpty());
-    EXPECT_TRUE(Read.UnreadableDefaultCause.empty());
+    EXPECT_FALSE(Read.UnreadableDefault);
 }

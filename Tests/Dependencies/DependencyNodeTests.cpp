@@ -35,17 +35,21 @@ protected:
     BlueprintDependencies Tree;
 };
 
-// Clash searches run walked (no scope), from the index of names, and over the list in walk order.
-const std::vector<std::optional<TypeNameIndexScope::EKind>> IndexKinds{std::nullopt, TypeNameIndexScope::EKind::Names,
-                                                                       TypeNameIndexScope::EKind::OrderOnly};
-
-const char* KindName(std::optional<TypeNameIndexScope::EKind> Kind)
+// What each node of the tree finds as its clashes, by its object's name ("Same: Root, Deep").
+std::vector<std::wstring> ClashesOfEach(DependencyNode& Root)
 {
-    if (!Kind)
-    {
-        return "walked";
-    }
-    return *Kind == TypeNameIndexScope::EKind::Names ? "indexed" : "in walk order";
+    std::vector<std::wstring> Lines;
+    ForEachNodeParentFirst(Root, [&Lines](DependencyNode& Node) {
+        std::vector<std::shared_ptr<DependencyNode>> Found;
+        Node.FindNodesWithConflictingTypeName(Found);
+        std::wstring Line = Node.Object->GetName() + L":";
+        for (const std::shared_ptr<DependencyNode>& Clash : Found)
+        {
+            Line += L" " + Clash->Object->GetName();
+        }
+        Lines.push_back(Line);
+    });
+    return Lines;
 }
 } // namespace
 
@@ -181,37 +185,66 @@ TEST_F(DependencyNodeTest, TypeNameClashesListEachOtherNodeOnce)
     Root.Children.emplace_back(Deep, nullptr, L"");
     Root.Children.emplace_back(std::shared_ptr<DependencyNode>(), nullptr, L"");
 
-    // The walk, the index a readiness pass opens over the tree and the list in walk order answer alike.
-    for (const std::optional<TypeNameIndexScope::EKind> Kind : IndexKinds)
-    {
-        SCOPED_TRACE(KindName(Kind));
-        std::optional<TypeNameIndexScope> Index;
-        if (Kind)
-        {
-            Index.emplace(Root, *Kind);
-        }
-        std::vector<std::shared_ptr<DependencyNode>> Found{Other};
-        Root.FindNodesWithConflictingTypeName(Found);
-        EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Same, Deep}));
-
-        Deep->FindNodesWithConflictingTypeName(Found);
-        EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same}));
-        Cased->FindNodesWithConflictingTypeName(Found);
-        EXPECT_TRUE(Found.empty());
-    }
-
-    // A node renamed after the index was made is answered by the walk; with the list in walk order, a node renamed
-    // into a clash is found by the others too.
-    std::optional<TypeNameIndexScope> Index(std::in_place, Root);
-    Cased->ConversionSettings.TypeName = L"Door";
-    std::vector<std::shared_ptr<DependencyNode>> Found;
-    Cased->FindNodesWithConflictingTypeName(Found);
-    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same, Deep}));
-    Index.reset();
-    const TypeNameIndexScope InWalkOrder(Root, TypeNameIndexScope::EKind::OrderOnly);
-    Same->ConversionSettings.TypeName = L"Hinge";
+    std::vector<std::shared_ptr<DependencyNode>> Found{Other};
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Same, Deep}));
     Deep->FindNodesWithConflictingTypeName(Found);
-    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Cased}));
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root, Same}));
+    Cased->FindNodesWithConflictingTypeName(Found);
+    EXPECT_TRUE(Found.empty());
+}
+
+// The tree's index of type names follows the host's renames and the tree's shape: a node renamed into a clash is
+// found once the core has looked at it (its own search, a walk of the whole tree, the end of its visit in one), a node
+// renamed out of one is never listed again, and a node added or freed is seen by the next search.
+TEST_F(DependencyNodeTest, TheIndexOfTypeNamesFollowsRenamesAndTheTreesShape)
+{
+    DependencyNode& Root = *Tree.Root;
+    Root.Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
+    Root.ConversionSettings.TypeName = L"Door";
+    const auto AddNamed = [&](DependencyNode& Parent, const wchar_t* Asset, const wchar_t* Name) {
+        std::shared_ptr<DependencyNode> Child =
+            Parent.AddDependency(Engine, *Build.Blueprint(Asset, Build.Actor()).Get(), nullptr);
+        Child->ConversionSettings.TypeName = Name;
+        return Child;
+    };
+    const std::shared_ptr<DependencyNode> Window = AddNamed(Root, L"BP_Window", L"Window");
+    const std::shared_ptr<DependencyNode> Gate = AddNamed(*Window, L"BP_Gate", L"Gate");
+    const std::shared_ptr<DependencyNode> Hinge = AddNamed(Root, L"BP_Hinge", L"Hinge");
+    using FLines = std::vector<std::wstring>;
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door:", L"BP_Window:", L"BP_Gate:", L"BP_Hinge:"}));
+
+    std::vector<std::shared_ptr<DependencyNode>> Found;
+    Gate->ConversionSettings.TypeName = L"Door";
+    Gate->FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Tree.Root})) << "renamed into a clash";
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door: BP_Gate", L"BP_Window:", L"BP_Gate: BP_Door", L"BP_Hinge:"}));
+
+    Gate->ConversionSettings.TypeName = L"Frame";
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door:", L"BP_Window:", L"BP_Gate:", L"BP_Hinge:"}))
+        << "renamed out of the clash, and not asked since";
+
+    // Renamed before a walk of the whole tree: nodes met before them find them too.
+    Window->ConversionSettings.TypeName = L"Door";
+    Hinge->ConversionSettings.TypeName = L"Door";
+    DependencyTypeNames::Refresh(Root);
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door: BP_Window BP_Hinge", L"BP_Window: BP_Door BP_Hinge", L"BP_Gate:",
+                                           L"BP_Hinge: BP_Door BP_Window"}));
+    // Renamed in its visit of a walk, which reads it again once the visit is done.
+    Window->ConversionSettings.TypeName = L"Window";
+    Gate->ConversionSettings.TypeName = L"Door";
+    DependencyTypeNames::Update(*Gate);
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found, (std::vector<std::shared_ptr<DependencyNode>>{Gate, Hinge}));
+
+    // A node added below one met early is listed in the walk's order; a node freed is gone from the index.
+    Gate->ConversionSettings.TypeName = L"Gate";
+    std::shared_ptr<DependencyNode> Latch = AddNamed(*Gate, L"BP_Latch", L"Door");
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door: BP_Latch BP_Hinge", L"BP_Window:", L"BP_Gate:",
+                                           L"BP_Latch: BP_Door BP_Hinge", L"BP_Hinge: BP_Door BP_Latch"}));
+    Gate->Children.clear();
+    Latch.reset();
+    EXPECT_EQ(ClashesOfEach(Root), (FLines{L"BP_Door: BP_Hinge", L"BP_Window:", L"BP_Gate:", L"BP_Hinge: BP_Door"}));
 }
 
 TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
@@ -226,22 +259,19 @@ TEST_F(DependencyNodeTest, StructAndEnumNodesAlsoCompareThePrefixedName)
     Child->ConversionSettings.TypePrefix = L"F";
     Child->ConversionSettings.TypeName = L"Door";
 
-    for (const std::optional<TypeNameIndexScope::EKind> Kind : IndexKinds)
-    {
-        SCOPED_TRACE(KindName(Kind));
-        std::optional<TypeNameIndexScope> Index;
-        if (Kind)
-        {
-            Index.emplace(Root, *Kind);
-        }
-        std::vector<std::shared_ptr<DependencyNode>> Found;
-        Root.FindNodesWithConflictingTypeName(Found);
-        EXPECT_EQ(Found.size(), 1u) << "FD + oor is F + Door";
-        Child->FindNodesWithConflictingTypeName(Found);
-        EXPECT_EQ(Found.size(), 1u);
-    }
-    Child->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
     std::vector<std::shared_ptr<DependencyNode>> Found;
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found.size(), 1u) << "FD + oor is F + Door";
+    Child->FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found.size(), 1u);
+    // A prefix the host changes counts as a name does.
+    Child->ConversionSettings.TypePrefix = L"A";
+    Root.FindNodesWithConflictingTypeName(Found);
+    EXPECT_TRUE(Found.empty());
+    Child->ConversionSettings.TypePrefix = L"F";
+    Child->FindNodesWithConflictingTypeName(Found);
+    EXPECT_EQ(Found.size(), 1u);
+    Child->Object = Build.Blueprint(L"BP_Door", Build.Actor()).Get();
     Child->FindNodesWithConflictingTypeName(Found);
     EXPECT_TRUE(Found.empty()) << "a Blueprint node compares type names only";
 }

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Foundation/NativeHeaderLocation.h"
 #include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeHeaderLookup.h"
@@ -165,6 +166,33 @@ TEST_F(NativeHeaderLookupTest, HeaderPathsResolveFromMetadataAndModuleFolderByTh
     Record->MetaData[L"IncludePath"] = L"GameFramework/Actor.h";
     Record->bNative = true;
     EXPECT_EQ(NativeHeaderPathOf(*StandIn::WrapAs<IQCW_UClass>(Record), *GetHostEngine()), L"");
+}
+
+// While a listing scope is open (a run), a header found is looked up once per module and include text: later lookups
+// answer as the first, though the folders changed since; a header not found is looked for again. The next run looks
+// again.
+TEST_F(NativeHeaderLookupTest, AHeaderFoundIsLookedUpOncePerRun)
+{
+    const auto Where = [](const wchar_t* Include) {
+        return NativeHeaderIn(*GetHostEngine(), L"Engine", QRFY_FString(Include));
+    };
+    const std::wstring InClasses = Write("Engine/Source/Runtime/Engine/Classes/Kismet/Lib.h", L"");
+    std::wstring InPublic;
+    {
+        const ModuleUtilities::ListingScope Run;
+        EXPECT_EQ(Where(L"Kismet/Lib.h"), InClasses);
+        InPublic = Write("Engine/Source/Runtime/Engine/Public/Kismet/Lib.h", L"");
+        EXPECT_EQ(Where(L"Kismet/Lib.h"), InClasses) << "the run's first answer";
+        bool bModuleFound = false;
+        EXPECT_EQ(NativeHeaderIn(*GetHostEngine(), L"Engine", QRFY_FString(L"Kismet/Lib.h"), &bModuleFound), InClasses);
+        EXPECT_TRUE(bModuleFound);
+
+        EXPECT_EQ(Where(L"Kismet/Later.h"), L"");
+        const std::wstring Later = Write("Engine/Source/Runtime/Engine/Classes/Kismet/Later.h", L"");
+        EXPECT_EQ(Where(L"Kismet/Later.h"), Later) << "a header not found is looked for again";
+    }
+    const ModuleUtilities::ListingScope NextRun;
+    EXPECT_EQ(Where(L"Kismet/Lib.h"), InPublic) << "the next run looks again";
 }
 
 TEST(NativeHeaderTextTest, ClassBodyForms)

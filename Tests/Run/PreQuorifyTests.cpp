@@ -56,6 +56,44 @@ TEST_F(PreQuorifyTest, AHostsReadinessPassSeesTheNamesItsVisitorChanged)
                                          L"each of them a type name of its own."}));
 }
 
+// A node the host renamed between two of its calls is seen by every node its next readiness pass checks, those met
+// before it too, and by the run's own pass.
+TEST_F(PreQuorifyTest, AReadinessPassSeesTheNamesTheHostChangedBeforeIt)
+{
+    StandIn::BlueprintRef Door = Build.Blueprint(L"BP_Door", Pawn);
+    Door.Variable(EPropertyKind::Object, L"Pane").Of(Build.Blueprint(L"BP_Window", Pawn).GeneratedClass());
+    const BlueprintDependencies& Tree = Collect(Door.Get());
+    PlaceOutputs();
+    EXPECT_EQ(Readiness().at(L"/Game/BP_Window").second, L"");
+
+    // Outside a walk; the window is checked first.
+    Tree.Root->ConversionSettings.TypeName = L"BP_Window";
+    const std::wstring Clash = L"This node's type name conflicts with the following nodes: ";
+    const auto Found = Readiness();
+    EXPECT_EQ(Found.at(L"/Game/BP_Window").second, Clash + L"BP_Door");
+    EXPECT_EQ(Found.at(L"/Game/BP_Door").second, Clash + L"BP_Window");
+
+    // Renamed in its visit, unchecked: the root, visited later in the same walk, finds it.
+    Tree.Root->ConversionSettings.TypeName = L"Door";
+    std::wstring RootMessage;
+    Core->ForEachDependencyNode([&](DependencyNode& Node) {
+        if (Node.Name.ends_with(L"BP_Window"))
+        {
+            Node.ConversionSettings.TypeName = L"Door";
+        }
+        else if (&Node == Tree.Root.get())
+        {
+            Node.UpdateReadyState();
+            RootMessage = Node.ConversionSettings.StatusMessage;
+        }
+    });
+    EXPECT_EQ(RootMessage, Clash + L"BP_Window");
+    const Results R = Core->Quorify(nullptr);
+    EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
+                         L"/Game/BP_Window: " +
+                             Clash + L"BP_Door\n/Game/BP_Door: " + Clash + L"BP_Window");
+}
+
 TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)
 {
     Collect(Build.UserEnum(L"Color").Entry(L"Red").Get());

@@ -12,6 +12,7 @@
 namespace Quorify
 {
 class IConversionContextManager;
+class DependencyTypeNames;
 
 // Kind of asset a dependency node stands for.
 enum class EDependencyType : uint8_t
@@ -75,7 +76,9 @@ struct DependencyNode : public std::enable_shared_from_this<DependencyNode>
 
     // The top of the first-parent chain.
     DependencyNode* GetRootNode();
-    // Replaces Out with the other nodes of the tree whose type name clashes with this node's, each once.
+    // Replaces Out with the other nodes of the tree whose type name clashes with this node's, each once, from the
+    // tree's index of type names: a node the host renamed is seen once the core has looked at it since (its own
+    // search or readiness update, a walk of the tree).
     void FindNodesWithConflictingTypeName(std::vector<std::shared_ptr<DependencyNode>>& Out);
     // False only for a Blueprint function library.
     bool IsConvertibleBlueprint() const;
@@ -105,9 +108,14 @@ struct DependencyNode : public std::enable_shared_from_this<DependencyNode>
     std::shared_ptr<IQCW_OstrelEngine> Engine;
 
 private:
+    friend class DependencyTypeNames;
+
     std::shared_ptr<DependencyNode> AddDependencyOfKind(std::shared_ptr<IQCW_OstrelEngine> InEngine,
                                                         IQCW_UObject& Asset,
                                                         std::shared_ptr<const IQCW_UPropertyWrapper> Property,
                                                         EDependencyType Kind);
+
+    // The index of the tree's type names, shared by its nodes; made by the first clash search.
+    std::shared_ptr<DependencyTypeNames> TypeNames;
 };
 } // namespace Quorify

@@ -19,7 +19,11 @@
 #include "StringUtilities.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -41,6 +45,18 @@ std::shared_ptr<IQCW_UBlueprintGeneratedClass> AuthoritativeGeneratedClass(const
         return nullptr;
     }
     return std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Generated->GetAuthoritativeClass());
+}
+
+// The hash the set of a context's inherited variable names keeps of a name.
+uint64_t NameHash(std::wstring_view Name)
+{
+    return std::hash<std::wstring_view>{}(Name);
+}
+
+bool ByHash(const BlueprintConversionContext::FInheritedName& Left,
+            const BlueprintConversionContext::FInheritedName& Right)
+{
+    return Left.Hash < Right.Hash;
 }
 
 // The first member of List (in list order) whose name (NameOf) is Name, by a binary search of Index: the positions
@@ -95,6 +111,76 @@ const FieldConversionContext* BlueprintConversionContext::VariableWithNativeName
         [](const FieldConversionContext& Variable) -> const std::wstring& { return Variable.QuorifiedName.GetData(); });
 }
 
+bool BlueprintConversionContext::InheritsVariableWithNativeName(const std::wstring& Name) const
+{
+    if (const std::vector<FInheritedName>* Inherited = InheritedVariableNames())
+    {
+        // The ancestors that have a variable whose name hashes alike tell.
+        const auto [First, Last] =
+            std::equal_range(Inherited->begin(), Inherited->end(), FInheritedName{NameHash(Name), nullptr}, ByHash);
+        return std::any_of(First, Last, [&Name](const FInheritedName& Each) {
+            return Each.Owner->VariableWithNativeName(Name) != nullptr;
+        });
+    }
+    for (const BlueprintConversionContext* Parent = Manager->GetContextForParent(*this); Parent != nullptr;
+         Parent = Manager->GetContextForParent(*Parent))
+    {
+        if (Parent->VariableWithNativeName(Name) != nullptr)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<BlueprintConversionContext::FInheritedName>* BlueprintConversionContext::InheritedVariableNames()
+    const
+{
+    if (InheritedNames)
+    {
+        return &*InheritedNames;
+    }
+    // This context and the ancestors above it whose sets are not made yet, each with its parent's context (null at
+    // the top of the converted chain), nearest first; the chain is walked on a list, as deep as it is. A parent whose
+    // fill is not done yet (it sets Blueprint last) may not name all its variables: then no set is made.
+    std::vector<std::pair<const BlueprintConversionContext*, const BlueprintConversionContext*>> Unmade;
+    for (const BlueprintConversionContext* Context = this; Context != nullptr && !Context->InheritedNames;)
+    {
+        const BlueprintConversionContext* Parent = Manager->GetContextForParent(*Context);
+        if (Parent != nullptr && !Parent->Blueprint)
+        {
+            return nullptr;
+        }
+        Unmade.emplace_back(Context, Parent);
+        Context = Parent;
+    }
+    // From the farthest down: each set is its parent's with the parent's own names.
+    for (auto Step = Unmade.rbegin(); Step != Unmade.rend(); ++Step)
+    {
+        std::vector<FInheritedName> Names;
+        if (const BlueprintConversionContext* Parent = Step->second)
+        {
+            const std::vector<FInheritedName>& Above = *Parent->InheritedNames;
+            Names.reserve(Above.size() + static_cast<std::size_t>(Parent->Variables.Num()));
+            Names = Above;
+            for (const FieldConversionContext& Variable : Parent->Variables)
+            {
+                Names.push_back(FInheritedName{NameHash(Variable.QuorifiedName.GetData()), Parent});
+            }
+            const auto Own = Names.begin() + static_cast<std::ptrdiff_t>(Above.size());
+            std::sort(Own, Names.end(), ByHash);
+            Names.erase(std::unique(Own, Names.end(),
+                                    [](const FInheritedName& Left, const FInheritedName& Right) {
+                                        return Left.Hash == Right.Hash;
+                                    }),
+                        Names.end());
+            std::inplace_merge(Names.begin(), Own, Names.end(), ByHash);
+        }
+        Step->first->InheritedNames = std::move(Names);
+    }
+    return &*InheritedNames;
+}
+
 BlueprintConversionContext::BlueprintConversionContext() = default;
 BlueprintConversionContext::~BlueprintConversionContext() = default;
 
@@ -104,6 +190,7 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     FunctionsByName = FMembersByName();
     VariablesByName = FMembersByName();
     VariablesByNativeName = FMembersByName();
+    InheritedNames.reset();
     const std::shared_ptr<IQCW_UBlueprintGeneratedClass> GeneratedClass = AuthoritativeGeneratedClass(InBlueprint);
     if (!GeneratedClass)
     {
@@ -267,6 +354,10 @@ void BlueprintConversionContext::CheckVariableDefaults(const IQCW_UBlueprint& In
     const std::wstring Name = InBlueprint.GetName();
     for (const FieldConversionContext& Variable : Variables)
     {
+        if (!HasUnreadableDefault(Variable))
+        {
+            continue;
+        }
         AddUnreadableDefault(Variable, L"the variable " + Variable.AuthoredName.GetData() + L" of " + Name,
                              ConversionError);
     }
@@ -279,8 +370,13 @@ void BlueprintConversionContext::CheckMemberTypeHeaders(const IQCW_UBlueprint& I
     {
         AddMissingTypeHeader(Interface.Dependency, L"an interface " + Name + L" implements", ConversionError);
     }
+    // Each member is described only when a message names it.
     for (const FieldConversionContext& Variable : Variables)
     {
+        if (!HasMissingTypeHeader(Variable) && !Variable.SignatureParameters.ContainsByPredicate(HasMissingTypeHeader))
+        {
+            continue;
+        }
         const bool bComponent = Components.ContainsByPredicate([&](const ComponentConversionContext& Component) {
             return Component.OriginalName == Variable.PropertyName;
         });

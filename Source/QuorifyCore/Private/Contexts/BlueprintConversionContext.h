@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ struct BlueprintConversionContext : BaseConversionContext
     const FunctionConversionContext* FunctionNamed(const std::wstring& Name) const;
     const FieldConversionContext* VariableNamed(const std::wstring& Name) const;
     const FieldConversionContext* VariableWithNativeName(const std::wstring& Name) const;
+    // Whether a converted ancestor's context has a variable of that C++ name (its components among them). Answered
+    // from one set of the ancestors' names per context, made on the first question from the parent's set and the
+    // parent's own names once the parent's fill is done: a question looks at the ancestors whose names hash alike.
+    bool InheritsVariableWithNativeName(const std::wstring& Name) const;
+    // One name of that set: its hash and the ancestor whose variable has it (one entry per ancestor and hash).
+    struct FInheritedName
+    {
+        uint64_t Hash = 0;
+        const BlueprintConversionContext* Owner = nullptr;
+    };
 
     // Appends the class specifiers the Blueprint's own settings ask for: "Const", "Abstract" and the hidden
     // categories.
@@ -119,6 +130,11 @@ private:
     // Functions, events and delegate bindings (BlueprintConversionContext_Functions.cpp).
     void FillFunctions(const IQCW_UBlueprint& InBlueprint, const IQCW_UBlueprintGeneratedClass& GeneratedClass);
 
+    // The C++ names of the converted ancestors' variables, sorted by hash, made on the first question; null while a
+    // converted ancestor's fill is not done.
+    const std::vector<FInheritedName>* InheritedVariableNames() const;
+
+    mutable std::optional<std::vector<FInheritedName>> InheritedNames;
     mutable FMembersByName FunctionsByName;
     mutable FMembersByName VariablesByName;
     mutable FMembersByName VariablesByNativeName;

@@ -289,16 +289,11 @@ bool IsLeftOut(const IQCW_UFunction& Function)
 bool IsInheritedVariableName(const BlueprintConversionContext& Context, const IQCW_UClass& Class,
                              const QRFY_FString& Name)
 {
-    const ConversionContextManager& Manager = *Context.Manager;
-    for (const BlueprintConversionContext* Parent = Manager.GetContextForParent(Context); Parent != nullptr;
-         Parent = Manager.GetContextForParent(*Parent))
+    if (Context.InheritsVariableWithNativeName(Name.GetData()))
     {
-        if (Parent->VariableWithNativeName(Name.GetData()) != nullptr)
-        {
-            return true;
-        }
+        return true;
     }
-    NativeHeaderLookup* Lookup = Manager.GetNativeHeaderLookup();
+    NativeHeaderLookup* Lookup = Context.Manager->GetNativeHeaderLookup();
     return Lookup != nullptr && Lookup->FindNativeParentHeader(Class, Name, EMemberUse::Variable).has_value();
 }
 } // namespace

@@ -155,18 +155,15 @@ QRFY_FString FieldConversionContext::FormatDefault(std::shared_ptr<const IQCW_FP
     // reader's own (which the crash report and the log keep).
     catch (const UnreadableDefaultException& Failure)
     {
-        UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = Failure.Reason;
+        UnreadableDefault.emplace(FUnreadableDefault{DefaultValue, Failure.Reason});
     }
     catch (const ContextHelperException&)
     {
-        UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = UnreadableDefaultText;
+        UnreadableDefault.emplace(FUnreadableDefault{DefaultValue, UnreadableDefaultText});
     }
     catch (const QRFY_FStringException&)
     {
-        UnreadableDefault = DefaultValue;
-        UnreadableDefaultCause = UnreadableDefaultText;
+        UnreadableDefault.emplace(FUnreadableDefault{DefaultValue, UnreadableDefaultText});
     }
     return QRFY_FString();
 }

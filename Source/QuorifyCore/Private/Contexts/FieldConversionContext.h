@@ -2,6 +2,7 @@
 
 #include "Contexts/BaseConversionContext.h"
 #include "Dependencies/TypeDependencyInfo.h"
+#include "Foundation/BoxedOptional.h"
 #include "Host/QCW_Fwd.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
@@ -68,10 +69,15 @@ struct FieldConversionContext : BaseConversionContext
     QRFY_FString PropertyName;
     // The host's authored name of the property.
     QRFY_FString AuthoredName;
-    // The host's default text when it cannot be read, and why, in the user's words (empty when it was read): the field
-    // then has no initialiser, and the context that owns it names it so that its asset is not converted.
-    QRFY_FString UnreadableDefault;
-    std::wstring UnreadableDefaultCause;
+    // The host's default text when it cannot be read, and why in the user's words (none when it was read): the field then has no
+    // initialiser, and the context that owns it names it so that its asset is not converted. Boxed: contexts are many,
+    // and few have one.
+    struct FUnreadableDefault
+    {
+        QRFY_FString Text;
+        std::wstring Cause;
+    };
+    BoxedOptional<FUnreadableDefault> UnreadableDefault;
 
 private:
     // The kind step of the fill, by kind of property (FieldConversionContext_Kinds.cpp and

@@ -9,14 +9,19 @@ namespace Quorify
 {
 std::wstring UnreadableDefaultMessage(const FieldConversionContext& Member, const std::wstring& Described)
 {
-    if (Member.UnreadableDefaultCause.empty())
+    if (!Member.UnreadableDefault)
     {
         return std::wstring();
     }
     return StringUtilities::Printf(L"The default value of %s cannot be read, %s: %s. Fix or reset that default in the "
                                    L"editor, then choose the asset to quorify again.",
-                                   Described.c_str(), Member.UnreadableDefaultCause.c_str(),
-                                   Member.UnreadableDefault.GetData().c_str());
+                                   Described.c_str(), Member.UnreadableDefault->Cause.c_str(),
+                                   Member.UnreadableDefault->Text.GetData().c_str());
+}
+
+bool HasUnreadableDefault(const FieldConversionContext& Member)
+{
+    return Member.UnreadableDefault.has_value();
 }
 
 void AddUnreadableDefault(const FieldConversionContext& Member, const std::wstring& Described, std::wstring& Messages)

@@ -32,6 +32,9 @@ inline constexpr const wchar_t* UnreadableDefaultText = L"it is not written as t
 // do; empty when it was read.
 std::wstring UnreadableDefaultMessage(const FieldConversionContext& Member, const std::wstring& Described);
 
+// Whether the default of Member cannot be read: only then is the member described for a message.
+bool HasUnreadableDefault(const FieldConversionContext& Member);
+
 // Appends the message of Member, when its default cannot be read, as a line of Messages.
 void AddUnreadableDefault(const FieldConversionContext& Member, const std::wstring& Described, std::wstring& Messages);
 } // namespace Quorify

@@ -41,6 +41,12 @@ void AddMissingTypeHeader(const TypeDependencyInfo& Type, const std::wstring& Us
     Messages += Message;
 }
 
+bool HasMissingTypeHeader(const FieldConversionContext& Member)
+{
+    return Member.TypeDependencies.ContainsByPredicate(
+        [](const TypeDependencyInfo& Type) { return Type.HeaderNotFound && Type.Field; });
+}
+
 void AddMissingTypeHeaders(const FieldConversionContext& Member, const std::wstring& UsedBy, std::wstring& Messages)
 {
     const QRFY_TArray<TypeDependencyInfo>& Types = Member.TypeDependencies;
@@ -60,9 +66,18 @@ void AddMissingFunctionTypeHeaders(const QRFY_TArray<FunctionConversionContext>&
 {
     for (const FunctionConversionContext& Function : Functions)
     {
+        if (!Function.Parameters.ContainsByPredicate(HasMissingTypeHeader) &&
+            !(Function.ReturnValue && HasMissingTypeHeader(*Function.ReturnValue)))
+        {
+            continue;
+        }
         const std::wstring OfFunction = L" of the function " + Function.OriginalName + L" of " + Owner;
         for (const FunctionParameterConversionContext& Parameter : Function.Parameters)
         {
+            if (!HasMissingTypeHeader(Parameter))
+            {
+                continue;
+            }
             AddMissingTypeHeaders(
                 Parameter, L"the type of the parameter " + Parameter.AuthoredName.GetData() + OfFunction, Messages);
         }

@@ -17,6 +17,9 @@ struct FunctionConversionContext;
 // what to do; empty when its header was found or it needs none.
 std::wstring MissingTypeHeaderMessage(const TypeDependencyInfo& Type, const std::wstring& UsedBy);
 
+// Whether the header of a type of Member is not found: only then is the member described for a message.
+bool HasMissingTypeHeader(const FieldConversionContext& Member);
+
 // Appends to Messages, one line each, the message of every type of Member whose header is not found (a type the member
 // names twice, as a map of one type to itself does, once).
 void AddMissingTypeHeaders(const FieldConversionContext& Member, const std::wstring& UsedBy, std::wstring& Messages);

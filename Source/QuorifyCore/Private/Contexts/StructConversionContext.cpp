@@ -77,6 +77,10 @@ void StructConversionContext::FillFromStruct(const IQCW_UUserDefinedStruct& InSt
     // the tree, not ready, naming the member by the name the user gave it.
     for (const FieldConversionContext& Field : Fields)
     {
+        if (!HasMissingTypeHeader(Field) && !HasUnreadableDefault(Field))
+        {
+            continue;
+        }
         const std::wstring Member = L"the member " + Field.AuthoredName.GetData() + L" of " + InStruct.GetName();
         AddMissingTypeHeaders(Field, L"the type of " + Member, ConversionError);
         AddUnreadableDefault(Field, Member, ConversionError);

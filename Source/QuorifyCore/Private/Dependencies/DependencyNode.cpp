@@ -29,6 +29,10 @@ DependencyNode::DependencyNode() = default;
 
 DependencyNode::~DependencyNode()
 {
+    if (TypeNames)
+    {
+        TypeNames->Forget(*this);
+    }
     // The outermost destructor of this thread releases the children of every node it frees in turn; each destructor
     // it runs on the way hands its own children to that list instead of releasing them itself.
     static thread_local std::vector<std::shared_ptr<DependencyNode>>* Releasing = nullptr;
@@ -142,6 +146,10 @@ std::shared_ptr<DependencyNode> DependencyNode::AddDependencyOfKind(
 
     Child->Parents.push_back(shared_from_this());
     Children.emplace_back(Engine, Child, std::move(Property));
+    if (TypeNames)
+    {
+        TypeNames->ShapeChanged();
+    }
     return Child;
 }
 
@@ -157,61 +165,10 @@ DependencyNode* DependencyNode::GetRootNode()
 
 void DependencyNode::FindNodesWithConflictingTypeName(std::vector<std::shared_ptr<DependencyNode>>& Out)
 {
-    Out.clear();
-    const FConversionSettings& Own = ConversionSettings;
+    // A struct or enum also clashes with a node whose prefix and name joined spell its own.
     const bool bComparePrefixedNames =
         IsA<IQCW_UUserDefinedStruct>(Object.get()) || IsA<IQCW_UUserDefinedEnum>(Object.get());
-    const std::wstring OwnPrefixedName = bComparePrefixedNames ? Own.TypePrefix + Own.TypeName : std::wstring();
-    if (TypeNameIndexScope::FindClashes(*this, OwnPrefixedName, Out))
-    {
-        return;
-    }
-    // Prefix and name of the other node, compared with the own ones joined, without joining them.
-    const auto SamePrefixedName = [&OwnPrefixedName](const FConversionSettings& Other) {
-        const std::size_t PrefixLength = Other.TypePrefix.size();
-        return OwnPrefixedName.size() == PrefixLength + Other.TypeName.size() &&
-               OwnPrefixedName.compare(0, PrefixLength, Other.TypePrefix) == 0 &&
-               OwnPrefixedName.compare(PrefixLength, std::wstring::npos, Other.TypeName) == 0;
-    };
-
-    const auto Consider = [&](DependencyNode& Visited) {
-        if (&Visited == this)
-        {
-            return;
-        }
-        const FConversionSettings& Other = Visited.ConversionSettings;
-        const bool bClashes = (bComparePrefixedNames && SamePrefixedName(Other)) || Own.TypeName == Other.TypeName;
-        if (bClashes && std::none_of(Out.begin(), Out.end(), [&](const std::shared_ptr<DependencyNode>& Found) {
-                return Found.get() == &Visited;
-            }))
-        {
-            Out.push_back(Visited.shared_from_this());
-        }
-    };
-    // The nodes as an open scope lists them, or every node of the tree from the root, each before its children,
-    // children in order.
-    if (const std::vector<DependencyNode*>* InWalkOrder = TypeNameIndexScope::NodesInWalkOrder(*this))
-    {
-        for (DependencyNode* Visited : *InWalkOrder)
-        {
-            Consider(*Visited);
-        }
-        return;
-    }
-    std::vector<DependencyNode*> Pending{GetRootNode()};
-    while (!Pending.empty())
-    {
-        DependencyNode& Visited = *Pending.back();
-        Pending.pop_back();
-        Consider(Visited);
-        for (auto Child = Visited.Children.rbegin(); Child != Visited.Children.rend(); ++Child)
-        {
-            if (Child->Node)
-            {
-                Pending.push_back(Child->Node.get());
-            }
-        }
-    }
+    DependencyTypeNames::FindClashes(*this, bComparePrefixedNames, Out);
 }
 
 bool DependencyNode::IsConvertibleBlueprint() const

@@ -40,12 +40,13 @@ struct TypeDependencyInfo
     std::wstring IncludePath;
     // Absolute path of the header.
     std::wstring HeaderPath;
-    // The type's module is found, but not the header its include path names (only when the fill was told it may be).
-    bool HeaderNotFound = false;
     // C++ name with its prefix.
     std::wstring CPPTypeName;
     // Nonzero while the type is one the run converts and the texts above are not filled in yet.
     int32_t Unresolved = 0;
+    // The type's module is found, but not the header its include path names (only when the fill was told it may be);
+    // beside the number above, in the room it leaves.
+    bool HeaderNotFound = false;
     // The type, kept for a non-native type (also once resolved).
     std::shared_ptr<IQCW_UField> UnresolvedField;
     int32_t ContainerArgumentIndex = 0;

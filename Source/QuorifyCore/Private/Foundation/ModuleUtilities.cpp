@@ -3,6 +3,7 @@
 #include "Foundation/ModuleUtilities.h"
 
 #include "Foundation/ModuleGlobals.h"
+#include "Foundation/NativeHeaderLocation.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 
@@ -125,7 +126,13 @@ ModuleUtilities::ListingScope::~ListingScope()
     {
         GBuildRulesFileOfFolder.clear();
         GBuildRulesTexts.clear();
+        ForgetFoundNativeHeaders();
     }
+}
+
+bool ModuleUtilities::ListingScope::IsOpen()
+{
+    return GOpenListingScopes > 0;
 }
 
 const std::optional<std::wstring>* ModuleUtilities::ListingScope::FindBuildRulesText(const std::wstring& BuildRulesPath)

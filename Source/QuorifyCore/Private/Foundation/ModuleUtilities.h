@@ -45,8 +45,8 @@ public:
 
     // While a scope is open, GetModuleName lists each folder at most once: what a folder holds in the way of a
     // build-rules file (and the text of a build-rules file whose signature WhyBuildRulesCannotTakeModules reads) is
-    // remembered until the outermost scope closes. A run holds one, as it moves no build-rules file; callers outside
-    // a scope see the folders as they are at each call.
+    // remembered until the outermost scope closes, as are the native headers found (NativeHeaderIn). A run holds one,
+    // as it moves no build-rules file; callers outside a scope see the folders as they are at each call.
     class ListingScope
     {
     public:
@@ -55,6 +55,8 @@ public:
         ListingScope(const ListingScope&) = delete;
         ListingScope& operator=(const ListingScope&) = delete;
 
+        // Whether a scope is open.
+        static bool IsOpen();
         // The text of a build-rules file remembered while a scope is open (null when it could not be read), or
         // nothing when it was not read yet.
         static const std::optional<std::wstring>* FindBuildRulesText(const std::wstring& BuildRulesPath);

@@ -3,11 +3,14 @@
 #include "Foundation/NativeHeaderLocation.h"
 
 #include "Foundation/CaseFold.h"
+#include "Foundation/ModuleUtilities.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -87,6 +90,45 @@ std::wstring FileIgnoringCase(IQCW_OstrelEngine& Engine, const QRFY_FString& Fol
 
 // The three places of a module's headers, in the order they are tried.
 const wchar_t* const HeaderFolders[] = {L"Public", L"Classes", L""};
+
+// The headers found while a listing scope is open, by module name and include text. A header the run writes is never
+// one it looked for in vain before: only found ones are kept, and only until the outermost scope closes.
+std::unordered_map<std::wstring, std::wstring> GFoundHeaders;
+
+std::wstring FoundHeaderKey(const std::wstring& ModuleName, const QRFY_FString& IncludeText)
+{
+    std::wstring Key = ModuleName;
+    Key += L'\n';
+    Key += IncludeText.GetData();
+    return Key;
+}
+
+// NativeHeaderIn without the kept answers.
+std::wstring LookUpNativeHeader(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName,
+                                const QRFY_FString& IncludeText, bool* bModuleFound)
+{
+    std::wstring Folder;
+    const bool bFound = !ModuleName.empty() && !IncludeText.IsEmpty() && Engine.FindModulePath(ModuleName, Folder);
+    if (bModuleFound != nullptr)
+    {
+        *bModuleFound = bFound;
+    }
+    if (!bFound)
+    {
+        return std::wstring();
+    }
+    const QRFY_FString Module(Folder);
+    for (const wchar_t* Place : HeaderFolders)
+    {
+        const std::wstring Found =
+            FileIgnoringCase(Engine, Module, *Place != L'\0' ? QRFY_FString(Place) / IncludeText : IncludeText);
+        if (!Found.empty())
+        {
+            return Engine.ConvertRelativePathToFull(Found);
+        }
+    }
+    return std::wstring();
+}
 } // namespace
 
 std::wstring NativeModuleOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine)
@@ -116,27 +158,30 @@ QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type)
 std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
                             bool* bModuleFound)
 {
-    std::wstring Folder;
-    const bool bFound = !ModuleName.empty() && !IncludeText.IsEmpty() && Engine.FindModulePath(ModuleName, Folder);
-    if (bModuleFound != nullptr)
+    if (!ModuleUtilities::ListingScope::IsOpen())
     {
-        *bModuleFound = bFound;
+        return LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound);
     }
-    if (!bFound)
+    std::wstring Key = FoundHeaderKey(ModuleName, IncludeText);
+    if (const auto Known = GFoundHeaders.find(Key); Known != GFoundHeaders.end())
     {
-        return std::wstring();
-    }
-    const QRFY_FString Module(Folder);
-    for (const wchar_t* Place : HeaderFolders)
-    {
-        const std::wstring Found =
-            FileIgnoringCase(Engine, Module, *Place != L'\0' ? QRFY_FString(Place) / IncludeText : IncludeText);
-        if (!Found.empty())
+        if (bModuleFound != nullptr)
         {
-            return Engine.ConvertRelativePathToFull(Found);
+            *bModuleFound = true;
         }
+        return Known->second;
     }
-    return std::wstring();
+    std::wstring Found = LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound);
+    if (!Found.empty())
+    {
+        GFoundHeaders.emplace(std::move(Key), Found);
+    }
+    return Found;
+}
+
+void ForgetFoundNativeHeaders()
+{
+    GFoundHeaders.clear();
 }
 
 std::wstring NativeHeaderPathOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine)

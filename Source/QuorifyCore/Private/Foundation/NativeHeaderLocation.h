@@ -22,9 +22,14 @@ QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type);
 // its "Classes", or in the folder itself, the first that exists. Folder and file names are matched ignoring case, as
 // the file systems the editor runs on match them: a module's "public" folder is its "Public" (the exact name is taken
 // first, then the first of a folder's entries, in sorted order, whose name folds alike). Empty when the module or the
-// file is not found; bModuleFound (when given) tells which.
+// file is not found; bModuleFound (when given) tells which. While a listing scope is open (ModuleUtilities), a header
+// found is looked up once per module and include text: the answer is kept until the outermost scope closes.
 std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
                             bool* bModuleFound = nullptr);
+
+// Lets go of the headers NativeHeaderIn found while a listing scope was open; the outermost scope calls it as it
+// closes.
+void ForgetFoundNativeHeaders();
 
 // The full path of a native type's header (NativeHeaderIn of its module and include text); empty when not found.
 std::wstring NativeHeaderPathOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);

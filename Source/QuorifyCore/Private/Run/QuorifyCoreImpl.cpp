@@ -57,11 +57,14 @@ void QuorifyCore::ForEachDependencyNode(std::function<void(DependencyNode&)> Vis
     const ModuleUtilities::ListingScope Listings;
     if (CurrentDependencies.Root)
     {
-        // Each node's readiness check searches the tree for clashing type names: a list of the tree's nodes, made
-        // once, spares a walk of the tree per node. The visitor may rename nodes: the list holds no names.
-        const TypeNameIndexScope InWalkOrder(*CurrentDependencies.Root, TypeNameIndexScope::EKind::OrderOnly);
+        // Each node's readiness check finds clashing type names in the tree's index: it reads the names the host
+        // set before this walk, and each node's again once the visitor is done with it, which may have renamed it.
+        DependencyTypeNames::Refresh(*CurrentDependencies.Root);
         // Children in list order, then the node; a node listed under several parents is visited once per listing.
-        ForEachNodeChildrenFirst(*CurrentDependencies.Root, Visitor);
+        ForEachNodeChildrenFirst(*CurrentDependencies.Root, [&Visitor](DependencyNode& Node) {
+            Visitor(Node);
+            DependencyTypeNames::Update(Node);
+        });
     }
 }
 

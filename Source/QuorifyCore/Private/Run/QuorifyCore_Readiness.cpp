@@ -41,8 +41,8 @@ bool QuorifyCore::CheckNodesAreReady(Results& R)
     };
     if (CurrentDependencies.Root)
     {
-        // No check changes a type name, so the clash searches of the whole pass share one index.
-        const TypeNameIndexScope TypeNames(*CurrentDependencies.Root);
+        // The host may have renamed any node since it last asked: the tree's index of type names reads them all.
+        DependencyTypeNames::Refresh(*CurrentDependencies.Root);
         ForEachDistinctNodeChildrenFirst(*CurrentDependencies.Root, Check);
     }
     if (Refused.empty())
