@@ -105,7 +105,9 @@ protected:
     }
 
     // The names a message lists after Lead, up to the end of its line.
-    static Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead)
+    // The assets a message names after Lead; where the message names a few and leaves the rest to the log, the log's
+    // list of them all, which must begin with those the message names.
+    Texts NamedAfter(const std::wstring& Message, const std::wstring& Lead) const
     {
         const std::size_t Listed = Message.find(Lead);
         if (Listed == std::wstring::npos)
@@ -113,7 +115,36 @@ protected:
             return {};
         }
         const std::size_t Start = Listed + Lead.size();
-        std::wstringstream List(Message.substr(Start, Message.find(L'\n', Start) - Start));
+        std::wstring Line = Message.substr(Start, Message.find(L'\n', Start) - Start);
+        const std::wstring LogNamesAll = L" (the log names them all)";
+        const bool bCounted = Line.ends_with(LogNamesAll);
+        if (bCounted)
+        {
+            Line = Line.substr(0, Line.rfind(L" and "));
+        }
+        Texts Named = SplitNames(Line);
+        if (!bCounted)
+        {
+            return Named;
+        }
+        const std::wstring LogLead = L"Assets the run changed in the editor: ";
+        // The latest run's.
+        for (auto Logged = Scene.Logs.rbegin(); Logged != Scene.Logs.rend(); ++Logged)
+        {
+            if (Logged->Message.starts_with(LogLead))
+            {
+                Texts All = SplitNames(Logged->Message.substr(LogLead.size()));
+                EXPECT_TRUE(std::equal(Named.begin(), Named.end(), All.begin())) << WideToUtf8(Message);
+                return All;
+            }
+        }
+        ADD_FAILURE() << "The message leaves assets to the log, which names none: " << WideToUtf8(Message);
+        return Named;
+    }
+
+    static Texts SplitNames(const std::wstring& Line)
+    {
+        std::wstringstream List(Line);
         Texts Named;
         for (std::wstring Name; std::getline(List, Name, L',');)
         {
@@ -1470,7 +1501,10 @@ TEST_F(LevelRunTest, ARunThatFailsAfterChangingTheDoorsOfAClosedLevelNamesTheLev
     ASSERT_NE(R.Message.find(Reload), std::wstring::npos) << WideToUtf8(R.Message);
     // The closed levels were noted when the run loaded them, before anything changed.
     EXPECT_EQ(R.Message.substr(R.Message.find(Reload) + Reload.size()),
-              L"/Game/Castle, /Game/Tower, /Game/Gatehouse, /Game/BP_Door, /Game/BP_FrontDoor, /Game/Cellar");
+              L"/Game/Castle, /Game/Tower, /Game/Gatehouse, /Game/BP_Door, /Game/BP_FrontDoor and 1 more (the log "
+              L"names them all)");
+    EXPECT_EQ(NamedAfter(R.Message, Reload), (Texts{L"/Game/Castle", L"/Game/Tower", L"/Game/Gatehouse",
+                                                     L"/Game/BP_Door", L"/Game/BP_FrontDoor", L"/Game/Cellar"}));
 }
 
 // A door ("Open Speed", the native OpenSpeed; and a hinge) and its child, both converted: the child's defaults set the

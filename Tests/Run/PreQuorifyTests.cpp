@@ -69,9 +69,12 @@ TEST_F(PreQuorifyTest, AReadinessPassSeesTheNamesTheHostChangedBeforeIt)
     // Outside a walk; the window is checked first.
     Tree.Root->ConversionSettings.TypeName = L"BP_Window";
     const std::wstring Clash = L"This node's type name conflicts with the following nodes: ";
+    const auto ClashWith = [&Clash](const std::wstring& Other) {
+        return Clash + Other + L". Give each of them a type name of its own.";
+    };
     const auto Found = Readiness();
-    EXPECT_EQ(Found.at(L"/Game/BP_Window").second, Clash + L"BP_Door");
-    EXPECT_EQ(Found.at(L"/Game/BP_Door").second, Clash + L"BP_Window");
+    EXPECT_EQ(Found.at(L"/Game/BP_Window").second, ClashWith(L"BP_Door"));
+    EXPECT_EQ(Found.at(L"/Game/BP_Door").second, ClashWith(L"BP_Window"));
 
     // Renamed in its visit, unchecked: the root, visited later in the same walk, finds it.
     Tree.Root->ConversionSettings.TypeName = L"Door";
@@ -87,11 +90,11 @@ TEST_F(PreQuorifyTest, AReadinessPassSeesTheNamesTheHostChangedBeforeIt)
             RootMessage = Node.ConversionSettings.StatusMessage;
         }
     });
-    EXPECT_EQ(RootMessage, Clash + L"BP_Window");
+    EXPECT_EQ(RootMessage, ClashWith(L"BP_Window"));
     const Results R = Core->Quorify(nullptr);
     EXPECT_EQ(R.Message, L"Quorification canceled, these assets cannot be converted as they are set up:\n"
                          L"/Game/BP_Window: " +
-                             Clash + L"BP_Door\n/Game/BP_Door: " + Clash + L"BP_Window");
+                             ClashWith(L"BP_Door") + L"\n/Game/BP_Door: " + ClashWith(L"BP_Window"));
 }
 
 TEST_F(PreQuorifyTest, ADestroyedCoreWithdrawsItsPublishedManager)
