@@ -61,7 +61,7 @@ public:
     StandIn::BlueprintRef Door;
 };
 
-const std::wstring Refused = L"Quorification canceled, these assets cannot be converted as they are set up:\n";
+const std::wstring RefusedLead = L"Quorification canceled, these assets cannot be converted as they are set up:\n";
 
 const FMessageCase MessageCases[] = {
     {"AnAssetOfNoKindThatConverts",
@@ -88,7 +88,7 @@ const FMessageCase MessageCases[] = {
          });
      },
      [](RunMessageTest&) {
-         return Refused + L"/Game/BP_Window: The asset of this node could not be loaded. Make sure /Game/BP_Window "
+         return RefusedLead + L"/Game/BP_Window: The asset of this node could not be loaded. Make sure /Game/BP_Window "
                           L"exists and opens in the editor (restore it, or fix what it refers to), then choose the "
                           L"asset to quorify again.";
      }},
@@ -98,7 +98,7 @@ const FMessageCase MessageCases[] = {
          Test.SetOutputDirectory(Test.ProjectPath("Source/Sample/Doors"));
      },
      [](RunMessageTest& Test) {
-         return Refused + L"/Game/BP_Door: Invalid output directory, output directory doesn't exist: " +
+         return RefusedLead + L"/Game/BP_Door: Invalid output directory, output directory doesn't exist: " +
                 Test.ProjectPath("Source/Sample/Doors") +
                 L". Create it, or choose an existing folder inside a code module of the project.";
      }},
@@ -108,7 +108,7 @@ const FMessageCase MessageCases[] = {
          Test.SetOutputDirectory(Test.MakeFolder("Content/Doors"));
      },
      [](RunMessageTest& Test) {
-         return Refused + L"/Game/BP_Door: Invalid output directory, output directory is not in any module: " +
+         return RefusedLead + L"/Game/BP_Door: Invalid output directory, output directory is not in any module: " +
                 Test.ProjectPath("Content/Doors") +
                 L". Choose a folder inside a code module of the project, below the folder that holds the module's "
                 L"build rules (<Module>.build.cs).";
