@@ -2,7 +2,7 @@
 # Installs every Debian package the build and the tests need. Run as root on a fresh machine.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git binutils
+  build-essential cmake ninja-build pkg-config git binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libminizip-dev
   clang libclang-rt-dev lld

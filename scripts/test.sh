@@ -9,6 +9,11 @@ presets=(default sanitize)
 [ "${1:-}" = "--fast" ] && presets=(default)
 for preset in "${presets[@]}"; do
   echo "== ${preset}"
+  # A build folder that another generator made (the presets generate Ninja files) is made anew.
+  cache="build/${preset}/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+    rm -rf "build/${preset}"
+  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"

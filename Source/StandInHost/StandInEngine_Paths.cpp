@@ -70,7 +70,7 @@ bool EqualIgnoringCase(const std::wstring& Left, const std::wstring& Right)
            });
 }
 
-std::wstring WideOf(const std::filesystem::path& Path)
+std::wstring WidePathOf(const std::filesystem::path& Path)
 {
     return Quorify::Utf8ToWide(Path.string());
 }
@@ -128,8 +128,8 @@ std::wstring Engine::ConvertRelativePathToFull(const std::wstring& Path)
     {
         // Relative paths are taken from the project folder, as the editor takes them from its own
         // base folder.
-        const std::wstring Base = Current != nullptr ? WideOf(Current->Project.Root())
-                                                     : WideOf(std::filesystem::current_path());
+        const std::wstring Base = Current != nullptr ? WidePathOf(Current->Project.Root())
+                                                     : WidePathOf(std::filesystem::current_path());
         Full = Base + L"/" + Full;
     }
     const bool bTrailingSlash = Full.size() > 1 && Full.back() == L'/';
@@ -199,7 +199,7 @@ std::wstring Engine::GetProjectSourceDir()
     {
         return std::wstring();
     }
-    return WideOf(Current->Project.SourceDir()) + L"/";
+    return WidePathOf(Current->Project.SourceDir()) + L"/";
 }
 
 bool Engine::FindModulePath(const std::wstring& ModuleName, std::wstring& OutDirectory)
@@ -223,7 +223,7 @@ bool Engine::FindModulePath(const std::wstring& ModuleName, std::wstring& OutDir
         OutDirectory = EngineModuleFolder(ModuleName);
         return !OutDirectory.empty();
     }
-    OutDirectory = WideOf(Folder);
+    OutDirectory = WidePathOf(Folder);
     return true;
 }
 

@@ -24,7 +24,7 @@ CodeBuilder::ComponentArgs Component(const wchar_t* Name, const wchar_t* Class, 
     return Out;
 }
 
-CodeBuilder::ClassArgs Door()
+CodeBuilder::ClassArgs BareDoor()
 {
     CodeBuilder::ClassArgs Args;
     Args.ClassName = QRFY_FString(L"ADoor");
@@ -51,7 +51,7 @@ Constructed Construct(const CodeBuilder::ClassArgs& Args)
 
 TEST(ConstructorEmission, EmptyConstructorInBothForms)
 {
-    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ClassArgs Args = BareDoor();
     for (const int32_t Kind : {0, 1})
     {
         Args.ParentConstructorKind = Kind;
@@ -68,7 +68,7 @@ TEST(ConstructorEmission, EmptyConstructorInBothForms)
 
 TEST(ConstructorEmission, ComponentsAreCreatedPlacedAndBound)
 {
-    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ClassArgs Args = BareDoor();
     Args.Functions.Add(Function(L"OnMeshHit"));
     Args.Functions.Add(Function(L"OnStopped"));
     Args.Functions.Add(Function(L"HandleOpened"));
@@ -161,7 +161,7 @@ TEST(ConstructorEmission, ATransformThatIsNotFiniteIsWrittenWithTheLimitsOfADoub
         SCOPED_TRACE(Each.Name);
         for (const bool Merged : {false, true})
         {
-            CodeBuilder::ClassArgs Args = Door();
+            CodeBuilder::ClassArgs Args = BareDoor();
             Args.IsRequorify = Merged;
             Args.Components.Add(Component(L"Mesh", L"UStaticMeshComponent", Each.Parent));
             Args.Components[0].RelativeTransform = Each.Transform;
@@ -178,7 +178,7 @@ TEST(ConstructorEmission, ATransformThatIsNotFiniteIsWrittenWithTheLimitsOfADoub
 
 TEST(ConstructorEmission, ComponentAndSocketNamesAreEscapedForTheirLiterals)
 {
-    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ClassArgs Args = BareDoor();
     CodeBuilder::ComponentArgs Root = Component(L"Root", L"USceneComponent", L"None");
     Root.ComponentName = QRFY_FString(L"Root\")); Evil(); (TEXT(\"");
     CodeBuilder::ComponentArgs Arm = Component(L"Arm", L"USceneComponent", L"Root");
@@ -192,7 +192,7 @@ TEST(ConstructorEmission, ComponentAndSocketNamesAreEscapedForTheirLiterals)
 
 TEST(ConstructorEmission, AMergedClassKeepsItsBodyAndDeclaresNothing)
 {
-    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ClassArgs Args = BareDoor();
     Args.IsRequorify = true;
     Args.Components.Add(Component(L"Root", L"USceneComponent", L"None"));
     const Constructed Merged = Construct(Args);
@@ -207,7 +207,7 @@ TEST(ConstructorEmission, AComponentIsCreatedUnderTheSubobjectNameTheContextsCho
 {
     // The name is chosen once, before emission (Contexts/SubobjectNames): the builder writes it as it is, and a
     // component without one keeps its own.
-    CodeBuilder::ClassArgs Args = Door();
+    CodeBuilder::ClassArgs Args = BareDoor();
     CodeBuilder::ComponentArgs Renamed = Component(L"T\u00fcr", L"USceneComponent", L"None");
     Renamed.SubobjectName = QRFY_FString(L"T\u00fcr_DUPLICATE_3");
     Args.Components.Add(Renamed);

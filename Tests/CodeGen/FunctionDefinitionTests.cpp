@@ -9,7 +9,7 @@ using namespace CodeGenTest;
 
 namespace
 {
-const std::wstring& Comment = NewImplementationComment;
+const std::wstring& Stub = NewImplementationComment;
 
 struct Definition
 {
@@ -35,13 +35,13 @@ TEST(FunctionDefinition, BodiesForwardToTheDeprecatedEvent)
     CodeBuilder::FunctionArgs Fire = Function(L"Fire");
     Fire.Parameters.Add(Parameter(L"Power", L"float"));
     Fire.Parameters.Add(Parameter(L"Target", L"FVector", true, true));
-    EXPECT_EQ(Define(Fire).SourceCode, L"void AMyActor::Fire(float Power, const FVector& Target)\n{\n" + Comment +
+    EXPECT_EQ(Define(Fire).SourceCode, L"void AMyActor::Fire(float Power, const FVector& Target)\n{\n" + Stub +
                                            L"\tFire_Deprecated(Power, Target);\n}\n\n");
 
     CodeBuilder::FunctionArgs Tick = Function(L"ReceiveTick_IMPLEMENTATION");
     Tick.Kind = 2;
     EXPECT_EQ(Define(Tick).SourceCode,
-              L"void AMyActor::ReceiveTick_IMPLEMENTATION()\n{\n" + Comment + L"\tReceiveTick_Deprecated();\n}\n\n");
+              L"void AMyActor::ReceiveTick_IMPLEMENTATION()\n{\n" + Stub + L"\tReceiveTick_Deprecated();\n}\n\n");
 
     // Only a native event's implementation or a remote function loses the suffix, and only at the end.
     CodeBuilder::FunctionArgs Plain = Function(L"Do_Implementation");
@@ -55,7 +55,7 @@ TEST(FunctionDefinition, ReturnValuesAreReturnedAndConstIsKept)
 {
     CodeBuilder::FunctionArgs GetLabel = Function(L"GetLabel", {L"BlueprintPure", L"Const"});
     GetLabel.ReturnValue = Parameter(L"ReturnValue", L"FString", true, true);
-    EXPECT_EQ(Define(GetLabel).SourceCode, L"const FString& AMyActor::GetLabel() const\n{\n" + Comment +
+    EXPECT_EQ(Define(GetLabel).SourceCode, L"const FString& AMyActor::GetLabel() const\n{\n" + Stub +
                                                L"\treturn GetLabel_Deprecated();\n}\n\n");
 }
 
@@ -67,7 +67,7 @@ TEST(FunctionDefinition, AValidationFunctionAcceptsEveryCall)
     Validate.HasValidation = true;
     Validate.Parameters.Add(Parameter(L"Amount", L"int32"));
     EXPECT_EQ(Define(Validate).SourceCode,
-              L"bool AMyActor::Srv_Validate(int32 Amount)\n{\n" + Comment + L"\treturn true;\n}\n\n");
+              L"bool AMyActor::Srv_Validate(int32 Amount)\n{\n" + Stub + L"\treturn true;\n}\n\n");
 }
 
 TEST(FunctionDefinition, AMergedClassKeepsItsDefinitionsApart)

@@ -19,7 +19,7 @@ using namespace CodeGenTest;
 
 namespace
 {
-const std::wstring& Comment = NewImplementationComment;
+const std::wstring& NewStub = NewImplementationComment;
 
 // The Blueprint door merged into its native class ADoor: a root component, a function and a replicated property
 // whose types need an include and a forward declaration.
@@ -150,7 +150,7 @@ TEST(RequorifyCodeBuilder, WithoutConstructorAndReplicationInEitherFileBothAreAd
               L"#include \"Door.h\"\n\n// Requorified code below\n\n#include \"Net/OstrelNetwork.h\"\n\n"
               L"\nvoid ADoor::Other()\n{\n}\n"
               L"\n// Requorified code below\n\n"
-              L"void ADoor::Open()\n{\n" + Comment + L"\tOpen_Deprecated();\n}\n\n"
+              L"void ADoor::Open()\n{\n" + NewStub + L"\tOpen_Deprecated();\n}\n\n"
               L"ADoor::ADoor()\n{\n\tFrame = CreateDefaultSubobject<USceneComponent>(TEXT(\"Frame\"));\n"
               L"\tSetRootComponent(Frame);\n}\n"
               L"void ADoor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const\n{\n"
@@ -442,7 +442,7 @@ TEST(RequorifyCodeBuilder, DefinitionsOfAClassInANamespaceAreAddedInsideIt)
                                     [](RequorifyCodeBuilder& Builder) { EmitDoor(Builder, true); });
 
     EXPECT_NE(Merged.Source.find(L"} // namespace Doors\n\n// Requorified code below\n\nnamespace Doors\n{\n"
-                                 L"void ADoor::Close()\n{\n" + Comment + L"\tClose_Deprecated();\n}\n\n"
+                                 L"void ADoor::Close()\n{\n" + NewStub + L"\tClose_Deprecated();\n}\n\n"
                                  L"void ADoor::GetLifetimeReplicatedProps("),
               std::wstring::npos)
         << WideToUtf8(Merged.Source);
@@ -575,7 +575,7 @@ namespace
 {
 const std::wstring DoorTop = L"#pragma once\n\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
                              L"#include \"Door.generated.h\"\n\n";
-const std::wstring DoorClass = L"UCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n\npublic:\n"
+const std::wstring DoorText = L"UCLASS()\nclass MYGAME_API ADoor : public AActor\n{\n\tGENERATED_BODY()\n\npublic:\n"
                                L"\tADoor();\n};\n";
 const std::wstring DoorSource = L"#include \"Door.h\"\n\nADoor::ADoor()\n{\n}\n";
 // A type after a mention of the class, whose body a merge that follows the first mention of the name would take.
@@ -585,7 +585,7 @@ const std::wstring DoorCount = L"USTRUCT()\nstruct FDoorCount\n{\n\tGENERATED_BO
 TEST(RequorifyCodeBuilder, NewMembersLandInTheClassBodyWhateverNamesTheClassAboveIt)
 {
     // Without anything above the class, the new members close its body.
-    const Texts Plain = Merge(DoorTop + DoorClass, DoorSource, MergedDoor());
+    const Texts Plain = Merge(DoorTop + DoorText, DoorSource, MergedDoor());
     EXPECT_NE(Plain.Header.find(L"\tADoor();\n\n\t// Requorified code below\n\npublic:\n"
                                 L"\tUFUNCTION(BlueprintCallable, meta = (QUORIFIED))\n\tvoid Open();\n"),
               std::wstring::npos)
@@ -616,7 +616,7 @@ TEST(RequorifyCodeBuilder, NewMembersLandInTheClassBodyWhateverNamesTheClassAbov
     ASSERT_NE(ClassStart, std::wstring::npos);
     for (const auto& Row : Rows)
     {
-        const Texts Merged = Merge(DoorTop + Row.Above + DoorClass, DoorSource, MergedDoor());
+        const Texts Merged = Merge(DoorTop + Row.Above + DoorText, DoorSource, MergedDoor());
         std::wstring Expected = Plain.Header;
         Expected.insert(ClassStart, Row.Above);
         EXPECT_EQ(Merged.Header, Expected) << Row.Name;

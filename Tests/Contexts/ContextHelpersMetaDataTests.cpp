@@ -14,7 +14,7 @@ namespace
 {
 using Names = std::vector<std::wstring>;
 
-Names Texts(const QRFY_TArray<QRFY_FString>& List)
+Names Listed(const QRFY_TArray<QRFY_FString>& List)
 {
     Names Out;
     for (int32_t Index = 0; Index < List.Num(); ++Index)
@@ -54,7 +54,7 @@ TEST_F(ContextHelpersMetaData, EntriesAreEscapedFilteredAndInKeyOrder)
         {L"Categories", L""},
         {L"ExposeOnSpawn", L""},
     };
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
               (Names{L"Categories", L"Category=\"Door|State\"", L"ClampMin=\"10\"", L"EditCondition=\"bOpen\"",
                      L"ExposeOnSpawn", L"ToolTip=\"Say \\\"hi\\\"to\\r\\tC:\\\\Doors \\'now\\'\""}));
 }
@@ -72,13 +72,13 @@ TEST_F(ContextHelpersMetaData, KeysThatAreNoPlainNamesAreLeftOut)
         {L"Red.ToolTip", L"Hot"},
         {L"bOpen_2", L""},
     };
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(MetaData, nullptr)),
               (Names{L"Red.ToolTip=\"Hot\"", L"bOpen_2"}));
 }
 
 TEST_F(ContextHelpersMetaData, EmptyCategoryIsDroppedAnyOtherEmptyValueKept)
 {
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(FMetaDataMap{{L"Category", L""}, {L"BlueprintPure", L""}},
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(FMetaDataMap{{L"Category", L""}, {L"BlueprintPure", L""}},
                                                           nullptr)),
               Names{L"BlueprintPure"});
 }
@@ -87,11 +87,11 @@ TEST_F(ContextHelpersMetaData, EngineRenamedKeysAreWrittenUnderTheirNewName)
 {
     Scene.MetaDataKeyRedirects[L"OldCategory"] = L"Category";
     Scene.MetaDataKeyRedirects[L"Range"] = L"ClampMin";
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(
                   FMetaDataMap{{L"OldCategory", L"Doors"}, {L"Range", L"-1"}, {L"Keep", L"1"}}, nullptr)),
               (Names{L"Keep=\"1\"", L"Category=\"Doors\""}));
     // The empty-value rule looks at the key as the map has it.
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(FMetaDataMap{{L"OldCategory", L""}}, nullptr)),
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(FMetaDataMap{{L"OldCategory", L""}}, nullptr)),
               Names{L"Category"});
 }
 
@@ -100,9 +100,9 @@ TEST_F(ContextHelpersMetaData, FieldAndObjectForms)
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor()).Meta(L"DisplayName", L"Door");
     StandIn::PropertyRef Health =
         Door.Property(EPropertyKind::Float, L"Health").Meta(L"ClampMin", L"0").Meta(L"Tooltip", L"");
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(Health.Get())), Names{L"ClampMin=\"0\""});
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_FProperty>())), Names{});
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(Door.Get()))),
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(Health.Get())), Names{L"ClampMin=\"0\""});
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_FProperty>())), Names{});
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(Door.Get()))),
               Names{L"DisplayName=\"Door\""});
 }
 
@@ -116,7 +116,7 @@ TEST_F(ContextHelpersMetaData, FunctionParameterKeysStayOutOfTheFunctionsMetadat
                                     .Meta(L"Keywords", L"open door")
                                     .Meta(L"ModuleRelativePath", L"Door.h");
     Open.Param(EPropertyKind::Bool, L"bFast");
-    EXPECT_EQ(Texts(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(Open.Get()))),
+    EXPECT_EQ(Listed(ContextHelpers::GetMetaDataSpecifiers(std::shared_ptr<const IQCW_UObject>(Open.Get()))),
               (Names{L"Keywords=\"open door\"", L"Speed=\"2\""}));
 
     EXPECT_FALSE(ContextHelpers::IsMetaDataAllowed(QRFY_FString(L"ModuleRelativePath"), nullptr));
@@ -148,8 +148,8 @@ TEST(ContextHelpersMetaDataMoves, FirstMatchMovesEveryMatchLeaves)
         List({L"category=\"Old\"", L"DisplayName=\"Door\"", L"Category=\"New\"", L"ToolTip=\"Opens\""});
     QRFY_TArray<QRFY_FString> Specifiers = List({L"BlueprintType"});
     ContextHelpers::MoveMetadataSpecifiers(List({L"Category", L"DisplayName", L"Keywords"}), MetaData, Specifiers);
-    EXPECT_EQ(Texts(Specifiers), (Names{L"BlueprintType", L"category=\"Old\"", L"DisplayName=\"Door\""}));
-    EXPECT_EQ(Texts(MetaData), Names{L"ToolTip=\"Opens\""});
+    EXPECT_EQ(Listed(Specifiers), (Names{L"BlueprintType", L"category=\"Old\"", L"DisplayName=\"Door\""}));
+    EXPECT_EQ(Listed(MetaData), Names{L"ToolTip=\"Opens\""});
 }
 
 TEST(ContextHelpersMetaDataGuids, ChopGuidInline)

@@ -13,7 +13,7 @@ using StandIn::EPropertyKind;
 
 namespace
 {
-std::vector<std::wstring> Texts(const QRFY_TArray<QRFY_FString>& List)
+std::vector<std::wstring> Named(const QRFY_TArray<QRFY_FString>& List)
 {
     std::vector<std::wstring> Out;
     for (int32_t Index = 0; Index < List.Num(); ++Index)
@@ -29,7 +29,7 @@ protected:
     std::vector<std::wstring> FunctionSpecifiers(uint32_t Flags)
     {
         StandIn::FunctionRef Function = Door.Function(L"Fn" + std::to_wstring(Flags)).Flags(Flags);
-        return Texts(ContextHelpers::GetFunctionSpecifiers(*Function.Get()));
+        return Named(ContextHelpers::GetFunctionSpecifiers(*Function.Get()));
     }
 
     // The specifiers of a new member with these flags, declared by Owner.
@@ -37,7 +37,7 @@ protected:
     std::vector<std::wstring> PropertySpecifiers(OwnerRef& Owner, uint64_t Flags)
     {
         StandIn::PropertyRef Property = Owner.Property(EPropertyKind::Int, L"Value").Flags(Flags);
-        return Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Owner.Get()));
+        return Named(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Owner.Get()));
     }
 
     StandIn::ClassRef Door = Build.BlueprintClass(L"BP_Door_C", Build.Actor());
@@ -138,7 +138,7 @@ TEST_F(ContextHelpersSpecifiers, NotReplicatedOnlyOutsideClasses)
     EXPECT_EQ(PropertySpecifiers(Door, RepSkip), Names{});
     StandIn::FunctionRef Open = Door.Function(L"Open");
     StandIn::PropertyRef Parameter = Open.Param(EPropertyKind::Bool, L"bFast").Flags(RepSkip);
-    EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Parameter.Get(), *Open.Get())),
+    EXPECT_EQ(Named(ContextHelpers::GetPropertySpecifiers(*Parameter.Get(), *Open.Get())),
               (Names{L"NotReplicated"}))
         << "a function is no class";
 }
@@ -154,8 +154,8 @@ TEST_F(ContextHelpersSpecifiers, ConstructionScriptComponentsBecomeVisibleAndRea
     const auto Specifiers = [&](const wchar_t* Name, const StandIn::ClassRef& Type, uint64_t Flags) {
         StandIn::PropertyRef Property = Door.Property(EPropertyKind::Object, Name).Of(Type).Flags(Flags);
         const std::vector<std::wstring> Alone =
-            Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get()));
-        EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get(), &Manager)), Alone) << Name;
+            Named(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get()));
+        EXPECT_EQ(Named(ContextHelpers::GetPropertySpecifiers(*Property.Get(), *Door.Get(), &Manager)), Alone) << Name;
         return Alone;
     };
 
@@ -171,7 +171,7 @@ TEST_F(ContextHelpersSpecifiers, ConstructionScriptComponentsBecomeVisibleAndRea
               (Names{L"BlueprintReadWrite", L"NonTransactional"}));
     StandIn::ClassRef NativeDoor = Build.NativeClass(L"Door", Build.Actor());
     StandIn::PropertyRef Native = NativeDoor.Property(EPropertyKind::Object, L"Leaf").Of(Mesh).Flags(BlueprintVisible);
-    EXPECT_EQ(Texts(ContextHelpers::GetPropertySpecifiers(*Native.Get(), *NativeDoor.Get())),
+    EXPECT_EQ(Named(ContextHelpers::GetPropertySpecifiers(*Native.Get(), *NativeDoor.Get())),
               (Names{L"BlueprintReadWrite"}));
 }
 

@@ -26,7 +26,7 @@ QRFY_TArray<QRFY_FString> Strings(std::initializer_list<const wchar_t*> Texts)
     return Out;
 }
 
-std::vector<std::wstring> Texts(const QRFY_TArray<QRFY_FString>& Array)
+std::vector<std::wstring> ArrayTexts(const QRFY_TArray<QRFY_FString>& Array)
 {
     return Array.ToStdVector();
 }
@@ -42,7 +42,7 @@ TEST(QRFY_TArrayTest, AddReturnsTheNewIndex)
     Array.Add_GetRef(QRFY_FString(L"c")).AppendChar(L'!');
     EXPECT_EQ(Array.Add(QRFY_FString(L"d")), 3);
     Array.AddDefaulted_GetRef().Append(L"e");
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"a", L"b", L"c!", L"d", L"e"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"a", L"b", L"c!", L"d", L"e"}));
     EXPECT_EQ(Array.Num(), 5);
 }
 
@@ -84,13 +84,13 @@ TEST(QRFY_TArrayTest, RemoveTakesEveryEqualElementAndKeepsTheOrder)
 {
     QRFY_TArray<QRFY_FString> Array = Strings({L"a", L"x", L"b", L"x", L"c", L"x", L"X"});
     Array.Remove(Array[1]); // the item is one of the elements that move
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"a", L"b", L"c", L"X"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"a", L"b", L"c", L"X"}));
 
     Array.RemoveAll([](const QRFY_FString& Each) { return Each == L"b" || Each == L"X"; });
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"a", L"c"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"a", L"c"}));
 
     Array.RemoveAt(0);
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"c"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"c"}));
 }
 
 TEST(QRFY_TArrayTest, InsertAtTheEndAppendsAndAtZeroPrepends)
@@ -99,7 +99,7 @@ TEST(QRFY_TArrayTest, InsertAtTheEndAppendsAndAtZeroPrepends)
     Array.Insert(QRFY_FString(L"d"), static_cast<int32_t>(Array.Num()));
     Array.Insert(QRFY_FString(L"a"), 0);
     Array.Insert(Array[3], 2);
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"a", L"b", L"d", L"c", L"d"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"a", L"b", L"d", L"c", L"d"}));
 
     QRFY_TArray<std::pair<QRFY_FString, QRFY_FString>> Pairs;
     Pairs.Add({QRFY_FString(L"k2"), QRFY_FString(L"v2")});
@@ -113,16 +113,16 @@ TEST(QRFY_TArrayTest, AppendSortAndTheSetConstructor)
     QRFY_TArray<QRFY_FString> Array = Strings({L"b", L"a"});
     Array.Append(Strings({L"B", L"c"}));
     Array.Append(Array);
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"b", L"a", L"B", L"c", L"b", L"a", L"B", L"c"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"b", L"a", L"B", L"c", L"b", L"a", L"B", L"c"}));
     Array.Sort();
-    EXPECT_EQ(Texts(Array), (std::vector<std::wstring>{L"B", L"B", L"a", L"a", L"b", L"b", L"c", L"c"}));
+    EXPECT_EQ(ArrayTexts(Array), (std::vector<std::wstring>{L"B", L"B", L"a", L"a", L"b", L"b", L"c", L"c"}));
 
     QRFY_TArray<QRFY_FString> Empty;
     Empty.Sort();
     EXPECT_EQ(Empty.Num(), 0);
 
     const std::set<QRFY_FString> Ordered{QRFY_FString(L"z"), QRFY_FString(L"Z"), QRFY_FString(L"m")};
-    EXPECT_EQ(Texts(QRFY_TArray<QRFY_FString>(Ordered)), (std::vector<std::wstring>{L"Z", L"m", L"z"}));
+    EXPECT_EQ(ArrayTexts(QRFY_TArray<QRFY_FString>(Ordered)), (std::vector<std::wstring>{L"Z", L"m", L"z"}));
 }
 
 TEST(QRFY_TArrayTest, CopiesOwnTheirElementsAndIterationIsInOrder)

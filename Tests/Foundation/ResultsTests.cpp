@@ -10,7 +10,7 @@ using namespace Quorify;
 
 namespace
 {
-std::shared_ptr<IQCW_UObject> Wrap(const std::shared_ptr<StandIn::EngineObject>& Record)
+std::shared_ptr<IQCW_UObject> WrapObject(const std::shared_ptr<StandIn::EngineObject>& Record)
 {
     return std::make_shared<StandIn::DefaultUObject>(Record);
 }
@@ -21,9 +21,9 @@ Results Filled()
     Out.Code = 3;
     Out.Message = L"Completed";
     Out.IniReferences[L"/Game/BP_Door.BP_Door_C"].push_back({L"DefaultGame", L"/Script/Game.Settings", L"DoorClass"});
-    Out.ConvertedBlueprints.emplace_back(Wrap(StandIn::MakeEngineObject(L"BP_Door")));
-    Out.UpdatedAssets.insert(ObjectMessage(Wrap(StandIn::MakeEngineObject(L"Level"))));
-    Out.ConvertedTypes.emplace_back(Wrap(StandIn::MakeEngineObject(L"S_Hinge")), L"struct");
+    Out.ConvertedBlueprints.emplace_back(WrapObject(StandIn::MakeEngineObject(L"BP_Door")));
+    Out.UpdatedAssets.insert(ObjectMessage(WrapObject(StandIn::MakeEngineObject(L"Level"))));
+    Out.ConvertedTypes.emplace_back(WrapObject(StandIn::MakeEngineObject(L"S_Hinge")), L"struct");
     Out.UnreplacedTypes.insert(L"BP_Window");
     Out.Renames.push_back({L"Open", L"Open_DUPLICATE_0", L"ADoor", L"", L"", -1});
     return Out;
@@ -92,9 +92,9 @@ TEST(ResultsTest, UpdatedAssetsFollowTheHostOrderWithEmptyHandlesFirst)
     const auto First = StandIn::MakeEngineObject(L"First");
     const auto Second = StandIn::MakeEngineObject(L"Second");
     Results Record;
-    Record.UpdatedAssets.insert(ObjectMessage(Wrap(Second)));
-    Record.UpdatedAssets.insert(ObjectMessage(Wrap(First)));
-    Record.UpdatedAssets.insert(ObjectMessage(Wrap(First), L"again"));
+    Record.UpdatedAssets.insert(ObjectMessage(WrapObject(Second)));
+    Record.UpdatedAssets.insert(ObjectMessage(WrapObject(First)));
+    Record.UpdatedAssets.insert(ObjectMessage(WrapObject(First), L"again"));
     Record.UpdatedAssets.insert(ObjectMessage(nullptr));
     Record.UpdatedAssets.insert(ObjectMessage(nullptr));
 

@@ -3,7 +3,8 @@ execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
-string(REGEX MATCHALL "[^\n]*(_Znw|_Zna|_Zdl|_Zda)[^\n]*" hooks "${symbols}")
+# From the function's name on: a pattern that starts by matching any line would read every line again at each place.
+string(REGEX MATCHALL "_Z(nw|na|dl|da)[^\n]*" hooks "${symbols}")
 if(hooks)
   message(FATAL_ERROR "exported allocation functions:\n${hooks}")
 endif()

@@ -30,7 +30,7 @@ namespace
 {
 using Texts = std::vector<std::wstring>;
 
-struct FScene
+struct FQueryScene
 {
     StandIn::Scenario Scenario;
     StandIn::Builder Build{Scenario};
@@ -47,7 +47,7 @@ struct FScene
         StandIn::AssetBuilder(Scenario).DataAsset(L"DA_Door", Door.GeneratedClass());
     std::shared_ptr<StandIn::EngineObject> DoorPackage = Door.Record()->Outer;
 
-    FScene()
+    FQueryScene()
     {
         Instances.Archetype(DoorHinge, Hinge);
         Scenario.Queries.bCheckAgainstWalk = false;
@@ -71,7 +71,7 @@ Texts NamesOf(const std::vector<std::shared_ptr<R>>& Records)
 }
 
 // Each question answered by the index, after a check that the walk answers the same.
-std::map<std::wstring, Texts> Answers(FScene& Scene)
+std::map<std::wstring, Texts> QueryAnswers(FQueryScene& Scene)
 {
     StandIn::ObjectRegistry& Objects = Scene.Scenario.Objects;
     StandIn::ObjectQueryIndex& Index = Scene.Scenario.Queries;
@@ -117,7 +117,7 @@ std::map<std::wstring, Texts> Answers(FScene& Scene)
     return Found;
 }
 
-const std::map<std::wstring, Texts> Before = {
+const std::map<std::wstring, Texts> AnswersBefore = {
     {L"derived from Actor", {L"BP_Door_C", L"BP_Child_C", L"BP_Grand_C", L"BP_Other_C"}},
     {L"direct subclasses of BP_Door_C", {L"BP_Child_C"}},
     {L"child Blueprints of BP_Door", {L"BP_Child"}},
@@ -132,10 +132,10 @@ const std::map<std::wstring, Texts> Before = {
     {L"named BP_Gate", {L"(none)"}},
 };
 
-// The answers after a change: Before with the listed questions answered anew.
-std::map<std::wstring, Texts> After(std::map<std::wstring, Texts> Changed)
+// The answers after a change: AnswersBefore with the listed questions answered anew.
+std::map<std::wstring, Texts> Later(std::map<std::wstring, Texts> Changed)
 {
-    Changed.insert(Before.begin(), Before.end());
+    Changed.insert(AnswersBefore.begin(), AnswersBefore.end());
     return Changed;
 }
 } // namespace
@@ -145,58 +145,58 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
     struct FCase
     {
         const char* Change;
-        std::function<void(FScene&)> Edit;
+        std::function<void(FQueryScene&)> Edit;
         std::map<std::wstring, Texts> After;
     };
     const FCase Cases[] = {
         {"a Blueprint re-parented",
-         [](FScene& Scene) { Scene.Child.Get()->SetParentClass(Scene.Other.GeneratedClass().Get()); },
-         After({{L"direct subclasses of BP_Door_C", {}},
+         [](FQueryScene& Scene) { Scene.Child.Get()->SetParentClass(Scene.Other.GeneratedClass().Get()); },
+         Later({{L"direct subclasses of BP_Door_C", {}},
                 {L"child Blueprints of BP_Door", {}},
                 {L"made from Default__BP_Door_C", {L"DoorActor"}},
                 {L"family of BP_Door_C", {L"DA_Door", L"Default__BP_Door_C", L"DoorActor"}}})},
         {"a class's super set",
-         [](FScene& Scene) {
+         [](FQueryScene& Scene) {
              std::dynamic_pointer_cast<IQCW_UBlueprintGeneratedClass>(Scene.Grand.GeneratedClass().Get())
                  ->SetSuperStruct(Scene.Door.GeneratedClass().Get());
          },
-         After({{L"direct subclasses of BP_Door_C", {L"BP_Child_C", L"BP_Grand_C"}},
+         Later({{L"direct subclasses of BP_Door_C", {L"BP_Child_C", L"BP_Grand_C"}},
                 {L"child Blueprints of BP_Door", {L"BP_Child", L"BP_Grand"}},
                 {L"family of BP_Child_C", {L"Default__BP_Child_C"}}})},
         {"an instance made from another",
-         [](FScene& Scene) { Scene.Instances.Archetype(Scene.GrandActor, Scene.DoorActor); },
-         After({{L"made from DoorActor", {L"GrandActor"}},
+         [](FQueryScene& Scene) { Scene.Instances.Archetype(Scene.GrandActor, Scene.DoorActor); },
+         Later({{L"made from DoorActor", {L"GrandActor"}},
                 {L"family of BP_Child_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C"}}})},
         {"an instance made from a template",
-         [](FScene& Scene) { Scene.Instances.Archetype(Scene.DoorActor, Scene.Hinge); },
-         After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
+         [](FQueryScene& Scene) { Scene.Instances.Archetype(Scene.DoorActor, Scene.Hinge); },
+         Later({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
                 {L"made from Hinge", {L"DoorActor", L"DoorHinge"}},
                 {L"family of BP_Door_C",
                  {L"DA_Door", L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C", L"GrandActor"}}})},
         {"an instance and a data asset marked as garbage",
-         [](FScene& Scene) {
+         [](FQueryScene& Scene) {
              Scene.DoorActor.Get()->SetFlags(ObjectFlags::Garbage);
              StandIn::Wrap(Scene.DoorAsset)->SetFlags(ObjectFlags::Garbage);
          },
-         After({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
+         Later({{L"made from Default__BP_Door_C", {L"Default__BP_Child_C", L"Default__BP_Grand_C", L"GrandActor"}},
                 {L"assets of BP_Door_C", {}},
                 {L"family of BP_Door_C",
                  {L"Default__BP_Child_C", L"Default__BP_Door_C", L"Default__BP_Grand_C", L"GrandActor"}}})},
         {"a Blueprint renamed",
-         [](FScene& Scene) { Scene.Door.Get()->Rename(L"BP_Gate", nullptr, ERenameFlags::None); },
-         After({{L"named BP_Door", {L"(none)"}}, {L"named BP_Gate", {L"BP_Gate"}}})},
+         [](FQueryScene& Scene) { Scene.Door.Get()->Rename(L"BP_Gate", nullptr, ERenameFlags::None); },
+         Later({{L"named BP_Door", {L"(none)"}}, {L"named BP_Gate", {L"BP_Gate"}}})},
         {"a Blueprint moved to another package",
-         [](FScene& Scene) {
+         [](FQueryScene& Scene) {
              Scene.Door.Get()->Rename(nullptr, StandIn::Engine::Get().GetTransientPackage(), ERenameFlags::None);
          },
-         After({{L"named BP_Door", {L"(none)"}}})},
+         Later({{L"named BP_Door", {L"(none)"}}})},
         {"a Blueprint, an actor and a data asset made",
-         [](FScene& Scene) {
+         [](FQueryScene& Scene) {
              StandIn::BlueprintRef Late = Scene.Build.Blueprint(L"BP_Late", Scene.Door.GeneratedClass());
              Scene.Instances.Actor(L"LateActor", Late.GeneratedClass());
              StandIn::AssetBuilder(Scene.Scenario).DataAsset(L"DA_Late", Scene.Door.GeneratedClass());
          },
-         After({{L"derived from Actor", {L"BP_Door_C", L"BP_Child_C", L"BP_Grand_C", L"BP_Other_C", L"BP_Late_C"}},
+         Later({{L"derived from Actor", {L"BP_Door_C", L"BP_Child_C", L"BP_Grand_C", L"BP_Other_C", L"BP_Late_C"}},
                 {L"direct subclasses of BP_Door_C", {L"BP_Child_C", L"BP_Late_C"}},
                 {L"child Blueprints of BP_Door", {L"BP_Child", L"BP_Late"}},
                 {L"assets of BP_Door_C", {L"DA_Door", L"DA_Late"}},
@@ -209,10 +209,10 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
     };
     for (const FCase& Case : Cases)
     {
-        FScene Scene;
-        EXPECT_EQ(Answers(Scene), Before) << Case.Change;
+        FQueryScene Scene;
+        EXPECT_EQ(QueryAnswers(Scene), AnswersBefore) << Case.Change;
         Case.Edit(Scene);
-        EXPECT_EQ(Answers(Scene), Case.After) << Case.Change;
+        EXPECT_EQ(QueryAnswers(Scene), Case.After) << Case.Change;
     }
 }
 
@@ -220,7 +220,7 @@ TEST(StandInObjectQueries, FollowEveryChangeOfTheModel)
 // registry's back (a record changed directly) shows as a difference when it adds to an answer.
 TEST(StandInObjectQueries, HostAnswersAreCheckedAgainstTheWalk)
 {
-    FScene Scene;
+    FQueryScene Scene;
     Scene.Scenario.Queries.bCheckAgainstWalk = true;
     QRFY_TArray<std::shared_ptr<IQCW_UClass>> Derived;
     StandIn::Engine::Get().GetDerivedClasses(Scene.Door.GeneratedClass().Get(), Derived, true);

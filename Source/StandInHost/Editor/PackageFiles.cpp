@@ -36,7 +36,7 @@ using PackageFileFormat::Line;
 using PackageFileFormat::PathOf;
 using PackageFileFormat::PinTypeText;
 
-bool IsLive(const EngineObject& Object)
+bool IsNotGarbage(const EngineObject& Object)
 {
     return (Object.Flags & Quorify::ObjectFlags::Garbage) == 0;
 }
@@ -52,7 +52,7 @@ std::vector<std::shared_ptr<EngineObject>> ObjectsIn(const ObjectRegistry& Objec
     std::vector<std::shared_ptr<EngineObject>> Found;
     for (const std::shared_ptr<EngineObject>& Object : Objects.All())
     {
-        if (Object.get() != &Package && &Object->Outermost() == &Package && IsLive(*Object))
+        if (Object.get() != &Package && &Object->Outermost() == &Package && IsNotGarbage(*Object))
         {
             Found.push_back(Object);
         }
@@ -322,7 +322,7 @@ bool HoldsWorld(const ObjectRegistry& Objects, const EngineObject& Package)
 {
     const std::vector<std::shared_ptr<EngineObject>>& Worlds = Objects.OfKind<WorldRecord>();
     return std::any_of(Worlds.begin(), Worlds.end(), [&](const std::shared_ptr<EngineObject>& World) {
-        return &World->Outermost() == &Package && IsLive(*World);
+        return &World->Outermost() == &Package && IsNotGarbage(*World);
     });
 }
 
@@ -502,7 +502,7 @@ void UnloadPackage(Scenario& Scene, const std::wstring& PackagePath)
     };
     for (const std::shared_ptr<ClassRecord>& Class : Scene.Objects.Classes())
     {
-        if (IsLive(*Class) && !InIt(Class.get()) && InIt(Class->Super.get()))
+        if (IsNotGarbage(*Class) && !InIt(Class.get()) && InIt(Class->Super.get()))
         {
             RefuseUnload(*Class->Super, "is the parent of the loaded class " + Quorify::WideToUtf8(Class->PathName()));
         }
@@ -510,7 +510,7 @@ void UnloadPackage(Scenario& Scene, const std::wstring& PackagePath)
     for (const std::shared_ptr<EngineObject>& Record : Scene.Objects.OfKind<InstanceRecord>())
     {
         const auto& Instance = static_cast<const InstanceRecord&>(*Record);
-        if (IsLive(Instance) && !InIt(&Instance) && InIt(Instance.Class.lock().get()))
+        if (IsNotGarbage(Instance) && !InIt(&Instance) && InIt(Instance.Class.lock().get()))
         {
             RefuseUnload(*Instance.Class.lock(), "is the class of " + Quorify::WideToUtf8(Instance.PathName()));
         }

@@ -22,7 +22,7 @@ std::shared_ptr<const EngineObject> RecordHandleOf(const IQCW_UObject& Wrapper)
     return Own ? Own->GetRecord() : nullptr;
 }
 
-std::shared_ptr<EngineObject> RecordBehind(const std::shared_ptr<IQCW_UObject>& Wrapper)
+std::shared_ptr<EngineObject> RecordBehindWrapper(const std::shared_ptr<IQCW_UObject>& Wrapper)
 {
     return Wrapper ? std::const_pointer_cast<EngineObject>(RecordHandleOf(*Wrapper)) : nullptr;
 }
@@ -53,11 +53,11 @@ public:
     }
     void SetTerminalSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) override
     {
-        Type->ValueTypeObject = RecordBehind(Object);
+        Type->ValueTypeObject = RecordBehindWrapper(Object);
         const std::shared_ptr<PropertyRecord> Property = Type->Property.lock();
         if (Property && Property->Kind == EPropertyKind::Map && Property->Value)
         {
-            Property->Value->TypeObject = RecordBehind(Object);
+            Property->Value->TypeObject = RecordBehindWrapper(Object);
         }
         LogEdit(L"SetTerminalSubCategoryObject:" + (Object ? Object->GetName() : std::wstring(L"None")));
     }
@@ -96,12 +96,12 @@ public:
     // Every pin and record holding this type sees the change; a variable's or parameter's type retypes it.
     void SetPinSubCategoryObject(std::shared_ptr<IQCW_UObject> Object) override
     {
-        Type->SubCategoryObject = RecordBehind(Object);
+        Type->SubCategoryObject = RecordBehindWrapper(Object);
         if (const std::shared_ptr<PropertyRecord> Property = Type->Property.lock())
         {
             const bool bContainer = Property->Kind == EPropertyKind::Array || Property->Kind == EPropertyKind::Set ||
                                     Property->Kind == EPropertyKind::Map;
-            (bContainer && Property->Inner ? *Property->Inner : *Property).TypeObject = RecordBehind(Object);
+            (bContainer && Property->Inner ? *Property->Inner : *Property).TypeObject = RecordBehindWrapper(Object);
         }
         LogEdit(L"SetPinSubCategoryObject:" + (Object ? Object->GetName() : std::wstring(L"None")));
     }
