@@ -169,15 +169,6 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
     return Outcome;
 }
 
-bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
-{
-    BackupOperationResult Kept;
-    QRFY_FString Why;
-    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Why);
-    return Entry.FileExistedBeforeBackup && Where && KeepAside(Entry, *Where, EBy::Undo, Kept) &&
-           Overwrite(Entry, *Where) == EPutBack::Restored;
-}
-
 std::optional<QRFY_FString> BackupCopies::WhereToPutBack(const BackupEntry& Entry, QRFY_FString& OutWhy) const
 {
     IBackupFileSystem& Files = Session.Files();

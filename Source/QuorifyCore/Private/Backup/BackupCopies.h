@@ -59,9 +59,6 @@ public:
     // one that cannot be kept aside is left as it is. The outcome goes into the entry's state, Result's lists and the
     // log.
     EPutBack PutBack(BackupEntry& Entry, BackupOperationResult& Result, EBy By) const;
-    // Puts an existing file back from its verified copy, keeping aside what it replaces; false when it is left as it
-    // is.
-    bool RestoreSingleFile(const BackupEntry& Entry) const;
     // The session's "Replaced" folder holds something.
     bool HoldsReplacedFiles() const;
     // It holds something that may be someone's work: anything but what was kept as just the run's output (which the

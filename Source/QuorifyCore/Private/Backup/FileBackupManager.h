@@ -135,7 +135,6 @@ public:
     // files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
-    bool RestoreSingleFile(const BackupEntry& Entry) { return Copies.RestoreSingleFile(Entry); }
     void MarkFileModified(const QRFY_FString& Path);
     QRFY_TArray<QRFY_FString> GetModifiedFiles() const;
     QRFY_TArray<QRFY_FString> GetRegisteredFiles() const;
