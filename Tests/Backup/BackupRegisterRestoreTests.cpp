@@ -429,7 +429,8 @@ TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
     EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Restored);
     EXPECT_TRUE(Scene.Logs.empty());
 
-    // Restoring a single file works whatever state its entry is in.
+    // Restoring a single file works whatever state its entry is in. The manifest is written only to list what it
+    // keeps aside that may be someone's work (neither file holds what the run wrote), before the file changes.
     WriteBytes(Door, "changed");
     WriteBytes(Fresh, "generated");
     const int64_t ManifestWrites = CountCalls("WriteFile");
@@ -437,8 +438,10 @@ TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
     EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_FALSE(fs::exists(Fresh));
-    EXPECT_EQ(CountCalls("WriteFile"), ManifestWrites);
-    EXPECT_THAT(LogMessages(5), ElementsAre(L"Restored: " + Wide(Door), L"Deleted new file: " + Wide(Fresh)));
+    EXPECT_EQ(CountCalls("WriteFile"), ManifestWrites + 2);
+    const std::wstring Saved = L"Saved backup manifest: " + Manager->GetSessionDirectory().GetData() + L"manifest.json";
+    EXPECT_THAT(LogMessages(5),
+                ElementsAre(Saved, L"Restored: " + Wide(Door), Saved, L"Deleted new file: " + Wide(Fresh)));
 }
 
 TEST_F(BackupRegisterRestoreTest, ModifiedFilesAreListedAndRestored)
