@@ -211,7 +211,11 @@ TEST_F(UndoLaterWorkTest, AnUndoKilledAtEachWriteLeavesTheLaterWorkForTheNextUnd
             EXPECT_EQ(ProjectFiles(), Before);
             const auto Kept = std::find_if(Undone.KeptFiles.begin(), Undone.KeptFiles.end(),
                                            [&](const FileBackupKeptFile& File) { return File.File == Path; });
-            ASSERT_NE(Kept, Undone.KeptFiles.end()) << WideToUtf8(Undone.Message);
+            if (Kept == Undone.KeptFiles.end())
+            {
+                ADD_FAILURE() << "the later work is not named: " << WideToUtf8(Undone.Message);
+                continue;
+            }
             EXPECT_NE(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))).find(LaterBytes), std::string::npos);
             EXPECT_NE(Undone.Message.find(Path + L" (kept as " + Kept->KeptAs + L")"), std::wstring::npos)
                 << WideToUtf8(Undone.Message);
