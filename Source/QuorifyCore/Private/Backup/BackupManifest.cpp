@@ -847,6 +847,37 @@ uint64_t SignedDigitCount(int64_t Value)
                      : BackupManifest::DigitCount(static_cast<uint64_t>(Value));
 }
 
+// What an optional list of the document adds: nothing for none; else its own share and each element's.
+template <typename TElement>
+uint64_t ListBytes(const std::vector<TElement>& Elements, uint64_t (*ElementBytes)(const TElement&), uint64_t OwnShare)
+{
+    if (Elements.empty())
+    {
+        return 0;
+    }
+    uint64_t Bytes = OwnShare;
+    for (const TElement& Element : Elements)
+    {
+        Bytes += ElementBytes(Element);
+    }
+    return Bytes;
+}
+
+// The share of an optional list itself, whatever else the manifest holds: what a list of one sample element (given in
+// one of the two lists) adds to a document without it, less SampleBytes, that element's share.
+uint64_t ListShare(const std::vector<FBackedUpPackage>& OnePackage, const std::vector<FKeptFile>& OneKeptFile,
+                   uint64_t SampleBytes)
+{
+    const BackupConfig Configuration;
+    const std::map<QRFY_FString, BackupEntry> Entries;
+    const QRFY_TArray<QRFY_FString> Order;
+    return BackupManifest::Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, OnePackage,
+                                 OneKeptFile)
+               .size() -
+           BackupManifest::Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() -
+           SampleBytes;
+}
+
 uint64_t BoolBytes(bool bValue)
 {
     return bValue ? 4 : 5;
@@ -895,26 +926,8 @@ uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
 
 uint64_t BackupManifest::PackagesBytes(const std::vector<FBackedUpPackage>& Packages)
 {
-    if (Packages.empty())
-    {
-        return 0;
-    }
-    // The list is one member of the document, whatever else it holds: its own share is what a list of one package
-    // adds to a document without it, less that package's.
-    static const uint64_t ListBytes = [] {
-        const BackupConfig Configuration;
-        const std::map<QRFY_FString, BackupEntry> Entries;
-        const QRFY_TArray<QRFY_FString> Order;
-        const FBackedUpPackage Sample;
-        return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, {Sample}).size() -
-               Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() - PackageBytes(Sample);
-    }();
-    uint64_t Bytes = ListBytes;
-    for (const FBackedUpPackage& Package : Packages)
-    {
-        Bytes += PackageBytes(Package);
-    }
-    return Bytes;
+    static const uint64_t OwnShare = ListShare({FBackedUpPackage()}, {}, PackageBytes(FBackedUpPackage()));
+    return ListBytes(Packages, &BackupManifest::PackageBytes, OwnShare);
 }
 
 uint64_t BackupManifest::PackageBytes(const FBackedUpPackage& Package)
@@ -927,25 +940,8 @@ uint64_t BackupManifest::PackageBytes(const FBackedUpPackage& Package)
 
 uint64_t BackupManifest::KeptFilesBytes(const std::vector<FKeptFile>& KeptFiles)
 {
-    if (KeptFiles.empty())
-    {
-        return 0;
-    }
-    // As for the list of packages: the list's own share is what a list of one kept file adds, less that file's.
-    static const uint64_t ListBytes = [] {
-        const BackupConfig Configuration;
-        const std::map<QRFY_FString, BackupEntry> Entries;
-        const QRFY_TArray<QRFY_FString> Order;
-        const FKeptFile Sample;
-        return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, {}, {Sample}).size() -
-               Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() - KeptFileBytes(Sample);
-    }();
-    uint64_t Bytes = ListBytes;
-    for (const FKeptFile& Kept : KeptFiles)
-    {
-        Bytes += KeptFileBytes(Kept);
-    }
-    return Bytes;
+    static const uint64_t OwnShare = ListShare({}, {FKeptFile()}, KeptFileBytes(FKeptFile()));
+    return ListBytes(KeptFiles, &BackupManifest::KeptFileBytes, OwnShare);
 }
 
 uint64_t BackupManifest::KeptFileBytes(const FKeptFile& Kept)
