@@ -139,7 +139,7 @@ public:
     // file's place only while the file is still what the session last knew of it, compared by content hash (absent,
     // for a new file) as the file system replaces it. Where a symbolic link leads is written as a put back writes it
     // (WhereToPutBack). What was written is recorded as what the run wrote (the host encodes text its own way) before
-    // the file changes. Failed for a file not registered.
+    // the file changes. Failed for a file not registered, or still read-only (the host could not make it writable).
     EWrite WriteRegisteredFile(const QRFY_FString& Path,
                                const std::function<bool(const QRFY_FString& Staged)>& WriteStaged);
     // The registered file Path changed while the run wrote, before the run wrote it: nothing of the run is in it, so
