@@ -84,7 +84,8 @@ void KeepScenarioCode(const Scenario& Scene)
     }
     const std::filesystem::path ProjectRoot = Scene.Project.Root();
     std::vector<std::string> Checked;
-    for (const auto& [WidePath, Bytes] : Scene.Files.Written)
+    // Where the run's writes landed: each is written beside its file and renamed into place.
+    for (const auto& [WidePath, Bytes] : Scene.Files.Landed())
     {
         const std::filesystem::path Path(Quorify::WideToUtf8(WidePath));
         std::error_code Error;

@@ -1,9 +1,11 @@
 #include "StandInHost/ProjectFolder.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace StandIn
@@ -50,6 +52,29 @@ std::filesystem::path ProjectFolder::WriteFile(const std::string& RelativePath, 
         throw std::runtime_error("cannot write " + Path.string());
     }
     return Path;
+}
+
+void ProjectFolder::EditAsTheUser(const std::string& RelativePath, const std::string& Content, bool bKeepStamp) const
+{
+    const std::filesystem::path Path = RootPath / RelativePath;
+    struct stat Before = {};
+    const bool bStamped = bKeepStamp && ::stat(Path.c_str(), &Before) == 0;
+    {
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out << Content;
+        if (!Out)
+        {
+            throw std::runtime_error("cannot save " + Path.string());
+        }
+    }
+    if (bStamped)
+    {
+        const struct timespec Times[2] = {Before.st_atim, Before.st_mtim};
+        if (::utimensat(AT_FDCWD, Path.c_str(), Times, 0) != 0)
+        {
+            throw std::runtime_error("cannot keep the time of " + Path.string());
+        }
+    }
 }
 
 std::string ProjectFolder::ReadFile(const std::string& RelativePath) const

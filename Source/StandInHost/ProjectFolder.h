@@ -23,6 +23,10 @@ public:
     // Writes a file below the root (folders created), returns its full path.
     std::filesystem::path WriteFile(const std::string& RelativePath, const std::string& Content) const;
     std::string ReadFile(const std::string& RelativePath) const;
+    // Saves Content over the file below the root as the user's code editor does: in place, the file keeping its name
+    // (made when it is not there). With bKeepStamp its last write time is set back to what it was, as a tool that keeps
+    // times leaves it, or a file system whose clock is coarser than the edits.
+    void EditAsTheUser(const std::string& RelativePath, const std::string& Content, bool bKeepStamp = false) const;
 
 private:
     std::string ProjectName;

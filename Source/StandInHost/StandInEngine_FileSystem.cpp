@@ -171,9 +171,47 @@ bool Engine::GetFileStamp(const std::wstring& Path, int64_t& OutSize, int64_t& O
     return true;
 }
 
+std::map<std::wstring, std::string> FileSystemScript::Landed() const
+{
+    std::map<std::wstring, std::string> Files;
+    std::map<std::string, std::vector<const std::string*>> ByFolder;
+    for (const auto& [Path, Bytes] : Written)
+    {
+        ByFolder[PathOf(Path).parent_path().string()].push_back(&Bytes);
+    }
+    for (const auto& [Folder, Contents] : ByFolder)
+    {
+        std::vector<Entry> Entries;
+        if (!ListFolder(Quorify::Utf8ToWide(Folder), Entries))
+        {
+            continue;
+        }
+        for (const Entry& Item : Entries)
+        {
+            std::error_code Ignored;
+            if (Item.bIsDirectory || !std::filesystem::is_regular_file(PathOf(Item.Path), Ignored))
+            {
+                continue;
+            }
+            std::ifstream In(PathOf(Item.Path), std::ios::binary);
+            std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+            for (const std::string* Content : Contents)
+            {
+                if (*Content == Bytes)
+                {
+                    Files[Item.Path] = std::move(Bytes);
+                    break;
+                }
+            }
+        }
+    }
+    return Files;
+}
+
 bool Engine::SaveStringToFile(const std::wstring& Content, const std::wstring& Path)
 {
-    if (Path.empty() || (Current != nullptr && Current->Files.FailingWrites.count(Path) != 0))
+    if (Path.empty() || (Current != nullptr && (Current->Files.FailingWrites.count(Path) != 0 ||
+                                                (Current->Files.FailWhen && Current->Files.FailWhen(Path)))))
     {
         return false;
     }

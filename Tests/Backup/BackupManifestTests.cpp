@@ -303,9 +303,14 @@ TEST_F(BackupManifestTest, WhatTheRunWroteIsAnOptionalMemberOfItsEntry)
     ASSERT_TRUE(Manager->LoadManifest());
     EXPECT_EQ(WideToUtf8(Manager->GetFileEntry(Wide(Door))->WrittenHash.GetData()), Hash);
 
-    // The host wrote the text its own way: what is on disk is what the run wrote.
-    WriteBytes(Door, "\xEF\xBB\xBFgenerated");
-    Manager->NoteWritten(Wide(Door));
+    // The host wrote the text its own way: what it wrote is what the run wrote.
+    ASSERT_EQ(Manager->WriteRegisteredFile(Wide(Door),
+                                           [](const QRFY_FString& Staged) {
+                                               WriteBytes(PathOf(Staged.GetData()), "\xEF\xBB\xBFgenerated");
+                                               return true;
+                                           }),
+              FileBackupManager::EWrite::Written);
+    EXPECT_EQ(ReadBytes(Door), "\xEF\xBB\xBFgenerated");
     EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->WrittenHash, Manager->ComputeFileHash(Wide(Door)));
     EXPECT_NE(ReadBytes(Manifest(*Manager)).find(WideToUtf8(Manager->ComputeFileHash(Wide(Door)).GetData())),
               std::string::npos);
@@ -630,11 +635,84 @@ TEST_F(BackupManifestTest, ADamagedEntryIsLeftOutNamedAndTheRestIsUndone)
             L"Some files could not be restored. See FailedFiles for details. Not restored: " + Each.Named +
             L".\n\nThis undo may be partial: the backup session's manifest has entries that are damaged or unsafe to "
             L"act on, and their files are left as they are: " +
-            Each.Named + L". Put those back by hand.\n\n"))
+            Each.Named + L" (its manifest entry is damaged: " + Each.Damage + L"). Put those back by hand.\n\n"))
             << WideToUtf8(Undone.Message.GetData());
         // The manifest on disk stays as it was read, the damaged entry in it.
         EXPECT_NE(ReadBytes(Manifest(*Manager)).find(Each.To), std::string::npos);
     }
+}
+
+// What an undo keeps aside that may be someone's work is listed in the manifest on disk ("KeptFiles", with where it is
+// kept) before the file it stood for changes; an undo that cannot list it leaves the file as it is, naming it. Every
+// later undo names it, from the manifest read back too, and a commit keeps it. A damaged part of the list is left out,
+// and the session is read all the same.
+TEST_F(BackupManifestTest, WhatAnUndoKeepsIsListedBeforeTheFileChangesAndNamedUntilTheCommit)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    RunWrites(*Manager, Door, "generated");
+    WriteBytes(Door, "generated, and the user's work");
+    const std::string Unlisted = ReadBytes(Manifest(*Manager));
+    EXPECT_EQ(Unlisted.find("KeptFiles"), std::string::npos);
+
+    // The listing cannot be written: the file is left as it is, named.
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        return Operation == "WriteFile" && Path.ends_with(L"/manifest.json");
+    };
+    const BackupOperationResult Left = Manager->RestoreAllBackups();
+    EXPECT_FALSE(Left.Success);
+    EXPECT_THAT(Strings(Left.FailedFiles), ElementsAre(Wide(Door)));
+    EXPECT_NE(Left.Message.GetData().find(Wide(Door) + L": what it holds was kept aside, but could not be listed in "
+                                                       L"the backup session's manifest before it was replaced"),
+              std::wstring::npos)
+        << WideToUtf8(Left.Message.GetData());
+    EXPECT_EQ(ReadBytes(Door), "generated, and the user's work");
+
+    // Listed on disk before the file changes.
+    std::string ListedWhenPutBack;
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        if (Operation == "CopyFile" && Path == Wide(Door))
+        {
+            ListedWhenPutBack = ReadBytes(Manifest(*Manager));
+        }
+        return false;
+    };
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+    EXPECT_EQ(ReadBytes(Door), "door");
+    ASSERT_EQ(Undone.KeptFiles.Num(), 1);
+    const std::wstring KeptAs = Undone.KeptFiles[0].KeptAs.GetData();
+    EXPECT_EQ(ReadBytes(PathOf(KeptAs)), "generated, and the user's work");
+    const std::string Listing = "\"KeptFiles\": [\r\n    {\r\n      \"File\": \"" + WideToUtf8(Wide(Door)) +
+                                "\",\r\n      \"Holds\": \"WorkAfterTheRun\",\r\n      \"KeptAs\": \"" +
+                                WideToUtf8(KeptAs) + "\"\r\n    }\r\n  ]";
+    EXPECT_NE(ListedWhenPutBack.find(Listing), std::string::npos) << ListedWhenPutBack;
+    EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+
+    // Every later undo names it, after the manifest is read back too, until the commit, which keeps it.
+    ASSERT_TRUE(Manager->LoadManifest());
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Again.Success);
+    ASSERT_EQ(Again.KeptFiles.Num(), 1);
+    EXPECT_EQ(Again.KeptFiles[0].KeptAs.GetData(), KeptAs);
+    EXPECT_NE(Again.Message.GetData().find(Wide(Door) + L" (kept as " + KeptAs + L")"), std::wstring::npos)
+        << WideToUtf8(Again.Message.GetData());
+    const std::string Written = ReadBytes(Manifest(*Manager));
+
+    // A damaged element of the list is left out, logged, and the rest of the session read.
+    std::string Damaged = Written;
+    Damaged.replace(Damaged.find("\"WorkAfterTheRun\""), 17, "17");
+    WriteManifest(*Manager, Damaged);
+    Scene.Logs.clear();
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Left out part of the manifest's list of kept files: an element "
+                                                    L"of \"KeptFiles\" holds a value of the wrong type"));
+    EXPECT_EQ(Manager->RestoreAllBackups().KeptFiles.Num(), 0);
+    WriteManifest(*Manager, Written);
+    ASSERT_TRUE(Manager->LoadManifest());
+    ASSERT_TRUE(Manager->CommitSession(true).Success);
+    EXPECT_EQ(ReadBytes(PathOf(KeptAs)), "generated, and the user's work");
 }
 
 // The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
@@ -921,6 +999,15 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
     EXPECT_EQ(
         Parts + BackupManifest::PackagesBytes(Packages),
         BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order, Packages).size());
+    // So does the list of what undos kept aside.
+    const std::vector<FKeptFile> Kept{{L"/p/\"Door\".h", L"/p/Session/Replaced/\\door", FKeptFile::EHolds::APackage},
+                                      {L"/p/T\u00fcr.h", L"/p/Session/Replaced/t", FKeptFile::EHolds::NotKnown},
+                                      {L"/p/Gate.h", L"/p/Session/Replaced/g", FKeptFile::EHolds::WorkAfterTheRun}};
+    EXPECT_EQ(BackupManifest::KeptFilesBytes({}), 0u);
+    EXPECT_EQ(
+        Parts + BackupManifest::PackagesBytes(Packages) + BackupManifest::KeptFilesBytes(Kept),
+        BackupManifest::Write(L"0123abcd", L"/p/Session/", UINT64_MAX, Configuration, Entries, Order, Packages, Kept)
+            .size());
 
     // The bound's arithmetic: an ordinary file of a large run (a 100-byte path, its copy in a 60-byte session folder)
     // takes about 650 bytes, one at the longest paths (260 bytes, its copy in a 150-byte session folder) about 1,250.

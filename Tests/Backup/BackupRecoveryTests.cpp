@@ -462,7 +462,8 @@ TEST_F(BackupRecoveryTest, AManifestBehindItsSessionIsWrittenAgainBeforeTheSessi
         const std::wstring Session = Manager->GetSessionDirectory().GetData();
         EXPECT_EQ(Manager->NextStart(), FileBackupManager::ENextStart::RollsBack);
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
-        WriteBytes(File, "door, as the run left it");
+        // Just what the run wrote, which an undo may put back without listing it anywhere.
+        RunWrites(*Manager, File, "door, as the run left it");
         int32_t Writes = 0;
         Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
             return Operation == "WriteFile" && Path.ends_with(L"/manifest.json") && (bFailsAgain || ++Writes == 1);
@@ -503,7 +504,7 @@ TEST_F(BackupRecoveryTest, ASessionStaysUnfinishedUntilMarkedAndWhileAFileCouldN
         EXPECT_EQ(ReadBytes(Marker), ReadBytes(LockFile()));
         EXPECT_TRUE(BackupSessionLock::IsOwnerAlive(*BackupSessionLock::Parse(ReadBytes(Marker))));
         ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(File)).Success);
-        WriteBytes(File, "door, as the run left it");
+        RunWrites(*Manager, File, "door, as the run left it");
         Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
             return bCopyFails ? Operation == "CopyFile" : Operation == "WriteFile" && Path.ends_with(L"/manifest.json");
         };
@@ -766,6 +767,8 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
         fs::path LeftAsItIs;
         std::wstring Logged;
         std::string Content;
+        // What the refusal says is wrong with the file's entry, after its path.
+        std::wstring Why = L"";
     };
     const std::vector<Case> Cases{
         {"a new file outside the project in the manifest",
@@ -799,7 +802,8 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
              Text.replace(Size, Text.find(',', Size) - Size, "\"OriginalSize\": \"four\"");
              WriteBytes(Manifest, Text);
          },
-         DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it"},
+         DoorFile, L"Left as it is, as its manifest entry is unsafe: " + Wide(DoorFile), "door, as the run left it",
+         L" (its manifest entry is damaged: \"OriginalSize\" is not an unsigned integer)"},
         {"a copy with a second name",
          [&]() {
              fs::create_hard_link(Folder / BackupCopyNames::MakeName(Wide(Door), Wide(Root()) + L"/", 0).GetData(),
@@ -832,11 +836,15 @@ TEST_F(BackupRecoveryTest, ARollbackThatLeavesAFileAsItIsKeepsItsSession)
             const BackupOperationResult Refused = Next->BeginSession(Config(true));
             EXPECT_FALSE(Refused.Success);
             const std::wstring Root = Wide(BackupRoot()) + L"/";
-            EXPECT_EQ(Refused.Message.GetData(),
-                      L"Backup session refused: the unfinished backup session in " + Dir() + L", left by a process "
-                      L"that is gone, could not be rolled back; left as they are: " + Wide(Each.LeftAsItIs) +
-                      L". Its copies are kept there, and the next start tries again; to go on without it, put those "
-                      L"files back by hand and move that folder out of " + Root + L".");
+            EXPECT_EQ(
+                Refused.Message.GetData(),
+                L"Backup session refused: the unfinished backup session in " + Dir() +
+                    L", left by a process "
+                    L"that is gone, could not be rolled back; left as they are: " +
+                    Wide(Each.LeftAsItIs) + Each.Why +
+                    L". Its copies are kept there, and the next start tries again; to go on without it, put those "
+                    L"files back by hand and move that folder out of " +
+                    Root + L".");
             EXPECT_THAT(Strings(Refused.FailedFiles), ElementsAre(Wide(Each.LeftAsItIs)));
             EXPECT_THAT(LogMessages(2), ::testing::Contains(Each.Logged));
             EXPECT_FALSE(Next->IsSessionActive());
@@ -1019,14 +1027,16 @@ TEST_F(BackupRecoveryTest, ASessionItCannotKnowTheFilesOfIsRefusedAtEveryStart)
     }
 }
 
-// A rollback whose own manifest cannot be written has put every file back, but its manifest does not say so: the
-// session stays unfinished, the start is refused naming it, and the next start puts its files back again.
+// A rollback whose own manifest cannot be written once it has listed what it keeps aside has put every file back, but
+// its manifest does not say so: the session stays unfinished, the start is refused naming it, and the next start puts
+// its files back again.
 TEST_F(BackupRecoveryTest, ARollbackWhoseManifestCannotBeWrittenLeavesItsSessionUnfinished)
 {
     Crash(false);
     const std::wstring Manifest = Dir() + L"manifest.json";
+    int32_t ManifestWrites = 0;
     Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
-        return Operation == "WriteFile" && Path == Manifest;
+        return Operation == "WriteFile" && Path == Manifest && ++ManifestWrites > 1;
     };
     const std::shared_ptr<FileBackupManager> Next = MakeManager();
     const BackupOperationResult Refused = Next->BeginSession(Config(true));

@@ -1,3 +1,4 @@
+#include "Backup/BackupContentHash.h"
 #include "BackupFixture.h"
 #include "StandInHost/ProjectFolder.h"
 
@@ -410,6 +411,135 @@ TEST_F(BackupRegisterRestoreTest, WhatAnUndoReplacesOrDeletesIsKeptAsideFirstAnd
     EXPECT_FALSE(fs::exists(PathOf(Manager->GetSessionDirectory())));
 }
 
+// A file saved while the undo puts it back, after the undo kept it aside: the undo compares the file with what it kept
+// as it replaces or deletes it, so it leaves the file as the user saved it, names it and why, and the next undo keeps
+// that aside in turn and puts the file back.
+TEST_F(BackupRegisterRestoreTest, AFileSavedWhileTheUndoPutsItBackIsLeftAsSavedAndNamed)
+{
+    const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
+    const fs::path Fresh = Root() / "Source/Game/Fresh.h";
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Fresh)).Success);
+    RunWrites(*Manager, Door, "generated door");
+    RunWrites(*Manager, Fresh, "generated");
+    // The user saves each file just as the undo is about to put it back or delete it.
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        if ((Operation == "CopyFile" && Path == Wide(Door)) || (Operation == "RemoveFile" && Path == Wide(Fresh)))
+        {
+            WriteBytes(PathOf(Path), "saved by the user");
+        }
+        return false;
+    };
+
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+
+    EXPECT_FALSE(Undone.Success);
+    EXPECT_THAT(Strings(Undone.FailedFiles), ElementsAre(Wide(Fresh), Wide(Door)));
+    EXPECT_EQ(ReadBytes(Door), "saved by the user");
+    EXPECT_EQ(ReadBytes(Fresh), "saved by the user");
+    for (const fs::path& File : {Fresh, Door})
+    {
+        EXPECT_NE(Undone.Message.GetData().find(Wide(File) + L": it changed while it was being put back; nothing of "
+                                                             L"yours was written over, and the next undo tries it "
+                                                             L"again"),
+                  std::wstring::npos)
+            << WideToUtf8(Undone.Message.GetData());
+    }
+
+    Files->FailWhen = nullptr;
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Again.Success) << WideToUtf8(Again.Message.GetData());
+    EXPECT_EQ(ReadBytes(Door), "door");
+    EXPECT_FALSE(fs::exists(Fresh));
+    for (const fs::path& File : {Fresh, Door})
+    {
+        const auto Kept = std::find_if(Again.KeptFiles.begin(), Again.KeptFiles.end(), [&](const FKeptFile& Each) {
+            return Each.Path == Wide(File) && Each.Holds == FKeptFile::EHolds::WorkAfterTheRun;
+        });
+        ASSERT_NE(Kept, Again.KeptFiles.end()) << File;
+        EXPECT_EQ(ReadBytes(PathOf(Kept->KeptAs.GetData())), "saved by the user");
+    }
+}
+
+// The run writes a registered file only over what the session last knew of it: what was registered, or what the run
+// last wrote. What it writes is put beside the file and renamed over it; a file changed meanwhile, made where none was,
+// replaced by a link, or still read-only is left as it is, and nothing is left beside it.
+TEST_F(BackupRegisterRestoreTest, TheRunWritesAFileOnlyOverWhatTheSessionLastKnewOfIt)
+{
+    const StandIn::ProjectFolder Elsewhere("Outside");
+    const fs::path Outside = Elsewhere.WriteFile("victim.txt", "precious");
+    struct Case
+    {
+        const char* What;
+        // Does what befalls the file before the write; the file existed when it was registered, unless bNew.
+        std::function<void(const fs::path&)> Before;
+        bool bNew;
+        FileBackupManager::EWrite Expected;
+        // What the file holds afterwards.
+        std::string After;
+    };
+    const std::vector<Case> Cases{
+        {"as registered", [](const fs::path&) {}, false, FileBackupManager::EWrite::Written, "generated"},
+        {"new and still absent", [](const fs::path&) {}, true, FileBackupManager::EWrite::Written, "generated"},
+        {"edited since", [](const fs::path& File) { WriteBytes(File, "edited"); }, false,
+         FileBackupManager::EWrite::Changed, "edited"},
+        {"made where none was", [](const fs::path& File) { WriteBytes(File, "made"); }, true,
+         FileBackupManager::EWrite::Changed, "made"},
+        {"written by the run, then edited", [](const fs::path& File) { WriteBytes(File, "generated, then edited"); },
+         false, FileBackupManager::EWrite::Changed, "generated, then edited"},
+        {"read-only",
+         [](const fs::path& File) { fs::permissions(File, fs::perms::owner_write, fs::perm_options::remove); }, false,
+         FileBackupManager::EWrite::Failed, "door"},
+        {"a link put in its place",
+         [&](const fs::path& File) {
+             fs::remove(File);
+             fs::create_symlink(Outside, File);
+         },
+         false, FileBackupManager::EWrite::Changed, "precious"},
+    };
+    for (const Case& Each : Cases)
+    {
+        SCOPED_TRACE(Each.What);
+        const fs::path Door = Root() / "Source/Game/Door.h";
+        fs::remove(Door);
+        if (!Each.bNew)
+        {
+            WriteProjectFile("Source/Game/Door.h", "door");
+        }
+        const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+        ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Door)).Success);
+        const auto Write = [&](const std::string& Bytes) {
+            return Manager->WriteRegisteredFile(Wide(Door), [&](const QRFY_FString& Staged) {
+                WriteBytes(PathOf(Staged.GetData()), Bytes);
+                return true;
+            });
+        };
+        if (std::string(Each.What).starts_with("written by the run"))
+        {
+            ASSERT_EQ(Write("generated"), FileBackupManager::EWrite::Written);
+        }
+        Each.Before(Door);
+
+        EXPECT_EQ(Write("generated"), Each.Expected);
+
+        EXPECT_EQ(ReadBytes(Door), Each.After);
+        for (const fs::directory_entry& Entry : fs::directory_iterator(Door.parent_path()))
+        {
+            EXPECT_FALSE(Entry.path().filename().string().starts_with(".qrfy-")) << Entry.path();
+        }
+        if (Each.Expected == FileBackupManager::EWrite::Written)
+        {
+            EXPECT_EQ(Manager->GetFileEntry(Wide(Door))->WrittenHash, BackupContentHash::OfBytes("generated"));
+        }
+        std::error_code Ignored;
+        fs::permissions(Door, fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, Ignored);
+        fs::remove(Door);
+        Manager->CommitSession(true);
+    }
+    EXPECT_EQ(ReadBytes(Outside), "precious");
+}
+
 TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
 {
     const fs::path Door = WriteProjectFile("Source/Game/Door.h", "door");
@@ -434,7 +564,8 @@ TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
     EXPECT_EQ(Manager->GetFileEntry(Wide(Fresh))->State, EBackupEntryState::Restored);
     EXPECT_TRUE(Scene.Logs.empty());
 
-    // Restoring a single file works whatever state its entry is in.
+    // Restoring a single file works whatever state its entry is in. The manifest is written only to list what it
+    // keeps aside that may be someone's work (neither file holds what the run wrote), before the file changes.
     WriteBytes(Door, "changed");
     WriteBytes(Fresh, "generated");
     const int64_t ManifestWrites = CountCalls("WriteFile");
@@ -442,8 +573,10 @@ TEST_F(BackupRegisterRestoreTest, RestoringSingleFiles)
     EXPECT_TRUE(Manager->RestoreFile(Wide(Fresh)).Success);
     EXPECT_EQ(ReadBytes(Door), "door");
     EXPECT_FALSE(fs::exists(Fresh));
-    EXPECT_EQ(CountCalls("WriteFile"), ManifestWrites);
-    EXPECT_THAT(LogMessages(5), ElementsAre(L"Restored: " + Wide(Door), L"Deleted new file: " + Wide(Fresh)));
+    EXPECT_EQ(CountCalls("WriteFile"), ManifestWrites + 2);
+    const std::wstring Saved = L"Saved backup manifest: " + Manager->GetSessionDirectory().GetData() + L"manifest.json";
+    EXPECT_THAT(LogMessages(5),
+                ElementsAre(Saved, L"Restored: " + Wide(Door), Saved, L"Deleted new file: " + Wide(Fresh)));
 }
 
 TEST_F(BackupRegisterRestoreTest, ModifiedFilesAreListedAndRestored)

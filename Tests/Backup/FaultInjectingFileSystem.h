@@ -36,7 +36,7 @@ public:
     {
         return Operation == "CreateDirectories" || Operation == "CopyFile" || Operation == "SetOwnerWritable" ||
                Operation == "RemoveFile" || Operation == "RenameReplacing" || Operation == "RemoveDirectoryTree" ||
-               Operation == "WriteFile" || Operation == "CreateNewFile";
+               Operation == "WriteFile" || Operation == "CreateNewFile" || Operation == "ReplaceIfUnchanged";
     }
 
     bool GetStatus(const std::wstring& Path, Quorify::FBackupFileStatus& OutStatus) override
@@ -84,6 +84,44 @@ public:
     {
         return Written("RemoveDirectoryTree", Path,
                        !Fails("RemoveDirectoryTree", Path) && Real->RemoveDirectoryTree(Path));
+    }
+
+    // A copy or a removal compared with what is expected counts as the copy or the removal, named by its target: a
+    // hook of the operation acts before the target is compared. A failing one leaves a half-written target, as a
+    // failing copy does.
+    Quorify::EBackupSwapResult CopyFileIfUnchanged(const std::wstring& From, const std::wstring& Target,
+                                                   const Quorify::FBackupExpected& Expected) override
+    {
+        if (Fails("CopyFile", Target))
+        {
+            WriteHalf(From, Target);
+            Written("CopyFile", Target, false);
+            return Quorify::EBackupSwapResult::Failed;
+        }
+        const Quorify::EBackupSwapResult Done = Real->CopyFileIfUnchanged(From, Target, Expected);
+        Written("CopyFile", Target, true);
+        return Done;
+    }
+
+    Quorify::EBackupSwapResult ReplaceIfUnchanged(const std::wstring& Staged, const std::wstring& Target,
+                                                  const Quorify::FBackupExpected& Expected,
+                                                  bool bTakeTargetMode) override
+    {
+        const Quorify::EBackupSwapResult Done =
+            Fails("ReplaceIfUnchanged", Target) ? Quorify::EBackupSwapResult::Failed
+                                                : Real->ReplaceIfUnchanged(Staged, Target, Expected, bTakeTargetMode);
+        Written("ReplaceIfUnchanged", Target, true);
+        return Done;
+    }
+
+    Quorify::EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target,
+                                                     const Quorify::FBackupExpected& Expected) override
+    {
+        const Quorify::EBackupSwapResult Done = Fails("RemoveFile", Target)
+                                                    ? Quorify::EBackupSwapResult::Failed
+                                                    : Real->RemoveFileIfUnchanged(Target, Expected);
+        Written("RemoveFile", Target, true);
+        return Done;
     }
 
     std::unique_ptr<Quorify::IBackupReadStream> OpenForReading(const std::wstring& Path) override

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/RunFixture.h"
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,18 @@ protected:
     }
 
     bool Exists(const std::string& Relative) const { return std::filesystem::exists(Scene.Project.Root() / Relative); }
+
+    // The project files at Paths cannot be written (the disk refuses what the run wrote beside them when it is to take
+    // their place), for the backup manager made next; its file system, whose FailWhen a test may clear.
+    std::shared_ptr<BackupTesting::FaultInjectingFileSystem> FailWritesOf(const std::set<std::wstring>& Paths)
+    {
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Files->FailWhen = [Paths](const std::string& Operation, const std::wstring& Path) {
+            return Operation == "ReplaceIfUnchanged" && Paths.contains(Path);
+        };
+        Core->SetBackupFileSystem(Files);
+        return Files;
+    }
 
     StandIn::EnumRef State{Scene.Objects, nullptr};
     StandIn::BlueprintRef Door{Scene.Objects, nullptr};

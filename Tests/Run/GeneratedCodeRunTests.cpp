@@ -1,5 +1,6 @@
 // Code generation through whole runs: what the emission stage writes for names, event dispatchers and merges into
 // existing files. Every file these runs leave is type-checked afterwards by the compile check (CompileCheck/).
+#include "Backup/FaultInjectingFileSystem.h"
 #include "Run/ModuleCode.h"
 #include "Run/RunFixture.h"
 #include "Run/SampleCode.h"
@@ -681,12 +682,22 @@ TEST_F(GeneratedCodeRunTest, AnotherSourceTheMergeAddsToIsBackedUpAndRestoredWit
     const std::string DoorHeader = Header("Door");
     Scene.Editor.bCompileSucceeds = false;
     Scene.DialogAnswers.Answers = {1};
+    // What the run put in place there, seen as the backups put it.
+    std::optional<std::string> WrittenThere;
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->AfterWrite = [&](const std::string& Operation, const std::wstring& Path) {
+        if (Operation == "ReplaceIfUnchanged" && Path == OtherPath)
+        {
+            WrittenThere = Scene.Project.ReadFile("Source/Sample/Private/DoorReplication.cpp");
+        }
+    };
+    Core->SetBackupFileSystem(Files);
 
     const Results R = Convert(Door.Get());
 
     EXPECT_EQ(R.Code, 2u);
-    EXPECT_TRUE(Scene.Files.Written.contains(OtherPath));
-    EXPECT_NE(Scene.Files.Written.at(OtherPath).find("DOREPLIFETIME(ADoor, Width);"), std::string::npos);
+    ASSERT_TRUE(WrittenThere.has_value());
+    EXPECT_NE(WrittenThere->find("DOREPLIFETIME(ADoor, Width);"), std::string::npos);
     EXPECT_EQ(Source("DoorReplication"), Replication);
     EXPECT_EQ(Header("Door"), DoorHeader);
     EXPECT_EQ(Source("Door"), "#include \"Door.h\"\n");

@@ -351,7 +351,7 @@ TEST_P(NameClashTest, TheCodeNamesEachMemberApartOrTheNodeIsRefused)
     EXPECT_EQ(Refusals, std::vector<std::wstring>{});
     ASSERT_EQ(R.Code, 1u) << WideToUtf8(R.Message);
     std::string Code;
-    for (const auto& [Path, Bytes] : Scene.Files.Written)
+    for (const auto& [Path, Bytes] : Scene.Files.Landed())
     {
         if (Path.ends_with(L".h") || Path.ends_with(L".cpp"))
         {

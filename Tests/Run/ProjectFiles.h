@@ -40,6 +40,24 @@ inline FProjectFiles ProjectFilesOf(const std::filesystem::path& Root)
     return Files;
 }
 
+// Puts the project's files back as Files has them, and leaves no backups: the next case starts where this one did.
+inline void PutBack(const std::filesystem::path& Root, const FProjectFiles& Files)
+{
+    for (const auto& [Relative, Bytes] : ProjectFilesOf(Root))
+    {
+        if (!Files.contains(Relative))
+        {
+            std::filesystem::remove(Root / Relative);
+        }
+    }
+    for (const auto& [Relative, Bytes] : Files)
+    {
+        std::ofstream(Root / Relative, std::ios::binary | std::ios::trunc) << Bytes;
+    }
+    std::filesystem::remove_all(Root / "Saved/QuorifyBackups");
+    std::filesystem::remove(Root / "Binaries/QuorifyCore.zip");
+}
+
 // Runs Body in a child process that then ends without a word to the backups, as an editor that dies; what Body answers,
 // or "(killed)" when the child was killed.
 inline std::string InChild(const std::function<std::string()>& Body)

@@ -99,6 +99,7 @@ protected:
     RunCrashTest()
     {
         Write("Source/Sample/Public/DoorState.h", "#pragma once\n// Written by hand.\nUENUM(meta = (QUORIFIED))\n");
+        Core->SetBackupFileSystem(Watched);
     }
 
     FProjectFiles ProjectFiles() const
@@ -142,8 +143,13 @@ protected:
                     ::pause();
                 }
             };
+            // A file of the project is written when what the editor wrote beside it takes its place.
             int Writes = 0;
-            Scene.Files.AfterWrite = [&](const std::wstring& Path) {
+            Watched->AfterWrite = [&](const std::string& Operation, const std::wstring& Path) {
+                if (Operation != "ReplaceIfUnchanged")
+                {
+                    return;
+                }
                 if (Point.Kind == ECrashAt::Write && ++Writes == Point.Number)
                 {
                     Stop();
@@ -205,7 +211,9 @@ protected:
     void Restart(uint64_t MaxManifestBytes = 0)
     {
         Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
-        Core->SetBackupFileSystem(nullptr, MaxManifestBytes);
+        Watched->FailWhen = nullptr;
+        Watched->AfterWrite = nullptr;
+        Core->SetBackupFileSystem(Watched, MaxManifestBytes);
         Scene.Logs.clear();
     }
 
@@ -307,6 +315,10 @@ protected:
     }
 
     pid_t ChildToStop = 0;
+    // The real file system, watched: the writes of the backups, and each project file a run writes as it takes its
+    // place ("ReplaceIfUnchanged").
+    const std::shared_ptr<BackupTesting::FaultInjectingFileSystem> Watched =
+        std::make_shared<BackupTesting::FaultInjectingFileSystem>();
 };
 
 class RunCrashPointTest : public RunCrashTest, public testing::WithParamInterface<FCrashPoint>
@@ -464,7 +476,12 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
         int32_t Writes = 0;
         // Runs in the child only.
+        const std::wstring Rules = ProjectPath("Source/Sample/Sample.build.cs");
         Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+            if (Each.bFailedRun && Operation == "ReplaceIfUnchanged" && Path == Rules)
+            {
+                return true;
+            }
             if (Operation != "WriteFile" || !Path.ends_with(L"/manifest.json"))
             {
                 return false;
@@ -480,12 +497,7 @@ TEST_F(RunCrashTest, AManifestWriteThatFailsLeavesEveryFileForTheNextStartToPutB
             return bFails;
         };
         Core->SetBackupFileSystem(Files);
-        if (Each.bFailedRun)
-        {
-            Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
-        }
         ASSERT_EQ(RunKilledAt(Each.End == EEnd::Returned ? Returned : AfterTheLastWrite), "");
-        Scene.Files.FailingWrites.clear();
         if (Each.End == EEnd::AtTheFailedWrite)
         {
             // Dead at the build rules' registration, its outputs are changed; at its restore's write, they are back.
@@ -528,13 +540,11 @@ TEST_F(RunCrashTest, ARunWhoseSessionCannotBeMarkedFinishedIsNoSuccessAndIsKept)
         Restart();
         Prepare();
         const FProjectFiles Before = ProjectFiles();
-        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
-        Files->FailWhen = [Mark](const std::string& Operation, const std::wstring& Path) {
+        Watched->FailWhen = [Mark](const std::string& Operation, const std::wstring& Path) {
             return (Operation == "RemoveFile" && Path.ends_with(L"/session.unfinished")) ||
                    (Mark == EMark::StuckAndNoneBeside && Operation == "WriteFile" &&
                     Path.ends_with(L"/session.finished"));
         };
-        Core->SetBackupFileSystem(Files);
         if (Mark == EMark::StuckAndKilledHalfway)
         {
             ASSERT_EQ(RunKilledAt({"AfterTheBuildRulesEdit", ECrashAt::Write, 4}), "");
@@ -630,11 +640,8 @@ TEST_F(RunCrashTest, ADiskFullFromTheFirstWriteChangesNothingAndSaysSo)
         return bFull && (Operation == "WriteFile" || Operation == "CopyFile" || Operation == "CreateNewFile");
     };
     Core->SetBackupFileSystem(Files);
-    for (const char* Target : {"Source/Sample/Public/Door.h", "Source/Sample/Private/Door.cpp",
-                               "Source/Sample/Public/DoorState.h", "Source/Sample/Sample.build.cs"})
-    {
-        Scene.Files.FailingWrites.insert(ProjectPath(Target));
-    }
+    // The editor cannot write on the full disk either.
+    Scene.Files.FailWhen = [](const std::wstring&) { return true; };
 
     const Results R = Run();
 
@@ -802,11 +809,13 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
     const FProjectFiles Before = ProjectFiles();
     const std::wstring Header = ProjectPath("Source/Sample/Public/Door.h");
     const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    const std::wstring Rules = ProjectPath("Source/Sample/Sample.build.cs");
+    bool bRulesFail = true;
     Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
-        return Operation == "RemoveFile" && Path == Header;
+        return (Operation == "RemoveFile" && Path == Header) ||
+               (bRulesFail && Operation == "ReplaceIfUnchanged" && Path == Rules);
     };
     Core->SetBackupFileSystem(Files);
-    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
     const Results Failed = Run();
     EXPECT_EQ(Failed.Code, 2u);
     EXPECT_TRUE(Failed.Message.ends_with(L"Additionally, backup restoration failed: Some files could not be "
@@ -816,7 +825,7 @@ TEST_F(RunCrashTest, ARunWhoseRestoreFailedIsRolledBackByTheNextRunInTheSameEdit
     ASSERT_NE(Left, Before);
     const std::wstring Session = Core->GetBackupManager()->GetSessionDirectory().GetData();
     const std::wstring Root = ProjectPath("Saved/QuorifyBackups/");
-    Scene.Files.FailingWrites.clear();
+    bRulesFail = false;
 
     // The header still cannot be put back: the next run is refused and writes nothing.
     Scene.Files.Written.clear();

@@ -208,6 +208,44 @@ TEST_F(RunLinkTest, AModuleLinkedOutOfTheProjectIsRefusedWhenTheSessionBegins)
     EXPECT_EQ(ProjectFiles(), Before);
 }
 
+// A file the run would change that has a second name (a hard link), inside the project or outside it: the host saves a
+// package in place, so both names would change, while an undo puts a file back under one name. The run is refused
+// before it changes anything, naming the file and why; both names keep what they held.
+TEST_F(RunLinkTest, AFileWithASecondNameIsRefusedBeforeAnythingChanges)
+{
+    Prepare();
+    for (const FLinkedFile& File : LinkedFiles)
+    {
+        for (const bool bOutside : {false, true})
+        {
+            SCOPED_TRACE(std::string(File.Name) +
+                         (bOutside ? ", its second name outside" : ", its second name inside"));
+            const fs::path Path = Scene.Project.Root() / File.File;
+            const fs::path Second =
+                bOutside ? Outside.Root() / Path.filename() : Scene.Project.Root() / "Shared" / Path.filename();
+            fs::create_directories(Second.parent_path());
+            fs::create_hard_link(Path, Second);
+            const FProjectFiles Before = ProjectFiles();
+            Scene.Files.Written.clear();
+
+            const Results R = Run();
+
+            EXPECT_EQ(R.Code, 2u);
+            // Named when the session begins (the run's sources and build rules), or when the package is backed up.
+            const std::wstring Why = L"it has 2 names (hard links), and an undo would put it back under this one only, "
+                                     L"leaving the others changed; give it a single name (copy it over itself) and try "
+                                     L"again";
+            EXPECT_TRUE(R.Message.find(ProjectPath(File.File) + L": " + Why) != std::wstring::npos ||
+                        R.Message.find(ProjectPath(File.File) + L" (" + Why + L")") != std::wstring::npos)
+                << WideToUtf8(R.Message);
+            EXPECT_TRUE(Scene.Files.Written.empty());
+            EXPECT_EQ(ProjectFiles(), Before);
+            EXPECT_EQ(ReadBytes(Second), ReadBytes(Path));
+            fs::remove(Second);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LinkedFiles, RunLinkTest,
                          testing::Combine(testing::ValuesIn(LinkedFiles),
                                           testing::Values(ELink::InsideTheProject, ELink::OutsideTheProject,

@@ -232,7 +232,7 @@ TEST_F(RunScenarioTest, AFailedCompileKeepsTheFilesWhenTheUserSaysNo)
 TEST_F(RunScenarioTest, AFileThatCannotBeWrittenRestoresTheSession)
 {
     Prepare();
-    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Public/DoorState.h"));
+    FailWritesOf({ProjectPath("Source/Sample/Public/DoorState.h")});
 
     const Results R = Run();
 
@@ -256,7 +256,8 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
     const std::string HandWritten = "#pragma once\n// Notes written by hand.\nUENUM(meta = (QUORIFIED))\n";
     Write("Source/Sample/Public/DoorState.h", HandWritten);
     Prepare();
-    Scene.Files.FailingWrites.insert(ProjectPath("Source/Sample/Sample.build.cs"));
+    const std::shared_ptr<BackupTesting::FaultInjectingFileSystem> Files =
+        FailWritesOf({ProjectPath("Source/Sample/Sample.build.cs")});
 
     const Results First = Run();
 
@@ -269,7 +270,7 @@ TEST_F(RunScenarioTest, AFailedBuildRulesWriteRestoresTheRunAndItsBackupsOutlive
     ASSERT_NE(Core->GetFileBackupManager(), nullptr);
     const std::wstring FirstSession = Core->GetFileBackupManager()->GetSessionDirectory();
 
-    Scene.Files.FailingWrites.clear();
+    Files->FailWhen = nullptr;
     EXPECT_EQ(Run().Code, 1u);
 
     // The failed run's session was ended without deleting anything: its manifest and copies are still there.
@@ -450,7 +451,13 @@ TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
     Prepare();
     std::vector<std::wstring> Written;
     std::vector<std::wstring> Unlisted;
-    Scene.Files.BeforeWrite = [&](const std::wstring& Path) {
+    // A file changes when what the host wrote beside it takes its place.
+    const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+    Files->FailWhen = [&](const std::string& Operation, const std::wstring& Path) {
+        if (Operation != "ReplaceIfUnchanged")
+        {
+            return false;
+        }
         Written.push_back(Path);
         IFileBackupManager* Backups = Core->GetFileBackupManager();
         std::ifstream Manifest(std::filesystem::path(WideToUtf8(Backups->GetSessionDirectory())) / "manifest.json");
@@ -459,7 +466,9 @@ TEST_F(RunScenarioTest, EveryFileIsListedInTheManifestOnDiskBeforeItIsWritten)
         {
             Unlisted.push_back(Path);
         }
+        return false;
     };
+    Core->SetBackupFileSystem(Files);
 
     ASSERT_EQ(Run().Code, 1u);
 

@@ -5,6 +5,7 @@
 // message and in the host's result; a file the run did not touch is left as the user made it.
 #include "Run/DoorSceneFixture.h"
 #include "Run/ProjectFiles.h"
+#include "Run/RunWriteFaults.h"
 
 #include "Backup/FileBackupManager.h"
 #include "IFileBackupManager.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -150,4 +153,73 @@ INSTANTIATE_TEST_SUITE_P(LaterWork, UndoLaterWorkTest, testing::Combine(testing:
                              return std::string(std::get<0>(Info.param).Name) +
                                     (std::get<1>(Info.param) ? "_AfterANewStart" : "_InTheSameEditor");
                          });
+
+// The undo of a run whose generated source holds the user's later work dies at each of its writes in turn, before it
+// and after it. Whatever it had done by then, the next start and a second undo give back the project as it was before
+// the run, and that undo names the later work with where it is kept, in its message and in the host's result: what an
+// undo keeps aside is in the session's manifest before the file it stood for changes.
+TEST_F(UndoLaterWorkTest, AnUndoKilledAtEachWriteLeavesTheLaterWorkForTheNextUndoToName)
+{
+    Prepare();
+    const FProjectFiles Before = ProjectFiles();
+    const char* const Work = "Source/Sample/Private/Door.cpp";
+    // In a child: the run and the user's work, then the undo with Faults armed; the number of the undo's writes.
+    const auto RunWorkAndUndo = [&](RunTesting::FWriteFaults& Faults) {
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Faults.Disarm();
+        Faults.Install(*Files, Scene.Files);
+        Core->SetBackupFileSystem(Files);
+        const Results R = Run();
+        if (R.Code != 1)
+        {
+            return "the run failed: " + WideToUtf8(R.Message);
+        }
+        std::ofstream(Scene.Project.Root() / Work, std::ios::binary | std::ios::app) << LaterBytes;
+        Faults.Arm();
+        Core->GetFileBackupManager()->RestoreAllBackups();
+        return std::string();
+    };
+    std::vector<RunTesting::FWrite> Writes;
+    const std::string Counted = RunTesting::InChild([&] {
+        RunTesting::FWriteFaults Recorder(RunTesting::EFault::FailsOnce, -1, &Writes);
+        const std::string Failed = RunWorkAndUndo(Recorder);
+        return Failed.empty() ? std::to_string(Writes.size()) : Failed;
+    });
+    const int32_t Count = std::atoi(Counted.c_str());
+    ASSERT_GT(Count, 0) << Counted;
+    const std::wstring Path = ProjectPath(Work);
+    for (int32_t Index = 0; Index < Count; ++Index)
+    {
+        for (const RunTesting::EFault Fault : {RunTesting::EFault::KilledBefore, RunTesting::EFault::KilledAfter})
+        {
+            SCOPED_TRACE("undo write " + std::to_string(Index) + " " + RunTesting::NameOf(Fault));
+            RunTesting::PutBack(Scene.Project.Root(), Before);
+            Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
+            Prepare();
+            const std::string Told = RunTesting::InChild([&] {
+                RunTesting::FWriteFaults Faults(Fault, Index);
+                return RunWorkAndUndo(Faults);
+            });
+            ASSERT_EQ(Told, "(killed)");
+
+            // Started anew, the host undoes the run again.
+            Core = std::make_unique<QuorifyCore>(StandIn::Engine::Get());
+            IFileBackupManager* Host = Core->GetFileBackupManager();
+            ASSERT_NE(Host, nullptr);
+            const FileBackupResult Undone = Host->RestoreAllBackups();
+            EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message);
+            EXPECT_EQ(ProjectFiles(), Before);
+            const auto Kept = std::find_if(Undone.KeptFiles.begin(), Undone.KeptFiles.end(),
+                                           [&](const FileBackupKeptFile& File) { return File.File == Path; });
+            if (Kept == Undone.KeptFiles.end())
+            {
+                ADD_FAILURE() << "the later work is not named: " << WideToUtf8(Undone.Message);
+                continue;
+            }
+            EXPECT_NE(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))).find(LaterBytes), std::string::npos);
+            EXPECT_NE(Undone.Message.find(Path + L" (kept as " + Kept->KeptAs + L")"), std::wstring::npos)
+                << WideToUtf8(Undone.Message);
+        }
+    }
+}
 } // namespace

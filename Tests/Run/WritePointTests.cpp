@@ -8,6 +8,7 @@
 #include "Run/PackageBackupWatch.h"
 #include "Run/ProjectFiles.h"
 #include "Run/RunFixture.h"
+#include "Run/RunWriteFaults.h"
 
 #include "Backup/FileBackupManager.h"
 
@@ -45,107 +46,10 @@ namespace fs = std::filesystem;
 // Every file of the project but its backups and a crash report beside the module, by path below the project folder.
 using FProjectFiles = std::map<std::string, std::string>;
 
-enum class EFault
-{
-    FailsOnce,
-    DiskFullFromIt,
-    KilledBefore,
-    KilledAfter
-};
-
-const char* NameOf(EFault Fault)
-{
-    switch (Fault)
-    {
-    case EFault::FailsOnce:
-        return "fails once";
-    case EFault::DiskFullFromIt:
-        return "disk full from it on";
-    case EFault::KilledBefore:
-        return "killed before it";
-    case EFault::KilledAfter:
-        return "killed after it";
-    }
-    return "";
-}
-
-// One write as a run makes it, in order: a backup operation, or the host's write of a project file ("Save").
-struct FWrite
-{
-    std::string Operation;
-    std::wstring Path;
-};
-
-// Counts the writes of the backups and of the host, and makes write Index fail or the process die as Fault says.
-class FWriteFaults
-{
-public:
-    FWriteFaults(EFault InFault, int32_t InIndex, std::vector<FWrite>* InRecord = nullptr)
-        : Fault(InFault), Index(InIndex), Record(InRecord)
-    {
-    }
-
-    // Writes count from here on; until then none does, and none fails.
-    void Arm() { bArmed = true; }
-    void Disarm() { bArmed = false; }
-
-    // Through Files for the backups, and the scene's file script for the host; HostWrites are the host's writes as
-    // they came in a run without faults, each with its number, for the disk that is full from Index on.
-    void Install(BackupTesting::FaultInjectingFileSystem& Files, StandIn::FileSystemScript& Host,
-                 const std::vector<std::pair<int32_t, std::wstring>>& HostWrites)
-    {
-        Files.FailWhen = [this](const std::string& Operation, const std::wstring& Path) {
-            return BackupTesting::FaultInjectingFileSystem::IsWrite(Operation) && Before(Operation, Path);
-        };
-        Files.AfterWrite = [this](const std::string&, const std::wstring&) { After(); };
-        for (const auto& [Number, Path] : HostWrites)
-        {
-            // A host write that fails never reaches the script's hooks.
-            if ((Fault == EFault::FailsOnce && Number == Index) || (Fault == EFault::DiskFullFromIt && Number >= Index))
-            {
-                Host.FailingWrites.insert(Path);
-            }
-        }
-        Host.BeforeWrite = [this](const std::wstring& Path) { Before("Save", Path); };
-        Host.AfterWrite = [this](const std::wstring&) { After(); };
-    }
-
-private:
-    bool Before(const std::string& Operation, const std::wstring& Path)
-    {
-        if (!bArmed)
-        {
-            Current = -1;
-            return false;
-        }
-        if (Record != nullptr)
-        {
-            Record->push_back(FWrite{Operation, Path});
-        }
-        Current = Seen++;
-        if (Fault == EFault::KilledBefore && Current == Index)
-        {
-            ::kill(::getpid(), SIGKILL);
-        }
-        return (Fault == EFault::FailsOnce && Current == Index) ||
-               (Fault == EFault::DiskFullFromIt && Current >= Index);
-    }
-
-    void After()
-    {
-        if (Fault == EFault::KilledAfter && Current == Index)
-        {
-            ::kill(::getpid(), SIGKILL);
-        }
-    }
-
-    EFault Fault;
-    int32_t Index;
-    std::vector<FWrite>* Record;
-    int32_t Seen = 0;
-    int32_t Current = -1;
-    bool bArmed = true;
-};
+using RunTesting::EFault;
+using RunTesting::FWrite;
+using RunTesting::FWriteFaults;
+using RunTesting::NameOf;
 
 class WritePointTest : public RunFixture
 {
@@ -306,15 +210,15 @@ protected:
     // "kept" or "not kept", then the run's message; and, after a line "broken:", what broke the rule that every package
     // the run changed, loaded or hands over is backed up, and noted, before its first change, or a message that says
     // the run changed nothing in the editor when it did.
-    std::string RunAndSave(FWriteFaults& Faults, const std::vector<std::pair<int32_t, std::wstring>>& HostWrites)
+    std::string RunAndSave(FWriteFaults& Faults)
     {
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
-        Faults.Install(*Files, Scene.Files, HostWrites);
+        Faults.Install(*Files, Scene.Files);
         Core->SetBackupFileSystem(Files);
         std::optional<FPackageBackupWatch> Watch(std::in_place, Scene, *Core, *Files);
         const Results R = Core->Quorify(nullptr);
         Files->FailWhen = nullptr;
-        Scene.Files.FailingWrites.clear();
+        Scene.Files.FailWhen = nullptr;
         const bool bKept = R.IsSuccess() || R.Message.find(L"save them to keep the run") != std::wstring::npos;
         const std::set<std::wstring> Saved = bKept ? PackagesToSave(R) : std::set<std::wstring>{};
         Watch->RunReturned(Saved);
@@ -342,7 +246,7 @@ protected:
         const std::string Listed = InChild([this] {
             std::vector<FWrite> Writes;
             FWriteFaults Recorder(EFault::FailsOnce, -1, &Writes);
-            RunAndSave(Recorder, {});
+            RunAndSave(Recorder);
             std::string Text;
             for (const FWrite& Write : Writes)
             {
@@ -395,19 +299,14 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
     const std::vector<FWrite> Writes = WritesOfARun();
     ASSERT_FALSE(Writes.empty());
     PutBack(Before);
-    std::vector<std::pair<int32_t, std::wstring>> HostWrites;
     int32_t PackageCopies = 0;
     for (int32_t Index = 0; Index < static_cast<int32_t>(Writes.size()); ++Index)
     {
-        if (Writes[Index].Operation == "Save")
-        {
-            HostWrites.emplace_back(Index, Writes[Index].Path);
-        }
         PackageCopies += Writes[Index].Operation == "CopyFile" && FileBackupManager::IsPackageFile(Writes[Index].Path);
     }
     // The package files are backed up with the run's sources: the closed level and the grandchild among them, and what
     // the value pass reaches. Every one before the run writes its first source. The run's last write is its finish
-    // mark, straight after the build rules: nothing is written between.
+    // mark, straight after the build rules take their new text: nothing is written between.
     EXPECT_GE(PackageCopies, 2);
     const auto FirstSave =
         std::find_if(Writes.begin(), Writes.end(), [](const FWrite& Write) { return Write.Operation == "Save"; });
@@ -421,7 +320,7 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
                   WideToUtf8(Writes.back().Path).substr(WideToUtf8(Writes.back().Path).rfind('/')),
               "RemoveFile /session.unfinished");
     EXPECT_EQ(Writes[Writes.size() - 2].Operation + " " + WideToUtf8(Writes[Writes.size() - 2].Path),
-              "Save " + WideToUtf8(ProjectPath("Source/Sample/Sample.build.cs")));
+              "ReplaceIfUnchanged " + WideToUtf8(ProjectPath("Source/Sample/Sample.build.cs")));
     int32_t KeptRuns = 0;
     for (int32_t Index = 0; Index < static_cast<int32_t>(Writes.size()); ++Index)
     {
@@ -437,7 +336,7 @@ TEST_P(RunWritePointTest, EveryWriteFailedOrKilledLeavesTheProjectAsItWasOrAsThe
                          WideToUtf8(Writes[Index].Path) + ") " + NameOf(Fault));
             const std::string Told = InChild([&] {
                 FWriteFaults Faults(Fault, Index);
-                return RunAndSave(Faults, HostWrites);
+                return RunAndSave(Faults);
             });
             const bool bKept = Told.starts_with("kept\n");
             const bool bKilled = Told == "(killed)";
@@ -506,7 +405,7 @@ TEST_F(WritePointTest, AnUndoThatFailedOnAFileTriesItAgainAndListsEveryFileItDid
     std::size_t LeftByTheFirst = 0;
     const auto RunThenUndo = [&](FWriteFaults& Faults, bool bSecondUndo) {
         const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
-        Faults.Install(*Files, Scene.Files, {});
+        Faults.Install(*Files, Scene.Files);
         Core->SetBackupFileSystem(Files);
         const Results R = Core->Quorify(nullptr);
         if (R.Code != 1)

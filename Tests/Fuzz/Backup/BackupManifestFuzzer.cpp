@@ -132,6 +132,20 @@ public:
         Files.erase(From);
         return true;
     }
+    EBackupSwapResult ReplaceIfUnchanged(const std::wstring& Staged, const std::wstring& Target, const FBackupExpected&,
+                                         bool) override
+    {
+        return RenameReplacing(Staged, Target) ? EBackupSwapResult::Done : EBackupSwapResult::Failed;
+    }
+    EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target, const FBackupExpected&) override
+    {
+        return RemoveFile(Target) ? EBackupSwapResult::Done : EBackupSwapResult::Failed;
+    }
+    EBackupSwapResult CopyFileIfUnchanged(const std::wstring& From, const std::wstring& Target,
+                                          const FBackupExpected&) override
+    {
+        return CopyFile(From, Target) ? EBackupSwapResult::Done : EBackupSwapResult::Failed;
+    }
     bool RemoveDirectoryTree(const std::wstring& Path) override
     {
         RemovedFolders.push_back(Path);

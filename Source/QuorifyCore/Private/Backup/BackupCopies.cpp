@@ -107,42 +107,86 @@ bool BackupCopies::IsToPutBack(const BackupEntry& Entry)
     return Entry.State != EBackupEntryState::Restored;
 }
 
-BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperationResult& Result, EBy By) const
+BackupCopies::FPutBack BackupCopies::KeepBeforePutBack(BackupEntry& Entry, BackupOperationResult& Result, EBy By) const
 {
-    const QRFY_FString& Path = Entry.OriginalPath;
-    EPutBack Outcome = EPutBack::Failed;
-    QRFY_FString Why;
-    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Why);
+    // Decides, and keeps aside what is to be replaced; every outcome is settled by the second step, in order.
+    FPutBack Step;
+    Step.Entry = &Entry;
+    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Step.Why);
     if (!Where)
     {
         // Never written through a link that does not lead where it led when the file was backed up.
-        Entry.State = EBackupEntryState::Failed;
-        Result.FailedFiles.Add(Path);
-        Result.Notes.Add(QRFY_FString::Printf(L"%s: %s", *Path, *Why));
-        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as %s: %s", *Why, *Path));
-        return EPutBack::Failed;
+        Step.Next = FPutBack::ENext::Settle;
+        return Step;
     }
+    Step.Where = *Where;
     if (const std::optional<EPutBack> Settled = PutBackWithoutChange(Entry, *Where))
     {
-        Outcome = *Settled;
+        Step.Next = *Settled == EPutBack::Unchanged ? FPutBack::ENext::Settle : FPutBack::ENext::PutBackReadOnlyState;
+        Step.Decided = *Settled;
+        Step.Found = FBackupExpected::File(Entry.ContentHash.GetData());
+        return Step;
     }
-    else if (!KeepAside(Entry, *Where, By, Result))
+    if (!KeepAside(Entry, *Where, By, Result, Step.Found, Step.Kept, Step.Why))
     {
         // Nothing is replaced or deleted that could not be kept first.
-        Entry.State = EBackupEntryState::Failed;
-        Result.FailedFiles.Add(Path);
+        Step.Next = FPutBack::ENext::Settle;
+        Step.bNotKept = Step.Why.IsEmpty();
+    }
+    return Step;
+}
+
+BackupCopies::EPutBack BackupCopies::FinishPutBack(FPutBack& Step, BackupOperationResult& Result, EBy By) const
+{
+    BackupEntry& Entry = *Step.Entry;
+    const QRFY_FString& Path = Entry.OriginalPath;
+    if (Step.Next == FPutBack::ENext::PutBackReadOnlyState)
+    {
+        // A file as it was backed up gets its read-only state back; when that cannot be set, the copy is put over it.
+        Step.Next = Session.Files().SetOwnerWritable(Step.Where, IsWritableOnceBack(Entry))
+                        ? FPutBack::ENext::Settle
+                        : FPutBack::ENext::Overwrite;
+    }
+    if (Step.Next == FPutBack::ENext::Overwrite)
+    {
+        Step.Decided = Overwrite(Entry, Step.Where, Step.Found, Step.Why);
+    }
+    Step.Next = FPutBack::ENext::Settle;
+    if (Step.Decided != EPutBack::Failed || (Step.Why.IsEmpty() && !Step.bNotKept))
+    {
+        return Settle(Entry, Step.Decided, Result);
+    }
+    // Left as it is: nothing is replaced or deleted that could not be kept first, or that is no longer what was kept.
+    if (Step.bNotKept)
+    {
         QUORIFY_BACKUP_LOG(2, By == EBy::Rollback ? QRFY_FString::Printf(L"FAILED to keep the file a rollback "
                                                                          L"replaces, so it is left as it is: %s",
                                                                          *Path)
-                                                  : QRFY_FString::Printf(L"FAILED to keep the file the undo replaces, "
-                                                                         L"so it is left as it is: %s",
+                                                  : QRFY_FString::Printf(L"FAILED to keep the file the undo "
+                                                                         L"replaces, so it is left as it is: %s",
                                                                          *Path));
-        return EPutBack::Failed;
     }
     else
     {
-        Outcome = Overwrite(Entry, *Where);
+        Result.Notes.Add(QRFY_FString::Printf(L"%s: %s", *Path, *Step.Why));
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as %s: %s", *Step.Why, *Path));
     }
+    Entry.State = EBackupEntryState::Failed;
+    Result.FailedFiles.Add(Path);
+    return EPutBack::Failed;
+}
+
+void BackupCopies::LeaveUnrecorded(FPutBack& Step)
+{
+    Step.Next = FPutBack::ENext::Settle;
+    Step.Decided = EPutBack::Failed;
+    Step.Why = QRFY_FString(L"what it holds was kept aside, but could not be listed in the backup session's manifest "
+                            L"before it was replaced");
+}
+
+BackupCopies::EPutBack BackupCopies::Settle(BackupEntry& Entry, EPutBack Outcome, BackupOperationResult& Result) const
+{
+    const QRFY_FString& Path = Entry.OriginalPath;
     if (Outcome == EPutBack::Unchanged)
     {
         // Nothing to write; an entry that failed before is as it should be now.
@@ -170,13 +214,50 @@ BackupCopies::EPutBack BackupCopies::PutBack(BackupEntry& Entry, BackupOperation
     return Outcome;
 }
 
-bool BackupCopies::RestoreSingleFile(const BackupEntry& Entry) const
+EBackupSwapResult BackupCopies::PutInPlace(const QRFY_FString& Where, const FBackupExpected& Expected,
+                                           const std::function<bool(const QRFY_FString& Staged)>& Stage,
+                                           const std::function<bool(const QRFY_FString& Staged)>& BeforeSwap,
+                                           bool bTakeTargetMode) const
 {
-    BackupOperationResult Kept;
-    QRFY_FString Why;
-    const std::optional<QRFY_FString> Where = WhereToPutBack(Entry, Why);
-    return Entry.FileExistedBeforeBackup && Where && KeepAside(Entry, *Where, EBy::Undo, Kept) &&
-           Overwrite(Entry, *Where) == EPutBack::Restored;
+    IBackupFileSystem& Files = Session.Files();
+    // A name nothing stands at, so that nothing planted there is written through.
+    QRFY_FString Staged;
+    for (int32_t Attempt = 0; Attempt < 16 && Staged.IsEmpty(); ++Attempt)
+    {
+        const QRFY_FString Candidate(TemporaryNameBeside(Where.GetData()));
+        FBackupFileStatus Status;
+        if (Files.GetStatus(Candidate, Status) && !Stands(Status))
+        {
+            Staged = Candidate;
+        }
+    }
+    if (Staged.IsEmpty())
+    {
+        return EBackupSwapResult::Failed;
+    }
+    const auto Discard = [&](EBackupSwapResult Outcome) {
+        // A link put in its place is removed itself, never what it points to.
+        FBackupFileStatus Status;
+        if (!Files.GetStatus(Staged, Status) || Stands(Status))
+        {
+            Files.RemoveFile(Staged);
+        }
+        return Outcome;
+    };
+    if (!Stage(Staged))
+    {
+        return Discard(EBackupSwapResult::Failed);
+    }
+    // What was written must be a file of its own: a link followed by the writer, or a second name, is refused.
+    FBackupFileStatus Written;
+    if (!Files.GetStatus(Staged, Written) || !Written.bIsRegularFile || Written.bIsSymbolicLink ||
+        Written.LinkCount != 1 || (BeforeSwap && !BeforeSwap(Staged)))
+    {
+        return Discard(EBackupSwapResult::Failed);
+    }
+    const EBackupSwapResult Swapped =
+        Files.ReplaceIfUnchanged(Staged.GetData(), Where.GetData(), Expected, bTakeTargetMode);
+    return Swapped == EBackupSwapResult::Done ? Swapped : Discard(Swapped);
 }
 
 std::optional<QRFY_FString> BackupCopies::WhereToPutBack(const BackupEntry& Entry, QRFY_FString& OutWhy) const
@@ -219,20 +300,21 @@ std::optional<BackupCopies::EPutBack> BackupCopies::PutBackWithoutChange(const B
     }
     const BackupConfig& Configuration = Session.Config();
     if (!Configuration.VerifyBackupIntegrity || Entry.ContentHash.IsEmpty() || !Files.GetStatus(Where, Status) ||
-        !Status.bIsRegularFile || Status.bIsSymbolicLink || ComputeFileHash(Where) != Entry.ContentHash)
+        !Status.bIsRegularFile || Status.bIsSymbolicLink || Status.LinkCount > 1 ||
+        ComputeFileHash(Where) != Entry.ContentHash)
     {
         return std::nullopt;
     }
-    const bool bWritable = !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly);
-    if (Status.bOwnerWritable == bWritable)
-    {
-        return EPutBack::Unchanged;
-    }
-    return Files.SetOwnerWritable(Where, bWritable) ? std::optional(EPutBack::Restored) : std::nullopt;
+    return Status.bOwnerWritable == IsWritableOnceBack(Entry) ? EPutBack::Unchanged : EPutBack::Restored;
 }
 
-bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where, EBy By,
-                             BackupOperationResult& Result) const
+bool BackupCopies::IsWritableOnceBack(const BackupEntry& Entry) const
+{
+    return !(Session.Config().PreserveReadOnlyState && Entry.WasReadOnly);
+}
+
+bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where, EBy By, BackupOperationResult& Result,
+                             FBackupExpected& OutFound, std::optional<FKeptFile>& OutKept, QRFY_FString& OutWhy) const
 {
     FBackupFileStatus Status;
     if (!Session.Files().GetStatus(Where, Status))
@@ -240,18 +322,43 @@ bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where
         return false;
     }
     // A link is replaced, not what it points to (where one was backed up, Where is its target); an absent file holds
-    // nothing.
-    if (!Status.bExists || Status.bIsSymbolicLink || !Status.bIsRegularFile)
+    // nothing. Anything else that is no file (a folder, say) is not replaced either, and is left to the second step.
+    if (Status.bIsSymbolicLink)
     {
+        OutFound = FBackupExpected::Link();
         return true;
     }
-    // Without verification nothing is hashed: whatever stands is kept, and what it holds is not told.
+    if (!Status.bExists)
+    {
+        OutFound = FBackupExpected::Absent();
+        return true;
+    }
+    if (!Status.bIsRegularFile)
+    {
+        OutFound = FBackupExpected::Other();
+        return true;
+    }
+    if (Status.LinkCount > 1)
+    {
+        // Replaced under this name, its other names would keep what it holds now, while the undo says it is back.
+        OutWhy = QRFY_FString::Printf(L"it has %llu names (hard links), and putting it back under this one would leave "
+                                      L"the others as they are; give it a single name and try again",
+                                      static_cast<unsigned long long>(Status.LinkCount));
+        return false;
+    }
+    // Without verification nothing is hashed: whatever stands is kept, what it holds is not told, and the second step
+    // compares only that a file with one name still stands there.
     const bool bHashed = Session.Config().VerifyBackupIntegrity;
     const QRFY_FString Now = bHashed ? ComputeFileHash(Where) : QRFY_FString();
+    if (bHashed && Now.IsEmpty())
+    {
+        return false;
+    }
+    OutFound = FBackupExpected::File(Now.GetData());
     if (bHashed && Entry.FileExistedBeforeBackup)
     {
         const QRFY_FString Then = Entry.ContentHash.IsEmpty() ? ComputeFileHash(Entry.BackupPath) : Entry.ContentHash;
-        if (!Now.IsEmpty() && Now == Then)
+        if (Now == Then)
         {
             return true;
         }
@@ -264,7 +371,7 @@ bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where
         : FBackedUpPackage::IsPackageFile(Entry.OriginalPath) ? FKeptFile::EHolds::APackage
                                                               : FKeptFile::EHolds::NotKnown;
     const std::optional<QRFY_FString> Kept =
-        CopyAside(Where, Entry.OriginalPath, Now, Holds == FKeptFile::EHolds::TheRunsOutput);
+        CopyAside(Where, Entry.OriginalPath, bHashed ? Now : QRFY_FString(), Holds == FKeptFile::EHolds::TheRunsOutput);
     if (!Kept)
     {
         // Just what the run wrote is lost to no one: a disk too full to keep it does not stop it being put back.
@@ -279,7 +386,12 @@ bool BackupCopies::KeepAside(const BackupEntry& Entry, const QRFY_FString& Where
         3, By == EBy::Rollback
                ? QRFY_FString::Printf(L"Kept the file the rollback replaces: %s -> %s", *Entry.OriginalPath, **Kept)
                : QRFY_FString::Printf(L"Kept the file the undo replaces: %s -> %s", *Entry.OriginalPath, **Kept));
-    Result.KeptFiles.Add(FKeptFile{Entry.OriginalPath, *Kept, Holds, !Entry.FileExistedBeforeBackup});
+    const FKeptFile File{Entry.OriginalPath, *Kept, Holds, !Entry.FileExistedBeforeBackup};
+    Result.KeptFiles.Add(File);
+    if (Holds != FKeptFile::EHolds::TheRunsOutput)
+    {
+        OutKept = File;
+    }
     return true;
 }
 
@@ -321,24 +433,29 @@ std::optional<QRFY_FString> BackupCopies::CopyAside(const QRFY_FString& From, co
     return std::nullopt;
 }
 
-BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry, const QRFY_FString& Where) const
+BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry, const QRFY_FString& Where,
+                                               const FBackupExpected& Found, QRFY_FString& OutWhy) const
 {
     IBackupFileSystem& Files = Session.Files();
     const BackupConfig& Configuration = Session.Config();
     const QRFY_FString& Path = Where;
-    FBackupFileStatus Status;
+    // What stood there was kept and recorded; it is replaced or removed only while it is still that. A file changed
+    // since is someone's work, which is never written over.
+    const auto Changed = [&](EBackupSwapResult Swapped) {
+        if (Swapped == EBackupSwapResult::Changed)
+        {
+            OutWhy = QRFY_FString(L"it changed while it was being put back; nothing of yours was written over, and "
+                                  L"the next undo tries it again");
+        }
+        return EPutBack::Failed;
+    };
     if (!Entry.FileExistedBeforeBackup)
     {
-        if (!Files.GetStatus(Path, Status))
-        {
-            // Not knowing whether the file is there is a failure, not an absent file.
-            return EPutBack::Failed;
-        }
-        if (!Status.bExists)
+        if (Found.Kind == FBackupExpected::EKind::Absent)
         {
             return EPutBack::Unchanged;
         }
-        if (Status.bIsDirectory && !Status.bIsSymbolicLink)
+        if (Found.Kind == FBackupExpected::EKind::Other)
         {
             // Only files are removed: a folder standing where a new file was registered is left as it is, and the
             // file counts as not deleted.
@@ -347,8 +464,13 @@ BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry, const Q
                                                        *Path));
             return EPutBack::Failed;
         }
-        Files.SetOwnerWritable(Path, true);
-        return Files.RemoveFile(Path) ? EPutBack::Deleted : EPutBack::Failed;
+        const EBackupSwapResult Removed = Files.RemoveFileIfUnchanged(Path.GetData(), Found);
+        return Removed == EBackupSwapResult::Done ? EPutBack::Deleted : Changed(Removed);
+    }
+    if (Found.Kind == FBackupExpected::EKind::Other)
+    {
+        // Something that is no file stands there (a folder, say): no file is put over it.
+        return EPutBack::Failed;
     }
     // The copy is checked before the file is touched: a copy that is not what was backed up (or a link put in its
     // place, or a second name of a file elsewhere) leaves the file as it is. The file is replaced by a new one, so a
@@ -367,12 +489,13 @@ BackupCopies::EPutBack BackupCopies::Overwrite(const BackupEntry& Entry, const Q
                                                    *Entry.BackupPath));
         return EPutBack::Failed;
     }
-    if (!Files.CopyFile(Entry.BackupPath, Path))
+    const EBackupSwapResult Copied = Files.CopyFileIfUnchanged(Entry.BackupPath.GetData(), Path.GetData(), Found);
+    if (Copied != EBackupSwapResult::Done)
     {
-        return EPutBack::Failed;
+        return Changed(Copied);
     }
     // The copy carries the backup's permissions, so the file's read-only state is set either way.
-    Files.SetOwnerWritable(Path, !(Configuration.PreserveReadOnlyState && Entry.WasReadOnly));
+    Files.SetOwnerWritable(Path, IsWritableOnceBack(Entry));
     if (Configuration.VerifyBackupIntegrity)
     {
         const QRFY_FString Hash = ComputeFileHash(Path);

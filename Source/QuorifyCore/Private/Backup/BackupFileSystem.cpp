@@ -2,6 +2,8 @@
 
 #include "Backup/BackupFileSystem.h"
 
+#include "Backup/BackupContentHash.h"
+
 #include "TextConversion.h"
 
 #include <cerrno>
@@ -66,16 +68,22 @@ bool WriteAll(int File, const char* Bytes, std::size_t Size)
     return true;
 }
 
+// A temporary file's name, ".qrfy-<16 hexadecimal digits>.tmp", drawn anew each time.
+std::string RandomTemporaryName()
+{
+    static std::mt19937_64 Generator{std::random_device{}()};
+    char Name[40] = {};
+    std::snprintf(Name, sizeof(Name), ".qrfy-%016llx.tmp", static_cast<unsigned long long>(Generator()));
+    return Name;
+}
+
 // A new, empty file of the owner's beside Target, made exclusively: nothing that stands in the
 // folder is followed or replaced. -1 when none could be made.
 int CreateTemporaryBeside(const fs::path& Target, fs::path& OutPath)
 {
-    static std::mt19937_64 Generator{std::random_device{}()};
     for (int Attempt = 0; Attempt < 16; ++Attempt)
     {
-        char Name[40] = {};
-        std::snprintf(Name, sizeof(Name), ".qrfy-%016llx.tmp", static_cast<unsigned long long>(Generator()));
-        OutPath = Target.parent_path() / Name;
+        OutPath = Target.parent_path() / RandomTemporaryName();
         const int File = ::open(OutPath.c_str(), NewFileFlags, S_IRUSR | S_IWUSR);
         if (File >= 0 || errno != EEXIST)
         {
@@ -131,6 +139,24 @@ ssize_t ReadSome(int File, char* Buffer, std::size_t Size)
     return Read;
 }
 
+// Copies what is left of Source to Destination; false on an error of either.
+bool CopyAll(int Source, int Destination)
+{
+    std::vector<char> Buffer(CopyChunkSize);
+    for (;;)
+    {
+        const ssize_t Read = ReadSome(Source, Buffer.data(), Buffer.size());
+        if (Read <= 0)
+        {
+            return Read == 0;
+        }
+        if (!WriteAll(Destination, Buffer.data(), static_cast<std::size_t>(Read)))
+        {
+            return false;
+        }
+    }
+}
+
 // Calls Visit with each entry of the folder and what lstat tells of it (a link is not followed); false when the folder
 // could not be read to its end.
 template <typename FVisit>
@@ -167,6 +193,76 @@ public:
 private:
     int File;
 };
+
+// Whether what stands at Target is what Expected says, looked at without following a link and, for a file, hashed
+// through one open descriptor whose status is taken before and after the read (a write while it is read shows).
+// OutMode is the permissions of a file found.
+EBackupSwapResult CompareWithExpected(const std::string& Target, const FBackupExpected& Expected, mode_t& OutMode)
+{
+    struct stat Link = {};
+    const bool bStands = ::lstat(Target.c_str(), &Link) == 0;
+    if (!bStands && !IsAbsence(errno))
+    {
+        return EBackupSwapResult::Failed;
+    }
+    switch (Expected.Kind)
+    {
+    case FBackupExpected::EKind::Absent:
+        return bStands ? EBackupSwapResult::Changed : EBackupSwapResult::Done;
+    case FBackupExpected::EKind::Link:
+        return bStands && S_ISLNK(Link.st_mode) ? EBackupSwapResult::Done : EBackupSwapResult::Changed;
+    case FBackupExpected::EKind::Other:
+        return EBackupSwapResult::Failed;
+    case FBackupExpected::EKind::File:
+        break;
+    }
+    if (!bStands || !S_ISREG(Link.st_mode))
+    {
+        return EBackupSwapResult::Changed;
+    }
+    if (Expected.Hash.empty())
+    {
+        // Nothing tells what it held: only that a file with one name stands there.
+        OutMode = Link.st_mode & 07777;
+        return Link.st_nlink == 1 ? EBackupSwapResult::Done : EBackupSwapResult::Changed;
+    }
+    struct stat Before = {};
+    const int File = OpenRegularFile(Target, false, Before);
+    if (File < 0)
+    {
+        return errno == ELOOP || errno == EINVAL || IsAbsence(errno) ? EBackupSwapResult::Changed
+                                                                     : EBackupSwapResult::Failed;
+    }
+    // Not owned: the status is taken again through it once the file is read.
+    class DescriptorStream final : public IBackupReadStream
+    {
+    public:
+        explicit DescriptorStream(int InFile) : File(InFile) {}
+        int64_t Read(char* Buffer, int64_t Size) override
+        {
+            const ssize_t Read = ReadSome(File, Buffer, static_cast<std::size_t>(Size));
+            return Read < 0 ? -1 : static_cast<int64_t>(Read);
+        }
+
+    private:
+        int File;
+    } Stream(File);
+    const QRFY_FString Hash = BackupContentHash::OfStream(Stream);
+    const bool bRead = !Hash.IsEmpty();
+    struct stat After = {};
+    const bool bSteady = ::fstat(File, &After) == 0 && After.st_size == Before.st_size &&
+                         After.st_mtim.tv_sec == Before.st_mtim.tv_sec &&
+                         After.st_mtim.tv_nsec == Before.st_mtim.tv_nsec && After.st_ino == Link.st_ino;
+    ::close(File);
+    if (!bRead)
+    {
+        return EBackupSwapResult::Failed;
+    }
+    OutMode = Before.st_mode & 07777;
+    // A second name would keep what the file holds now once this one is replaced or removed.
+    return bSteady && Before.st_nlink == 1 && Hash.GetData() == Expected.Hash ? EBackupSwapResult::Done
+                                                                              : EBackupSwapResult::Changed;
+}
 
 class DefaultBackupFileSystem final : public IBackupFileSystem
 {
@@ -214,18 +310,7 @@ public:
         fs::path Temporary;
         const fs::path Target = ToPath(To);
         const int Destination = CreateTemporaryBeside(Target, Temporary);
-        bool bCopied = Destination >= 0;
-        std::vector<char> Buffer(bCopied ? CopyChunkSize : 0);
-        while (bCopied)
-        {
-            const ssize_t Read = ReadSome(Source, Buffer.data(), Buffer.size());
-            if (Read <= 0)
-            {
-                bCopied = Read == 0;
-                break;
-            }
-            bCopied = WriteAll(Destination, Buffer.data(), static_cast<std::size_t>(Read));
-        }
+        const bool bCopied = Destination >= 0 && CopyAll(Source, Destination);
         ::close(Source);
         if (Destination < 0)
         {
@@ -292,6 +377,67 @@ public:
         struct stat Info = {};
         const int File = OpenRegularFile(WideToUtf8(Path), true, Info);
         return File < 0 ? nullptr : std::make_unique<FileReadStream>(File);
+    }
+
+    EBackupSwapResult CopyFileIfUnchanged(const std::wstring& From, const std::wstring& Target,
+                                          const FBackupExpected& Expected) override
+    {
+        struct stat Info = {};
+        const int Source = OpenRegularFile(WideToUtf8(From), true, Info);
+        if (Source < 0)
+        {
+            return EBackupSwapResult::Failed;
+        }
+        fs::path Temporary;
+        const int Destination = CreateTemporaryBeside(ToPath(Target), Temporary);
+        bool bCopied = Destination >= 0 && CopyAll(Source, Destination);
+        ::close(Source);
+        if (Destination < 0)
+        {
+            return EBackupSwapResult::Failed;
+        }
+        bCopied = ::fchmod(Destination, Info.st_mode & 07777) == 0 && bCopied;
+        bCopied = ::close(Destination) == 0 && bCopied;
+        const EBackupSwapResult Replaced =
+            bCopied ? ReplaceIfUnchanged(Utf8ToWide(Temporary.string()), Target, Expected, false)
+                    : EBackupSwapResult::Failed;
+        if (Replaced != EBackupSwapResult::Done)
+        {
+            ::unlink(Temporary.c_str());
+        }
+        return Replaced;
+    }
+
+    EBackupSwapResult ReplaceIfUnchanged(const std::wstring& Staged, const std::wstring& Target,
+                                         const FBackupExpected& Expected, bool bTakeTargetMode) override
+    {
+        const std::string Narrow = WithoutTrailingSlashes(Target);
+        mode_t Mode = 0;
+        const EBackupSwapResult Compared = CompareWithExpected(Narrow, Expected, Mode);
+        if (Compared != EBackupSwapResult::Done)
+        {
+            return Compared;
+        }
+        const std::string From = WithoutTrailingSlashes(Staged);
+        if (bTakeTargetMode && Expected.Kind == FBackupExpected::EKind::File &&
+            ::fchmodat(AT_FDCWD, From.c_str(), Mode, AT_SYMLINK_NOFOLLOW) != 0 &&
+            (errno != EOPNOTSUPP || ::chmod(From.c_str(), Mode) != 0))
+        {
+            return EBackupSwapResult::Failed;
+        }
+        return ::rename(From.c_str(), Narrow.c_str()) == 0 ? EBackupSwapResult::Done : EBackupSwapResult::Failed;
+    }
+
+    EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target, const FBackupExpected& Expected) override
+    {
+        const std::string Narrow = WithoutTrailingSlashes(Target);
+        mode_t Mode = 0;
+        const EBackupSwapResult Compared = CompareWithExpected(Narrow, Expected, Mode);
+        if (Compared != EBackupSwapResult::Done || Expected.Kind == FBackupExpected::EKind::Absent)
+        {
+            return Compared;
+        }
+        return ::unlink(Narrow.c_str()) == 0 ? EBackupSwapResult::Done : EBackupSwapResult::Failed;
     }
 
     bool WriteFile(const std::wstring& Path, const std::string& Bytes) override
@@ -407,6 +553,11 @@ public:
     }
 };
 } // namespace
+
+std::wstring TemporaryNameBeside(const std::wstring& Target)
+{
+    return Target.substr(0, Target.find_last_of(L'/') + 1) + Utf8ToWide(RandomTemporaryName());
+}
 
 bool IsBackupTemporaryName(const std::wstring& Name)
 {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorify
@@ -63,6 +64,43 @@ enum class EBackupReadResult
     Failed
 };
 
+// What a file is to be when it is replaced or removed: what the one who writes it last read or wrote there.
+struct FBackupExpected
+{
+    enum class EKind
+    {
+        // Nothing stands at the path.
+        Absent,
+        // A regular file with one name, no link, whose content hash (BackupContentHash) is Hash; any content when Hash
+        // is empty (nothing was hashed).
+        File,
+        // A symbolic link, which is replaced itself; what it points to is neither read nor written.
+        Link,
+        // Something that is no file (a folder, a device): nothing is put in its place or removed.
+        Other
+    };
+    EKind Kind = EKind::Absent;
+    std::wstring Hash;
+
+    static FBackupExpected Absent() { return FBackupExpected(); }
+    static FBackupExpected File(std::wstring InHash) { return FBackupExpected{EKind::File, std::move(InHash)}; }
+    static FBackupExpected Link() { return FBackupExpected{EKind::Link, std::wstring()}; }
+    static FBackupExpected Other() { return FBackupExpected{EKind::Other, std::wstring()}; }
+};
+
+// What ReplaceIfUnchanged and RemoveIfUnchanged did.
+enum class EBackupSwapResult
+{
+    Done,
+    // The target is not what was expected: nothing was written over it or removed.
+    Changed,
+    Failed
+};
+
+// A new name beside Target for a file to be written and then renamed over it (".qrfy-<16 hexadecimal digits>.tmp",
+// which IsBackupTemporaryName knows); nothing is made.
+std::wstring TemporaryNameBeside(const std::wstring& Target);
+
 // Why a read did not give the text of Path ("<path> is not a regular file" and so on).
 std::wstring DescribeReadFailure(EBackupReadResult Result, const std::wstring& Path, uint64_t MaxBytes);
 
@@ -116,6 +154,22 @@ public:
     virtual bool RemoveDirectoryTree(const std::wstring& Path) = 0;
     // Null when the file cannot be opened or is no regular file (links to one are followed).
     virtual std::unique_ptr<IBackupReadStream> OpenForReading(const std::wstring& Path) = 0;
+    // The writes of a project file, each compared with what the writer last read or wrote there (Expected) as close to
+    // the write as the file system allows: the new content is made under a temporary name beside Target, then Target
+    // is looked at without following a link, opened and hashed, and the new file renamed over it at once. Changed:
+    // Target is something else (a file changed, made or removed, a link put in its place, a second name given to it),
+    // and nothing was written over it or removed. The folder on Target's way is not checked for links: the caller
+    // does that.
+    //
+    // Copies From (as CopyFile) over Target.
+    virtual EBackupSwapResult CopyFileIfUnchanged(const std::wstring& From, const std::wstring& Target,
+                                                  const FBackupExpected& Expected) = 0;
+    // Renames Staged, a file the caller wrote beside Target, over it; with bTakeTargetMode a Target that exists gives
+    // Staged its permissions first. Staged is left for the caller unless it was renamed.
+    virtual EBackupSwapResult ReplaceIfUnchanged(const std::wstring& Staged, const std::wstring& Target,
+                                                 const FBackupExpected& Expected, bool bTakeTargetMode) = 0;
+    // Removes Target as RemoveFile does; Expected is never Absent.
+    virtual EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target, const FBackupExpected& Expected) = 0;
     // Replaces the file's content with Bytes; the earlier content survives a failed write.
     virtual bool WriteFile(const std::wstring& Path, const std::string& Bytes) = 0;
     // Reads a whole file of at most MaxBytes bytes, as ReadRegularFile does: a link at the path, or

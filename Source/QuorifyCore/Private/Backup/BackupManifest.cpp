@@ -28,6 +28,7 @@ namespace Key
 {
 constexpr const char* BackupEntries = "BackupEntries";
 constexpr const char* Configuration = "Configuration";
+constexpr const char* KeptFiles = "KeptFiles";
 constexpr const char* ModificationOrder = "ModificationOrder";
 constexpr const char* Packages = "Packages";
 constexpr const char* SessionDirectory = "SessionDirectory";
@@ -56,7 +57,40 @@ constexpr const char* WrittenHash = "WrittenHash";
 
 constexpr const char* File = "File";
 constexpr const char* Package = "Package";
+
+constexpr const char* Holds = "Holds";
+constexpr const char* KeptAs = "KeptAs";
 } // namespace Key
+
+// What a kept file may hold, as the manifest names it; just the run's output is never listed.
+const char* HoldsName(FKeptFile::EHolds Holds)
+{
+    switch (Holds)
+    {
+    case FKeptFile::EHolds::WorkAfterTheRun:
+        return "WorkAfterTheRun";
+    case FKeptFile::EHolds::APackage:
+        return "APackage";
+    case FKeptFile::EHolds::TheRunsOutput:
+    case FKeptFile::EHolds::NotKnown:
+        break;
+    }
+    return "NotKnown";
+}
+
+bool ReadHolds(const std::string& Name, FKeptFile::EHolds& Out)
+{
+    for (const FKeptFile::EHolds Holds :
+         {FKeptFile::EHolds::WorkAfterTheRun, FKeptFile::EHolds::APackage, FKeptFile::EHolds::NotKnown})
+    {
+        if (Name == HoldsName(Holds))
+        {
+            Out = Holds;
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Utf8(const QRFY_FString& Text)
 {
@@ -277,7 +311,9 @@ private:
         Entry,
         Order,
         Packages,
-        Package
+        Package,
+        KeptFiles,
+        KeptFile
     };
     struct FFrame
     {
@@ -353,6 +389,18 @@ private:
                 Frames.push_back({EFrame::Packages, {}});
                 return true;
             }
+            if (Name == Key::KeptFiles)
+            {
+                Parsed.KeptFiles.clear();
+                if (bObject)
+                {
+                    NoteKeptDamage("\"KeptFiles\" is not an array of objects");
+                    Skipped = 1;
+                    return true;
+                }
+                Frames.push_back({EFrame::KeptFiles, {}});
+                return true;
+            }
             break;
         case EFrame::Entries:
             if (!bObject)
@@ -373,6 +421,27 @@ private:
             Parsed.Packages.emplace_back();
             bPackageDamaged = false;
             Frames.push_back({EFrame::Package, {}});
+            return true;
+        case EFrame::KeptFiles:
+            if (!bObject)
+            {
+                NoteKeptDamage("an element of \"KeptFiles\" is not an object");
+                Skipped = 1;
+                return true;
+            }
+            Parsed.KeptFiles.emplace_back();
+            KeptRead = 0;
+            bKeptDamaged = false;
+            Frames.push_back({EFrame::KeptFile, {}});
+            return true;
+        case EFrame::KeptFile:
+            // An object or array is no value of an element of the list.
+            if (Name == Key::File || Name == Key::KeptAs || Name == Key::Holds)
+            {
+                NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
+                bKeptDamaged = true;
+            }
+            Skipped = 1;
             return true;
         case EFrame::Order:
             WrongType(Key::ModificationOrder, "an array of strings");
@@ -405,6 +474,15 @@ private:
         {
             Parsed.Packages.pop_back();
         }
+        if (Frames.back().Kind == EFrame::KeptFile && !bKeptDamaged && KeptRead != 7)
+        {
+            NoteKeptDamage("an element of \"KeptFiles\" lacks its \"File\", \"Holds\" or \"KeptAs\"");
+            bKeptDamaged = true;
+        }
+        if (Frames.back().Kind == EFrame::KeptFile && bKeptDamaged)
+        {
+            Parsed.KeptFiles.pop_back();
+        }
         if (Frames.back().Kind == EFrame::Entry && !EntryDamage.empty())
         {
             // Left out, and named by what of it could be read.
@@ -427,6 +505,37 @@ private:
         {
             Parsed.PackagesDamage = QRFY_FString(Utf8ToWide(What));
         }
+    }
+
+    // Keeps the first damage met in the list of kept files.
+    void NoteKeptDamage(const char* What)
+    {
+        if (Parsed.KeptFilesDamage.IsEmpty())
+        {
+            Parsed.KeptFilesDamage = QRFY_FString(Utf8ToWide(What));
+        }
+    }
+
+    // One value of an element of the list of kept files; KeptRead gathers which of its three were read.
+    void ReadKeptValue(const std::string& Name, const FScalar& Scalar)
+    {
+        const int Bit = Name == Key::File ? 1 : Name == Key::KeptAs ? 2 : Name == Key::Holds ? 4 : 0;
+        if (Bit == 0 || bKeptDamaged)
+        {
+            return;
+        }
+        FKeptFile& Kept = Parsed.KeptFiles.back();
+        if (Scalar.Kind != FScalar::EKind::Text || (Bit == 4 && !ReadHolds(*Scalar.Text, Kept.Holds)))
+        {
+            NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
+            bKeptDamaged = true;
+            return;
+        }
+        if (Bit != 4)
+        {
+            (Bit == 1 ? Kept.Path : Kept.KeptAs) = QRFY_FString(Utf8ToWide(*Scalar.Text));
+        }
+        KeptRead |= Bit;
     }
 
     // A value that is no object or array, or (as a Container) the start of one where no frame opens.
@@ -474,6 +583,11 @@ private:
                 Parsed.Packages.clear();
                 NotePackagesDamage("\"Packages\" is not an array of objects");
             }
+            else if (Name == Key::KeptFiles)
+            {
+                Parsed.KeptFiles.clear();
+                NoteKeptDamage("\"KeptFiles\" is not an array of objects");
+            }
             break;
         case EFrame::Configuration:
             ReadConfigurationValue(Name, Scalar);
@@ -499,6 +613,12 @@ private:
                 (Name == Key::File ? Parsed.Packages.back().File : Parsed.Packages.back().Name) =
                     QRFY_FString(Utf8ToWide(*Scalar.Text));
             }
+            break;
+        case EFrame::KeptFiles:
+            NoteKeptDamage("an element of \"KeptFiles\" is not an object");
+            break;
+        case EFrame::KeptFile:
+            ReadKeptValue(Name, Scalar);
             break;
         case EFrame::Order:
             if (Scalar.Kind != FScalar::EKind::Text)
@@ -612,6 +732,10 @@ private:
     uint64_t Skipped = 0;
     // The element of the list of packages being read is left out.
     bool bPackageDamaged = false;
+    // The element of the list of kept files being read: which of "File" (1), "KeptAs" (2) and "Holds" (4) it gave, and
+    // whether it is left out.
+    int KeptRead = 0;
+    bool bKeptDamaged = false;
     // What damages the entry being read (empty while nothing does), and its position.
     std::string EntryDamage;
     int32_t EntryIndex = 0;
@@ -622,7 +746,8 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
                                   uint64_t TotalBackupSize, const BackupConfig& Configuration,
                                   const std::map<QRFY_FString, BackupEntry>& Entries,
                                   const QRFY_TArray<QRFY_FString>& ModificationOrder,
-                                  const std::vector<FBackedUpPackage>& Packages)
+                                  const std::vector<FBackedUpPackage>& Packages,
+                                  const std::vector<FKeptFile>& KeptFiles)
 {
     Json Document = Json::object();
     Document[Key::Version] = "1.0";
@@ -653,6 +778,19 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
             PackageArray.push_back(std::move(Object));
         }
         Document[Key::Packages] = std::move(PackageArray);
+    }
+    if (!KeptFiles.empty())
+    {
+        Json KeptArray = Json::array();
+        for (const FKeptFile& Kept : KeptFiles)
+        {
+            Json Object = Json::object();
+            Object[Key::File] = Utf8(Kept.Path);
+            Object[Key::Holds] = HoldsName(Kept.Holds);
+            Object[Key::KeptAs] = Utf8(Kept.KeptAs);
+            KeptArray.push_back(std::move(Object));
+        }
+        Document[Key::KeptFiles] = std::move(KeptArray);
     }
 
     // Strings never hold a raw line break, so every line feed of the text ends a line. The document goes before the
@@ -709,6 +847,37 @@ uint64_t SignedDigitCount(int64_t Value)
                      : BackupManifest::DigitCount(static_cast<uint64_t>(Value));
 }
 
+// What an optional list of the document adds: nothing for none; else its own share and each element's.
+template <typename TElement>
+uint64_t ListBytes(const std::vector<TElement>& Elements, uint64_t (*ElementBytes)(const TElement&), uint64_t OwnShare)
+{
+    if (Elements.empty())
+    {
+        return 0;
+    }
+    uint64_t Bytes = OwnShare;
+    for (const TElement& Element : Elements)
+    {
+        Bytes += ElementBytes(Element);
+    }
+    return Bytes;
+}
+
+// The share of an optional list itself, whatever else the manifest holds: what a list of one sample element (given in
+// one of the two lists) adds to a document without it, less SampleBytes, that element's share.
+uint64_t ListShare(const std::vector<FBackedUpPackage>& OnePackage, const std::vector<FKeptFile>& OneKeptFile,
+                   uint64_t SampleBytes)
+{
+    const BackupConfig Configuration;
+    const std::map<QRFY_FString, BackupEntry> Entries;
+    const QRFY_TArray<QRFY_FString> Order;
+    return BackupManifest::Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, OnePackage,
+                                 OneKeptFile)
+               .size() -
+           BackupManifest::Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() -
+           SampleBytes;
+}
+
 uint64_t BoolBytes(bool bValue)
 {
     return bValue ? 4 : 5;
@@ -757,26 +926,8 @@ uint64_t BackupManifest::EntryBytes(const BackupEntry& Entry)
 
 uint64_t BackupManifest::PackagesBytes(const std::vector<FBackedUpPackage>& Packages)
 {
-    if (Packages.empty())
-    {
-        return 0;
-    }
-    // The list is one member of the document, whatever else it holds: its own share is what a list of one package
-    // adds to a document without it, less that package's.
-    static const uint64_t ListBytes = [] {
-        const BackupConfig Configuration;
-        const std::map<QRFY_FString, BackupEntry> Entries;
-        const QRFY_TArray<QRFY_FString> Order;
-        const FBackedUpPackage Sample;
-        return Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, {Sample}).size() -
-               Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order).size() - PackageBytes(Sample);
-    }();
-    uint64_t Bytes = ListBytes;
-    for (const FBackedUpPackage& Package : Packages)
-    {
-        Bytes += PackageBytes(Package);
-    }
-    return Bytes;
+    static const uint64_t OwnShare = ListShare({FBackedUpPackage()}, {}, PackageBytes(FBackedUpPackage()));
+    return ListBytes(Packages, &BackupManifest::PackageBytes, OwnShare);
 }
 
 uint64_t BackupManifest::PackageBytes(const FBackedUpPackage& Package)
@@ -785,6 +936,21 @@ uint64_t BackupManifest::PackageBytes(const FBackedUpPackage& Package)
     // between them, a line break, the indentation and "}".
     return 1 + 2 + 4 + 1 + MemberBytes(Key::File, QuotedBytes(Package.File)) +
            MemberBytes(Key::Package, QuotedBytes(Package.Name)) + 1 + 2 + 4 + 1;
+}
+
+uint64_t BackupManifest::KeptFilesBytes(const std::vector<FKeptFile>& KeptFiles)
+{
+    static const uint64_t OwnShare = ListShare({}, {FKeptFile()}, KeptFileBytes(FKeptFile()));
+    return ListBytes(KeptFiles, &BackupManifest::KeptFileBytes, OwnShare);
+}
+
+uint64_t BackupManifest::KeptFileBytes(const FKeptFile& Kept)
+{
+    // ",", a line break and the indentation of the second level before the element; "{", its three members with two
+    // commas between them, a line break, the indentation and "}".
+    return 1 + 2 + 4 + 1 + MemberBytes(Key::File, QuotedBytes(Kept.Path)) +
+           MemberBytes(Key::Holds, 2 + std::char_traits<char>::length(HoldsName(Kept.Holds))) +
+           MemberBytes(Key::KeptAs, QuotedBytes(Kept.KeptAs)) + 2 + 2 + 4 + 1;
 }
 
 uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)

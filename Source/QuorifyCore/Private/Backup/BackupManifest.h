@@ -44,6 +44,11 @@ struct FParsedBackupManifest
     // What of the list was left out, as the first damage met says it ("\"Packages\" is not an array of objects");
     // empty when the list was read whole.
     QRFY_FString PackagesDamage;
+    // What the session's undos and rollbacks kept aside that may hold someone's work, in file order; none in a manifest
+    // of an earlier version. A damaged part is left out, as of the list of packages: an element that is no object, or
+    // whose "File", "KeptAs" or "Holds" is missing or not one this version writes.
+    std::vector<FKeptFile> KeptFiles;
+    QRFY_FString KeptFilesDamage;
 };
 
 // The text of "manifest.json", the description of a backup session in its folder.
@@ -75,16 +80,21 @@ public:
     // for each package.
     static uint64_t PackagesBytes(const std::vector<FBackedUpPackage>& Packages);
     static uint64_t PackageBytes(const FBackedUpPackage& Package);
+    // The same for the list of kept files: nothing for none; else the list's own share and KeptFileBytes for each.
+    static uint64_t KeptFilesBytes(const std::vector<FKeptFile>& KeptFiles);
+    static uint64_t KeptFileBytes(const FKeptFile& Kept);
 
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
     // text, carriage return and line feed after every line but the last. The list of packages ("Packages", each
-    // with its "File" and "Package") is written only when there are packages, so that a session without them
-    // writes what earlier versions wrote; earlier versions pass over the list when they read it.
+    // with its "File" and "Package") is written only when there are packages, and the list of kept files
+    // ("KeptFiles", each with its "File", "Holds" and "KeptAs") only when there are kept files, so that a session
+    // without them writes what earlier versions wrote; earlier versions pass over the lists when they read them.
     static std::string Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
                              const std::map<QRFY_FString, BackupEntry>& Entries,
                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
-                             const std::vector<FBackedUpPackage>& Packages = {});
+                             const std::vector<FBackedUpPackage>& Packages = {},
+                             const std::vector<FKeptFile>& KeptFiles = {});
 
     // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a
     // standard exception for text that is not JSON, a value of the wrong type outside the list of packages and the

@@ -25,7 +25,7 @@ uint64_t BackupManifestBudget::Bytes(uint64_t Total, bool bHasEntries, bool bHas
 {
     return EmptyBytes + BackupManifest::DigitCount(Total) - 1 +
            (bHasEntries ? BackupManifest::FirstElementBytes + EntryBytes : 0) +
-           (bHasOrder ? BackupManifest::FirstElementBytes + OrderBytes : 0) + PackagesBytes;
+           (bHasOrder ? BackupManifest::FirstElementBytes + OrderBytes : 0) + PackagesBytes + KeptBytes;
 }
 
 uint64_t BackupManifestBudget::BytesWith(const BackupEntry& Entry, uint64_t Total) const
@@ -34,7 +34,7 @@ uint64_t BackupManifestBudget::BytesWith(const BackupEntry& Entry, uint64_t Tota
     const uint64_t Kept = ReserveBytes - (Reserved != Reserve.end() ? Reserved->second : 0);
     return WithReserved(EmptyBytes + BackupManifest::DigitCount(Total) - 1 + BackupManifest::FirstElementBytes +
                             EntryBytes + BackupManifest::EntryBytes(Entry) + BackupManifest::FirstElementBytes +
-                            OrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + PackagesBytes,
+                            OrderBytes + BackupManifest::OrderBytes(Entry.OriginalPath) + PackagesBytes + KeptBytes,
                         Kept, Total);
 }
 
@@ -47,7 +47,8 @@ void BackupManifestBudget::Recount(const QRFY_FString& SessionId, const QRFY_FSt
                                    const BackupConfig& Configuration,
                                    const std::map<QRFY_FString, BackupEntry>& Entries,
                                    const QRFY_TArray<QRFY_FString>& Order,
-                                   const std::vector<FBackedUpPackage>& Packages)
+                                   const std::vector<FBackedUpPackage>& Packages,
+                                   const std::vector<FKeptFile>& KeptFiles)
 {
     EmptyBytes = BackupManifest::EmptyBytes(SessionId, SessionDirectory, 0, Configuration);
     EntryBytes = 0;
@@ -61,6 +62,7 @@ void BackupManifestBudget::Recount(const QRFY_FString& SessionId, const QRFY_FSt
         OrderBytes += BackupManifest::OrderBytes(Path);
     }
     PackagesBytes = BackupManifest::PackagesBytes(Packages);
+    KeptBytes = BackupManifest::KeptFilesBytes(KeptFiles);
 }
 
 void BackupManifestBudget::Count(const BackupEntry& Entry)

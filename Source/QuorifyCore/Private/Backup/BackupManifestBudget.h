@@ -28,7 +28,7 @@ public:
     // Counts every part again from the session's state.
     void Recount(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory, const BackupConfig& Configuration,
                  const std::map<QRFY_FString, BackupEntry>& Entries, const QRFY_TArray<QRFY_FString>& Order,
-                 const std::vector<FBackedUpPackage>& Packages);
+                 const std::vector<FBackedUpPackage>& Packages, const std::vector<FKeptFile>& KeptFiles);
     // An entry and its path registered: counted, and the room kept for the path given up.
     void Count(const BackupEntry& Entry);
     // A registered entry changed from Old to New.
@@ -36,6 +36,8 @@ public:
     // The list of packages grows or shrinks by Bytes.
     void AddPackageBytes(uint64_t Bytes) { PackagesBytes += Bytes; }
     void RemovePackageBytes(uint64_t Bytes) { PackagesBytes -= Bytes; }
+    // The list of kept files grows by Bytes.
+    void AddKeptBytes(uint64_t Bytes) { KeptBytes += Bytes; }
     // Whether room is kept for the path already.
     bool KeepsRoomFor(const QRFY_FString& Path) const { return Reserve.contains(Path); }
     // Keeps Added (bytes by path) besides the room kept so far when the manifest of Bytes, now with backup size Total,
@@ -58,11 +60,12 @@ private:
     // The largest manifest read back, and so the largest a session may write.
     uint64_t MaxBytes;
     // The manifest's size in parts: BackupManifest::EmptyBytes with no backup size, the entries' and the paths'
-    // shares, the list of packages'.
+    // shares, the list of packages', the list of kept files'.
     uint64_t EmptyBytes = 0;
     uint64_t EntryBytes = 0;
     uint64_t OrderBytes = 0;
     uint64_t PackagesBytes = 0;
+    uint64_t KeptBytes = 0;
     // The room kept for paths not registered yet, by path, and in all.
     std::map<QRFY_FString, uint64_t> Reserve;
     uint64_t ReserveBytes = 0;

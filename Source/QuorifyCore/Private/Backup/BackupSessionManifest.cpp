@@ -10,6 +10,7 @@
 #include "Foundation/CaseFold.h"
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,15 @@ uint64_t BackupSessionManifest::Bytes() const
     return Budget.Bytes(TotalSize, !BackupEntries.empty(), !ModificationOrder.IsEmpty());
 }
 
+QRFY_FString BackupSessionManifest::DescribeUnsafe(const QRFY_FString& Path) const
+{
+    const auto Damaged = UnsafeDamage.find(Path);
+    return Damaged == UnsafeDamage.end()
+               ? Path
+               : QRFY_FString::Printf(L"%s (its manifest entry is damaged: %s)", *BackupQuotes::Quote(Path),
+                                      *BackupQuotes::Quote(Damaged->second));
+}
+
 bool BackupSessionManifest::HasFailedEntries() const
 {
     if (!Unsafe.IsEmpty())
@@ -138,6 +148,25 @@ void BackupSessionManifest::NoteWrite(const QRFY_FString& Path, const QRFY_FStri
     }
 }
 
+bool BackupSessionManifest::AddKept(const FKeptFile& File)
+{
+    const bool bListed = std::any_of(Kept.begin(), Kept.end(), [&](const FKeptFile& Listed) {
+        return Listed.Path == File.Path && Listed.KeptAs == File.KeptAs;
+    });
+    if (bListed)
+    {
+        return true;
+    }
+    const uint64_t Added = Kept.empty() ? BackupManifest::KeptFilesBytes({File}) : BackupManifest::KeptFileBytes(File);
+    if (Budget.WithRoomKept(Bytes() + Added, TotalSize) > Budget.GetMaxBytes())
+    {
+        return false;
+    }
+    Budget.AddKeptBytes(Added);
+    Kept.push_back(File);
+    return true;
+}
+
 void BackupSessionManifest::Forget()
 {
     BackupEntries.clear();
@@ -146,17 +175,19 @@ void BackupSessionManifest::Forget()
     ModificationOrder = QRFY_TArray<QRFY_FString>();
     TotalSize = 0;
     Unsafe = QRFY_TArray<QRFY_FString>();
+    UnsafeDamage.clear();
     Budget.Forget();
     ProjectAndRoot.reset();
     BackedUpPackages.clear();
     ListedPackages.clear();
     Damage = QRFY_FString();
+    Kept.clear();
 }
 
 void BackupSessionManifest::Recount()
 {
     Budget.Recount(Session.Id(), Session.Directory(), Session.Config(), BackupEntries, ModificationOrder,
-                   BackedUpPackages);
+                   BackedUpPackages, Kept);
 }
 
 bool BackupSessionManifest::Save()
@@ -171,7 +202,7 @@ bool BackupSessionManifest::Save()
     try
     {
         const std::string Text = BackupManifest::Write(Session.Id(), Session.Directory(), TotalSize, Session.Config(),
-                                                       BackupEntries, ModificationOrder, BackedUpPackages);
+                                                       BackupEntries, ModificationOrder, BackedUpPackages, Kept);
         if (!Session.IsFolderIntact())
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
@@ -363,6 +394,7 @@ void BackupSessionManifest::VetEntries(FLoaded& Manifest, const std::wstring& Pr
         Manifest.Skipped.Add(QRFY_FString::Printf(L"Skipped a damaged manifest entry (%s): %s",
                                                   *BackupQuotes::Quote(Damaged.What), *BackupQuotes::Quote(Shown)));
         Manifest.SkippedPaths.Add(Shown);
+        Manifest.Damage.insert_or_assign(Shown, Damaged.What);
     }
     // A file named by two entries has two stories of its backup, and which is true cannot be told: neither is
     // acted on.
@@ -424,7 +456,15 @@ void BackupSessionManifest::Apply(FLoaded&& Manifest)
     }
     ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
     ApplyPackages(std::move(Manifest.Parsed.Packages), std::move(Manifest.Parsed.PackagesDamage));
+    // The list only names what was kept; a damaged part of it is left out and said, the files stay where they are.
+    if (!Manifest.Parsed.KeptFilesDamage.IsEmpty())
+    {
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Left out part of the manifest's list of kept files: %s",
+                                                   *Manifest.Parsed.KeptFilesDamage));
+    }
+    Kept = std::move(Manifest.Parsed.KeptFiles);
     Unsafe = std::move(Manifest.SkippedPaths);
+    UnsafeDamage = std::move(Manifest.Damage);
     Budget.Forget();
     ProjectAndRoot.reset();
     DiskState.MarkCurrent();

@@ -37,10 +37,15 @@ public:
     const std::set<QRFY_FString>& CopyPaths() const { return BackupPaths; }
     // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
     const QRFY_TArray<QRFY_FString>& UnsafeEntries() const { return Unsafe; }
+    // An entry left out as unsafe as a message names it: its path, and what is wrong with it where that is more than
+    // its place ("<path> (its manifest entry is damaged: "OriginalSize" is not an unsigned integer)").
+    QRFY_FString DescribeUnsafe(const QRFY_FString& Path) const;
     const std::vector<FBackedUpPackage>& Packages() const { return BackedUpPackages; }
     bool IsPackageListed(const QRFY_FString& Name) const { return ListedPackages.contains(Name); }
     // What of the list of packages a manifest read back could not read; empty when it read it whole.
     const QRFY_FString& PackagesDamage() const { return Damage; }
+    // What the session's undos and rollbacks kept aside that may hold someone's work, in the order kept.
+    const std::vector<FKeptFile>& KeptFiles() const { return Kept; }
     const BackupManifestDiskState& OnDisk() const { return DiskState; }
     BackupManifestBudget& GetBudget() { return Budget; }
     const BackupManifestBudget& GetBudget() const { return Budget; }
@@ -57,6 +62,9 @@ public:
     // Records Hash as what the run wrote to the registered file Path, on disk with the next write of the manifest, at
     // once outside a batch. Nothing for a file not registered, nor for a hash the manifest has no room for.
     void NoteWrite(const QRFY_FString& Path, const QRFY_FString& Hash);
+    // Lists a file an undo or a rollback kept aside, on disk with the next write of the manifest; one listed already
+    // is listed once. False when the manifest has no room for it.
+    bool AddKept(const FKeptFile& File);
     // No session: nothing listed, nothing counted, no manifest on disk.
     void Forget();
     // Counts the manifest's parts again from the session's state.
@@ -89,9 +97,10 @@ public:
     {
         FParsedBackupManifest Parsed;
         std::map<QRFY_FString, BackupEntry> Entries;
-        // A log line for each entry left out, and its path.
+        // A log line for each entry left out, and its path; what is wrong with a damaged one, by its path.
         QRFY_TArray<QRFY_FString> Skipped;
         QRFY_TArray<QRFY_FString> SkippedPaths;
+        std::map<QRFY_FString, QRFY_FString> Damage;
     };
     enum class ERead
     {
@@ -155,10 +164,12 @@ private:
     // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
     std::set<QRFY_FString> BackupPaths;
     QRFY_TArray<QRFY_FString> Unsafe;
+    std::map<QRFY_FString, QRFY_FString> UnsafeDamage;
     // The packages listed for the host's saves, and their names.
     std::vector<FBackedUpPackage> BackedUpPackages;
     std::set<QRFY_FString> ListedPackages;
     QRFY_FString Damage;
+    std::vector<FKeptFile> Kept;
     BackupManifestBudget Budget;
     BackupManifestDiskState DiskState;
     int32_t OpenBatches = 0;

@@ -119,7 +119,7 @@ BackupOperationResult FileBackupManager::CommitSession(bool bCleanup)
         QUORIFY_BACKUP_LOG(
             3, QRFY_FString::Printf(L"Backup copies kept in %s: some files could not be restored", *Directory));
     }
-    else if (Copies.HoldsKeptWork())
+    else if (Copies.HoldsKeptWork() || !Manifest.KeptFiles().empty())
     {
         // What an undo or a rollback replaced may be all that is left of someone's work: the folder stays, marked
         // open. What it kept of the run's own output alone goes with the folder.
@@ -265,6 +265,7 @@ void FileBackupManager::ForgetSession()
 {
     Session.Forget();
     Manifest.Forget();
+    WrittenByRun.clear();
 }
 
 void FileBackupManager::EndSession()

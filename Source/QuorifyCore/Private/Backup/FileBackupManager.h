@@ -11,6 +11,7 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -124,9 +125,26 @@ public:
     // of the batch the file registered in, or at once outside a batch. Nothing for a file not registered, or without
     // verification (nothing is hashed then).
     void NoteWrite(const QRFY_FString& Path, std::string_view Bytes);
-    // The run has written the registered file Path: when it holds other bytes than NoteWrite was told (the host
-    // encodes text its own way), their hash is recorded instead.
-    void NoteWritten(const QRFY_FString& Path);
+    // How a write of a registered file ended.
+    enum class EWrite
+    {
+        Written,
+        // The file is not what the session last knew of it (what was registered, or what the run last wrote to it):
+        // it changed while the run wrote, and nothing was written over it.
+        Changed,
+        Failed
+    };
+    // The run writes the registered file Path, as every write of a project file goes (BackupCopies::PutInPlace):
+    // WriteStaged writes the new content to the temporary file it is given beside the file, which then takes the
+    // file's place only while the file is still what the session last knew of it, compared by content hash (absent,
+    // for a new file) as the file system replaces it. Where a symbolic link leads is written as a put back writes it
+    // (WhereToPutBack). What was written is recorded as what the run wrote (the host encodes text its own way) before
+    // the file changes. Failed for a file not registered, or still read-only (the host could not make it writable).
+    EWrite WriteRegisteredFile(const QRFY_FString& Path,
+                               const std::function<bool(const QRFY_FString& Staged)>& WriteStaged);
+    // The registered file Path changed while the run wrote, before the run wrote it: nothing of the run is in it, so
+    // no undo or rollback of the session puts it back (the manifest on disk says so too).
+    void LeaveAsItIs(const QRFY_FString& Path);
     // Puts back every registered file, last registered first; a file that could not be put back before is tried
     // again, as a crash's rollback does (IsToPutBack). Whatever a file holds is kept aside in the session folder
     // before it is replaced or deleted (KeptFiles). FailedFiles lists every file not put back. The message names what
@@ -135,7 +153,6 @@ public:
     // files could not be, with what to do.
     BackupOperationResult RestoreAllBackups();
     BackupOperationResult RestoreFile(const QRFY_FString& Path);
-    bool RestoreSingleFile(const BackupEntry& Entry) { return Copies.RestoreSingleFile(Entry); }
     void MarkFileModified(const QRFY_FString& Path);
     QRFY_TArray<QRFY_FString> GetModifiedFiles() const;
     QRFY_TArray<QRFY_FString> GetRegisteredFiles() const;
@@ -234,6 +251,10 @@ private:
     // back. bOurs: the session was left by a run of this process that has returned, not by a process that is gone.
     bool RollBackLeftSession(const QRFY_FString& Folder, const std::optional<FBackupSessionLock>& Owner,
                              const BackupConfig& Base, bool bKeep, bool bOurs, BackupOperationResult& Result);
+    // Names what the session in Folder lists as kept by its undos and rollbacks that may hold someone's work, with
+    // where each is kept, in the log (but those NamedAlready): a start names it, as every undo does, until the
+    // session is committed.
+    void LogKeptWork(const QRFY_FString& Folder, const QRFY_TArray<FKeptFile>& NamedAlready) const;
     // Says that the session in Folder was rolled back, PutBack files put back, and where what it replaced is kept.
     void LogRolledBack(const QRFY_FString& Folder, int32_t PutBack) const;
     // The refusal of a new session while the unfinished session in Folder is of process ProcessId, which still runs;
@@ -251,6 +272,14 @@ private:
     // Forgets the session; EndSession also gives up the lock.
     void ForgetSession();
     void EndSession();
+    // Puts back the entries given, in their order, as an undo or a rollback does (BackupCopies' two steps): what each
+    // first step keeps that may hold someone's work is recorded in the manifest on disk before any of their files
+    // changes; a file whose kept work cannot be recorded is left as it is. Answers the paths not put back.
+    QRFY_TArray<QRFY_FString> PutBackEntries(const std::vector<BackupEntry*>& Entries, BackupOperationResult& Result,
+                                             BackupCopies::EBy By);
+    // What the session lists as kept aside by its undos and rollbacks so far that Result does not name yet goes into
+    // Result's KeptFiles, so that every later undo names it until the session is committed.
+    void AddKeptSoFar(BackupOperationResult& Result) const;
     // What RestoreAllBackups says of the packages listed: each put back (to reload) or not, and why.
     QRFY_FString PackagesRestoredNote() const;
     // What an undo says of the files it kept aside that may hold work done after the run, with where each is kept.
@@ -264,5 +293,8 @@ private:
     // The session's copies, made and put back.
     BackupCopies Copies;
     std::mutex HostCallsMutex;
+    // What the run last wrote to each registered file it wrote in this session, by normalised path: the next write of
+    // that file compares with it.
+    std::map<QRFY_FString, QRFY_FString> WrittenByRun;
 };
 } // namespace Quorify

@@ -8,9 +8,11 @@
 #include "Backup/BackupManifest.h"
 #include "Backup/BackupQuotes.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -21,6 +23,20 @@ QRFY_TArray<QRFY_FString> OnlyPath(const QRFY_FString& Path)
     QRFY_TArray<QRFY_FString> Paths;
     Paths.Add(Path);
     return Paths;
+}
+
+// Why a file with more than one name (hard links) cannot be backed up: the editor saves a package in place, so every
+// name changes, while an undo puts a file back under one name. Empty for a file with one name, or none.
+QRFY_FString WhyNotOneName(const FBackupFileStatus& Status)
+{
+    if (!Status.bExists || !Status.bIsRegularFile || Status.LinkCount <= 1)
+    {
+        return QRFY_FString();
+    }
+    return QRFY_FString::Printf(L"it has %llu names (hard links), and an undo would put it back under this one only, "
+                                L"leaving the others changed; give it a single name (copy it over itself) and try "
+                                L"again",
+                                static_cast<unsigned long long>(Status.LinkCount));
 }
 
 bool ExceedsLimit(uint64_t Total, uint64_t Size, uint64_t MaxMegabytes)
@@ -56,10 +72,13 @@ BackupOperationResult FileBackupManager::ReserveManifestRoom(const QRFY_TArray<Q
         // A file a link leads to where an undo may not write is refused before anything changes.
         QRFY_FString Target;
         FBackupFileStatus Status;
-        if (const QRFY_FString Why = Session.Files().GetStatus(Normalized, Status)
-                                         ? Manifest.WhyLinkCannotBePutBack(Normalized, Status, Project, Root, Target)
-                                         : QRFY_FString();
-            !Why.IsEmpty())
+        const bool bKnown = Session.Files().GetStatus(Normalized, Status);
+        QRFY_FString Why = bKnown ? WhyNotOneName(Status) : QRFY_FString();
+        if (bKnown && Why.IsEmpty())
+        {
+            Why = Manifest.WhyLinkCannotBePutBack(Normalized, Status, Project, Root, Target);
+        }
+        if (!Why.IsEmpty())
         {
             Result.FailedFiles.Add(Normalized);
             Refused.Add(QRFY_FString::Printf(L"%s (%s)", *Normalized, *Why));
@@ -166,6 +185,11 @@ bool FileBackupManager::DescribeForBackup(BackupEntry& Entry, QRFY_FString& OutM
     Manifest.ResolveProjectAndRoot(Project, Root);
     if (const QRFY_FString Why = Manifest.WhyLinkCannotBePutBack(Path, Status, Project, Root, Entry.LinkTarget);
         !Why.IsEmpty())
+    {
+        OutMessage = QRFY_FString::Printf(L"Failed to create backup of: %s: %s", *Path, *Why);
+        return false;
+    }
+    if (const QRFY_FString Why = WhyNotOneName(Status); !Why.IsEmpty())
     {
         OutMessage = QRFY_FString::Printf(L"Failed to create backup of: %s: %s", *Path, *Why);
         return false;
@@ -329,16 +353,21 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
     }
     const QRFY_TArray<QRFY_FString>& Order = Manifest.Order();
     std::map<QRFY_FString, BackupEntry>& Entries = Manifest.Entries();
+    std::vector<BackupEntry*> ToPutBack;
     for (int64_t Index = Order.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = Entries.find(Order[static_cast<int32_t>(Index)]);
-        if (Found != Entries.end() && BackupCopies::IsToPutBack(Found->second) &&
-            Copies.PutBack(Found->second, Result, BackupCopies::EBy::Undo) == BackupCopies::EPutBack::Failed)
+        if (Found != Entries.end() && BackupCopies::IsToPutBack(Found->second))
         {
-            Result.Success = false;
+            ToPutBack.push_back(&Found->second);
         }
     }
+    if (!PutBackEntries(ToPutBack, Result, BackupCopies::EBy::Undo).IsEmpty())
+    {
+        Result.Success = false;
+    }
     Manifest.Save();
+    AddKeptSoFar(Result);
     if (!Result.Success)
     {
         // Named in the message too, a few of them, for a host that shows only the message.
@@ -350,9 +379,14 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
         }
         if (!Manifest.UnsafeEntries().IsEmpty())
         {
+            QRFY_TArray<QRFY_FString> Described;
+            for (const QRFY_FString& Path : Manifest.UnsafeEntries())
+            {
+                Described.Add(Manifest.DescribeUnsafe(Path));
+            }
             Result.Message += L"\n\nThis undo may be partial: the backup session's manifest has entries that are "
                               L"damaged or unsafe to act on, and their files are left as they are: " +
-                              BackupQuotes::QuoteList(Manifest.UnsafeEntries(), L", ", BackupQuotes::FewItems) +
+                              BackupQuotes::QuoteList(Described, L", ", BackupQuotes::FewItems) +
                               L". Put those back by hand.";
         }
     }
@@ -423,18 +457,153 @@ void FileBackupManager::NoteWrite(const QRFY_FString& Path, std::string_view Byt
     }
 }
 
-void FileBackupManager::NoteWritten(const QRFY_FString& Path)
+FileBackupManager::EWrite FileBackupManager::WriteRegisteredFile(
+    const QRFY_FString& Path, const std::function<bool(const QRFY_FString& Staged)>& WriteStaged)
 {
     const QRFY_FString Normalized = Session.Normalize(Path);
     const auto Found = Manifest.Entries().find(Normalized);
-    if (!Session.IsActive() || !Session.Config().VerifyBackupIntegrity || Found == Manifest.Entries().end())
+    if (!Session.IsActive() || Found == Manifest.Entries().end())
+    {
+        return EWrite::Failed;
+    }
+    const BackupEntry& Entry = Found->second;
+    QRFY_FString Why;
+    const std::optional<QRFY_FString> Where = Copies.WhereToPutBack(Entry, Why);
+    if (!Where)
+    {
+        // A link put on its way since it was registered: it is not where it was, and is never written through.
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not written, as %s: %s", *Why, *Normalized));
+        return EWrite::Changed;
+    }
+    // A file still read-only after the host was asked to make it writable is not replaced: its read-only state is
+    // the user's, or the source control's.
+    FBackupFileStatus Status;
+    if (Session.Files().GetStatus(*Where, Status) && Status.bIsRegularFile && !Status.bIsSymbolicLink &&
+        !Status.bOwnerWritable)
+    {
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not written, as it is read-only: %s", *Normalized));
+        return EWrite::Failed;
+    }
+    // What the session last knew of the file: what the run last wrote to it, else what was registered.
+    FBackupExpected Expected;
+    if (const auto Written = WrittenByRun.find(Normalized); Written != WrittenByRun.end())
+    {
+        Expected = FBackupExpected::File(Written->second.GetData());
+    }
+    else if (Entry.FileExistedBeforeBackup)
+    {
+        const QRFY_FString Registered =
+            Entry.ContentHash.IsEmpty() ? Copies.ComputeFileHash(Entry.BackupPath) : Entry.ContentHash;
+        if (Registered.IsEmpty())
+        {
+            return EWrite::Failed;
+        }
+        Expected = FBackupExpected::File(Registered.GetData());
+    }
+    QRFY_FString WrittenHash;
+    const EBackupSwapResult Swapped = Copies.PutInPlace(
+        *Where, Expected, WriteStaged,
+        [&](const QRFY_FString& Staged) {
+            // What the host wrote is what the run wrote: recorded before the file changes, so that an undo tells it
+            // from later work.
+            WrittenHash = Copies.ComputeFileHash(Staged);
+            if (WrittenHash.IsEmpty())
+            {
+                return false;
+            }
+            if (Session.Config().VerifyBackupIntegrity)
+            {
+                Manifest.NoteWrite(Normalized, WrittenHash);
+            }
+            return true;
+        },
+        true);
+    switch (Swapped)
+    {
+    case EBackupSwapResult::Done:
+        WrittenByRun.insert_or_assign(Normalized, WrittenHash);
+        return EWrite::Written;
+    case EBackupSwapResult::Changed:
+        QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not written, as it changed while the run wrote: %s", *Normalized));
+        return EWrite::Changed;
+    case EBackupSwapResult::Failed:
+        break;
+    }
+    return EWrite::Failed;
+}
+
+void FileBackupManager::LeaveAsItIs(const QRFY_FString& Path)
+{
+    const auto Found = Manifest.Entries().find(Session.Normalize(Path));
+    if (Found == Manifest.Entries().end() || Found->second.State == EBackupEntryState::Restored)
     {
         return;
     }
-    if (const QRFY_FString Hash = Copies.ComputeFileHash(Normalized);
-        !Hash.IsEmpty() && Hash != Found->second.WrittenHash)
+    Found->second.State = EBackupEntryState::Restored;
+    Manifest.Save();
+}
+
+QRFY_TArray<QRFY_FString> FileBackupManager::PutBackEntries(const std::vector<BackupEntry*>& Entries,
+                                                            BackupOperationResult& Result, BackupCopies::EBy By)
+{
+    // First every file's keeping aside, then one write of the manifest that lists what was kept, then the files.
+    std::vector<BackupCopies::FPutBack> Steps;
+    Steps.reserve(Entries.size());
+    // A file whose keeping cannot be listed is left as it is, and is not said to be kept.
+    const auto Unrecorded = [&Result](BackupCopies::FPutBack& Step) {
+        BackupCopies::LeaveUnrecorded(Step);
+        for (int32_t Index = Result.KeptFiles.Num() - 1; Index >= 0; --Index)
+        {
+            if (Result.KeptFiles[Index].Path == Step.Kept->Path && Result.KeptFiles[Index].KeptAs == Step.Kept->KeptAs)
+            {
+                Result.KeptFiles.RemoveAt(Index);
+            }
+        }
+    };
+    bool bKeptWork = false;
+    for (BackupEntry* Entry : Entries)
     {
-        Manifest.NoteWrite(Normalized, Hash);
+        BackupCopies::FPutBack& Step = Steps.emplace_back(Copies.KeepBeforePutBack(*Entry, Result, By));
+        if (Step.Kept && !Manifest.AddKept(*Step.Kept))
+        {
+            Unrecorded(Step);
+        }
+        bKeptWork = bKeptWork || (Step.Kept && Step.Next != BackupCopies::FPutBack::ENext::Settle);
+    }
+    // A manifest read with entries left out as unsafe is never written again (it would lose them): what its undo kept
+    // is named by that undo alone.
+    if (bKeptWork && Manifest.UnsafeEntries().IsEmpty() && !Manifest.Save())
+    {
+        for (BackupCopies::FPutBack& Step : Steps)
+        {
+            if (Step.Kept && Step.Next != BackupCopies::FPutBack::ENext::Settle)
+            {
+                Unrecorded(Step);
+            }
+        }
+    }
+    QRFY_TArray<QRFY_FString> NotPutBack;
+    for (BackupCopies::FPutBack& Step : Steps)
+    {
+        if (Copies.FinishPutBack(Step, Result, By) == BackupCopies::EPutBack::Failed)
+        {
+            NotPutBack.Add(Step.Entry->OriginalPath);
+        }
+    }
+    return NotPutBack;
+}
+
+void FileBackupManager::AddKeptSoFar(BackupOperationResult& Result) const
+{
+    for (const FKeptFile& Kept : Manifest.KeptFiles())
+    {
+        const bool bNamed = std::any_of(Result.KeptFiles.begin(), Result.KeptFiles.end(), [&](const FKeptFile& File) {
+            return File.Path == Kept.Path && File.KeptAs == Kept.KeptAs;
+        });
+        if (!bNamed)
+        {
+            Result.KeptFiles.Add(Kept);
+        }
     }
 }
 
@@ -497,7 +666,13 @@ BackupOperationResult FileBackupManager::RestoreFile(const QRFY_FString& Path)
         return Result;
     }
     BackupEntry& Entry = Found->second;
-    switch (Copies.PutBack(Entry, Result, BackupCopies::EBy::Undo))
+    QRFY_TArray<QRFY_FString> NotPutBack = PutBackEntries({&Entry}, Result, BackupCopies::EBy::Undo);
+    const BackupCopies::EPutBack Outcome =
+        !NotPutBack.IsEmpty() ? BackupCopies::EPutBack::Failed
+        : Result.RestoredFiles.Contains(Normalized)
+            ? (Entry.FileExistedBeforeBackup ? BackupCopies::EPutBack::Restored : BackupCopies::EPutBack::Deleted)
+            : BackupCopies::EPutBack::Unchanged;
+    switch (Outcome)
     {
     case BackupCopies::EPutBack::Failed:
         Result.Message = Entry.FileExistedBeforeBackup ? L"Failed to restore file" : L"Failed to delete new file";

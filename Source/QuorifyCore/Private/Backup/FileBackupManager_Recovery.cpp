@@ -259,6 +259,7 @@ bool FileBackupManager::HoldNamedSession(const QRFY_FString& Named, const Backup
         QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"Took over the backup session of a process that is gone; its run "
                                                    L"had finished, so nothing was rolled back: %s",
                                                    *Named));
+        LogKeptWork(Named, QRFY_TArray<FKeptFile>());
     }
     return true;
 }
@@ -388,6 +389,8 @@ bool FileBackupManager::RollBackLeftSession(const QRFY_FString& Folder, const st
     }
     MarkSessionFinished();
     LogRolledBack(Folder, Result.RestoredFiles.Num() - PutBackBefore);
+    // What earlier undos or rollbacks of the session kept, which this one did not name as it kept it.
+    LogKeptWork(Folder, Result.KeptFiles);
     if (!bKeep)
     {
         ForgetSession();
@@ -405,30 +408,48 @@ void FileBackupManager::LogRolledBack(const QRFY_FString& Folder, int32_t PutBac
                                                *Folder, PutBack, *KeptIn));
 }
 
+void FileBackupManager::LogKeptWork(const QRFY_FString& Folder, const QRFY_TArray<FKeptFile>& NamedAlready) const
+{
+    QRFY_TArray<QRFY_FString> Items;
+    for (const FKeptFile& Kept : Manifest.KeptFiles())
+    {
+        const bool bNamed = std::any_of(NamedAlready.begin(), NamedAlready.end(), [&](const FKeptFile& File) {
+            return File.Path == Kept.Path && File.KeptAs == Kept.KeptAs;
+        });
+        if (!bNamed)
+        {
+            Items.Add(QRFY_FString::Printf(L"%s (kept as %s)", *Kept.Path, *Kept.KeptAs));
+        }
+    }
+    if (!Items.IsEmpty())
+    {
+        QUORIFY_BACKUP_LOG(3, QRFY_FString::Printf(L"The backup session in %s keeps what an undo or a rollback "
+                                                   L"replaced, which may hold work done after its run, until it is "
+                                                   L"committed: %s.",
+                                                   *Folder, *BackupQuotes::QuoteList(Items)));
+    }
+}
+
 QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Result)
 {
     // Every file the crashed run may have touched, last registered first, as an undo puts them back: a file put back
     // already (by the run's own restore, or an earlier rollback) stays as it is, one that failed before is tried again.
-    QRFY_TArray<QRFY_FString> NotPutBack;
+    std::vector<BackupEntry*> ToPutBack;
     const QRFY_TArray<QRFY_FString>& Order = Manifest.Order();
     for (int64_t Index = Order.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = Manifest.Entries().find(Order[static_cast<int32_t>(Index)]);
-        if (Found == Manifest.Entries().end() || !BackupCopies::IsToPutBack(Found->second))
+        if (Found != Manifest.Entries().end() && BackupCopies::IsToPutBack(Found->second))
         {
-            continue;
-        }
-        BackupEntry& Entry = Found->second;
-        if (Copies.PutBack(Entry, Result, BackupCopies::EBy::Rollback) == BackupCopies::EPutBack::Failed)
-        {
-            NotPutBack.Add(Entry.OriginalPath);
+            ToPutBack.push_back(&Found->second);
         }
     }
+    QRFY_TArray<QRFY_FString> NotPutBack = PutBackEntries(ToPutBack, Result, BackupCopies::EBy::Rollback);
     // An entry left out of the manifest as unsafe or damaged is a file the rollback did not put back either.
     for (const QRFY_FString& Path : Manifest.UnsafeEntries())
     {
         Result.FailedFiles.Add(Path);
-        NotPutBack.Add(Path);
+        NotPutBack.Add(Manifest.DescribeUnsafe(Path));
         QUORIFY_BACKUP_LOG(
             2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *BackupQuotes::Quote(Path)));
     }

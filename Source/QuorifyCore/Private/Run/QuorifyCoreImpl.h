@@ -10,13 +10,14 @@
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 #include "Results.h"
+#include "Run/DefaultRunServices.h"
+#include "Run/DependencyCollector.h"
+#include "Run/RunExceptionLog.h"
+#include "Run/RunFileWrites.h"
 #include "RunState/PublishedContextManager.h"
 #include "RunState/QuorificationContext.h"
 #include "RunState/QuorifiedTypeIndex.h"
 #include "RunState/RecreatedObjects.h"
-#include "Run/DefaultRunServices.h"
-#include "Run/DependencyCollector.h"
-#include "Run/RunExceptionLog.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,8 @@ struct FOutputFile
 {
     QRFY_FString Path;
     std::string Bytes;
+    // What the run read of the file when it made the text: the file must still be that when it is written.
+    FReadOfFile Read;
 };
 
 // The files of one output as its code builder made them, with what the build rules need of the builder.
@@ -144,6 +147,8 @@ private:
         std::map<QRFY_FString, std::set<QRFY_FString>> ModuleDependencies;
         QRFY_TArray<QRFY_FString> SourceControlFiles;
         std::set<QRFY_FString> ModulesToCompile;
+        // A project file has been written: a failure from here on puts the session back.
+        bool bWroteAny = false;
     };
 
     // Context filling (QuorifyCore_Contexts.cpp).
@@ -185,7 +190,7 @@ private:
     // Run stages (QuorifyCore_Save.cpp, _BuildRules.cpp, _Compile.cpp, _Blueprints.cpp, _Completion.cpp). Those that
     // can fail return false, with code 2 and a message, when they do.
     bool SaveGeneratedFiles(Results& R, FRunFiles& Files);
-    bool UpdateBuildRules(Results& R, const FRunFiles& Files);
+    bool UpdateBuildRules(Results& R, FRunFiles& Files);
     bool CompileModules(Results& R, const FRunFiles& Files);
     int32_t GenerateProjectFilesAndCompile(const QRFY_FString& ModuleName);
     // The re-parenting pass of every Blueprint of the tree whose Requorify mark is bRequorifyWalk, each node after its

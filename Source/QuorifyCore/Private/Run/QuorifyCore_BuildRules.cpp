@@ -9,7 +9,6 @@
 #include "Parsing/BuildCsParsingHelper.h"
 #include "TextConversion.h"
 
-#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -36,11 +35,12 @@ const wchar_t* BuildCsFailureMessage(int32_t Code)
     }
 }
 
-// A build-rules file with the modules added, not written yet.
+// A build-rules file with the modules added, not written yet, and what it was edited from.
 struct FEditedBuildRules
 {
     QRFY_FString Path;
     BuildCsParsingHelper Helper;
+    FReadOfFile Read;
 };
 
 // The edits of UpdateBuildCsFiles (codes 0 to 3), every file's before the first is written.
@@ -91,24 +91,19 @@ int32_t EditBuildCsFiles(const std::map<QRFY_FString, std::set<QRFY_FString>>& M
             }
             return 3;
         }
-        OutEdited.push_back(FEditedBuildRules{Path, std::move(Helper)});
+        OutEdited.push_back(FEditedBuildRules{Path, std::move(Helper), FReadOfFile::OfText(BuildCsContents)});
     }
     return 0;
 }
 
-// The writes of UpdateBuildCsFiles (0 or 4), AfterWrite told of each file written.
-int32_t WriteBuildCsFiles(std::vector<FEditedBuildRules>& Edited,
-                          const std::function<void(const QRFY_FString&)>& AfterWrite)
+// The writes of UpdateBuildCsFiles (0 or 4).
+int32_t WriteBuildCsFiles(std::vector<FEditedBuildRules>& Edited)
 {
     for (FEditedBuildRules& Rules : Edited)
     {
         if (!Rules.Helper.WriteFile(Rules.Path))
         {
             return 4;
-        }
-        if (AfterWrite)
-        {
-            AfterWrite(Rules.Path);
         }
     }
     return 0;
@@ -134,7 +129,7 @@ bool QuorifyCore::CheckBuildRules(Results& R)
     return true;
 }
 
-bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
+bool QuorifyCore::UpdateBuildRules(Results& R, FRunFiles& Files)
 {
     // Each file's new text is made first; every file is then listed in the manifest on disk (at the end of the batch),
     // with what the run writes to it, before any is changed.
@@ -169,12 +164,37 @@ bool QuorifyCore::UpdateBuildRules(Results& R, const FRunFiles& Files)
             return false;
         }
     }
-    Result = WriteBuildCsFiles(Edited, [this](const QRFY_FString& Path) { BackupManager->NoteWritten(Path); });
-    if (Result != 0)
+    // Each file is written only over the text it was edited from, as the generated files are.
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    for (const FEditedBuildRules& Rules : Edited)
     {
-        R.Code = 2;
-        R.Message = BuildCsFailureMessage(Result);
-        return false;
+        if (!RunFileWrites::IsAsRead(*BackupManager, Engine, Rules.Path, Rules.Read))
+        {
+            R.Code = 2;
+            R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, Rules.Path);
+            return false;
+        }
+    }
+    for (const FEditedBuildRules& Rules : Edited)
+    {
+        Engine.CheckOutOrAddFiles(std::vector<std::wstring>{Rules.Path.GetData()});
+        const RunFileWrites::EWrite Written =
+            Rules.Helper.Content.IsEmpty()
+                ? RunFileWrites::EWrite::Failed
+                : RunFileWrites::Write(*BackupManager, Engine, Rules.Path, Rules.Helper.Content.GetData());
+        if (Written == RunFileWrites::EWrite::Changed)
+        {
+            R.Code = 2;
+            R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, Rules.Path);
+            return false;
+        }
+        if (Written != RunFileWrites::EWrite::Written)
+        {
+            R.Code = 2;
+            R.Message = BuildCsFailureMessage(4);
+            return false;
+        }
+        Files.bWroteAny = true;
     }
     return true;
 }
@@ -184,7 +204,7 @@ int32_t QuorifyCore::UpdateBuildCsFiles(const std::map<QRFY_FString, std::set<QR
 {
     std::vector<FEditedBuildRules> Edited;
     const int32_t Result = EditBuildCsFiles(ModuleDependencies, Edited, OutMessage);
-    return Result != 0 ? Result : WriteBuildCsFiles(Edited, nullptr);
+    return Result != 0 ? Result : WriteBuildCsFiles(Edited);
 }
 
 } // namespace Quorify

@@ -433,27 +433,39 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     CodeBuilder::FTextPieces Header;
     CodeBuilder::FTextPieces Source;
     Text.bFailed = !Output.Builder->GetCodePieces(Header, Source);
-    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, Header.Held()});
+    IQCW_OstrelEngine& Engine = *GetHostEngine();
+    NativeCodeFiles* Code = Merge != nullptr ? &ContextManager.GetNativeClasses()->Files() : nullptr;
+    // What the run read of each file goes with its text, so that the file is written only while it is still that: a
+    // merge's files are read (and held until here), a new output's are not there.
+    const auto ReadOf = [&](const QRFY_FString& Path) {
+        if (Code == nullptr)
+        {
+            return Engine.FileExists(Path.GetData()) ? FReadOfFile() : FReadOfFile::Absent();
+        }
+        const std::wstring* Read = Code->Text(Engine.ConvertRelativePathToFull(Path.GetData()));
+        return Read != nullptr ? FReadOfFile::OfText(*Read) : FReadOfFile();
+    };
+    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, Header.Held(), ReadOf(Output.Files.HeaderPath)});
     if (!Source.IsEmpty())
     {
-        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, Source.Held()});
+        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, Source.Held(), ReadOf(Output.Files.SourcePath)});
     }
     if (Merge != nullptr)
     {
         // The other sources of the module the merge added to are written with the output's files. The files the merge
         // read are done with once nothing else holds them.
-        NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
         for (RequorifyCodeBuilder::FModuleSource& Other : Merge->ModuleSources)
         {
             if (Other.bChanged)
             {
-                Text.Files.push_back(FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData())});
+                Text.Files.push_back(
+                    FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData()),
+                                Other.Read != nullptr ? FReadOfFile::OfText(*Other.Read) : FReadOfFile()});
             }
-            Code.LetGo(Other.Path.GetData());
+            Code->LetGo(Other.Path.GetData());
         }
-        IQCW_OstrelEngine& Engine = *GetHostEngine();
-        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.HeaderPath.GetData()));
-        Code.LetGo(Engine.ConvertRelativePathToFull(Output.Files.SourcePath.GetData()));
+        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files.HeaderPath.GetData()));
+        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files.SourcePath.GetData()));
     }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);

@@ -519,7 +519,7 @@ bool QuorifyCore::WriteFiles(Results& R, FRunFiles& Files)
     }
     // Outputs written without the build rules they need (or without the outputs a failure stopped) leave a
     // project that cannot compile: the session is put back.
-    if (!Files.SourceControlFiles.IsEmpty())
+    if (Files.bWroteAny || !Files.SourceControlFiles.IsEmpty())
     {
         RestoreSession(R, L"\n\nAll modified files have been restored to their original state.");
     }

@@ -162,6 +162,21 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     }
 
     IQCW_OstrelEngine& Engine = *GetHostEngine();
+    // Each text is written only over what it was made from: a file the run read (a merge's) or found absent is still
+    // that as its backup copy has it, or the run stops before it writes anything.
+    for (const FPendingFiles& Output : Pending)
+    {
+        for (const FOutputFile& File : Output.Text.Files)
+        {
+            if (!RunFileWrites::IsAsRead(*BackupManager, Engine, File.Path, File.Read))
+            {
+                R.Code = 2;
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                return false;
+            }
+        }
+    }
+
     for (FPendingFiles& Output : Pending)
     {
         const QRFY_FString& HeaderFilePath = Output.HeaderFilePath;
@@ -195,13 +210,23 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         for (FOutputFile& File : Output.Text.Files)
         {
             const bool bHeader = &File == &Output.Text.Files.front();
-            // The file's wide text lives only while it is written, and its held bytes go once it is.
-            bool bSaved = false;
+            // The file's wide text lives only while it is written, and its held bytes go once it is. It takes the
+            // file's place only while the file is what the run last knew of it: one changed meanwhile stops the run,
+            // and nothing is written over it.
+            RunFileWrites::EWrite Written = RunFileWrites::EWrite::Failed;
             {
                 const std::wstring Text = HeldText::Decoded(File.Bytes);
                 std::string().swap(File.Bytes);
-                bSaved = Engine.SaveStringToFile(Text, File.Path.GetData());
+                Written = RunFileWrites::Write(*BackupManager, Engine, File.Path, Text);
             }
+            if (Written == RunFileWrites::EWrite::Changed)
+            {
+                R.Code = 2;
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                return false;
+            }
+            const bool bSaved = Written == RunFileWrites::EWrite::Written;
+            Files.bWroteAny = Files.bWroteAny || bSaved;
             if (!bSaved && bHeader)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
@@ -212,7 +237,6 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
                                                          *File.Path);
             }
-            BackupManager->NoteWritten(File.Path);
             if (!IsOwnFile(File))
             {
                 Files.SourceControlFiles.Add(File.Path);
