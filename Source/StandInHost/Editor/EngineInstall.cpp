@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -28,7 +30,11 @@ FPlace PlaceOf(const std::wstring& IncludePath)
 {
     const std::size_t Slash = IncludePath.find(L'/');
     const std::wstring First = Slash == std::wstring::npos ? std::wstring() : IncludePath.substr(0, Slash);
-    if (First.empty())
+    if (IncludePath == L"AttributeSet.h")
+    {
+        return {L"GameplayAbilities", L"Public"};
+    }
+    if (First.empty() || First == L"HAL" || First == L"Misc")
     {
         return {L"Core", L"Public"};
     }
@@ -74,6 +80,22 @@ public:
             std::filesystem::create_directories(Target.parent_path());
             std::filesystem::copy_file(Entry.path(), Target, std::filesystem::copy_options::overwrite_existing);
         }
+        // Each module's build rules, naming the modules its headers include from, as the engine's have them.
+        const std::pair<const char*, const char*> Rules[] = {
+            {"Core", ""},
+            {"CoreUObject", "\"Core\""},
+            {"Engine", "\"Core\", \"CoreUObject\""},
+            {"UMG", "\"Core\", \"CoreUObject\", \"Engine\""},
+            {"GameplayAbilities", "\"Core\", \"CoreUObject\", \"Engine\""}};
+        for (const auto& [Module, Dependencies] : Rules)
+        {
+            std::filesystem::create_directories(Root / Module);
+            std::ofstream(Root / Module / (std::string(Module) + ".build.cs"))
+                << "using OstrelBuildTool;\n\npublic class " << Module << " : ModuleRules\n{\n\tpublic " << Module
+                << "(ReadOnlyTargetRules Target) : base(Target)\n\t{\n\t\tPublicDependencyModuleNames.AddRange(new string[] "
+                   "{ "
+                << Dependencies << " });\n\t}\n}\n";
+        }
         Top = Template;
     }
     ~FEngineInstall()
@@ -99,7 +121,8 @@ const FEngineInstall& Install()
 
 std::wstring EngineModuleFolder(const std::wstring& Module)
 {
-    if (Module != L"Core" && Module != L"CoreUObject" && Module != L"Engine" && Module != L"UMG")
+    if (Module != L"Core" && Module != L"CoreUObject" && Module != L"Engine" && Module != L"UMG" &&
+        Module != L"GameplayAbilities")
     {
         return std::wstring();
     }

@@ -66,6 +66,23 @@ std::shared_ptr<IQCW_UClass> NativeHeaderLookup::NearestNativeSuper(const IQCW_U
     return Found;
 }
 
+std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeMacro(const IQCW_UClass& Class, const QRFY_FString& Name)
+{
+    const auto [Entry, bNew] =
+        NearestModels.try_emplace(static_cast<const IQCW_UObject&>(Class).AsSharedConst(), nullptr);
+    if (bNew)
+    {
+        const std::shared_ptr<IQCW_UClass> Nearest = NearestNativeSuper(Class);
+        Entry->second = Nearest ? Classes.ModelOf(*Nearest) : nullptr;
+    }
+    const NativeClassModel* Model = Entry->second;
+    if (Model == nullptr || !Model->DefinesMacro(Name.GetData()))
+    {
+        return std::nullopt;
+    }
+    return NativeClassInfo{Model->CppName, QRFY_FString(Model->HeaderPath), -1};
+}
+
 bool NativeHeaderLookup::IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName)
 {
     return FindNativeParentHeader(Class, FunctionName).has_value();
