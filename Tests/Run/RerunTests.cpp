@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Reruns, RerunCaseTest, testing::ValuesIn(RerunCases),
 
 // A Blueprint whose class is named in capitals ("ANPC"), converted, changed and converted again: its class's own name
 // before "(" is its constructor, no macro, and the second run adds what the Blueprint gained, once. Its function's
-// parameter is declared with a specifier ("UPARAM(DisplayName = ...)"), which the editor's compile reads as the header
-// tool does: the function the class has then is the Blueprint's, not one to name apart.
+// parameters are declared with specifiers ("UPARAM(DisplayName = ...)", "UPARAM(Ref)"), which the editor's compile
+// reads as the header tool does: the function the class has then takes the Blueprint's parameters.
 class CapitalNameRerunTest : public RerunTest, public testing::WithParamInterface<const char*>
 {
 };
@@ -241,6 +241,7 @@ TEST_P(CapitalNameRerunTest, TheSecondConversionAddsWhatTheBlueprintGainedOnce)
     Door.Variable(EPropertyKind::Float, L"Mood", L"1.0");
     StandIn::FunctionRef Greet = Door.GeneratedClass().Function(L"Greet");
     Greet.Param(EPropertyKind::Float, L"Speed Factor");
+    Greet.Param(EPropertyKind::Float, L"Count").Flags(PropertyFlags::ReferenceParm | PropertyFlags::OutParm);
     Door.FunctionGraph(Greet);
     const Results First = Convert(Blueprint, Type);
     ASSERT_EQ(First.Code, 1u) << WideToUtf8(First.Message);
