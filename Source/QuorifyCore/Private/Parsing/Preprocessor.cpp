@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -31,12 +30,12 @@ constexpr const char* MainInclude = "__quorify_main__";
 // The preprocessor goes on past a problem it can recover from; a text that keeps giving problems is read no further.
 constexpr std::size_t MostProblems = 64;
 
-// The main file's lines: where each starts, in wide characters and in the UTF-8 bytes the preprocessor counts its
-// columns in, and the lines a "#define" directive of it spans.
+// The main file's lines: where each starts, and the lines a "#define" directive of it spans. The preprocessor counts
+// columns in the UTF-8 bytes it reads, which a line's characters convert to.
 class FMainLines
 {
 public:
-    explicit FMainLines(const std::wstring& Text) : Text(Text)
+    explicit FMainLines(const std::wstring& InText) : Text(InText)
     {
         Starts.push_back(0);
         for (std::size_t Index = 0; Index < Text.size(); ++Index)
