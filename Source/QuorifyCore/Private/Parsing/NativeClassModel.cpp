@@ -357,11 +357,11 @@ void NativeClassModel::ExpandMacros() const
 
 IncludeLookup& NativeClassModels::Includes()
 {
-    if (!IncludeFinder)
+    if (!CodeFiles->Includes)
     {
-        IncludeFinder = std::make_unique<IncludeLookup>(Engine, *CodeFiles, ProjectFolders());
+        CodeFiles->Includes = std::make_unique<IncludeLookup>(Engine, *CodeFiles, ProjectFolders());
     }
-    return *IncludeFinder;
+    return *CodeFiles->Includes;
 }
 
 const FIncludeSearch& NativeClassModels::SearchOf(const NativeClassModel& Model)

@@ -172,6 +172,8 @@ private:
     bool DefinesMacro(const NativeClassModel& Model, const std::wstring& Name);
     // Where its header's includes are looked for.
     const FIncludeSearch& SearchOf(const NativeClassModel& Model);
+    // Where includes are found: one lookup with the reader of native code, which the next pass of the conversion takes
+    // over with it.
     IncludeLookup& Includes();
     // Reads the files of its module that name it.
     void ReadModuleFiles(const NativeClassModel& Model);
@@ -184,6 +186,5 @@ private:
     std::map<std::wstring, std::vector<const NativeClassModel*>> ModelsOfFile;
     std::vector<std::wstring> Folders;
     bool bFoldersSet = false;
-    std::unique_ptr<IncludeLookup> IncludeFinder;
 };
 } // namespace Quorify

@@ -4,6 +4,7 @@
 #include "Parsing/NativeCodeFiles.h"
 
 #include "Foundation/CppNames.h"
+#include "Parsing/ClassMacros.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CodeScan.h"
 

@@ -16,6 +16,7 @@
 namespace Quorify
 {
 class IQCW_OstrelEngine;
+class IncludeLookup;
 
 // The C++ files of the project that the run reads, the one place that reads them from disk: each file is read through
 // the host once, and its text and its reading (CppFileModel) are kept while a question may come back to them.
@@ -73,6 +74,9 @@ public:
 
     // Called with the path of each file whose text and reading are let go, before they go.
     std::function<void(const std::wstring&)> OnLetGo;
+    // Where the includes of the native headers read were found (made by the native class models on their first
+    // question): kept with the files, and handed over with them to the next pass of the same conversion.
+    std::unique_ptr<IncludeLookup> Includes;
 
 private:
     struct FFile;
