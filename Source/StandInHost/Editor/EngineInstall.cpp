@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <utility>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -79,22 +77,6 @@ public:
                                                  Quorify::WideToUtf8(Place.Folder) / Quorify::WideToUtf8(IncludePath);
             std::filesystem::create_directories(Target.parent_path());
             std::filesystem::copy_file(Entry.path(), Target, std::filesystem::copy_options::overwrite_existing);
-        }
-        // Each module's build rules, naming the modules its headers include from, as the engine's have them.
-        const std::pair<const char*, const char*> Rules[] = {
-            {"Core", ""},
-            {"CoreUObject", "\"Core\""},
-            {"Engine", "\"Core\", \"CoreUObject\""},
-            {"UMG", "\"Core\", \"CoreUObject\", \"Engine\""},
-            {"GameplayAbilities", "\"Core\", \"CoreUObject\", \"Engine\""}};
-        for (const auto& [Module, Dependencies] : Rules)
-        {
-            std::filesystem::create_directories(Root / Module);
-            std::ofstream(Root / Module / (std::string(Module) + ".build.cs"))
-                << "using OstrelBuildTool;\n\npublic class " << Module << " : ModuleRules\n{\n\tpublic " << Module
-                << "(ReadOnlyTargetRules Target) : base(Target)\n\t{\n\t\tPublicDependencyModuleNames.AddRange(new string[] "
-                   "{ "
-                << Dependencies << " });\n\t}\n}\n";
         }
         Top = Template;
     }

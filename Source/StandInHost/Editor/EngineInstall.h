@@ -4,9 +4,8 @@
 // engine classes the stand-in knows, laid out as an editor's engine has them ("Engine/Source/Runtime/Engine/Classes/
 // GameFramework/Actor.h", "Engine/Source/Runtime/CoreUObject/Public/UObject/Interface.h"). The headers are the stand-in
 // engine headers the compile check type-checks generated code against, so that what the core reads of an engine class
-// (its constructors, its members) is what the compiler sees, and each module's build rules ("Engine.build.cs"), which
-// name the modules its headers include from. Made once per process, on the first question, in a temporary folder
-// removed at exit.
+// (its constructors, its members) is what the compiler sees. Made once per process, on the first question, in a
+// temporary folder removed at exit.
 
 #include <string>
 

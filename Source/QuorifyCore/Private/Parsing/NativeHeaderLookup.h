@@ -55,9 +55,13 @@ public:
 
 private:
     NativeClassModels& Classes;
-    // NearestNativeSuper of each class asked, and of each class on the way.
-    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UClass>> NativeSupers;
-    // The model of the nearest native super class of each class FindNativeMacro was asked about (null for none).
-    std::map<std::shared_ptr<const IQCW_UObject>, const NativeClassModel*> NearestModels;
+    // NearestNativeSuper of each class asked, and of each class on the way, with its model once FindNativeMacro asked.
+    struct FNearest
+    {
+        std::shared_ptr<IQCW_UClass> Class;
+        bool bModelFound = false;
+        const NativeClassModel* Model = nullptr;
+    };
+    std::map<std::shared_ptr<const IQCW_UObject>, FNearest> NativeSupers;
 };
 } // namespace Quorify
