@@ -107,6 +107,7 @@ TEST(Preprocessor, WhatTheTextHoldsIsAProblemOfTheResultNeverAnException)
         {L"class A {\n#define\n#include\n#if\n#endif\nint X;\n};\n", L"int X;", false},
         {L"", L"", false},
         {L"class A {\nint X = 'a;\n};\n", L"", false},
+        {L"class A {\n#pragma\nint X;\n#pragma once\n};\n", L"int X;", false},
     };
     for (const auto& Row : Rows)
     {

@@ -37,10 +37,11 @@ class FMainLines
 public:
     explicit FMainLines(const std::wstring& InText) : Text(InText)
     {
+        // A line ends at a line feed, or at a carriage return alone, as the preprocessor reads it.
         Starts.push_back(0);
         for (std::size_t Index = 0; Index < Text.size(); ++Index)
         {
-            if (Text[Index] == L'\n')
+            if (Text[Index] == L'\n' || (Text[Index] == L'\r' && (Index + 1 >= Text.size() || Text[Index + 1] != L'\n')))
             {
                 Starts.push_back(Index + 1);
             }
@@ -59,8 +60,10 @@ public:
         const std::size_t LineEnd = Line < Starts.size() ? Starts[Line] : Text.size();
         for (std::size_t Bytes = 1; Bytes < Column && At < LineEnd; ++At)
         {
-            const wchar_t Character = Text[At];
-            Bytes += Character < 0x80 ? 1 : Character < 0x800 ? 2 : Character < 0x10000 ? 3 : 4;
+            // Its UTF-8 length, as the text is given to the preprocessor (a value that is no Unicode scalar as the
+            // replacement character).
+            const auto Character = static_cast<char32_t>(Text[At]);
+            Bytes += Character < 0x80 ? 1 : Character < 0x800 ? 2 : Character >= 0x10000 && Character < 0x110000 ? 4 : 3;
         }
         return At;
     }
@@ -145,7 +148,8 @@ struct FReading
     // The last code of the main file read lay in the region.
     bool bInRegion = false;
 
-    // The offset in the main file of a token that stands there as written (not on a "#define" line); npos otherwise.
+    // The offset in the main file of a token that stands there as written (not on a "#define" line, and the file holds
+    // the token there); npos otherwise.
     std::size_t OwnOffsetOf(const FToken& Token) const
     {
         const auto& Position = Token.get_position();
@@ -154,7 +158,24 @@ struct FReading
             return NotFound;
         }
         const std::size_t Offset = Lines->OffsetOf(Position.get_line(), Position.get_column());
-        return Offset == NotFound || Lines->InDefine(Offset) ? NotFound : Offset;
+        if (Offset == NotFound || Lines->InDefine(Offset))
+        {
+            return NotFound;
+        }
+        const auto& Value = Token.get_value();
+        for (std::size_t Index = 0; Index < Value.size(); ++Index)
+        {
+            const auto Byte = static_cast<unsigned char>(Value[Index]);
+            if (Byte >= 0x80)
+            {
+                break;
+            }
+            if (Offset + Index >= MainText->size() || (*MainText)[Offset + Index] != static_cast<wchar_t>(Byte))
+            {
+                return NotFound;
+            }
+        }
+        return Offset;
     }
 
     // A macro about to be expanded: noted when the region uses it where it is written.
@@ -211,6 +232,36 @@ struct FReading
     }
 };
 
+// A "#pragma" with nothing after it on its line made an empty directive of it: the library reads past the end of such a
+// pragma's words. Its "pragma" is blanked (same length, so that every column stays), which leaves the null directive
+// "#", as the compilers treat an unknown pragma: as nothing.
+void BlankEmptyPragmas(std::string& Text)
+{
+    const auto SkipBlanks = [&](std::size_t At) {
+        while (At < Text.size() && (Text[At] == ' ' || Text[At] == '\t'))
+        {
+            ++At;
+        }
+        return At;
+    };
+    for (std::size_t LineStart = 0; LineStart < Text.size();)
+    {
+        const std::size_t Hash = SkipBlanks(LineStart);
+        if (Hash < Text.size() && Text[Hash] == '#')
+        {
+            const std::size_t Word = SkipBlanks(Hash + 1);
+            const std::size_t After = Word + 6;
+            if (Text.compare(Word, 6, "pragma") == 0 &&
+                (After >= Text.size() || Text[After] == '\n' || Text[After] == '\r'))
+            {
+                Text.replace(Word, 6, 6, ' ');
+            }
+        }
+        const std::size_t LineFeed = Text.find('\n', LineStart);
+        LineStart = LineFeed == std::string::npos ? Text.size() : LineFeed + 1;
+    }
+}
+
 // Every file the preprocessor opens is read through the caller: the host's file operations.
 struct FInputPolicy
 {
@@ -239,6 +290,7 @@ struct FInputPolicy
             {
                 Context.instring.push_back('\n');
             }
+            BlankEmptyPragmas(Context.instring);
             Context.first = FIterator(Context.instring.begin(), Context.instring.end(), PositionT(Context.filename),
                                       Language);
             Context.last = FIterator();
