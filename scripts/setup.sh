@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libminizip-dev
+  libboost-wave-dev libboost-thread-dev libboost-filesystem-dev
   clang libclang-rt-dev lld
 )
 missing=()

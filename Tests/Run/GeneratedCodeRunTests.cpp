@@ -1033,9 +1033,42 @@ const std::vector<std::pair<std::string, std::string>> SharedModule = {
      "base(Target)\n\t{\n\t}\n}\n"},
     {"../../Shared/Public/SharedMacros.h", "#pragma once\n\n#define SHARED_VITALS() float Health = 100.f;\n"}};
 
+// The refusal of a merge into a class whose body uses a macro defined nowhere its header reaches, at that line, with
+// what the reading did not find ("; not found there: ..."; "<header>" stands for the header's path).
+std::wstring MacroDefinedNowhere(const std::wstring& Macro, int32_t Line, const std::wstring& NotFound)
+{
+    return L"Cannot merge into ADoor: its body uses the macro " + Macro + L" at line " + std::to_wstring(Line) +
+           L" of <header>, and no definition of it holds there in the editor's or the game's build (<header> and every "
+           L"file it includes were read as the editor's and the game's build compile them, each include looked for "
+           L"beside the file that includes it and in the modules Sample, Core, CoreUObject and Engine" +
+           NotFound +
+           L"), so the members it declares cannot be kept apart from those the Blueprint adds: define it in a header "
+           L"that <header> includes, or include the header that defines it there (found beside it or in one of those "
+           L"modules), and convert again";
+}
+
+// The module's build rules, depending on the modules of the list (written as C# strings).
+std::string RulesDependingOn(const std::string& Modules)
+{
+    return "using OstrelBuildTool;\n\npublic class Sample : ModuleRules\n{\n\tpublic Sample(ReadOnlyTargetRules Target) : "
+           "base(Target)\n\t{\n\t\tPublicDependencyModuleNames.AddRange(new string[] { " +
+           Modules + " });\n\t}\n}\n";
+}
+
+// Macros of the module whose variadic arguments are a declaration, or names.
+const std::string DoorPropertiesMacros =
+    "#pragma once\n\n#define DOOR_PROPERTY(Category, ...) UPROPERTY(EditAnywhere, Category = Category) __VA_ARGS__;\n"
+    "#define DOOR_STATS(...) float __VA_ARGS__;\n";
+
 void AddsHealth(StandIn::BlueprintRef& Door, StandIn::Builder&)
 {
     Door.Variable(EPropertyKind::Float, L"Health", L"100.0");
+}
+
+void AddsHealthAndArmor(StandIn::BlueprintRef& Door, StandIn::Builder& Build)
+{
+    AddsHealth(Door, Build);
+    Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
 }
 
 // BP_Door now implements the Blueprint interface BPI_Usable, converted with it, and its function Use.
@@ -1492,9 +1525,144 @@ const std::vector<FMergeCase> MergeCases{
      AddsHealth, L"", {"\tDECLARE_DOOR_VITALS()", "\tfloat Health_DUPLICATE_"}, {},
      {{L"Health", L"Health_DUPLICATE_"}}, {{"../Public/DoorMacros.h", DoorMacros}}},
     {"MemberOfAMacroDefinedNowhere", DoorTop + DoorClass(PlainHead, "\tMISSING_VITALS()\n"), DoorSource, AddsHealth,
-     L"Cannot merge into ADoor: its body uses the macro MISSING_VITALS at line 10 of <header>, whose definition is in "
-     L"none of the files the header includes nor in any module of the project, so the members it declares cannot be "
-     L"kept apart from those the Blueprint adds: include the header that defines it there, and convert again"},
+     MacroDefinedNowhere(L"MISSING_VITALS", 10, L"")},
+    {"MacroOfAnIncludeFoundNowhere", DoorTopIncluding("DoorVitalsGone.h") + DoorClass(PlainHead, "\tDOOR_VITALS()\n"),
+     DoorSource, AddsHealth,
+     MacroDefinedNowhere(L"DOOR_VITALS", 11, L"; not found there: \"DoorVitalsGone.h\" (included by <header>)")},
+    // Macros read as the compiler reads them: nested, defined again after an "#undef", per build, through the
+    // engine's headers, with "__VA_ARGS__"; a definition in a header nothing includes holds nowhere.
+    {"MemberOfANestedProjectMacro",
+     DoorTopIncluding("DoorVitals.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_VITALS()\n"), DoorSource, AddsHealth,
+     L"", {"\tDOOR_VITALS()", "\tfloat Health_DUPLICATE_"}, {}, {{L"Health", L"Health_DUPLICATE_"}},
+     {{"../Public/DoorVitals.h", "#pragma once\n\n#define DOOR_VITALS_INNER() float Health = 100.f;\n"
+                                 "#define DOOR_VITALS() DOOR_VITALS_INNER()\n"}}},
+    {"EngineAttributeAccessorsInAProjectMacro",
+     DoorTopIncluding("DoorAttributes.h") +
+         DoorClass(PlainHead, "\npublic:\n\tUPROPERTY()\n\tFGameplayAttributeData Stamina;\n"
+                              "\tATTRIBUTE_ACCESSORS(ADoor, Stamina)\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         StandIn::FunctionRef SetStamina = Door.GeneratedClass().Function(L"SetStamina");
+         SetStamina.Param(EPropertyKind::Float, L"NewStamina");
+         Door.FunctionGraph(SetStamina);
+     },
+     L"", {"\tATTRIBUTE_ACCESSORS(ADoor, Stamina)", "\tvoid SetStamina_DUPLICATE_0(float NewStamina);"}, {},
+     {{L"SetStamina", L"SetStamina_DUPLICATE_"}},
+     {{"../Sample.build.cs", RulesDependingOn("\"Core\", \"CoreUObject\", \"Engine\", \"GameplayAbilities\"")},
+      {"../Public/DoorAttributes.h",
+       "#pragma once\n#include \"AttributeSet.h\"\n\n#define ATTRIBUTE_ACCESSORS(ClassName, PropertyName) \\\n"
+       "\tGAMEPLAYATTRIBUTE_PROPERTY_GETTER(ClassName, PropertyName) \\\n\tGAMEPLAYATTRIBUTE_VALUE_GETTER(PropertyName) "
+       "\\\n\tGAMEPLAYATTRIBUTE_VALUE_SETTER(PropertyName) \\\n\tGAMEPLAYATTRIBUTE_VALUE_INITTER(PropertyName)\n"}}},
+    {"MacroDefinedAgainAfterAnUndef",
+     DoorTopIncluding("DoorExtra.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_EXTRA()\n"), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.Variable(EPropertyKind::Float, L"Old", L"2.0");
+         Door.Variable(EPropertyKind::Float, L"Armor", L"2.0");
+     },
+     L"", {"\tDOOR_EXTRA()", "\tfloat Old = 2.f;", "\tfloat Armor_DUPLICATE_"}, {}, {{L"Armor", L"Armor_DUPLICATE_"}},
+     {{"../Public/DoorExtra.h", "#pragma once\n\n#define DOOR_EXTRA() float Old = 1.f;\n#undef DOOR_EXTRA\n"
+                                "#define DOOR_EXTRA() float Armor = 1.f;\n"}},
+     {}, EArrowUse::None, {"Old_DUPLICATE_"}},
+    {"MemberOnlyTheEditorsDefinitionDeclares",
+     DoorTopIncluding("DoorTools.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_TOOLS()\n"), DoorSource, AddsHealth, L"",
+     {"\tDOOR_TOOLS()", "\tfloat Health_DUPLICATE_"}, {}, {{L"Health", L"Health_DUPLICATE_"}},
+     {{"../Public/DoorTools.h", "#pragma once\n\n#if !WITH_EDITOR\n#define DOOR_TOOLS()\n#else\n"
+                                "#define DOOR_TOOLS() float Health = 100.f;\n#endif\n"}}},
+    {"MemberOnlyTheGamesDefinitionDeclares",
+     DoorTopIncluding("DoorTools.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_TOOLS()\n"), DoorSource, AddsHealth, L"",
+     {"\tDOOR_TOOLS()", "\tfloat Health_DUPLICATE_"}, {}, {{L"Health", L"Health_DUPLICATE_"}},
+     {{"../Public/DoorTools.h", "#pragma once\n\n#if WITH_EDITOR\n#define DOOR_TOOLS()\n#else\n"
+                                "#define DOOR_TOOLS() float Health = 100.f;\n#endif\n"}}},
+    {"StaleDefinitionInAHeaderNothingIncludes",
+     DoorTopIncluding("DoorVitals.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_VITALS()\n"), DoorSource,
+     AddsHealthAndArmor,
+     L"", {"\tDOOR_VITALS()", "\tfloat Health = 100.f;", "\tfloat Armor_DUPLICATE_"}, {},
+     {{L"Armor", L"Armor_DUPLICATE_"}},
+     {{"../Public/AStaleVitals.h", "#pragma once\n\n#define DOOR_VITALS() float Health = 100.f;\n"},
+      {"../Public/DoorVitals.h", "#pragma once\n\n#define DOOR_VITALS() float Armor = 1.f;\n"}},
+     {}, EArrowUse::None, {"Health_DUPLICATE_"}},
+    {"VariadicMacroOfADeclaration",
+     DoorTopIncluding("DoorProperties.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_PROPERTY(Door, float Health = 100.f)\n"),
+     DoorSource, AddsHealth, L"", {"\tDOOR_PROPERTY(Door, float Health = 100.f)", "\tfloat Health_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}}, {{"../Public/DoorProperties.h", DoorPropertiesMacros}}},
+    {"VariadicMacroOfNames",
+     DoorTopIncluding("DoorProperties.h") + DoorClass(PlainHead, "\npublic:\n\tDOOR_STATS(Health, Armor)\n"), DoorSource,
+     AddsHealthAndArmor,
+     L"", {"\tDOOR_STATS(Health, Armor)", "\tfloat Health_DUPLICATE_", "\tfloat Armor_DUPLICATE_"}, {},
+     {{L"Health", L"Health_DUPLICATE_"}, {L"Armor", L"Armor_DUPLICATE_"}},
+     {{"../Public/DoorProperties.h", DoorPropertiesMacros}}},
+    // The engine's deprecation macro and pragmas around a member, found in its headers: specifiers and pragmas, no
+    // member of their own.
+    {"EngineDeprecationAndShadowPragmasAroundAMember",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tPRAGMA_PUSH_SHADOW_WARNINGS_OFF\n\tUE_DEPRECATED(5.1, \"Use Width\")\n"
+                                    "\tUPROPERTY()\n\tfloat OldWidth = 1.f;\n\tPRAGMA_POP_SHADOW_WARNINGS_OFF\n"),
+     DoorSource, AddsWidthAndOpen, L"", {"\tPRAGMA_POP_SHADOW_WARNINGS_OFF\n", "void Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}},
+    // A test macro's arguments are no members: its definition declares a friend.
+    {"TestMacroNamingAFunction",
+     DoorTopIncluding("DoorTesting.h") + DoorClass(PlainHead, "\tFRIEND_TEST(DoorTests, Open);\n"), DoorSource,
+     AddsWidthAndOpen, L"", {"\tFRIEND_TEST(DoorTests, Open);", "\tvoid Open();", "float Width = 2.f;"},
+     {"void ADoor::Open()"}, {},
+     {{"../Public/DoorTesting.h",
+       "#pragma once\n\n#define FRIEND_TEST(Suite, Name) friend class Suite##_##Name##_Test\n"}},
+     {}, EArrowUse::None, {"Open_DUPLICATE_"}},
+    // A variable named like a macro the header's includes define would be the macro's expansion.
+    {"VariableNamedLikeAMacroOfTheIncludes",
+     DoorTopIncluding("DoorLimits.h") + DoorClass(PlainHead, "\npublic:\n\tfloat Angle = MAX_OPEN_ANGLE;\n"), DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.Variable(EPropertyKind::Float, L"MAX_OPEN_ANGLE", L"45.0");
+     },
+     L"", {"\tfloat MAX_OPEN_ANGLE_DUPLICATE_"}, {}, {{L"MAX_OPEN_ANGLE", L"MAX_OPEN_ANGLE_DUPLICATE_"}},
+     {{"../Public/DoorLimits.h", "#pragma once\n\n#define MAX_OPEN_ANGLE 90.f\n"}}},
+    // Functions read as the header tool reads them: a specifier of a part in a head ("static UPARAM(...) float"), and
+    // a head each build chooses over one body.
+    {"FunctionsWithPartSpecifiersInTheirHeads",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n\tUFUNCTION(BlueprintCallable)\n\tstatic UPARAM(DisplayName = \"Angle\") "
+                                    "float OpenAngle(UPARAM(ref) float& Speed);\n\tUFUNCTION(BlueprintCallable)\n"
+                                    "\tvirtual UPARAM(DisplayName = \"Shut\") bool Shut();\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"OpenAngle"));
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Shut"));
+     },
+     L"", {"\tvoid OpenAngle_DUPLICATE_0();", "\tvoid Shut_DUPLICATE_1();"}, {},
+     {{L"OpenAngle", L"OpenAngle_DUPLICATE_"}, {L"Shut", L"Shut_DUPLICATE_"}}},
+    {"FunctionHeadChosenPerBuild",
+     DoorTop + DoorClass(PlainHead, "\npublic:\n#if WITH_EDITOR\n\tvoid ShutInEditor(float Speed)\n#else\n\tvoid Shut()\n"
+                                    "#endif\n\t{\n\t}\n"),
+     DoorSource,
+     [](StandIn::BlueprintRef& Door, StandIn::Builder&) {
+         Door.FunctionGraph(Door.GeneratedClass().Function(L"Shut"));
+     },
+     L"", {"\tvoid Shut_DUPLICATE_0();"}, {}, {{L"Shut", L"Shut_DUPLICATE_"}}},
+    // A subobject named by an FName constant of a namespace, or by its class's name: read, and named apart from.
+    {"SubobjectNamedByAConstantOfANamespace",
+     DoorTop + "namespace DoorNames\n{\nconst FName Hinge(TEXT(\"Arrow\"));\n}\n\n" +
+         DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
+         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
+                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(DoorNames::Hinge);\n"),
+     AddsArrow, L"", {"TObjectPtr<UArrowComponent> Arrow;"}, {"(DoorNames::Hinge);", "(TEXT(\"Arrow_DUPLICATE_"},
+     {{L"Arrow", L"Arrow_DUPLICATE_"}}, {}, {}, EArrowUse::Followed},
+    {"SubobjectNamedByItsClass",
+     DoorTop + DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tTObjectPtr<UArrowComponent> HingeArrow;\n"),
+     SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n")
+         .insert(SourceWithConstructor("#include \"Components/ArrowComponent.h\"\n\n").size() - 2,
+                 "\tHingeArrow = CreateDefaultSubobject<UArrowComponent>(UArrowComponent::StaticClass()->GetFName());\n"),
+     [](StandIn::BlueprintRef& Door, StandIn::Builder& Build) {
+         Door.Component(L"ArrowComponent",
+                        Build.NativeClass(L"ArrowComponent", Build.SceneComponent(), L"Engine")
+                            .Meta(L"IncludePath", L"Components/ArrowComponent.h"));
+     },
+     L"", {"TObjectPtr<UArrowComponent> ArrowComponent;"}, {"(TEXT(\"ArrowComponent_DUPLICATE_"},
+     {{L"ArrowComponent", L"ArrowComponent_DUPLICATE_"}}},
+    // A file indented with spaces, a few lines of it with a tab: the lines merged into the class body follow its
+    // own indentation.
+    {"SpacesWithAFewTabLines",
+     DoorTop + "#define DOOR_NOTE(Text) \\\n\tText\n\n" +
+         WithSpaces(DoorClass(PlainHead, DeclaredConstructor + "\n\tUPROPERTY()\n\tbool bEditable = false;\n")),
+     WithSpaces(SourceWithConstructor("\n")), AddsWidthAndOpen, L"", {"\n    void Open();", "\n    float Width = 2.f;"},
+     {"void ADoor::Open()"}, {}, {}, {}, EArrowUse::None, {"\tvoid Open();", "\tfloat Width"}},
     // A source holding only a comment gains the class's header above the definitions it takes.
     {"SourceHoldingOnlyAComment", DoorTop + DoorClass(PlainHead), "// The door's code is in its header.\n",
      AddsWidthAndOpen, L"", {"void Open();", "float Width = 2.f;"},
@@ -1887,9 +2055,8 @@ TEST_F(GeneratedCodeRunTest, EachNativeFileAConversionTouchesIsReadOnce)
     // A door merged into its class, whose constructor another source of the module defines, beside a door of the module
     // whose class derives from it: the conversion (PreQuorify and the run that follows it) reads each header and source
     // once, whatever step asks (the parent's constructor, the members named apart, the subobjects, the merge).
-    // The door's body uses a macro of the module, whose files are indexed for it: not before the models of the classes
-    // the conversion touches are made, so that the index keeps their files (the parent's header, the gate's files)
-    // and the files the merge reads.
+    // The door's body uses a macro of the module, read through the preprocessor when the door's model is made: the
+    // header that defines it is held from then, so that the module's index, which lists it later, keeps it.
     StandIn::BlueprintRef Door =
         Merged(L"Door", "public:\n\tADoor(const FObjectInitializer& ObjectInitializer);\n\tDOOR_ARMOR\n",
                "#include \"Door.h\"\n", {"CoreMinimal.h", "SamplePawn.h", "DoorStats.h"});

@@ -65,12 +65,14 @@ public:
         }
         Door.FunctionGraph(Made);
     }
-    // The door's parent declares these members besides its constructor, as its authors wrote them.
-    void ParentDeclares(const std::string& Members)
+    // The door's parent declares these members besides its constructor, as its authors wrote them; its header includes
+    // Include too, when given.
+    void ParentDeclares(const std::string& Members, const std::string& Include = "")
     {
         WriteHeader(L"SamplePawn",
-                    "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n"
-                    "#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : "
+                    "#pragma once\n#include \"CoreMinimal.h\"\n#include \"GameFramework/Actor.h\"\n" +
+                        (Include.empty() ? std::string() : "#include \"" + Include + "\"\n") +
+                        "#include \"SamplePawn.generated.h\"\n\nUCLASS()\nclass SAMPLE_API ASamplePawn : "
                     "public AActor\n{\n\tGENERATED_BODY()\npublic:\n\tASamplePawn(const FObjectInitializer& "
                     "ObjectInitializer);\n" +
                         Members + "};\n");
@@ -167,6 +169,18 @@ const std::vector<FNameCase> NameCases{
      {"TObjectPtr<UPrimitiveComponent> UPROPERTY_DUPLICATE_"}, {"> UPROPERTY;"},
      {{L"UPROPERTY", L"UPROPERTY_DUPLICATE_"}}},
     // Members named like a macro of the C library headers every generated file reaches.
+    // A member of the parent that comes through two levels of its macros, and a macro its header's includes define:
+    // the door's members are named apart from both.
+    {"MembersNamedLikeWhatTheParentsMacrosGive",
+     [](NameClashTest& Test) {
+         Test.Write("Source/Sample/Public/PawnStats.h", "#pragma once\n#define DECLARE_BRIGHTNESS float Brightness = 1.f;\n"
+                                                        "#define PAWN_STATS DECLARE_BRIGHTNESS\n#define MAX_GLOW 4.f\n");
+         Test.ParentDeclares("\tPAWN_STATS\n", "PawnStats.h");
+         Variable(L"Brightness")(Test);
+         Variable(L"MAX_GLOW")(Test);
+     },
+     L"", {"\tfloat Brightness_DUPLICATE_", "\tfloat MAX_GLOW_DUPLICATE_"}, {"float Brightness ", "float MAX_GLOW "},
+     {{L"Brightness", L"Brightness_DUPLICATE_"}, {L"MAX_GLOW", L"MAX_GLOW_DUPLICATE_"}}},
     {"VariableNamedSIZE_MAX", Variable(L"SIZE_MAX"), L"", {"\tfloat SIZE_MAX_DUPLICATE_"}, {"float SIZE_MAX "},
      {{L"SIZE_MAX", L"SIZE_MAX_DUPLICATE_"}}},
     {"FunctionNamedINT16_MAX", Function(L"INT16_MAX"), L"", {"\tvoid INT16_MAX_DUPLICATE_"}, {"void INT16_MAX("},

@@ -43,7 +43,7 @@ void PrintTo(const FRerunCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-class RerunTest : public RunFixture, public testing::WithParamInterface<FRerunCase>
+class RerunTest : public RunFixture
 {
 public:
     // For the cases' arrangements.
@@ -51,9 +51,9 @@ public:
     using RunFixture::Pawn;
     using RunFixture::Scene;
 
-    // Collects BP_Door and converts it; a new class is named ADoor, in the module's public folder, and the editor's
-    // compile gives every class what its code makes.
-    Results Convert()
+    // Collects BP_Door and converts it; a new class is named ADoor (or as Blueprint's node is named Type), in the
+    // module's public folder, and the editor's compile gives every class what its code makes.
+    Results Convert(const std::wstring& Blueprint = L"BP_Door", const std::wstring& Type = L"Door")
     {
         EXPECT_TRUE(Collect(Door.Get()).IsValid());
         const std::wstring Public = MakeFolder("Source/Sample/Public");
@@ -63,7 +63,7 @@ public:
                 Node.ConversionSettings.OutputDirectory = Public;
             }
         });
-        NameOutput(L"BP_Door", L"Door");
+        NameOutput(Blueprint, Type);
         bNewClassesFromCode = true;
         CompileMakesNativeClasses();
         return Core->Quorify(nullptr);
@@ -175,7 +175,7 @@ const std::vector<FRerunCase> RerunCases{
      {"TObjectPtr<UHealthComponent> HealthComp;", "\tfloat Width = 2.f;"}},
 };
 
-class RerunCaseTest : public RerunTest
+class RerunCaseTest : public RerunTest, public testing::WithParamInterface<FRerunCase>
 {
 };
 
@@ -223,6 +223,51 @@ TEST_P(RerunCaseTest, TheSecondRunAddsOnlyWhatTheBlueprintGained)
 
 INSTANTIATE_TEST_SUITE_P(Reruns, RerunCaseTest, testing::ValuesIn(RerunCases),
                          [](const testing::TestParamInfo<FRerunCase>& Info) { return std::string(Info.param.Name); });
+
+// A Blueprint whose class is named in capitals ("ANPC"), converted, changed and converted again: its class's own name
+// before "(" is its constructor, no macro, and the second run adds what the Blueprint gained, once. Its function's
+// parameters are declared with specifiers ("UPARAM(DisplayName = ...)", "UPARAM(Ref)"), which the editor's compile
+// reads as the header tool does: the function the class has then takes the Blueprint's parameters.
+class CapitalNameRerunTest : public RerunTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CapitalNameRerunTest, TheSecondConversionAddsWhatTheBlueprintGainedOnce)
+{
+    const std::wstring Blueprint = Utf8ToWide(GetParam());
+    const std::wstring Type = Blueprint.substr(3);
+    Door = Build.Blueprint(Blueprint, Pawn);
+    Door.Component(L"Frame", Build.SceneComponent());
+    Door.Variable(EPropertyKind::Float, L"Mood", L"1.0");
+    StandIn::FunctionRef Greet = Door.GeneratedClass().Function(L"Greet");
+    Greet.Param(EPropertyKind::Float, L"Speed Factor");
+    Greet.Param(EPropertyKind::Float, L"Count").Flags(PropertyFlags::ReferenceParm | PropertyFlags::OutParm);
+    Door.FunctionGraph(Greet);
+    const Results First = Convert(Blueprint, Type);
+    ASSERT_EQ(First.Code, 1u) << WideToUtf8(First.Message);
+
+    Door.Variable(EPropertyKind::Int, L"Visits", L"3");
+    Door.FunctionGraph(Door.GeneratedClass().Function(L"Wave"));
+    const Results Second = Convert(Blueprint, Type);
+
+    ASSERT_EQ(Second.Code, 1u) << WideToUtf8(Second.Message);
+    EXPECT_TRUE(Second.Renames.empty()) << WideToUtf8(Second.Renames[0].PreviousName) << " was renamed";
+    const ModuleCode Code(Scene.Project.SourceDir() / "Sample");
+    const std::string& Header = Code.Texts.at(WideToUtf8(Type) + ".h");
+    const std::string CppName = "A" + WideToUtf8(Type);
+    for (const std::string& Part : {CppName + "(const FObjectInitializer& ObjectInitializer);", std::string("\tfloat Mood"),
+                                    std::string("\tvoid Greet("), std::string("\tint32 Visits"), std::string("\tvoid Wave();")})
+    {
+        EXPECT_NE(Header.find(Part), std::string::npos) << Part << "\n" << Header;
+        EXPECT_EQ(Header.find(Part), Header.rfind(Part)) << Part << "\n" << Header;
+    }
+    EXPECT_EQ(Header.find("_DUPLICATE_"), std::string::npos) << Header;
+    Code.ExpectOneDefinitionOfEachMember();
+    Code.ExpectCreatedInTheConstructorOf(CppName, {"Frame"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CapitalNameRerunTest, testing::Values("BP_NPC", "BP_FPSHUD", "BP_RTS_HUD2"),
+                         [](const testing::TestParamInfo<const char*>& Info) { return std::string(Info.param); });
 
 TEST_F(RerunTest, AGraphThatImplementsTheNativeCompanionStaysOnIt)
 {

@@ -28,7 +28,11 @@ FPlace PlaceOf(const std::wstring& IncludePath)
 {
     const std::size_t Slash = IncludePath.find(L'/');
     const std::wstring First = Slash == std::wstring::npos ? std::wstring() : IncludePath.substr(0, Slash);
-    if (First.empty())
+    if (IncludePath == L"AttributeSet.h")
+    {
+        return {L"GameplayAbilities", L"Public"};
+    }
+    if (First.empty() || First == L"HAL" || First == L"Misc")
     {
         return {L"Core", L"Public"};
     }
@@ -99,7 +103,8 @@ const FEngineInstall& Install()
 
 std::wstring EngineModuleFolder(const std::wstring& Module)
 {
-    if (Module != L"Core" && Module != L"CoreUObject" && Module != L"Engine" && Module != L"UMG")
+    if (Module != L"Core" && Module != L"CoreUObject" && Module != L"Engine" && Module != L"UMG" &&
+        Module != L"GameplayAbilities")
     {
         return std::wstring();
     }

@@ -11,8 +11,8 @@
 
 namespace StandIn
 {
-// The folder of the engine module of that name ("Core", "CoreUObject", "Engine", "UMG"), its headers in place; empty
-// for any other name.
+// The folder of the engine module of that name ("Core", "CoreUObject", "Engine", "UMG", "GameplayAbilities"), its
+// headers in place; empty for any other name.
 std::wstring EngineModuleFolder(const std::wstring& Module);
 
 // Where an engine header of that include path ("GameFramework/Actor.h") lies in its module, as the engine's

@@ -145,7 +145,26 @@ std::vector<std::string> MemberBodies(const std::map<std::filesystem::path, std:
     return Bodies;
 }
 
-// The functions the class body declares with UFUNCTION: each name with the text of its parameter list.
+// The text without the header tool's specifiers of a declaration's parts ("UPARAM(ref)", "UMETA(...)"), which the
+// compiler reads as nothing: "static UPARAM(DisplayName = \"Angle\") float OpenAngle(UPARAM(ref) float& Speed);".
+std::string WithoutPartSpecifiers(const std::string& Text)
+{
+    std::string Out;
+    const std::regex Specifier("\\b(UPARAM|UMETA)\\s*\\(");
+    std::size_t From = 0;
+    for (std::smatch Found; std::regex_search(Text.begin() + static_cast<std::ptrdiff_t>(From), Text.end(), Found,
+                                              Specifier);)
+    {
+        const std::size_t Open = From + static_cast<std::size_t>(Found.position() + Found.length() - 1);
+        Out += Text.substr(From, From + static_cast<std::size_t>(Found.position()) - From);
+        const std::size_t Close = ClosingBracket(Text, Open, '(', ')');
+        From = Close == std::string::npos ? Text.size() : Close + 1;
+    }
+    return Out + Text.substr(std::min(From, Text.size()));
+}
+
+// The functions the class body declares with UFUNCTION, as the header tool reads them: each name with the text of its
+// parameter list, the specifiers of its parts left out.
 std::vector<std::pair<std::string, std::string>> DeclaredFunctions(
     const std::map<std::filesystem::path, std::string>& Code, const std::string& CppName)
 {
@@ -160,7 +179,7 @@ std::vector<std::pair<std::string, std::string>> DeclaredFunctions(
             continue;
         }
         const std::size_t Open = static_cast<std::size_t>(Found.position() + Found.length() - 1);
-        const std::string Body = Text.substr(Open, ClosingBracket(Text, Open, '{', '}') - Open);
+        const std::string Body = WithoutPartSpecifiers(Text.substr(Open, ClosingBracket(Text, Open, '{', '}') - Open));
         for (std::size_t At = Body.find("UFUNCTION("); At != std::string::npos; At = Body.find("UFUNCTION(", At + 1))
         {
             const std::size_t Specifiers = ClosingBracket(Body, At + 9, '(', ')');
@@ -303,8 +322,9 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
             Constants[(*It)[2].str()] = (*It)[5].str();
         }
     }
+    // The name as a literal, an FName constant, or the class's name ("UArrowComponent::StaticClass()->GetFName()").
     const std::regex Created("(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?(TEXT\\(\"([^\"]*)\"\\)|"
-                             "(\\w+\\s*::\\s*)?(\\w+)\\s*\\))");
+                             "(\\w+\\s*::\\s*)?(\\w+)\\s*\\)|(\\w+)\\s*::\\s*StaticClass\\(\\s*\\)\\s*->\\s*GetFName\\(\\s*\\))");
     const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
     const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
     // The default subobjects the class or a super class creates, by name folded once, as names compare.
@@ -332,7 +352,9 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
             {
                 continue;
             }
-            const std::wstring Name = Wide((*It)[5].matched ? (*It)[5].str() : Held->second);
+            const std::wstring Name = Wide((*It)[5].matched   ? (*It)[5].str()
+                                           : (*It)[8].matched ? (*It)[8].str().substr(1)
+                                                              : Held->second);
             const std::shared_ptr<ClassRecord> ComponentClass = ClassOfCppName(Scene, Wide((*It)[2].str()));
             if (!ComponentClass || SubobjectNames.contains(FoldedMemberName(Name)))
             {

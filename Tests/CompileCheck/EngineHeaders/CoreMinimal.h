@@ -35,8 +35,10 @@ typedef wchar_t TCHAR;
 #define verify(Expression) do { (void)(Expression); } while (false)
 #define ensure(Expression) (!!(Expression))
 
-// A type or member its authors retire: "class UE_DEPRECATED(5.1, \"Use ANewDoor\") GAME_API ADoor".
-#define UE_DEPRECATED(Version, Message) [[deprecated(Message)]]
+// Retiring code ("UE_DEPRECATED") and compiler pragmas ("PRAGMA_PUSH_SHADOW_WARNINGS_OFF"), as the engine's core header
+// reaches them.
+#include "HAL/PlatformPragmas.h"
+#include "Misc/CoreMiscDefines.h"
 
 #define UCLASS(...)
 #define USTRUCT(...)

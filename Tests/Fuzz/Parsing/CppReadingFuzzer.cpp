@@ -14,6 +14,7 @@
 #include "Parsing/NativeClassModel.h"
 #include "Parsing/NativeCodeFiles.h"
 #include "Parsing/NativeHeaderText.h"
+#include "Parsing/Preprocessor.h"
 #include "QuorifyCoreExceptions.h"
 #include "TextConversion.h"
 
@@ -168,25 +169,50 @@ void CheckFileModel(const std::wstring& Text)
                         "constructor info out of range");
 }
 
-// The members of the class body, with the macros it uses expanded from the text's own definitions: each found at a
-// place of the text, and a function or variable only where a member is.
+// The members of the class body as written, and as the preprocessor gives them with the text's own definitions (for
+// each build): each found at a place of the text, and a function or variable only where a member is.
 void CheckMembers(const std::wstring& Text)
 {
-    MemberNameIndex Members(QRFY_FString(Text), QRFY_FString(ClassName), QRFY_FString(L"MyGame"));
-    const std::vector<FMacroDefinition> Macros = MacroDefinitions(Text);
-    for (const FMacroDefinition& Macro : Macros)
-    {
-        ExpandMacro(Macro, {L"Health", L"100.f", L"Extra"});
-    }
-    Members.ExpandMacros([&](const std::wstring& Name) -> const FMacroDefinition* {
-        const auto Found = std::find_if(Macros.begin(), Macros.end(),
-                                        [&](const FMacroDefinition& Macro) { return Macro.Name == Name; });
-        return Found == Macros.end() ? nullptr : &*Found;
-    });
+    const MemberNameIndex Members(QRFY_FString(Text), QRFY_FString(ClassName), QRFY_FString(L"MyGame"));
     for (const FMacroUse& Use : Members.MacroUses())
     {
         FuzzChecks::Require(Use.Position < Text.size() && Text.compare(Use.Position, Use.Name.size(), Use.Name) == 0,
                             "macro use out of place");
+    }
+    // The text alone: nothing it includes is found.
+    FPreprocessorFiles Files;
+    Files.Read = [](const std::wstring&) -> const std::wstring* { return nullptr; };
+    Files.Locate = [](const std::wstring&, bool, const std::wstring&) { return std::wstring(); };
+    Files.LeftAsWritten = [](std::wstring_view Name) { return IsReadByTheHeaderTool(Name); };
+    int32_t BodyStart = -1;
+    int32_t BodyEnd = -1;
+    FindClassBody(QRFY_FString(Text), QRFY_FString(ClassName), QRFY_FString(L"MyGame"), BodyStart, BodyEnd);
+    const std::size_t RegionStart = BodyStart < 0 ? 0 : static_cast<std::size_t>(BodyStart) + 1;
+    const std::size_t RegionEnd = BodyEnd < 0 ? Text.size() : static_cast<std::size_t>(BodyEnd);
+    for (const EBuild Build : Builds)
+    {
+        const FPreprocessed Expanded = Preprocess(L"/MyGame/MyActor.h", Text, RegionStart, RegionEnd, Build, Files);
+        for (std::size_t At = 0; At < Expanded.Text.size(); At += 1 + At / 4)
+        {
+            FuzzChecks::Require(Expanded.OriginAt(At) < std::max<std::size_t>(Text.size(), 1),
+                                "expanded text from outside the file");
+        }
+        for (const FRegionMacroUse& Use : Expanded.Uses)
+        {
+            FuzzChecks::Require(Use.Position >= RegionStart && Use.Position < RegionEnd &&
+                                    Text.compare(Use.Position, Use.Name.size(), Use.Name) == 0,
+                                "expanded macro use out of place");
+        }
+        const std::wstring Wrapped = L"{" + Expanded.Text + L"\n}";
+        MemberNameIndex Read;
+        Read.Add(MemberNameIndex(Wrapped, 0, Wrapped.size() - 1, ClassName),
+                 [&](std::size_t At) { return At == 0 ? RegionStart : Expanded.OriginAt(At - 1); });
+        for (const wchar_t* Name : {L"Tick", L"Count", L"Health"})
+        {
+            const int32_t Found = Read.Find(QRFY_FString(Name), EMemberUse::AnyMember);
+            FuzzChecks::Require(Found == -1 || static_cast<std::size_t>(Found) <= Text.size(),
+                                "expanded member out of the text");
+        }
     }
     for (const wchar_t* Name : {L"Tick", L"Count", L"Health"})
     {

@@ -11,7 +11,9 @@
 #include "Settings/QuorifyCoreSettings.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Quorify
 {
@@ -98,12 +100,24 @@ FMergePlan PlanMerge(const CodeBuilder& Emitted, const std::vector<FMergeFile>& 
 
 namespace
 {
-// The unit a file indents its lines with when it indents them with spaces only ("    "): the fewest spaces that begin
-// an indented line. Empty for a file that indents with tabs, or not at all.
-std::wstring SpaceIndentOf(const std::wstring& Text)
+// How the lines of a stretch of text are indented: how many begin with spaces and how many with a tab (lines of code
+// only), and the fewest spaces that begin one.
+struct FIndents
 {
+    std::size_t Spaces = 0;
+    std::size_t Tabs = 0;
     std::size_t Fewest = 0;
-    for (std::size_t LineStart = 0; LineStart < Text.size();)
+};
+
+FIndents IndentsOf(const std::wstring& Text, std::size_t From, std::size_t To)
+{
+    FIndents Found;
+    std::size_t LineStart = From;
+    while (LineStart > 0 && Text[LineStart - 1] != L'\n')
+    {
+        --LineStart;
+    }
+    while (LineStart < To)
     {
         std::size_t Spaces = 0;
         while (LineStart + Spaces < Text.size() && Text[LineStart + Spaces] == L' ')
@@ -111,19 +125,52 @@ std::wstring SpaceIndentOf(const std::wstring& Text)
             ++Spaces;
         }
         const std::size_t After = LineStart + Spaces;
-        if (After < Text.size() && Text[After] == L'\t')
-        {
-            return std::wstring();
-        }
         const bool bCode = After < Text.size() && Text[After] != L'\n' && Text[After] != L'\r';
-        if (Spaces > 0 && bCode && (Fewest == 0 || Spaces < Fewest))
+        if (bCode && After < Text.size() && Text[After] == L'\t')
         {
-            Fewest = Spaces;
+            ++Found.Tabs;
+        }
+        else if (bCode && Spaces > 0)
+        {
+            ++Found.Spaces;
+            Found.Fewest = Found.Fewest == 0 ? Spaces : std::min(Found.Fewest, Spaces);
         }
         const std::size_t LineFeed = Text.find(L'\n', LineStart);
         LineStart = LineFeed == std::wstring::npos ? Text.size() : LineFeed + 1;
     }
-    return std::wstring(std::min<std::size_t>(Fewest, 8), L' ');
+    return Found;
+}
+
+// The unit lines inserted at Offset are indented with: the unit of spaces the block around the place indents its lines
+// with (the class body for its new members, a function's body for its new lines), when most of its indented lines begin
+// with spaces; a tab (empty) when most begin with a tab. A block with no indented line follows the whole file.
+std::wstring IndentUnitAt(const std::wstring& Text, std::size_t Offset)
+{
+    std::vector<std::size_t> Open;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Offset;
+         Position = Cursor.Next())
+    {
+        if (Text[Position] == L'{')
+        {
+            Open.push_back(Position);
+        }
+        else if (Text[Position] == L'}' && !Open.empty())
+        {
+            Open.pop_back();
+        }
+    }
+    FIndents Found;
+    if (!Open.empty())
+    {
+        const std::size_t Close = FindMatchingBraceInCode(Text, Open.back(), ECodeLanguage::Cpp, Text.size());
+        Found = IndentsOf(Text, Open.back() + 1, Close == std::wstring::npos ? Text.size() : Close);
+    }
+    if (Found.Spaces == 0 && Found.Tabs == 0)
+    {
+        Found = IndentsOf(Text, 0, Text.size());
+    }
+    return Found.Spaces > Found.Tabs ? std::wstring(std::min<std::size_t>(Found.Fewest, 8), L' ') : std::wstring();
 }
 
 // Text inserted at Offset of a file with its lines' leading tabs written as the file's unit of spaces.
@@ -155,11 +202,11 @@ QRFY_FString AppliedText(const FMergePlan& Plan, const std::vector<FMergeFile>& 
     }
     // Inserted lines end as the lines around them do.
     QRFY_TArray<CodeText::TextEdit> Edits = Plan.Edits[File];
-    // Inserted lines are indented as the file indents its own: with spaces in a file that indents with spaces.
+    // Inserted lines are indented as the block they go into indents its own: with spaces where it indents with spaces.
     const std::wstring& Original = *Target.Text;
-    const std::wstring Unit = SpaceIndentOf(Original);
     for (CodeText::TextEdit& Edit : Edits)
     {
+        const std::wstring Unit = IndentUnitAt(Target.Model->Text(), static_cast<std::size_t>(Edit.Offset));
         if (!Unit.empty())
         {
             const std::size_t Offset = static_cast<std::size_t>(Edit.Offset);

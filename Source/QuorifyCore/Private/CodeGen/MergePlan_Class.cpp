@@ -637,16 +637,18 @@ bool MergePlanner::PlanMergedClass(const QRFY_FString& ClassName, const EmittedT
     {
         return bBases;
     }
-    // A macro of the class defined nowhere the lookup reaches may declare what the merge adds.
+    // A macro of the class that stays unknown once its header is read may declare what the merge adds.
     if (!Type.IsEmpty() && !Type.ClassMacros.Unknown.empty())
     {
         const auto& [Macro, Line] = Type.ClassMacros.Unknown.front();
         Refuse(ClassName,
-               QRFY_FString::Printf(L"its body uses the macro %s at line %d of %s, whose definition is in none of "
-                                    L"the files the header includes nor in any module of the project, so the members "
-                                    L"it declares cannot be kept apart from those the Blueprint adds: include the "
-                                    L"header that defines it there, and convert again",
-                                    Macro.c_str(), Line, *Files[HeaderFile].Where));
+               QRFY_FString::Printf(L"its body uses the macro %s at line %d of %s, and no definition of it holds there "
+                                    L"in the editor's or the game's build (%s), so the members it declares cannot be "
+                                    L"kept apart from those the Blueprint adds: define it in a header that %s includes, "
+                                    L"or include the header that defines it there (found beside it or in one of those "
+                                    L"modules), and convert again",
+                                    Macro.c_str(), Line, *Files[HeaderFile].Where,
+                                    Type.ClassMacros.WhereLooked.c_str(), *Files[HeaderFile].Where));
         return false;
     }
     if (!CanTakeBodies(ClassName, Type, Sites, Namespaces))

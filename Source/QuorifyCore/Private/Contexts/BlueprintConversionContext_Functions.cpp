@@ -285,7 +285,8 @@ bool IsLeftOut(const IQCW_UFunction& Function)
 }
 // True when an ancestor of the class has a member variable (or nested type) of that C++ name: each parent the run
 // converts too by the names its context gave its variables (its components among them), after every rename; each
-// native ancestor by the members its header declares, also through the macros its body uses.
+// native ancestor by the members its header declares, also through the macros its body uses; and a macro of the name
+// that the nearest native ancestor's header defines or reaches, which the name would stand for.
 bool IsInheritedVariableName(const BlueprintConversionContext& Context, const IQCW_UClass& Class,
                              const QRFY_FString& Name)
 {
@@ -294,7 +295,8 @@ bool IsInheritedVariableName(const BlueprintConversionContext& Context, const IQ
         return true;
     }
     NativeHeaderLookup* Lookup = Context.Manager->GetNativeHeaderLookup();
-    return Lookup != nullptr && Lookup->FindNativeParentHeader(Class, Name, EMemberUse::Variable).has_value();
+    return Lookup != nullptr && (Lookup->FindNativeParentHeader(Class, Name, EMemberUse::Variable).has_value() ||
+                                 Lookup->FindNativeMacro(Class, Name).has_value());
 }
 } // namespace
 

@@ -69,8 +69,9 @@ QRFY_FString RenameVariable(BlueprintConversionContext& Context, const QRFY_FStr
 }
 
 // The native ancestor of Class that has a member of that name its authors wrote: one whose header declares it by hand,
-// else an engine class that declares a virtual function of the name, which the engine does not reflect (its header
-// and line are not known then). None when no ancestor has one.
+// or whose header, or a header it includes, defines a macro of the name (at line -1), else an engine class that
+// declares a virtual function of the name, which the engine does not reflect (its header and line are not known then).
+// None when no ancestor has one.
 std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manager, const IQCW_UClass& Class,
                                                  const QRFY_FString& Name)
 {
@@ -83,6 +84,11 @@ std::optional<NativeClassInfo> HandWrittenMember(ConversionContextManager& Manag
     {
         if (std::optional<NativeClassInfo> Found =
                 Lookup->FindNativeParentHeader(Class, Name, EMemberUse::HandWrittenMember))
+        {
+            return Found;
+        }
+        // A macro the native header defines, or a header it includes: the member's name would be its expansion.
+        if (std::optional<NativeClassInfo> Found = Lookup->FindNativeMacro(Class, Name))
         {
             return Found;
         }

@@ -662,6 +662,32 @@ bool BuildCsParsingHelper::ReadQuietly(FReading& Out)
     return bReadable && !Out.bCallOverTheBody;
 }
 
+bool BuildCsParsingHelper::ReadDependencyModulesQuietly(std::vector<std::wstring>& PublicModules,
+                                                        std::vector<std::wstring>& PrivateModules)
+{
+    FReading Reading;
+    if (!ReadQuietly(Reading))
+    {
+        return false;
+    }
+    for (const QRFY_FString& Module : Reading.Lists[0])
+    {
+        PublicModules.push_back(Module.GetData());
+    }
+    for (const QRFY_FString& Module : Reading.Lists[1])
+    {
+        PrivateModules.push_back(Module.GetData());
+    }
+    return true;
+}
+
+bool ReadDependencyModules(const QRFY_FString& Path, const QRFY_FString& Text, std::vector<std::wstring>& PublicModules,
+                           std::vector<std::wstring>& PrivateModules)
+{
+    BuildCsParsingHelper Reader(Path, Text);
+    return Reader.ReadDependencyModulesQuietly(PublicModules, PrivateModules);
+}
+
 QRFY_FString BuildCsParsingHelper::ExpectedConstructor() const
 {
     return QRFY_FString::Printf(L"public %s(ReadOnlyTargetRules Target)", *ModuleName);

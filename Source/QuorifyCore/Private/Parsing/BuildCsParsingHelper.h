@@ -72,6 +72,9 @@ public:
     // False only for an empty text; a statement that cannot be read raises, and nothing is appended.
     bool ParseModuleLists(QRFY_TArray<QRFY_FString>& PublicModules, QRFY_TArray<QRFY_FString>& PrivateModules,
                           QRFY_TArray<QRFY_FString>& PublicPaths, QRFY_TArray<QRFY_FString>& PrivatePaths);
+    // The entries of "PublicDependencyModuleNames" and "PrivateDependencyModuleNames" as ParseModuleLists reads them,
+    // without reporting: false, and nothing appended, when a list statement cannot be read.
+    bool ReadDependencyModulesQuietly(std::vector<std::wstring>& PublicModules, std::vector<std::wstring>& PrivateModules);
     // Reads the list statement whose name ends under the head into Statement; leaves the head on the end of the
     // statement's call.
     void ParseDependencies(FListStatement& Statement);
@@ -160,6 +163,11 @@ private:
     // set while AddModules reads the lists of its own text.
     bool bQuietFailures = false;
 };
+
+// The modules the build rules Text (the file at Path) depend on, public and private, as ReadDependencyModulesQuietly
+// reads them; a text that cannot be read lists none.
+bool ReadDependencyModules(const QRFY_FString& Path, const QRFY_FString& Text, std::vector<std::wstring>& PublicModules,
+                           std::vector<std::wstring>& PrivateModules);
 
 // Whether the build-rules file at BuildCsPath lists IncludePath (exactly) in
 // "PublicIncludePaths" or "PrivateIncludePaths". False when the file cannot be read.

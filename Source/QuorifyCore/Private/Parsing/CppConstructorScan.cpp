@@ -670,6 +670,36 @@ bool ReadNameIdentifier(const std::wstring& Text, std::size_t Start, std::size_t
     return false;
 }
 
+// The name of a class as the engine names it, when the range holds only "UType::StaticClass()->GetFName()" past blanks
+// and comments: the class's C++ name without its prefix letter ("ArrowComponent").
+bool ReadClassName(const std::wstring& Text, std::size_t Start, std::size_t End, std::wstring& Name)
+{
+    std::size_t Index = SkipBlanksAndComments(Text, Start);
+    if (Index >= End || !StartsWord(Text, Index))
+    {
+        return false;
+    }
+    const std::size_t ClassEnd = WordEnd(Text, Index);
+    const std::wstring Class = Text.substr(Index, ClassEnd - Index);
+    Index = SkipBlanksAndComments(Text, ClassEnd);
+    for (const wchar_t* Token : {L"::", L"StaticClass", L"(", L")", L"->", L"GetFName", L"(", L")"})
+    {
+        const std::wstring_view Wanted(Token);
+        if (Index + Wanted.size() > End || Text.compare(Index, Wanted.size(), Wanted) != 0 ||
+            (IsCppIdentifierChar(Wanted.front()) && !IsWholeWordAt(Text, Index, Wanted.size())))
+        {
+            return false;
+        }
+        Index = SkipBlanksAndComments(Text, Index + Wanted.size());
+    }
+    if (Index < End || Class.size() < 2 || !(Class[1] >= L'A' && Class[1] <= L'Z'))
+    {
+        return false;
+    }
+    Name = Class.substr(1);
+    return true;
+}
+
 // Whether the range holds only the scene component's call for the engine's fixed name of a default scene root
 // ("USceneComponent::GetDefaultSceneRootVariableName()"), past blanks and comments: the subobject is named
 // "DefaultSceneRoot" then.
@@ -765,7 +795,8 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
         {
             Creation.Name = GDefaultSceneRootName;
         }
-        else if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
+        else if (!ReadNameLiteral(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name) &&
+                 !ReadClassName(Text, Arguments[NameArgument].first, Arguments[NameArgument].second, Creation.Name))
         {
             Creation.Name.clear();
             ReadNameIdentifier(Text, Arguments[NameArgument].first, Arguments[NameArgument].second,
@@ -776,19 +807,16 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
     return Created;
 }
 
-void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Class, const std::wstring& Identifier,
-                              std::set<std::wstring>& Literals, bool& bOther)
+namespace
 {
-    // The name the creation gives, and the class it qualifies it with: its own (or ThisClass), or none.
-    const std::size_t Colons = Identifier.rfind(L"::");
-    const std::wstring Name = Colons == NotFound ? Identifier : Identifier.substr(Colons + 2);
-    const std::wstring Scope = Colons == NotFound ? std::wstring() : Identifier.substr(0, Colons);
-    if (Name.empty() || (!Scope.empty() && Scope != Class && Scope != L"ThisClass"))
-    {
-        return;
-    }
-    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
-    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+// The literals of the definitions "FName [const] [Qualifier::]Name" followed by their initializer ("(...)", "{...}" or
+// "= ...;") in code between From and To, added to Literals (bOther set for one without one literal): qualified by
+// Qualifier, or, with bUnqualified, not qualified at all.
+void ReadFNameDefinitions(const std::wstring& Text, std::size_t From, std::size_t To, const std::wstring& Qualifier,
+                          bool bUnqualified, const std::wstring& Name, std::set<std::wstring>& Literals, bool& bOther)
+{
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp, From);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound && Position < To; Position = Cursor.Next())
     {
         if (!StartsWord(Text, Position))
         {
@@ -800,22 +828,23 @@ void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Clas
         {
             continue;
         }
-        // "FName [const] [Class::]Name", then its initializer: "(...)", "{...}" or "= ...;".
         std::size_t At = SkipBlanksAndComments(Text, TypeEnd);
         if (WordAt(Text, At, L"const", false))
         {
             At = SkipBlanksAndComments(Text, At + 5);
         }
-        if (WordAt(Text, At, Class, false))
+        bool bQualified = false;
+        if (!Qualifier.empty() && WordAt(Text, At, Qualifier, false))
         {
-            const std::size_t AfterClass = SkipBlanksAndComments(Text, At + Class.size());
-            if (Text.compare(AfterClass, 2, L"::") != 0)
+            const std::size_t AfterQualifier = SkipBlanksAndComments(Text, At + Qualifier.size());
+            if (Text.compare(AfterQualifier, 2, L"::") != 0)
             {
                 continue;
             }
-            At = SkipBlanksAndComments(Text, AfterClass + 2);
+            At = SkipBlanksAndComments(Text, AfterQualifier + 2);
+            bQualified = true;
         }
-        if (!WordAt(Text, At, Name, false))
+        if ((!bQualified && !bUnqualified) || !WordAt(Text, At, Name, false))
         {
             continue;
         }
@@ -825,17 +854,11 @@ void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Clas
             // A declaration ("static const FName ItemName;"), or another use of the word.
             continue;
         }
-        std::size_t Start = Mark + 1;
-        std::size_t Stop = NotFound;
-        if (Text[Mark] == L'=')
-        {
-            Stop = FindInCode(Text, L";", ECodeLanguage::Cpp, Start, false);
-        }
-        else
-        {
-            Stop = FindMatchingInCode(Text, Mark, Text[Mark], Text[Mark] == L'(' ? L')' : L'}', ECodeLanguage::Cpp,
-                                      Text.size());
-        }
+        const std::size_t Start = Mark + 1;
+        const std::size_t Stop =
+            Text[Mark] == L'=' ? FindInCode(Text, L";", ECodeLanguage::Cpp, Start, false)
+                               : FindMatchingInCode(Text, Mark, Text[Mark], Text[Mark] == L'(' ? L')' : L'}',
+                                                    ECodeLanguage::Cpp, Text.size());
         std::wstring Literal;
         if (Stop != NotFound && ReadNameLiteral(Text, Start, Stop, Literal))
         {
@@ -845,6 +868,71 @@ void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Clas
         {
             bOther = true;
         }
+    }
+}
+
+// The blocks of code that "namespace Name {" opens in Text, a nested "namespace Outer::Name {" among them: from each
+// "{" to its "}" (the end of the text when it is not closed).
+std::vector<std::pair<std::size_t, std::size_t>> NamespaceBlocks(const std::wstring& Text, const std::wstring& Name)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> Blocks;
+    CodeCursor Cursor(Text, ECodeLanguage::Cpp);
+    for (std::size_t Position = Cursor.Next(); Position != NotFound; Position = Cursor.Next())
+    {
+        if (!StartsWord(Text, Position) || !WordAt(Text, Position, L"namespace", false))
+        {
+            continue;
+        }
+        // The namespace's name, qualified or not, up to its "{".
+        std::size_t At = SkipBlanksAndComments(Text, Position + 9);
+        std::wstring Last;
+        while (At < Text.size() && StartsWord(Text, At))
+        {
+            const std::size_t Stop = WordEnd(Text, At);
+            Last = Text.substr(At, Stop - At);
+            At = SkipBlanksAndComments(Text, Stop);
+            if (Text.compare(At, 2, L"::") != 0)
+            {
+                break;
+            }
+            At = SkipBlanksAndComments(Text, At + 2);
+        }
+        Cursor.Restart(std::max(At, Position + 9));
+        if (Last != Name || At >= Text.size() || Text[At] != L'{')
+        {
+            continue;
+        }
+        const std::size_t Close = FindMatchingInCode(Text, At, L'{', L'}', ECodeLanguage::Cpp, Text.size());
+        Blocks.emplace_back(At, Close == NotFound ? Text.size() : Close);
+    }
+    return Blocks;
+}
+} // namespace
+
+void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Class, const std::wstring& Identifier,
+                              std::set<std::wstring>& Literals, bool& bOther)
+{
+    // The name the creation gives, and what it qualifies it with: its class (or ThisClass), a namespace, or nothing.
+    const std::size_t Colons = Identifier.rfind(L"::");
+    const std::wstring Name = Colons == NotFound ? Identifier : Identifier.substr(Colons + 2);
+    const std::wstring Scope = Colons == NotFound ? std::wstring() : Identifier.substr(0, Colons);
+    if (Name.empty())
+    {
+        return;
+    }
+    if (Scope.empty() || Scope == Class || Scope == L"ThisClass")
+    {
+        // A static member of the class ("const FName ADoor::HingeName(...)"), or a constant of the file.
+        ReadFNameDefinitions(Text, 0, Text.size(), Class, true, Name, Literals, bOther);
+        return;
+    }
+    // A constant of a namespace: defined qualified by it anywhere, or inside a block of it.
+    const std::size_t InnerColons = Scope.rfind(L"::");
+    const std::wstring Namespace = InnerColons == NotFound ? Scope : Scope.substr(InnerColons + 2);
+    ReadFNameDefinitions(Text, 0, Text.size(), Namespace, false, Name, Literals, bOther);
+    for (const auto& [Open, Close] : NamespaceBlocks(Text, Namespace))
+    {
+        ReadFNameDefinitions(Text, Open + 1, Close, std::wstring(), true, Name, Literals, bOther);
     }
 }
 

@@ -105,8 +105,9 @@ bool FindFunctionDefinitionInClassBody(const std::wstring& Text, std::size_t Bod
 struct FSubobjectCreation
 {
     // The name as its string literal writes it, between the quotes (inside "TEXT(...)" or "FName(...)" or bare, with
-    // any encoding prefix), or "DefaultSceneRoot" for the scene component's call that gives the engine's fixed name of
-    // a default scene root; empty when the name is neither (a variable, a constant, another call).
+    // any encoding prefix), "DefaultSceneRoot" for the scene component's call that gives the engine's fixed name of a
+    // default scene root, or a class's name for "UType::StaticClass()->GetFName()" ("Type"); empty when the name is
+    // none of them (a variable, a constant, another call).
     std::wstring Name;
     // Without a literal, the identifier that names it, as written without blanks ("ItemName",
     // "AItemActor::ItemName"): an FName constant, which the class's files may define (FNameConstantDefinitions).
@@ -122,7 +123,8 @@ std::vector<FSubobjectCreation> SubobjectsCreatedIn(const std::wstring& Text, st
 
 // The literals the FName constant a creation of Class names by Identifier is defined with in Text, added to Literals:
 // "const FName AItemActor::ItemName(TEXT("Item"));", "FName AItemActor::ItemName = TEXT("Item");", a file-scope or
-// static member "static const FName ItemName{FName(TEXT("Item"))};", in code. An identifier qualified by another
+// static member "static const FName ItemName{FName(TEXT("Item"))};", in code; for an identifier a namespace qualifies
+// ("ItemNames::Item"), a definition qualified by it or standing inside a block of it. An identifier qualified by another
 // class than Class (or ThisClass) has none here. bOther is set when a definition has no one literal.
 void FNameConstantDefinitions(const std::wstring& Text, const std::wstring& Class, const std::wstring& Identifier,
                               std::set<std::wstring>& Literals, bool& bOther);

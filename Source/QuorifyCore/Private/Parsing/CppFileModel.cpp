@@ -412,7 +412,7 @@ void CppFileModel::ReadClassBody(const std::wstring& Name, const FTypeDefinition
 
     Body.Heads = ReadClassHeads(Data, Definition, *Branches);
 
-    Body.Members = MemberNameIndex(Data, Definition.BodyOpen, Definition.BodyClose);
+    Body.Members = MemberNameIndex(Data, Definition.BodyOpen, Definition.BodyClose, Name);
     CodeCursor Inside(Data, ECodeLanguage::Cpp, Definition.BodyOpen);
     for (std::size_t Position = Inside.Next(); Position != NotFound && Position < Definition.BodyClose;
          Position = Inside.Next())

@@ -10,7 +10,6 @@
 #include "Parsing/CppConstructorScan.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -264,6 +263,7 @@ void NativeClassModels::MakeModels(const std::vector<std::shared_ptr<IQCW_UClass
 void NativeClassModels::Fill(NativeClassModel& Model, const IQCW_UClass& Class)
 {
     Model.Store = this;
+    Model.Class = static_cast<const IQCW_UObject&>(Class).AsSharedConst();
     Model.PathName = Class.GetPathName();
     Model.CppName = QRFY_FString::Printf(L"%s%s", Class.GetPrefixCPP(), Class.GetName().c_str());
     if (Engine == nullptr)
@@ -332,7 +332,8 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     }
     else if (Found != nullptr && !Found->Classes.empty() && Found->Classes.front().BodyClose != NotFound)
     {
-        Model.MemberIndex = MemberNameIndex(Text, Found->Classes.front().BodyOpen, Found->Classes.front().BodyClose);
+        Model.MemberIndex = MemberNameIndex(Text, Found->Classes.front().BodyOpen, Found->Classes.front().BodyClose,
+                                            Model.CppName.GetData());
     }
     else
     {
@@ -340,7 +341,10 @@ void NativeClassModels::ReadHeader(NativeClassModel& Model)
     }
     // The constructor its body declares first.
     Model.FirstConstructor = ConstructorOfClass(*Header, Model.CppName.GetData());
+    // What the macros it uses declare, read now: the files the preprocessor reads are held, so that an index of the
+    // module that lists them later keeps them, and each is read once.
     Model.bMacrosPending = !Model.MemberIndex.MacroUses().empty();
+    Model.ExpandMacros();
 }
 
 void NativeClassModel::ExpandMacros() const
@@ -351,88 +355,89 @@ void NativeClassModel::ExpandMacros() const
     }
 }
 
+IncludeLookup& NativeClassModels::Includes()
+{
+    if (!CodeFiles->Includes)
+    {
+        CodeFiles->Includes = std::make_unique<IncludeLookup>(Engine, *CodeFiles, ProjectFolders());
+    }
+    return *CodeFiles->Includes;
+}
+
+const FIncludeSearch& NativeClassModels::SearchOf(const NativeClassModel& Model)
+{
+    if (Model.IncludeSearch != nullptr)
+    {
+        return *Model.IncludeSearch;
+    }
+    // The modules of its native ancestors: their headers are reached from its own.
+    std::vector<std::wstring> AncestorModules;
+    const auto Class = std::dynamic_pointer_cast<const IQCW_UClass>(Model.Class);
+    for (std::shared_ptr<IQCW_UClass> Ancestor = Class && Engine != nullptr ? Class->GetSuperClass() : nullptr;
+         Ancestor && Ancestor->IsNative(); Ancestor = Ancestor->GetSuperClass())
+    {
+        AncestorModules.push_back(NativeModuleOf(*Ancestor, *Engine));
+    }
+    Model.IncludeSearch = &Includes().SearchOf(Model.ModuleName.GetData(), AncestorModules);
+    return *Model.IncludeSearch;
+}
+
 void NativeClassModels::ExpandMacros(const NativeClassModel& Model)
 {
     Model.bMacrosPending = false;
+    Model.bPreprocessed = true;
     // A header let go (after the merges) is asked nothing more.
-    if (!Model.HasHeader())
+    if (!Model.HasHeader() || Model.Header().ClassBodyOf(Model.CppName.GetData()) == nullptr)
+    {
+        // Without a body that can be read, a macro that stands alone declares what is not known.
+        for (const FMacroUse& Use : Model.MemberIndex.MacroUses())
+        {
+            if (Use.bStandsAlone && Model.HasHeader())
+            {
+                Model.MacroDeclarations.Unknown.emplace_back(Use.Name, Model.Header().LineAt(Use.Position));
+            }
+        }
+        return;
+    }
+    const FIncludeSearch& Search = SearchOf(Model);
+    FClassMacroReading Reading =
+        ReadClassMacros(Model.Header(), Model.HeaderPath, Model.CppName.GetData(), Includes().FilesFor(Search),
+                        ModuleListText(Search), Model.FirstConstructor.Kind != 0);
+    Model.DefinedMacros = std::move(Reading.Defined);
+    // A body that uses no macro is read as it is written; one that does, as the preprocessor gives it.
+    if (Model.MemberIndex.MacroUses().empty())
     {
         return;
     }
-    const CppFileModel& Header = Model.Header();
-    const std::wstring& Text = Header.Text();
-    // Each macro it uses as its header defines it, else its module, else a file the header includes, followed through
-    // the project's modules: each looked up once.
-    const std::vector<FMacroDefinition> Own = MacroDefinitions(Text);
-    std::map<std::wstring, const FMacroDefinition*> Looked;
-    const auto DefinitionOf = [&](const std::wstring& Name) -> const FMacroDefinition* {
-        const auto [Entry, bNew] = Looked.try_emplace(Name, nullptr);
-        if (!bNew)
-        {
-            return Entry->second;
-        }
-        const auto InHeader =
-            std::find_if(Own.begin(), Own.end(), [&](const FMacroDefinition& Macro) { return Macro.Name == Name; });
-        const FMacroDefinition* Found = InHeader != Own.end() ? &*InHeader : nullptr;
-        if (Found == nullptr && Model.bInProject && !Model.ModuleFolder.empty())
-        {
-            Found = CodeFiles->MacroIn(Model.ModuleFolder, Name);
-        }
-        if (Found == nullptr && Model.bInProject)
-        {
-            Found = CodeFiles->MacroAlongIncludes(Model.HeaderPath, Name);
-        }
-        Entry->second = Found;
-        return Found;
-    };
-    Model.MemberIndex.ExpandMacros(DefinitionOf);
-    ReadMacroDeclarations(Model, Header, DefinitionOf);
+    Model.MemberIndex = std::move(Reading.Members);
+    Model.MacroDeclarations = std::move(Reading.Macros);
+    if (Model.FirstConstructor.Kind == 0)
+    {
+        Model.FirstConstructor = Reading.Constructor;
+    }
 }
 
-void NativeClassModels::ReadMacroDeclarations(
-    const NativeClassModel& Model, const CppFileModel& Header,
-    const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf)
+bool NativeClassModel::DefinesMacro(const std::wstring& Name) const
 {
-    const FCppClassBody* Body = Header.ClassBodyOf(Model.CppName.GetData());
-    const std::wstring& Text = Header.Text();
-    const std::wstring ClassName = Model.CppName.GetData();
-    for (const FMacroUse& Use : Model.MemberIndex.MacroUses())
+    return Store != nullptr && Store->DefinesMacro(*this, Name);
+}
+
+bool NativeClassModels::DefinesMacro(const NativeClassModel& Model, const std::wstring& Name)
+{
+    if (!Model.HasHeader() || Name.empty())
     {
-        const FMacroDefinition* Definition = DefinitionOf(Use.Name);
-        if (Definition == nullptr)
-        {
-            if (Use.bStandsAlone && !Use.bGivesNames)
-            {
-                Model.MacroDeclarations.Unknown.emplace_back(Use.Name, Header.LineAt(Use.Position));
-            }
-            continue;
-        }
-        if (Model.FirstConstructor.Kind != 0 || Body == nullptr || Use.Position <= Body->Definition.BodyOpen ||
-            Use.Position >= Body->Definition.BodyClose)
-        {
-            continue;
-        }
-        // The body up to the macro, then its expansion: a constructor found past the macro's place is the macro's,
-        // with the access in effect where the macro stands unless the expansion names one.
-        const std::size_t Open = Body->Definition.BodyOpen;
-        const std::size_t Place = Use.Position - Open;
-        const std::wstring Expanded = Text.substr(Open, Place) + ExpandMacro(*Definition, Use.Arguments) + L"\n}";
-        for (const FConstructorSite& Site :
-             FindConstructorsInClassBody(Expanded, 0, Expanded.size() - 1, ClassName, Body->bStruct))
-        {
-            if (Site.ParametersOpen < Place || Site.bDeclaredByClassMacro)
-            {
-                continue;
-            }
-            Model.FirstConstructor.Kind = ConstructorKindOf(Expanded, Site);
-            Model.FirstConstructor.Access = Site.Access;
-            Model.MacroDeclarations.ConstructorMacro = Use.Name;
-            Model.MacroDeclarations.ConstructorLine = Header.LineAt(Use.Position);
-            Model.MacroDeclarations.ConstructorKind = Model.FirstConstructor.Kind;
-            Model.MacroDeclarations.bConstructorBody =
-                Site.BodyOpen != NotFound || BodilessFormOf(Expanded, Site) != EBodilessForm::Declared;
-            break;
-        }
+        return false;
     }
+    // What the header's files define on their "#define" lines tells first whether the preprocessor may find it; only
+    // then is the header read through it.
+    if (!Model.bPreprocessed && !Includes().MayDefine(Model.HeaderPath, SearchOf(Model), Name))
+    {
+        return false;
+    }
+    if (!Model.bPreprocessed)
+    {
+        ExpandMacros(Model);
+    }
+    return std::binary_search(Model.DefinedMacros.begin(), Model.DefinedMacros.end(), Name);
 }
 } // namespace Quorify

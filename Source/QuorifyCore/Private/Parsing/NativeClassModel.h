@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsing/ClassMacros.h"
 #include "Parsing/ConstructorInfo.h"
 #include "Parsing/CppFileModel.h"
 #include "Parsing/NativeCodeFiles.h"
@@ -18,6 +19,8 @@ namespace Quorify
 {
 class IQCW_OstrelEngine;
 class IQCW_UClass;
+class IQCW_UObject;
+class IncludeLookup;
 class NativeClassModels;
 
 // A definition of a member of a native class out of its body: the file of the class's model that holds it (an index of
@@ -36,9 +39,10 @@ ConstructorInfo ConstructorOfClass(const CppFileModel& Header, const std::wstrin
 // One native class the run touches, read once and read by every step: where its header lies (found once, by the one
 // rule of Foundation/NativeHeaderLocation), the files that hold its code (its header, and for a class of the project
 // every file of its module that names it before "::"), each read once into one reading (CppFileModel), its definition
-// in the header with every member its body declares (also through the macros it uses, expanded from their definitions
-// in the files it includes, else in its module), every definition of each member out of its body with the conditional
-// branch it stands in, the default subobjects its code creates, and the constructor its header declares.
+// in the header with every member its body declares (also through the macros it uses, read by the preprocessor as the
+// editor's and the game's build compile the header: ClassMacros), every definition of each member out of its body with
+// the conditional branch it stands in, the default subobjects its code creates, and the constructor its header
+// declares.
 class NativeClassModel
 {
 public:
@@ -93,6 +97,9 @@ public:
         ExpandMacros();
         return MacroDeclarations;
     }
+    // Whether Name is a macro once its header is read (in the editor's or the game's build): what code that includes
+    // the header writes as Name is the macro's expansion.
+    bool DefinesMacro(const std::wstring& Name) const;
 
     // Every definition of Member out of the body, in the class's namespaces, file by file, each in text order.
     std::vector<FNativeDefinition> DefinitionsOf(const std::wstring& Member) const;
@@ -101,14 +108,20 @@ public:
 
 private:
     friend class NativeClassModels;
-    // Looks up the macros its body uses, on the first question about its members, constructor or macros.
+    // Reads the macros its body uses, once.
     void ExpandMacros() const;
     mutable MemberNameIndex MemberIndex;
     mutable ConstructorInfo FirstConstructor;
     mutable FClassMacros MacroDeclarations;
+    // The class, for the modules of its native ancestors, which its header's includes are looked for in too.
+    std::shared_ptr<const IQCW_UObject> Class;
+    // Where its header's includes are looked for, found once.
+    mutable const FIncludeSearch* IncludeSearch = nullptr;
+    // The header was read through the preprocessor, and the macros defined once it is read (sorted).
+    mutable bool bPreprocessed = false;
+    mutable std::vector<std::wstring> DefinedMacros;
     bool bHeaderRead = false;
-    // Its body uses macros not yet looked up. The lookup may index the module's files: it waits for a question, so that
-    // the run has made the models of the other classes it touches (and marked their files kept) before any index reads.
+    // Its body uses macros not read yet.
     mutable bool bMacrosPending = false;
     // The store that reads the module's files, once.
     NativeClassModels* Store = nullptr;
@@ -153,14 +166,17 @@ private:
     void Fill(NativeClassModel& Model, const IQCW_UClass& Class);
     // Reads the class's header, and what the model reads of it but the macros its body uses.
     void ReadHeader(NativeClassModel& Model);
-    // Looks up the macros its body uses (in its header, its module, the headers it includes) and reads what they
-    // declare.
+    // Reads its header through the preprocessor (ReadClassMacros); when its body uses macros, what they declare
+    // takes the place of what its text shows.
     void ExpandMacros(const NativeClassModel& Model);
+    bool DefinesMacro(const NativeClassModel& Model, const std::wstring& Name);
+    // Where its header's includes are looked for.
+    const FIncludeSearch& SearchOf(const NativeClassModel& Model);
+    // Where includes are found: one lookup with the reader of native code, which the next pass of the conversion takes
+    // over with it.
+    IncludeLookup& Includes();
     // Reads the files of its module that name it.
     void ReadModuleFiles(const NativeClassModel& Model);
-    // The constructor a macro of its body declares (when the body declares none), and the macros defined nowhere.
-    void ReadMacroDeclarations(const NativeClassModel& Model, const CppFileModel& Header,
-                               const std::function<const FMacroDefinition*(const std::wstring&)>& DefinitionOf);
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;

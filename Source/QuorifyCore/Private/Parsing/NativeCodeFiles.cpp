@@ -4,6 +4,7 @@
 #include "Parsing/NativeCodeFiles.h"
 
 #include "Foundation/CppNames.h"
+#include "Parsing/ClassMacros.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Parsing/CodeScan.h"
 
@@ -126,8 +127,6 @@ struct NativeCodeFiles::FFile
     bool bKeep = false;
     std::vector<std::wstring> Scopes;
     std::vector<std::wstring> TypeWords;
-    std::vector<FMacroDefinition> Macros;
-    std::vector<std::wstring> Includes;
 };
 
 NativeCodeFiles::NativeCodeFiles(IQCW_OstrelEngine* InEngine) : Engine(InEngine)
@@ -248,8 +247,6 @@ void NativeCodeFiles::Index(FFile& File)
         const std::unordered_set<std::wstring> Words = TypeNameWords(File.Text);
         File.TypeWords.assign(Words.begin(), Words.end());
     }
-    File.Macros = MacroDefinitions(File.Text);
-    File.Includes = IncludedPaths(File.Text);
     // A file of a class the run touches stays: that class's model reads it.
     const bool bKeep = bWasHeld || File.bKeep ||
                        std::any_of(File.Scopes.begin(), File.Scopes.end(),
@@ -309,81 +306,11 @@ std::vector<std::wstring> NativeCodeFiles::FilesNaming(const std::wstring& Folde
     return Naming;
 }
 
-const FMacroDefinition* NativeCodeFiles::MacroIn(const std::wstring& Folder, const std::wstring& Name)
-{
-    for (const FFile* File : FolderOf(Folder).Files)
-    {
-        for (const FMacroDefinition& Macro : File->Macros)
-        {
-            if (Macro.Name == Name)
-            {
-                return &Macro;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void NativeCodeFiles::SetProjectTypeFolders(std::vector<std::wstring> Folders)
 {
     ProjectTypeFolders = std::move(Folders);
     bProjectHeadersIndexed = false;
     ProjectHeaders = FFolder();
-    bProjectHeadersListed = false;
-    ProjectHeadersByName.clear();
-}
-
-const FMacroDefinition* NativeCodeFiles::MacroAlongIncludes(const std::wstring& Path, const std::wstring& Name)
-{
-    if (!bProjectHeadersListed && Engine != nullptr)
-    {
-        bProjectHeadersListed = true;
-        for (const std::wstring& Folder : ProjectTypeFolders)
-        {
-            for (const std::wstring& Each : List(Folder, true))
-            {
-                const std::wstring Full = Engine->ConvertRelativePathToFull(Each);
-                ProjectHeadersByName[Full.substr(Full.find_last_of(L'/') + 1)].push_back(Full);
-            }
-        }
-        for (auto& [FileName, Paths] : ProjectHeadersByName)
-        {
-            std::sort(Paths.begin(), Paths.end());
-            Paths.erase(std::unique(Paths.begin(), Paths.end()), Paths.end());
-        }
-    }
-    // A work list of the files reached, nearest first: each file once, however many include it.
-    std::vector<FFile*> Reached{&FileAt(Path)};
-    std::unordered_set<std::wstring> Seen{Path};
-    for (std::size_t Next = 0; Next < Reached.size(); ++Next)
-    {
-        FFile& File = *Reached[Next];
-        Index(File);
-        for (const FMacroDefinition& Macro : File.Macros)
-        {
-            if (Macro.Name == Name)
-            {
-                return &Macro;
-            }
-        }
-        for (std::wstring Include : File.Includes)
-        {
-            std::replace(Include.begin(), Include.end(), L'\\', L'/');
-            const auto Named = ProjectHeadersByName.find(Include.substr(Include.find_last_of(L'/') + 1));
-            if (Named == ProjectHeadersByName.end())
-            {
-                continue;
-            }
-            for (const std::wstring& Candidate : Named->second)
-            {
-                if (Candidate.ends_with(L"/" + Include) && Seen.insert(Candidate).second)
-                {
-                    Reached.push_back(&FileAt(Candidate));
-                }
-            }
-        }
-    }
-    return nullptr;
 }
 
 std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstring& Word)
@@ -526,130 +453,4 @@ std::vector<std::wstring> ScopeWords(const std::wstring& Text)
     return Words;
 }
 
-namespace
-{
-// The end of the logical line that starts at Start: continuation lines ("\\" before the line end) belong to it.
-std::size_t LogicalLineEnd(const std::wstring& Text, std::size_t Start)
-{
-    std::size_t End = Start;
-    while (End < Text.size() && Text[End] != L'\n')
-    {
-        const bool bContinued = Text[End] == L'\\' && End + 1 < Text.size() &&
-                                (Text[End + 1] == L'\n' ||
-                                 (Text[End + 1] == L'\r' && End + 2 < Text.size() && Text[End + 2] == L'\n'));
-        End += bContinued ? (Text[End + 1] == L'\r' ? 3 : 2) : 1;
-    }
-    return End;
-}
-
-std::size_t SkipSpaces(const std::wstring& Text, std::size_t From, std::size_t To)
-{
-    while (From < To && (Text[From] == L' ' || Text[From] == L'\t'))
-    {
-        ++From;
-    }
-    return From;
-}
-
-// The macro the directive of [Start, End) defines ("#define NAME(...) body"); false for another directive or line.
-bool ReadDefine(const std::wstring& Text, std::size_t Start, std::size_t End, FMacroDefinition& Macro)
-{
-    const std::size_t Hash = SkipSpaces(Text, Start, End);
-    if (Hash >= End || Text[Hash] != L'#')
-    {
-        return false;
-    }
-    const std::size_t Word = SkipSpaces(Text, Hash + 1, End);
-    if (Text.compare(Word, 6, L"define") != 0 || Word + 6 >= End || IsCppIdentifierChar(Text[Word + 6]))
-    {
-        return false;
-    }
-    const std::size_t NameStart = SkipSpaces(Text, Word + 6, End);
-    std::size_t NameEnd = NameStart;
-    while (NameEnd < End && IsCppIdentifierChar(Text[NameEnd]))
-    {
-        ++NameEnd;
-    }
-    if (NameEnd == NameStart)
-    {
-        return false;
-    }
-    Macro.Name = Text.substr(NameStart, NameEnd - NameStart);
-    std::size_t BodyStart = NameEnd;
-    if (NameEnd < End && Text[NameEnd] == L'(')
-    {
-        // A function-like macro: its parameters up to the ")".
-        Macro.bFunctionLike = true;
-        const std::size_t Close = Text.find(L')', NameEnd);
-        const std::size_t ParametersEnd = Close == std::wstring::npos || Close > End ? End : Close;
-        std::wstring Parameter;
-        for (std::size_t Index = NameEnd + 1; Index <= ParametersEnd; ++Index)
-        {
-            const wchar_t Character = Index < ParametersEnd ? Text[Index] : L',';
-            if (Character == L',' && !Parameter.empty())
-            {
-                Macro.Parameters.push_back(Parameter);
-                Parameter.clear();
-            }
-            else if (IsCppIdentifierChar(Character) || Character == L'.')
-            {
-                Parameter.push_back(Character);
-            }
-        }
-        BodyStart = ParametersEnd < End ? ParametersEnd + 1 : End;
-    }
-    // The replacement text, its continuations joined into one line.
-    for (std::size_t Index = BodyStart; Index < End; ++Index)
-    {
-        const wchar_t Character = Text[Index];
-        if (Character == L'\\' && Index + 1 < End && (Text[Index + 1] == L'\n' || Text[Index + 1] == L'\r'))
-        {
-            Macro.Body.push_back(L' ');
-            Index += Text[Index + 1] == L'\r' ? 2 : 1;
-            continue;
-        }
-        Macro.Body.push_back(Character == L'\r' ? L' ' : Character);
-    }
-    return true;
-}
-} // namespace
-
-std::vector<std::wstring> IncludedPaths(const std::wstring& Text)
-{
-    std::vector<std::wstring> Found;
-    for (std::size_t LineStart = 0; LineStart < Text.size();)
-    {
-        const std::size_t LineEnd = LogicalLineEnd(Text, LineStart);
-        const std::size_t Hash = SkipSpaces(Text, LineStart, LineEnd);
-        const std::size_t Word = Hash < LineEnd && Text[Hash] == L'#' ? SkipSpaces(Text, Hash + 1, LineEnd) : LineEnd;
-        if (Word + 7 <= LineEnd && Text.compare(Word, 7, L"include") == 0)
-        {
-            const std::size_t Open = SkipSpaces(Text, Word + 7, LineEnd);
-            const wchar_t Closing = Open < LineEnd && Text[Open] == L'"' ? L'"' : Open < LineEnd && Text[Open] == L'<' ? L'>' : 0;
-            const std::size_t Close = Closing != 0 ? Text.find(Closing, Open + 1) : std::wstring::npos;
-            if (Close != std::wstring::npos && Close < LineEnd && Close > Open + 1)
-            {
-                Found.push_back(Text.substr(Open + 1, Close - Open - 1));
-            }
-        }
-        LineStart = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
-    }
-    return Found;
-}
-
-std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text)
-{
-    std::vector<FMacroDefinition> Found;
-    for (std::size_t LineStart = 0; LineStart < Text.size();)
-    {
-        const std::size_t LineEnd = LogicalLineEnd(Text, LineStart);
-        FMacroDefinition Macro;
-        if (ReadDefine(Text, LineStart, LineEnd, Macro))
-        {
-            Found.push_back(std::move(Macro));
-        }
-        LineStart = LineEnd < Text.size() ? LineEnd + 1 : LineEnd;
-    }
-    return Found;
-}
 } // namespace Quorify

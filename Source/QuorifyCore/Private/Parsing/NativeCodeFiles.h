@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Parsing/CppFileModel.h"
-#include "Parsing/NativeHeaderText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +16,14 @@
 namespace Quorify
 {
 class IQCW_OstrelEngine;
+class IncludeLookup;
 
 // The C++ files of the project that the run reads, the one place that reads them from disk: each file is read through
 // the host once, and its text and its reading (CppFileModel) are kept while a question may come back to them.
 //
 // Folders are indexed on the first question about them, each file of them once whatever folder listed it: by the words
-// that stand before "::" in it (the classes whose members it may define), by the words that may name a type a header
-// declares, and by the macros it defines. An index keeps the words only; a file's text is kept when it names a class
+// that stand before "::" in it (the classes whose members it may define) and by the words that may name a type a header
+// declares. An index keeps the words only; a file's text is kept when it names a class
 // the run touches (KeepFilesNaming), since that class's model reads it, and read again otherwise when a question leads
 // to it.
 //
@@ -59,13 +59,6 @@ public:
     // order and as full paths, that name Scope before "::" (in code or not: a superset of those that define its
     // members).
     std::vector<std::wstring> FilesNaming(const std::wstring& Folder, const std::wstring& Scope);
-    // The macro Name as the first file of Folder (in path order) that defines it defines it; null when none does.
-    const FMacroDefinition* MacroIn(const std::wstring& Folder, const std::wstring& Name);
-    // The macro Name as the file at Path, or a file it includes, defines it: the includes followed from file to file
-    // through the headers of the project's folders (SetProjectTypeFolders), nearest first, each file read once; an
-    // include names the header whose path ends with it. Null when none of them defines it.
-    const FMacroDefinition* MacroAlongIncludes(const std::wstring& Path, const std::wstring& Name);
-
     // The folders whose headers (".h", ".hpp", at any depth) ProjectHeadersHolding reads: the modules a run writes into
     // and the project's source and plugin folders. Set before the first question; none reads nothing.
     void SetProjectTypeFolders(std::vector<std::wstring> Folders);
@@ -81,6 +74,9 @@ public:
 
     // Called with the path of each file whose text and reading are let go, before they go.
     std::function<void(const std::wstring&)> OnLetGo;
+    // Where the includes of the native headers read were found (made by the native class models on their first
+    // question): kept with the files, and handed over with them to the next pass of the same conversion.
+    std::unique_ptr<IncludeLookup> Includes;
 
 private:
     struct FFile;
@@ -109,9 +105,6 @@ private:
     std::vector<std::wstring> ProjectTypeFolders;
     bool bProjectHeadersIndexed = false;
     FFolder ProjectHeaders;
-    // The paths of the headers of the project's folders, listed once (not read), by file name.
-    bool bProjectHeadersListed = false;
-    std::unordered_map<std::wstring, std::vector<std::wstring>> ProjectHeadersByName;
     // Each listing made, by folder and whether it lists headers only.
     std::map<std::pair<std::wstring, bool>, std::vector<std::wstring>> Listings;
 };
@@ -119,9 +112,4 @@ private:
 // Every word of a C++ text that stands before "::" (blanks, line breaks and comments allowed between), each once.
 std::vector<std::wstring> ScopeWords(const std::wstring& Text);
 
-// The paths a C++ text includes ("#include "Door/DoorStats.h"" or with angle brackets), in text order.
-std::vector<std::wstring> IncludedPaths(const std::wstring& Text);
-
-// The macros a C++ text defines, in text order.
-std::vector<FMacroDefinition> MacroDefinitions(const std::wstring& Text);
 } // namespace Quorify

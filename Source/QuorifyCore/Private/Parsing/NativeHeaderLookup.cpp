@@ -47,7 +47,7 @@ std::shared_ptr<IQCW_UClass> NativeHeaderLookup::NearestNativeSuper(const IQCW_U
         std::shared_ptr<const IQCW_UObject> Key = static_cast<const IQCW_UObject&>(*At).AsSharedConst();
         if (const auto Known = NativeSupers.find(Key); Known != NativeSupers.end())
         {
-            Found = Known->second;
+            Found = Known->second.Class;
             break;
         }
         Path.push_back(std::move(Key));
@@ -61,9 +61,26 @@ std::shared_ptr<IQCW_UClass> NativeHeaderLookup::NearestNativeSuper(const IQCW_U
     }
     for (const std::shared_ptr<const IQCW_UObject>& Each : Path)
     {
-        NativeSupers.emplace(Each, Found);
+        NativeSupers.emplace(Each, FNearest{Found});
     }
     return Found;
+}
+
+std::optional<NativeClassInfo> NativeHeaderLookup::FindNativeMacro(const IQCW_UClass& Class, const QRFY_FString& Name)
+{
+    const std::shared_ptr<IQCW_UClass> Nearest = NearestNativeSuper(Class);
+    FNearest& Known = NativeSupers.find(static_cast<const IQCW_UObject&>(Class).AsSharedConst())->second;
+    if (!Known.bModelFound)
+    {
+        Known.bModelFound = true;
+        Known.Model = Nearest ? Classes.ModelOf(*Nearest) : nullptr;
+    }
+    const NativeClassModel* Model = Known.Model;
+    if (Model == nullptr || !Model->DefinesMacro(Name.GetData()))
+    {
+        return std::nullopt;
+    }
+    return NativeClassInfo{Model->CppName, QRFY_FString(Model->HeaderPath), -1};
 }
 
 bool NativeHeaderLookup::IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName)

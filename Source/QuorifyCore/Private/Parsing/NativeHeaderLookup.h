@@ -15,6 +15,7 @@ namespace Quorify
 {
 class IQCW_UClass;
 class IQCW_UObject;
+class NativeClassModel;
 class NativeClassModels;
 
 // What the contexts ask of native headers: the native ancestor of a class whose body declares a given member (each
@@ -32,6 +33,9 @@ public:
     std::optional<NativeClassInfo> FindNativeParentHeader(const IQCW_UClass& Class, const QRFY_FString& FunctionName,
                                                           EMemberUse Use = EMemberUse::Function);
     bool IsDeclaredInNativeParent(const IQCW_UClass& Class, const QRFY_FString& FunctionName);
+    // The nearest native ancestor of Class when Name is a macro once its header is read (the header a class of Class
+    // includes, or merges into): a member of that name would be the macro's expansion. Its line is -1.
+    std::optional<NativeClassInfo> FindNativeMacro(const IQCW_UClass& Class, const QRFY_FString& Name);
     // The nearest native class among the super classes of Class (every class above it is native too), or null. Found
     // once per class for the lookup's life, a pass's fills, while no class changes its parent: each Blueprint's chain
     // is read up to its native ancestors once, not once per question.
@@ -51,7 +55,13 @@ public:
 
 private:
     NativeClassModels& Classes;
-    // NearestNativeSuper of each class asked, and of each class on the way.
-    std::map<std::shared_ptr<const IQCW_UObject>, std::shared_ptr<IQCW_UClass>> NativeSupers;
+    // NearestNativeSuper of each class asked, and of each class on the way, with its model once FindNativeMacro asked.
+    struct FNearest
+    {
+        std::shared_ptr<IQCW_UClass> Class;
+        bool bModelFound = false;
+        const NativeClassModel* Model = nullptr;
+    };
+    std::map<std::shared_ptr<const IQCW_UObject>, FNearest> NativeSupers;
 };
 } // namespace Quorify

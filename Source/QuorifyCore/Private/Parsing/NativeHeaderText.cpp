@@ -138,11 +138,41 @@ bool IsMacroLike(std::wstring_view Word)
     return bLetter;
 }
 
-// Whether a word that opens a statement and is followed by "(" is a macro rather than a constructor: spelled like one,
-// or a delegate declaration macro.
-bool IsStatementMacro(std::wstring_view Word)
+// Whether a word that opens a statement and is followed by "(" is a macro rather than the class's constructor: spelled
+// like one, or a delegate declaration macro, and not the class's own name.
+bool IsStatementMacro(std::wstring_view Word, std::wstring_view ClassName)
 {
-    return IsMacroLike(Word) || Word.starts_with(L"DECLARE_");
+    return Word != ClassName && (IsMacroLike(Word) || Word.starts_with(L"DECLARE_"));
+}
+
+// Whether a macro whose use ends at End (past its name, or its arguments' ")") stands as a declaration of its own: what
+// follows ends its statement (a ";", the body's "}" or end) or begins another one on a line of its own (an access label,
+// another macro spelled as such, not a member's reflection macro: "UPROPERTY(...)" begins the declaration the macro
+// goes on into). Otherwise the declaration it precedes goes on after it, and it is a specifier of it.
+bool StandsAlone(const std::wstring& Data, std::size_t End, std::size_t BodyEnd, std::wstring_view ClassName)
+{
+    const std::size_t Next = SkipTrivia(Data, End, BodyEnd);
+    if (Next >= BodyEnd || Data[Next] == L';' || Data[Next] == L'}')
+    {
+        return true;
+    }
+    if (!IsCppIdentifierChar(Data[Next]) || Data.find(L'\n', End) >= Next)
+    {
+        return false;
+    }
+    std::size_t WordEnd = Next;
+    while (WordEnd < BodyEnd && IsCppIdentifierChar(Data[WordEnd]))
+    {
+        ++WordEnd;
+    }
+    const std::wstring_view Word = std::wstring_view(Data).substr(Next, WordEnd - Next);
+    const std::size_t After = SkipTrivia(Data, WordEnd, BodyEnd);
+    const bool bLabel = (Word == L"public" || Word == L"protected" || Word == L"private") && After < BodyEnd &&
+                        Data[After] == L':';
+    // The reflection macros of a member begin its declaration; the others begin a statement of their own.
+    const bool bMemberReflection = Word == L"UPROPERTY" || Word == L"UFUNCTION" || Word == L"UPARAM" ||
+                                   Word == L"UMETA" || Word == L"UDELEGATE";
+    return bLabel || (IsStatementMacro(Word, ClassName) && !bMemberReflection);
 }
 
 // The names the class body from BodyStart (its "{") to BodyEnd (its "}") declares at its own level, in text order: each
@@ -150,10 +180,14 @@ bool IsStatementMacro(std::wstring_view Word)
 // 1;", "FInner {"), a function's name before its parameters, a nested type's name. Nothing inside brackets counts
 // (parameters, bodies, specifier and metadata lists of reflection macros, attributes, template arguments), nor
 // initializers, comments, literals or preprocessor lines; a macro that opens a statement ("UPROPERTY(...)") is no
-// name. Visit is called with each FDeclaredName.
+// name, nor is one the header tool reads where it stands inside a declaration ("static UPARAM(ref) float& Get();").
+// Where a conditional region chooses a declaration's head per build ("#if WITH_EDITOR" one head "#else" another, then
+// one body), every branch's head is read from the state the region began in. Visit is called with each
+// FDeclaredName, VisitMacro with each macro that opens a statement (not one the header tool reads): its name's range
+// and whether it stands alone (StandsAlone).
 template <typename Visitor, typename MacroVisitor>
-void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd, Visitor&& Visit,
-                         MacroVisitor&& VisitMacro)
+void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd,
+                         std::wstring_view ClassName, Visitor&& Visit, MacroVisitor&& VisitMacro)
 {
     // What the statement being read is at: its declaration's head (types and declarators), an initializer (up to the
     // next "," or ";"), or what follows a function's parameters (up to its ";" or its body's end).
@@ -171,17 +205,36 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         Parameters,
         MacroArguments
     };
-    EMode Mode = EMode::Head;
-    // The bracket open at the body's own level, and what a word makes of a "(" right after it.
-    EGroup Group = EGroup::Other;
-    EGroup Pending = EGroup::Other;
-    wchar_t GroupOpen = L'(';
-    bool bFirstWord = true;
-    bool bOperator = false;
-    bool bInitializerList = false;
-    bool bBraceInitializer = false;
-    int64_t Angles = 0;
-    wchar_t LastSignificant = L'{';
+    // Where the statement being read stands, which a conditional region's branches each start from again.
+    struct FState
+    {
+        EMode Mode = EMode::Head;
+        EGroup Group = EGroup::Other;
+        EGroup Pending = EGroup::Other;
+        wchar_t GroupOpen = L'(';
+        bool bFirstWord = true;
+        bool bOperator = false;
+        bool bInitializerList = false;
+        bool bBraceInitializer = false;
+        int64_t Angles = 0;
+        wchar_t LastSignificant = L'{';
+        // The macro whose arguments are open: its name's range.
+        std::size_t MacroStart = std::wstring::npos;
+        std::size_t MacroEnd = 0;
+    };
+    FState State;
+    EMode& Mode = State.Mode;
+    EGroup& Group = State.Group;
+    EGroup& Pending = State.Pending;
+    wchar_t& GroupOpen = State.GroupOpen;
+    bool& bFirstWord = State.bFirstWord;
+    bool& bOperator = State.bOperator;
+    bool& bInitializerList = State.bInitializerList;
+    bool& bBraceInitializer = State.bBraceInitializer;
+    int64_t& Angles = State.Angles;
+    wchar_t& LastSignificant = State.LastSignificant;
+    std::size_t& MacroStart = State.MacroStart;
+    std::size_t& MacroEnd = State.MacroEnd;
     const auto NewStatement = [&] {
         Mode = EMode::Head;
         bFirstWord = true;
@@ -189,6 +242,15 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         bInitializerList = false;
         Angles = 0;
     };
+    // The state at the start of each open conditional region met at the body's own level, and after its first branch.
+    struct FRegion
+    {
+        FState AtStart;
+        FState AfterFirst;
+        bool bPastFirst = false;
+        bool bOwnLevel = false;
+    };
+    std::vector<FRegion> Regions;
 
     CodeCursor Cursor(Data, ECodeLanguage::Cpp, BodyStart + 1);
     BranchAwareDepth Depth;
@@ -196,7 +258,30 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
     for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < BodyEnd;
          Position = Cursor.Next())
     {
-        Depth.OnDirective(Cursor.PassedDirective());
+        const EDirective Directive = Cursor.PassedDirective();
+        if (Directive == EDirective::If)
+        {
+            Regions.push_back(FRegion{State, State, false, Depth.Depth == 0});
+        }
+        else if (Directive == EDirective::Else && !Regions.empty() && Regions.back().bOwnLevel)
+        {
+            FRegion& Region = Regions.back();
+            if (!Region.bPastFirst)
+            {
+                Region.AfterFirst = State;
+                Region.bPastFirst = true;
+            }
+            State = Region.AtStart;
+        }
+        else if (Directive == EDirective::EndIf && !Regions.empty())
+        {
+            if (Regions.back().bOwnLevel && Regions.back().bPastFirst)
+            {
+                State = Regions.back().AfterFirst;
+            }
+            Regions.pop_back();
+        }
+        Depth.OnDirective(Directive);
         if (Depth.Depth < 0)
         {
             // A branch of a conditional region closed more than it opened.
@@ -221,6 +306,11 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
                 }
                 else if (Mode == EMode::Head && Group == EGroup::MacroArguments)
                 {
+                    if (MacroStart != std::wstring::npos)
+                    {
+                        VisitMacro(MacroStart, MacroEnd, StandsAlone(Data, Position + 1, BodyEnd, ClassName));
+                        MacroStart = std::wstring::npos;
+                    }
                     NewStatement();
                 }
                 else if (Mode == EMode::FunctionTail && GroupOpen == L'{' && !bBraceInitializer)
@@ -292,11 +382,13 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             {
                 continue;
             }
-            if (bWasFirst && Mark != L'(' && IsMacroLike(Word))
+            if (bWasFirst && Mark != L'(' && IsMacroLike(Word) && Word != ClassName)
             {
                 // An object-like macro standing as a declaration; one alone on its line ends its statement there.
-                const bool bAlone = Mark == L';' || Data.find(L'\n', End) < Next;
-                VisitMacro(Position, End, std::wstring::npos, bAlone);
+                if (!IsReadByTheHeaderTool(Word))
+                {
+                    VisitMacro(Position, End, StandsAlone(Data, End, BodyEnd, ClassName));
+                }
                 if (Mark != L';' && Data.find(L'\n', End) < Next)
                 {
                     NewStatement();
@@ -305,13 +397,14 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
             }
             if (Mark == L'(')
             {
-                if (bWasFirst && IsStatementMacro(Word))
+                if (bWasFirst && IsStatementMacro(Word, ClassName))
                 {
                     Pending = EGroup::MacroArguments;
-                    VisitMacro(Position, End, Next, true);
+                    MacroStart = IsReadByTheHeaderTool(Word) ? std::wstring::npos : Position;
+                    MacroEnd = End;
                 }
                 else if (Word == L"alignas" || Word == L"decltype" || Word == L"static_assert" ||
-                         Word == L"__declspec" || Word == L"__attribute__")
+                         Word == L"__declspec" || Word == L"__attribute__" || IsReadByTheHeaderTool(Word))
                 {
                     // Part of the declaration's specifiers.
                 }
@@ -389,69 +482,16 @@ void ForEachDeclaredName(const std::wstring& Data, std::size_t BodyStart, std::s
         }
     }
 }
-
-bool IsPlainIdentifier(const std::wstring& Text)
-{
-    return !Text.empty() && !(Text[0] >= L'0' && Text[0] <= L'9') &&
-           std::all_of(Text.begin(), Text.end(), [](wchar_t Character) { return IsCppIdentifierChar(Character); });
-}
-
-// The arguments of a macro use between the "(" at Open and the ")" at Close: where each begins and ends, blanks around
-// it left out, split at the commas outside inner brackets.
-std::vector<std::pair<std::size_t, std::size_t>> MacroArguments(const std::wstring& Data, std::size_t Open,
-                                                                std::size_t Close)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> Arguments;
-    int64_t Depth = 0;
-    std::size_t Start = Open + 1;
-    const auto Add = [&](std::size_t End) {
-        std::size_t From = Start;
-        while (From < End && IsBlankCharacter(Data[From]))
-        {
-            ++From;
-        }
-        std::size_t To = End;
-        while (To > From && IsBlankCharacter(Data[To - 1]))
-        {
-            --To;
-        }
-        Arguments.emplace_back(From, To);
-    };
-    CodeCursor Cursor(Data, ECodeLanguage::Cpp, Open + 1);
-    for (std::size_t Position = Cursor.Next(); Position != std::wstring::npos && Position < Close;
-         Position = Cursor.Next())
-    {
-        const wchar_t Character = Data[Position];
-        if (Character == L'(' || Character == L'[' || Character == L'{' || Character == L'<')
-        {
-            ++Depth;
-        }
-        else if ((Character == L')' || Character == L']' || Character == L'}' || Character == L'>') && Depth > 0)
-        {
-            --Depth;
-        }
-        else if (Character == L',' && Depth == 0)
-        {
-            Add(Position);
-            Start = Position + 1;
-        }
-    }
-    Add(Close);
-    return Arguments;
-}
 } // namespace
 
-bool DeclaresNoMember(std::wstring_view Name)
+bool IsReadByTheHeaderTool(std::wstring_view Name)
 {
-    static constexpr std::wstring_view Engine[] = {
-        L"UPROPERTY",        L"UFUNCTION",             L"UPARAM",                  L"UMETA",
-        L"UDELEGATE",        L"GENERATED_BODY",        L"GENERATED_UCLASS_BODY",   L"GENERATED_USTRUCT_BODY",
-        L"GENERATED_BODY_LEGACY", L"GENERATED_IINTERFACE_BODY", L"GENERATED_UINTERFACE_BODY", L"UE_DEPRECATED",
-        L"UE_DEPRECATED_FORGAME", L"UE_DEPRECATED_FORENGINE", L"DEPRECATED",
-        L"PRAGMA_DISABLE_DEPRECATION_WARNINGS", L"PRAGMA_ENABLE_DEPRECATION_WARNINGS",
-        L"PRAGMA_DISABLE_OPTIMIZATION", L"PRAGMA_ENABLE_OPTIMIZATION", L"UE_DISABLE_OPTIMIZATION",
-        L"UE_ENABLE_OPTIMIZATION"};
-    if (std::find(std::begin(Engine), std::end(Engine), Name) != std::end(Engine))
+    static constexpr std::wstring_view Reflection[] = {
+        L"UPROPERTY",      L"UFUNCTION",      L"UPARAM",         L"UMETA",          L"UDELEGATE",
+        L"UCLASS",         L"USTRUCT",        L"UENUM",          L"UINTERFACE",     L"GENERATED_BODY",
+        L"GENERATED_UCLASS_BODY", L"GENERATED_USTRUCT_BODY", L"GENERATED_BODY_LEGACY",
+        L"GENERATED_IINTERFACE_BODY", L"GENERATED_UINTERFACE_BODY"};
+    if (std::find(std::begin(Reflection), std::end(Reflection), Name) != std::end(Reflection))
     {
         return true;
     }
@@ -489,15 +529,17 @@ MemberNameIndex::MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& C
     int32_t BodyEnd = -1;
     if (FindMemberBody(Text, ClassName, ModuleName, BodyStart, BodyEnd))
     {
-        Index(Text.GetData(), static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd));
+        Index(Text.GetData(), static_cast<std::size_t>(BodyStart), static_cast<std::size_t>(BodyEnd),
+              ClassName.GetData());
     }
 }
 
-MemberNameIndex::MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd)
+MemberNameIndex::MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                                 const std::wstring& ClassName)
 {
     if (BodyStart < BodyEnd && BodyEnd < Text.size())
     {
-        Index(Text, BodyStart, BodyEnd);
+        Index(Text, BodyStart, BodyEnd, ClassName);
     }
 }
 
@@ -516,11 +558,12 @@ void MemberNameIndex::Note(const std::wstring& Name, int32_t Position, bool bFun
     }
 }
 
-void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd)
+void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd,
+                            std::wstring_view ClassName)
 {
     EarlierOutputTracker EarlierOutput(Data, BodyStart);
     ForEachDeclaredName(
-        Data, BodyStart, BodyEnd,
+        Data, BodyStart, BodyEnd, ClassName,
         [&](const FDeclaredName& Name) {
             const std::wstring Declared = Data.substr(Name.Start, Name.End - Name.Start);
             const auto Known = FirstUses.find(Declared);
@@ -529,111 +572,9 @@ void MemberNameIndex::Index(const std::wstring& Data, std::size_t BodyStart, std
             Note(Declared, static_cast<int32_t>(Name.Start), Name.bFunction,
                  !bHandWrittenKnown && !EarlierOutput.IsEarlierOutput(Name.Start));
         },
-        [&](std::size_t Start, std::size_t End, std::size_t Open, bool bStandsAlone) {
-            FMacroUse Use;
-            Use.Name = Data.substr(Start, End - Start);
-            Use.Position = Start;
-            Use.bStandsAlone = bStandsAlone;
-            if (DeclaresNoMember(Use.Name))
-            {
-                return;
-            }
-            const bool bHandWritten = !EarlierOutput.IsEarlierOutput(Start);
-            const std::size_t Close =
-                Open == std::wstring::npos ? std::wstring::npos
-                                           : FindMatchingInCode(Data, Open, L'(', L')', ECodeLanguage::Cpp, BodyEnd);
-            if (Close != std::wstring::npos)
-            {
-                for (const auto& [ArgumentStart, ArgumentEnd] : MacroArguments(Data, Open, Close))
-                {
-                    std::wstring Argument = Data.substr(ArgumentStart, ArgumentEnd - ArgumentStart);
-                    // A name that stands as an argument may be one the macro declares.
-                    if (IsPlainIdentifier(Argument))
-                    {
-                        Use.bGivesNames = true;
-                        Note(Argument, static_cast<int32_t>(ArgumentStart), true, bHandWritten);
-                        Note(Argument, static_cast<int32_t>(ArgumentStart), false, bHandWritten);
-                    }
-                    Use.Arguments.push_back(std::move(Argument));
-                }
-            }
-            Macros.push_back(std::move(Use));
+        [&](std::size_t Start, std::size_t End, bool bStandsAlone) {
+            Macros.push_back(FMacroUse{Data.substr(Start, End - Start), Start, bStandsAlone});
         });
-}
-
-void MemberNameIndex::AddDeclaredBy(const FMacroDefinition& Definition, const FMacroUse& Use)
-{
-    // The expansion read as a class body of its own; each name it declares stands where the macro is used.
-    const std::wstring Body = L"{" + ExpandMacro(Definition, Use.Arguments) + L"\n}";
-    MemberNameIndex Expanded(Body, 0, Body.size() - 1);
-    for (const auto& [Name, Uses] : Expanded.FirstUses)
-    {
-        const int32_t Position = static_cast<int32_t>(Use.Position);
-        if (Uses[static_cast<std::size_t>(EMemberUse::Function)] != -1)
-        {
-            Note(Name, Position, true, true);
-        }
-        if (Uses[static_cast<std::size_t>(EMemberUse::Variable)] != -1)
-        {
-            Note(Name, Position, false, true);
-        }
-    }
-}
-
-std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<std::wstring>& Arguments)
-{
-    const std::wstring& Body = Definition.Body;
-    std::wstring Out;
-    std::size_t Index = 0;
-    while (Index < Body.size())
-    {
-        const wchar_t Character = Body[Index];
-        if (Character == L'#' && Index + 1 < Body.size() && Body[Index + 1] == L'#')
-        {
-            // Token pasting: what stands on both sides is joined.
-            while (!Out.empty() && IsBlankCharacter(Out.back()))
-            {
-                Out.pop_back();
-            }
-            Index += 2;
-            while (Index < Body.size() && IsBlankCharacter(Body[Index]))
-            {
-                ++Index;
-            }
-            continue;
-        }
-        const bool bStringize = Character == L'#';
-        std::size_t Start = bStringize ? Index + 1 : Index;
-        while (bStringize && Start < Body.size() && IsBlankCharacter(Body[Start]))
-        {
-            ++Start;
-        }
-        if (Start < Body.size() && IsCppIdentifierChar(Body[Start]) &&
-            (Start == 0 || !IsCppIdentifierChar(Body[Start - 1]) || bStringize))
-        {
-            std::size_t End = Start;
-            while (End < Body.size() && IsCppIdentifierChar(Body[End]))
-            {
-                ++End;
-            }
-            const std::wstring Word = Body.substr(Start, End - Start);
-            const auto Parameter = std::find(Definition.Parameters.begin(), Definition.Parameters.end(), Word);
-            const std::size_t At = static_cast<std::size_t>(Parameter - Definition.Parameters.begin());
-            if (Parameter != Definition.Parameters.end() && At < Arguments.size())
-            {
-                Out += bStringize ? L"\"" + Arguments[At] + L"\"" : Arguments[At];
-            }
-            else
-            {
-                Out += bStringize ? Body.substr(Index, End - Index) : Word;
-            }
-            Index = End;
-            continue;
-        }
-        Out.push_back(Character);
-        ++Index;
-    }
-    return Out;
 }
 
 int32_t MemberNameIndex::Find(const QRFY_FString& Name, EMemberUse Use) const

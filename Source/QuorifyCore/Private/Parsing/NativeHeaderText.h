@@ -2,6 +2,7 @@
 
 #include "QRFY_FString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,29 +42,16 @@ enum class EMemberUse : uint8_t
     Variable
 };
 
-// A macro a file defines ("#define DOOR_STAT(Name, Default) float Name = Default;"): its parameters (none for an
-// object-like macro) and its replacement text, continuation lines joined.
-struct FMacroDefinition
-{
-    std::wstring Name;
-    bool bFunctionLike = false;
-    std::vector<std::wstring> Parameters;
-    std::wstring Body;
-};
-
-// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)"), other than the
-// engine's macros that declare no member (the reflection macros, "GENERATED_BODY()", deprecation and delegate
-// declarations): its name, its arguments as written (blanks around them taken off) and where its name stands.
+// A macro that a class body uses where a member declaration stands ("DOOR_STAT(Health, 100.f)", "DOOR_ARMOR"),
+// other than the macros the engine's header tool reads (IsReadByTheHeaderTool): its name and where its name stands.
 struct FMacroUse
 {
     std::wstring Name;
-    std::vector<std::wstring> Arguments;
     std::size_t Position = 0;
-    // It stands as a declaration of its own (a function-like macro, or an object-like one that ends its statement),
-    // not as a specifier of the declaration that follows it ("FORCEINLINE float Width() const;").
+    // It stands as a declaration of its own: its statement ends after it (its ";", the body's end, an access label or
+    // another such macro on a line of its own follow it). Otherwise it is a specifier of the declaration that goes on
+    // after it ("UE_DEPRECATED(5.1, "...") float Width;", "FORCEINLINE float Width() const;").
     bool bStandsAlone = false;
-    // Some argument is a plain name, which counts as a member the macro may declare.
-    bool bGivesNames = false;
 };
 
 // What the macros a class body uses declare beyond what its own text shows, as a merge into the class needs it.
@@ -76,34 +64,32 @@ struct FClassMacros
     int32_t ConstructorLine = 0;
     int32_t ConstructorKind = 0;
     bool bConstructorBody = false;
-    // Each macro that stands as a declaration, is given no name, and is defined nowhere the lookup reaches (the header,
-    // the files it includes, the class's module), with the line of its use: what it declares is not known.
+    // Each macro that stands as a declaration and stays unknown once the header and what it includes are read (no
+    // definition of it holds there in either build), with the line of its use: what it declares is not known.
     std::vector<std::pair<std::wstring, int32_t>> Unknown;
+    // Where the definitions were looked for, and what was not found on the way, for the message about an unknown macro.
+    std::wstring WhereLooked;
 };
 
-// Whether a macro that stands where a member declaration would declares no member by its arguments: the engine's
-// reflection, class-body, deprecation and pragma macros, and its delegate and event declaration families
-// ("DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam"), which declare a type the index of delegate types reads. A project's
-// own "DECLARE_..." macro is none of them.
-bool DeclaresNoMember(std::wstring_view Name);
-
-// The replacement text of a use of a macro: each parameter replaced by its argument, "##" joining what stands around
-// it, "#" before a parameter making it a string literal.
-std::wstring ExpandMacro(const FMacroDefinition& Definition, const std::vector<std::wstring>& Arguments);
+// Whether a macro is one the engine's header tool reads, which the preprocessor leaves as it is written: the reflection
+// macros ("UPROPERTY", "UFUNCTION", "UPARAM", ...), the class-body macros ("GENERATED_BODY", ...), whose expansions the
+// tool writes into each header's ".generated.h", and the delegate and event declaration families
+// ("DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam"), which declare the one type their first argument names (the index of
+// delegate types reads it). A project's own "DECLARE_..." macro is none of them.
+bool IsReadByTheHeaderTool(std::wstring_view Name);
 
 // Which declarations of each name a class body holds, read in one pass over the body, in time linear in it, after
 // which each question is a lookup. The body is that of the class's definition (FindTypeDefinition: whatever its head
-// holds, in live code), or, when that is not found, FindClassBody's.
-//
-// A macro the body uses where a member declaration stands may declare members the text does not show: each name that
-// stands as a whole argument of such a macro counts as a member it may declare (a function and a variable, written by
-// the class's authors), and so does each member the macro's definition declares once expanded (ExpandMacros).
+// holds, in live code), or, when that is not found, FindClassBody's. The class's own name before "(" (and after "~")
+// is its constructor (destructor), whatever its case; another word spelled like a macro that opens a statement is a
+// macro use (MacroUses), which declares what its definition declares once expanded (NativeClassModel reads that).
 class MemberNameIndex
 {
 public:
     MemberNameIndex(const QRFY_FString& Text, const QRFY_FString& ClassName, const QRFY_FString& ModuleName);
-    // The body that runs from BodyStart (its "{") to BodyEnd (its "}") in Text.
-    MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd);
+    // The body of the class ClassName that runs from BodyStart (its "{") to BodyEnd (its "}") in Text.
+    MemberNameIndex(const std::wstring& Text, std::size_t BodyStart, std::size_t BodyEnd,
+                    const std::wstring& ClassName = std::wstring());
     MemberNameIndex() = default;
 
     // The index of the first character of the first declaration of Name that Use counts; -1 when none.
@@ -111,24 +97,35 @@ public:
 
     // The macros the body uses where member declarations stand, in text order.
     const std::vector<FMacroUse>& MacroUses() const { return Macros; }
-    // Adds the members each used macro that Definition knows declares once expanded, at the position of its use.
-    template <typename FDefinitionOf>
-    void ExpandMacros(FDefinitionOf&& Definition)
+
+    // Adds what Other declares and uses, each place of it given as PlaceOf gives it: the first declaration of each
+    // kind is the one of either at the lower place.
+    template <typename FPlaceOf>
+    void Add(const MemberNameIndex& Other, FPlaceOf&& PlaceOf)
     {
-        for (const FMacroUse& Use : Macros)
+        for (const auto& [Name, Uses] : Other.FirstUses)
         {
-            if (const FMacroDefinition* Found = Definition(Use.Name))
+            std::array<int32_t, 4>& Mine =
+                FirstUses.try_emplace(Name, std::array<int32_t, 4>{-1, -1, -1, -1}).first->second;
+            for (std::size_t Kind = 0; Kind < Uses.size(); ++Kind)
             {
-                AddDeclaredBy(*Found, Use);
+                if (Uses[Kind] != -1)
+                {
+                    const int32_t Place = static_cast<int32_t>(PlaceOf(static_cast<std::size_t>(Uses[Kind])));
+                    Mine[Kind] = Mine[Kind] == -1 ? Place : std::min(Mine[Kind], Place);
+                }
             }
+        }
+        for (const FMacroUse& Use : Other.Macros)
+        {
+            Macros.push_back(FMacroUse{Use.Name, PlaceOf(Use.Position), Use.bStandsAlone});
         }
     }
 
 private:
-    void Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd);
+    void Index(const std::wstring& Data, std::size_t BodyStart, std::size_t BodyEnd, std::wstring_view ClassName);
     // Notes Name as declared at Position, as a function or not, by the class's authors or not.
     void Note(const std::wstring& Name, int32_t Position, bool bFunction, bool bHandWritten);
-    void AddDeclaredBy(const FMacroDefinition& Definition, const FMacroUse& Use);
 
     // Each name the body declares with its first declaration of each kind (by EMemberUse), -1 for none.
     std::unordered_map<std::wstring, std::array<int32_t, 4>> FirstUses;

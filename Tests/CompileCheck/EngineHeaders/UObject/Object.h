@@ -48,10 +48,17 @@ public:
     virtual bool CanEditChange(const FProperty* InProperty) const;
 #endif
 
+    // The class of the type (each engine class's own, "UArrowComponent::StaticClass()").
+    static UClass* StaticClass();
     UClass* GetClass() const;
     FName GetFName() const;
     FString GetName() const;
 
     template <typename T>
     T* CreateDefaultSubobject(FName Name, bool bTransient = false);
+};
+
+// The class of an object: an object of its own, whose name ("GetFName") is the class's without its prefix.
+class UClass : public UObject
+{
 };
